@@ -1,0 +1,111 @@
+#include "core/network/json_coercion.h"
+#include "support/test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace orva;
+using namespace orva::core;
+
+namespace {
+
+Json parse(const char* text) { return Json::parse(text); }
+
+} // namespace
+
+TEST(AsInt, FollowsTheCoercionTable) {
+    struct Case {
+        const char* json;
+        std::optional<qint64> expected;
+    };
+    const Case cases[] = {
+        {"7", 7},          {"7.5", 8},           {"2.5", 3},        {"-2.5", -3},
+        {"\"12\"", 12},    {"\" 12 \"", 12},     {"\"12.5\"", 13},  {"\"0x1F\"", 31},
+        {"\"-0X10\"", -16}, {"\"1e3\"", 1000},   {"\"abc\"", {}},   {"true", {}},
+        {"null", {}},      {"[1]", {}},          {"\"NaN\"", {}},   {"\"\"", {}},
+        {"\"9223372036854775807\"", 9223372036854775807LL},
+        {"\"99999999999999999999\"", {}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(asInt(parse(c.json)), c.expected) << c.json;
+}
+
+TEST(AsDouble, ReadsNumbersAndDecimalTexts) {
+    EXPECT_EQ(asDouble(parse("3")), 3.0);
+    EXPECT_EQ(asDouble(parse("\" -1.5e2 \"")), -150.0);
+    EXPECT_EQ(asDouble(parse("\".5\"")), 0.5);
+    EXPECT_TRUE(std::isinf(*asDouble(parse("\"-Infinity\""))));
+    EXPECT_TRUE(std::isnan(*asDouble(parse("\"NaN\""))));
+    EXPECT_EQ(asDouble(parse("\"0x1F\"")), std::nullopt);
+    EXPECT_EQ(asDouble(parse("\"1e\"")), std::nullopt);
+    EXPECT_EQ(asDouble(parse("\".\"")), std::nullopt);
+    EXPECT_EQ(asDouble(parse("false")), std::nullopt);
+}
+
+TEST(AsString, GivesTextForms) {
+    EXPECT_EQ(asString(parse("3")), QStringLiteral("3"));
+    EXPECT_EQ(asString(parse("3.0")), QStringLiteral("3.0"));
+    EXPECT_EQ(asString(parse("2.5")), QStringLiteral("2.5"));
+    EXPECT_EQ(asString(parse("0.1")), QStringLiteral("0.1"));
+    EXPECT_EQ(asString(parse("1e21")), QStringLiteral("1e+21"));
+    EXPECT_EQ(asString(parse("123456789012.25")), QStringLiteral("123456789012.25"));
+    EXPECT_EQ(asString(parse("true")), QStringLiteral("true"));
+    EXPECT_EQ(asString(parse("\"x\"")), QStringLiteral("x"));
+    EXPECT_EQ(asString(parse("null")), std::nullopt);
+    EXPECT_EQ(asStringList(parse("[\"a\", 1, 2.0, null, false]")),
+              (QStringList{"a", "1", "2.0", "null", "false"}));
+}
+
+TEST(AsBool, FollowsTheCoercionTable) {
+    EXPECT_TRUE(asBool(parse("\"TRUE\"")));
+    EXPECT_TRUE(asBool(parse("\"1\"")));
+    EXPECT_FALSE(asBool(parse("\"yes\"")));
+    EXPECT_FALSE(asBool(parse("\"0\"")));
+    EXPECT_FALSE(asBool(parse("\" true\"")));
+    EXPECT_FALSE(asBool(parse("0.0")));
+    EXPECT_TRUE(asBool(parse("-2")));
+    EXPECT_TRUE(asBool(parse("null"), true));
+    EXPECT_FALSE(asBool(parse("[]")));
+}
+
+TEST(AsMapAndLists, KeepOnlyObjects) {
+    EXPECT_TRUE(asMap(parse("[1]")).is_object());
+    EXPECT_TRUE(asMap(parse("[1]")).empty());
+    const auto list = asMapList(parse("[{\"a\":1}, 7, \"t\", {\"b\":2}]"));
+    ASSERT_EQ(list.size(), 2);
+    EXPECT_EQ(list[1]["b"], 2);
+    EXPECT_TRUE(asMapList(parse("{\"a\":1}")).isEmpty());
+}
+
+TEST(AsDate, ParsesIsoFormsWithAndWithoutZone) {
+    test::TimeZonePin tz("Africa/Algiers");
+    const auto blank = asDate(parse("\"2025-01-09 08:05:00\""));
+    const auto tee = asDate(parse("\"2025-01-09T08:05:00\""));
+    ASSERT_TRUE(blank && tee);
+    EXPECT_EQ(*blank, *tee);
+    EXPECT_EQ(blank->toUTC(), QDateTime(QDate(2025, 1, 9), QTime(7, 5), Qt::UTC));
+
+    const auto z = asDate(parse("\"2025-01-09T07:05:00.250Z\""));
+    ASSERT_TRUE(z);
+    EXPECT_EQ(z->timeSpec(), Qt::UTC);
+    EXPECT_EQ(*z, QDateTime(QDate(2025, 1, 9), QTime(7, 5, 0, 250), Qt::UTC));
+
+    const auto offset = asDate(parse("\"20250109T0805+0100\""));
+    ASSERT_TRUE(offset);
+    EXPECT_EQ(*offset, QDateTime(QDate(2025, 1, 9), QTime(7, 5), Qt::UTC));
+    EXPECT_EQ(asDate(parse("\"2025-01-09 08:05 -02:30\""))->toUTC(),
+              QDateTime(QDate(2025, 1, 9), QTime(10, 35), Qt::UTC));
+    EXPECT_EQ(asDate(parse("\"2025-13-01T00:00Z\"")),
+              QDateTime(QDate(2026, 1, 1), QTime(0, 0), Qt::UTC));
+
+    EXPECT_EQ(asDate(parse("\"\"")), std::nullopt);
+    EXPECT_EQ(asDate(parse("\"yesterday\"")), std::nullopt);
+    EXPECT_EQ(asDate(parse("null")), std::nullopt);
+}
+
+TEST(Pick, TakesTheFirstNonNullFormulaKey) {
+    EXPECT_EQ(pick(parse(R"({"text":"t","tex":null,"equation":"e"})")), Json("e"));
+    EXPECT_EQ(pick(parse(R"({"latex":"","tex":"x"})")), Json(""));
+    EXPECT_EQ(pick(parse(R"({"other":1})")), std::nullopt);
+}

@@ -1,0 +1,30 @@
+#include "support/test_support.h"
+
+#include <QFile>
+
+#include <ctime>
+
+namespace orva::test {
+
+TimeZonePin::TimeZonePin(const char* tz)
+    : m_previous(qgetenv("TZ")), m_hadPrevious(qEnvironmentVariableIsSet("TZ")) {
+    qputenv("TZ", tz);
+    tzset();
+}
+
+TimeZonePin::~TimeZonePin() {
+    if (m_hadPrevious)
+        qputenv("TZ", m_previous);
+    else
+        qunsetenv("TZ");
+    tzset();
+}
+
+QByteArray readFixture(const QString& fixturesDir, const QString& name) {
+    QFile f(fixturesDir + QLatin1Char('/') + name);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return f.readAll();
+}
+
+} // namespace orva::test
