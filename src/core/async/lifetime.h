@@ -1,0 +1,114 @@
+#pragma once
+// The lifetime of an owner (a widget, a controller, a provider's build): subscriptions added
+// to it end when it ends, newest first, and callbacks bound to it never run afterwards, also
+// when an asynchronous task completes late.
+//
+//     m_lifetime.add(container.listen(...));
+//     m_lifetime.track(api.unit(id), [this](const UnitDetail& u) { show(u); });
+//     auto guard = m_lifetime.guard();   // in a coroutine: if (!guard) co_return;
+
+#include "core/async/subscription.h"
+
+#include <QCoro/QCoroTask>
+
+#include <exception>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+namespace orva::core {
+
+// Tells whether a lifetime is still running. Copyable; cheap.
+class LifetimeGuard {
+public:
+    LifetimeGuard() = default;
+    bool alive() const { return !m_token.expired(); }
+    explicit operator bool() const { return alive(); }
+
+private:
+    friend class Lifetime;
+    explicit LifetimeGuard(std::weak_ptr<const int> token) : m_token(std::move(token)) {}
+    std::weak_ptr<const int> m_token;
+};
+
+class Lifetime {
+public:
+    Lifetime() : m_token(std::make_shared<const int>(0)) {}
+    Lifetime(const Lifetime&) = delete;
+    Lifetime& operator=(const Lifetime&) = delete;
+    ~Lifetime() { end(); }
+
+    void add(Subscription subscription);
+    void add(std::function<void()> teardown) { add(Subscription(std::move(teardown))); }
+
+    // Ends every subscription, newest first, after marking the lifetime ended (so nothing bound
+    // to it runs during the teardown). The object can be used again for a new lifetime.
+    void end();
+
+    LifetimeGuard guard() const { return LifetimeGuard(m_token); }
+    int size() const { return static_cast<int>(m_subscriptions.size()); }
+
+    // `callback`, made to do nothing once this lifetime has ended.
+    template <class F>
+    auto bind(F callback) const {
+        return [guard = guard(), callback = std::move(callback)](auto&&... args) mutable {
+            if (guard)
+                callback(std::forward<decltype(args)>(args)...);
+        };
+    }
+
+    // Waits for `task` and hands its value to `onValue`, or its failure to `onError` (an
+    // std::exception_ptr), only while this lifetime runs. Without `onError` a failure is
+    // logged and dropped.
+    template <class T, class OnValue>
+    void track(QCoro::Task<T> task, OnValue onValue) {
+        track(std::move(task), std::move(onValue), [](std::exception_ptr e) { logDropped(e); });
+    }
+    template <class T, class OnValue, class OnError>
+    void track(QCoro::Task<T> task, OnValue onValue, OnError onError) {
+        runTracked(guard(), std::move(task), std::move(onValue), std::move(onError));
+    }
+
+private:
+    static void logDropped(std::exception_ptr error);
+
+    template <class T, class OnValue, class OnError>
+    static QCoro::Task<void> runTracked(LifetimeGuard guard, QCoro::Task<T> task, OnValue onValue,
+                                        OnError onError) {
+        std::exception_ptr failure;
+        if constexpr (std::is_void_v<T>) {
+            try {
+                co_await task;
+            } catch (...) {
+                failure = std::current_exception();
+            }
+            if (!guard)
+                co_return;
+            if (failure)
+                onError(failure);
+            else
+                onValue();
+        } else {
+            std::optional<T> value;
+            try {
+                value.emplace(co_await task);
+            } catch (...) {
+                failure = std::current_exception();
+            }
+            if (!guard)
+                co_return;
+            if (failure)
+                onError(failure);
+            else
+                onValue(std::move(*value));
+        }
+    }
+
+    std::shared_ptr<const int> m_token;
+    std::vector<Subscription> m_subscriptions;
+};
+
+} // namespace orva::core
