@@ -1,5 +1,5 @@
 // Shared awaitable, single flight, generation counter, virtual-time delay and timeout.
-#include "core/async/delay.h"
+#include "core/time/delay.h"
 #include "core/async/generation.h"
 #include "core/async/single_flight.h"
 #include "core/time/manual_clock.h"
