@@ -15,6 +15,11 @@ HelixMesh::HelixMesh(std::vector<float> positions_, std::vector<float> normals_,
     , m_lengthSegments(lengthSegments)
     , m_radialSegments(radialSegments)
     , m_length(length) {
+    constexpr double tau = 2 * std::numbers::pi;
+    for (int j = 0; j <= radialSegments; ++j) {
+        m_sideCos.push_back(std::cos(j * tau / radialSegments));
+        m_sideSin.push_back(std::sin(j * tau / radialSegments));
+    }
     write(length);
 }
 
@@ -53,8 +58,7 @@ void HelixMesh::write(double len) {
         const Vec3 b = t.cross(inward);
         const Vec3 centre{rc * c, u * rise, rc * s};
         for (int j = 0; j <= sides; ++j) {
-            const double phi = j * tau / sides;
-            const Vec3 d = inward * std::cos(phi) + b * std::sin(phi);
+            const Vec3 d = inward * m_sideCos[j] + b * m_sideSin[j];
             const Vec3 q = centre + d * rw;
             *p++ = static_cast<float>(q.x);
             *p++ = static_cast<float>(q.y);

@@ -37,6 +37,8 @@ private:
     double m_length;
     Aabb m_bounds;
     double m_radius = 0;
+    std::vector<double> m_sideCos; // cos and sin of each cross-section angle, kept so that
+    std::vector<double> m_sideSin; // a length change costs no trigonometry per vertex
 };
 
 } // namespace orva::lab3d

@@ -19,6 +19,15 @@ int MeshBuf::vertex(double x, double y, double z, double nx, double ny, double n
     return vertexCount() - 1;
 }
 
+void MeshBuf::reserve(long long vertices, long long triangles) {
+    const auto v = static_cast<std::size_t>(std::clamp<long long>(vertices, 0, maxVertices)) * 3;
+    const auto t =
+        static_cast<std::size_t>(std::clamp<long long>(triangles, 0, 2LL * maxVertices)) * 3;
+    positions.reserve(v);
+    normals.reserve(v);
+    indices.reserve(t);
+}
+
 void MeshBuf::tri(int a, int b, int c) {
     const int n = vertexCount();
     if (a < 0 || b < 0 || c < 0 || a >= n || b >= n || c >= n) {

@@ -24,6 +24,8 @@ public:
     // Appends a, b, c, or a, c, b when the face would point away from the vertex normals.
     void tri(int a, int b, int c);
     int vertexCount() const { return static_cast<int>(positions.size() / 3); }
+    // Room for the expected size, so a build grows its arrays once.
+    void reserve(long long vertices, long long triangles);
     // An over-full buffer (more vertices than 16-bit indices reach) builds an empty mesh.
     MeshPtr build() const;
 

@@ -62,6 +62,7 @@ MeshPtr MeshBuilder::box(double width, double height, double depth, BoxOptions o
     const double x0 = -width / 2;
     const double z0 = -depth / 2;
     MeshBuf b;
+    b.reserve(6LL * (s + 1) * (s + 1), 12LL * s * s);
     const Vec3 w{width, 0, 0}, h{0, height, 0}, d{0, 0, depth};
     boxFace(b, s, {x0, y0, z0 + depth}, w, h, {0, 0, 1});
     boxFace(b, s, {x0, y0, z0}, w, h, {0, 0, -1});
@@ -75,6 +76,7 @@ MeshPtr MeshBuilder::box(double width, double height, double depth, BoxOptions o
 MeshPtr MeshBuilder::plane(int segZ, int segX, double width, double depth) {
     const int nz = std::max(segZ, 1), nx = std::max(segX, 1);
     MeshBuf b;
+    b.reserve((nz + 1LL) * (nx + 1), 2LL * nz * nx);
     for (int i = 0; i <= nz; ++i) {
         const double z = i * depth / nz - depth / 2;
         for (int j = 0; j <= nx; ++j) {
@@ -94,6 +96,7 @@ MeshPtr MeshBuilder::plane(int segZ, int segX, double width, double depth) {
 MeshPtr MeshBuilder::disc(int segments, double radius, MeshQuality q) {
     const int n = qualitySegments(segments, q);
     MeshBuf b;
+    b.reserve(n + 2LL, n);
     const int centre = b.vertex(0, 0, 0, 0, 1, 0);
     for (int j = 0; j <= n; ++j) {
         const double t = j * kTau / n;
@@ -108,6 +111,7 @@ MeshPtr MeshBuilder::disc(int segments, double radius, MeshQuality q) {
 MeshPtr MeshBuilder::ring(MeshQuality quality, double innerRadius, double outerRadius, int seg) {
     const int n = qualitySegments(seg, quality);
     MeshBuf b;
+    b.reserve(2LL * (n + 1), 2LL * n);
     for (int i = 0; i <= n; ++i) {
         const double t = i * kTau / n;
         const double c = std::cos(t), s = std::sin(t);
@@ -126,6 +130,7 @@ MeshPtr MeshBuilder::uvSphere(MeshQuality quality, double radius, SphereOptions 
     const int w = qualitySegments(options.widthSeg, quality);
     const int h = std::max(qualitySegments(options.heightSeg, quality), 3);
     MeshBuf b;
+    b.reserve((h - 1LL) * (w + 1) + 2, 2LL * w * (h - 1));
     const int top = b.vertex(0, radius, 0, 0, 1, 0);
     std::vector<int> rings;
     for (int k = 1; k <= h - 1; ++k) {
@@ -158,6 +163,7 @@ MeshPtr MeshBuilder::cylinder(int segments, double height, double radiusBottom, 
     const int n = qualitySegments(segments, options.q);
     const double slope = height != 0 ? (radiusBottom - radiusTop) / height : 0;
     MeshBuf b;
+    b.reserve(4LL * n + 6, 4LL * n);
     const int firstRing = b.vertexCount();
     for (const auto& [y, r] : {std::pair{0.0, radiusBottom}, std::pair{height, radiusTop}}) {
         for (int j = 0; j <= n; ++j) {
@@ -184,6 +190,7 @@ MeshPtr MeshBuilder::cylinder(int segments, double height, double radiusBottom, 
 MeshPtr MeshBuilder::cone(double radius, double height) {
     constexpr int sides = 12;
     MeshBuf b;
+    b.reserve(50, 24);
     auto sideNormal = [&](double t) {
         return Vec3{height * std::cos(t), radius, height * std::sin(t)};
     };
@@ -210,6 +217,7 @@ MeshPtr MeshBuilder::torus(int tubeSegments, int ringSegments, double ringRadius
     const int t = qualitySegments(tubeSegments, q);
     const int m = qualitySegments(ringSegments, q);
     MeshBuf b;
+    b.reserve((m + 1LL) * (t + 1), 2LL * m * t);
     for (int i = 0; i <= m; ++i) {
         const double u = i * kTau / m;
         const double cu = std::cos(u), su = std::sin(u);

@@ -31,6 +31,7 @@ MeshPtr MeshBuilder::tube(const QList<Vec3>& points, MeshQuality quality, double
     const int n = qualitySegments(radialSeg, quality);
     const auto frames = detail::transportFrames(points);
     MeshBuf b;
+    b.reserve(points.size() * (n + 1LL) + 2LL * (n + 2), 2LL * n * points.size());
     std::vector<int> rings;
     for (qsizetype i = 0; i < points.size(); ++i) {
         const auto& f = frames[static_cast<std::size_t>(i)];
@@ -96,6 +97,7 @@ MeshPtr MeshBuilder::lathe(const QList<QPointF>& profile, LatheOptions options) 
         return l > 0 ? ProfileNormal{sr / l, sy / l} : nk;
     };
     MeshBuf b;
+    b.reserve(2LL * m * (n + 1), 2LL * m * n);
     auto ringAt = [&](const QPointF& pt, ProfileNormal nrm) {
         const int first = b.vertexCount();
         const int count = pt.x() == 0 ? 0 : n;
@@ -141,6 +143,7 @@ MeshPtr MeshBuilder::extrude(const QList<QPointF>& polygon, double height) {
     }
     const double s = area2 >= 0 ? 1 : -1;
     MeshBuf b;
+    b.reserve(6LL * n, 4LL * n);
     for (int j = 0; j < n; ++j) {
         const QPointF& p = polygon[j];
         const QPointF& q = polygon[(j + 1) % n];
