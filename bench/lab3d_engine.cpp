@@ -30,14 +30,30 @@ template <class Build> void buildLoop(benchmark::State& state, Build build) {
     reportMesh(state, last);
 }
 
-void BM_Box(benchmark::State& s) { buildLoop(s, [] { return MeshBuilder::box(1, 2, 3, {.seg = 4}); }); }
-void BM_Plane(benchmark::State& s) { buildLoop(s, [] { return MeshBuilder::plane(8, 8, 8, 6); }); }
-void BM_Disc(benchmark::State& s) { buildLoop(s, [] { return MeshBuilder::disc(48, 1); }); }
-void BM_Ring(benchmark::State& s) { buildLoop(s, [] { return MeshBuilder::ring(high, 0.5, 1); }); }
-void BM_UvSphere(benchmark::State& s) { buildLoop(s, [] { return MeshBuilder::uvSphere(high, 1); }); }
-void BM_Cylinder(benchmark::State& s) { buildLoop(s, [] { return MeshBuilder::cylinder(32, 1, 0.5, 0.4); }); }
-void BM_Cone(benchmark::State& s) { buildLoop(s, [] { return MeshBuilder::cone(0.3, 1); }); }
-void BM_Torus(benchmark::State& s) { buildLoop(s, [] { return MeshBuilder::torus(16, 48, 1, 0.2); }); }
+void BM_Box(benchmark::State& s) {
+    buildLoop(s, [] { return MeshBuilder::box(1, 2, 3, {.seg = 4}); });
+}
+void BM_Plane(benchmark::State& s) {
+    buildLoop(s, [] { return MeshBuilder::plane(8, 8, 8, 6); });
+}
+void BM_Disc(benchmark::State& s) {
+    buildLoop(s, [] { return MeshBuilder::disc(48, 1); });
+}
+void BM_Ring(benchmark::State& s) {
+    buildLoop(s, [] { return MeshBuilder::ring(high, 0.5, 1); });
+}
+void BM_UvSphere(benchmark::State& s) {
+    buildLoop(s, [] { return MeshBuilder::uvSphere(high, 1); });
+}
+void BM_Cylinder(benchmark::State& s) {
+    buildLoop(s, [] { return MeshBuilder::cylinder(32, 1, 0.5, 0.4); });
+}
+void BM_Cone(benchmark::State& s) {
+    buildLoop(s, [] { return MeshBuilder::cone(0.3, 1); });
+}
+void BM_Torus(benchmark::State& s) {
+    buildLoop(s, [] { return MeshBuilder::torus(16, 48, 1, 0.2); });
+}
 void BM_Tube(benchmark::State& s) {
     QList<Vec3> path;
     for (int i = 0; i <= 64; ++i) {
@@ -47,9 +63,9 @@ void BM_Tube(benchmark::State& s) {
 }
 void BM_Lathe(benchmark::State& s) {
     // A flask: round bottom, narrow neck, inner wall.
-    const QList<QPointF> profile{{0, 0},     {0.3, 0.02}, {0.45, 0.15}, {0.5, 0.35}, {0.4, 0.6},
-                                 {0.12, 0.75}, {0.12, 1.1}, {0.14, 1.12}, {0.1, 1.12},
-                                 {0.1, 0.75}, {0.38, 0.6}, {0.47, 0.35}, {0, 0.04}};
+    const QList<QPointF> profile{{0, 0},       {0.3, 0.02},  {0.45, 0.15}, {0.5, 0.35}, {0.4, 0.6},
+                                 {0.12, 0.75}, {0.12, 1.1},  {0.14, 1.12}, {0.1, 1.12}, {0.1, 0.75},
+                                 {0.38, 0.6},  {0.47, 0.35}, {0, 0.04}};
     buildLoop(s, [&profile] { return MeshBuilder::lathe(profile, {.seg = 48}); });
 }
 void BM_Extrude(benchmark::State& s) {
@@ -60,7 +76,9 @@ void BM_Extrude(benchmark::State& s) {
     }
     buildLoop(s, [&star] { return MeshBuilder::extrude(star, 0.3); });
 }
-void BM_Prism(benchmark::State& s) { buildLoop(s, [] { return MeshBuilder::prism(60).mesh; }); }
+void BM_Prism(benchmark::State& s) {
+    buildLoop(s, [] { return MeshBuilder::prism(60).mesh; });
+}
 void BM_Helix(benchmark::State& s) {
     buildLoop(s, [] { return MeshPtr(MeshBuilder::helix(high, 14, 1, 0.24, 14, 0.025)); });
 }
@@ -86,10 +104,10 @@ void BM_HelixSetLength(benchmark::State& s) {
 // A bench-like scene of about 20,000 triangles in nested groups.
 void buildScene(Scene3D& scene) {
     const LabMaterial metal{.color = 0xFFD9DEE5, .rimStrength = 0.2, .specular = 0.7};
-    const auto sphere = MeshBuilder::uvSphere(high, 0.1);           // 720
-    const auto torus = MeshBuilder::torus(16, 32, 0.3, 0.04);       // 1024
-    const auto box = MeshBuilder::box(0.2, 0.2, 0.2, {.seg = 2});   // 48
-    const auto rod = MeshBuilder::cylinder(32, 1, 0.03, 0.03);      // 128
+    const auto sphere = MeshBuilder::uvSphere(high, 0.1);         // 720
+    const auto torus = MeshBuilder::torus(16, 32, 0.3, 0.04);     // 1024
+    const auto box = MeshBuilder::box(0.2, 0.2, 0.2, {.seg = 2}); // 48
+    const auto rod = MeshBuilder::cylinder(32, 1, 0.03, 0.03);    // 128
     scene.root->add(SceneNode::create({.id = QStringLiteral("floor"),
                                        .mesh = MeshBuilder::plane(8, 8, 8, 6),
                                        .material = metal,

@@ -28,8 +28,13 @@ TEST(LabClock, FixedStepsFromFrameTimes) {
         double speed, dt;
         int steps;
     } cases[] = {
-        {1, 1.0 / 60, 2}, {1, 0.25, 12}, {4, 0.1, 48}, {10, 0.1, 48}, {1, 0, 0},
-        {1, -1, 0},       {1, std::numeric_limits<double>::quiet_NaN(), 0},
+        {1, 1.0 / 60, 2},
+        {1, 0.25, 12},
+        {4, 0.1, 48},
+        {10, 0.1, 48},
+        {1, 0, 0},
+        {1, -1, 0},
+        {1, std::numeric_limits<double>::quiet_NaN(), 0},
         {1, std::numeric_limits<double>::infinity(), 12},
     };
     for (const auto& c : cases) {

@@ -45,9 +45,14 @@ TEST(LabRandom, SeededSequencesAreFixed) {
 TEST(LabMath, NiceCeil) {
     const struct {
         double x, expected;
-    } cases[] = {{3.2, 5},   {0.21, 0.25}, {7.4, 10}, {1000, 1000}, {0, 1},   {-3.2, -5},
-                 {kNaN, 1},   {kInf, 1},     {-kInf, 1}, {1, 1},       {2, 2},   {0.3, 0.5},
-                 {0.001, 0.001}, {2.5000000000001, 2.5}, {12, 20}};
+    } cases[] = {{3.2, 5},       {0.21, 0.25},
+                 {7.4, 10},      {1000, 1000},
+                 {0, 1},         {-3.2, -5},
+                 {kNaN, 1},      {kInf, 1},
+                 {-kInf, 1},     {1, 1},
+                 {2, 2},         {0.3, 0.5},
+                 {0.001, 0.001}, {2.5000000000001, 2.5},
+                 {12, 20}};
     for (const auto& c : cases) {
         EXPECT_DOUBLE_EQ(LabMath::niceCeil(c.x), c.expected) << c.x;
     }
@@ -104,8 +109,8 @@ TEST(HashNoise3, KnownValuesAndRange) {
     EXPECT_NEAR(hashNoise3(-1, 0, 0), 2 * 0.64893 - 1, 2e-5);
     LabRandom random(3);
     for (int i = 0; i < 2000; ++i) {
-        const double v = hashNoise3(random.range(-1e6, 1e6), random.range(-3, 3),
-                                    random.range(-3, 3));
+        const double v =
+            hashNoise3(random.range(-1e6, 1e6), random.range(-3, 3), random.range(-3, 3));
         ASSERT_GE(v, -1);
         ASSERT_LT(v, 1);
     }

@@ -25,7 +25,9 @@ Vec3 pos(const Mesh& m, int i) {
 Vec3 nrm(const Mesh& m, int i) {
     return {m.normals[i * 3], m.normals[i * 3 + 1], m.normals[i * 3 + 2]};
 }
-int triangles(const Mesh& m) { return static_cast<int>(m.indices.size() / 3); }
+int triangles(const Mesh& m) {
+    return static_cast<int>(m.indices.size() / 3);
+}
 
 QList<QPointF> cupProfile() {
     // Out along the bottom, up the outside, in over the rim, down the inside.
@@ -44,7 +46,11 @@ const std::vector<Built>& catalogue() {
         {"box(1,2,3)", [] { return MeshBuilder::box(1, 2, 3); }, 24, 12},
         {"box seg 2", [] { return MeshBuilder::box(1, 2, 3, {.seg = 2}); }, 54, 48},
         {"box seg 0", [] { return MeshBuilder::box(1, 2, 3, {.seg = 0}); }, 24, 12},
-        {"box seg -3 centred", [] { return MeshBuilder::box(1, 2, 3, {true, -3}); }, 24, 12},
+        {"box seg -3 centred",
+         [] {
+             return MeshBuilder::box(1, 2, 3, {true, -3});
+         },
+         24, 12},
         {"plane(0,0)", [] { return MeshBuilder::plane(0, 0, 2, 3); }, 4, 2},
         {"plane(3,5)", [] { return MeshBuilder::plane(3, 5, 2, 3); }, 24, 30},
         {"disc 24", [] { return MeshBuilder::disc(24, 1); }, 26, 24},
@@ -54,33 +60,53 @@ const std::vector<Built>& catalogue() {
         {"ring 48 high", [] { return MeshBuilder::ring(high, 0.5, 1); }, 98, 96},
         {"uvSphere high", [] { return MeshBuilder::uvSphere(high, 1); }, 377, 720},
         {"uvSphere low", [] { return MeshBuilder::uvSphere(low, 1); }, 93, 168},
-        {"uvSphere heightSeg 2",
-         [] { return MeshBuilder::uvSphere(high, 1, {.heightSeg = 2}); }, 52, 96},
+        {"uvSphere heightSeg 2", [] { return MeshBuilder::uvSphere(high, 1, {.heightSeg = 2}); },
+         52, 96},
         {"cylinder capped", [] { return MeshBuilder::cylinder(16, 1, 0.5, 0.5); }, 70, 64},
         {"cylinder cone-shaped", [] { return MeshBuilder::cylinder(16, 1, 0.5, 0); }, 52, 48},
         {"cylinder open low",
-         [] { return MeshBuilder::cylinder(16, 1, 0.5, 0.3, {false, false, low}); }, 18, 16},
+         [] {
+             return MeshBuilder::cylinder(16, 1, 0.5, 0.3, {false, false, low});
+         },
+         18, 16},
         {"cone", [] { return MeshBuilder::cone(0.3, 1); }, 50, 24},
         {"cone tiny", [] { return MeshBuilder::cone(1e-3, 50); }, 50, 24},
         {"torus", [] { return MeshBuilder::torus(8, 12, 1, 0.2); }, 117, 192},
         {"torus low", [] { return MeshBuilder::torus(8, 12, 1, 0.2, low); }, 49, 72},
         {"tube 2 points",
-         [] { return MeshBuilder::tube({{0, 0, 0}, {1, 0, 0}}, high, 0.1); }, 38, 32},
-        {"tube bent", [] {
+         [] {
+             return MeshBuilder::tube({{0, 0, 0}, {1, 0, 0}}, high, 0.1);
+         },
+         38, 32},
+        {"tube bent",
+         [] {
              return MeshBuilder::tube({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {1, 1, 2}}, high, 0.1);
-         }, 56, 64},
+         },
+         56, 64},
         {"lathe closed cylinder",
-         [] { return MeshBuilder::lathe({{0, 0}, {0.5, 0}, {0.5, 1}, {0, 1}}); }, 134, 128},
+         [] {
+             return MeshBuilder::lathe({{0, 0}, {0.5, 0}, {0.5, 1}, {0, 1}});
+         },
+         134, 128},
         {"lathe cup", [] { return MeshBuilder::lathe(cupProfile(), {.seg = 16}); }, 138, 128},
         {"extrude square",
-         [] { return MeshBuilder::extrude({{0, 0}, {1, 0}, {1, 1}, {0, 1}}, 1); }, 24, 12},
+         [] {
+             return MeshBuilder::extrude({{0, 0}, {1, 0}, {1, 1}, {0, 1}}, 1);
+         },
+         24, 12},
         {"extrude square clockwise",
-         [] { return MeshBuilder::extrude({{0, 0}, {0, 1}, {1, 1}, {1, 0}}, 1); }, 24, 12},
-        {"extrude L shape", [] {
+         [] {
+             return MeshBuilder::extrude({{0, 0}, {0, 1}, {1, 1}, {1, 0}}, 1);
+         },
+         24, 12},
+        {"extrude L shape",
+         [] {
              return MeshBuilder::extrude({{0, 0}, {2, 0}, {2, 1}, {1, 1}, {1, 2}, {0, 2}}, 0.5);
-         }, 36, 20},
+         },
+         36, 20},
         {"prism 60", [] { return MeshBuilder::prism(60).mesh; }, 18, 8},
-        {"helix example", [] { return MeshBuilder::helix(high, 7, 1, 0.24, 12, 0.025); }, 595, 1008},
+        {"helix example", [] { return MeshBuilder::helix(high, 7, 1, 0.24, 12, 0.025); }, 595,
+         1008},
         {"helix low", [] { return MeshBuilder::helix(low, 7, 1, 0.24, 12, 0.025); }, 511, 864},
     };
     return all;
@@ -194,15 +220,15 @@ TEST(MeshBuilder, TransportFrames) {
 
 TEST(MeshBuilder, LatheNormalsCreaseAndSmooth) {
     const auto cylinder = MeshBuilder::lathe({{0, 0}, {0.5, 0}, {0.5, 1}, {0, 1}});
-    EXPECT_EQ(nrm(*cylinder, 0), (Vec3{0, -1, 0}));   // bottom pole
+    EXPECT_EQ(nrm(*cylinder, 0), (Vec3{0, -1, 0}));            // bottom pole
     EXPECT_TRUE(nearVec(nrm(*cylinder, 34), {1, 0, 0}, 1e-7)); // wall: hard edge at the corner
-    EXPECT_EQ(nrm(*cylinder, 133), (Vec3{0, 1, 0})); // top pole
+    EXPECT_EQ(nrm(*cylinder, 133), (Vec3{0, 1, 0}));           // top pole
 
     // Segment 0 runs straight up (normal +r); segment 1 turns inward by 30° or by 50°.
     auto joint = [](double deg) {
         const double a = deg * std::numbers::pi / 180;
-        const auto m = MeshBuilder::lathe({{1, 0}, {1, 1}, {1 - std::sin(a), 1 + std::cos(a)}},
-                                          {.seg = 32});
+        const auto m =
+            MeshBuilder::lathe({{1, 0}, {1, 1}, {1 - std::sin(a), 1 + std::cos(a)}}, {.seg = 32});
         return std::pair{nrm(*m, 33), nrm(*m, 66)}; // segment 0's end ring, segment 1's start
     };
     const auto [end30, start30] = joint(30);

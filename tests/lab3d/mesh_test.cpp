@@ -51,7 +51,7 @@ TEST(Mesh, NanCoordinatesDoNotMoveTheBounds) {
 TEST(Mesh, TransformedMovesPointsAndRenormalisesNormals) {
     const float s = static_cast<float>(1 / std::sqrt(2.0));
     Mesh source({1, 0, 0, 0, 1, 0, 0, 0, 1}, {s, s, 0, 0, 0, 1, 0, 0, 0}, {0, 1, 2},
-                      std::vector<quint32>{0xFF112233, 0x80FFFFFF, 0xFF000000});
+                std::vector<quint32>{0xFF112233, 0x80FFFFFF, 0xFF000000});
 
     const auto moved = source.transformed(Mat4::translation({1, 2, 3}));
     EXPECT_EQ(moved->positions, (std::vector<float>{2, 2, 3, 1, 3, 3, 1, 2, 4}));

@@ -18,7 +18,8 @@ TEST(Overlays, ConstructorDefaults) {
     EXPECT_FALSE(label.occludable);
     EXPECT_FALSE(label.color.has_value());
 
-    const Polyline3D seg = Polyline3D::segment({0, 0, 0}, {1, 0, 0}, Dash{6, 4}, RenderLayer::overlay);
+    const Polyline3D seg =
+        Polyline3D::segment({0, 0, 0}, {1, 0, 0}, Dash{6, 4}, RenderLayer::overlay);
     EXPECT_EQ(seg.points.size(), 2);
     EXPECT_EQ(seg.color, 0xFF94A3B8u);
     EXPECT_EQ(seg.width, 1.5);
@@ -59,7 +60,7 @@ TEST(Overlays, ParticleSlots) {
     EXPECT_EQ(set.sort, ParticleSort::asGroup);
     set.setParticle(5, 1, 2, 3);
     EXPECT_EQ(set.count, 6);
-    EXPECT_EQ(set.sizes[5], 0);  // the set's size at drawing time
+    EXPECT_EQ(set.sizes[5], 0);   // the set's size at drawing time
     EXPECT_EQ(set.colors[5], 0u); // the set's colour
     EXPECT_EQ(set.positions[15], 1);
     EXPECT_EQ(set.positions[0], 0); // unwritten slots sit at the origin

@@ -12,7 +12,7 @@ struct CameraPreset {
     double yawDeg = 0;   // 0 puts the eye on the +Z side; positive turns it towards +X
     double pitchDeg = 0; // elevation above the target
     double distance = 1;
-    double fovDeg = 40; // vertical
+    double fovDeg = 40;                // vertical
     std::optional<double> minYawDeg{}; // yaw is limited only when both are given
     std::optional<double> maxYawDeg{};
     double minPitchDeg = -90;

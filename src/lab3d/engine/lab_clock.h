@@ -23,8 +23,8 @@ public:
     static constexpr int maxStepsPerAdvance = 48;
     static constexpr int maxStepsPerStepOnce = 12;
 
-    double speed = 1.0;       // real-time multiplier chosen by the user
-    double accumulator = 0;   // real seconds × speed not yet turned into steps
+    double speed = 1.0;     // real-time multiplier chosen by the user
+    double accumulator = 0; // real seconds × speed not yet turned into steps
 
     // dt: real seconds since the previous frame. Returns the number of steps taken; a
     // backlog beyond 48 steps is dropped, as is time owed once the run completes.

@@ -44,7 +44,9 @@ struct Vec3 {
     }
 };
 
-constexpr Vec3 operator*(double k, const Vec3& v) { return v * k; }
+constexpr Vec3 operator*(double k, const Vec3& v) {
+    return v * k;
+}
 
 struct Quat;
 

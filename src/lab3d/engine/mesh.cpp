@@ -42,15 +42,24 @@ Aabb Mesh::computeBounds(const std::vector<float>& p) {
         return {};
     }
     Aabb box{{p[0], p[1], p[2]}, {p[0], p[1], p[2]}};
+    // Comparisons that are false for NaN, so a NaN coordinate changes nothing.
+    auto lower = [](double& m, double v) {
+        if (v < m) {
+            m = v;
+        }
+    };
+    auto raise = [](double& m, double v) {
+        if (v > m) {
+            m = v;
+        }
+    };
     for (std::size_t i = 3; i + 2 < p.size(); i += 3) {
-        const double x = p[i], y = p[i + 1], z = p[i + 2];
-        // Written as comparisons that are false for NaN, so a NaN changes nothing.
-        if (x < box.min.x) box.min.x = x;
-        if (y < box.min.y) box.min.y = y;
-        if (z < box.min.z) box.min.z = z;
-        if (x > box.max.x) box.max.x = x;
-        if (y > box.max.y) box.max.y = y;
-        if (z > box.max.z) box.max.z = z;
+        lower(box.min.x, p[i]);
+        lower(box.min.y, p[i + 1]);
+        lower(box.min.z, p[i + 2]);
+        raise(box.max.x, p[i]);
+        raise(box.max.y, p[i + 1]);
+        raise(box.max.z, p[i + 2]);
     }
     return box;
 }
@@ -89,10 +98,12 @@ struct WeldKeyHash {
 };
 
 // Rounded to 1e-4 with halves away from zero; adding 0 folds −0 into +0 so both hash alike.
-double weldCoordinate(float v) { return std::round(static_cast<double>(v) * 1e4) + 0.0; }
+double weldCoordinate(float v) {
+    return std::round(static_cast<double>(v) * 1e4) + 0.0;
+}
 
 struct EdgeEntry {
-    quint16 a, b;   // the index pair as first met
+    quint16 a, b; // the index pair as first met
     int faces = 0;
     int f0 = -1;
     int f1 = -1;
@@ -181,8 +192,8 @@ MeshPtr Mesh::transformed(const Mat4& matrix) const {
         newPositions[i + 2] = static_cast<float>(p.z);
     }
     for (std::size_t i = 0; i + 2 < normals.size(); i += 3) {
-        const Vec3 n = (normalMatrix * Vec3{normals[i], normals[i + 1], normals[i + 2]})
-                           .normalized();
+        const Vec3 n =
+            (normalMatrix * Vec3{normals[i], normals[i + 1], normals[i + 2]}).normalized();
         newNormals[i] = static_cast<float>(n.x);
         newNormals[i + 1] = static_cast<float>(n.y);
         newNormals[i + 2] = static_cast<float>(n.z);

@@ -25,10 +25,10 @@ public:
     Mesh(const Mesh&) = delete;
     Mesh& operator=(const Mesh&) = delete;
 
-    std::vector<float> positions;                 // x, y, z per vertex
-    std::vector<float> normals;                   // unit normal per vertex, packed likewise
-    std::vector<quint16> indices;                 // three per triangle, counter-clockwise front
-    std::optional<std::vector<quint32>> colors;   // 0xAARRGGBB per vertex, or the material's
+    std::vector<float> positions;               // x, y, z per vertex
+    std::vector<float> normals;                 // unit normal per vertex, packed likewise
+    std::vector<quint16> indices;               // three per triangle, counter-clockwise front
+    std::optional<std::vector<quint32>> colors; // 0xAARRGGBB per vertex, or the material's
 
     int vertexCount() const { return static_cast<int>(positions.size() / 3); }
     virtual Aabb bounds() const;

@@ -33,8 +33,12 @@ void MeshBuf::tri(int a, int b, int c) {
     if (a < 0 || b < 0 || c < 0 || a >= n || b >= n || c >= n) {
         return; // only reachable once the buffer overflowed
     }
-    auto p = [this](int i) { return Vec3{positions[i * 3], positions[i * 3 + 1], positions[i * 3 + 2]}; };
-    auto nrm = [this](int i) { return Vec3{normals[i * 3], normals[i * 3 + 1], normals[i * 3 + 2]}; };
+    auto p = [this](int i) {
+        return Vec3{positions[i * 3], positions[i * 3 + 1], positions[i * 3 + 2]};
+    };
+    auto nrm = [this](int i) {
+        return Vec3{normals[i * 3], normals[i * 3 + 1], normals[i * 3 + 2]};
+    };
     const Vec3 face = (p(b) - p(a)).cross(p(c) - p(a));
     const Vec3 sum = nrm(a) + nrm(b) + nrm(c);
     if (face.dot(sum) < 0) { // NaN keeps the given order

@@ -188,15 +188,15 @@ std::shared_ptr<HelixMesh> MeshBuilder::helix(MeshQuality quality, int segmentsP
         for (int j = 0; j < sides; ++j) {
             const auto f = static_cast<quint16>((sides + 1) * i + j);
             const auto g = static_cast<quint16>((sides + 1) * (i + 1) + j);
-            indices.insert(indices.end(), {f, static_cast<quint16>(g + 1), g, f,
-                                           static_cast<quint16>(f + 1),
-                                           static_cast<quint16>(g + 1)});
+            indices.insert(indices.end(),
+                           {f, static_cast<quint16>(g + 1), g, f, static_cast<quint16>(f + 1),
+                            static_cast<quint16>(g + 1)});
         }
     }
     const std::size_t floats = static_cast<std::size_t>(rings + 1) * (sides + 1) * 3;
     return std::make_shared<HelixMesh>(std::vector<float>(floats), std::vector<float>(floats),
-                                       std::move(indices), sides, rings, coilRadius, length,
-                                       turns, wireRadius);
+                                       std::move(indices), sides, rings, coilRadius, length, turns,
+                                       wireRadius);
 }
 
 } // namespace orva::lab3d

@@ -14,7 +14,9 @@ constexpr double kMinVelocity = 0.02;
 constexpr double kRetargetSeconds = 0.4;
 constexpr double kResetSeconds = 0.35;
 
-double settle(double v) { return std::abs(v) < kMinVelocity ? 0 : v; }
+double settle(double v) {
+    return std::abs(v) < kMinVelocity ? 0 : v;
+}
 
 } // namespace
 
@@ -35,7 +37,9 @@ Vec3 OrbitCamera::eye() const {
            Vec3{std::sin(m_yaw) * cp, std::sin(m_pitch), std::cos(m_yaw) * cp} * m_distance;
 }
 
-Mat4 OrbitCamera::viewMatrix() const { return Mat4::lookAt(eye(), m_target, {0, 1, 0}); }
+Mat4 OrbitCamera::viewMatrix() const {
+    return Mat4::lookAt(eye(), m_target, {0, 1, 0});
+}
 
 double OrbitCamera::clampYaw(double y) const {
     if (m_preset.minYawDeg && m_preset.maxYawDeg) {
@@ -55,9 +59,9 @@ void OrbitCamera::rotateBy(double dYaw, double dPitch) {
 }
 
 void OrbitCamera::zoomBy(double factor) {
-    m_distance = LabMath::clampD(m_distance * factor,
-                                 m_preset.minDistanceFactor * m_preset.distance,
-                                 m_preset.maxDistanceFactor * m_preset.distance);
+    m_distance =
+        LabMath::clampD(m_distance * factor, m_preset.minDistanceFactor * m_preset.distance,
+                        m_preset.maxDistanceFactor * m_preset.distance);
     Q_EMIT changed();
 }
 

@@ -50,8 +50,12 @@ void Scene3D::clear() {
     occluders.clear();
 }
 
-SceneNodePtr Scene3D::maybeNode(const QString& id) const { return findNode(root, id); }
+SceneNodePtr Scene3D::maybeNode(const QString& id) const {
+    return findNode(root, id);
+}
 
-int Scene3D::triangleCount() const { return countTriangles(*root); }
+int Scene3D::triangleCount() const {
+    return countTriangles(*root);
+}
 
 } // namespace orva::lab3d

@@ -58,7 +58,7 @@ public:
     double depthBias = 0;                // added to sort depths; adds up down the tree
     RenderLayer layer = RenderLayer::world;
     QList<SceneNodePtr> children;
-    std::any tag;                        // free slot for scene builders; never read here
+    std::any tag; // free slot for scene builders; never read here
 
     void setTRS(const Trs& trs = {});
     // Overwrites only the translation; rotation and scale stay.
