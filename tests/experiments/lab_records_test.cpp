@@ -85,3 +85,44 @@ TEST(LabTextKeys, FullKeysStayAndTheFinishedEventIsCommon) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(LabAxis, BoundsFollowMinMaxGrowAndTheFallbacks) {
+    struct Case {
+        const char* name;
+        LabAxis axis;
+        std::optional<double> smallest;
+        std::optional<double> largest;
+        LabAxisBounds expected;
+    };
+    const Case cases[] = {
+        {"fixed max", {.min = 0, .max = 10.0}, 1.0, 7.0, {0, 10}},
+        {"fixed max ignores larger data", {.min = 0, .max = 10.0}, 1.0, 12.0, {0, 10}},
+        {"grow passes max", {.min = 0, .max = 10.0, .grow = true}, 1.0, 12.0, {0, 20}},
+        {"grow within max", {.min = 0, .max = 10.0, .grow = true}, 1.0, 7.0, {0, 10}},
+        {"automatic nice ceiling", {.min = 0}, 0.0, 3.2, {0, 5}},
+        {"automatic from min", {.min = 2}, 2.0, 2.21, {2, 2.25}},
+        {"automatic without data", {.min = 0}, std::nullopt, std::nullopt, {0, 1}},
+        {"no data above min", {.min = 5}, 1.0, 4.0, {1, 6}},
+        {"data below min lower the bound", {.min = 0, .max = 10.0}, -3.0, 4.0, {-3, 10}},
+        {"upper not above lower", {.min = 0, .max = -2.0}, std::nullopt, std::nullopt, {0, 1}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.axis.bounds(c.smallest, c.largest), c.expected) << c.name;
+}
+
+TEST(LabChart, BoundsSkipNonFinitePointsAcrossSeries) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    LabChart chart{.id = QStringLiteral("xt"), .x = {.min = 0}, .y = {.min = 0, .max = 1.0}};
+    chart.series.append(LabSeries(0xFF2563EB));
+    chart.series.append(LabSeries(0xFFDC2626));
+    chart.series[0].add(0, 0.5);
+    chart.series[0].add(nan, 9);
+    chart.series[1].add(3.2, -0.5);
+    chart.series[1].add(std::numeric_limits<double>::infinity(), nan);
+    EXPECT_EQ(chart.xBounds(), (LabAxisBounds{0, 5}));
+    EXPECT_EQ(chart.yBounds(), (LabAxisBounds{-0.5, 1}));
+}
+
+} // namespace

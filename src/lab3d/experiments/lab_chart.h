@@ -4,7 +4,6 @@
 #include "lab3d/experiments/lab_event.h"
 
 #include <QList>
-#include <QRgb>
 #include <QString>
 
 #include <functional>
@@ -20,11 +19,11 @@ enum class LabSeriesStyle { line, dots, dashed };
 enum class LabMarkerKind { vLine, hLine, point };
 
 struct LabSeries {
-    explicit LabSeries(QRgb color, LabSeriesStyle style = LabSeriesStyle::line,
+    explicit LabSeries(quint32 color, LabSeriesStyle style = LabSeriesStyle::line,
                        int maxPoints = 600)
         : color(color), style(style), maxPoints(maxPoints) {}
 
-    QRgb color;
+    quint32 color;
     LabSeriesStyle style;
     int maxPoints;
     QList<double> xs{};
@@ -36,12 +35,23 @@ struct LabSeries {
     void clear();
 };
 
+struct LabAxisBounds {
+    double lower = 0;
+    double upper = 1;
+
+    bool operator==(const LabAxisBounds&) const = default;
+};
+
 struct LabAxis {
     QString label{}; // the axis symbol, such as "t" or "θ"
     QString unit{};
     double min = 0;
     std::optional<double> max{}; // none: automatic
     bool grow = false;         // a fixed max gives way when the data pass it
+
+    // The drawn range for data whose smallest and largest finite values are given (none when
+    // there are no finite data).
+    LabAxisBounds bounds(std::optional<double> smallest, std::optional<double> largest) const;
 };
 
 struct LabMarker {
@@ -50,7 +60,7 @@ struct LabMarker {
     double y = 0;
     std::optional<QString> label{};
     bool visible = true;
-    std::optional<QRgb> color{}; // none: the chart's default
+    std::optional<quint32> color{}; // none: the chart's default
 };
 
 struct LabChart {
@@ -62,6 +72,9 @@ struct LabChart {
     std::function<QString(const LabTranslate&)> summary{};
 
     QString titleKey(const QString& slug) const;
+    // The axis ranges over the finite points of every series.
+    LabAxisBounds xBounds() const;
+    LabAxisBounds yBounds() const;
 };
 
 } // namespace orva::experiments
