@@ -1,0 +1,43 @@
+#include "lab3d/experiments/registry.h"
+
+#include <vector>
+
+namespace orva::experiments {
+
+namespace {
+
+// One line per experiment, {u"slug", &makeExperiment<Class>}, kept in this order:
+// acid-base-titration, reaction-kinetics, ph-measurement, temperature-effect, calorimetry,
+// prism-dispersion, refraction-snell, simple-pendulum, spring-oscillator, projectile-motion,
+// satellite-orbit, free-fall-drag, rc-circuit, rl-circuit, rlc-oscillations,
+// radioactive-decay.
+const std::vector<ExperimentFactory>& table() {
+    static const std::vector<ExperimentFactory> entries{};
+    return entries;
+}
+
+} // namespace
+
+std::unique_ptr<LabExperiment> ExperimentRegistry::create(QStringView slug) {
+    const ExperimentFactory* entry = find(entries(), slug);
+    return entry ? entry->create() : nullptr;
+}
+
+bool ExperimentRegistry::supports(QStringView slug) {
+    return find(entries(), slug) != nullptr;
+}
+
+std::span<const ExperimentFactory> ExperimentRegistry::entries() {
+    return table();
+}
+
+const ExperimentFactory* ExperimentRegistry::find(std::span<const ExperimentFactory> table,
+                                                  QStringView slug) {
+    for (const ExperimentFactory& entry : table) {
+        if (entry.slug == slug)
+            return &entry;
+    }
+    return nullptr;
+}
+
+} // namespace orva::experiments
