@@ -13,13 +13,24 @@ class CountingExperiment : public LabExperiment {
 public:
     static const QList<LabParam>& parameterList() {
         static const QList<LabParam> list{
-            LabParam{.key = QStringLiteral("length"), .defaultValue = 1.0, .min = 0.2,
-                     .max = 2.0, .step = 0.05, .unit = QStringLiteral("m"), .decimals = 2,
+            LabParam{.key = QStringLiteral("length"),
+                     .defaultValue = 1.0,
+                     .min = 0.2,
+                     .max = 2.0,
+                     .step = 0.05,
+                     .unit = QStringLiteral("m"),
+                     .decimals = 2,
                      .live = true},
-            LabParam{.key = QStringLiteral("gravity"), .defaultValue = 9.81, .min = 1.0,
-                     .max = 25.0, .step = 0.01, .decimals = 2},
-            LabParam{.key = QStringLiteral("trail"), .kind = LabParamKind::toggle,
-                     .defaultValue = true, .live = true},
+            LabParam{.key = QStringLiteral("gravity"),
+                     .defaultValue = 9.81,
+                     .min = 1.0,
+                     .max = 25.0,
+                     .step = 0.01,
+                     .decimals = 2},
+            LabParam{.key = QStringLiteral("trail"),
+                     .kind = LabParamKind::toggle,
+                     .defaultValue = true,
+                     .live = true},
         };
         return list;
     }
@@ -34,9 +45,7 @@ public:
     models::LabCategory category() const override { return models::LabCategory::mechanics; }
     const QList<LabParam>& params() const override { return m_params.params(); }
     const LabValues& values() const override { return m_params.values(); }
-    QSet<QString> applyParams(const orva::Json& values) override {
-        return m_params.apply(values);
-    }
+    QSet<QString> applyParams(const orva::Json& values) override { return m_params.apply(values); }
     bool needsRestart() const override { return m_params.needsRestart(); }
     bool needsRebuild() const override { return m_params.needsRebuild(); }
     const QList<LabReadout>& readouts() const override { return m_readouts; }
@@ -90,8 +99,8 @@ public:
 
 private:
     LabParamState m_params{parameterList(), {QStringLiteral("length")}};
-    QList<LabReadout> m_readouts{LabReadout{.key = QStringLiteral("t"), .unit = QStringLiteral("s"),
-                                            .decimals = 2}};
+    QList<LabReadout> m_readouts{
+        LabReadout{.key = QStringLiteral("t"), .unit = QStringLiteral("s"), .decimals = 2}};
     QList<LabChart> m_charts;
     LabEventLog m_events;
     double m_time = 0;

@@ -17,10 +17,20 @@ const QString drag = QStringLiteral("drag");
 LabParamState pendulumLike() {
     return LabParamState(
         {
-            LabParam{.key = length, .defaultValue = 1.0, .min = 0.2, .max = 2.0, .step = 0.05,
-                     .decimals = 2, .live = true},
-            LabParam{.key = damping, .defaultValue = 0.0, .min = 0.0, .max = 1.0, .step = 0.01,
-                     .decimals = 2, .live = true},
+            LabParam{.key = length,
+                     .defaultValue = 1.0,
+                     .min = 0.2,
+                     .max = 2.0,
+                     .step = 0.05,
+                     .decimals = 2,
+                     .live = true},
+            LabParam{.key = damping,
+                     .defaultValue = 0.0,
+                     .min = 0.0,
+                     .max = 1.0,
+                     .step = 0.01,
+                     .decimals = 2,
+                     .live = true},
             LabParam{.key = drag, .kind = LabParamKind::toggle, .defaultValue = false},
         },
         {length});

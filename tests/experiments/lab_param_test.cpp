@@ -11,21 +11,42 @@ using orva::Json;
 
 namespace {
 
-const LabParam toggle{.key = QStringLiteral("drag"), .kind = LabParamKind::toggle,
-                      .defaultValue = false};
-const LabParam slider{.key = QStringLiteral("length"), .kind = LabParamKind::slider,
-                      .defaultValue = 1.0, .min = 0.2, .max = 2.0, .step = 0.05,
-                      .unit = QStringLiteral("m"), .decimals = 2};
-const LabParam e12Slider{.key = QStringLiteral("r"), .kind = LabParamKind::slider,
-                         .defaultValue = 1000.0, .min = 100.0, .max = 100000.0, .step = 0.0,
-                         .logScale = true, .snap = LabSnap::e12};
-const LabParam steppedLog{.key = QStringLiteral("c"), .kind = LabParamKind::slider,
-                          .defaultValue = 1000.0, .min = 200.0, .max = 36000.0, .step = 100.0,
+const LabParam toggle{
+    .key = QStringLiteral("drag"), .kind = LabParamKind::toggle, .defaultValue = false};
+const LabParam slider{.key = QStringLiteral("length"),
+                      .kind = LabParamKind::slider,
+                      .defaultValue = 1.0,
+                      .min = 0.2,
+                      .max = 2.0,
+                      .step = 0.05,
+                      .unit = QStringLiteral("m"),
+                      .decimals = 2};
+const LabParam e12Slider{.key = QStringLiteral("r"),
+                         .kind = LabParamKind::slider,
+                         .defaultValue = 1000.0,
+                         .min = 100.0,
+                         .max = 100000.0,
+                         .step = 0.0,
+                         .logScale = true,
+                         .snap = LabSnap::e12};
+const LabParam steppedLog{.key = QStringLiteral("c"),
+                          .kind = LabParamKind::slider,
+                          .defaultValue = 1000.0,
+                          .min = 200.0,
+                          .max = 36000.0,
+                          .step = 100.0,
                           .logScale = true};
-const LabParam concentration{.key = QStringLiteral("conc"), .kind = LabParamKind::slider,
-                             .defaultValue = 0.1, .min = 0.001, .max = 1.0, .step = 0.0,
-                             .logScale = true, .snap = LabSnap::oneTwoFive, .decimals = 3};
-const LabParam choice{.key = QStringLiteral("planet"), .kind = LabParamKind::choice,
+const LabParam concentration{.key = QStringLiteral("conc"),
+                             .kind = LabParamKind::slider,
+                             .defaultValue = 0.1,
+                             .min = 0.001,
+                             .max = 1.0,
+                             .step = 0.0,
+                             .logScale = true,
+                             .snap = LabSnap::oneTwoFive,
+                             .decimals = 3};
+const LabParam choice{.key = QStringLiteral("planet"),
+                      .kind = LabParamKind::choice,
                       .defaultValue = QStringLiteral("earth"),
                       .options = QStringList{QStringLiteral("earth"), QStringLiteral("moon")}};
 
@@ -80,7 +101,8 @@ TEST(LabParam, SliderResultIsFreeOfStepNoise) {
 }
 
 TEST(LabParam, ChoiceWithoutOptionsRefusesEverything) {
-    const LabParam bare{.key = QStringLiteral("mode"), .kind = LabParamKind::choice,
+    const LabParam bare{.key = QStringLiteral("mode"),
+                        .kind = LabParamKind::choice,
                         .defaultValue = QStringLiteral("a")};
     EXPECT_EQ(bare.coerce("a"), std::nullopt);
 }

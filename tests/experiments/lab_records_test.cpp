@@ -61,8 +61,11 @@ TEST(LabReadout, ValueTextByFormat) {
         {LabValueFormat::text, QString(), 0, 1.0, std::nullopt},
     };
     for (const Case& c : cases) {
-        LabReadout r{.key = QStringLiteral("k"), .unit = c.unit, .decimals = c.decimals,
-                     .format = c.format, .value = c.value};
+        LabReadout r{.key = QStringLiteral("k"),
+                     .unit = c.unit,
+                     .decimals = c.decimals,
+                     .format = c.format,
+                     .value = c.value};
         EXPECT_EQ(r.valueText(), c.expected) << int(c.format) << " " << c.value.value_or(-1);
     }
 }

@@ -7,9 +7,9 @@ using namespace orva::models;
 namespace {
 
 TEST(LabCategory, NamesReadBackAndOnlyExactNamesParse) {
-    for (const LabCategory c : {LabCategory::electricity, LabCategory::mechanics,
-                                LabCategory::optics, LabCategory::heat, LabCategory::chemistry,
-                                LabCategory::nuclear})
+    for (const LabCategory c :
+         {LabCategory::electricity, LabCategory::mechanics, LabCategory::optics, LabCategory::heat,
+          LabCategory::chemistry, LabCategory::nuclear})
         EXPECT_EQ(tryParseLabCategory(labCategoryName(c)), c);
     EXPECT_EQ(labCategoryName(LabCategory::heat), "heat");
     EXPECT_EQ(labCategoryGlyph(LabCategory::mechanics), "pendulum");

@@ -51,8 +51,7 @@ void LabSeries::clear() {
     ys.clear();
 }
 
-LabAxisBounds LabAxis::bounds(std::optional<double> smallest,
-                              std::optional<double> largest) const {
+LabAxisBounds LabAxis::bounds(std::optional<double> smallest, std::optional<double> largest) const {
     const double lower = (smallest && *smallest < min) ? *smallest : min;
     double upper = 0;
     if (max && !(grow && largest && *largest > *max)) {

@@ -21,7 +21,9 @@ enum class LabMarkerKind { vLine, hLine, point };
 struct LabSeries {
     explicit LabSeries(quint32 color, LabSeriesStyle style = LabSeriesStyle::line,
                        int maxPoints = 600)
-        : color(color), style(style), maxPoints(maxPoints) {}
+        : color(color)
+        , style(style)
+        , maxPoints(maxPoints) {}
 
     quint32 color;
     LabSeriesStyle style;
@@ -47,7 +49,7 @@ struct LabAxis {
     QString unit{};
     double min = 0;
     std::optional<double> max{}; // none: automatic
-    bool grow = false;         // a fixed max gives way when the data pass it
+    bool grow = false;           // a fixed max gives way when the data pass it
 
     // The drawn range for data whose smallest and largest finite values are given (none when
     // there are no finite data).

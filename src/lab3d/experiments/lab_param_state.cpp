@@ -6,7 +6,8 @@
 namespace orva::experiments {
 
 LabParamState::LabParamState(QList<LabParam> params, QSet<QString> structuralKeys)
-    : m_params(std::move(params)), m_structuralKeys(std::move(structuralKeys)) {
+    : m_params(std::move(params))
+    , m_structuralKeys(std::move(structuralKeys)) {
     for (const LabParam& param : std::as_const(m_params))
         m_values.insert(param.key, param.defaultValue);
 }

@@ -9,7 +9,7 @@ namespace orva::experiments {
 
 struct LabTable {
     QStringList columns{}; // short column keys or full keys beginning "lab."
-    int maxRows = 12;    // the screens show the last maxRows rows
+    int maxRows = 12;      // the screens show the last maxRows rows
     QList<QStringList> rows{};
 };
 

@@ -83,7 +83,7 @@ TEST(Bisect, WorksOnADecreasingFunctionAndHonoursTheIterationCount) {
             return x - 0.3;
         },
         0, 1, 2);
-    EXPECT_EQ(calls, 3);  // f(a) and two bisections
+    EXPECT_EQ(calls, 3); // f(a) and two bisections
     EXPECT_EQ(m, 0.375); // midpoint of [0.25, 0.5]
 }
 

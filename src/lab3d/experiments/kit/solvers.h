@@ -13,7 +13,12 @@ namespace orva::experiments {
 // Work space of rk4Step, allocated once per experiment with the state size.
 struct Rk4Scratch {
     explicit Rk4Scratch(std::size_t size = 2)
-        : n(size), k1(size), k2(size), k3(size), k4(size), tmp(size) {}
+        : n(size)
+        , k1(size)
+        , k2(size)
+        , k3(size)
+        , k4(size)
+        , tmp(size) {}
 
     std::size_t n;
     std::vector<double> k1;
