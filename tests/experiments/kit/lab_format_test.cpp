@@ -45,6 +45,8 @@ TEST(LabFormat, SciCarriesAndMapsTheExponentToSuperscripts) {
         {3, 6.02e23, u"6.02\u00D710\u00B2\u00B3"},
         {0, 12345, u"1\u00D710\u2074"},
         {2, 1e-10, u"1.0\u00D710\u207B\u00B9\u2070"},
+        {2, 5e-324, u"4.9\u00D710\u207B\u00B3\u00B2\u2074"}, // the smallest subnormal
+        {3, 1.7976931348623157e308, u"1.80\u00D710\u00B3\u2070\u2078"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(LabFormat::sci(c.digits, c.x), QString::fromUtf16(c.text)) << c.x;

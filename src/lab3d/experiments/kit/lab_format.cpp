@@ -52,6 +52,14 @@ QString superscript(int exponent) {
     return out;
 }
 
+// x / 10^e; beyond ±300 in two factors, so that 10^e does not overflow or underflow for
+// subnormal inputs.
+double mantissa(double x, int e) {
+    if (e > 300 || e < -300)
+        return x / std::pow(10.0, e / 2) / std::pow(10.0, e - e / 2);
+    return x / std::pow(10.0, e);
+}
+
 } // namespace
 
 QString LabFormat::fixed(int decimals, double x) {
@@ -70,11 +78,11 @@ QString LabFormat::sci(int digits, double x) {
     if (x == 0)
         return fixed(d, 0);
     int e = static_cast<int>(std::floor(std::log(std::abs(x)) / std::log(10.0)));
-    double m = x / std::pow(10.0, e);
+    double m = mantissa(x, e);
     // Rounding can carry (9.996 → "10.00"), and the logarithm can land just below an integer.
     if (fixedText(d, std::abs(m)).toDouble() >= 10) {
         ++e;
-        m = x / std::pow(10.0, e);
+        m = mantissa(x, e);
     }
     return fixed(d, m) + QStringLiteral("\u00D710") + superscript(e);
 }
