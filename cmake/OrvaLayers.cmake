@@ -52,7 +52,7 @@ function(orva_test name)
     target_link_libraries(test_${name} PRIVATE ${ARG_LINKS} orva_test_support GTest::gmock
                           Qt6::Test)
     target_compile_definitions(test_${name} PRIVATE ORVA_TEST_APP_KIND=${app_kind}
-                               ORVA_TEST_FIXTURES="${CMAKE_CURRENT_SOURCE_DIR}/fixtures")
+                               ORVA_TEST_FIXTURES="${CMAKE_CURRENT_SOURCE_DIR}/${name}/fixtures")
     target_compile_options(test_${name} PRIVATE ${ORVA_WARNINGS})
     gtest_discover_tests(test_${name} DISCOVERY_MODE PRE_TEST
                          PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 120)

@@ -1,0 +1,50 @@
+#include "models/experiment.h"
+
+#include "models/field_read.h"
+
+namespace orva::models {
+
+using namespace read;
+
+std::optional<LabUnitLink> LabUnitLink::tryParse(const Json& json) {
+    const auto id = optInteger(json, "id");
+    if (!id)
+        return std::nullopt;
+    return LabUnitLink{*id, integer(json, "school_year_id")};
+}
+
+std::optional<ExperimentSummary> ExperimentSummary::tryParse(const Json& json) {
+    const auto categoryText = optText(json, "category");
+    const auto category = categoryText ? tryParseLabCategory(*categoryText) : std::nullopt;
+    if (!category)
+        return std::nullopt;
+    ExperimentSummary e;
+    e.id = integer(json, "id");
+    e.slug = text(json, "slug");
+    e.category = *category;
+    e.title = text(json, "title");
+    e.subtitle = optText(json, "subtitle");
+    e.thumbnailUrl = optText(json, "thumbnail_url");
+    e.schoolYearId = optInteger(json, "school_year_id");
+    e.unitId = optInteger(json, "unit_id");
+    e.lessonId = optInteger(json, "lesson_id");
+    e.units = parseListSkipping(field(json, "units"), &LabUnitLink::tryParse);
+    e.difficulty = memberName(difficultyFromWire(optText(json, "difficulty")));
+    e.estimatedMinutes = optInteger(json, "estimated_minutes");
+    e.isFavorite = flag(json, "is_favorite");
+    e.runsCount = integer(json, "runs_count");
+    e.lastRunAt = instant(json, "last_run_at");
+    e.sortOrder = integer(json, "sort_order");
+    return e;
+}
+
+bool ExperimentSummary::isLinkedTo(qint64 unit) const {
+    if (unitId == unit)
+        return true;
+    for (const LabUnitLink& link : units)
+        if (link.id == unit)
+            return true;
+    return false;
+}
+
+} // namespace orva::models

@@ -1,0 +1,57 @@
+#pragma once
+// Quiz rows and the pupil's standing on a quiz, with the quiz mode and reveal policy.
+
+#include "core/json/json_fwd.h"
+
+#include <QDateTime>
+#include <QString>
+
+#include <optional>
+
+namespace orva::models {
+
+enum class QuizMode { practice, exam };
+
+// Exactly "exam" is exam; anything else, and none, is practice.
+QuizMode quizModeFromWire(const std::optional<QString>& text);
+// The member name, which is also the wire text.
+QString wire(QuizMode value);
+
+enum class RevealPolicy { immediate, afterSubmit, never };
+
+// Exactly "immediate" or "never"; anything else, and none, is afterSubmit.
+RevealPolicy revealPolicyFromWire(const std::optional<QString>& text);
+QString wire(RevealPolicy value);
+
+struct QuizProgress {
+    qint64 attemptsCount = 0;
+    std::optional<double> bestPercent;
+    bool bestPassed = false;
+    std::optional<qint64> lastAttemptId;
+    std::optional<QDateTime> lastSubmittedAt;
+
+    static QuizProgress fromJson(const Json& json);
+};
+
+struct QuizListItem {
+    qint64 id = 0;
+    qint64 schoolYearId = 0;
+    std::optional<qint64> unitId;
+    std::optional<qint64> lessonId;
+    std::optional<qint64> labExperimentId;
+    QString title;
+    std::optional<QString> description;
+    QuizMode defaultMode = QuizMode::practice;
+    RevealPolicy revealPolicy = RevealPolicy::afterSubmit;
+    std::optional<qint64> timeLimitSeconds; // at least 1 when present
+    qint64 passPercent = 50;                // not clamped
+    qint64 questionsCount = 0;
+    double maxScore = 0;
+    bool isFavorite = false;
+    bool isDownloadable = true;
+    QuizProgress progress;
+
+    static QuizListItem fromJson(const Json& json);
+};
+
+} // namespace orva::models

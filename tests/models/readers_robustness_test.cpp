@@ -1,0 +1,187 @@
+// Every reader of the curriculum, block, lesson and document records accepts any JSON.
+#include "models/content_block.h"
+#include "models/curriculum.h"
+#include "models/exam.h"
+#include "models/exercise.h"
+#include "models/experiment.h"
+#include "models/lesson.h"
+#include "models/quiz.h"
+#include "models/summary.h"
+
+#include "core/json/json.h"
+
+#include <gtest/gtest.h>
+
+using namespace orva;
+using namespace orva::models;
+
+namespace {
+
+const char* const keys[] = {"id",
+                            "slug",
+                            "name",
+                            "subtitle",
+                            "icon",
+                            "gradient_from",
+                            "gradient_to",
+                            "streams",
+                            "units_count",
+                            "lessons_count",
+                            "year",
+                            "units",
+                            "school_year_id",
+                            "number",
+                            "title",
+                            "description",
+                            "color",
+                            "domain",
+                            "cover_image_url",
+                            "completed_lessons_count",
+                            "progress_percent",
+                            "counts",
+                            "unit_id",
+                            "type",
+                            "text",
+                            "latex",
+                            "tex",
+                            "equation",
+                            "caption",
+                            "term",
+                            "items",
+                            "variant",
+                            "tone",
+                            "url",
+                            "aspect",
+                            "x",
+                            "y",
+                            "series",
+                            "markers",
+                            "headers",
+                            "rows",
+                            "n",
+                            "blocks",
+                            "root",
+                            "label",
+                            "children",
+                            "unit",
+                            "min",
+                            "max",
+                            "step",
+                            "points",
+                            "smooth",
+                            "video",
+                            "video_provider",
+                            "provider",
+                            "video_url",
+                            "youtube_id",
+                            "duration_seconds",
+                            "thumbnail_url",
+                            "has_video",
+                            "is_favorite",
+                            "progress",
+                            "has_page",
+                            "documents_count",
+                            "is_downloadable",
+                            "sections",
+                            "summary",
+                            "has_summary",
+                            "summary_id",
+                            "exercises_count",
+                            "quizzes",
+                            "experiments",
+                            "next",
+                            "html_url",
+                            "documents",
+                            "kind",
+                            "updated_at",
+                            "lesson_id",
+                            "watched_seconds",
+                            "completed",
+                            "completed_at",
+                            "last_opened_at",
+                            "has_pdf",
+                            "pdf_url",
+                            "lesson",
+                            "exercise_id",
+                            "solved",
+                            "solved_at",
+                            "solution_viewed",
+                            "solution_viewed_at",
+                            "lesson_title",
+                            "difficulty",
+                            "has_solution",
+                            "statement",
+                            "questions",
+                            "solution",
+                            "stream_id",
+                            "duration_minutes",
+                            "has_file",
+                            "solution_file_url",
+                            "solution_url",
+                            "exams_count",
+                            "exams",
+                            "category",
+                            "reveal_policy",
+                            "default_mode",
+                            "time_limit_seconds",
+                            "pass_percent",
+                            "max_score",
+                            "attempts_count",
+                            "best_percent",
+                            "last_submitted_at",
+                            "sort_order",
+                            "last_run_at"};
+
+const char* const blockTypes[] = {
+    "heading", "section",   "paragraph", "text",    "formula",   "chem",   "equation", "definition",
+    "bullets", "numbered",  "checklist", "factors", "icon_grid", "note",   "image",    "chart",
+    "table",   "questions", "example",   "answer",  "mindmap",   "divider"};
+
+void readEverything(const Json& object) {
+    (void)SchoolYear::fromJson(object);
+    (void)YearDetail::fromJson(object);
+    (void)UnitDetail::fromJson(object);
+    (void)UnitRef::maybe(object);
+    (void)LessonRef::maybe(object);
+    (void)ContentBlock::listFromJson(Json::array({object}));
+    (void)ChartAxis::fromJson(object);
+    (void)LessonDetail::fromJson(object);
+    (void)LessonDocument::tryParse(object);
+    (void)LessonVideo::fromJson(object).posterUrl();
+    (void)SummaryDetail::fromJson(object).mindmap();
+    (void)ExerciseDetail::fromJson(object);
+    (void)ExerciseSolution::fromJson(object, 1);
+    (void)ExamListEntry::fromJson(object);
+    (void)ExamSeries::fromJson(object).forStream(1);
+    (void)QuizListItem::fromJson(object);
+    (void)ExperimentSummary::tryParse(object);
+}
+
+} // namespace
+
+TEST(ModelReaders, NeverThrowOnIllTypedFields) {
+    const Json odd[] = {Json(),
+                        Json(true),
+                        Json(-1),
+                        Json(1e300),
+                        Json(-0.5),
+                        Json(""),
+                        Json("  "),
+                        Json("x"),
+                        Json::array(),
+                        Json::array({1, "a", nullptr}),
+                        Json::object(),
+                        Json::parse(R"({"a": [1, {"b": null}]})"),
+                        Json(18446744073709551615ull)};
+    for (const Json& value : odd) {
+        Json object = Json::object();
+        for (const char* key : keys)
+            object[key] = value;
+        EXPECT_NO_THROW(readEverything(object)) << value.dump();
+        for (const char* type : blockTypes) {
+            object["type"] = type;
+            EXPECT_NO_THROW(readEverything(object)) << type << " " << value.dump();
+        }
+        EXPECT_NO_THROW(readEverything(value)) << value.dump();
+    }
+}
