@@ -9,6 +9,22 @@ using namespace read;
 
 namespace {
 
+// `unknown` is left out: it is never matched by a text.
+constexpr std::array<WireName<QuestionType>, 12> questionTypes{{
+    {QuestionType::singleChoice, u"single_choice"},
+    {QuestionType::multipleChoice, u"multiple_choice"},
+    {QuestionType::trueFalse, u"true_false"},
+    {QuestionType::fillBlank, u"fill_blank"},
+    {QuestionType::numeric, u"numeric"},
+    {QuestionType::matching, u"matching"},
+    {QuestionType::ordering, u"ordering"},
+    {QuestionType::shortAnswer, u"short_answer"},
+    {QuestionType::classification, u"classification"},
+    {QuestionType::imageChoice, u"image_choice"},
+    {QuestionType::hotspot, u"hotspot"},
+    {QuestionType::slider, u"slider"},
+}};
+
 constexpr std::array<WireName<QuizMode>, 2> quizModes{{
     {QuizMode::practice, u"practice"},
     {QuizMode::exam, u"exam"},
@@ -21,6 +37,16 @@ constexpr std::array<WireName<RevealPolicy>, 3> revealPolicies{{
 }};
 
 } // namespace
+
+QuestionType questionTypeFromWire(const std::optional<QString>& text) {
+    return lookupWire(questionTypes, text).value_or(QuestionType::unknown);
+}
+
+QString wire(QuestionType value) {
+    if (value == QuestionType::unknown)
+        return QStringLiteral("unknown");
+    return wireOf(questionTypes, value);
+}
 
 QuizMode quizModeFromWire(const std::optional<QString>& text) {
     return lookupWire(quizModes, text).value_or(QuizMode::practice);

@@ -1,5 +1,6 @@
 #pragma once
-// Quiz rows and the pupil's standing on a quiz, with the quiz mode and reveal policy.
+// Quiz rows and the pupil's standing on a quiz, with the question types, the quiz mode and
+// the reveal policy.
 
 #include "core/json/json_fwd.h"
 
@@ -9,6 +10,28 @@
 #include <optional>
 
 namespace orva::models {
+
+// The member positions are fixed (screens select by position); unknown is always last.
+enum class QuestionType {
+    singleChoice,
+    multipleChoice,
+    trueFalse,
+    fillBlank,
+    numeric,
+    matching,
+    ordering,
+    shortAnswer,
+    classification,
+    imageChoice,
+    hotspot,
+    slider,
+    unknown
+};
+
+// Exact wire texts ("single_choice", …); anything else, and none, is unknown.
+QuestionType questionTypeFromWire(const std::optional<QString>& text);
+// "unknown" for unknown, which is never matched when reading.
+QString wire(QuestionType value);
 
 enum class QuizMode { practice, exam };
 

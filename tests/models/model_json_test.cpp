@@ -53,5 +53,6 @@ TEST(ModelJson, FirstOfAndParseLists) {
         return id && *id > 0 ? id : std::nullopt;
     });
     EXPECT_EQ(positive, (QList<qint64>{1, 3}));
-    EXPECT_TRUE(parseListSkipping(Json("x"), [](const Json&) { return std::optional<int>(1); }).isEmpty());
+    EXPECT_TRUE(
+        parseListSkipping(Json("x"), [](const Json&) { return std::optional<int>(1); }).isEmpty());
 }

@@ -1,11 +1,14 @@
-// Every reader of the curriculum, block, lesson and document records accepts any JSON.
+// Every record reader of the models layer accepts any JSON.
 #include "models/content_block.h"
 #include "models/curriculum.h"
 #include "models/exam.h"
 #include "models/exercise.h"
 #include "models/experiment.h"
 #include "models/lesson.h"
+#include "models/practice_set.h"
 #include "models/quiz.h"
+#include "models/quiz_attempt.h"
+#include "models/quiz_submission.h"
 #include "models/summary.h"
 
 #include "core/json/json.h"
@@ -155,6 +158,19 @@ void readEverything(const Json& object) {
     (void)ExamSeries::fromJson(object).forStream(1);
     (void)QuizListItem::fromJson(object);
     (void)ExperimentSummary::tryParse(object);
+    (void)Quiz::fromJson(object);
+    for (int t = 0; t <= static_cast<int>(QuestionType::unknown); ++t) {
+        if (const auto answer = QuizAnswer::fromJson(static_cast<QuestionType>(t), object)) {
+            (void)answer->isAnswered();
+            (void)answer->toString();
+            (void)qHash(*answer);
+            (void)SubmittedAnswer{1, answer, true}.toJson();
+        }
+    }
+    (void)QuestionVerdict::fromJson(object).parsedAnswer();
+    (void)QuizAttemptResult::fromJson(object);
+    (void)DailyChallenge::fromJson(object);
+    (void)MistakesSet::fromJson(object);
 }
 
 } // namespace

@@ -1,0 +1,52 @@
+#include "models/quiz_submission.h"
+
+#include "core/json/json.h"
+#include "core/network/json_coercion.h"
+
+#include <algorithm>
+
+namespace orva::models {
+
+namespace {
+
+Json answersJson(const QList<SubmittedAnswer>& answers) {
+    Json out = Json::array();
+    for (const SubmittedAnswer& a : answers)
+        out.push_back(a.toJson());
+    return out;
+}
+
+} // namespace
+
+Json SubmittedAnswer::toJson() const {
+    Json out = Json::object();
+    out["question_id"] = questionId;
+    out["answer"] = answer ? answer->toJson() : Json();
+    if (checked)
+        out["checked"] = true;
+    return out;
+}
+
+Json QuizSubmission::toJson() const {
+    Json out = Json::object();
+    out["mode"] = core::toStdString(wire(mode));
+    out["answers"] = answersJson(answers);
+    out["duration_seconds"] = std::max<qint64>(durationSeconds, 0);
+    return out;
+}
+
+QString wire(PracticeSource value) {
+    return value == PracticeSource::daily ? QStringLiteral("daily") : QStringLiteral("mistakes");
+}
+
+Json PracticeSubmission::toJson() const {
+    Json out = Json::object();
+    out["source"] = core::toStdString(wire(source));
+    if (date)
+        out["date"] = core::toStdString(*date);
+    out["answers"] = answersJson(answers);
+    out["duration_seconds"] = std::max<qint64>(durationSeconds, 0);
+    return out;
+}
+
+} // namespace orva::models
