@@ -1,0 +1,289 @@
+// Async providers: AsyncValue states, futures, reload, late results and async notifiers.
+#include "state/notifier_provider.h"
+
+#include "core/async/lifetime.h"
+#include "core/time/delay.h"
+#include "core/time/manual_clock.h"
+
+#include <gtest/gtest.h>
+
+#include <QString>
+
+using namespace orva::state;
+using orva::core::delay;
+using orva::core::ManualClock;
+using namespace std::chrono_literals;
+
+namespace {
+
+// What the next computation of `loadProvider` gives; each takes 1 s of virtual time.
+int gBase = 10;
+bool gFail = false;
+int gBuilds = 0;
+
+const StateProvider<int> offsetProvider(0);
+
+const FutureProvider<int> loadProvider([](Ref& ref) -> QCoro::Task<int> {
+    ++gBuilds;
+    co_await delay(ref.timers(), 1s);
+    if (gFail)
+        throw std::runtime_error("offline");
+    co_return gBase + ref.watch(offsetProvider); // watched after a co_await
+});
+
+const FutureProviderFamily<QString, QString> echoProvider(
+    autoDispose, [](Ref& ref, const QString& text) -> QCoro::Task<QString> {
+        ref.cacheFor(300s);
+        co_await delay(ref.timers(), 1s);
+        co_return text + "!"; // the argument outlives the provider while this runs
+    });
+
+// The state of an AsyncValue as one short text, for tables of expectations.
+QString describe(const AsyncValue<int>& v) {
+    QString text = v.isLoading() ? "loading" : "done";
+    if (const int* value = v.valueOrNull())
+        text += QString(" %1").arg(*value);
+    if (v.hasError())
+        text += " error";
+    if (v.isRefreshing())
+        text += " refreshing";
+    if (v.isReloading())
+        text += " reloading";
+    return text;
+}
+
+class FutureProviderTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        gBase = 10;
+        gFail = false;
+        gBuilds = 0;
+    }
+    ManualClock clock;
+};
+
+TEST_F(FutureProviderTest, AsyncValueGoesThroughLoadingDataRefreshReloadAndError) {
+    ProviderContainer container({}, &clock);
+    QStringList seen;
+    auto sub = container.listen(loadProvider, [&](const AsyncValue<int>& v) { seen << describe(v); },
+                                ListenFlag::fireImmediately);
+    clock.advance(1s);
+    gBase = 20;
+    container.invalidate(loadProvider);
+    clock.advance(1s);
+    container.read(offsetProvider.notifier()).set(5); // watched after the co_await
+    clock.advance(1s);
+    gFail = true;
+    container.invalidate(loadProvider);
+    clock.advance(1s);
+    EXPECT_EQ(seen, QStringList({"loading", "done 10", "loading 10 refreshing", "done 20",
+                                 "loading 20 reloading", "done 25", "loading 25 refreshing",
+                                 "done 25 error"}));
+
+    const auto failed = container.read(loadProvider);
+    ASSERT_TRUE(failed.errorAs<std::runtime_error>());
+    EXPECT_STREQ(failed.errorAs<std::runtime_error>()->what(), "offline");
+    EXPECT_EQ(failed.when([](int v) { return QString::number(v); },
+                          [](std::exception_ptr) { return QString("error"); },
+                          [] { return QString("loading"); }),
+              "error");
+    EXPECT_EQ(gBuilds, 4);
+}
+
+TEST_F(FutureProviderTest, WhenSkipsLoadingOnlyWherePreviousResultsMayShow) {
+    const auto data = AsyncValue<int>::data(1);
+    const auto pick = [](const AsyncValue<int>& v, WhenOptions o) {
+        return v.when([](int x) { return QString::number(x); },
+                      [](std::exception_ptr) { return QString("error"); },
+                      [] { return QString("loading"); }, o);
+    };
+    EXPECT_EQ(pick(AsyncValue<int>::loading(), {}), "loading");
+    EXPECT_EQ(pick(data.asLoading(false), {}), "1");
+    EXPECT_EQ(pick(data.asLoading(true), {}), "loading");
+    EXPECT_EQ(pick(data.asLoading(true), {true, true, false}), "1");
+    const auto failedWithData = data.withError(std::make_exception_ptr(std::runtime_error("x")));
+    EXPECT_EQ(pick(failedWithData, {}), "error");
+    EXPECT_EQ(pick(failedWithData, {true, false, true}), "1");
+}
+
+TEST_F(FutureProviderTest, SynchronousComputationPublishesDataWithoutLoading) {
+    const FutureProvider<int> instant([](Ref&) -> QCoro::Task<int> { co_return 3; });
+    const FutureProvider<void> done([](Ref&) -> QCoro::Task<void> { co_return; });
+    ProviderContainer container({}, &clock);
+    QStringList seen;
+    auto sub = container.listen(instant, [&](const AsyncValue<int>& v) { seen << describe(v); },
+                                ListenFlag::fireImmediately);
+    EXPECT_EQ(seen, QStringList({"done 3"}));
+    EXPECT_TRUE(container.read(done).hasValue());
+}
+
+TEST_F(FutureProviderTest, FutureAndReloadWaitForTheNewComputation) {
+    ProviderContainer container({}, &clock);
+    std::optional<int> first, reloaded;
+    auto awaitFirst = [&]() -> QCoro::Task<void> { first = co_await container.future(loadProvider); };
+    awaitFirst();
+    clock.advance(500ms);
+    gBase = 30;
+    container.invalidate(loadProvider); // supersedes the running computation
+    container.read(loadProvider);
+    clock.advance(1s);
+    EXPECT_EQ(first, 30); // waiters move on to the computation that replaced theirs
+    EXPECT_EQ(gBuilds, 2);
+
+    bool reloadDone = false;
+    gBase = 40;
+    auto doReload = [&]() -> QCoro::Task<void> {
+        co_await container.reload(loadProvider);
+        reloadDone = true;
+        reloaded = container.read(loadProvider).valueOr(-1);
+    };
+    doReload();
+    EXPECT_FALSE(reloadDone);
+    clock.advance(1s);
+    EXPECT_TRUE(reloadDone);
+    EXPECT_EQ(reloaded, 40);
+
+    gFail = true; // reload swallows the failure; the value shows it
+    reloadDone = false;
+    doReload();
+    clock.advance(1s);
+    EXPECT_TRUE(reloadDone);
+}
+
+TEST_F(FutureProviderTest, WatchingAFutureRebuildsOnANewComputationOnly) {
+    int chapterBuilds = 0;
+    const FutureProvider<int> chapters([&chapterBuilds](Ref& ref) -> QCoro::Task<int> {
+        ++chapterBuilds;
+        const auto year = ref.watch(loadProvider.future());
+        co_return co_await year * 2;
+    });
+    ProviderContainer container({}, &clock);
+    std::optional<int> last;
+    auto sub = container.listen(chapters, [&](const AsyncValue<int>& v) {
+        if (v.hasValue() && !v.isLoading())
+            last = *v.valueOrNull();
+    });
+    clock.advance(1s);
+    EXPECT_EQ(last, 20);
+    EXPECT_EQ(chapterBuilds, 1); // the completion of loadProvider rebuilds nothing
+    gBase = 50;
+    container.invalidate(loadProvider);
+    EXPECT_EQ(chapterBuilds, 2);
+    clock.advance(1s);
+    EXPECT_EQ(last, 100);
+}
+
+TEST_F(FutureProviderTest, NothingRunsAfterTheOwnerIsGoneIncludingLateResults) {
+    ProviderContainer container({}, &clock);
+    int calls = 0;
+    {
+        orva::core::Lifetime lifetime;
+        lifetime.add(container.listen(echoProvider("a"), [&](const AsyncValue<QString>&) {
+            ++calls;
+        }));
+        clock.advance(500ms);
+    }
+    clock.advance(299s); // kept by its cache time; the computation finished meanwhile
+    EXPECT_EQ(calls, 0);
+    EXPECT_EQ(container.read(echoProvider("a")).valueOr(""), "a!");
+
+    // Disposed while computing: the late result is dropped; an awaiter hears of the disposal.
+    const FutureProvider<int> slow(autoDispose, [](Ref& ref) -> QCoro::Task<int> {
+        co_await delay(ref.timers(), 10s);
+        co_return 1;
+    });
+    bool disposedSeen = false;
+    auto awaiter = [&]() -> QCoro::Task<void> {
+        try {
+            co_await container.future(slow);
+        } catch (const ProviderDisposedError&) {
+            disposedSeen = true;
+        }
+    };
+    auto sub = container.listen(slow, [&](const AsyncValue<int>&) { ++calls; });
+    sub.cancel();
+    clock.flush();
+    EXPECT_FALSE(container.exists(slow));
+    awaiter(); // builds it again, and holds it while waiting
+    clock.flush();
+    EXPECT_TRUE(container.exists(slow));
+    clock.advance(10s);
+    EXPECT_FALSE(disposedSeen);
+    EXPECT_EQ(calls, 0);
+}
+
+TEST_F(FutureProviderTest, StaleBuildStopsAtItsNextUseOfTheGraph) {
+    int readsAfterWait = 0;
+    const FutureProvider<int> stale([&readsAfterWait](Ref& ref) -> QCoro::Task<int> {
+        co_await delay(ref.timers(), 1s);
+        ref.read(offsetProvider); // throws when this build was superseded
+        ++readsAfterWait;
+        co_return 1;
+    });
+    ProviderContainer container({}, &clock);
+    container.read(stale);
+    container.invalidate(stale);
+    container.read(stale);
+    clock.advance(1s);
+    EXPECT_EQ(readsAfterWait, 1);
+    EXPECT_EQ(container.read(stale).valueOr(0), 1);
+}
+
+TEST_F(FutureProviderTest, ContainerGoingAwayEndsPendingWaitsCleanly) {
+    bool disposedSeen = false;
+    {
+        ProviderContainer container({}, &clock);
+        auto awaiter = [&]() -> QCoro::Task<void> {
+            try {
+                co_await container.future(loadProvider);
+            } catch (const ProviderDisposedError&) {
+                disposedSeen = true;
+            }
+        };
+        awaiter();
+    }
+    EXPECT_TRUE(disposedSeen);
+    clock.advance(1s); // the computation ends into nothing
+}
+
+struct Profile {
+    QString name;
+    bool operator==(const Profile&) const = default;
+};
+
+class ProfileNotifier : public AsyncNotifier<Profile> {
+public:
+    void rename(const QString& name) { setData(Profile{name}); }
+
+protected:
+    QCoro::Task<Profile> build(Ref& ref) override {
+        co_await delay(ref.timers(), 1s);
+        co_return Profile{"Amina"};
+    }
+};
+const NotifierProvider<ProfileNotifier> profileProvider(autoDispose);
+
+TEST_F(FutureProviderTest, AsyncNotifierBuildsAndPublishesItsState) {
+    ProviderContainer container({}, &clock);
+    QStringList names;
+    auto sub = container.listen(profileProvider, [&](const AsyncValue<Profile>& v) {
+        names << (v.hasValue() ? v.valueOrNull()->name : "loading");
+    });
+    auto& notifier = container.read(profileProvider.notifier());
+    std::optional<QString> awaited;
+    auto wait = [&]() -> QCoro::Task<void> { awaited = (co_await notifier.future()).name; };
+    wait();
+    clock.advance(1s);
+    EXPECT_EQ(awaited, "Amina");
+    notifier.rename("Amina B.");
+    EXPECT_EQ(names, QStringList({"Amina", "Amina B."}));
+
+    const auto keep = notifier.retain(); // an operation outliving the provider
+    sub.cancel();
+    clock.flush();
+    EXPECT_FALSE(notifier.mounted());
+    notifier.rename("ignored");
+    EXPECT_EQ(names.size(), 2);
+}
+
+} // namespace
