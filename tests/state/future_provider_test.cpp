@@ -286,4 +286,21 @@ TEST_F(FutureProviderTest, AsyncNotifierBuildsAndPublishesItsState) {
     EXPECT_EQ(names.size(), 2);
 }
 
+TEST_F(FutureProviderTest, ComputationsOutliveTheirDisposedProviderSafely) {
+    const FutureProviderFamily<QString, QString> shout(
+        autoDispose, [](Ref& ref, const QString& text) -> QCoro::Task<QString> {
+            co_await delay(ref.timers(), 1s);
+            co_return text.toUpper(); // the argument is read after its member is gone
+        });
+    ProviderContainer container({}, &clock);
+    auto a = container.listen(shout("abc"), [](const AsyncValue<QString>&) {});
+    auto b = container.listen(profileProvider, [](const auto&) {}); // a notifier's build too
+    a.cancel();
+    b.cancel();
+    clock.flush();
+    EXPECT_EQ(container.liveCount(), 0);
+    clock.advance(1s);
+    EXPECT_EQ(container.liveCount(), 0);
+}
+
 } // namespace
