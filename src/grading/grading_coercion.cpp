@@ -1,0 +1,145 @@
+#include "grading/grading_coercion.h"
+
+#include "core/network/json_coercion.h"
+
+
+namespace orva::grading {
+
+namespace {
+const Json& emptyObject() {
+    static const Json empty = Json::object();
+    return empty;
+}
+const Json& nullJson() {
+    static const Json null;
+    return null;
+}
+} // namespace
+
+std::optional<double> coerceNum(const Json& value) {
+    if (!value.is_number())
+        return std::nullopt;
+    return value.get<double>();
+}
+
+const Json* coerceMapRef(const Json& value) {
+    if (value.is_object())
+        return &value;
+    if (value.is_array() && value.empty())
+        return &emptyObject();
+    return nullptr;
+}
+
+std::optional<Json> coerceMap(const Json& value) {
+    if (const Json* map = coerceMapRef(value))
+        return *map;
+    return std::nullopt;
+}
+
+std::optional<QStringList> coerceStrList(const Json& value) {
+    if (!value.is_array())
+        return std::nullopt;
+    QStringList out;
+    out.reserve(static_cast<qsizetype>(value.size()));
+    for (const Json& element : value)
+        if (element.is_string())
+            out.append(core::toQString(element.get_ref<const std::string&>()));
+    return out;
+}
+
+QStringList dedupeStrings(const QStringList& strings) {
+    QStringList out;
+    out.reserve(strings.size());
+    for (const QString& s : strings)
+        if (!out.contains(s))
+            out.append(s);
+    return out;
+}
+
+Json jsonStrings(const QStringList& strings) {
+    Json out = Json::array();
+    for (const QString& s : strings)
+        out.push_back(core::toStdString(s));
+    return out;
+}
+
+const Json& member(const Json& value, const QString& key) {
+    return member(value, core::toStdString(key));
+}
+
+QStringList itemKeysOf(const Json& payload, const char* role) {
+    QStringList out;
+    const Json& items = member(payload, "items");
+    if (!items.is_array())
+        return out;
+    for (const Json& item : items) {
+        if (!item.is_object())
+            continue;
+        const Json& itemRole = member(item, "role");
+        const Json& key = member(item, "key");
+        if (!itemRole.is_string() || itemRole.get_ref<const std::string&>() != role ||
+            !key.is_string())
+            continue;
+        const QString text = core::toQString(key.get_ref<const std::string&>());
+        if (!out.contains(text))
+            out.append(text);
+    }
+    return out;
+}
+
+Json feedbackOf(const Json& key) {
+    Json out = Json::object();
+    const Json* map = coerceMapRef(member(key, "feedback"));
+    if (!map)
+        return out;
+    for (auto it = map->begin(); it != map->end(); ++it)
+        if (it.value().is_string())
+            out[it.key()] = it.value();
+    return out;
+}
+
+bool isAllOrNothing(const Json& key, bool fallback) {
+    const Json& scoring = member(key, "scoring");
+    if (!scoring.is_string())
+        return fallback;
+    const auto& text = scoring.get_ref<const std::string&>();
+    if (text == "all_or_nothing")
+        return true;
+    if (text == "partial")
+        return false;
+    return fallback;
+}
+
+QList<double> targetsOf(const Json& key) {
+    QList<double> out;
+    if (auto value = coerceNum(member(key, "value")))
+        out.append(*value);
+    const Json& alternatives = member(key, "alternatives");
+    if (alternatives.is_array())
+        for (const Json& element : alternatives)
+            if (auto number = coerceNum(element))
+                out.append(*number);
+    return out;
+}
+
+const Json& member(const Json& value, const char* key) {
+    if (!value.is_object())
+        return nullJson();
+    auto it = value.find(key);
+    return it == value.end() ? nullJson() : *it;
+}
+
+const Json& member(const Json& value, const std::string& key) {
+    if (!value.is_object())
+        return nullJson();
+    auto it = value.find(key);
+    return it == value.end() ? nullJson() : *it;
+}
+
+std::optional<QString> stringOf(const Json& value) {
+    if (!value.is_string())
+        return std::nullopt;
+    return core::toQString(value.get_ref<const std::string&>());
+}
+
+} // namespace orva::grading
