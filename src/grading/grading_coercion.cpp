@@ -2,6 +2,8 @@
 
 #include "core/network/json_coercion.h"
 
+#include <algorithm>
+
 
 namespace orva::grading {
 
@@ -54,6 +56,14 @@ QStringList dedupeStrings(const QStringList& strings) {
         if (!out.contains(s))
             out.append(s);
     return out;
+}
+
+std::optional<qint64> clampedInteger(const Json& value, qint64 low, qint64 high) {
+    if (value.is_number_unsigned())
+        return value.get<quint64>() > quint64(high) ? high : std::max(low, qint64(value.get<quint64>()));
+    if (value.is_number_integer())
+        return std::clamp(value.get<qint64>(), low, high);
+    return std::nullopt;
 }
 
 Json jsonStrings(const QStringList& strings) {

@@ -35,6 +35,8 @@ QList<double> targetsOf(const Json& key);
 const Json& member(const Json& value, const char* key);
 const Json& member(const Json& value, const std::string& key);
 std::optional<QString> stringOf(const Json& value);
+// An integer value clamped to [low, high]; none for anything else (3.0 included).
+std::optional<qint64> clampedInteger(const Json& value, qint64 low, qint64 high);
 // A JSON list of the strings.
 Json jsonStrings(const QStringList& strings);
 // The entry of an object under a text key, or a shared null.

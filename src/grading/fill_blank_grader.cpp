@@ -1,0 +1,101 @@
+#include "grading/fill_blank_grader.h"
+
+#include "core/network/json_coercion.h"
+#include "core/text/arabic_normalize.h"
+#include "grading/grading_coercion.h"
+#include "grading/physics_number.h"
+#include "grading/quiz_tolerance.h"
+
+namespace orva::grading {
+
+namespace {
+
+constexpr int kMaxTypos = 2;
+
+const Json& mapMember(const Json& owner, const char* name) {
+    static const Json empty = Json::object();
+    const Json* map = coerceMapRef(member(owner, name));
+    return map ? *map : empty;
+}
+
+bool gapOk(const QString& kind, const Json* gapKey, const Json& text) {
+    if (!gapKey || !text.is_string())
+        return false;
+    if (kind == u"number") {
+        const auto number = PhysicsNumber::parse(text);
+        if (!number)
+            return false;
+        const QuizTolerance tolerance =
+            QuizTolerance::of(member(*gapKey, "tol")).value_or(defaultNumericTolerance);
+        for (const double target : targetsOf(*gapKey))
+            if (PhysicsNumber::within(number->value, target, tolerance.allowedAround(target)))
+                return true;
+        return false;
+    }
+    const QStringList accepted = coerceStrList(member(*gapKey, "accept")).value_or(QStringList());
+    const int typo =
+        kind == u"choice" ? 0 : int(clampedInteger(member(*gapKey, "typo"), 0, kMaxTypos).value_or(0));
+    const bool ignoreAl = core::ignoreAlOption(member(*gapKey, "ignore_al"));
+    return core::textMatchesAny(core::toQString(text.get_ref<const std::string&>()), accepted,
+                                ignoreAl, typo);
+}
+
+} // namespace
+
+QList<std::pair<QString, QString>> FillBlankGrader::gaps(const Json& payload) {
+    QList<std::pair<QString, QString>> out;
+    const Json& list = member(payload, "gaps");
+    if (!list.is_array())
+        return out;
+    for (const Json& gap : list) {
+        const auto id = stringOf(member(gap, "id"));
+        if (!id || std::any_of(out.begin(), out.end(), [&](const auto& e) { return e.first == *id; }))
+            continue;
+        const Json& input = member(gap, "input");
+        QString kind = QStringLiteral("text");
+        if (input == "choice" || input == "number")
+            kind = core::toQString(input.get_ref<const std::string&>());
+        out.append({*id, kind});
+    }
+    return out;
+}
+
+GradeResult FillBlankGrader::grade(const Json& payload, const Json& key, const Json& answer) {
+    const auto declared = gaps(payload);
+    if (declared.isEmpty())
+        return GradeResult::zero();
+    const Json& given = mapMember(answer, "gaps");
+    const Json& keyGaps = mapMember(key, "gaps");
+    Json marks = Json::object();
+    int right = 0;
+    for (const auto& [id, kind] : declared) {
+        const std::string k = core::toStdString(id);
+        const bool ok = gapOk(kind, coerceMapRef(member(keyGaps, k)), member(given, k));
+        marks[k] = ok;
+        right += ok;
+    }
+    const auto n = declared.size();
+    const double score =
+        isAllOrNothing(key, false) ? (right == n ? 1.0 : 0.0) : double(right) / double(n);
+    return {score, Json{{"gaps", std::move(marks)}}};
+}
+
+Json FillBlankGrader::revealKey(const Json& payload, const Json& key) {
+    const Json& keyGaps = mapMember(key, "gaps");
+    Json out = Json::object();
+    for (const auto& [id, kind] : gaps(payload)) {
+        const std::string k = core::toStdString(id);
+        const Json* gapKey = coerceMapRef(member(keyGaps, k));
+        QStringList shown;
+        if (gapKey && kind == u"number") {
+            for (const double target : targetsOf(*gapKey))
+                shown.append(formatPhysicsNumber(target));
+        } else if (gapKey) {
+            shown = coerceStrList(member(*gapKey, "accept")).value_or(QStringList());
+        }
+        out[k] = jsonStrings(shown);
+    }
+    return Json{{"gaps", std::move(out)}};
+}
+
+} // namespace orva::grading

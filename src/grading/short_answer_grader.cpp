@@ -1,0 +1,139 @@
+#include "grading/short_answer_grader.h"
+
+#include "core/network/json_coercion.h"
+#include "core/text/arabic_normalize.h"
+#include "grading/grading_coercion.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace orva::grading {
+
+namespace {
+
+constexpr int kMaxTypos = 2;
+constexpr double kDefaultThreshold = 0.6;
+
+struct Group {
+    QString first; // shown in marks and the reveal
+    QList<QStringList> synonyms; // tokens of each synonym
+    double weight = 1;
+};
+
+bool keywordMode(const Json& key) { return member(key, "mode") == "keywords"; }
+
+QList<Group> groupsOf(const Json& key) {
+    QList<Group> out;
+    const Json& list = member(key, "keywords");
+    if (!list.is_array())
+        return out;
+    for (const Json& element : list) {
+        const Json* map = coerceMapRef(element);
+        if (!map)
+            continue;
+        Group group;
+        for (const QString& synonym :
+             coerceStrList(member(*map, "any")).value_or(QStringList())) {
+            QStringList tokens = core::arabicTokens(synonym);
+            if (tokens.isEmpty())
+                continue;
+            if (group.synonyms.isEmpty())
+                group.first = synonym;
+            group.synonyms.append(std::move(tokens));
+        }
+        if (group.synonyms.isEmpty())
+            continue;
+        group.weight = coerceNum(member(*map, "weight")).value_or(1.0);
+        if (group.weight > 0)
+            out.append(std::move(group));
+    }
+    return out;
+}
+
+QString firstCodePoints(const QString& text) {
+    qsizetype units = 0;
+    for (int points = 0; points < ShortAnswerGrader::maxCodePoints && units < text.size(); ++points)
+        units += text[units].isHighSurrogate() && units + 1 < text.size() &&
+                         text[units + 1].isLowSurrogate()
+                     ? 2
+                     : 1;
+    return text.left(units);
+}
+
+} // namespace
+
+GradeResult ShortAnswerGrader::grade(const Json& key, const Json& answer) {
+    std::optional<QString> text = stringOf(member(answer, "text"));
+    if (text)
+        text = firstCodePoints(*text);
+    const bool ignoreAl = core::ignoreAlOption(member(key, "ignore_al"));
+    const int typo = int(clampedInteger(member(key, "typo"), 0, kMaxTypos).value_or(0));
+
+    if (!keywordMode(key)) {
+        if (!text)
+            return GradeResult::zero();
+        const QStringList accepted = coerceStrList(member(key, "accept")).value_or(QStringList());
+        return {core::textMatchesAny(*text, accepted, ignoreAl, typo) ? 1.0 : 0.0, {}};
+    }
+
+    const QList<Group> groups = groupsOf(key);
+    const QStringList tokens = text ? core::arabicTokens(*text) : QStringList();
+    double total = 0;
+    double found = 0;
+    QStringList hit;
+    QStringList missed;
+    for (const Group& group : groups) {
+        total += group.weight;
+        const bool present =
+            !tokens.isEmpty() &&
+            std::any_of(group.synonyms.begin(), group.synonyms.end(), [&](const QStringList& s) {
+                return core::containsTokenSeq(tokens, s, ignoreAl, typo);
+            });
+        if (present) {
+            found += group.weight;
+            hit.append(group.first);
+        } else {
+            missed.append(group.first);
+        }
+    }
+    const bool gradable = total > 0 && !tokens.isEmpty();
+    const double ratio = gradable ? found / total : 0;
+    Json marks = {{"hit", jsonStrings(hit)},
+                  {"missed", jsonStrings(missed)},
+                  {"ratio", std::floor(ratio * 10000 + 0.5 + 1e-9) / 10000}};
+    double score = 0;
+    if (gradable) {
+        if (!isAllOrNothing(key, true)) {
+            score = ratio;
+        } else {
+            const double threshold =
+                std::clamp(coerceNum(member(key, "threshold")).value_or(kDefaultThreshold), 0.0, 1.0);
+            score = ratio + 1e-9 >= threshold ? 1.0 : 0.0;
+        }
+    }
+    return {score, std::move(marks)};
+}
+
+Json ShortAnswerGrader::revealKey(const Json& key) {
+    Json model;
+    if (const auto text = stringOf(member(key, "model_answer")); text && !text->trimmed().isEmpty())
+        model = member(key, "model_answer");
+    if (keywordMode(key)) {
+        QStringList keywords;
+        for (const Group& group : groupsOf(key))
+            keywords.append(group.first);
+        return Json{{"mode", "keywords"},
+                    {"model_answer", std::move(model)},
+                    {"keywords", jsonStrings(keywords)},
+                    {"accept", Json::array()}};
+    }
+    const QStringList accepted = coerceStrList(member(key, "accept")).value_or(QStringList());
+    if (model.is_null() && !accepted.isEmpty())
+        model = core::toStdString(accepted.front());
+    return Json{{"mode", "accept"},
+                {"model_answer", std::move(model)},
+                {"keywords", Json::array()},
+                {"accept", jsonStrings(accepted)}};
+}
+
+} // namespace orva::grading
