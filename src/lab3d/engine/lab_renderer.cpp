@@ -1,0 +1,463 @@
+#include "lab3d/engine/lab_renderer.h"
+
+#include "lab3d/engine/lab_color.h"
+#include "lab3d/engine/mesh.h"
+#include "lab3d/engine/orbit_camera.h"
+#include "lab3d/engine/scene.h"
+#include "lab3d/engine/scene_node.h"
+#include "lab3d/engine/triangle_rasterizer.h"
+
+#include <QElapsedTimer>
+#include <QPainter>
+#include <QRadialGradient>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace orva::lab3d {
+
+namespace {
+
+constexpr int kInitialGather = 4096;
+constexpr int kMeshFlatAbove = 300; // triangles; larger smooth meshes go flat at low quality
+
+struct StageColors {
+    quint32 top;
+    quint32 bottom;
+};
+
+StageColors stageColors(StageStyle stage, Brightness brightness) {
+    if (stage == StageStyle::studio && brightness == Brightness::light) {
+        return {0xFFEEF3FA, 0xFFD5DEEA};
+    }
+    return {0xFF0F1D36, 0xFF060D1C};
+}
+
+constexpr quint32 kSpaceCentre = 0xFF001E40;
+constexpr quint32 kSpaceRim = 0xFF020C1E;
+
+} // namespace
+
+LabRenderer::LabRenderer()
+    : m_gatherPositions(2 * kInitialGather)
+    , m_gatherColors(kInitialGather) {}
+
+LabRenderer::~LabRenderer() = default;
+
+quint32 LabRenderer::stageMid(StageStyle stage, Brightness brightness) {
+    if (stage == StageStyle::space) {
+        return kSpaceCentre;
+    }
+    const StageColors c = stageColors(stage, brightness);
+    return LabColor::lerpArgb(c.top, c.bottom, 0.5);
+}
+
+void LabRenderer::beginFrame(const QSizeF& size, const Scene3D& scene, const OrbitCamera& camera) {
+    RenderFrame& f = m_frame;
+    f.width = size.width();
+    f.height = size.height();
+    f.cx = f.width / 2;
+    f.cy = f.height / 2;
+    f.tanY = std::tan(camera.fov() / 2);
+    f.tanX = f.width * f.tanY / f.height;
+    f.cosX = 1 / std::sqrt(f.tanX * f.tanX + 1);
+    f.cosY = 1 / std::sqrt(f.tanY * f.tanY + 1);
+    f.focal = (f.height / 2) / f.tanY;
+    f.near = std::max(0.01, 0.02 * camera.distance());
+    f.view = camera.viewMatrix();
+    f.eye = camera.eye();
+    f.lights = ShadingLights::fromRig(scene.lights);
+    const Vec3& k = f.lights.keyDirection;
+    const double len = std::sqrt(k.x * k.x + k.y * k.y);
+    f.keyScreenDirection = len > 1e-6 ? QPointF(k.x / len, -k.y / len) : QPointF(0, -1);
+}
+
+std::optional<QPointF> LabRenderer::project(const Vec3& p) const {
+    const Vec3 v = toView(p);
+    if (!(v.z < -m_frame.near)) {
+        return std::nullopt;
+    }
+    const double s = m_frame.focal / -v.z;
+    return QPointF(m_frame.cx + v.x * s, m_frame.cy - v.y * s);
+}
+
+void LabRenderer::render(QImage& canvas, const QSizeF& size, const Scene3D& scene,
+                         const OrbitCamera& camera, Brightness brightness,
+                         const LabRenderSettings& settings, const RenderOptions& options) {
+    if (!(size.width() > 0) || !(size.height() > 0) || canvas.isNull()) {
+        return;
+    }
+    m_translate = options.translate;
+    m_fontFamily = options.fontFamily.isEmpty() ? QStringLiteral("Tajawal") : options.fontFamily;
+    if (canvas.format() != QImage::Format_ARGB32_Premultiplied) {
+        canvas.convertTo(QImage::Format_ARGB32_Premultiplied);
+    }
+
+    QElapsedTimer watch;
+    watch.start();
+    beginFrame(size, scene, camera);
+    if (settings.drawStage) {
+        drawStage(canvas, size, scene.stage, brightness);
+    }
+    for (auto& b : m_batches) {
+        b.clear();
+    }
+    if (scene.root) {
+        visit(*scene.root, nullptr, RenderLayer::world, 0, settings, 1.0, 0.0);
+    }
+    const qint64 built = watch.nsecsElapsed();
+
+    for (auto& b : m_batches) {
+        b.sort();
+    }
+    const qint64 sorted = watch.nsecsElapsed();
+
+    const qreal dpr = canvas.devicePixelRatio();
+    const QRect clip(0, 0, int(std::ceil(size.width() * dpr)), int(std::ceil(size.height() * dpr)));
+    for (const auto& b : m_batches) {
+        if (b.primitiveCount() > 0) {
+            drawVertices(canvas, clip, b);
+        }
+    }
+
+    if (options.stats) {
+        int triangles = 0;
+        for (const auto& b : m_batches) {
+            triangles += b.primitiveCount();
+        }
+        options.stats->triangles = triangles;
+        options.stats->buildMs = double(built) / 1e6;
+        options.stats->sortMs = double(sorted - built) / 1e6;
+    }
+}
+
+void LabRenderer::drawStage(QImage& canvas, const QSizeF& size, StageStyle stage,
+                            Brightness brightness) {
+    const qreal dpr = canvas.devicePixelRatio();
+    const int w = std::min(canvas.width(), int(std::ceil(size.width() * dpr)));
+    const int h = std::min(canvas.height(), int(std::ceil(size.height() * dpr)));
+    if (w <= 0 || h <= 0) {
+        return;
+    }
+    // Gradients are costly at full size; the backdrop only changes with size and style.
+    if (m_stageCache.isNull() || m_stageCache.width() != w || m_stageCache.height() != h ||
+        m_stageCache.devicePixelRatio() != dpr || m_stageCacheSize != size ||
+        m_stageCacheStyle != stage || m_stageCacheBrightness != brightness) {
+        m_stageCache = QImage(w, h, QImage::Format_ARGB32_Premultiplied);
+        m_stageCache.setDevicePixelRatio(dpr);
+        m_stageCache.fill(Qt::transparent);
+        QPainter p(&m_stageCache);
+        const double W = size.width();
+        const double H = size.height();
+        const QRectF rect(0, 0, W, H);
+        if (stage == StageStyle::space) {
+            QRadialGradient g(QPointF(W / 2, 0.4 * H), 1.2 * std::min(W, H));
+            g.setColorAt(0, QColor::fromRgba(kSpaceCentre));
+            g.setColorAt(1, QColor::fromRgba(kSpaceRim));
+            g.setSpread(QGradient::PadSpread);
+            p.fillRect(rect, g);
+        } else {
+            const StageColors c = stageColors(stage, brightness);
+            QLinearGradient g(QPointF(0, 0), QPointF(0, H));
+            g.setColorAt(0, QColor::fromRgba(c.top));
+            g.setColorAt(1, QColor::fromRgba(c.bottom));
+            p.fillRect(rect, g);
+            QRadialGradient v(rect.center(), std::sqrt(W * W + H * H) / 2);
+            v.setColorAt(0, QColor::fromRgba(0x00000000));
+            v.setColorAt(0.6, QColor::fromRgba(0x00000000));
+            v.setColorAt(1.0, QColor::fromRgba(0x1A000000));
+            p.fillRect(rect, v);
+        }
+        p.end();
+        m_stageCacheSize = size;
+        m_stageCacheStyle = stage;
+        m_stageCacheBrightness = brightness;
+    }
+    // The backdrop is opaque, so it replaces what is below: a row copy.
+    const qsizetype bytes = qsizetype(w) * 4;
+    for (int y = 0; y < h; ++y) {
+        std::memcpy(canvas.scanLine(y), m_stageCache.constScanLine(y), size_t(bytes));
+    }
+}
+
+Mat4& LabRenderer::matrixAt(int depth) {
+    while (int(m_matrices.size()) <= depth) {
+        m_matrices.emplace_back();
+    }
+    return m_matrices[size_t(depth)];
+}
+
+void LabRenderer::visit(const SceneNode& node, const Mat4* parent, RenderLayer layer, int depth,
+                        const LabRenderSettings& settings, double alpha, double bias) {
+    if (!node.visible) {
+        return;
+    }
+    // Read the parent before the stack may grow (and move) under it.
+    const Mat4 world = parent ? *parent * node.local : node.local;
+    matrixAt(depth) = world;
+    const double a = alpha * node.alpha;
+    const double b = bias + node.depthBias;
+    const RenderLayer l = node.layer == RenderLayer::world ? layer : node.layer;
+    if (node.mesh && node.material && a > 0 && node.mesh->indices.size() / 3 > 0) {
+        drawMesh(*node.mesh, *node.material, world, m_batches[int(l)], settings, a, b);
+    }
+    // A node whose alpha is 0 hides its subtree too (alpha only multiplies down).
+    if (!(a > 0)) {
+        return;
+    }
+    for (const auto& child : node.children) {
+        if (child) {
+            // Deeper levels may grow the stack; take this level's address afresh.
+            visit(*child, &m_matrices[size_t(depth)], l, depth + 1, settings, a, b);
+        }
+    }
+}
+
+void LabRenderer::ensureScratch(int count) {
+    if (m_scratchCapacity >= count) {
+        return;
+    }
+    const int cap = std::max(count, 2 * m_scratchCapacity);
+    m_viewPositions.assign(size_t(cap) * 3, 0);
+    m_viewNormals.assign(size_t(cap) * 3, 0);
+    m_screen.assign(size_t(cap) * 2, 0);
+    m_frontColors.assign(size_t(cap), 0);
+    m_backColors.assign(size_t(cap), 0);
+    m_inFront.assign(size_t(cap), 0);
+    m_scratchCapacity = cap;
+}
+
+void LabRenderer::drawMesh(const Mesh& mesh, const LabMaterial& material, const Mat4& world,
+                           TriangleBatch& batch, const LabRenderSettings& settings, double alpha,
+                           double bias) {
+    const RenderFrame& f = m_frame;
+    const Mat4 mv = f.view * world;
+
+    // Bounding-sphere culling before any vertex is touched.
+    double s = 0;
+    for (int c = 0; c < 3; ++c) {
+        const Vec3 col{mv.m[c * 4], mv.m[c * 4 + 1], mv.m[c * 4 + 2]};
+        s = std::max(s, col.length());
+    }
+    const Vec3 centre = mv.transformPoint(mesh.bounds().center());
+    const double r = mesh.radius() * s;
+    if (centre.z - r > -f.near || (std::abs(centre.x) + f.tanX * centre.z) * f.cosX > r ||
+        (std::abs(centre.y) + f.tanY * centre.z) * f.cosY > r) {
+        return;
+    }
+
+    const int n = mesh.vertexCount();
+    if (mesh.normals.size() < size_t(n) * 3) {
+        return; // a mesh without normals for every vertex cannot be lit
+    }
+    ensureScratch(n);
+
+    // Cofactor based: normals keep their side under mirroring; unit length restored below.
+    const Mat3 nm = mv.normalMatrix();
+    // A mirroring transform turns counter-clockwise fronts clockwise; facing follows it.
+    m_mirrored = mv.upper3x3().determinant() < 0;
+    const float* pos = mesh.positions.data();
+    const float* nrm = mesh.normals.data();
+    for (int i = 0; i < n; ++i) {
+        const Vec3 p = mv.transformPoint({pos[3 * i], pos[3 * i + 1], pos[3 * i + 2]});
+        Vec3 nv = nm * Vec3{nrm[3 * i], nrm[3 * i + 1], nrm[3 * i + 2]};
+        const double len = nv.length();
+        if (len > 0) {
+            nv = nv / len;
+        }
+        m_viewPositions[3 * i] = p.x;
+        m_viewPositions[3 * i + 1] = p.y;
+        m_viewPositions[3 * i + 2] = p.z;
+        m_viewNormals[3 * i] = nv.x;
+        m_viewNormals[3 * i + 1] = nv.y;
+        m_viewNormals[3 * i + 2] = nv.z;
+        if (p.z < -f.near) {
+            m_inFront[i] = 1;
+            const double k = f.focal / -p.z;
+            m_screen[2 * i] = f.cx + p.x * k;
+            m_screen[2 * i + 1] = f.cy - p.y * k;
+        } else {
+            m_inFront[i] = 0;
+        }
+    }
+
+    const int triangles = int(mesh.indices.size() / 3);
+    const bool flat = material.shading == Shading::flat ||
+                      (settings.quality == MeshQuality::low && triangles > kMeshFlatAbove);
+    const bool perVertex = mesh.colors && mesh.colors->size() >= size_t(n);
+    auto baseOf = [&](int i) { return perVertex ? (*mesh.colors)[size_t(i)] : material.color; };
+    auto viewPos = [&](int i) {
+        return Vec3{m_viewPositions[3 * i], m_viewPositions[3 * i + 1], m_viewPositions[3 * i + 2]};
+    };
+
+    if (!flat) {
+        for (int i = 0; i < n; ++i) {
+            const Vec3 nv{m_viewNormals[3 * i], m_viewNormals[3 * i + 1], m_viewNormals[3 * i + 2]};
+            const Vec3 p = viewPos(i);
+            m_frontColors[i] = shade(baseOf(i), material, nv, p, alpha, f.lights);
+            if (material.doubleSided) {
+                m_backColors[i] = shade(baseOf(i), material, -nv, p, alpha, f.lights);
+            }
+        }
+    }
+
+    const quint16* idx = mesh.indices.data();
+    for (int t = 0; t < triangles; ++t) {
+        const int i0 = idx[3 * t];
+        const int i1 = idx[3 * t + 1];
+        const int i2 = idx[3 * t + 2];
+        if (i0 >= n || i1 >= n || i2 >= n) {
+            continue;
+        }
+        const int k = m_inFront[i0] + m_inFront[i1] + m_inFront[i2];
+        if (k == 0) {
+            continue;
+        }
+        bool facing;
+        if (k == 3) {
+            const double x0 = m_screen[2 * i0], y0 = m_screen[2 * i0 + 1];
+            const double d = (m_screen[2 * i1] - x0) * (m_screen[2 * i2 + 1] - y0) -
+                             (m_screen[2 * i2] - x0) * (m_screen[2 * i1 + 1] - y0);
+            if (d == 0 || std::abs(d) < 0.01) {
+                continue;
+            }
+            facing = (d < 0) != m_mirrored;
+        } else {
+            const Vec3 p0 = viewPos(i0);
+            const Vec3 m = (viewPos(i1) - p0).cross(viewPos(i2) - p0);
+            facing = (-m.dot(p0) > 0) != m_mirrored;
+        }
+        if (!facing && !material.doubleSided) {
+            continue;
+        }
+        quint32 c0, c1, c2;
+        if (flat) {
+            c0 = c1 = c2 = flatColor(i0, i1, i2, baseOf(i0), material, alpha, facing);
+        } else {
+            const std::vector<quint32>& cs = facing ? m_frontColors : m_backColors;
+            c0 = cs[size_t(i0)];
+            c1 = cs[size_t(i1)];
+            c2 = cs[size_t(i2)];
+        }
+        if (k == 3) {
+            batch.begin(-(m_viewPositions[3 * i0 + 2] + m_viewPositions[3 * i1 + 2] +
+                          m_viewPositions[3 * i2 + 2]) /
+                            3 +
+                        bias);
+            batch.add(c0, float(m_screen[2 * i0]), float(m_screen[2 * i0 + 1]));
+            batch.add(c1, float(m_screen[2 * i1]), float(m_screen[2 * i1 + 1]));
+            batch.add(c2, float(m_screen[2 * i2]), float(m_screen[2 * i2 + 1]));
+            continue;
+        }
+        const int ids[3] = {i0, i1, i2};
+        const quint32 cols[3] = {c0, c1, c2};
+        for (int j = 0; j < 3; ++j) {
+            std::memcpy(m_clipIn + 3 * j, &m_viewPositions[3 * size_t(ids[j])], 3 * sizeof(double));
+            m_clipInColors[j] = cols[j];
+        }
+        const int count = clipNear(m_clipIn, m_clipInColors, m_clipOut, m_clipOutColors, f.near);
+        for (int j = 1; j + 1 < count; ++j) {
+            emitClippedTriangle(batch, j, j + 1, bias);
+        }
+    }
+}
+
+quint32 LabRenderer::flatColor(int i0, int i1, int i2, quint32 base, const LabMaterial& material,
+                               double alpha, bool facing) const {
+    const Vec3 p0{m_viewPositions[3 * i0], m_viewPositions[3 * i0 + 1],
+                  m_viewPositions[3 * i0 + 2]};
+    const Vec3 p1{m_viewPositions[3 * i1], m_viewPositions[3 * i1 + 1],
+                  m_viewPositions[3 * i1 + 2]};
+    const Vec3 p2{m_viewPositions[3 * i2], m_viewPositions[3 * i2 + 1],
+                  m_viewPositions[3 * i2 + 2]};
+    Vec3 m = (p1 - p0).cross(p2 - p0).normalized();
+    if (facing == m_mirrored) {
+        m = -m;
+    }
+    return shade(base, material, m, (p0 + p1 + p2) / 3.0, alpha, m_frame.lights);
+}
+
+int LabRenderer::clipNear(const double* in, const quint32* inColors, double* out,
+                          quint32* outColors, double near) {
+    int count = 0;
+    for (int j = 0; j < 3; ++j) {
+        const int k = (j + 1) % 3;
+        const double* a = in + 3 * j;
+        const double* b = in + 3 * k;
+        const bool aIn = a[2] < -near;
+        const bool bIn = b[2] < -near;
+        if (aIn) {
+            std::memcpy(out + 3 * count, a, 3 * sizeof(double));
+            outColors[count++] = inColors[j];
+        }
+        if (aIn != bIn) {
+            const double t = (-near - a[2]) / (b[2] - a[2]);
+            out[3 * count] = a[0] + (b[0] - a[0]) * t;
+            out[3 * count + 1] = a[1] + (b[1] - a[1]) * t;
+            out[3 * count + 2] = -near;
+            outColors[count++] = LabColor::lerpArgb(inColors[j], inColors[k], t);
+        }
+    }
+    return count;
+}
+
+void LabRenderer::emitClippedTriangle(TriangleBatch& batch, int a, int b, double bias) {
+    const RenderFrame& f = m_frame;
+    const int ids[3] = {0, a, b};
+    double sx[3];
+    double sy[3];
+    for (int j = 0; j < 3; ++j) {
+        const double* p = m_clipOut + 3 * ids[j];
+        const double k = f.focal / -p[2];
+        sx[j] = f.cx + p[0] * k;
+        sy[j] = f.cy - p[1] * k;
+    }
+    const double d = (sx[1] - sx[0]) * (sy[2] - sy[0]) - (sx[2] - sx[0]) * (sy[1] - sy[0]);
+    if (d == 0 || std::abs(d) < 0.01) {
+        return;
+    }
+    batch.begin(-(m_clipOut[2] + m_clipOut[3 * a + 2] + m_clipOut[3 * b + 2]) / 3 + bias);
+    for (int j = 0; j < 3; ++j) {
+        batch.add(m_clipOutColors[ids[j]], float(sx[j]), float(sy[j]));
+    }
+}
+
+int LabRenderer::gather(const TriangleBatch& batch) {
+    const int need = batch.vertexCount();
+    if (int(m_gatherColors.size()) < need) {
+        size_t cap = std::max<size_t>(1, m_gatherColors.size());
+        while (cap < size_t(need)) {
+            cap *= 2;
+        }
+        m_gatherPositions.assign(2 * cap, 0);
+        m_gatherColors.assign(cap, 0);
+    }
+    const int* order = batch.order();
+    const float* pos = batch.positions();
+    const quint32* col = batch.colors();
+    int n = 0;
+    for (int i = 0; i < batch.primitiveCount(); ++i) {
+        const int p = order[i];
+        const int c = batch.count(p);
+        if (c == 0) {
+            continue;
+        }
+        const int s = batch.start(p);
+        std::memcpy(&m_gatherPositions[2 * size_t(n)], pos + 2 * s, size_t(c) * 2 * sizeof(float));
+        std::memcpy(&m_gatherColors[size_t(n)], col + s, size_t(c) * sizeof(quint32));
+        n += c;
+    }
+    return n;
+}
+
+void LabRenderer::drawVertices(QImage& canvas, const QRect& clip, const TriangleBatch& batch) {
+    const int n = gather(batch);
+    if (n < 3) {
+        return;
+    }
+    TriangleRasterizer::draw(canvas, m_gatherPositions.data(), m_gatherColors.data(), n, clip,
+                             float(canvas.devicePixelRatio()));
+}
+
+} // namespace orva::lab3d

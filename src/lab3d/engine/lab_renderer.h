@@ -1,0 +1,137 @@
+#pragma once
+// The lab's software renderer: every mesh triangle of a scene is transformed, lit and projected
+// on the CPU, collected per render layer, depth-sorted far to near (painter's algorithm, no
+// depth buffer) and rasterised with per-vertex colours into a premultiplied ARGB32 image.
+// One renderer per viewport; all scratch storage is kept between frames and grows by doubling,
+// so a steady scene allocates nothing per frame.
+#include "lab3d/engine/lab_shading.h"
+#include "lab3d/engine/math3d.h"
+#include "lab3d/engine/render_settings.h"
+#include "lab3d/engine/scene_types.h"
+#include "lab3d/engine/triangle_batch.h"
+
+#include <QImage>
+#include <QPointF>
+#include <QSizeF>
+#include <QString>
+
+#include <array>
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace orva::lab3d {
+
+struct LabMaterial;
+class Mesh;
+class OrbitCamera;
+class Scene3D;
+class SceneNode;
+
+// Values every part of a frame reads; set again at the start of each frame.
+struct RenderFrame {
+    double width = 0; // logical pixels
+    double height = 0;
+    double cx = 0;
+    double cy = 0;
+    double tanX = 0; // tangents and cosines of the half field of view
+    double tanY = 0;
+    double cosX = 1;
+    double cosY = 1;
+    double focal = 0; // pixels per unit of lateral distance at depth 1
+    double near = 0.01;
+    Mat4 view;
+    Vec3 eye;
+    ShadingLights lights;
+    QPointF keyScreenDirection{0, -1}; // where the key light lies on screen
+};
+
+struct RenderOptions {
+    QString fontFamily{}; // empty: "Tajawal"
+    RenderStats* stats = nullptr;
+    std::function<QString(const QString&)> translate{}; // text key → text
+};
+
+class LabRenderer {
+public:
+    LabRenderer();
+    ~LabRenderer();
+    LabRenderer(const LabRenderer&) = delete;
+    LabRenderer& operator=(const LabRenderer&) = delete;
+
+    // Draws one frame into the area `size` (logical pixels) from the canvas's origin; the
+    // canvas's device pixel ratio maps logical to device pixels. A canvas of another format is
+    // converted to premultiplied ARGB32 first. A size that is not positive draws nothing and
+    // leaves the stats untouched.
+    void render(QImage& canvas, const QSizeF& size, const Scene3D& scene, const OrbitCamera& camera,
+                Brightness brightness, const LabRenderSettings& settings,
+                const RenderOptions& options = {});
+
+    // Clips the triangle (three view-space points, x y z each) against z = −near, keeping the
+    // part in front; colours are interpolated. Returns 0, 3 or 4 output vertices.
+    static int clipNear(const double* inPositions, const quint32* inColors, double* outPositions,
+                        quint32* outColors, double near);
+    // The middle colour of a backdrop.
+    static quint32 stageMid(StageStyle stage, Brightness brightness);
+
+    const RenderFrame& frame() const { return m_frame; }
+    // The last frame's primitives of a layer, sorted far to near.
+    const TriangleBatch& batch(RenderLayer layer) const { return m_batches[int(layer)]; }
+    const QString& fontFamily() const { return m_fontFamily; }
+    int gatherCapacity() const { return static_cast<int>(m_gatherColors.size()); }
+
+    // Frame operations; public so the other drawing parts and tests can reach them.
+    void beginFrame(const QSizeF& size, const Scene3D& scene, const OrbitCamera& camera);
+    Vec3 toView(const Vec3& p) const { return m_frame.view.transformPoint(p); }
+    // The screen point, or none when the point is on or behind the near plane.
+    std::optional<QPointF> project(const Vec3& p) const;
+
+private:
+    void drawStage(QImage& canvas, const QSizeF& size, StageStyle stage, Brightness brightness);
+    void visit(const SceneNode& node, const Mat4* parent, RenderLayer layer, int depth,
+               const LabRenderSettings& settings, double alpha, double bias);
+    void drawMesh(const Mesh& mesh, const LabMaterial& material, const Mat4& world,
+                  TriangleBatch& batch, const LabRenderSettings& settings, double alpha,
+                  double bias);
+    quint32 flatColor(int i0, int i1, int i2, quint32 base, const LabMaterial& material,
+                      double alpha, bool facing) const;
+    void emitClippedTriangle(TriangleBatch& batch, int a, int b, double bias);
+    void ensureScratch(int count);
+    Mat4& matrixAt(int depth);
+    int gather(const TriangleBatch& batch);
+    void drawVertices(QImage& canvas, const QRect& clip, const TriangleBatch& batch);
+
+    RenderFrame m_frame;
+    std::array<TriangleBatch, 3> m_batches;
+    std::vector<Mat4> m_matrices;
+
+    // Per-vertex scratch of the mesh being drawn.
+    int m_scratchCapacity = 0;
+    bool m_mirrored = false;             // the mesh being drawn has a mirroring model-view
+    std::vector<double> m_viewPositions; // 3 per vertex
+    std::vector<double> m_viewNormals;   // 3 per vertex
+    std::vector<double> m_screen;        // 2 per vertex
+    std::vector<quint32> m_frontColors;
+    std::vector<quint32> m_backColors;
+    std::vector<quint8> m_inFront;
+
+    // Near clipper.
+    double m_clipIn[12] = {};
+    quint32 m_clipInColors[4] = {};
+    double m_clipOut[12] = {};
+    quint32 m_clipOutColors[4] = {};
+
+    std::vector<float> m_gatherPositions;
+    std::vector<quint32> m_gatherColors;
+
+    // The backdrop of the last frame, copied while size, ratio and style stay the same.
+    QImage m_stageCache;
+    StageStyle m_stageCacheStyle = StageStyle::studio;
+    Brightness m_stageCacheBrightness = Brightness::light;
+    QSizeF m_stageCacheSize;
+
+    QString m_fontFamily = QStringLiteral("Tajawal");
+    std::function<QString(const QString&)> m_translate;
+};
+
+} // namespace orva::lab3d
