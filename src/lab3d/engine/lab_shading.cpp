@@ -7,6 +7,32 @@
 
 namespace orva::lab3d {
 
+namespace {
+
+// x^e for x in [0, 1]. Whole and half exponents (the rim power and the usual shininess values)
+// use multiplications and one square root: pow per vertex was a large share of a frame.
+inline double powUnit(double x, double e) {
+    if (e >= 0 && e <= 256) {
+        const double twice = e * 2;
+        if (twice == std::floor(twice)) {
+            auto n = static_cast<unsigned>(e);
+            double r = 1;
+            double b = x;
+            while (n != 0) {
+                if (n & 1u) {
+                    r *= b;
+                }
+                b *= b;
+                n >>= 1;
+            }
+            return twice == 2 * std::floor(e) ? r : r * std::sqrt(x);
+        }
+    }
+    return std::pow(x, e);
+}
+
+} // namespace
+
 Vec3 colorFractions(quint32 c) {
     return {LabColor::redOf(c) / 255.0, LabColor::greenOf(c) / 255.0, LabColor::blueOf(c) / 255.0};
 }
@@ -49,7 +75,7 @@ quint32 shade(quint32 base, const LabMaterial& m, const Vec3& n, const Vec3& p, 
         g *= light(l.ambientColor.y, l.keyColor.y, l.fillColor.y);
         b *= light(l.ambientColor.z, l.keyColor.z, l.fillColor.z);
         if (m.rimStrength > 0) {
-            const double rim = m.rimStrength * std::pow(1 - std::max(0.0, c), m.rimPower) * 255.0;
+            const double rim = m.rimStrength * powUnit(1 - std::max(0.0, c), m.rimPower) * 255.0;
             const Vec3 rc = colorFractions(m.rimColor);
             r += rim * rc.x;
             g += rim * rc.y;
@@ -60,7 +86,7 @@ quint32 shade(quint32 base, const LabMaterial& m, const Vec3& n, const Vec3& p, 
             const double hl = h.length();
             if (hl > 0) {
                 const double hv = std::max(0.0, n.dot(h) / hl);
-                const double s = m.specular * std::pow(hv, m.shininess) * 255.0;
+                const double s = m.specular * powUnit(hv, m.shininess) * 255.0;
                 r += s;
                 g += s;
                 b += s;

@@ -46,9 +46,32 @@ inline qint64 snap(double v) {
     return static_cast<qint64>(s >= 0 ? s + 0.5 : s - 0.5);
 }
 
-// Smallest k ≥ 0 with e + k·s ≥ 0 for s > 0 and e < 0.
-inline qint64 firstInside(qint64 e, qint64 s) {
-    return (-e + s - 1) / s;
+// ⌈num / den⌉ and ⌊num / den⌋ for num ≥ 0, den > 0: estimated with a floating-point division
+// (an integer one per row was a large share of the time) and corrected exactly.
+inline qint64 ceilDiv(qint64 num, qint64 den) {
+    auto k = static_cast<qint64>(double(num) / double(den));
+    while (k * den < num) {
+        ++k;
+    }
+    while (k > 0 && (k - 1) * den >= num) {
+        --k;
+    }
+    return k;
+}
+
+inline qint64 floorDiv(qint64 num, qint64 den) {
+    auto k = static_cast<qint64>(double(num) / double(den));
+    while (k > 0 && k * den > num) {
+        --k;
+    }
+    while ((k + 1) * den <= num) {
+        ++k;
+    }
+    return k;
+}
+
+inline qint32 clampFixedByte(qint64 v) {
+    return static_cast<qint32>(std::clamp<qint64>(v, 0, 255 * 65536 + 65535));
 }
 
 void rasterSnapped(const Target& t, const qint64* xs, const qint64* ys, const quint32* colors) {
@@ -113,21 +136,30 @@ void rasterSnapped(const Target& t, const qint64* xs, const qint64* ys, const qu
     }
     const bool opaque = (P[0] >> 24) == 255 && (P[1] >> 24) == 255 && (P[2] >> 24) == 255;
 
-    // Channel planes in 16.16 for the smooth paths: gradient per pixel step in x.
-    double chan[4][3];
-    qint32 grad[4] = {0, 0, 0, 0};
-    const double toFixed = 65536.0 / double(area);
+    // Smooth paths: each channel as a plane in 16.16 fixed point (value at the first pixel of
+    // the box, steps per pixel in x and y), with half a level added so that >> 16 rounds.
+    qint64 rowValue[4] = {0, 0, 0, 0};
+    qint64 gradX[4] = {0, 0, 0, 0};
+    qint64 gradY[4] = {0, 0, 0, 0};
+    qint32 stepPixel[4] = {0, 0, 0, 0};
     if (!flat) {
+        const double toFixed = 65536.0 / double(area);
         for (int c = 0; c < 4; ++c) {
             const int shift = 24 - 8 * c; // a, r, g, b
-            double g = 0;
+            double v = 0;
+            double gx = 0;
+            double gy = 0;
             for (int i = 0; i < 3; ++i) {
-                chan[c][i] = double((P[i] >> shift) & 0xffu);
-                g += chan[c][i] * double(stepX[i]);
+                const double ch = double((P[i] >> shift) & 0xffu);
+                v += ch * double(e[i]);
+                gx += ch * double(stepX[i]);
+                gy += ch * double(stepY[i]);
             }
+            rowValue[c] = static_cast<qint64>(std::floor(v * toFixed + 32768.0));
+            gradX[c] = static_cast<qint64>(std::floor(gx * toFixed + 0.5));
+            gradY[c] = static_cast<qint64>(std::floor(gy * toFixed + 0.5));
             // Only spans of one pixel can see steeper slopes, and they never step.
-            grad[c] = static_cast<qint32>(
-                std::clamp(std::floor(g * toFixed + 0.5), -1073741824.0, 1073741824.0));
+            stepPixel[c] = static_cast<qint32>(std::clamp<qint64>(gradX[c], -(1 << 30), 1 << 30));
         }
     }
 
@@ -141,13 +173,13 @@ void rasterSnapped(const Target& t, const qint64* xs, const qint64* ys, const qu
             const qint64 s = stepX[i];
             if (s > 0) {
                 if (ev < 0) {
-                    lo = std::max(lo, firstInside(ev, s));
+                    lo = std::max(lo, ceilDiv(-ev, s));
                 }
             } else if (s < 0) {
                 if (ev < 0) {
                     empty = true;
                 } else if (ev + hi * s < 0) {
-                    hi = std::min(hi, ev / -s);
+                    hi = std::min(hi, floorDiv(ev, -s));
                 }
             } else if (ev < 0) {
                 empty = true;
@@ -168,20 +200,13 @@ void rasterSnapped(const Target& t, const qint64* xs, const qint64* ys, const qu
                     }
                 }
             } else {
-                double w[3];
-                for (int i = 0; i < 3; ++i) {
-                    w[i] = double(e[i] + lo * stepX[i]);
-                }
                 qint32 v[4];
                 for (int c = 0; c < 4; ++c) {
-                    const double s = chan[c][0] * w[0] + chan[c][1] * w[1] + chan[c][2] * w[2];
-                    const double f = std::clamp(std::floor(s * toFixed + 32768.0), 0.0,
-                                                255.0 * 65536.0 + 65535.0);
-                    v[c] = static_cast<qint32>(f);
+                    v[c] = clampFixedByte(rowValue[c] + lo * gradX[c]);
                 }
                 if (opaque) {
                     qint32 r = v[1], g = v[2], b = v[3];
-                    const qint32 dr = grad[1], dg = grad[2], db = grad[3];
+                    const qint32 dr = stepPixel[1], dg = stepPixel[2], db = stepPixel[3];
                     for (; p != end; ++p) {
                         *p = 0xff000000u | (quint32(std::clamp(r >> 16, 0, 255)) << 16) |
                              (quint32(std::clamp(g >> 16, 0, 255)) << 8) |
@@ -192,7 +217,8 @@ void rasterSnapped(const Target& t, const qint64* xs, const qint64* ys, const qu
                     }
                 } else {
                     qint32 a = v[0], r = v[1], g = v[2], b = v[3];
-                    const qint32 da = grad[0], dr = grad[1], dg = grad[2], db = grad[3];
+                    const qint32 da = stepPixel[0], dr = stepPixel[1], dg = stepPixel[2],
+                                 db = stepPixel[3];
                     for (; p != end; ++p) {
                         const int ab = std::clamp(a >> 16, 0, 255);
                         const quint32 src = (quint32(ab) << 24) |
@@ -210,6 +236,11 @@ void rasterSnapped(const Target& t, const qint64* xs, const qint64* ys, const qu
         }
         for (int i = 0; i < 3; ++i) {
             e[i] += stepY[i];
+        }
+        if (!flat) {
+            for (int c = 0; c < 4; ++c) {
+                rowValue[c] += gradY[c];
+            }
         }
     }
 }

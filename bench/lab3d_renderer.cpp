@@ -1,0 +1,139 @@
+// Lab renderer: one whole frame of a bench-like 20,000-triangle scene at 800 × 1600 (a tall
+// phone-sized viewport), split into build (set-up, backdrop, traversal, lighting, projection,
+// clipping), sort and rasterise, next to the floor of any frame: clearing the same image.
+#include "lab3d/engine/lab_renderer.h"
+#include "lab3d/engine/mesh_builder.h"
+#include "lab3d/engine/orbit_camera.h"
+#include "lab3d/engine/scene.h"
+
+#include <QElapsedTimer>
+#include <QImage>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+using namespace orva::lab3d;
+
+namespace {
+
+constexpr int kWidth = 800;
+constexpr int kHeight = 1600;
+
+void buildScene(Scene3D& scene) {
+    const auto high = MeshQuality::high;
+    const LabMaterial metal{.color = 0xFFD9DEE5, .rimStrength = 0.2, .specular = 0.7};
+    const LabMaterial glass{.color = 0x29DDEEFF,
+                            .opacity = 0.5,
+                            .doubleSided = true,
+                            .rimStrength = 0.35,
+                            .specular = 0.6,
+                            .shininess = 48,
+                            .fresnel = 0.6};
+    const auto sphere = MeshBuilder::uvSphere(high, 0.1);         // 720
+    const auto torus = MeshBuilder::torus(16, 32, 0.3, 0.04);     // 1024
+    const auto box = MeshBuilder::box(0.2, 0.2, 0.2, {.seg = 2}); // 48
+    const auto rod = MeshBuilder::cylinder(32, 1, 0.03, 0.03);    // 128
+    scene.root->add(SceneNode::create({.mesh = MeshBuilder::plane(8, 8, 8, 6),
+                                       .material = metal,
+                                       .layer = RenderLayer::background,
+                                       .depthBias = 1000}));
+    for (int g = 0; g < 4; ++g) {
+        auto group = scene.root->add(SceneNode::create());
+        group->setTRS({.position = {(g - 1.5) * 0.5, 0, (g % 2) * 0.4}, .yaw = g * 0.3});
+        for (int i = 0; i < 5; ++i) {
+            auto n =
+                group->add(SceneNode::create({.mesh = sphere, .material = i == 2 ? glass : metal}));
+            n->setTRS({.position = {0, 0.3 + i * 0.25, 0}, .scale = {1.5, 1.8, 1.5}});
+        }
+        group->add(SceneNode::create({.mesh = torus, .material = metal}))
+            ->setTRS({.position = {0, 1, 0}, .pitch = 0.4});
+        for (int i = 0; i < 2; ++i) {
+            group->add(SceneNode::create({.mesh = rod, .material = metal}))
+                ->setTRS({.position = {0.2 * i, 0, 0.2}});
+        }
+        for (int i = 0; i < 2; ++i) {
+            group->add(SceneNode::create({.mesh = box, .material = glass}))
+                ->setTRS({.position = {0.3, 0.1, 0.2 * i}, .roll = 0.2});
+        }
+    }
+}
+
+QImage frameImage() {
+    QImage img(kWidth, kHeight, QImage::Format_ARGB32_Premultiplied);
+    img.fill(0);
+    return img;
+}
+
+// Fastest clearing of the frame, the cheapest thing a frame can do.
+double memsetMs(QImage& img) {
+    std::vector<double> times;
+    for (int i = 0; i < 41; ++i) {
+        QElapsedTimer t;
+        t.start();
+        std::memset(img.bits(), i, size_t(img.sizeInBytes()));
+        benchmark::DoNotOptimize(img.bits());
+        times.push_back(double(t.nsecsElapsed()) / 1e6);
+    }
+    return *std::min_element(times.begin(), times.end());
+}
+
+void BM_Memset800x1600(benchmark::State& s) {
+    QImage img = frameImage();
+    int v = 0;
+    for (auto _ : s) {
+        std::memset(img.bits(), ++v, size_t(img.sizeInBytes()));
+        benchmark::DoNotOptimize(img.bits());
+    }
+}
+
+void renderLoop(benchmark::State& s, bool stage) {
+    Scene3D scene;
+    buildScene(scene);
+    OrbitCamera camera({.target = {0, 0.7, 0}, .yawDeg = 20, .pitchDeg = 12, .distance = 3.2});
+    LabRenderer renderer;
+    QImage img = frameImage();
+    const LabRenderSettings settings{.drawStage = stage};
+    RenderStats stats;
+    // The machine may be shared: preemption only ever adds time, so each phase reports its
+    // fastest frame, next to the mean.
+    double build = 1e9, sort = 1e9, raster = 1e9, frame = 1e9, total = 0;
+    for (auto _ : s) {
+        camera.rotateBy(0.002, 0);
+        QElapsedTimer t;
+        t.start();
+        renderer.render(img, QSizeF(kWidth, kHeight), scene, camera, Brightness::light, settings,
+                        {.stats = &stats});
+        const double ms = double(t.nsecsElapsed()) / 1e6;
+        total += ms;
+        frame = std::min(frame, ms);
+        build = std::min(build, stats.buildMs);
+        sort = std::min(sort, stats.sortMs);
+        raster = std::min(raster, ms - stats.buildMs - stats.sortMs);
+    }
+    const double floor = memsetMs(img);
+    s.counters["triangles"] = stats.triangles;
+    s.counters["build_ms"] = build;
+    s.counters["sort_ms"] = sort;
+    s.counters["raster_ms"] = raster;
+    s.counters["frame_ms"] = frame;
+    s.counters["mean_frame_ms"] = total / double(s.iterations());
+    s.counters["memset_ms"] = floor;
+    s.counters["x_memset"] = frame / floor;
+}
+
+void BM_RenderFrame20k(benchmark::State& s) {
+    renderLoop(s, true);
+}
+void BM_RenderFrame20kNoStage(benchmark::State& s) {
+    renderLoop(s, false);
+}
+
+} // namespace
+
+BENCHMARK(BM_Memset800x1600)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenderFrame20k)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenderFrame20kNoStage)->Unit(benchmark::kMillisecond);
+BENCHMARK_MAIN();
