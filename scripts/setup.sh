@@ -8,7 +8,7 @@ PACKAGES=(
     qt6-base-dev qt6-base-dev-tools libqt6svg6-dev qt6-pdf-dev qt6-webengine-dev
     qcoro-qt6-dev qtkeychain-qt6-dev nlohmann-json3-dev
     libgtest-dev libgmock-dev googletest libbenchmark-dev
-    fonts-noto-core fonts-noto-ui-core
+    fonts-noto-core fonts-noto-ui-core fonts-lmodern
 )
 
 missing=()
