@@ -2,7 +2,7 @@
 // dark, for checking the engine by eye (and beside the KaTeX sheet of compare.sh).
 //
 //   formula_sheet [--corpus FILE] [--out FILE] [--font OTF] [--text-font FAMILY]
-//                 [--sizes 18,30] [--style display|text] [--from N] [--count N]
+//                 [--sizes 18,30] [--math-style display|text] [--from N] [--count N]
 #include "ui/math/math_font.h"
 #include "ui/math/math_layout_cache.h"
 
@@ -64,7 +64,7 @@ int main(int argc, char** argv) {
         {"font", "OpenType math font (default: the installed one).", "file"},
         {"text-font", "Family of \\text.", "family", "Noto Serif"},
         {"sizes", "Two font sizes in px.", "list", "18,30"},
-        {"style", "display or text.", "style", "display"},
+        {"math-style", "display or text.", "style", "display"},
         {"from", "First formula.", "n", "0"},
         {"count", "Number of formulas.", "n", "100000"},
     });
@@ -89,7 +89,7 @@ int main(int argc, char** argv) {
     MathLayoutCache cache(font);
     MathLayoutOptions options;
     options.style =
-        args.value("style") == QLatin1String("text") ? MathStyle::Text : MathStyle::Display;
+        args.value("math-style") == QLatin1String("text") ? MathStyle::Text : MathStyle::Display;
     options.textFont = QFont(args.value("text-font"));
 
     QFont label(QStringLiteral("Noto Sans Mono"));

@@ -225,7 +225,7 @@ Layouter::Atom Layouter::atom(const Node& node, Style style) {
             } else if constexpr (std::is_same_v<T, ScriptsNode>) {
                 a.box = scripts(n, style, a.atomClass);
             } else if constexpr (std::is_same_v<T, FractionNode>) {
-                a.atomClass = AtomClass::Inner;
+                // LaTeX's \frac wraps the fraction in a group, which makes it ordinary.
                 a.box = fraction(n, style);
             } else if constexpr (std::is_same_v<T, RadicalNode>) {
                 a.box = radical(n, style);
