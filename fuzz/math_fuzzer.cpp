@@ -34,8 +34,10 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     return 0;
 }
 
-// First byte: bits 0-1 size, bit 2 style, bit 3 paint, bit 4 UTF-16 (lone surrogates reach
-// the parser), bit 7 the bytes are a MATH table instead.
+// First byte: bits 0-1 size, bit 2 style, bits 3 and 5 both set paint, bit 4 UTF-16 (lone
+// surrogates reach the parser), bit 7 the bytes are a MATH table instead. The first character
+// of a script the fonts lack makes Qt search every installed font for it, which takes seconds
+// under the sanitizers: hence run.sh's long timeout.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0)
         return 0;
@@ -57,7 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (const auto* box = std::get_if<MathBox>(&result)) {
         if (!finite(*box))
             std::abort();
-        if (flags & 8) {
+        if ((flags & 0x28) == 0x28) {
             QPainter painter(g_canvas);
             box->paint(painter, QPointF(4, 64), Qt::black);
         }

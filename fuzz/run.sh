@@ -23,13 +23,14 @@ mkdir -p "$SEEDS" "$WORK"
 i=0
 grep -v '^#' "$ROOT/tools/formula_sheet/corpus.txt" | while IFS= read -r line; do
     [[ -z "$line" ]] && continue
-    printf '\x0d%s' "$line" >"$SEEDS/seed-$i"
+    printf '\x2d%s' "$line" >"$SEEDS/seed-$i"
     i=$((i + 1))
 done
 
 cd "$BUILD"
 PER_JOB=$((RUNS / JOBS))
-ASAN_OPTIONS="detect_leaks=0:abort_on_error=1" UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1" \
-    ./fuzz_math -jobs="$JOBS" -workers="$JOBS" -runs="$PER_JOB" -max_len=4096 -timeout=5 \
+ASAN_OPTIONS="detect_leaks=1:abort_on_error=1" LSAN_OPTIONS="suppressions=$HERE/lsan.supp" \
+    UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1" \
+    ./fuzz/fuzz_math -jobs="$JOBS" -workers="$JOBS" -runs="$PER_JOB" -max_len=4096 -timeout=30 \
     -rss_limit_mb=2048 -dict="$HERE/math.dict" -print_final_stats=1 "$WORK" "$SEEDS"
 echo "fuzz/run.sh: $JOBS jobs x $PER_JOB runs; logs: $BUILD/fuzz-*.log"

@@ -59,7 +59,9 @@ QStringList MathFont::candidatePaths() {
 }
 
 std::shared_ptr<const MathFont> MathFont::systemDefault() {
-    static const std::shared_ptr<const MathFont> font = [] {
+    // Never destroyed: font engines must not be released after the application object is gone,
+    // which is when function statics die.
+    static const auto* const font = new std::shared_ptr<const MathFont>([] {
         for (const QString& path : candidatePaths()) {
             if (QFile::exists(path)) {
                 if (auto loaded = fromFile(path))
@@ -68,8 +70,8 @@ std::shared_ptr<const MathFont> MathFont::systemDefault() {
         }
         qDebug("[math] no OpenType math font is installed");
         return std::shared_ptr<const MathFont>();
-    }();
-    return font;
+    }());
+    return *font;
 }
 
 quint32 MathFont::glyphFor(char32_t codePoint) const {

@@ -49,8 +49,9 @@ void MathLayoutCache::clear() {
 }
 
 MathLayoutCache& MathLayoutCache::shared() {
-    static MathLayoutCache cache(MathFont::systemDefault());
-    return cache;
+    // Never destroyed, like the font: its layouts hold font engines.
+    static auto* const cache = new MathLayoutCache(MathFont::systemDefault());
+    return *cache;
 }
 
 } // namespace orva::math
