@@ -1,0 +1,174 @@
+#include "core/storage/prefs_local_store.h"
+
+#include "core/network/json_coercion.h"
+#include "core/storage/app_dirs.h"
+#include "core/storage/atomic_file.h"
+
+#include <QDebug>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <limits>
+
+namespace orva::core {
+
+namespace {
+// Key order means nothing in this file, and a sorted map keeps loading and saving of many
+// keys O(n log n) where the order-keeping JSON type searches linearly.
+using FileJson = nlohmann::json;
+} // namespace
+
+PrefsLocalStore::PrefsLocalStore() = default;
+
+PrefsLocalStore::PrefsLocalStore(QString filePath)
+    : m_path(std::move(filePath)) {
+    load();
+}
+
+PrefsLocalStore::~PrefsLocalStore() {
+    if (m_pendingSave)
+        saveNow();
+}
+
+std::unique_ptr<PrefsLocalStore> PrefsLocalStore::open(const AppDirs& dirs) {
+    const std::optional<QString> support = dirs.supportNow();
+    if (!support) {
+        qDebug() << "[storage] no support folder; preferences last for this run only";
+        return std::make_unique<PrefsLocalStore>();
+    }
+    return std::make_unique<PrefsLocalStore>(QDir(*support).filePath(fileName));
+}
+
+void PrefsLocalStore::load() {
+    const QFileInfo info(*m_path);
+    // Temporaries of writes cut short in an earlier run; nothing else writes this file yet.
+    const QStringList leftovers = info.dir().entryList({info.fileName() + QStringLiteral(".*.tmp")},
+                                                       QDir::Files | QDir::Hidden);
+    for (const QString& name : leftovers)
+        deleteFileQuietly(info.dir().filePath(name));
+
+    QFile file(*m_path);
+    if (!file.exists())
+        return;
+    if (!file.open(QIODevice::ReadOnly)) {
+        qDebug() << "[storage] preferences unreadable:" << file.errorString();
+        return;
+    }
+    const QByteArray bytes = file.readAll();
+    const FileJson root = FileJson::parse(bytes.begin(), bytes.end(), nullptr, false);
+    if (!root.is_object()) {
+        qDebug() << "[storage] preferences damaged; starting empty";
+        return;
+    }
+    m_values.reserve(static_cast<qsizetype>(root.size()));
+    for (const auto& [key, value] : root.items()) {
+        const QString name = toQString(key);
+        if (value.is_string())
+            m_values.insert(name, toQString(value.get_ref<const std::string&>()));
+        else if (value.is_boolean())
+            m_values.insert(name, value.get<bool>());
+        else if (value.is_number_unsigned()) {
+            if (value.get<quint64>() <= static_cast<quint64>(std::numeric_limits<qint64>::max()))
+                m_values.insert(name, static_cast<qint64>(value.get<quint64>()));
+        } else if (value.is_number_integer())
+            m_values.insert(name, value.get<qint64>());
+    }
+}
+
+QByteArray PrefsLocalStore::serialize() const {
+    FileJson root = FileJson::object();
+    for (auto it = m_values.cbegin(); it != m_values.cend(); ++it) {
+        FileJson& slot = root[toStdString(it.key())];
+        std::visit(
+            [&slot](const auto& v) {
+                using V = std::decay_t<decltype(v)>;
+                if constexpr (std::is_same_v<V, QString>)
+                    slot = toStdString(v);
+                else
+                    slot = v;
+            },
+            *it);
+    }
+    const std::string text = root.dump(-1, ' ', false, FileJson::error_handler_t::replace);
+    return QByteArray(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+template <class T> std::optional<T> PrefsLocalStore::get(const QString& key) const {
+    const auto it = m_values.constFind(key);
+    if (it == m_values.constEnd())
+        return std::nullopt;
+    if (const T* value = std::get_if<T>(&*it))
+        return *value;
+    return std::nullopt;
+}
+
+std::optional<QString> PrefsLocalStore::getString(const QString& key) const {
+    return get<QString>(key);
+}
+
+std::optional<bool> PrefsLocalStore::getBool(const QString& key) const {
+    return get<bool>(key);
+}
+
+std::optional<qint64> PrefsLocalStore::getInt(const QString& key) const {
+    return get<qint64>(key);
+}
+
+QCoro::Task<> PrefsLocalStore::setString(QString key, QString value) {
+    return put(std::move(key), std::move(value));
+}
+
+QCoro::Task<> PrefsLocalStore::setBool(QString key, bool value) {
+    return put(std::move(key), value);
+}
+
+QCoro::Task<> PrefsLocalStore::setInt(QString key, qint64 value) {
+    return put(std::move(key), value);
+}
+
+QCoro::Task<> PrefsLocalStore::put(QString key, Value value) {
+    m_values.insert(key, std::move(value));
+    co_await scheduleSave();
+}
+
+QCoro::Task<> PrefsLocalStore::remove(QString key) {
+    if (m_values.remove(key) == 0)
+        co_return;
+    co_await scheduleSave();
+}
+
+QStringList PrefsLocalStore::keysWithPrefix(const QString& prefix) const {
+    QStringList keys;
+    for (auto it = m_values.keyBegin(); it != m_values.keyEnd(); ++it)
+        if (it->startsWith(prefix))
+            keys.append(*it);
+    return keys;
+}
+
+SharedFuture<void> PrefsLocalStore::scheduleSave() {
+    if (!m_path)
+        return SharedFuture<void>::ready();
+    if (!m_pendingSave) {
+        m_pendingSave.emplace();
+        QMetaObject::invokeMethod(
+            &m_context, [this] { saveNow(); }, Qt::QueuedConnection);
+    }
+    return m_pendingSave->future();
+}
+
+void PrefsLocalStore::saveNow() {
+    if (!m_pendingSave)
+        return;
+    SharedPromise<void> promise = std::move(*m_pendingSave);
+    m_pendingSave.reset();
+    try {
+        QDir().mkpath(QFileInfo(*m_path).absolutePath());
+        writeFileAtomically(*m_path, serialize());
+        promise.setValue();
+    } catch (...) {
+        promise.setError(std::current_exception());
+    }
+}
+
+} // namespace orva::core
