@@ -6,4 +6,4 @@ BUILD="${ORVA_BUILD_DIR:-$ROOT/build}"
 if [[ ! -f "$BUILD/build.ninja" ]]; then
     cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 fi
-cmake --build "$BUILD" --parallel "$(nproc)" "$@"
+cmake --build "$BUILD" --parallel "${ORVA_JOBS:-$(nproc)}" "$@"
