@@ -14,24 +14,25 @@ namespace {
 constexpr char16_t kLam = 0x0644;
 constexpr char16_t kAlef = 0x0627;
 
-bool inRange(char32_t c, char32_t lo, char32_t hi) { return c >= lo && c <= hi; }
+bool inRange(char32_t c, char32_t lo, char32_t hi) {
+    return c >= lo && c <= hi;
+}
 
 // Invisible marks, tatweel, harakat and the Arabic thousands separator.
 bool isRemoved(char32_t c) {
     if (c < 0x00AD)
         return false;
     return c == 0x00AD || inRange(c, 0x0610, 0x061A) || c == 0x061C || c == 0x0640 ||
-           inRange(c, 0x064B, 0x065F) || c == 0x066C || c == 0x0670 ||
-           inRange(c, 0x06D6, 0x06DC) || inRange(c, 0x06DF, 0x06E4) || c == 0x06E7 ||
-           c == 0x06E8 || inRange(c, 0x06EA, 0x06ED) || c == 0x180E ||
-           inRange(c, 0x200B, 0x200F) || inRange(c, 0x202A, 0x202E) ||
+           inRange(c, 0x064B, 0x065F) || c == 0x066C || c == 0x0670 || inRange(c, 0x06D6, 0x06DC) ||
+           inRange(c, 0x06DF, 0x06E4) || c == 0x06E7 || c == 0x06E8 || inRange(c, 0x06EA, 0x06ED) ||
+           c == 0x180E || inRange(c, 0x200B, 0x200F) || inRange(c, 0x202A, 0x202E) ||
            inRange(c, 0x2060, 0x2064) || inRange(c, 0x2066, 0x2069) || c == 0xFEFF;
 }
 
 bool isWhite(char32_t c) {
-    return inRange(c, 0x0009, 0x000D) || c == 0x0020 || c == 0x0085 || c == 0x00A0 ||
-           c == 0x1680 || inRange(c, 0x2000, 0x200A) || c == 0x2028 || c == 0x2029 ||
-           c == 0x202F || c == 0x205F || c == 0x3000;
+    return inRange(c, 0x0009, 0x000D) || c == 0x0020 || c == 0x0085 || c == 0x00A0 || c == 0x1680 ||
+           inRange(c, 0x2000, 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F ||
+           c == 0x3000;
 }
 
 // The one-to-one mappings; 0 when the code point stays as it is.
@@ -75,68 +76,87 @@ char32_t mapped(char32_t c) {
 
 bool isLeadPunct(char16_t c) {
     switch (c) {
-    case ';': case ':': case '!': case '?': case '"': case '\'': case '`':
-    case '(': case ')': case '[': case ']': case '{': case '}':
-    case 0x00AB: case 0x00BB: case 0x2039: case 0x203A: case 0x201C: case 0x201D:
-    case 0x201E: case 0x2018: case 0x2019: case 0x2026:
+    case ';':
+    case ':':
+    case '!':
+    case '?':
+    case '"':
+    case '\'':
+    case '`':
+    case '(':
+    case ')':
+    case '[':
+    case ']':
+    case '{':
+    case '}':
+    case 0x00AB:
+    case 0x00BB:
+    case 0x2039:
+    case 0x203A:
+    case 0x201C:
+    case 0x201D:
+    case 0x201E:
+    case 0x2018:
+    case 0x2019:
+    case 0x2026:
         return true;
     default:
         return false;
     }
 }
 
-bool isTrailPunct(char16_t c) { return c == '.' || c == ',' || isLeadPunct(c); }
+bool isTrailPunct(char16_t c) {
+    return c == '.' || c == ',' || isLeadPunct(c);
+}
 
-bool isAsciiDigit(char16_t c) { return c >= '0' && c <= '9'; }
+bool isAsciiDigit(char16_t c) {
+    return c >= '0' && c <= '9';
+}
 
 bool isSeparator(char16_t c) {
     return inRange(c, 0x20, 0x2F) || inRange(c, 0x3A, 0x40) || inRange(c, 0x5B, 0x60) ||
            inRange(c, 0x7B, 0x7E) || c == 0x00AB || c == 0x00BB || c == 0x2013 || c == 0x2014 ||
-           c == 0x2018 || c == 0x2019 || inRange(c, 0x201C, 0x201E) || c == 0x2026 ||
-           c == 0x2039 || c == 0x203A;
+           c == 0x2018 || c == 0x2019 || inRange(c, 0x201C, 0x201E) || c == 0x2026 || c == 0x2039 ||
+           c == 0x203A;
 }
 
-void appendCodePoint(QString& out, char32_t c) {
-    if (c < 0x10000) {
-        out.append(QChar(char16_t(c)));
-    } else {
-        const char32_t v = c - 0x10000;
-        out.append(QChar(char16_t(0xD800 + (v >> 10))));
-        out.append(QChar(char16_t(0xDC00 + (v & 0x3FF))));
-    }
-}
-
-// Steps 1 and 2: per-character mapping, then "," between two ASCII digits becomes ".".
-QString mapCharacters(QStringView value) {
-    QString out;
-    out.reserve(value.size());
+// Steps 1 and 2 into `d` (room for twice the input: a ligature is the only expansion): the
+// per-character mapping, then "," between two ASCII digits becomes ".". Returns the length.
+qsizetype mapCharacters(QStringView value, char16_t* d) {
+    qsizetype w = 0;
     const qsizetype n = value.size();
     for (qsizetype i = 0; i < n; ++i) {
-        char32_t c = value[i].unicode();
+        const char16_t c = value[i].unicode();
+        if (c < 0x80) {
+            if (c >= 'A' && c <= 'Z')
+                d[w++] = c + 0x20;
+            else
+                d[w++] = (c >= 0x09 && c <= 0x0D) ? u' ' : c;
+            continue;
+        }
         if (QChar::isHighSurrogate(c) && i + 1 < n && value[i + 1].isLowSurrogate()) {
-            appendCodePoint(out, QChar::surrogateToUcs4(char16_t(c), value[i + 1].unicode()));
-            ++i;
+            d[w++] = c; // astral code points are never mapped
+            d[w++] = value[++i].unicode();
             continue;
         }
         if (isRemoved(c))
             continue;
         if (isWhite(c)) {
-            out.append(QLatin1Char(' '));
+            d[w++] = u' ';
         } else if (inRange(c, 0xFEF5, 0xFEFC)) {
-            out.append(QChar(kLam));
-            out.append(QChar(kAlef));
+            d[w++] = kLam;
+            d[w++] = kAlef;
         } else if (const char32_t m = mapped(c)) {
-            out.append(QChar(char16_t(m)));
+            d[w++] = char16_t(m);
         } else {
-            out.append(QChar(char16_t(c)));
+            d[w++] = c;
         }
     }
-    QChar* d = out.data();
-    for (qsizetype i = 1; i + 1 < out.size(); ++i) {
-        if (d[i] == u',' && isAsciiDigit(d[i - 1].unicode()) && isAsciiDigit(d[i + 1].unicode()))
+    for (qsizetype i = 1; i + 1 < w; ++i) {
+        if (d[i] == u',' && isAsciiDigit(d[i - 1]) && isAsciiDigit(d[i + 1]))
             d[i] = u'.';
     }
-    return out;
+    return w;
 }
 
 template <typename Fn> void forEachCodePoint(QStringView s, Fn&& fn) {
@@ -216,20 +236,23 @@ int editDistance(QStringView a, QStringView b) {
 QString normalizeArabic(QStringView value) {
     if (value.isEmpty())
         return {};
-    const QString m = mapCharacters(value);
+    QString out(value.size() * 2, Qt::Uninitialized);
+    char16_t* d = reinterpret_cast<char16_t*>(out.data());
+    const qsizetype length = mapCharacters(value, d);
+    // Steps 3 to 5 in place: trim the lead and trail sets, collapse runs of spaces.
     qsizetype begin = 0;
-    qsizetype end = m.size();
-    while (begin < end && (m[begin] == u' ' || isLeadPunct(m[begin].unicode())))
+    qsizetype end = length;
+    while (begin < end && (d[begin] == u' ' || isLeadPunct(d[begin])))
         ++begin;
-    while (end > begin && (m[end - 1] == u' ' || isTrailPunct(m[end - 1].unicode())))
+    while (end > begin && (d[end - 1] == u' ' || isTrailPunct(d[end - 1])))
         --end;
-    QString out;
-    out.reserve(end - begin);
+    qsizetype w = 0;
     for (qsizetype i = begin; i < end; ++i) {
-        if (m[i] == u' ' && m[i - 1] == u' ')
-            continue; // i > begin here: the first character is never a space
-        out.append(m[i]);
+        if (d[i] == u' ' && i > begin && d[i - 1] == u' ')
+            continue;
+        d[w++] = d[i];
     }
+    out.truncate(w);
     return out;
 }
 
@@ -284,8 +307,7 @@ bool tokensEqual(QStringView pupil, QStringView reference, bool ignoreAl, int ma
     return false;
 }
 
-bool textMatchesAny(QStringView text, const QStringList& candidates, bool ignoreAl,
-                    int maxTypos) {
+bool textMatchesAny(QStringView text, const QStringList& candidates, bool ignoreAl, int maxTypos) {
     const QStringList tokens = arabicTokens(text);
     if (tokens.isEmpty())
         return false;
@@ -310,6 +332,8 @@ bool containsTokenSeq(const QStringList& tokens, const QStringList& needle, bool
     return false;
 }
 
-bool ignoreAlOption(const Json& value) { return value.is_boolean() && value.get<bool>(); }
+bool ignoreAlOption(const Json& value) {
+    return value.is_boolean() && value.get<bool>();
+}
 
 } // namespace orva::core

@@ -6,7 +6,9 @@
 using namespace orva::core;
 
 namespace {
-QString u(const char16_t* s) { return QString::fromUtf16(s); }
+QString u(const char16_t* s) {
+    return QString::fromUtf16(s);
+}
 } // namespace
 
 TEST(NormalizeArabic, FoldsLettersMarksDigitsAndPunctuation) {
@@ -88,8 +90,8 @@ TEST(TokenMatching, TextMatchesAnyWordForWord) {
     EXPECT_FALSE(textMatchesAny(u(u"طاقة حركية"), {u(u"طاقة")}, false, 2));
     EXPECT_FALSE(textMatchesAny(u(u"طاقة"), {}, false, 0));
     EXPECT_FALSE(textMatchesAny(u(u"؟"), {u(u"؟")}, false, 0));
-    EXPECT_TRUE(textMatchesAny(u(u"طاقة  حركية!"), {u(u"..."), u(u"شغل"), u(u"طاقه حركيه")},
-                               false, 0));
+    EXPECT_TRUE(
+        textMatchesAny(u(u"طاقة  حركية!"), {u(u"..."), u(u"شغل"), u(u"طاقه حركيه")}, false, 0));
 }
 
 TEST(TokenMatching, ContainsTokenSeq) {

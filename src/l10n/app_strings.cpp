@@ -1,0 +1,121 @@
+#include "l10n/app_strings.h"
+
+#include "l10n/strings/string_chunks.h"
+
+#include <QHash>
+#include <QLocale>
+
+namespace orva::l10n {
+
+namespace {
+
+// In merge order; a key belongs to exactly one chunk.
+constexpr StringChunk kChunks[] = {
+    {"common", strings::commonStrings},
+    {"errors", strings::errorsStrings},
+    {"shell", strings::shellStrings},
+    {"widgets", strings::widgetsStrings},
+    {"session", strings::sessionStrings},
+    {"startup", strings::startupStrings},
+    {"auth", strings::authStrings},
+    {"onboarding", strings::onboardingStrings},
+    {"home", strings::homeStrings},
+    {"search", strings::searchStrings},
+    {"notifications", strings::notificationsStrings},
+    {"curriculum", strings::curriculumStrings},
+    {"unit", strings::unitStrings},
+    {"lesson", strings::lessonStrings},
+    {"summary", strings::summaryStrings},
+    {"documents", strings::documentsStrings},
+    {"exercises", strings::exercisesStrings},
+    {"exams", strings::examsStrings},
+    {"quiz", strings::quizStrings},
+    {"reviews", strings::reviewsStrings},
+    {"library", strings::libraryStrings},
+    {"more", strings::moreStrings},
+    {"profile", strings::profileStrings},
+    {"settings", strings::settingsStrings},
+    {"about", strings::aboutStrings},
+    {"lab_common", strings::labCommonStrings},
+    {"lab_chemistry", strings::labChemistryStrings},
+    {"lab_mechanics", strings::labMechanicsStrings},
+    {"lab_electricity", strings::labElectricityStrings},
+    {"planner", strings::plannerStrings},
+    {"subjects", strings::subjectsStrings},
+};
+
+const StringTable& merged() {
+    static const StringTable table(kChunks);
+    return table;
+}
+
+void insert(QHash<QString, QString>& table, const QString& key, const char* text) {
+    if (text)
+        table.insert(key, QString::fromUtf8(text));
+}
+
+} // namespace
+
+QString fillPlaceholders(QString text, const TrArgs& params) {
+    for (const TrArg& p : params)
+        text.replace(QLatin1Char('{') + p.name + QLatin1Char('}'), p.value);
+    return text;
+}
+
+StringTable::StringTable(std::span<const StringChunk> chunks) {
+    for (const StringChunk& chunk : chunks) {
+        for (const StringEntry& row : chunk.rows()) {
+            const QString key = QString::fromUtf8(row.key);
+            insert(m_ar, key, row.ar);
+            insert(m_fr, key, row.fr);
+            insert(m_en, key, row.en);
+        }
+    }
+}
+
+const QHash<QString, QString>* StringTable::forLanguage(QStringView language) const {
+    if (language == u"ar")
+        return &m_ar;
+    if (language == u"fr")
+        return &m_fr;
+    if (language == u"en")
+        return &m_en;
+    return nullptr;
+}
+
+std::optional<QString> StringTable::lookup(QStringView language, QStringView key) const {
+    const QHash<QString, QString>* table = forLanguage(language);
+    if (!table)
+        return std::nullopt;
+    const auto it = table->constFind(key.toString());
+    if (it == table->constEnd())
+        return std::nullopt;
+    return *it;
+}
+
+QString StringTable::resolve(QStringView language, QStringView key, const TrArgs& params) const {
+    std::optional<QString> text = lookup(language, key);
+    if (!text)
+        text = lookup(u"ar", key);
+    return fillPlaceholders(text ? *std::move(text) : key.toString(), params);
+}
+
+std::optional<QString> AppStrings::lookup(QStringView language, QStringView key) {
+    return merged().lookup(language, key);
+}
+
+QString AppStrings::resolve(QStringView language, QStringView key, const TrArgs& params) {
+    return merged().resolve(language, key, params);
+}
+
+std::span<const StringChunk> AppStrings::chunks() {
+    return kChunks;
+}
+
+QString languageCodeOf(const QLocale& locale) {
+    const QString name = locale.name();
+    const qsizetype cut = name.indexOf(u'_');
+    return cut < 0 ? name : name.left(cut);
+}
+
+} // namespace orva::l10n

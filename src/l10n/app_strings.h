@@ -1,0 +1,77 @@
+#pragma once
+// The texts of the interface in Arabic (default and fallback), French and English, by dotted
+// key, with "{name}" placeholders.
+
+#include "l10n/string_entry.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringView>
+
+#include <concepts>
+#include <optional>
+#include <span>
+#include <utility>
+
+class QLocale;
+
+namespace orva::l10n {
+
+// One named placeholder value; integers are written in ASCII digits.
+struct TrArg {
+    TrArg(QString n, QString v)
+        : name(std::move(n))
+        , value(std::move(v)) {}
+    TrArg(QString n, const char* utf8)
+        : name(std::move(n))
+        , value(QString::fromUtf8(utf8)) {}
+    template <std::integral T>
+    requires(!std::same_as<T, bool>) TrArg(QString n, T v)
+        : name(std::move(n))
+        , value(QString::number(v)) {}
+
+    QString name;
+    QString value;
+};
+// Applied in order, each to the text left by the ones before.
+using TrArgs = QList<TrArg>;
+
+// A chunk of the table: one feature area's rows.
+struct StringChunk {
+    const char* area;
+    std::span<const StringEntry> (*rows)();
+};
+
+// A merged table: per language, key to text. A later chunk's row overwrites an earlier one.
+class StringTable {
+public:
+    explicit StringTable(std::span<const StringChunk> chunks);
+    std::optional<QString> lookup(QStringView language, QStringView key) const;
+    // The language's text, else the Arabic one, else the key; then the placeholders.
+    QString resolve(QStringView language, QStringView key, const TrArgs& params = {}) const;
+
+private:
+    const QHash<QString, QString>* forLanguage(QStringView language) const;
+
+    QHash<QString, QString> m_ar, m_fr, m_en;
+};
+
+// The application's table, merged at first use.
+class AppStrings {
+public:
+    // The language's text, else the Arabic one, else the key; then the placeholders.
+    static QString resolve(QStringView language, QStringView key, const TrArgs& params = {});
+    // The merged table's text for that language and key.
+    static std::optional<QString> lookup(QStringView language, QStringView key);
+    // The chunks in merge order.
+    static std::span<const StringChunk> chunks();
+};
+
+// "{name}" replaced by each value in turn.
+QString fillPlaceholders(QString text, const TrArgs& params);
+
+// The language code of a locale ("ar" for ar_DZ).
+QString languageCodeOf(const QLocale& locale);
+
+} // namespace orva::l10n

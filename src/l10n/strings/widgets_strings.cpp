@@ -1,0 +1,38 @@
+// Texts of the shared widgets: form validation messages and the font choices.
+#include "l10n/strings/string_chunks.h"
+
+namespace orva::l10n::strings {
+
+std::span<const StringEntry> widgetsStrings() {
+    // clang-format off
+    static constexpr StringEntry rows[] = {
+        // key, Arabic, French, English
+        {"widgets.validation.required", "هذا الحقل مطلوب", "Ce champ est obligatoire", "This field is required"},
+        {"widgets.validation.email", "أدخل بريدًا إلكترونيًا صحيحًا", "Saisis une adresse e-mail valide", "Enter a valid email address"},
+        {"widgets.validation.name_short", "الاسم قصير جدًا", "Le nom est trop court", "The name is too short"},
+        {"widgets.validation.password_short", "كلمة المرور 8 أحرف على الأقل", "Au moins 8 caractères", "At least 8 characters"},
+        {"widgets.validation.password_letter", "يجب أن تحتوي على حرف واحد على الأقل", "Au moins une lettre", "At least one letter"},
+        {"widgets.validation.password_digit", "يجب أن تحتوي على رقم واحد على الأقل", "Au moins un chiffre", "At least one digit"},
+        {"widgets.validation.password_mismatch", "كلمتا المرور غير متطابقتين", "Les mots de passe ne correspondent pas", "Passwords do not match"},
+        {"widgets.font.cairo.label", "القاهرة", "Cairo", "Cairo"},
+        {"widgets.font.cairo.description", "متوازن ومألوف — الأكثر شيوعًا في الواجهات العربية", "Équilibrée et familière — la plus répandue dans les interfaces arabes", "Balanced and familiar — the most common in Arabic interfaces"},
+        {"widgets.font.readexPro.label", "ريدكس برو", "Readex Pro", "Readex Pro"},
+        {"widgets.font.readexPro.description", "مصمم خصيصًا لانسجام العربية مع اللاتينية", "Conçue pour l'harmonie entre l'arabe et le latin", "Designed for harmony between Arabic and Latin"},
+        {"widgets.font.tajawal.label", "طجوال", "Tajawal", "Tajawal"},
+        {"widgets.font.tajawal.description", "هندسي وواضح، مريح في النصوص القصيرة", "Géométrique et claire, agréable pour les textes courts", "Geometric and clear, comfortable in short texts"},
+        {"widgets.font.tajawal.note", "لا يوفّر الوزن نصف العريض — العناوين المتوسطة تظهر عريضة", "Pas de graisse demi-grasse — les titres moyens paraissent gras", "No semi-bold weight — medium headings look bold"},
+        {"widgets.font.ibmPlexSansArabic.label", "آي بي إم بلكس", "IBM Plex Sans Arabic", "IBM Plex Sans Arabic"},
+        {"widgets.font.ibmPlexSansArabic.description", "احترافي وعالي الوضوح — ممتاز للنصوص الطويلة", "Professionnelle et très lisible — idéale pour les longs textes", "Professional and highly legible — great for long texts"},
+        {"widgets.font.alexandria.label", "الإسكندرية", "Alexandria", "Alexandria"},
+        {"widgets.font.alexandria.description", "هندسي معاصر بحضور قوي في العناوين العريضة", "Géométrique contemporaine, forte présence dans les titres", "Contemporary geometric with a strong presence in headings"},
+        {"widgets.font.almarai.label", "المراعي", "Almarai", "Almarai"},
+        {"widgets.font.almarai.description", "بسيط ومريح للقراءة على الشاشات", "Simple et confortable à l'écran", "Simple and comfortable to read on screens"},
+        {"widgets.font.almarai.note", "يوفّر وزنين فقط — تقلّ الفروق بين العناوين والنصوص الصغيرة", "Deux graisses seulement — moins de contraste entre titres et petits textes", "Two weights only — less contrast between headings and small text"},
+        {"widgets.font.notoKufiArabic.label", "نوتو كوفي", "Noto Kufi Arabic", "Noto Kufi Arabic"},
+        {"widgets.font.notoKufiArabic.description", "كوفي حديث — طابع رسمي ومميّز", "Coufique moderne — un style formel et distinctif", "Modern Kufi — a formal, distinctive style"},
+    };
+    // clang-format on
+    return rows;
+}
+
+} // namespace orva::l10n::strings

@@ -1,0 +1,180 @@
+#include "core/network/api_exception.h"
+#include "l10n/app_strings.h"
+#include "l10n/error_text.h"
+#include "l10n/tr.h"
+
+#include <QLocale>
+#include <QRegularExpression>
+#include <QSet>
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+using namespace orva::core;
+using namespace orva::l10n;
+
+namespace {
+QString u(const char16_t* s) {
+    return QString::fromUtf16(s);
+}
+
+QSet<QString> placeholders(const QString& text) {
+    static const QRegularExpression re(QStringLiteral(R"(\{[A-Za-z0-9]+\})"));
+    QSet<QString> out;
+    for (auto it = re.globalMatch(text); it.hasNext();)
+        out.insert(it.next().captured());
+    return out;
+}
+} // namespace
+
+// Guards the data itself: every later chunk adds rows here.
+TEST(AppStringsTable, KeysAreUniqueWellFormedAndConsistent) {
+    static const QRegularExpression keyShape(QStringLiteral(R"(^[a-z]+(\.[A-Za-z0-9_\-]+)+$)"));
+    QHash<QString, QString> areaOfKey;
+    for (const StringChunk& chunk : AppStrings::chunks()) {
+        for (const StringEntry& row : chunk.rows()) {
+            const QString key = QString::fromUtf8(row.key);
+            EXPECT_TRUE(keyShape.match(key).hasMatch()) << row.key;
+            EXPECT_FALSE(areaOfKey.contains(key))
+                << row.key << " in " << chunk.area << " and " << areaOfKey.value(key).toStdString();
+            areaOfKey.insert(key, QString::fromUtf8(chunk.area));
+            ASSERT_TRUE(row.ar && *row.ar) << row.key << " has no Arabic text";
+            const QSet<QString> expected = placeholders(QString::fromUtf8(row.ar));
+            for (const char* other : {row.fr, row.en}) {
+                if (other) {
+                    EXPECT_EQ(placeholders(QString::fromUtf8(other)), expected) << row.key;
+                }
+            }
+        }
+    }
+}
+
+TEST(AppStrings, LookupAndFallback) {
+    EXPECT_EQ(AppStrings::resolve(u"fr", u"common.retry"), QStringLiteral("Réessayer"));
+    EXPECT_EQ(AppStrings::resolve(u"en", u"common.retry"), QStringLiteral("Retry"));
+    EXPECT_EQ(AppStrings::resolve(u"ar", u"common.retry"), u(u"إعادة المحاولة"));
+    // An unknown language reads Arabic; an unknown key comes back as itself.
+    EXPECT_EQ(AppStrings::resolve(u"de", u"common.retry"), u(u"إعادة المحاولة"));
+    EXPECT_EQ(AppStrings::resolve(u"en", u"no.such.key"), QStringLiteral("no.such.key"));
+    EXPECT_EQ(AppStrings::lookup(u"fr", u"no.such.key"), std::nullopt);
+    EXPECT_EQ(AppStrings::lookup(u"de", u"common.retry"), std::nullopt);
+}
+
+namespace {
+// A quiz-like chunk with Arabic only, and a later chunk that overwrites one key.
+std::span<const StringEntry> firstRows() {
+    static constexpr StringEntry rows[] = {
+        {"quiz.player.next", "التالي"},
+        {"x.both", "عربي", "français", "english"},
+    };
+    return rows;
+}
+std::span<const StringEntry> laterRows() {
+    static constexpr StringEntry rows[] = {{"x.both", "عربي ٢", nullptr, "english 2"}};
+    return rows;
+}
+} // namespace
+
+TEST(StringTable, MergeOrderAndArabicFallback) {
+    const StringChunk chunks[] = {{"first", firstRows}, {"later", laterRows}};
+    const StringTable table(chunks);
+    EXPECT_EQ(table.resolve(u"en", u"quiz.player.next"), u(u"التالي"));
+    EXPECT_EQ(table.lookup(u"en", u"quiz.player.next"), std::nullopt);
+    EXPECT_EQ(table.resolve(u"en", u"x.both"), QStringLiteral("english 2"));
+    // The later chunk had no French text: the earlier one's stays.
+    EXPECT_EQ(table.resolve(u"fr", u"x.both"), QStringLiteral("français"));
+    EXPECT_EQ(table.resolve(u"ar", u"x.both"), u(u"عربي ٢"));
+}
+
+TEST(AppStrings, Placeholders) {
+    EXPECT_EQ(fillPlaceholders(QStringLiteral("{a} and {a} of {b}"),
+                               {{QStringLiteral("a"), 3}, {QStringLiteral("b"), "x"}}),
+              QStringLiteral("3 and 3 of x"));
+    // Sequential: a value holding a later placeholder is filled in too.
+    EXPECT_EQ(fillPlaceholders(QStringLiteral("{a}"),
+                               {{QStringLiteral("a"), "{b}"}, {QStringLiteral("b"), -2}}),
+              QStringLiteral("-2"));
+    // A placeholder without a value stays; a value without a placeholder changes nothing.
+    EXPECT_EQ(AppStrings::resolve(u"en", u"common.time.minutes", {{QStringLiteral("x"), 1}}),
+              QStringLiteral("{n} min ago"));
+    EXPECT_EQ(AppStrings::resolve(u"en", u"common.time.minutes", {{QStringLiteral("n"), 5}}),
+              QStringLiteral("5 min ago"));
+    EXPECT_EQ(languageCodeOf(QLocale(QLocale::French, QLocale::Algeria)), QStringLiteral("fr"));
+}
+
+TEST(Tr, LanguageAndCounts) {
+    EXPECT_EQ(Tr::language(), QStringLiteral("ar"));
+    EXPECT_TRUE(Tr::isArabicUi());
+    EXPECT_EQ(Tr::trCount(u"lessons", 0), u(u"لا توجد دروس"));
+    EXPECT_EQ(Tr::trCount(u"lessons", 1), u(u"درس واحد"));
+    EXPECT_EQ(Tr::trCount(u"compositions", 12), u(u"12 اختبارًا"));
+    {
+        ScopedLanguage fr(u"fr_DZ");
+        EXPECT_EQ(Tr::language(), QStringLiteral("fr"));
+        EXPECT_FALSE(Tr::isArabicUi());
+        EXPECT_EQ(Tr::trCount(u"lessons", 0), QStringLiteral("0 leçon"));
+        EXPECT_EQ(Tr::trCount(u"lessons", -1), QStringLiteral("-1 leçon"));
+        EXPECT_EQ(Tr::trCount(u"lessons", 2), QStringLiteral("2 leçons"));
+        EXPECT_EQ(Tr::tr(u"common.time.days", {{QStringLiteral("n"), 4}}),
+                  QStringLiteral("il y a 4 jours"));
+    }
+    {
+        ScopedLanguage en(u"en");
+        EXPECT_EQ(Tr::trCount(u"lessons", 0), QStringLiteral("0 lessons"));
+        EXPECT_EQ(Tr::trCount(u"lessons", 1), QStringLiteral("1 lesson"));
+        EXPECT_EQ(Tr::trCount(u"tests", 3), QStringLiteral("3 term tests"));
+        const Translate bound = Tr::translator();
+        Tr::setLanguage(u"fr");
+        EXPECT_EQ(bound(u"common.save", {}), QStringLiteral("Save"));
+    }
+    EXPECT_EQ(Tr::language(), QStringLiteral("ar"));
+}
+
+TEST(Tr, ArabicPluralCategories) {
+    const struct {
+        qint64 n;
+        const char* category;
+    } cases[] = {{0, "zero"},    {1, "one"},   {2, "two"},    {3, "few"},
+                 {10, "few"},    {11, "many"}, {99, "many"},  {100, "other"},
+                 {102, "other"}, {103, "few"}, {111, "many"}, {-3, "few"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(arabicPluralCategory(c.n), QString::fromLatin1(c.category)) << c.n;
+}
+
+TEST(ErrorText, FollowsMessageThenFieldErrorThenCode) {
+    const ApiException withMessage(ApiErrorCode::notFound, {.message = QStringLiteral("Gone")});
+    EXPECT_EQ(errorText(withMessage), QStringLiteral("Gone"));
+
+    const ApiException fields(
+        ApiErrorCode::validationFailed,
+        {.fieldErrors = {{QStringLiteral("email"), {}},
+                         {QStringLiteral("password"),
+                          {QStringLiteral("too short"), QStringLiteral("too plain")}}}});
+    EXPECT_EQ(errorText(fields), QStringLiteral("too short"));
+
+    // Field errors count only for a validation failure.
+    const ApiException other(ApiErrorCode::forbidden,
+                             {.fieldErrors = {{QStringLiteral("x"), {QStringLiteral("y")}}}});
+    EXPECT_EQ(errorText(other), u(u"ليست لديك صلاحية للقيام بهذا الإجراء."));
+    EXPECT_EQ(errorText(ApiException(ApiErrorCode::validationFailed)),
+              u(u"البيانات المدخلة غير صالحة."));
+
+    ScopedLanguage en(u"en");
+    EXPECT_EQ(errorText(ApiException(ApiErrorCode::network)),
+              QStringLiteral("No internet connection."));
+    EXPECT_EQ(errorText(std::runtime_error("boom")),
+              QStringLiteral("An unexpected error occurred."));
+    EXPECT_EQ(errorText(std::make_exception_ptr(42)),
+              QStringLiteral("An unexpected error occurred."));
+    EXPECT_EQ(errorText(std::make_exception_ptr(ApiException(ApiErrorCode::timeout))),
+              QStringLiteral("The server took too long to respond."));
+}
+
+TEST(ErrorText, EveryCodeHasATextInEveryLanguage) {
+    for (int i = 0; i <= int(ApiErrorCode::notDownloadable); ++i) {
+        const QString key = QStringLiteral("errors.") + wire(ApiErrorCode(i));
+        for (const char16_t* language : {u"ar", u"fr", u"en"})
+            EXPECT_TRUE(AppStrings::lookup(language, key).has_value()) << key.toStdString();
+    }
+}
