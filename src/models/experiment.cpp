@@ -47,4 +47,30 @@ bool ExperimentSummary::isLinkedTo(qint64 unit) const {
     return false;
 }
 
+ExperimentQuizRef ExperimentQuizRef::fromJson(const Json& json) {
+    return ExperimentQuizRef{integer(json, "id")};
+}
+
+std::optional<ExperimentDetail> ExperimentDetail::tryParse(const Json& json) {
+    auto summary = ExperimentSummary::tryParse(json);
+    if (!summary)
+        return std::nullopt;
+    ExperimentDetail d;
+    static_cast<ExperimentSummary&>(d) = std::move(*summary);
+    d.description = optText(json, "description");
+    d.objective = optText(json, "objective");
+    d.steps = stringList(field(json, "steps"));
+    d.theory = ContentBlock::listFromJson(field(json, "theory"));
+    if (const Json& params = field(json, "default_params"); params.is_object()) {
+        for (auto it = params.begin(); it != params.end(); ++it) {
+            const Json& value = it.value();
+            if (value.is_number() || value.is_boolean() || value.is_string())
+                d.defaultParams[it.key()] = value;
+        }
+    }
+    if (const Json& quiz = field(json, "quiz"); quiz.is_object())
+        d.quiz = ExperimentQuizRef::fromJson(quiz);
+    return d;
+}
+
 } // namespace orva::models

@@ -1,13 +1,16 @@
 #pragma once
-// Virtual-lab experiments as the service lists them: the row with its linked units.
+// Virtual-lab experiments as the service sends them: the row with its linked units and the
+// page with its guide, theory, parameter defaults and quiz.
 
-#include "core/json/json_fwd.h"
+#include "core/json/json.h"
+#include "models/content_block.h"
 #include "models/curriculum.h"
 #include "models/lab_category.h"
 
 #include <QDateTime>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -44,6 +47,25 @@ struct ExperimentSummary {
 
     Difficulty difficultyLevel() const { return difficultyFromWire(difficulty); }
     bool isLinkedTo(qint64 unit) const;
+};
+
+struct ExperimentQuizRef {
+    qint64 id = 0;
+
+    static ExperimentQuizRef fromJson(const Json& json);
+};
+
+struct ExperimentDetail : ExperimentSummary {
+    std::optional<QString> description;
+    std::optional<QString> objective;
+    QStringList steps;
+    QList<ContentBlock> theory;
+    // Parameter key to a number, bool or text, in the order sent; applied to a new run.
+    Json defaultParams = Json::object();
+    std::optional<ExperimentQuizRef> quiz;
+
+    // None when the category is not one of the six.
+    static std::optional<ExperimentDetail> tryParse(const Json& json);
 };
 
 } // namespace orva::models
