@@ -1,6 +1,7 @@
 #include "core/network/api_exception.h"
 
 #include "core/json/json.h"
+#include "core/network/http_types.h"
 #include "core/network/json_coercion.h"
 
 #include <array>
@@ -136,6 +137,55 @@ ApiException ApiException::fromResponse(std::optional<int> status, const Json& b
             details.fieldErrors.clear();
     }
     return ApiException(*code, std::move(details));
+}
+
+ApiException ApiException::fromHttpError(const HttpFailure& failure,
+                                         const std::optional<QByteArray>& body) {
+    if (failure.error()) {
+        try {
+            std::rethrow_exception(failure.error());
+        } catch (const ApiException& attached) {
+            return attached;
+        } catch (...) {
+        }
+    }
+    const auto plain = [&](ApiErrorCode code, bool cancelled = false) {
+        return ApiException(code,
+                            {.cancelled = cancelled, .cause = std::make_exception_ptr(failure)});
+    };
+    switch (failure.kind()) {
+    case HttpFailureKind::badResponse: {
+        const std::optional<HttpResponse>& response = failure.response();
+        const std::optional<int> status = response ? std::optional(response->status) : std::nullopt;
+        const QByteArray bytes = body ? *body : response ? response->body : QByteArray();
+        std::optional<QString> retryAfter;
+        if (response) {
+            if (const auto header = response->headers.value("retry-after"))
+                retryAfter = QString::fromUtf8(*header);
+        }
+        return fromResponse(status, decodeErrorBody(bytes), std::make_exception_ptr(failure),
+                            retryAfter);
+    }
+    case HttpFailureKind::cancel:
+        return plain(ApiErrorCode::unknown, true);
+    case HttpFailureKind::connectionError:
+    case HttpFailureKind::badCertificate:
+        return plain(ApiErrorCode::network);
+    case HttpFailureKind::connectTimeout:
+    case HttpFailureKind::receiveTimeout:
+        return plain(ApiErrorCode::timeout);
+    case HttpFailureKind::other:
+        break;
+    }
+    if (failure.error()) {
+        try {
+            std::rethrow_exception(failure.error());
+        } catch (const SocketError&) {
+            return plain(ApiErrorCode::network);
+        } catch (...) {
+        }
+    }
+    return plain(ApiErrorCode::unknown);
 }
 
 std::optional<QString> ApiException::fieldError(QStringView name) const {

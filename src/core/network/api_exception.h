@@ -17,6 +17,8 @@
 
 namespace orva::core {
 
+class HttpFailure;
+
 // Server codes first (a body's "code" is honoured only for those), then client-only codes.
 enum class ApiErrorCode {
     unauthenticated,
@@ -77,6 +79,12 @@ public:
     static ApiException fromResponse(std::optional<int> status, const Json& body,
                                      std::exception_ptr cause = nullptr,
                                      const std::optional<QString>& retryAfterHeader = {});
+
+    // The exception for a failed exchange of the HTTP client; an ApiException attached to the
+    // failure is the result unchanged. `body` replaces the response's body (bytes drained
+    // from a streamed answer).
+    static ApiException fromHttpError(const HttpFailure& failure,
+                                      const std::optional<QByteArray>& body = std::nullopt);
 
     ApiErrorCode code() const { return m_code; }
     const std::optional<QString>& message() const { return m_details.message; }

@@ -2,7 +2,8 @@
 
 namespace orva::core {
 
-ManualClock::ManualClock(QDateTime start) : m_now(start.toUTC()) {}
+ManualClock::ManualClock(QDateTime start)
+    : m_now(start.toUTC()) {}
 
 TimerSource::TimerId ManualClock::startTimer(Millis delay, std::function<void()> action) {
     const TimerId id = m_nextId++;
@@ -18,6 +19,12 @@ void ManualClock::cancelTimer(TimerId id) {
             return;
         }
     }
+}
+
+std::optional<QDateTime> ManualClock::nextDue() const {
+    if (m_timers.empty())
+        return std::nullopt;
+    return QDateTime::fromMSecsSinceEpoch(m_timers.begin()->first.dueMs, Qt::UTC);
 }
 
 void ManualClock::advance(Millis duration) {

@@ -4,6 +4,7 @@
 #include "core/time/clock.h"
 
 #include <map>
+#include <optional>
 
 namespace orva::core {
 
@@ -22,12 +23,16 @@ public:
     // Fires the timers due now without moving the clock.
     void flush() { advance(Millis(0)); }
     int pendingTimers() const { return static_cast<int>(m_timers.size()); }
+    // When the earliest pending timer is due; none without one.
+    std::optional<QDateTime> nextDue() const;
 
 private:
     struct Key {
         qint64 dueMs;
         TimerId id;
-        bool operator<(const Key& o) const { return dueMs != o.dueMs ? dueMs < o.dueMs : id < o.id; }
+        bool operator<(const Key& o) const {
+            return dueMs != o.dueMs ? dueMs < o.dueMs : id < o.id;
+        }
     };
     QDateTime m_now;
     TimerId m_nextId = 1;
