@@ -16,6 +16,6 @@ QString AppConfig::apiBaseUrl() { return baseUrlStorage(); }
 
 void AppConfig::setApiBaseUrl(const QString& url) { baseUrlStorage() = url.trimmed(); }
 
-QString AppConfig::appVersion() { return QStringLiteral("1.0.0"); }
+QString AppConfig::appVersion() { return QStringLiteral("1.0.3"); }
 
 } // namespace orva::core
