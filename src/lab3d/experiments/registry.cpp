@@ -1,5 +1,8 @@
 #include "lab3d/experiments/registry.h"
 
+#include "lab3d/experiments/rc_circuit.h"
+#include "lab3d/experiments/rl_circuit.h"
+
 #include <vector>
 
 namespace orva::experiments {
@@ -12,7 +15,10 @@ namespace {
 // satellite-orbit, free-fall-drag, rc-circuit, rl-circuit, rlc-oscillations,
 // radioactive-decay.
 const std::vector<ExperimentFactory>& table() {
-    static const std::vector<ExperimentFactory> entries{};
+    static const std::vector<ExperimentFactory> entries{
+        {u"rc-circuit", &makeExperiment<RcCircuit>},
+        {u"rl-circuit", &makeExperiment<RlCircuit>},
+    };
     return entries;
 }
 
