@@ -107,14 +107,25 @@ TEST(ElecExperiment, ApplyParamsSetsFlagsByKind) {
         QList<QStringList> live;
     };
     const Case cases[] = {
-        {"unknown key beside a known one", Json{{"nope", 5}, {"mass", 2}},
-         {QStringLiteral("mass")}, true, false, {}},
+        {"unknown key beside a known one",
+         Json{{"nope", 5}, {"mass", 2}},
+         {QStringLiteral("mass")},
+         true,
+         false,
+         {}},
         {"value already stored", Json{{"mass", 1.0}, {"zoom", "1"}}, {}, false, false, {}},
         {"value that does not coerce", Json{{"mass", "heavy"}}, {}, false, false, {}},
-        {"live key that rebuilds", Json{{"zoom", 3}}, {QStringLiteral("zoom")}, false, true,
+        {"live key that rebuilds",
+         Json{{"zoom", 3}},
+         {QStringLiteral("zoom")},
+         false,
+         true,
          {{QStringLiteral("zoom")}}},
-        {"live and non-live together", Json{{"speed", 2}, {"mass", 4}},
-         {QStringLiteral("speed"), QStringLiteral("mass")}, true, false,
+        {"live and non-live together",
+         Json{{"speed", 2}, {"mass", 4}},
+         {QStringLiteral("speed"), QStringLiteral("mass")},
+         true,
+         false,
          {{QStringLiteral("speed")}}},
         {"not an object", Json::array({1, 2}), {}, false, false, {}},
     };
@@ -161,8 +172,7 @@ TEST(ElecExperiment, FinishedIsRaisedOncePerRunAfterTheExperimentsOwnEvents) {
     probe.step(0.25);
     probe.step(0.25);
     probe.step(0.25);
-    EXPECT_EQ(ids(probe.drainEvents()),
-              (QStringList{"tick", "tick", "goal", "finished", "tick"}));
+    EXPECT_EQ(ids(probe.drainEvents()), (QStringList{"tick", "tick", "goal", "finished", "tick"}));
     EXPECT_TRUE(probe.drainEvents().isEmpty());
     EXPECT_EQ(probe.drainEvents().size(), 0);
 

@@ -218,9 +218,9 @@ TEST(RcCircuit, ResultsKeysInOrder) {
     QStringList keys;
     for (auto it = results.begin(); it != results.end(); ++it)
         keys.append(QString::fromStdString(it.key()));
-    EXPECT_EQ(keys, (QStringList{"version", "finished", "sim_time_s", "events", "emf",
-                                 "resistance", "capacitance_uf", "tau_s", "uc_final",
-                                 "switch_count", "last_switch", "ec_final_mj"}));
+    EXPECT_EQ(keys, (QStringList{"version", "finished", "sim_time_s", "events", "emf", "resistance",
+                                 "capacitance_uf", "tau_s", "uc_final", "switch_count",
+                                 "last_switch", "ec_final_mj"}));
     EXPECT_EQ(results["events"], Json::array({"charging", "tau_reached", "discharging"}));
     EXPECT_EQ(results["tau_s"], 1.0);
     EXPECT_EQ(results["capacitance_uf"], 100.0);

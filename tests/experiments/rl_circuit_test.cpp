@@ -1,7 +1,7 @@
 #include "core/json/json.h"
 #include "lab3d/engine/scene.h"
-#include "lab3d/experiments/rl_circuit.h"
 #include "lab3d/experiments/registry.h"
+#include "lab3d/experiments/rl_circuit.h"
 
 #include "circuit_test_support.h"
 
@@ -156,9 +156,9 @@ TEST(RlCircuit, ParametersResultsAndScene) {
     QStringList keys;
     for (auto it = results.begin(); it != results.end(); ++it)
         keys.append(QString::fromStdString(it.key()));
-    EXPECT_EQ(keys, (QStringList{"version", "finished", "sim_time_s", "events", "emf",
-                                 "resistance", "inductance", "coil_r", "tau_s", "i_max_ma",
-                                 "i_final_ma", "switch_count", "last_switch"}));
+    EXPECT_EQ(keys, (QStringList{"version", "finished", "sim_time_s", "events", "emf", "resistance",
+                                 "inductance", "coil_r", "tau_s", "i_max_ma", "i_final_ma",
+                                 "switch_count", "last_switch"}));
     EXPECT_EQ(results["tau_s"], 0.0004301);
     EXPECT_EQ(results["i_max_ma"], 19.355);
     EXPECT_EQ(results["last_switch"], "closed");
@@ -170,8 +170,9 @@ TEST(RlCircuit, ParametersResultsAndScene) {
     base.buildScene(scene);
     const QSet<QString> ids = sceneIds(scene);
     for (const char* id :
-         {"floor", "board", "supply", "switch", "switch.lever", "resistor", "coil", "diode",
-          "lamp", "lamp.bulb", "ammeter", "wire_plus", "wire_a", "wire_a_r", "wire_a_diode",
+         {"floor",       "board",          "supply",      "switch",       "switch.lever",
+          "resistor",    "coil",           "diode",       "lamp",         "lamp.bulb",
+          "ammeter",     "wire_plus",      "wire_a",      "wire_a_r",     "wire_a_diode",
           "wire_r_coil", "wire_coil_lamp", "wire_lamp_b", "wire_b_diode", "wire_minus"}) {
         EXPECT_TRUE(ids.contains(QLatin1String(id))) << id;
     }

@@ -153,10 +153,8 @@ const QList<LabParam>& RcCircuit::parameterList() {
                  .defaultValue = kCharge,
                  .options = QStringList{kCharge, kDischarge},
                  .live = true},
-        LabParam{.key = kShowTau,
-                 .kind = LabParamKind::toggle,
-                 .defaultValue = false,
-                 .live = true},
+        LabParam{
+            .key = kShowTau, .kind = LabParamKind::toggle, .defaultValue = false, .live = true},
     };
     return list;
 }
@@ -168,9 +166,9 @@ double RcCircuit::timeConstant(double ohms, double microfarads) {
 QList<QList<Vec3>> RcCircuit::chargeLoopPieces() {
     const Points p;
     const QList<Wire> w = wires();
-    return {rounded(w, wPlus),   {p.k1, p.s},           rounded(w, wCommon),
-            {p.ra, p.rb},        rounded(w, wRc),       {p.ca, p.cb},
-            rounded(w, wMinusA), rounded(w, wMinusB),   CircuitKit::supplyInside(supplyAt)};
+    return {rounded(w, wPlus),   {p.k1, p.s},         rounded(w, wCommon),
+            {p.ra, p.rb},        rounded(w, wRc),     {p.ca, p.cb},
+            rounded(w, wMinusA), rounded(w, wMinusB), CircuitKit::supplyInside(supplyAt)};
 }
 
 QList<QList<Vec3>> RcCircuit::dischargeLoopPieces() {
@@ -187,18 +185,24 @@ QList<QList<Vec3>> RcCircuit::dischargeLoopPieces() {
 
 RcCircuit::RcCircuit()
     : m_readouts{
-          LabReadout{.key = QStringLiteral("uc"), .unit = QStringLiteral("V"), .decimals = 3,
+          LabReadout{.key = QStringLiteral("uc"),
+                     .unit = QStringLiteral("V"),
+                     .decimals = 3,
                      .primary = true},
           LabReadout{.key = QStringLiteral("ur"), .unit = QStringLiteral("V"), .decimals = 3},
-          LabReadout{.key = QStringLiteral("i"), .unit = QStringLiteral("mA"), .decimals = 3,
+          LabReadout{.key = QStringLiteral("i"),
+                     .unit = QStringLiteral("mA"),
+                     .decimals = 3,
                      .primary = true},
-          LabReadout{.key = QStringLiteral("tau"), .decimals = 2,
-                     .format = LabValueFormat::duration},
+          LabReadout{
+              .key = QStringLiteral("tau"), .decimals = 2, .format = LabValueFormat::duration},
           LabReadout{.key = QStringLiteral("ec"), .unit = QStringLiteral("mJ"), .decimals = 3},
-          LabReadout{.key = QStringLiteral("ratio"), .unit = QStringLiteral("%"), .decimals = 1,
+          LabReadout{.key = QStringLiteral("ratio"),
+                     .unit = QStringLiteral("%"),
+                     .decimals = 1,
                      .format = LabValueFormat::percent},
-          LabReadout{.key = QStringLiteral("t_since"), .decimals = 2,
-                     .format = LabValueFormat::duration},
+          LabReadout{
+              .key = QStringLiteral("t_since"), .decimals = 2, .format = LabValueFormat::duration},
       } {
     LabChart uc = makeChart(QStringLiteral("uc_t"), QStringLiteral("u_C"), QStringLiteral("V"));
     uc.series = {LabSeries(0xFF0E6EF5), LabSeries(0xFFF2650A, LabSeriesStyle::dashed, 4)};
@@ -437,8 +441,7 @@ void RcCircuit::buildScene(Scene3D& scene, MeshQuality quality) {
     flow.sync();
 
     auto resistorLabel = circuitLabel({resistorAt.x, 0.75, resistorAt.z});
-    auto capacitorLabel =
-        circuitLabel({capacitorAt.x, capacitor.bodyHeight + 0.45, capacitorAt.z});
+    auto capacitorLabel = circuitLabel({capacitorAt.x, capacitor.bodyHeight + 0.45, capacitorAt.z});
     auto supplyLabel = circuitLabel({supplyAt.x, 1.55, supplyAt.z});
     scene.labels.append({resistorLabel, capacitorLabel, supplyLabel});
 

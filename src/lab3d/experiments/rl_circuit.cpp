@@ -98,7 +98,7 @@ QList<Vec3> rounded(const QList<Wire>& all, WireId id) {
 QList<QList<Vec3>> branchPieces() {
     const Points p;
     const QList<Wire> w = wires();
-    return {rounded(w, wAR), {p.ra, p.rb}, rounded(w, wRCoil), {p.la, p.lb},
+    return {rounded(w, wAR),       {p.ra, p.rb}, rounded(w, wRCoil), {p.la, p.lb},
             rounded(w, wCoilLamp), {p.qa, p.qb}, rounded(w, wLampB)};
 }
 
@@ -188,17 +188,21 @@ QList<QList<Vec3>> RlCircuit::openLoopPieces() {
 
 RlCircuit::RlCircuit()
     : m_readouts{
-          LabReadout{.key = QStringLiteral("i"), .unit = QStringLiteral("mA"), .decimals = 3,
+          LabReadout{.key = QStringLiteral("i"),
+                     .unit = QStringLiteral("mA"),
+                     .decimals = 3,
                      .primary = true},
-          LabReadout{.key = QStringLiteral("ul"), .unit = QStringLiteral("V"), .decimals = 3,
+          LabReadout{.key = QStringLiteral("ul"),
+                     .unit = QStringLiteral("V"),
+                     .decimals = 3,
                      .primary = true},
           LabReadout{.key = QStringLiteral("ur"), .unit = QStringLiteral("V"), .decimals = 3},
-          LabReadout{.key = QStringLiteral("tau"), .decimals = 2,
-                     .format = LabValueFormat::duration},
+          LabReadout{
+              .key = QStringLiteral("tau"), .decimals = 2, .format = LabValueFormat::duration},
           LabReadout{.key = QStringLiteral("i_max"), .unit = QStringLiteral("mA"), .decimals = 3},
           LabReadout{.key = QStringLiteral("el"), .unit = QStringLiteral("mJ"), .decimals = 4},
-          LabReadout{.key = QStringLiteral("t_since"), .decimals = 2,
-                     .format = LabValueFormat::duration},
+          LabReadout{
+              .key = QStringLiteral("t_since"), .decimals = 2, .format = LabValueFormat::duration},
       } {
     LabChart current = makeChart(QStringLiteral("i_t"), QStringLiteral("i"), QStringLiteral("mA"));
     current.series = {LabSeries(0xFF0E6EF5)};
@@ -332,8 +336,7 @@ void RlCircuit::advance(double) {
     if (before < nearlyOne * m_tau && delta >= nearlyOne * m_tau) {
         if (m_closed) {
             raise(QStringLiteral("tau_reached"),
-                  {{QStringLiteral("i"), LabFormat::fixed(3, m_i * 1000)}},
-                  LabEventLevel::success);
+                  {{QStringLiteral("i"), LabFormat::fixed(3, m_i * 1000)}}, LabEventLevel::success);
         }
         LabMarker& marker = m_charts[cI].markers[mTau];
         marker.x = (m_switchTime + m_tau) * m_timeFactor;
@@ -444,10 +447,9 @@ void RlCircuit::buildScene(Scene3D& scene, MeshQuality quality) {
     auto coilResistanceLabel = circuitLabel({coilAt.x + 0.9, 0.85, coilAt.z + 0.35});
     scene.labels.append({coilLabel, resistorLabel, coilResistanceLabel});
 
-    m_view = std::make_unique<View>(View{std::move(supply), std::move(lever), std::move(lamp),
-                                         std::move(ammeter), std::move(flow),
-                                         std::move(closedLoop), std::move(openLoop), coilLabel,
-                                         resistorLabel, coilResistanceLabel});
+    m_view = std::make_unique<View>(View{
+        std::move(supply), std::move(lever), std::move(lamp), std::move(ammeter), std::move(flow),
+        std::move(closedLoop), std::move(openLoop), coilLabel, resistorLabel, coilResistanceLabel});
     m_view->lamp.setBrightness(lampBrightness());
     writeLabels();
 }
@@ -473,8 +475,8 @@ void RlCircuit::updateScene(double dt) {
 }
 
 void RlCircuit::writeLabels() {
-    m_view->coilLabel->text = QStringLiteral("L = ") + LabFormat::fixed(2, m_l) +
-                              QStringLiteral(" H");
+    m_view->coilLabel->text =
+        QStringLiteral("L = ") + LabFormat::fixed(2, m_l) + QStringLiteral(" H");
     m_view->resistorLabel->text = QStringLiteral("R = ") + componentValue(QStringLiteral("Ω"), m_r);
     m_view->coilResistanceLabel->text =
         QStringLiteral("r = ") + componentValue(QStringLiteral("Ω"), m_coilR);

@@ -25,20 +25,17 @@ void expectNear(const Vec3& a, const Vec3& b, double eps = 1e-9) {
 }
 
 TEST(CircuitKit, ResistorBandsRoundToTwoDigitsAndAPower) {
-    constexpr quint32 black = 0xFF1F2430, brown = 0xFF7B4A2A, red = 0xFFDC2626,
-                      orange = 0xFFF2650A, yellow = 0xFFFACC15, violet = 0xFF7C3AED,
-                      gold = 0xFFC9A227;
+    constexpr quint32 black = 0xFF1F2430, brown = 0xFF7B4A2A, red = 0xFFDC2626, orange = 0xFFF2650A,
+                      yellow = 0xFFFACC15, violet = 0xFF7C3AED, gold = 0xFFC9A227;
     struct Case {
         double ohms;
         std::array<quint32, 4> colors;
     };
-    for (const Case& c : {Case{4700, {yellow, violet, red, gold}},
-                          Case{10000, {brown, black, orange, gold}},
-                          Case{4.7, {yellow, violet, gold, gold}},
-                          Case{99.6, {brown, black, brown, gold}},
-                          Case{0, {black, black, black, gold}},
-                          Case{nan, {black, black, black, gold}},
-                          Case{0.47, {yellow, violet, gold, gold}}}) {
+    for (const Case& c :
+         {Case{4700, {yellow, violet, red, gold}}, Case{10000, {brown, black, orange, gold}},
+          Case{4.7, {yellow, violet, gold, gold}}, Case{99.6, {brown, black, brown, gold}},
+          Case{0, {black, black, black, gold}}, Case{nan, {black, black, black, gold}},
+          Case{0.47, {yellow, violet, gold, gold}}}) {
         SCOPED_TRACE(c.ohms);
         EXPECT_EQ(ResistorBands::of(c.ohms).colors(), c.colors);
     }
@@ -52,10 +49,10 @@ TEST(CircuitKit, ComponentValueUsesMetricPrefixes) {
         int decimals;
         const char* expected;
     };
-    for (const Case& c : {Case{"Ω", 1.5e6, 2, "1.5 MΩ"}, Case{"Ω", 10000, 2, "10 kΩ"},
-                          Case{"Ω", 4700, 2, "4.7 kΩ"}, Case{"µF", 100, 2, "100 µF"},
-                          Case{"V", 6, 1, "6 V"}, Case{"V", 6.5, 1, "6.5 V"},
-                          Case{"V", nan, 2, "— V"}, Case{"Ω", 0.47, 2, "0.47 Ω"}}) {
+    for (const Case& c :
+         {Case{"Ω", 1.5e6, 2, "1.5 MΩ"}, Case{"Ω", 10000, 2, "10 kΩ"}, Case{"Ω", 4700, 2, "4.7 kΩ"},
+          Case{"µF", 100, 2, "100 µF"}, Case{"V", 6, 1, "6 V"}, Case{"V", 6.5, 1, "6.5 V"},
+          Case{"V", nan, 2, "— V"}, Case{"Ω", 0.47, 2, "0.47 Ω"}}) {
         EXPECT_EQ(componentValue(QString::fromUtf8(c.unit), c.x, c.decimals),
                   QString::fromUtf8(c.expected));
     }
@@ -160,10 +157,9 @@ TEST(CircuitKit, CapacitorGrowsWithItsCapacitanceAndGlowsWithCharge) {
 
 TEST(CircuitKit, ResistorBandsAreTheColourCode) {
     const SceneNodePtr resistor = CircuitKit::resistor(MeshQuality::high, 4700);
-    EXPECT_EQ(treeIds(*resistor),
-              (QStringList{"resistor", "resistor.body", "resistor.band0", "resistor.band1",
-                           "resistor.band2", "resistor.band3", "resistor.lead_a",
-                           "resistor.lead_b"}));
+    EXPECT_EQ(treeIds(*resistor), (QStringList{"resistor", "resistor.body", "resistor.band0",
+                                               "resistor.band1", "resistor.band2", "resistor.band3",
+                                               "resistor.lead_a", "resistor.lead_b"}));
     EXPECT_EQ(resistor->children[2]->material->color, 0xFF7C3AED); // violet
     // Leads end at ±0.45 along x.
     const SceneNodePtr lead = resistor->children[6];

@@ -66,11 +66,10 @@ CircuitSwitch buildSwitch(int position, MeshQuality quality, bool threeWay) {
                        rod(10, 0.06, 0.04, quality), brass))
             ->setPosition(contacts[k].x, 0.08, contacts[k].z);
     }
-    auto lever = root->add(node(
-        sub(id, QStringLiteral("lever")),
-        MeshBuilder::box(0.42, 0.03, 0.06, {.centered = true})->transformed(
-            Mat4::translation({-0.2, 0, 0})),
-        brightMetal));
+    auto lever = root->add(node(sub(id, QStringLiteral("lever")),
+                                MeshBuilder::box(0.42, 0.03, 0.06, {.centered = true})
+                                    ->transformed(Mat4::translation({-0.2, 0, 0})),
+                                brightMetal));
     return CircuitSwitch(root, lever, threeWay, position);
 }
 
@@ -225,10 +224,10 @@ CapacitorPart CircuitKit::capacitor(MeshQuality quality, double microfarads) {
     const double r = 0.18 + 0.04 * a;
     const QString id = QStringLiteral("capacitor");
     auto root = SceneNode::create({.id = id});
-    root->add(node(sub(id, QStringLiteral("body")),
-                   MeshBuilder::cylinder(24, h, r, r,
-                                         {.capBottom = false, .capTop = false, .q = quality}),
-                   matte(0xFF1D4ED8)));
+    root->add(node(
+        sub(id, QStringLiteral("body")),
+        MeshBuilder::cylinder(24, h, r, r, {.capBottom = false, .capTop = false, .q = quality}),
+        matte(0xFF1D4ED8)));
     root->add(node(sub(id, QStringLiteral("stripe")), MeshBuilder::box(0.04, 0.96 * h, 0.01),
                    matte(0xFF93C5FD)))
         ->setPosition(0, 0.02 * h, r + 0.004);
@@ -250,10 +249,10 @@ SceneNodePtr CircuitKit::resistor(MeshQuality quality, double ohms) {
                             centres[k] - 0.025, centres[k] + 0.025, 0.123, matte(colors[k]),
                             quality));
     }
-    root->add(rodAlongX(sub(id, QStringLiteral("lead_a")), 8, -0.45, -0.15, 0.012, brightMetal,
-                        quality));
-    root->add(rodAlongX(sub(id, QStringLiteral("lead_b")), 8, 0.15, 0.45, 0.012, brightMetal,
-                        quality));
+    root->add(
+        rodAlongX(sub(id, QStringLiteral("lead_a")), 8, -0.45, -0.15, 0.012, brightMetal, quality));
+    root->add(
+        rodAlongX(sub(id, QStringLiteral("lead_b")), 8, 0.15, 0.45, 0.012, brightMetal, quality));
     return root;
 }
 
@@ -261,23 +260,23 @@ SceneNodePtr CircuitKit::board(MeshQuality quality) {
     return SceneNode::create(
         {.id = QStringLiteral("board"),
          .mesh = MeshBuilder::box(6, 0.12, 3.6, {.seg = quality == MeshQuality::high ? 12 : 6}),
-         .material = LabMaterial{.color = 0xFFF1F3F6,
-                                 .rimStrength = 0.12,
-                                 .specular = 0.1,
-                                 .shininess = 12},
+         .material =
+             LabMaterial{
+                 .color = 0xFFF1F3F6, .rimStrength = 0.12, .specular = 0.1, .shininess = 12},
          .depthBias = 1.5});
 }
 
 Lamp CircuitKit::lamp(MeshQuality quality) {
     const QString id = QStringLiteral("lamp");
     auto root = SceneNode::create({.id = id});
-    root->add(node(sub(id, QStringLiteral("socket")), MeshBuilder::box(0.3, 0.12, 0.3),
-                   darkHousing));
+    root->add(
+        node(sub(id, QStringLiteral("socket")), MeshBuilder::box(0.3, 0.12, 0.3), darkHousing));
     root->add(node(sub(id, QStringLiteral("base")), rod(16, 0.18, 0.1, quality), brass))
         ->setPosition(0, 0.12, 0);
-    auto bulb = root->add(node(sub(id, QStringLiteral("bulb")),
-                               MeshBuilder::uvSphere(quality, 0.22, {.heightSeg = 12, .widthSeg = 16}),
-                               KitLooks::glass(0xFFFFF8E1, 0.22)));
+    auto bulb =
+        root->add(node(sub(id, QStringLiteral("bulb")),
+                       MeshBuilder::uvSphere(quality, 0.22, {.heightSeg = 12, .widthSeg = 16}),
+                       KitLooks::glass(0xFFFFF8E1, 0.22)));
     bulb->setPosition(0, 0.49, 0);
     return Lamp(root, bulb);
 }
@@ -287,12 +286,12 @@ SceneNodePtr CircuitKit::diode(MeshQuality quality) {
     auto root = SceneNode::create({.id = id});
     root->add(rodAlongX(sub(id, QStringLiteral("body")), 12, -0.15, 0.15, 0.07, matte(0xFF111827),
                         quality));
-    root->add(rodAlongX(sub(id, QStringLiteral("band")), 12, -0.12, -0.08, 0.072,
-                        matte(0xFFE5E7EB), quality));
-    root->add(rodAlongX(sub(id, QStringLiteral("lead_k")), 8, -0.3, -0.15, 0.012, brightMetal,
+    root->add(rodAlongX(sub(id, QStringLiteral("band")), 12, -0.12, -0.08, 0.072, matte(0xFFE5E7EB),
                         quality));
-    root->add(rodAlongX(sub(id, QStringLiteral("lead_a")), 8, 0.15, 0.3, 0.012, brightMetal,
-                        quality));
+    root->add(
+        rodAlongX(sub(id, QStringLiteral("lead_k")), 8, -0.3, -0.15, 0.012, brightMetal, quality));
+    root->add(
+        rodAlongX(sub(id, QStringLiteral("lead_a")), 8, 0.15, 0.3, 0.012, brightMetal, quality));
     return root;
 }
 

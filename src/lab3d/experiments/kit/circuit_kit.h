@@ -56,8 +56,7 @@ public:
                                     double radius = 0.03);
     // Each bend becomes three points (cut, curve midpoint, cut); points that repeat their
     // predecessor or successor are dropped.
-    static QList<lab3d::Vec3> roundCorners(const QList<lab3d::Vec3>& points,
-                                           double radius = 0.15);
+    static QList<lab3d::Vec3> roundCorners(const QList<lab3d::Vec3>& points, double radius = 0.15);
     // The pieces in order, without a point that repeats the last one kept.
     static QList<lab3d::Vec3> join(const QList<QList<lab3d::Vec3>>& pieces);
     static QList<lab3d::Vec3> reversed(const QList<lab3d::Vec3>& points);

@@ -22,8 +22,7 @@ double unitOrZero(double x) {
 
 } // namespace
 
-CircuitSwitch::CircuitSwitch(SceneNodePtr root_, SceneNodePtr lever_, bool threeWay_,
-                             int position_)
+CircuitSwitch::CircuitSwitch(SceneNodePtr root_, SceneNodePtr lever_, bool threeWay_, int position_)
     : root(std::move(root_))
     , lever(std::move(lever_))
     , threeWay(threeWay_)
@@ -96,12 +95,12 @@ Vec3 Lamp::filamentLocal(int i) {
 Lamp::Lamp(SceneNodePtr root_, SceneNodePtr bulb_)
     : KitPart(std::move(root_))
     , bulb(std::move(bulb_))
-    , filament(std::make_shared<Polyline3D>(Polyline3D{.points = QList<Vec3>(filamentPoints),
-                                                       .color = 0xFFFFFFFF,
-                                                       .width = 2}))
-    , halo(std::make_shared<Particles3D>(
-          1, 0xFFFFFFFF,
-          ParticleOptions{.size = 0.25, .shading = ParticleShading::flat, .sort = ParticleSort::asGroup})) {
+    , filament(std::make_shared<Polyline3D>(
+          Polyline3D{.points = QList<Vec3>(filamentPoints), .color = 0xFFFFFFFF, .width = 2}))
+    , halo(std::make_shared<Particles3D>(1, 0xFFFFFFFF,
+                                         ParticleOptions{.size = 0.25,
+                                                         .shading = ParticleShading::flat,
+                                                         .sort = ParticleSort::asGroup})) {
     setBrightness(0);
 }
 
@@ -112,7 +111,8 @@ void Lamp::setBrightness(double b) {
     halo->color = LabColor::argb(0.45 * b * 255, 0xFD, 0xE6, 0x8A);
     halo->count = b > 0.01 ? 1 : 0;
     if (bulb && bulb->material)
-        bulb->material = bulb->material->copyWith({.emissive = 0xFFFDE68AU, .emissiveStrength = 0.6 * b});
+        bulb->material =
+            bulb->material->copyWith({.emissive = 0xFFFDE68AU, .emissiveStrength = 0.6 * b});
 }
 
 void Lamp::attach(Scene3D& scene) {

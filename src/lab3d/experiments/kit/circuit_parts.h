@@ -21,8 +21,7 @@ public:
     static constexpr lab3d::Vec3 pivotLocal{0.2, 0.06, 0};
 
     // Snaps the lever to the position.
-    CircuitSwitch(lab3d::SceneNodePtr root, lab3d::SceneNodePtr lever, bool threeWay,
-                  int position);
+    CircuitSwitch(lab3d::SceneNodePtr root, lab3d::SceneNodePtr lever, bool threeWay, int position);
 
     lab3d::SceneNodePtr root;  // "switch"
     lab3d::SceneNodePtr lever; // "switch.lever"
