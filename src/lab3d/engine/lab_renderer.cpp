@@ -71,6 +71,12 @@ void LabRenderer::beginFrame(const QSizeF& size, const Scene3D& scene, const Orb
     const Vec3& k = f.lights.keyDirection;
     const double len = std::sqrt(k.x * k.x + k.y * k.y);
     f.keyScreenDirection = len > 1e-6 ? QPointF(k.x / len, -k.y / len) : QPointF(0, -1);
+    m_occluders.clear();
+    for (const auto& o : scene.occluders) {
+        if (o) {
+            m_occluders.push_back(*o);
+        }
+    }
 }
 
 std::optional<QPointF> LabRenderer::project(const Vec3& p) const {
@@ -106,6 +112,21 @@ void LabRenderer::render(QImage& canvas, const QSizeF& size, const Scene3D& scen
     if (scene.root) {
         visit(*scene.root, nullptr, RenderLayer::world, 0, settings, 1.0, 0.0);
     }
+    for (const auto& polyline : scene.polylines) {
+        if (polyline && polyline->visible && polyline->layer != RenderLayer::overlay) {
+            emitPolyline(m_batches[int(polyline->layer)], *polyline);
+        }
+    }
+    for (const auto& lines : scene.lines) {
+        if (lines && lines->layer != RenderLayer::overlay) {
+            emitSegments(m_batches[int(lines->layer)], *lines);
+        }
+    }
+    for (const auto& particles : scene.particles) {
+        if (particles && particles->count > 0) {
+            emitParticles(m_batches[int(particles->layer)], *particles);
+        }
+    }
     const qint64 built = watch.nsecsElapsed();
 
     for (auto& b : m_batches) {
@@ -120,6 +141,7 @@ void LabRenderer::render(QImage& canvas, const QSizeF& size, const Scene3D& scen
             drawVertices(canvas, clip, b);
         }
     }
+    drawStrokesAndLabels(canvas, size, scene, brightness);
 
     if (options.stats) {
         int triangles = 0;
@@ -360,6 +382,9 @@ void LabRenderer::drawMesh(const Mesh& mesh, const LabMaterial& material, const 
         for (int j = 1; j + 1 < count; ++j) {
             emitClippedTriangle(batch, j, j + 1, bias);
         }
+    }
+    if (material.edges) {
+        emitEdges(batch, mesh, material.edges->color, material.edges->width, alpha, bias);
     }
 }
 

@@ -4,8 +4,10 @@
 // depth buffer) and rasterised with per-vertex colours into a premultiplied ARGB32 image.
 // One renderer per viewport; all scratch storage is kept between frames and grows by doubling,
 // so a steady scene allocates nothing per frame.
+#include "lab3d/engine/label_cache.h"
 #include "lab3d/engine/lab_shading.h"
 #include "lab3d/engine/math3d.h"
+#include "lab3d/engine/overlays.h"
 #include "lab3d/engine/render_settings.h"
 #include "lab3d/engine/scene_types.h"
 #include "lab3d/engine/triangle_batch.h"
@@ -14,6 +16,7 @@
 #include <QPointF>
 #include <QSizeF>
 #include <QString>
+#include <QStringList>
 
 #include <array>
 #include <functional>
@@ -73,6 +76,13 @@ public:
                         quint32* outColors, double near);
     // The middle colour of a backdrop.
     static quint32 stageMid(StageStyle stage, Brightness brightness);
+    // Right to left when the first strong letter is Arabic, left to right otherwise.
+    static Qt::LayoutDirection directionOf(const QString& text);
+
+    // Drops every cached label text; the renderer stays usable.
+    void dispose() { m_labels.clear(); }
+    // Cached label keys, oldest first.
+    QStringList labelCacheKeys() const { return m_labels.keys(); }
 
     const RenderFrame& frame() const { return m_frame; }
     // The last frame's primitives of a layer, sorted far to near.
@@ -85,8 +95,35 @@ public:
     Vec3 toView(const Vec3& p) const { return m_frame.view.transformPoint(p); }
     // The screen point, or none when the point is on or behind the near plane.
     std::optional<QPointF> project(const Vec3& p) const;
+    // Whether a sphere occluder of the frame hides the world point from the eye.
+    bool occluded(const Vec3& p) const;
+    // The text a label shows: a "lab." key translated when the frame can translate.
+    QString labelText(const Label3D& label) const;
 
 private:
+    // Feature edges, lines, polylines and particles into a batch.
+    void emitEdges(TriangleBatch& batch, const Mesh& mesh, quint32 edgeColor, double width,
+                   double alpha, double bias);
+    void emitSegments(TriangleBatch& batch, const Lines3D& lines);
+    void emitViewSegment(TriangleBatch& batch, quint32 ca, quint32 cb, const Dash* dash, Vec3 a,
+                         Vec3 b, double width, double bias);
+    void quad(TriangleBatch& batch, quint32 ca, quint32 cb, double depth, QPointF a, QPointF b,
+              double half, double length);
+    void emitPolyline(TriangleBatch& batch, const Polyline3D& polyline);
+    std::optional<double> particleDepth(const Particles3D& particles, int i) const;
+    void emitParticles(TriangleBatch& batch, const Particles3D& particles);
+    void disc(TriangleBatch& batch, const Particles3D& particles, int i, quint32 base,
+              bool glossy);
+    // Strokes and labels painted over the rasterised batches.
+    void drawOverlaySegments(QPainter& painter, const Lines3D& lines);
+    void drawOverlayPolyline(QPainter& painter, const Polyline3D& polyline);
+    void drawStrokesAndLabels(QImage& canvas, const QSizeF& size, const Scene3D& scene,
+                              Brightness brightness);
+    void drawLabel(QPainter& painter, const Label3D& label, Brightness brightness,
+                   bool darkBackground, StageStyle stage);
+    const LabelPaint& labelPaint(const Label3D& label, Brightness brightness, bool darkBackground,
+                                 StageStyle stage);
+
     void drawStage(QImage& canvas, const QSizeF& size, StageStyle stage, Brightness brightness);
     void visit(const SceneNode& node, const Mat4* parent, RenderLayer layer, int depth,
                const LabRenderSettings& settings, double alpha, double bias);
@@ -129,6 +166,12 @@ private:
     StageStyle m_stageCacheStyle = StageStyle::studio;
     Brightness m_stageCacheBrightness = Brightness::light;
     QSizeF m_stageCacheSize;
+
+    std::vector<SphereOccluder> m_occluders; // of the frame
+    double m_dashOffset = 0;                 // pixels along the current polyline
+    std::vector<int> m_groupIndices;         // particle group sort
+    std::vector<double> m_groupDepths;
+    LabelCache m_labels;
 
     QString m_fontFamily = QStringLiteral("Tajawal");
     std::function<QString(const QString&)> m_translate;
