@@ -68,8 +68,8 @@ void buildScene(Scene3D& scene) {
         40, 0xFFE11D48, ParticleOptions{.size = 0.05, .shading = ParticleShading::glossy});
     for (int i = 0; i < 40; ++i) {
         const double a = i * 0.61;
-        gas->setParticle(i, -0.9 + 0.75 * std::cos(a), 0.2 + 0.02 * i,
-                         0.75 * std::sin(a), {.color = i % 3 == 0 ? 0xFF0EA5E9u : 0u});
+        gas->setParticle(i, -0.9 + 0.75 * std::cos(a), 0.2 + 0.02 * i, 0.75 * std::sin(a),
+                         {.color = i % 3 == 0 ? 0xFF0EA5E9u : 0u});
     }
     scene.particles.append(gas);
 
@@ -96,13 +96,17 @@ TEST(LabGallery, RendersEveryStageAndBrightnessToPng) {
     const struct {
         StageStyle stage;
         const char* name;
-    } stages[] = {{StageStyle::studio, "studio"}, {StageStyle::dark, "dark"}, {StageStyle::space, "space"}};
+    } stages[] = {
+        {StageStyle::studio, "studio"}, {StageStyle::dark, "dark"}, {StageStyle::space, "space"}};
     for (const auto& s : stages) {
         for (const Brightness b : {Brightness::light, Brightness::dark}) {
             Scene3D scene({.stage = s.stage});
             buildScene(scene);
-            OrbitCamera camera(CameraPreset{
-                .target = {0, 0.5, 0}, .yawDeg = 25, .pitchDeg = 22, .distance = 4.2, .fovDeg = 40});
+            OrbitCamera camera(CameraPreset{.target = {0, 0.5, 0},
+                                            .yawDeg = 25,
+                                            .pitchDeg = 22,
+                                            .distance = 4.2,
+                                            .fovDeg = 40});
             LabRenderer renderer;
             RenderStats stats;
             QImage img(800, 600, QImage::Format_ARGB32_Premultiplied);
@@ -117,9 +121,9 @@ TEST(LabGallery, RendersEveryStageAndBrightnessToPng) {
             again.fill(Qt::transparent);
             renderer.render(again, QSizeF(400, 300), scene, camera, b, {}, options);
             EXPECT_EQ(img, again) << s.name;
-            const QString file = QStringLiteral("%1/%2_%3.png")
-                                     .arg(dir, QLatin1String(s.name),
-                                          b == Brightness::light ? "light" : "dark");
+            const QString file =
+                QStringLiteral("%1/%2_%3.png")
+                    .arg(dir, QLatin1String(s.name), b == Brightness::light ? "light" : "dark");
             EXPECT_TRUE(img.save(file)) << file.toStdString();
         }
     }

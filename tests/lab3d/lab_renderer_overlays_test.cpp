@@ -95,8 +95,8 @@ TEST(LabRendererLines, NearPlaneCutBlendsColourAndTinySegmentsVanish) {
     // from it and keeps 98 % of its alpha.
     auto cut = f.polyline({{0, 0, 0}, {1, 0, 5}});
     cut->fade = true;
-    f.polyline({{0, 0, 5}, {1, 0, 6}});                  // both ends behind: nothing
-    f.polyline({{0, 0, 0}, {1e-5 * kPx, 0, 0}});         // 1e-5 px long: nothing
+    f.polyline({{0, 0, 5}, {1, 0, 6}});                            // both ends behind: nothing
+    f.polyline({{0, 0, 0}, {1e-5 * kPx, 0, 0}});                   // 1e-5 px long: nothing
     f.lines({0, 0, 0, 0, 0, 7}, 0xFF00FF00, RenderLayer::overlay); // strokes, not a batch
     f.draw();
     ASSERT_EQ(f.world().primitiveCount(), 1);
@@ -181,9 +181,9 @@ TEST(LabRendererLines, OverlayStrokesIgnoreOccludersAndLieOverTriangles) {
 TEST(LabRendererLines, SphereOcclusion) {
     Fixture f;
     f.scene.occluders.append(std::make_shared<SphereOccluder>(SphereOccluder{{0, 0, 0}, 1}));
-    f.lines({-0.3f, 0, -2, 0.3f, 0, -2});  // midpoint behind the sphere: dropped whole
-    f.lines({-0.3f, 2, -2, 0.3f, 2, -2});  // passes above it
-    f.lines({-2, 0, -2, 0.4f, 0, -2});     // one end in view, midpoint hidden: dropped
+    f.lines({-0.3f, 0, -2, 0.3f, 0, -2}); // midpoint behind the sphere: dropped whole
+    f.lines({-0.3f, 2, -2, 0.3f, 2, -2}); // passes above it
+    f.lines({-2, 0, -2, 0.4f, 0, -2});    // one end in view, midpoint hidden: dropped
     auto trail = f.polyline({{-0.2, 0, -3}, {0.2, 0, -3}, {4, 0, -3}});
     f.draw();
     // The trail keeps its second segment only (midpoint (2.1, 0, −3) is in view of the eye).
@@ -220,10 +220,10 @@ TEST(LabRendererParticles, DiscsDefaultsGroupsAndGloss) {
 
     // Per particle: one primitive each; glossy centres move toward the key light.
     Fixture g;
-    auto each = std::make_shared<Particles3D>(
-        2, 0xFF808080,
-        ParticleOptions{
-            .size = 0.1, .shading = ParticleShading::glossy, .sort = ParticleSort::perParticle});
+    auto each = std::make_shared<Particles3D>(2, 0xFF808080,
+                                              ParticleOptions{.size = 0.1,
+                                                              .shading = ParticleShading::glossy,
+                                                              .sort = ParticleSort::perParticle});
     each->setParticle(0, 0, 0, 0);
     each->setParticle(1, 1, 0, 0);
     g.scene.particles.append(each);
@@ -294,8 +294,9 @@ TEST(LabRendererLabels, TextKeyTranslationCullingAndOcclusion) {
     f.label(QStringLiteral("behind"), {0, 0, -3})->occludable = true;
     f.label(QStringLiteral("over"), {0, 0, -3});
     f.scene.occluders.append(std::make_shared<SphereOccluder>(SphereOccluder{{0, 0, 0}, 1}));
-    f.draw(Brightness::light, bare,
-           {.translate = [](const QString& key) { return key == "lab.common.time" ? QStringLiteral("الزمن") : key; }});
+    f.draw(Brightness::light, bare, {.translate = [](const QString& key) {
+               return key == "lab.common.time" ? QStringLiteral("الزمن") : key;
+           }});
     const QStringList keys = f.renderer.labelCacheKeys();
     const QStringList want = {
         QStringLiteral("0|12.0|null|1|1|1|Tajawal|Hi"),

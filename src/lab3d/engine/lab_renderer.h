@@ -4,8 +4,8 @@
 // depth buffer) and rasterised with per-vertex colours into a premultiplied ARGB32 image.
 // One renderer per viewport; all scratch storage is kept between frames and grows by doubling,
 // so a steady scene allocates nothing per frame.
-#include "lab3d/engine/label_cache.h"
 #include "lab3d/engine/lab_shading.h"
+#include "lab3d/engine/label_cache.h"
 #include "lab3d/engine/math3d.h"
 #include "lab3d/engine/overlays.h"
 #include "lab3d/engine/render_settings.h"
@@ -112,8 +112,7 @@ private:
     void emitPolyline(TriangleBatch& batch, const Polyline3D& polyline);
     std::optional<double> particleDepth(const Particles3D& particles, int i) const;
     void emitParticles(TriangleBatch& batch, const Particles3D& particles);
-    void disc(TriangleBatch& batch, const Particles3D& particles, int i, quint32 base,
-              bool glossy);
+    void disc(TriangleBatch& batch, const Particles3D& particles, int i, quint32 base, bool glossy);
     // Strokes and labels painted over the rasterised batches.
     void drawOverlaySegments(QPainter& painter, const Lines3D& lines);
     void drawOverlayPolyline(QPainter& painter, const Polyline3D& polyline);

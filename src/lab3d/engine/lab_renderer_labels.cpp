@@ -120,8 +120,8 @@ void LabRenderer::drawLabel(QPainter& painter, const Label3D& label, Brightness 
     if (label.style == LabelStyle::chip) {
         QPainterPath plate;
         plate.addRoundedRect(QRectF(topLeft - QPointF(6, 3), box + QSizeF(12, 6)), 8, 8);
-        painter.fillPath(plate,
-                         QColor::fromRgba(brightness == Brightness::dark ? 0xE016263F : 0xE0FFFFFF));
+        painter.fillPath(
+            plate, QColor::fromRgba(brightness == Brightness::dark ? 0xE016263F : 0xE0FFFFFF));
     }
     if (paint.halo) {
         paint.halo->paint(painter, topLeft);
@@ -136,13 +136,13 @@ const LabelPaint& LabRenderer::labelPaint(const Label3D& label, Brightness brigh
     const Qt::LayoutDirection direction = translated ? directionOf(text) : label.direction;
     const QString family =
         label.style == LabelStyle::lcd ? QStringLiteral("Tajawal") : m_fontFamily;
-    const QString key =
-        QString::number(int(label.style)) + QChar('|') + doubleKey(label.fontSize) + QChar('|') +
-        (label.color ? QString::number(*label.color) : QStringLiteral("null")) + QChar('|') +
-        QString::number(brightness == Brightness::dark ? 0 : 1) + QChar('|') +
-        QString::number(int(stage)) + QChar('|') +
-        QString::number(direction == Qt::RightToLeft ? 0 : 1) + QChar('|') + family + QChar('|') +
-        text;
+    const QString key = QString::number(int(label.style)) + QChar('|') + doubleKey(label.fontSize) +
+                        QChar('|') +
+                        (label.color ? QString::number(*label.color) : QStringLiteral("null")) +
+                        QChar('|') + QString::number(brightness == Brightness::dark ? 0 : 1) +
+                        QChar('|') + QString::number(int(stage)) + QChar('|') +
+                        QString::number(direction == Qt::RightToLeft ? 0 : 1) + QChar('|') +
+                        family + QChar('|') + text;
     if (const LabelPaint* hit = m_labels.find(key)) {
         return *hit;
     }

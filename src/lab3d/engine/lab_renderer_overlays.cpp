@@ -17,13 +17,8 @@ namespace {
 
 // cos and sin of k·π/3, k = 0 … 6: the rim of a particle disc.
 constexpr double kHexCos[7] = {1, 0.5, -0.5, -1, -0.5, 0.5, 1};
-constexpr double kHexSin[7] = {0,
-                               0.86602540378443865,
-                               0.86602540378443865,
-                               0,
-                               -0.86602540378443865,
-                               -0.86602540378443865,
-                               0};
+constexpr double kHexSin[7] = {
+    0, 0.86602540378443865, 0.86602540378443865, 0, -0.86602540378443865, -0.86602540378443865, 0};
 
 double positiveModulo(double v, double p) {
     double m = std::fmod(v, p);
@@ -31,7 +26,6 @@ double positiveModulo(double v, double p) {
         m += p;
     }
     return m < p ? m : 0; // −tiny + p can round up to p
-
 }
 
 } // namespace
@@ -63,8 +57,8 @@ bool LabRenderer::occluded(const Vec3& p) const {
     return false;
 }
 
-void LabRenderer::emitEdges(TriangleBatch& batch, const Mesh& mesh, quint32 edgeColor,
-                            double width, double alpha, double bias) {
+void LabRenderer::emitEdges(TriangleBatch& batch, const Mesh& mesh, quint32 edgeColor, double width,
+                            double alpha, double bias) {
     const quint32 color = LabColor::withAlphaFactor(edgeColor, alpha);
     if ((color >> 24) == 0) {
         return;
@@ -91,8 +85,8 @@ void LabRenderer::emitSegments(TriangleBatch& batch, const Lines3D& lines) {
         if (occluded((a + b) * 0.5)) {
             continue;
         }
-        emitViewSegment(batch, lines.color, lines.color, nullptr, toView(a), toView(b),
-                        lines.width, 0);
+        emitViewSegment(batch, lines.color, lines.color, nullptr, toView(a), toView(b), lines.width,
+                        0);
     }
 }
 
@@ -197,9 +191,9 @@ std::optional<double> LabRenderer::particleDepth(const Particles3D& particles, i
 }
 
 void LabRenderer::emitParticles(TriangleBatch& batch, const Particles3D& particles) {
-    const int m = std::min({particles.count, particles.capacity,
-                            int(particles.positions.size() / 3), int(particles.sizes.size()),
-                            int(particles.colors.size())});
+    const int m =
+        std::min({particles.count, particles.capacity, int(particles.positions.size() / 3),
+                  int(particles.sizes.size()), int(particles.colors.size())});
     const bool glossy = particles.shading == ParticleShading::glossy;
     if (particles.sort == ParticleSort::perParticle) {
         for (int i = 0; i < m; ++i) {
@@ -280,8 +274,7 @@ void LabRenderer::drawOverlaySegments(QPainter& painter, const Lines3D& lines) {
     if (path.isEmpty()) {
         return;
     }
-    QPen pen(QColor::fromRgba(lines.color), lines.width, Qt::SolidLine, Qt::FlatCap,
-             Qt::MiterJoin);
+    QPen pen(QColor::fromRgba(lines.color), lines.width, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
     painter.strokePath(path, pen);
 }
 

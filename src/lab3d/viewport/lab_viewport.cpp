@@ -78,8 +78,8 @@ Lab3DPainter LabViewport::painter() const {
 
 void LabViewport::setConfig(LabViewportConfig config) {
     const Lab3DPainter old = painter();
-    const bool relisten = config.frame != m_config.frame || config.camera != m_config.camera ||
-                          !m_cameraConnection;
+    const bool relisten =
+        config.frame != m_config.frame || config.camera != m_config.camera || !m_cameraConnection;
     const bool translateChanged = bool(config.translate) || bool(m_config.translate);
     m_config = std::move(config);
     m_gestures.setCamera(m_config.camera);
@@ -180,10 +180,9 @@ void LabViewport::mouseReleaseEvent(QMouseEvent* event) {
 void LabViewport::wheelEvent(QWheelEvent* event) {
     // Accepted, so an enclosing scroll view does not scroll as well.
     event->accept();
-    const double dy = !event->pixelDelta().isNull()
-                          ? -double(event->pixelDelta().y())
-                          : -double(event->angleDelta().y()) / 120.0 *
-                                ViewportGestures::wheelPixelsPerNotch;
+    const double dy = !event->pixelDelta().isNull() ? -double(event->pixelDelta().y())
+                                                    : -double(event->angleDelta().y()) / 120.0 *
+                                                          ViewportGestures::wheelPixelsPerNotch;
     if (dy != 0) {
         m_gestures.wheel(dy);
     }
