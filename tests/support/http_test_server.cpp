@@ -142,9 +142,18 @@ struct HttpTestServer::State {
                          reasonOf(answer.status) + "\r\n";
         for (const auto& [name, value] : answer.headers.fields())
             out += name + ": " + value + "\r\n";
-        out += "Content-Length: " + QByteArray::number(answer.body.size()) + "\r\n\r\n";
-        if (method != "HEAD")
-            out += answer.body;
+        if (answer.headers.value("Transfer-Encoding") == QByteArray("chunked")) {
+            // A body of unannounced length: one chunk, then the last.
+            out += "\r\n";
+            if (method != "HEAD" && !answer.body.isEmpty())
+                out += QByteArray::number(answer.body.size(), 16) + "\r\n" + answer.body + "\r\n";
+            if (method != "HEAD")
+                out += "0\r\n\r\n";
+        } else {
+            out += "Content-Length: " + QByteArray::number(answer.body.size()) + "\r\n\r\n";
+            if (method != "HEAD")
+                out += answer.body;
+        }
         socket->write(out);
         serveNext(socket);
     }

@@ -15,7 +15,8 @@
 // 404 with an empty body; a handler set with onAny answers such requests instead. An answer
 // can wait `delay` on the clock (virtual time under ManualClock: it goes out when the test
 // advances the clock) and can drop the connection instead of answering. Connections are kept
-// alive; requests on one connection are answered in order.
+// alive; requests on one connection are answered in order. An answer with the header
+// "Transfer-Encoding: chunked" goes without "Content-Length", its body as one chunk.
 
 #include "core/network/http_types.h"
 #include "core/time/clock.h"
