@@ -43,8 +43,7 @@ std::optional<JournalEvent> combine(const JournalEvent& old, const JournalEvent&
         const bool newlyCompleted = completed && old.type != Type::lessonCompleted;
         const double oldPercent = old.percent.value_or(0);
         const double percent = std::max(oldPercent, next.percent.value_or(0));
-        const bool progressed =
-            percent - oldPercent >= 10 || (percent >= 100 && oldPercent < 100);
+        const bool progressed = percent - oldPercent >= 10 || (percent >= 100 && oldPercent < 100);
         if (!newlyCompleted && !progressed && !gainsTitle)
             return std::nullopt;
         out.type = completed ? Type::lessonCompleted : Type::lessonStudied;
@@ -68,9 +67,10 @@ std::optional<JournalEvent> combine(const JournalEvent& old, const JournalEvent&
 }
 
 void finish(QList<JournalEvent>& events) {
-    std::stable_sort(events.begin(), events.end(), [](const JournalEvent& a, const JournalEvent& b) {
-        return JournalEvent::newestFirst(a, b) < 0;
-    });
+    std::stable_sort(events.begin(), events.end(),
+                     [](const JournalEvent& a, const JournalEvent& b) {
+                         return JournalEvent::newestFirst(a, b) < 0;
+                     });
     if (events.size() > ActivityJournal::maxEvents)
         events.resize(ActivityJournal::maxEvents);
 }

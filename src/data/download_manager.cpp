@@ -38,9 +38,11 @@ std::optional<DownloadedFile> entryOf(const QList<DownloadedFile>& files, const 
 void writeWhole(const QString& path, const QByteArray& bytes) {
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw FileSystemException(QStringLiteral("Cannot create file (%1)").arg(file.errorString()), path);
+        throw FileSystemException(QStringLiteral("Cannot create file (%1)").arg(file.errorString()),
+                                  path);
     if (file.write(bytes) != bytes.size() || !file.flush())
-        throw FileSystemException(QStringLiteral("Cannot write file (%1)").arg(file.errorString()), path);
+        throw FileSystemException(QStringLiteral("Cannot write file (%1)").arg(file.errorString()),
+                                  path);
 }
 
 } // namespace
@@ -121,7 +123,8 @@ QCoro::Task<QList<DownloadedFile>> DownloadManager::loadNow() {
         co_return QList<DownloadedFile>();
     }
     QList<DownloadedFile> stored;
-    if (const std::optional<Json> manifest = m_store.getJson(manifestKey); manifest && manifest->is_array()) {
+    if (const std::optional<Json> manifest = m_store.getJson(manifestKey);
+        manifest && manifest->is_array()) {
         for (const Json& element : *manifest)
             if (element.is_object())
                 if (auto entry = DownloadedFile::tryParse(element))
@@ -153,7 +156,7 @@ QCoro::Task<QList<DownloadedFile>> DownloadManager::loadNow() {
 }
 
 QCoro::Task<std::optional<DownloadedFile>> DownloadManager::migrate(DownloadedFile entry,
-                                                                     QString oldPath) {
+                                                                    QString oldPath) {
     const QString relative = relativePathOf(entry.key);
     const QString target = *resolve(relative);
     try {
@@ -197,8 +200,7 @@ void DownloadManager::sweepOrphans(const QList<DownloadedFile>& kept) const {
 }
 
 QCoro::Task<DownloadedFile> DownloadManager::ensure(DownloadRequest request,
-                                                    core::CancelToken cancel,
-                                                    Progress onProgress) {
+                                                    core::CancelToken cancel, Progress onProgress) {
     if (!co_await supportRoot())
         throw ApiException(ApiErrorCode::unknown,
                            {.message = QStringLiteral("No application support folder")});
@@ -275,7 +277,8 @@ QCoro::Task<> DownloadManager::transfer(const core::NetworkPdfSource& source, co
 
     QFile file(part);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw FileSystemException(QStringLiteral("Cannot create file (%1)").arg(file.errorString()), part);
+        throw FileSystemException(QStringLiteral("Cannot create file (%1)").arg(file.errorString()),
+                                  part);
     qint64 received = 0;
     try {
         while (const std::optional<QByteArray> chunk = co_await stream.next()) {
@@ -287,7 +290,8 @@ QCoro::Task<> DownloadManager::transfer(const core::NetworkPdfSource& source, co
                 onProgress(double(received) / double(total));
         }
         if (!file.flush())
-            throw FileSystemException(QStringLiteral("Cannot write file (%1)").arg(file.errorString()), part);
+            throw FileSystemException(
+                QStringLiteral("Cannot write file (%1)").arg(file.errorString()), part);
     } catch (...) {
         stream.cancel();
         file.close();
@@ -320,8 +324,9 @@ QCoro::Task<DownloadedFile> DownloadManager::commit(DownloadRequest request, QSt
     }
     m_inFlight.remove(part);
 
-    const DownloadedFile entry{request.key,  request.kind, request.title, relative,
-                               QFileInfo(target).size(), m_clock.now().toUTC()};
+    const DownloadedFile entry{
+        request.key,          request.kind, request.title, relative, QFileInfo(target).size(),
+        m_clock.now().toUTC()};
     const QString item = DownloadRequest::itemOf(request.key);
     QList<DownloadedFile> next{entry};
     for (const DownloadedFile& f : files()) {

@@ -39,7 +39,9 @@ public:
                     core::LocalStore& store, core::OfflineVault& vault);
 
     // The saved files as last loaded or changed, most recent first; empty before a load.
-    QList<models::DownloadedFile> files() const { return m_files.value_or(QList<models::DownloadedFile>()); }
+    QList<models::DownloadedFile> files() const {
+        return m_files.value_or(QList<models::DownloadedFile>());
+    }
 
     // Reads the manifest, drops entries whose file is missing or lies outside the support
     // folder, moves files of the older layout to their key's file and deletes files no entry
@@ -73,7 +75,7 @@ private:
 
     QCoro::Task<QList<models::DownloadedFile>> loadNow();
     QCoro::Task<std::optional<models::DownloadedFile>> migrate(models::DownloadedFile entry,
-                                                                QString oldPath);
+                                                               QString oldPath);
     void sweepOrphans(const QList<models::DownloadedFile>& kept) const;
     // Both are awaited at once by their caller, which owns what they refer to.
     QCoro::Task<> fill(const core::PdfSource& source, const QString& part,

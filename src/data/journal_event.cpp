@@ -38,8 +38,7 @@ void putText(Json& out, const char* key, const std::optional<QString>& value) {
         out[key] = toStdString(*value);
 }
 
-template <class T>
-void putValue(Json& out, const char* key, const std::optional<T>& value) {
+template <class T> void putValue(Json& out, const char* key, const std::optional<T>& value) {
     if (value)
         out[key] = *value;
 }

@@ -74,8 +74,12 @@ protected:
 
     DownloadManagerTest() {
         api = ApiClient::create(server.url(QStringLiteral("/api/v1")).toString(),
-                                {.appVersion = QStringLiteral("1.0"), .deviceId = {}, .acceptLanguage = {},
-                                 .onSessionEnded = {}, .secureStore = &secure, .timers = &clock});
+                                {.appVersion = QStringLiteral("1.0"),
+                                 .deviceId = {},
+                                 .acceptLanguage = {},
+                                 .onSessionEnded = {},
+                                 .secureStore = &secure,
+                                 .timers = &clock});
         api->transport().network().setProxy(QNetworkProxy::NoProxy);
         manager = std::make_unique<DownloadManager>(&clock, api.get(), dirs, store, vault);
     }
@@ -84,13 +88,16 @@ protected:
     QStringList folderFiles() const { return QDir(folder()).entryList(QDir::Files, QDir::Name); }
 
     DownloadRequest network(qint64 id, qint64 version, const QString& path) {
-        return {DownloadRequest::keyFor(DownloadKind::summary, id, QDateTime::fromSecsSinceEpoch(version, Qt::UTC)),
+        return {DownloadRequest::keyFor(DownloadKind::summary, id,
+                                        QDateTime::fromSecsSinceEpoch(version, Qt::UTC)),
                 DownloadKind::summary, QStringLiteral("Summary %1").arg(id),
-                NetworkPdfSource{server.url(path), {{QStringLiteral("Authorization"), QStringLiteral("Bearer t")}}}};
+                NetworkPdfSource{server.url(path),
+                                 {{QStringLiteral("Authorization"), QStringLiteral("Bearer t")}}}};
     }
     static DownloadRequest memory(DownloadKind kind, qint64 id, qint64 version, QByteArray bytes) {
-        return {DownloadRequest::keyFor(kind, id, QDateTime::fromSecsSinceEpoch(version, Qt::UTC)), kind,
-                QStringLiteral("Doc"), MemoryPdfSource{std::move(bytes), QStringLiteral("doc.pdf")}};
+        return {DownloadRequest::keyFor(kind, id, QDateTime::fromSecsSinceEpoch(version, Qt::UTC)),
+                kind, QStringLiteral("Doc"),
+                MemoryPdfSource{std::move(bytes), QStringLiteral("doc.pdf")}};
     }
 
     DownloadedFile ensure(DownloadRequest request, QList<double>* progress = nullptr) {
@@ -124,9 +131,11 @@ protected:
 
 TEST_F(DownloadManagerTest, StreamsADocumentToItsFileAndServesTheSavedCopyAfterwards) {
     const QByteArray body = pdfBytes(300'000);
-    server.on("GET", QStringLiteral("/files/s1.pdf"), {HttpTestServer::bytes(200, body, "application/pdf")});
+    server.on("GET", QStringLiteral("/files/s1.pdf"),
+              {HttpTestServer::bytes(200, body, "application/pdf")});
     QList<double> progress;
-    const DownloadedFile saved = ensure(network(1, 100, QStringLiteral("/files/s1.pdf")), &progress);
+    const DownloadedFile saved =
+        ensure(network(1, 100, QStringLiteral("/files/s1.pdf")), &progress);
 
     EXPECT_EQ(saved.key, QStringLiteral("summary-1-100"));
     EXPECT_EQ(saved.relativePath, QStringLiteral("downloads/summary-1-100.qvk"));
@@ -170,7 +179,8 @@ TEST_F(DownloadManagerTest, ANewVersionReplacesTheOlderOnes) {
 
     EXPECT_EQ(manager->files(), (QList{newer, other}));
     EXPECT_EQ(manifestKeys(), (QStringList{newer.key, other.key}));
-    EXPECT_EQ(folderFiles(), (QStringList{QStringLiteral("exam-1-100.qvk"), QStringLiteral("summary-1-200.qvk")}));
+    EXPECT_EQ(folderFiles(),
+              (QStringList{QStringLiteral("exam-1-100.qvk"), QStringLiteral("summary-1-200.qvk")}));
     EXPECT_EQ(readFile(folder() + QStringLiteral("/summary-1-200.qvk")), QByteArray("v2"));
 }
 
@@ -180,15 +190,16 @@ TEST_F(DownloadManagerTest, AFailedSaveLeavesNoPartFileAndChangesNothing) {
     refused.headers.set("x-downloadable", "0");
     server.on("GET", QStringLiteral("/refused.pdf"), {refused});
     server.on("GET", QStringLiteral("/empty.pdf"), {HttpTestServer::bytes(200, {})});
-    server.on("GET", QStringLiteral("/gone.pdf"), {HttpTestServer::json(404, R"({"message":"Gone"})")});
+    server.on("GET", QStringLiteral("/gone.pdf"),
+              {HttpTestServer::json(404, R"({"message":"Gone"})")});
 
     struct Case {
         const char* path;
         ApiErrorCode code;
     };
-    for (const Case& c : {Case{"/refused.pdf", ApiErrorCode::notDownloadable},
-                          Case{"/empty.pdf", ApiErrorCode::notFound},
-                          Case{"/gone.pdf", ApiErrorCode::notFound}}) {
+    for (const Case& c :
+         {Case{"/refused.pdf", ApiErrorCode::notDownloadable},
+          Case{"/empty.pdf", ApiErrorCode::notFound}, Case{"/gone.pdf", ApiErrorCode::notFound}}) {
         SCOPED_TRACE(c.path);
         // Another version of the saved item: its failure must not touch the saved one.
         EXPECT_EQ(ensureFailure(network(1, 200, QString::fromLatin1(c.path))).code(), c.code);
@@ -217,7 +228,8 @@ TEST_F(DownloadManagerTest, AFailedSaveLeavesNoPartFileAndChangesNothing) {
 
 TEST_F(DownloadManagerTest, ClearAllDuringATransferDiscardsIt) {
     ensure(memory(DownloadKind::exam, 9, 1, "old"));
-    server.on("GET", QStringLiteral("/slow.pdf"), {delayed(HttpTestServer::bytes(200, pdfBytes(2000)), 1s)});
+    server.on("GET", QStringLiteral("/slow.pdf"),
+              {delayed(HttpTestServer::bytes(200, pdfBytes(2000)), 1s)});
     const auto saving = launch(manager->ensure(network(1, 1, QStringLiteral("/slow.pdf"))));
     ASSERT_TRUE(processUntil([&] { return server.requests().size() == 1; }));
     const auto clearing = launch(manager->clearAll());
@@ -256,7 +268,8 @@ TEST_F(DownloadManagerTest, ConcurrentSavesLoseNoEntry) {
 TEST_F(DownloadManagerTest, LoadKeepsOnlyEntriesWithAFileInsideTheSupportFolder) {
     const QDateTime at = QDateTime(QDate(2024, 12, 1), QTime(8, 0), Qt::UTC);
     const auto entry = [&](const char* key, QString path) {
-        return DownloadedFile{QString::fromLatin1(key), DownloadKind::exam, QStringLiteral("T"), path, 1, at};
+        return DownloadedFile{
+            QString::fromLatin1(key), DownloadKind::exam, QStringLiteral("T"), path, 1, at};
     };
     const QString outside = temp.path() + QStringLiteral("/outside.pdf");
     writeFile(outside, "secret");
@@ -266,7 +279,7 @@ TEST_F(DownloadManagerTest, LoadKeepsOnlyEntriesWithAFileInsideTheSupportFolder)
     writeFile(folder() + QStringLiteral("/exam-9-9.qvk.part"), "x");
     storeManifest({entry("exam-1-1", QStringLiteral("downloads/exam-1-1.qvk")),
                    entry("exam-2-1", QStringLiteral("downloads/exam-2-1.qvk")), // file missing
-                   entry("exam-3-1", QStringLiteral("downloads/old name.pdf")),   // older layout
+                   entry("exam-3-1", QStringLiteral("downloads/old name.pdf")), // older layout
                    entry("exam-4-1", QStringLiteral("../outside.pdf")),
                    entry("exam-5-1", QStringLiteral("downloads\\..\\..\\outside.pdf")),
                    entry("exam-6-1", outside)});
@@ -274,10 +287,13 @@ TEST_F(DownloadManagerTest, LoadKeepsOnlyEntriesWithAFileInsideTheSupportFolder)
     const QList<DownloadedFile> files = runTask(manager->load());
     ASSERT_EQ(files.size(), 2);
     EXPECT_EQ(files[0].key, QStringLiteral("exam-1-1"));
-    EXPECT_EQ(files[1], (DownloadedFile{QStringLiteral("exam-3-1"), DownloadKind::exam, QStringLiteral("T"),
-                                        QStringLiteral("downloads/exam-3-1.qvk"), 6, at}));
-    EXPECT_EQ(manifestKeys(), (QStringList{QStringLiteral("exam-1-1"), QStringLiteral("exam-3-1")}));
-    EXPECT_EQ(folderFiles(), (QStringList{QStringLiteral("exam-1-1.qvk"), QStringLiteral("exam-3-1.qvk")}));
+    EXPECT_EQ(files[1],
+              (DownloadedFile{QStringLiteral("exam-3-1"), DownloadKind::exam, QStringLiteral("T"),
+                              QStringLiteral("downloads/exam-3-1.qvk"), 6, at}));
+    EXPECT_EQ(manifestKeys(),
+              (QStringList{QStringLiteral("exam-1-1"), QStringLiteral("exam-3-1")}));
+    EXPECT_EQ(folderFiles(),
+              (QStringList{QStringLiteral("exam-1-1.qvk"), QStringLiteral("exam-3-1.qvk")}));
     EXPECT_EQ(readFile(folder() + QStringLiteral("/exam-3-1.qvk")), QByteArray("legacy"));
     EXPECT_EQ(readFile(outside), QByteArray("secret"));
 }
@@ -305,10 +321,26 @@ TEST_F(DownloadManagerTest, RemovesOneKeyOrEveryVersionOfAnItem) {
 
     const QDateTime at = QDateTime::fromSecsSinceEpoch(0, Qt::UTC);
     for (const char* name : {"summary-1-100", "summary-1-200", "summary-11-100"})
-        writeFile(folder() + QLatin1Char('/') + QString::fromLatin1(name) + QStringLiteral(".qvk"), "s");
-    storeManifest({{QStringLiteral("summary-1-100"), DownloadKind::summary, {}, QStringLiteral("downloads/summary-1-100.qvk"), 1, at},
-                   {QStringLiteral("summary-1-200"), DownloadKind::summary, {}, QStringLiteral("downloads/summary-1-200.qvk"), 1, at},
-                   {QStringLiteral("summary-11-100"), DownloadKind::summary, {}, QStringLiteral("downloads/summary-11-100.qvk"), 1, at}});
+        writeFile(folder() + QLatin1Char('/') + QString::fromLatin1(name) + QStringLiteral(".qvk"),
+                  "s");
+    storeManifest({{QStringLiteral("summary-1-100"),
+                    DownloadKind::summary,
+                    {},
+                    QStringLiteral("downloads/summary-1-100.qvk"),
+                    1,
+                    at},
+                   {QStringLiteral("summary-1-200"),
+                    DownloadKind::summary,
+                    {},
+                    QStringLiteral("downloads/summary-1-200.qvk"),
+                    1,
+                    at},
+                   {QStringLiteral("summary-11-100"),
+                    DownloadKind::summary,
+                    {},
+                    QStringLiteral("downloads/summary-11-100.qvk"),
+                    1,
+                    at}});
     runTask(manager->load());
     runTask(manager->removeItem(DownloadKind::summary, 1));
     EXPECT_EQ(manifestKeys(), QStringList{QStringLiteral("summary-11-100")});
@@ -324,7 +356,12 @@ TEST_F(DownloadManagerTest, NamesFilesSafelyAndOpensThemByFullPath) {
     for (const auto& [key, safe] : names)
         EXPECT_EQ(DownloadManager::safeNameOf(key), safe) << key.toStdString();
 
-    const DownloadedFile file{QStringLiteral("exam-1-2"), DownloadKind::exam, {}, QStringLiteral("downloads/exam-1-2.qvk"), 0, {}};
+    const DownloadedFile file{QStringLiteral("exam-1-2"),
+                              DownloadKind::exam,
+                              {},
+                              QStringLiteral("downloads/exam-1-2.qvk"),
+                              0,
+                              {}};
     EXPECT_THROW(manager->sourceOf(file), std::logic_error);
     runTask(manager->load());
     const SavedPdfSource source = manager->sourceOf(file);

@@ -12,8 +12,7 @@ namespace orva::core {
 class SerialChain {
 public:
     // Queues `step` (a callable giving a QCoro::Task) and gives its outcome.
-    template <class Step>
-    auto run(Step step) -> std::invoke_result_t<Step&> {
+    template <class Step> auto run(Step step) -> std::invoke_result_t<Step&> {
         const SharedFuture<void> previous = m_last;
         const Release release;
         m_last = release.promise.future();
