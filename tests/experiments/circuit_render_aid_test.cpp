@@ -66,6 +66,7 @@ const Shot shots[] = {
          e.applyParams(orva::Json{{"switch", "open"}});
          e.stepFor(e.timeScale());
      }},
+    {"rlc_running", "rlc-oscillations", [](LabExperiment& e) { e.stepFor(e.timeScale() * 0.8); }},
 };
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "lab3d/experiments/rc_circuit.h"
 #include "lab3d/experiments/rl_circuit.h"
+#include "lab3d/experiments/rlc_oscillations.h"
 
 #include <vector>
 
@@ -18,6 +19,7 @@ const std::vector<ExperimentFactory>& table() {
     static const std::vector<ExperimentFactory> entries{
         {u"rc-circuit", &makeExperiment<RcCircuit>},
         {u"rl-circuit", &makeExperiment<RlCircuit>},
+        {u"rlc-oscillations", &makeExperiment<RlcOscillations>},
     };
     return entries;
 }

@@ -165,6 +165,13 @@ void ElectronFlow::advance(double dPhase) {
     m_phase = p >= 1 ? 0.0 : p;
 }
 
+void ElectronFlow::setPhase(double phase) {
+    if (!std::isfinite(phase))
+        return;
+    m_phase = 0;
+    advance(phase);
+}
+
 void ElectronFlow::pointAt(Vec3& out, double s) const {
     if (m_loop.isEmpty() || !(m_total > 0)) {
         out = {};

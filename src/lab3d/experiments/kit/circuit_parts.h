@@ -90,6 +90,8 @@ public:
     void setLoop(const QList<lab3d::Vec3>& points);
     // Moves every electron by a fraction of the loop; a value that is not finite is ignored.
     void advance(double dPhase);
+    // Places the electrons at a phase, taken modulo 1 (a value that is not finite is ignored).
+    void setPhase(double phase);
     // Writes the 32 evenly spaced electrons into the particle set; allocates nothing.
     void sync();
     // The point at arc length s (taken modulo the loop's length); the origin for an empty or
