@@ -1,5 +1,6 @@
 #include "lab3d/experiments/registry.h"
 
+#include "lab3d/experiments/radioactive_decay.h"
 #include "lab3d/experiments/rc_circuit.h"
 #include "lab3d/experiments/rl_circuit.h"
 #include "lab3d/experiments/rlc_oscillations.h"
@@ -20,6 +21,7 @@ const std::vector<ExperimentFactory>& table() {
         {u"rc-circuit", &makeExperiment<RcCircuit>},
         {u"rl-circuit", &makeExperiment<RlCircuit>},
         {u"rlc-oscillations", &makeExperiment<RlcOscillations>},
+        {u"radioactive-decay", &makeExperiment<RadioactiveDecay>},
     };
     return entries;
 }

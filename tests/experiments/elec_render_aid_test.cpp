@@ -1,6 +1,6 @@
-// Renders the circuit experiments' benches through their run cameras into
-// circuit_renders/<name>.png under the working folder (the test build folder under ctest), so
-// the apparatus can be looked at, and checks that the circuit shows up against the bare floor.
+// Renders the electricity and decay experiments' benches through their run cameras into
+// elec_renders/<name>.png under the working folder (the test build folder under ctest), so
+// the apparatus can be looked at, and checks that it shows up against the bare floor.
 
 #include "core/json/json.h"
 #include "lab3d/engine/lab_renderer.h"
@@ -67,12 +67,13 @@ const Shot shots[] = {
          e.stepFor(e.timeScale());
      }},
     {"rlc_running", "rlc-oscillations", [](LabExperiment& e) { e.stepFor(e.timeScale() * 0.8); }},
+    {"decay_half", "radioactive-decay", [](LabExperiment& e) { e.stepFor(e.timeScale() * 5); }},
 };
 
 } // namespace
 
-TEST(CircuitRenderAid, EveryCircuitShowsOnTheBench) {
-    const QDir out(QDir::current().filePath(QStringLiteral("circuit_renders")));
+TEST(ElecRenderAid, EveryBenchShowsItsApparatus) {
+    const QDir out(QDir::current().filePath(QStringLiteral("elec_renders")));
     ASSERT_TRUE(QDir().mkpath(out.path()));
     for (const Shot& shot : shots) {
         SCOPED_TRACE(shot.name);
