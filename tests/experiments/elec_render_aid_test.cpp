@@ -68,6 +68,12 @@ const Shot shots[] = {
      }},
     {"rlc_running", "rlc-oscillations", [](LabExperiment& e) { e.stepFor(e.timeScale() * 0.8); }},
     {"decay_half", "radioactive-decay", [](LabExperiment& e) { e.stepFor(e.timeScale() * 5); }},
+    {"snell_glass_to_air", "refraction-snell",
+     [](LabExperiment& e) {
+         e.applyParams(orva::Json{{"medium1", "glass"}, {"medium2", "air"}});
+         e.reset();
+         e.stepFor(7);
+     }},
 };
 
 } // namespace
@@ -82,6 +88,8 @@ TEST(ElecRenderAid, EveryBenchShowsItsApparatus) {
         Scene3D scene;
         experiment->buildScene(scene);
         shot.play(*experiment);
+        if (experiment->needsRebuild())
+            experiment->buildScene(scene);
         for (int frame = 0; frame < 10; ++frame)
             experiment->updateScene(1.0 / 60);
         LabKit::applyBrightness(scene, Brightness::light);

@@ -2,6 +2,7 @@
 
 #include "lab3d/experiments/radioactive_decay.h"
 #include "lab3d/experiments/rc_circuit.h"
+#include "lab3d/experiments/refraction_snell.h"
 #include "lab3d/experiments/rl_circuit.h"
 #include "lab3d/experiments/rlc_oscillations.h"
 
@@ -18,6 +19,7 @@ namespace {
 // radioactive-decay.
 const std::vector<ExperimentFactory>& table() {
     static const std::vector<ExperimentFactory> entries{
+        {u"refraction-snell", &makeExperiment<RefractionSnell>},
         {u"rc-circuit", &makeExperiment<RcCircuit>},
         {u"rl-circuit", &makeExperiment<RlCircuit>},
         {u"rlc-oscillations", &makeExperiment<RlcOscillations>},
