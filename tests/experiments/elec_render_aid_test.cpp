@@ -67,6 +67,7 @@ const Shot shots[] = {
          e.stepFor(e.timeScale());
      }},
     {"rlc_running", "rlc-oscillations", [](LabExperiment& e) { e.stepFor(e.timeScale() * 0.8); }},
+    {"prism_crown", "prism-dispersion", [](LabExperiment& e) { e.stepFor(2); }},
     {"decay_half", "radioactive-decay", [](LabExperiment& e) { e.stepFor(e.timeScale() * 5); }},
     {"snell_glass_to_air", "refraction-snell",
      [](LabExperiment& e) {

@@ -1,5 +1,6 @@
 #include "lab3d/experiments/registry.h"
 
+#include "lab3d/experiments/prism_dispersion.h"
 #include "lab3d/experiments/radioactive_decay.h"
 #include "lab3d/experiments/rc_circuit.h"
 #include "lab3d/experiments/refraction_snell.h"
@@ -19,6 +20,7 @@ namespace {
 // radioactive-decay.
 const std::vector<ExperimentFactory>& table() {
     static const std::vector<ExperimentFactory> entries{
+        {u"prism-dispersion", &makeExperiment<PrismDispersion>},
         {u"refraction-snell", &makeExperiment<RefractionSnell>},
         {u"rc-circuit", &makeExperiment<RcCircuit>},
         {u"rl-circuit", &makeExperiment<RlCircuit>},
