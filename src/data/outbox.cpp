@@ -1,0 +1,250 @@
+#include "data/outbox.h"
+
+#include "core/network/api_exception.h"
+#include "core/network/json_coercion.h"
+#include "core/storage/local_store.h"
+#include "models/model_json.h"
+#include <QUrl>
+
+namespace orva::data {
+
+using core::ApiErrorCode;
+using core::ApiException;
+
+namespace {
+
+// Process-wide, so that ids made in one microsecond still differ.
+int g_entryCounter = 0;
+
+QDateTime epoch() {
+    return QDateTime::fromMSecsSinceEpoch(0, Qt::UTC);
+}
+
+} // namespace
+
+OutboxEntry OutboxEntry::create(QString path, Json body, const QDateTime& now,
+                                std::optional<QString> coalesceKey, std::optional<qint64> userId) {
+    g_entryCounter = (g_entryCounter + 1) % 1'000'000;
+    OutboxEntry entry;
+    const QDateTime utc = now.toUTC();
+    entry.id = QString::number(utc.toMSecsSinceEpoch() * 1000) + QLatin1Char('-') +
+               QString::number(g_entryCounter);
+    entry.path = std::move(path);
+    entry.body = body.is_object() ? std::move(body) : Json::object();
+    entry.coalesceKey = std::move(coalesceKey);
+    entry.createdAt = utc;
+    entry.userId = userId;
+    return entry;
+}
+
+bool OutboxEntry::isServicePath(const QString& path) {
+    if (!path.startsWith(QLatin1Char('/')) || path.startsWith(QStringLiteral("//")))
+        return false;
+    for (const QChar c : path) {
+        if (c == QLatin1Char('?') || c == QLatin1Char('#') || c == QLatin1Char('\\') ||
+            c == QLatin1Char(':') || c.unicode() < 0x21 || c.unicode() == 0x7f)
+            return false;
+    }
+    const QStringList segments = path.mid(1).split(QLatin1Char('/'));
+    for (const QString& segment : segments) {
+        const QString decoded = QUrl::fromPercentEncoding(segment.toUtf8());
+        if (decoded == u"." || decoded == u".." || decoded.contains(QLatin1Char('/')))
+            return false;
+    }
+    return true;
+}
+
+std::optional<OutboxEntry> OutboxEntry::tryParse(const Json& json) {
+    using namespace core;
+    const auto id = asString(field(json, "id"));
+    const auto method = asString(field(json, "method"));
+    const auto path = asString(field(json, "path"));
+    if (!id || !method || !path || path->isEmpty() || !isServicePath(*path))
+        return std::nullopt;
+    OutboxEntry entry;
+    entry.id = *id;
+    entry.method = *method;
+    entry.path = *path;
+    entry.body = asMap(models::jsonCopy(field(json, "body")));
+    entry.coalesceKey = asString(field(json, "coalesce_key"));
+    entry.createdAt = models::utcDate(field(json, "created_at")).value_or(epoch());
+    entry.attempts = asInt(field(json, "attempts")).value_or(0);
+    entry.userId = asInt(field(json, "user_id"));
+    return entry;
+}
+
+Json OutboxEntry::toJson() const {
+    Json out = Json::object();
+    out["id"] = core::toStdString(id);
+    out["method"] = core::toStdString(method);
+    out["path"] = core::toStdString(path);
+    out["body"] = body;
+    out["coalesce_key"] = coalesceKey ? Json(core::toStdString(*coalesceKey)) : Json(nullptr);
+    out["created_at"] = core::toStdString(models::isoUtc(createdAt));
+    out["attempts"] = attempts;
+    if (userId)
+        out["user_id"] = *userId;
+    return out;
+}
+
+OutboxEntry OutboxEntry::copyWith(std::optional<qint64> newAttempts,
+                                  std::optional<Json> newBody) const {
+    OutboxEntry copy = *this;
+    if (newAttempts)
+        copy.attempts = *newAttempts;
+    if (newBody)
+        copy.body = std::move(*newBody);
+    return copy;
+}
+
+Json mergeProgressBodies(const Json& older, const Json& newer) {
+    Json merged = older.is_object() ? older : Json::object();
+    if (newer.is_object()) {
+        for (const auto& [key, value] : newer.items())
+            merged[key] = value;
+    }
+    const auto p = core::asInt(core::field(older, "progress_percent"));
+    const auto q = core::asInt(core::field(newer, "progress_percent"));
+    // The furthest readable value; ties go to the newer body.
+    if (p && (!q || *q < *p))
+        merged["progress_percent"] = *p;
+    else if (q)
+        merged["progress_percent"] = *q;
+    else if (merged.contains("progress_percent") && merged["progress_percent"].is_null())
+        merged.erase("progress_percent");
+    const auto completed = [](const Json& body) {
+        const Json& value = core::field(body, "completed");
+        return value.is_boolean() && value.get<bool>();
+    };
+    if (completed(older) || completed(newer))
+        merged["completed"] = true;
+    return merged;
+}
+
+Outbox::Outbox(core::LocalStore& store)
+    : m_store(store) {}
+
+QList<OutboxEntry>& Outbox::queue() {
+    if (!m_queue) {
+        m_queue.emplace();
+        const std::optional<Json> stored = m_store.getJson(storeKey);
+        if (stored && stored->is_array()) {
+            for (const Json& item : *stored) {
+                if (!item.is_object())
+                    continue;
+                if (auto entry = OutboxEntry::tryParse(item))
+                    m_queue->append(std::move(*entry));
+            }
+        }
+    }
+    return *m_queue;
+}
+
+const QList<OutboxEntry>& Outbox::entries() {
+    return queue();
+}
+
+QCoro::Task<void> Outbox::save() {
+    Json array = Json::array();
+    for (const OutboxEntry& entry : queue())
+        array.push_back(entry.toJson());
+    co_await m_store.setJson(storeKey, std::move(array));
+}
+
+void Outbox::replace(const OutboxEntry& entry) {
+    for (OutboxEntry& queued : queue()) {
+        if (queued.id == entry.id) {
+            queued = entry;
+            return;
+        }
+    }
+}
+
+void Outbox::remove(const QString& id) {
+    queue().removeIf([&](const OutboxEntry& e) { return e.id == id; });
+}
+
+QCoro::Task<void> Outbox::enqueue(OutboxEntry entry, Merge mergeBodies) {
+    QList<OutboxEntry>& q = queue();
+    qsizetype match = -1;
+    if (entry.coalesceKey) {
+        for (qsizetype i = 0; i < q.size(); ++i) {
+            if (q[i].coalesceKey == entry.coalesceKey) {
+                match = i;
+                break;
+            }
+        }
+    }
+    if (match < 0) {
+        q.append(std::move(entry));
+    } else {
+        if (mergeBodies)
+            entry.body = mergeBodies(q[match].body, entry.body);
+        q[match] = std::move(entry);
+    }
+    while (q.size() > maxEntries)
+        q.removeFirst();
+    co_await save();
+}
+
+QCoro::Task<int> Outbox::flush(Send send, std::optional<qint64> currentUserId) {
+    co_return co_await m_flush.run(
+        [this, send = std::move(send), currentUserId] { return runFlush(send, currentUserId); });
+}
+
+QCoro::Task<int> Outbox::runFlush(Send send, std::optional<qint64> currentUserId) {
+    int sent = 0;
+    while (!queue().isEmpty()) {
+        const OutboxEntry entry = queue().first();
+        if (entry.userId && entry.userId != currentUserId) {
+            // Made for another pupil: never replayed under this session.
+            remove(entry.id);
+            co_await save();
+            continue;
+        }
+        std::optional<ApiException> failure;
+        bool failed = false;
+        try {
+            co_await send(entry);
+        } catch (const ApiException& e) {
+            failure = e;
+            failed = true;
+        } catch (...) {
+            failed = true;
+        }
+        if (!failed) {
+            remove(entry.id);
+            ++sent;
+            co_await save();
+            continue;
+        }
+        if (failure) {
+            const ApiErrorCode code = failure->code();
+            if (code == ApiErrorCode::network || code == ApiErrorCode::timeout ||
+                code == ApiErrorCode::tooManyRequests || failure->cancelled())
+                break; // offline or throttled: costs nothing
+            const std::optional<int> status = failure->status();
+            if (status && *status >= 400 && *status <= 499) {
+                remove(entry.id); // refused: never retried
+                co_await save();
+                continue;
+            }
+        }
+        const qint64 attempts = entry.attempts + 1;
+        if (attempts < maxAttempts) {
+            replace(entry.copyWith(attempts));
+            co_await save();
+            break;
+        }
+        remove(entry.id);
+        co_await save();
+    }
+    co_return sent;
+}
+
+QCoro::Task<void> Outbox::clear() {
+    queue().clear();
+    co_await m_store.remove(storeKey);
+}
+
+} // namespace orva::data

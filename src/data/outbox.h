@@ -1,0 +1,86 @@
+#pragma once
+// The persisted queue of writes made while offline (lesson progress, flashcard reviews, lab
+// runs), flushed oldest first once the service can be reached again.
+
+#include "core/async/single_flight.h"
+#include "core/json/json.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+namespace orva::core {
+class LocalStore;
+}
+
+namespace orva::data {
+
+struct OutboxEntry {
+    QString id;
+    QString method = QStringLiteral("POST");
+    // Relative to the service's base address ("/lessons/42/progress").
+    QString path;
+    Json body = Json::object();
+    std::optional<QString> coalesceKey;
+    QDateTime createdAt;
+    qint64 attempts = 0;
+    // The pupil the write was made for; an entry is never sent for another one.
+    std::optional<qint64> userId;
+
+    // A new POST entry; its id is the creation time in microseconds, "-" and a counter.
+    static OutboxEntry create(QString path, Json body, const QDateTime& now,
+                              std::optional<QString> coalesceKey = std::nullopt,
+                              std::optional<qint64> userId = std::nullopt);
+    // None when "id", "method" or "path" is missing, or the path is not a service path.
+    static std::optional<OutboxEntry> tryParse(const Json& json);
+    Json toJson() const;
+    OutboxEntry copyWith(std::optional<qint64> attempts, std::optional<Json> body = {}) const;
+
+    // A path relative to the service's base address: "/" and segments, no "..", no scheme,
+    // host, query or fragment.
+    static bool isServicePath(const QString& path);
+};
+
+// The merged body of two progress saves of one lesson: the newer keys over the older ones,
+// the furthest "progress_percent" (a missing or unreadable one never wins, and null is never
+// written), "completed" true when either says so.
+Json mergeProgressBodies(const Json& older, const Json& newer);
+
+class Outbox {
+public:
+    static inline const QString storeKey = QStringLiteral("outbox");
+    static constexpr int maxEntries = 200;
+    static constexpr qint64 maxAttempts = 5;
+
+    using Merge = std::function<Json(const Json& older, const Json& newer)>;
+    // Sends one entry; fails with ApiException.
+    using Send = std::function<QCoro::Task<void>(OutboxEntry)>;
+
+    // `store` must outlive the outbox.
+    explicit Outbox(core::LocalStore& store);
+
+    QCoro::Task<void> enqueue(OutboxEntry entry, Merge mergeBodies = {});
+    // The number of entries sent. A flush requested while one runs joins it (its `send` is
+    // not used). Entries made for another pupil than `currentUserId` are dropped unsent.
+    QCoro::Task<int> flush(Send send, std::optional<qint64> currentUserId = std::nullopt);
+    QCoro::Task<void> clear();
+
+    // The queue, oldest first (loaded on first use).
+    const QList<OutboxEntry>& entries();
+
+private:
+    QList<OutboxEntry>& queue();
+    QCoro::Task<void> save();
+    QCoro::Task<int> runFlush(Send send, std::optional<qint64> currentUserId);
+    void replace(const OutboxEntry& entry);
+    void remove(const QString& id);
+
+    core::LocalStore& m_store;
+    std::optional<QList<OutboxEntry>> m_queue;
+    core::SingleFlight<int> m_flush;
+};
+
+} // namespace orva::data
