@@ -198,7 +198,10 @@ Task<std::optional<Json>> HttpPhysicsApi::postOrQueue(QString path, Json body,
 
 Task<void> HttpPhysicsApi::sendOutboxEntry(core::ApiClient& client, OutboxEntry entry) {
     HttpRequest request = HttpRequest::withJson(entry.method.toUtf8(), entry.path, entry.body);
-    co_await core::runApi([&client, request]() -> Task<void> { co_await client.send(request); });
+    // Made outside the co_await: GCC 12 destroys closure temporaries there too early.
+    auto sending =
+        core::runApi([&client, request]() -> Task<void> { co_await client.send(request); });
+    co_await std::move(sending);
 }
 
 Task<void> HttpPhysicsApi::forgetOffline(OfflineItemKind kind, qint64 id,

@@ -170,11 +170,13 @@ template <class Body> auto HttpPhysicsApi::call(Body body) -> std::invoke_result
     using T = typename std::invoke_result_t<Body&>::value_type;
     std::optional<core::ApiException> failure;
     try {
+        // Made outside the co_await: GCC 12 destroys closure temporaries there too early.
+        auto running = core::runApi(std::move(body));
         if constexpr (std::is_void_v<T>) {
-            co_await core::runApi(std::move(body));
+            co_await std::move(running);
             co_return;
         } else {
-            co_return co_await core::runApi(std::move(body));
+            co_return co_await std::move(running);
         }
     } catch (const core::ApiException& e) {
         failure = e;

@@ -188,8 +188,10 @@ QCoro::Task<void> Outbox::enqueue(OutboxEntry entry, Merge mergeBodies) {
 }
 
 QCoro::Task<int> Outbox::flush(Send send, std::optional<qint64> currentUserId) {
-    co_return co_await m_flush.run(
+    // Joined outside the co_await: GCC 12 destroys closure temporaries there too early.
+    const core::SharedFuture<int> running = m_flush.join(
         [this, send = std::move(send), currentUserId] { return runFlush(send, currentUserId); });
+    co_return co_await running;
 }
 
 QCoro::Task<int> Outbox::runFlush(Send send, std::optional<qint64> currentUserId) {

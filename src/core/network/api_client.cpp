@@ -81,11 +81,13 @@ QCoro::Task<HttpStream> ApiClient::stream(HttpRequest request) {
 template <class Result, class Send>
 QCoro::Task<Result> ApiClient::run(HttpRequest request, Send send) {
     for (;;) {
-        HttpRequest prepared = co_await prepare(request);
+        auto preparing = prepare(request);
+        HttpRequest prepared = co_await std::move(preparing);
         const QByteArray authorization = prepared.headers.value("Authorization").value_or("");
         std::optional<HttpFailure> failure;
         try {
-            co_return co_await send(std::move(prepared));
+            auto sending = send(std::move(prepared));
+            co_return co_await std::move(sending);
         } catch (const HttpFailure& e) {
             failure = e;
         }

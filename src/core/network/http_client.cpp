@@ -57,6 +57,8 @@ QNetworkReply* issue(QNetworkAccessManager& network, const QUrl& url, const Http
     for (const auto& [name, value] : request.headers.fields())
         out.setRawHeader(name, value);
     const QByteArray& method = request.method;
+    if (!request.headers.contains("Content-Type") && (method == "POST" || method == "PUT"))
+        out.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
     const QByteArray body = request.body.value_or(QByteArray());
     if (method == "GET" && !request.body)
         return network.get(out);

@@ -1,0 +1,205 @@
+#include "core/async/shared_future.h"
+#include "core/network/api_exception.h"
+#include "core/run_task.h"
+#include "core/storage/prefs_local_store.h"
+#include "data/outbox.h"
+
+#include <gtest/gtest.h>
+
+using namespace orva;
+using namespace orva::core;
+using namespace orva::data;
+using orva::test::launch;
+using orva::test::runTask;
+
+namespace {
+
+const QDateTime t0 = QDateTime(QDate(2025, 3, 1), QTime(8, 0), Qt::UTC);
+
+OutboxEntry entryFor(const QString& path, std::optional<QString> key = std::nullopt,
+                     Json body = Json::object()) {
+    return OutboxEntry::create(path, std::move(body), t0, std::move(key));
+}
+
+QStringList pathsOf(Outbox& outbox) {
+    QStringList out;
+    for (const auto& e : outbox.entries())
+        out.append(e.path);
+    return out;
+}
+
+// A send that answers from a script: nothing for success, else the exception to throw.
+struct ScriptedSend {
+    QList<std::optional<ApiException>> script;
+    QStringList sent;
+    Outbox::Send fn() {
+        return [this](OutboxEntry entry) -> QCoro::Task<void> {
+            sent.append(entry.path);
+            const auto next = script.isEmpty() ? std::nullopt : script.takeFirst();
+            if (next)
+                throw *next;
+            co_return;
+        };
+    }
+};
+
+ApiException status(int code) {
+    return ApiException::fromResponse(code, nullptr);
+}
+
+} // namespace
+
+TEST(MergeProgressBodies, KeepsTheFurthestProgressAndNeverWritesNull) {
+    const struct {
+        const char* older;
+        const char* newer;
+        const char* merged;
+    } cases[] = {
+        {R"({"progress_percent":30})", R"({"progress_percent":20,"watched_seconds":100})",
+         R"({"progress_percent":30,"watched_seconds":100})"},
+        {R"({"progress_percent":30})", R"({"progress_percent":30,"watched_seconds":5})",
+         R"({"progress_percent":30,"watched_seconds":5})"},
+        {R"({"progress_percent":10})", R"({"progress_percent":"55"})",
+         R"({"progress_percent":55})"},
+        {R"({"completed":true,"progress_percent":95})", R"({"watched_seconds":7})",
+         R"({"completed":true,"progress_percent":95,"watched_seconds":7})"},
+        {R"({"progress_percent":0})", R"({"watched_seconds":1})",
+         R"({"progress_percent":0,"watched_seconds":1})"},
+        {R"({"progress_percent":40})", R"({"progress_percent":null})",
+         R"({"progress_percent":40})"},
+        {R"({"watched_seconds":3})", R"({"progress_percent":null})", R"({"watched_seconds":3})"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(mergeProgressBodies(Json::parse(c.older), Json::parse(c.newer)),
+                  Json::parse(c.merged))
+            << c.older << " + " << c.newer;
+}
+
+TEST(Outbox, CoalescesProgressOfOneLessonInTheFirstPlace) {
+    PrefsLocalStore store;
+    Outbox outbox(store);
+    runTask(outbox.enqueue(
+        entryFor("/lessons/42/progress", QStringLiteral("progress:42"), {{"progress_percent", 30}}),
+        mergeProgressBodies));
+    runTask(outbox.enqueue(entryFor("/flashcards/1/review")));
+    const OutboxEntry second = entryFor("/lessons/42/progress", QStringLiteral("progress:42"),
+                                        {{"progress_percent", 20}, {"watched_seconds", 100}});
+    runTask(outbox.enqueue(second, mergeProgressBodies));
+
+    ASSERT_EQ(outbox.entries().size(), 2);
+    const OutboxEntry& merged = outbox.entries().first();
+    EXPECT_EQ(merged.id, second.id);
+    EXPECT_EQ(merged.body, Json::parse(R"({"progress_percent":30,"watched_seconds":100})"));
+
+    // Written through: a new outbox over the same store reads the same queue.
+    Outbox reloaded(store);
+    ASSERT_EQ(reloaded.entries().size(), 2);
+    EXPECT_EQ(reloaded.entries().first().toJson(), merged.toJson());
+    EXPECT_EQ(merged.toJson().begin().key(), "id");
+}
+
+TEST(Outbox, KeepsAtMostTwoHundredEntries) {
+    PrefsLocalStore store;
+    Outbox outbox(store);
+    for (int i = 0; i <= Outbox::maxEntries; ++i)
+        runTask(outbox.enqueue(entryFor(QStringLiteral("/lab/experiments/x/runs/%1").arg(i))));
+    ASSERT_EQ(outbox.entries().size(), Outbox::maxEntries);
+    EXPECT_EQ(outbox.entries().first().path, QStringLiteral("/lab/experiments/x/runs/1"));
+}
+
+TEST(Outbox, FlushFollowsTheDeliveryRules) {
+    PrefsLocalStore store;
+    Outbox outbox(store);
+    for (const char* path : {"/a", "/b", "/c"})
+        runTask(outbox.enqueue(entryFor(path)));
+
+    // Refused: dropped, and the flush goes on.
+    ScriptedSend send{{status(422), std::nullopt}};
+    EXPECT_EQ(runTask(outbox.flush(send.fn())), 2);
+    EXPECT_TRUE(outbox.entries().isEmpty());
+
+    // Offline, throttled or cancelled: stop without cost.
+    for (const ApiException& stop :
+         {ApiException(ApiErrorCode::network), ApiException(ApiErrorCode::timeout), status(429),
+          ApiException(ApiErrorCode::unknown, {.cancelled = true})}) {
+        runTask(outbox.enqueue(entryFor("/d")));
+        ScriptedSend offline{{stop}};
+        EXPECT_EQ(runTask(outbox.flush(offline.fn())), 0);
+        ASSERT_EQ(outbox.entries().size(), 1);
+        EXPECT_EQ(outbox.entries().first().attempts, 0);
+        runTask(outbox.clear());
+    }
+    EXPECT_FALSE(store.getString(Outbox::storeKey));
+
+    // Other failures count attempts; the fifth drops the entry and the flush goes on.
+    runTask(outbox.enqueue(entryFor("/e")));
+    runTask(outbox.enqueue(entryFor("/f")));
+    for (int attempt = 1; attempt < Outbox::maxAttempts; ++attempt) {
+        ScriptedSend failing{{status(500)}};
+        EXPECT_EQ(runTask(outbox.flush(failing.fn())), 0);
+        EXPECT_EQ(failing.sent, QStringList{QStringLiteral("/e")});
+        EXPECT_EQ(outbox.entries().first().attempts, attempt);
+    }
+    ScriptedSend last{{std::make_optional(ApiException(ApiErrorCode::unknown)), std::nullopt}};
+    EXPECT_EQ(runTask(outbox.flush(last.fn())), 1);
+    EXPECT_EQ(last.sent, (QStringList{QStringLiteral("/e"), QStringLiteral("/f")}));
+    EXPECT_TRUE(outbox.entries().isEmpty());
+}
+
+TEST(Outbox, ConcurrentFlushesShareOneRun) {
+    PrefsLocalStore store;
+    Outbox outbox(store);
+    runTask(outbox.enqueue(entryFor("/a")));
+    SharedPromise<void> gate;
+    int calls = 0;
+    auto first = launch(outbox.flush([&](OutboxEntry) -> QCoro::Task<void> {
+        ++calls;
+        co_await gate.future();
+    }));
+    auto second = launch(outbox.flush([&](OutboxEntry) -> QCoro::Task<void> {
+        ++calls;
+        co_return;
+    }));
+    EXPECT_FALSE(first->done);
+    gate.setValue();
+    runTask(outbox.flush([](OutboxEntry) -> QCoro::Task<void> { co_return; }));
+    ASSERT_TRUE(first->done && second->done);
+    EXPECT_EQ(*first->value, 1);
+    EXPECT_EQ(*second->value, 1);
+    EXPECT_EQ(calls, 1);
+}
+
+TEST(Outbox, EntriesOfAnotherPupilAreNeverSent) {
+    PrefsLocalStore store;
+    Outbox outbox(store);
+    runTask(outbox.enqueue(OutboxEntry::create("/a", Json::object(), t0, std::nullopt, 7)));
+    runTask(outbox.enqueue(OutboxEntry::create("/b", Json::object(), t0, std::nullopt, 8)));
+    ScriptedSend send;
+    EXPECT_EQ(runTask(outbox.flush(send.fn(), 8)), 1);
+    EXPECT_EQ(send.sent, QStringList{QStringLiteral("/b")});
+    EXPECT_TRUE(outbox.entries().isEmpty());
+}
+
+TEST(Outbox, LoadingSkipsWhatCannotBeRead) {
+    PrefsLocalStore store;
+    runTask(store.setJson(Outbox::storeKey, Json::parse(R"([
+        {"id":"1-1","method":"POST","path":"/ok","body":[1],"coalesce_key":null},
+        {"id":"1-2","method":"POST","path":""},
+        {"id":"1-3","method":"POST","path":"https://elsewhere.test/x"},
+        {"id":"1-4","method":"POST","path":"/lessons/../me"},
+        {"id":"1-5","method":"POST","path":"//elsewhere.test/x"},
+        {"method":"POST","path":"/no-id"},
+        "not an object",
+        {"id":"1-6","method":"POST","path":"/runs","created_at":"2025-01-02T03:04:05Z","attempts":"2"}
+    ])")));
+    Outbox outbox(store);
+    EXPECT_EQ(pathsOf(outbox), (QStringList{QStringLiteral("/ok"), QStringLiteral("/runs")}));
+    const OutboxEntry& first = outbox.entries().first();
+    EXPECT_EQ(first.body, Json::object());
+    EXPECT_EQ(first.createdAt, QDateTime::fromMSecsSinceEpoch(0, Qt::UTC));
+    EXPECT_EQ(outbox.entries().last().attempts, 2);
+
+    runTask(store.setString(Outbox::storeKey, QStringLiteral("{broken")));
+    Outbox broken(store);
+    EXPECT_TRUE(broken.entries().isEmpty());
+}
