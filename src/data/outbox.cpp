@@ -38,7 +38,9 @@ OutboxEntry OutboxEntry::create(QString path, Json body, const QDateTime& now,
 }
 
 bool OutboxEntry::isServicePath(const QString& path) {
-    if (!path.startsWith(QLatin1Char('/')) || path.startsWith(QStringLiteral("//")))
+    // "/storage/..." would resolve outside the service's base path.
+    if (!path.startsWith(QLatin1Char('/')) || path.startsWith(QStringLiteral("//")) ||
+        path.startsWith(QStringLiteral("/storage/")))
         return false;
     for (const QChar c : path) {
         if (c == QLatin1Char('?') || c == QLatin1Char('#') || c == QLatin1Char('\\') ||

@@ -40,7 +40,7 @@ struct OutboxEntry {
     OutboxEntry copyWith(std::optional<qint64> attempts, std::optional<Json> body = {}) const;
 
     // A path relative to the service's base address: "/" and segments, no "..", no scheme,
-    // host, query or fragment.
+    // host, query or fragment, not under "/storage/".
     static bool isServicePath(const QString& path);
 };
 

@@ -188,6 +188,7 @@ TEST(Outbox, LoadingSkipsWhatCannotBeRead) {
         {"id":"1-3","method":"POST","path":"https://elsewhere.test/x"},
         {"id":"1-4","method":"POST","path":"/lessons/../me"},
         {"id":"1-5","method":"POST","path":"//elsewhere.test/x"},
+        {"id":"1-7","method":"POST","path":"/storage/files/x"},
         {"method":"POST","path":"/no-id"},
         "not an object",
         {"id":"1-6","method":"POST","path":"/runs","created_at":"2025-01-02T03:04:05Z","attempts":"2"}
