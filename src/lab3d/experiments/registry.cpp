@@ -1,5 +1,8 @@
 #include "lab3d/experiments/registry.h"
 
+#include "lab3d/experiments/mechanics/free_fall_drag.h"
+#include "lab3d/experiments/mechanics/simple_pendulum.h"
+#include "lab3d/experiments/mechanics/spring_oscillator.h"
 #include "lab3d/experiments/prism_dispersion.h"
 #include "lab3d/experiments/radioactive_decay.h"
 #include "lab3d/experiments/rc_circuit.h"
@@ -22,6 +25,9 @@ const std::vector<ExperimentFactory>& table() {
     static const std::vector<ExperimentFactory> entries{
         {u"prism-dispersion", &makeExperiment<PrismDispersion>},
         {u"refraction-snell", &makeExperiment<RefractionSnell>},
+        {u"simple-pendulum", &makeExperiment<SimplePendulum>},
+        {u"spring-oscillator", &makeExperiment<SpringOscillator>},
+        {u"free-fall-drag", &makeExperiment<FreeFallDrag>},
         {u"rc-circuit", &makeExperiment<RcCircuit>},
         {u"rl-circuit", &makeExperiment<RlCircuit>},
         {u"rlc-oscillations", &makeExperiment<RlcOscillations>},
