@@ -58,7 +58,7 @@ TEST(FreeFallDrag, DragModelsOfTheTables) {
 
 TEST(FreeFallDrag, SignificantDigits) {
     const std::pair<double, const char*> cases[] = {
-        {0, "0.000"},      {0.74012, "0.7401"},  {12.345, "12.35"},     {1234.6, "1235"},
+        {0, "0.000"},       {0.74012, "0.7401"},        {12.345, "12.35"},    {1234.6, "1235"},
         {72224.6, "72220"}, {0.00098765, "9.877×10⁻⁴"}, {2.9e6, "2.900×10⁶"},
     };
     for (const auto& [x, text] : cases)
@@ -78,7 +78,8 @@ TEST(FreeFallDrag, SpeedFollowsTheClosedFormAndTendsToTheTerminalSpeed) {
         ASSERT_GT(speed.xs.size(), 50);
         for (qsizetype i = 0; i < speed.xs.size(); ++i) {
             const double t = speed.xs[i];
-            const double exact = quadratic ? vLim * std::tanh(t / tau) : vLim * (1 - std::exp(-t / tau));
+            const double exact =
+                quadratic ? vLim * std::tanh(t / tau) : vLim * (1 - std::exp(-t / tau));
             ASSERT_NEAR(speed.ys[i], exact, 1e-7 * vLim) << "t " << t;
         }
     }

@@ -23,12 +23,12 @@ struct KeyCase {
 
 TEST(MechanicsExperiments, EveryParameterRestartsAndOnlyStructuralOnesRebuild) {
     const KeyCase cases[] = {
-        {"simple-pendulum", "length", 1.5, true},   {"simple-pendulum", "mass", 0.5, true},
-        {"simple-pendulum", "theta0", 30, false},   {"simple-pendulum", "gravity", "mars", false},
-        {"simple-pendulum", "damping", 0.01, false}, {"spring-oscillator", "k", 50, false},
-        {"spring-oscillator", "mass", 1, false},     {"spring-oscillator", "x0", 8, false},
+        {"simple-pendulum", "length", 1.5, true},     {"simple-pendulum", "mass", 0.5, true},
+        {"simple-pendulum", "theta0", 30, false},     {"simple-pendulum", "gravity", "mars", false},
+        {"simple-pendulum", "damping", 0.01, false},  {"spring-oscillator", "k", 50, false},
+        {"spring-oscillator", "mass", 1, false},      {"spring-oscillator", "x0", 8, false},
         {"spring-oscillator", "damping", 0.5, false}, {"free-fall-drag", "mass", 0.2, false},
-        {"free-fall-drag", "radius", 3, true},       {"free-fall-drag", "fluid", "oil", true},
+        {"free-fall-drag", "radius", 3, true},        {"free-fall-drag", "fluid", "oil", true},
         {"free-fall-drag", "model", "linear", false},
     };
     for (const KeyCase& c : cases) {
@@ -69,9 +69,9 @@ TEST(MechanicsExperiments, InputThatDoesNotCoerceChangesNothing) {
 
 TEST(MechanicsExperiments, StepsAfterTheFinish) {
     // The oscillators go on integrating; the fall stands still.
-    for (const auto& [slug, moves] : {std::pair{"simple-pendulum", true},
-                                      std::pair{"spring-oscillator", true},
-                                      std::pair{"free-fall-drag", false}}) {
+    for (const auto& [slug, moves] :
+         {std::pair{"simple-pendulum", true}, std::pair{"spring-oscillator", true},
+          std::pair{"free-fall-drag", false}}) {
         SCOPED_TRACE(slug);
         auto e = ExperimentRegistry::create(QString::fromLatin1(slug));
         runFor(*e, 60);
@@ -87,9 +87,9 @@ TEST(MechanicsExperiments, StepsAfterTheFinish) {
 }
 
 TEST(MechanicsExperiments, ThumbnailsPreRollTheirStatedTime) {
-    for (const auto& [slug, seconds] : {std::pair{"simple-pendulum", 0.35},
-                                        std::pair{"spring-oscillator", 0.99346 / 8},
-                                        std::pair{"free-fall-drag", 1.2}}) {
+    for (const auto& [slug, seconds] :
+         {std::pair{"simple-pendulum", 0.35}, std::pair{"spring-oscillator", 0.99346 / 8},
+          std::pair{"free-fall-drag", 1.2}}) {
         SCOPED_TRACE(slug);
         auto e = ExperimentRegistry::create(QString::fromLatin1(slug));
         runFor(*e, 3);

@@ -98,7 +98,8 @@ TEST(PendulumScene, LabelsChangeAtMostTenTimesASecondUnlessDirty) {
     p.stepFor(0.3);
     p.updateScene(0); // paused: the bob moves, the labels wait
     EXPECT_EQ(scene.labels[0]->text, first);
-    EXPECT_TRUE(nearVec(positionOf(*scene.maybeNode("bob")), SimplePendulum::bobPosition(1, p.theta())));
+    EXPECT_TRUE(
+        nearVec(positionOf(*scene.maybeNode("bob")), SimplePendulum::bobPosition(1, p.theta())));
     p.updateScene(0.05);
     EXPECT_EQ(scene.labels[0]->text, first);
     p.updateScene(0.05);

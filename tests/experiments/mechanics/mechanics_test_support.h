@@ -17,7 +17,8 @@ struct RaisedEvent {
 };
 
 // Steps of timeScale / 120 until the run is complete or `seconds` of simulated time passed.
-inline std::vector<RaisedEvent> runFor(LabExperiment& e, double seconds, int* stepsTaken = nullptr) {
+inline std::vector<RaisedEvent> runFor(LabExperiment& e, double seconds,
+                                       int* stepsTaken = nullptr) {
     std::vector<RaisedEvent> raised;
     for (const LabEvent& event : e.drainEvents())
         raised.push_back({event, e.simTime(), 0});

@@ -65,8 +65,7 @@ TEST(SimplePendulum, DefaultRunEndsWithTheTenthPeriodInTheSameStep) {
     const auto raised = runFor(p, 40);
     const double period = exactPeriod(1, 9.81, 20 * pi / 180);
 
-    EXPECT_EQ(idsOf(raised),
-              (QStringList{"period_measured", "ten_periods", "finished"}));
+    EXPECT_EQ(idsOf(raised), (QStringList{"period_measured", "ten_periods", "finished"}));
     EXPECT_NEAR(raised[0].time, 1.75 * period, 0.01);
     EXPECT_EQ(raised[0].event.args.value("T0"), "2.006");
     EXPECT_EQ(raised[1].step, raised[2].step);
@@ -94,8 +93,8 @@ TEST(SimplePendulum, MeasuredPeriodMatchesTheExactPeriod) {
         const char* gravity;
         double g;
     };
-    for (const Case c : {Case{1, 20, "earth", 9.81}, Case{0.5, 60, "mars", 3.71},
-                         Case{2, 5, "jupiter", 24.79}}) {
+    for (const Case c :
+         {Case{1, 20, "earth", 9.81}, Case{0.5, 60, "mars", 3.71}, Case{2, 5, "jupiter", 24.79}}) {
         SCOPED_TRACE(c.gravity);
         SimplePendulum p;
         configure(p, {{"length", c.length}, {"theta0", c.theta0Deg}, {"gravity", c.gravity}});

@@ -38,9 +38,9 @@ TEST(SpringOscillator, DefaultRunMeasuresTenPeriods) {
     EXPECT_NEAR(s.simTime(), 10.75 * 0.99346, 0.02);
 
     Json r = *s.results();
-    EXPECT_EQ(keysOf(r), (QStringList{"version", "finished", "sim_time_s", "events", "k", "mass",
-                                      "x0_cm", "damping", "t0_s", "period_s", "periods", "em0_j",
-                                      "em_final_j"}));
+    EXPECT_EQ(keysOf(r),
+              (QStringList{"version", "finished", "sim_time_s", "events", "k", "mass", "x0_cm",
+                           "damping", "t0_s", "period_s", "periods", "em0_j", "em_final_j"}));
     EXPECT_EQ(r["em0_j"].get<double>(), 0.025);
     EXPECT_EQ(r["x0_cm"].get<double>(), 5);
     EXPECT_EQ(r["t0_s"].get<double>(), 0.9935);

@@ -61,7 +61,7 @@ const QList<LabParam>& parameterList() {
 }
 
 struct Fluid {
-    double density; // kg/m³
+    double density;   // kg/m³
     double viscosity; // Pa·s
 };
 
@@ -90,32 +90,33 @@ orva::Json jsonOrNull(const std::optional<double>& x) {
 
 FreeFallDrag::FreeFallDrag()
     : m_params(parameterList(), {QStringLiteral("fluid"), QStringLiteral("radius")})
-    , m_readouts{mechanics::readout("t", QStringLiteral("s"), 3, LabValueFormat::fixed),
-                 mechanics::readout("y", QStringLiteral("m"), 3, LabValueFormat::fixed, true),
-                 mechanics::readout("v", QStringLiteral("m/s"), 3, LabValueFormat::fixed, true),
-                 mechanics::readout("a", QStringLiteral("m/s²"), 3, LabValueFormat::fixed),
-                 mechanics::readout("v_lim", QStringLiteral("m/s"), 4, LabValueFormat::scientific),
-                 mechanics::readout("tau", QStringLiteral("s"), 4, LabValueFormat::scientific),
-                 mechanics::readout("weight", QStringLiteral("N"), 3, LabValueFormat::fixed),
-                 mechanics::readout("buoyancy", QStringLiteral("N"), 4, LabValueFormat::fixed),
-                 mechanics::readout("rho_ball", QStringLiteral("kg/m³"), 0,
-                                    LabValueFormat::fixed)} {
+    , m_readouts{
+          mechanics::readout("t", QStringLiteral("s"), 3, LabValueFormat::fixed),
+          mechanics::readout("y", QStringLiteral("m"), 3, LabValueFormat::fixed, true),
+          mechanics::readout("v", QStringLiteral("m/s"), 3, LabValueFormat::fixed, true),
+          mechanics::readout("a", QStringLiteral("m/s²"), 3, LabValueFormat::fixed),
+          mechanics::readout("v_lim", QStringLiteral("m/s"), 4, LabValueFormat::scientific),
+          mechanics::readout("tau", QStringLiteral("s"), 4, LabValueFormat::scientific),
+          mechanics::readout("weight", QStringLiteral("N"), 3, LabValueFormat::fixed),
+          mechanics::readout("buoyancy", QStringLiteral("N"), 4, LabValueFormat::fixed),
+          mechanics::readout("rho_ball", QStringLiteral("kg/m³"), 0, LabValueFormat::fixed)} {
     const auto summary = [this](const LabTranslate& translate) { return chartSummary(translate); };
     m_charts = {
-        LabChart{.id = QStringLiteral("v_t"),
-                 .x = mechanics::timeAxis(5, false),
-                 .y = LabAxis{.label = QStringLiteral("v"), .unit = QStringLiteral("m/s"), .max = 1},
-                 .series = {LabSeries(0xFF4278B1, LabSeriesStyle::line, seriesPoints),
-                            LabSeries(0xFFF2650A, LabSeriesStyle::dashed, 2)},
-                 .markers = {LabMarker{.kind = LabMarkerKind::hLine,
-                                       .label = QStringLiteral("v_lim")},
-                             LabMarker{.kind = LabMarkerKind::point, .label = QStringLiteral("τ")}},
-                 .summary = summary},
-        LabChart{.id = QStringLiteral("a_t"),
-                 .x = mechanics::timeAxis(5, false),
-                 .y = LabAxis{.label = QStringLiteral("a"), .unit = QStringLiteral("m/s²"), .max = 10},
-                 .series = {LabSeries(0xFF0DA066, LabSeriesStyle::line, seriesPoints)},
-                 .summary = summary},
+        LabChart{
+            .id = QStringLiteral("v_t"),
+            .x = mechanics::timeAxis(5, false),
+            .y = LabAxis{.label = QStringLiteral("v"), .unit = QStringLiteral("m/s"), .max = 1},
+            .series = {LabSeries(0xFF4278B1, LabSeriesStyle::line, seriesPoints),
+                       LabSeries(0xFFF2650A, LabSeriesStyle::dashed, 2)},
+            .markers = {LabMarker{.kind = LabMarkerKind::hLine, .label = QStringLiteral("v_lim")},
+                        LabMarker{.kind = LabMarkerKind::point, .label = QStringLiteral("τ")}},
+            .summary = summary},
+        LabChart{
+            .id = QStringLiteral("a_t"),
+            .x = mechanics::timeAxis(5, false),
+            .y = LabAxis{.label = QStringLiteral("a"), .unit = QStringLiteral("m/s²"), .max = 10},
+            .series = {LabSeries(0xFF0DA066, LabSeriesStyle::line, seriesPoints)},
+            .summary = summary},
     };
     restart();
 }
@@ -131,8 +132,8 @@ DragModel FreeFallDrag::modelOf(const QString& fluid, bool quadratic, double mas
     model.weight = g * mass;
     model.buoyancy = g * f.density * volume;
     model.density = mass / volume;
-    model.k = quadratic ? 0.5 * f.density * sphereDragCoefficient * pi * r * r
-                        : 6 * pi * f.viscosity * r;
+    model.k =
+        quadratic ? 0.5 * f.density * sphereDragCoefficient * pi * r * r : 6 * pi * f.viscosity * r;
     const double net = model.weight - model.buoyancy;
     if (net > 0) {
         const double v = net / model.k;
@@ -363,9 +364,9 @@ QString FreeFallDrag::chartSummary(const LabTranslate& translate) const {
     const auto text = [](const std::optional<double>& x) {
         return x ? significant(*x) : LabFormat::dash;
     };
-    return translate(QStringLiteral("lab.free-fall-drag.summary.chart"),
-                     {{QStringLiteral("v"), text(m_model.vLimit)},
-                      {QStringLiteral("tau"), text(m_model.tau)}});
+    return translate(
+        QStringLiteral("lab.free-fall-drag.summary.chart"),
+        {{QStringLiteral("v"), text(m_model.vLimit)}, {QStringLiteral("tau"), text(m_model.tau)}});
 }
 
 std::optional<orva::Json> FreeFallDrag::results() const {

@@ -59,21 +59,22 @@ void FreeFallDrag::buildScene(Scene3D& scene, MeshQuality quality) {
         const LabMaterial look = fluid == QLatin1String("oil") ? KitLooks::liquid(0xFFE8C25A, 0.45)
                                                                : KitLooks::liquid(0xFF9CC9F0, 0.3);
         scene.root
-            ->add(SceneNode::create({.id = QStringLiteral("fluid"),
-                                     .mesh = MeshBuilder::cylinder(28, 5, 0.375, 0.375,
-                                                                   {.q = quality}),
-                                     .material = look}))
+            ->add(SceneNode::create(
+                {.id = QStringLiteral("fluid"),
+                 .mesh = MeshBuilder::cylinder(28, 5, 0.375, 0.375, {.q = quality}),
+                 .material = look}))
             ->setPosition(0, 0.4, 0);
     }
     auto ball = scene.root->add(SceneNode::create({.id = QStringLiteral("ball"),
                                                    .mesh = MeshBuilder::uvSphere(quality, r),
                                                    .material = KitLooks::metal(ballGrey)}));
 
-    auto strobes = std::make_shared<Particles3D>(maxStrobes, (ballGrey & 0x00FFFFFFU) | 0x59000000U,
-                                                 ParticleOptions{.size = r,
-                                                                 .shading = ParticleShading::glossy,
-                                                                 .layer = RenderLayer::world,
-                                                                 .sort = ParticleSort::perParticle});
+    auto strobes =
+        std::make_shared<Particles3D>(maxStrobes, (ballGrey & 0x00FFFFFFU) | 0x59000000U,
+                                      ParticleOptions{.size = r,
+                                                      .shading = ParticleShading::glossy,
+                                                      .layer = RenderLayer::world,
+                                                      .sort = ParticleSort::perParticle});
     scene.particles.append(strobes);
 
     std::array<std::shared_ptr<ArrowNode>, 3> arrows;

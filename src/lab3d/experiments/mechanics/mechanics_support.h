@@ -11,8 +11,8 @@
 
 namespace orva::experiments::mechanics {
 
-inline LabReadout readout(const char* key, const QString& unit, int decimals,
-                          LabValueFormat format, bool primary = false) {
+inline LabReadout readout(const char* key, const QString& unit, int decimals, LabValueFormat format,
+                          bool primary = false) {
     return LabReadout{.key = QString::fromLatin1(key),
                       .unit = unit,
                       .decimals = decimals,
@@ -22,7 +22,8 @@ inline LabReadout readout(const char* key, const QString& unit, int decimals,
 
 // "t" in seconds from 0; the oscillators' axes grow, the fall's are rescaled at each restart.
 inline LabAxis timeAxis(double max, bool grow) {
-    return LabAxis{.label = QStringLiteral("t"), .unit = QStringLiteral("s"), .max = max, .grow = grow};
+    return LabAxis{
+        .label = QStringLiteral("t"), .unit = QStringLiteral("s"), .max = max, .grow = grow};
 }
 
 // A growing time axis whose end the run has passed moves on to the next multiple of 10 s.

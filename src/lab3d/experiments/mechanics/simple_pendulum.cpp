@@ -282,9 +282,9 @@ QString SimplePendulum::stateSummary(const LabTranslate& translate) const {
 }
 
 QString SimplePendulum::chartSummary(const LabTranslate& translate) const {
-    return translate(QStringLiteral("lab.simple-pendulum.summary.chart"),
-                     {{QStringLiteral("T"), periodText()},
-                      {QStringLiteral("T0"), LabFormat::fixed(3, m_t0)}});
+    return translate(
+        QStringLiteral("lab.simple-pendulum.summary.chart"),
+        {{QStringLiteral("T"), periodText()}, {QStringLiteral("T0"), LabFormat::fixed(3, m_t0)}});
 }
 
 std::optional<orva::Json> SimplePendulum::results() const {

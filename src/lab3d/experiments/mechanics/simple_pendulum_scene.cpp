@@ -59,19 +59,18 @@ void SimplePendulum::buildScene(Scene3D& scene, MeshQuality quality) {
                            .material = KitLooks::metal(0xFF4B5563)}));
     pivotNode->setTRS({.position = {0, h, -0.06}, .pitch = std::numbers::pi / 2});
 
-    auto bob = scene.root->add(SceneNode::create(
-        {.id = QStringLiteral("bob"),
-         .mesh = MeshBuilder::uvSphere(quality, 0.1 + 0.12 * std::cbrt(m_mass)),
-         .material = KitLooks::metal(0xFFDE2D4C)}));
+    auto bob = scene.root->add(
+        SceneNode::create({.id = QStringLiteral("bob"),
+                           .mesh = MeshBuilder::uvSphere(quality, 0.1 + 0.12 * std::cbrt(m_mass)),
+                           .material = KitLooks::metal(0xFFDE2D4C)}));
 
     auto string = std::make_shared<Polyline3D>();
     string->points = {pivot, pivot};
     string->color = 0xFF3B4252;
     string->width = 1.5;
     scene.polylines.append(string);
-    scene.polylines.append(std::make_shared<Polyline3D>(
-        Polyline3D::segment(pivot, {0, h - 2.5 * length - 0.4, 0}, Dash{.on = 6, .off = 4},
-                            RenderLayer::overlay)));
+    scene.polylines.append(std::make_shared<Polyline3D>(Polyline3D::segment(
+        pivot, {0, h - 2.5 * length - 0.4, 0}, Dash{.on = 6, .off = 4}, RenderLayer::overlay)));
     auto arc = std::make_shared<Polyline3D>();
     arc->points = QList<Vec3>(arcPoints, pivot);
     arc->color = 0xFFF2650A;
@@ -135,8 +134,8 @@ void SimplePendulum::updateScene(double dt) {
     view.angleLabel->text =
         QStringLiteral("θ = ") + LabFormat::angle(theta * 180 / std::numbers::pi, 1);
     view.lengthLabel->anchor = {bob.x / 2, (h + bob.y) / 2, 0};
-    view.lengthLabel->text = QStringLiteral("L = ") + LabFormat::fixed(2, length) +
-                             QStringLiteral(" m");
+    view.lengthLabel->text =
+        QStringLiteral("L = ") + LabFormat::fixed(2, length) + QStringLiteral(" m");
 }
 
 } // namespace orva::experiments

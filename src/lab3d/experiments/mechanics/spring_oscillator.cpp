@@ -252,9 +252,9 @@ QString SpringOscillator::stateSummary(const LabTranslate& translate) const {
 }
 
 QString SpringOscillator::chartSummary(const LabTranslate& translate) const {
-    return translate(QStringLiteral("lab.spring-oscillator.summary.chart"),
-                     {{QStringLiteral("T"), periodText()},
-                      {QStringLiteral("T0"), LabFormat::fixed(3, m_t0)}});
+    return translate(
+        QStringLiteral("lab.spring-oscillator.summary.chart"),
+        {{QStringLiteral("T"), periodText()}, {QStringLiteral("T0"), LabFormat::fixed(3, m_t0)}});
 }
 
 std::optional<orva::Json> SpringOscillator::results() const {

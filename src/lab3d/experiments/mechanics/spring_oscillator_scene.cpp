@@ -54,7 +54,8 @@ void SpringOscillator::buildScene(Scene3D& scene, MeshQuality quality) {
         ->setPosition(-0.5, 0.5, 0);
     for (const double x : {-3.6, 2.6}) {
         scene.root
-            ->add(SceneNode::create({.mesh = MeshBuilder::box(0.3, 0.5, 0.5), .material = trackLook}))
+            ->add(
+                SceneNode::create({.mesh = MeshBuilder::box(0.3, 0.5, 0.5), .material = trackLook}))
             ->setPosition(x, 0, 0);
     }
     scene.root
