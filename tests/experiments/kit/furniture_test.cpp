@@ -116,7 +116,7 @@ TEST(LcdMeter, LabelsSitOnThePanel) {
 
     EXPECT_TRUE(nearVec(meter.value->anchor, {0, 0.62, 0.18}));
     EXPECT_EQ(meter.value->style, LabelStyle::lcd);
-    EXPECT_EQ(meter.value->fontSize, 20);
+    EXPECT_EQ(meter.value->fontSize, 14); // narrower than the default meter: smaller digits
     EXPECT_TRUE(meter.value->text.isEmpty());
     EXPECT_TRUE(nearVec(meter.header->anchor, {0, 0.99, 0.17}));
     EXPECT_EQ(meter.header->text, QStringLiteral("u_C"));
@@ -133,6 +133,7 @@ TEST(LcdMeter, PanelsFaceTheViewer) {
     EXPECT_TRUE(nearVec(meter.panel->local.translationPart(), {0, 0.97, 0.19}));
     const Aabb quad = meter.panel->mesh->transformed(meter.panel->local)->bounds();
     EXPECT_TRUE(nearVec(quad.size(), {0.79, 0.34, 0}, 1e-6));
+    EXPECT_EQ(meter.value->fontSize, 20);
 }
 
 TEST(LcdMeter, PowerSupplyShowsItsVoltage) {
@@ -144,6 +145,7 @@ TEST(LcdMeter, PowerSupplyShowsItsVoltage) {
     EXPECT_EQ(supply.value->text, QStringLiteral("6.0 V"));
     EXPECT_EQ(supply.value->fontSize, 18);
     EXPECT_TRUE(nearVec(supply.value->anchor, {0, 0.68, 0.58}));
+    EXPECT_TRUE(nearVec(supply.header->anchor, {0, 0.99, 0.57}));
 
     const auto plus = child(*supply.root, "supply.plus");
     EXPECT_EQ(plus->material->color, 0xFFDC2626);

@@ -19,6 +19,7 @@ constexpr double quarterTurn = std::numbers::pi / 2;
 constexpr quint32 darkPlastic = 0xFF2B3140;
 constexpr quint32 steel = 0xFFD9DEE5;
 constexpr quint32 heatOrange = 0xFFF97316;
+constexpr double narrowValueFontSize = 14; // fits seven LCD characters on a 0.64-wide panel
 
 SceneNodePtr node(const QString& id, MeshPtr mesh, const LabMaterial& material) {
     return SceneNode::create({.id = id, .mesh = std::move(mesh), .material = material});
@@ -164,7 +165,13 @@ LcdMeter Furniture::lcdMeter(const QString& header, const QString& id, LcdMeterS
                        KitLooks::plastic(0xFF111827)))
             ->setTRS({.position = {(i - 1) * 0.22, h - 0.88, d / 2}, .pitch = quarterTurn});
     }
-    return LcdMeter(root, {0, h - 0.01, d / 2 + 0.03}, header, panel, {0, h - 0.38, d / 2 + 0.04});
+    // A narrower panel cannot hold a 20-px reading such as "47.2 mA" under the circuit cameras:
+    // the digits run off both ends onto the dark bezel.
+    const LcdMeterOptions options{.valueFontSize = w < LcdMeterSize{}.w
+                                                       ? narrowValueFontSize
+                                                       : LcdMeterOptions{}.valueFontSize};
+    return LcdMeter(root, {0, h - 0.01, d / 2 + 0.03}, header, panel, {0, h - 0.38, d / 2 + 0.04},
+                    options);
 }
 
 LcdMeter Furniture::powerSupply() {
@@ -181,7 +188,8 @@ LcdMeter Furniture::powerSupply() {
             ->setTRS({.position = {x, 0.3, 0.55}, .pitch = quarterTurn});
     }
     return LcdMeter(
-        root, {0, 0.9, 0.57}, QStringLiteral("E"), panel, {0, 0.68, 0.58},
+        // The header sits on the body's top edge, as on the meters: lower, it runs into the value.
+        root, {0, 0.99, 0.57}, QStringLiteral("E"), panel, {0, 0.68, 0.58},
         {.headerFontSize = 12, .valueFontSize = 18, .valueText = QStringLiteral("6.0 V")});
 }
 
