@@ -1,6 +1,8 @@
 #include "lab3d/experiments/registry.h"
 
 #include "lab3d/experiments/mechanics/free_fall_drag.h"
+#include "lab3d/experiments/mechanics/projectile_motion.h"
+#include "lab3d/experiments/mechanics/satellite_orbit.h"
 #include "lab3d/experiments/mechanics/simple_pendulum.h"
 #include "lab3d/experiments/mechanics/spring_oscillator.h"
 #include "lab3d/experiments/prism_dispersion.h"
@@ -27,6 +29,8 @@ const std::vector<ExperimentFactory>& table() {
         {u"refraction-snell", &makeExperiment<RefractionSnell>},
         {u"simple-pendulum", &makeExperiment<SimplePendulum>},
         {u"spring-oscillator", &makeExperiment<SpringOscillator>},
+        {u"projectile-motion", &makeExperiment<ProjectileMotion>},
+        {u"satellite-orbit", &makeExperiment<SatelliteOrbit>},
         {u"free-fall-drag", &makeExperiment<FreeFallDrag>},
         {u"rc-circuit", &makeExperiment<RcCircuit>},
         {u"rl-circuit", &makeExperiment<RlCircuit>},
