@@ -1,16 +1,21 @@
 #include "lab3d/experiments/registry.h"
 
+#include "lab3d/experiments/acid_base_titration.h"
+#include "lab3d/experiments/calorimetry.h"
 #include "lab3d/experiments/mechanics/free_fall_drag.h"
 #include "lab3d/experiments/mechanics/projectile_motion.h"
 #include "lab3d/experiments/mechanics/satellite_orbit.h"
 #include "lab3d/experiments/mechanics/simple_pendulum.h"
 #include "lab3d/experiments/mechanics/spring_oscillator.h"
+#include "lab3d/experiments/ph_measurement.h"
 #include "lab3d/experiments/prism_dispersion.h"
 #include "lab3d/experiments/radioactive_decay.h"
 #include "lab3d/experiments/rc_circuit.h"
+#include "lab3d/experiments/reaction_kinetics.h"
 #include "lab3d/experiments/refraction_snell.h"
 #include "lab3d/experiments/rl_circuit.h"
 #include "lab3d/experiments/rlc_oscillations.h"
+#include "lab3d/experiments/temperature_effect.h"
 
 #include <vector>
 
@@ -25,6 +30,11 @@ namespace {
 // radioactive-decay.
 const std::vector<ExperimentFactory>& table() {
     static const std::vector<ExperimentFactory> entries{
+        {u"acid-base-titration", &makeExperiment<AcidBaseTitration>},
+        {u"reaction-kinetics", &makeExperiment<ReactionKinetics>},
+        {u"ph-measurement", &makeExperiment<PhMeasurement>},
+        {u"temperature-effect", &makeExperiment<TemperatureEffect>},
+        {u"calorimetry", &makeExperiment<Calorimetry>},
         {u"prism-dispersion", &makeExperiment<PrismDispersion>},
         {u"refraction-snell", &makeExperiment<RefractionSnell>},
         {u"simple-pendulum", &makeExperiment<SimplePendulum>},
