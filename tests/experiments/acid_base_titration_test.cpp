@@ -163,7 +163,7 @@ TEST(AcidBaseTitration, SceneDropsFallIntoTheBeakerAndFreezeWhilePaused) {
         t.updateScene(1.0 / 60);
     }
     EXPECT_GT(drops->count, 0);
-    EXPECT_EQ(scene.labels[1]->text, QStringLiteral("CH₃COOH"));
+    EXPECT_EQ(scene.labels.last()->text, QStringLiteral("CH₃COOH"));
     const std::vector<float> before = drops->positions;
     t.updateScene(1.0 / 60); // no step in between: paused
     EXPECT_EQ(drops->positions, before);

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 using namespace orva::experiments;
 using namespace orva::experiments::test;
@@ -57,26 +58,33 @@ TEST(Calorimetry, EqualTemperaturesFinishAtImmersion) {
 TEST(Calorimetry, HeatLossLeavesTheBalanceShort) {
     Calorimetry c;
     startRun(c, Json{{"heat_loss", true}});
-    const Played run = play(c);
-    EXPECT_EQ(run.ids, (QStringList{"immersed", "equilibrium", "loss_note", "finished"}));
-    const double tau = c.simTime() - 1.5;
-    EXPECT_NEAR(tau, 239, 2);
-    EXPECT_NEAR((c.theta1() + c.theta2()) / 2, 23.8, 0.1);
+    // Energy balance: what water and body lost together went to the room at 1.5 W per kelvin
+    // above 20 °C, summed here along the water's temperature step by step.
+    QStringList ids;
+    QList<LabEvent> events;
+    double toRoom = 0;
+    const double h = c.timeScale() / 120;
+    while (!c.isRunComplete()) {
+        const double before = c.theta1();
+        c.step(h);
+        toRoom += 1.5 * ((before + c.theta1()) / 2 - 20) * h;
+        for (const LabEvent& e : c.drainEvents()) {
+            ids.append(e.id);
+            events.append(e);
+        }
+    }
+    EXPECT_EQ(ids, (QStringList{"immersed", "equilibrium", "loss_note", "finished"}));
+    EXPECT_NEAR(c.simTime() - 1.5, 239, 1);
+    EXPECT_NEAR((c.theta1() + c.theta2()) / 2, 23.8, 0.05);
     EXPECT_LT(c.theta1(), c.thetaE());
     EXPECT_NEAR(c.thetaMax(), 25.06, 0.01);
-    EXPECT_TRUE(run.events[2].args.value("q").startsWith('-'));
+    EXPECT_TRUE(events[2].args.value("q").startsWith('-'));
 
-    // Energy balance: what the two lost together went to the room, 1.5 W per kelvin above
-    // 20 °C, integrated here independently along the water's own curve.
-    const LabSeries& water = c.charts()[0].series[0];
-    double toRoom = 0;
-    for (qsizetype i = 1; i < water.xs.size(); ++i) {
-        toRoom +=
-            1.5 * ((water.ys[i] + water.ys[i - 1]) / 2 - 20) * (water.xs[i] - water.xs[i - 1]);
-    }
     const Json results = *c.results();
-    EXPECT_NEAR(results["q_lost_j"].get<double>(), 1564, 5);
-    EXPECT_NEAR(results["q_lost_j"].get<double>(), toRoom, 0.02 * toRoom);
+    EXPECT_NEAR(results["q_lost_j"].get<double>(), 1564, 1);
+    EXPECT_NEAR(results["q_lost_j"].get<double>(), toRoom, 0.5);
+    EXPECT_EQ(results["q_lost_j"].get<double>(),
+              -std::stod(events[2].args.value("q").toStdString()));
     // The chart's axis grew 60 → 90 → 135 → 202.5 → 303.75 while its y range stayed put.
     EXPECT_DOUBLE_EQ(*c.charts()[0].x.max, 303.75);
     EXPECT_DOUBLE_EQ(c.charts()[0].y.min, 15);
@@ -100,7 +108,7 @@ TEST(Calorimetry, SceneLowersTheBodyAndShowsSteamAfterPreRoll) {
     EXPECT_TRUE(body->visible);
     EXPECT_NEAR(body->local.translationPart().y, 0.425, 1e-9);
     EXPECT_FALSE(scene.maybeNode(QStringLiteral("hot_beaker"))->visible);
-    EXPECT_EQ(scene.labels[1]->text, QStringLiteral("θ₂ = 58.49 °C"));
+    EXPECT_EQ(scene.labels.last()->text, QStringLiteral("θ₂ = 58.49 °C"));
 
     Calorimetry w;
     startRun(w, Json{{"body", "water"}});
