@@ -89,11 +89,12 @@ void BM_Memset800x1600(benchmark::State& s) {
     }
 }
 
-void renderLoop(benchmark::State& s, bool stage) {
+void renderLoop(benchmark::State& s, bool stage,
+                int threads = TriangleRasterizer::defaultThreads()) {
     Scene3D scene;
     buildScene(scene);
     OrbitCamera camera({.target = {0, 0.7, 0}, .yawDeg = 20, .pitchDeg = 12, .distance = 3.2});
-    LabRenderer renderer;
+    LabRenderer renderer(threads);
     QImage img = frameImage();
     const LabRenderSettings settings{.drawStage = stage};
     RenderStats stats;
@@ -122,6 +123,7 @@ void renderLoop(benchmark::State& s, bool stage) {
     s.counters["mean_frame_ms"] = total / double(s.iterations());
     s.counters["memset_ms"] = floor;
     s.counters["x_memset"] = frame / floor;
+    s.counters["threads"] = threads;
 }
 
 void BM_RenderFrame20k(benchmark::State& s) {
@@ -130,10 +132,15 @@ void BM_RenderFrame20k(benchmark::State& s) {
 void BM_RenderFrame20kNoStage(benchmark::State& s) {
     renderLoop(s, false);
 }
+// The same frame with the row bands drawn by the calling thread only.
+void BM_RenderFrame20kOneThread(benchmark::State& s) {
+    renderLoop(s, true, 1);
+}
 
 } // namespace
 
 BENCHMARK(BM_Memset800x1600)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RenderFrame20k)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RenderFrame20kNoStage)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenderFrame20kOneThread)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

@@ -244,3 +244,48 @@ TEST(TriangleRasterizer, RespectsClipScaleAndFormat) {
     TriangleRasterizer::draw(rgb, xy, c, 6, rgb.rect());
     EXPECT_EQ(rgb.pixel(1, 1), 0xFF000000u);
 }
+
+TEST(TriangleRasterizer, BandsAndThreadsDrawTheSameImage) {
+    // A seeded mix: smooth and flat, opaque and translucent, slivers, large and off-image
+    // triangles and a few beyond the guard band, drawn through a clip at a fractional scale.
+    quint32 seed = 12345;
+    auto next = [&] {
+        seed = seed * 1664525u + 1013904223u;
+        return seed >> 8;
+    };
+    auto coord = [&](double lo, double hi) {
+        return lo + (hi - lo) * double(next() % 100000) / 1e5;
+    };
+    Tris tris;
+    for (int i = 0; i < 3000; ++i) {
+        const double cx = coord(-20, 180);
+        const double cy = coord(-20, 260);
+        const double size = i % 97 == 0 ? 300 : coord(0.5, 24);
+        const double sliver = i % 13 == 0 ? 0.05 : 1;
+        quint32 c[3];
+        for (quint32& v : c) {
+            const quint32 a = i % 4 == 0 ? next() % 256 : 255;
+            v = (a << 24) | (next() & 0xFFFFFF);
+        }
+        if (i % 5 == 0) {
+            c[1] = c[2] = c[0];
+        }
+        tris.add(cx, cy, c[0], cx + coord(-1, 1) * size, cy + coord(-1, 1) * size * sliver, c[1],
+                 cx + coord(-1, 1) * size, cy + coord(-1, 1) * size, c[2]);
+    }
+    tris.add(-3e6, -2e5, 0x80FF0000, 4e6, 120, 0x8000FF00, 90, 2.5e6, 0x800000FF);
+    const int n = int(tris.argb.size());
+    const QRect clip(3, 5, 140, 190);
+
+    QImage reference = blank(150, 200, 0xFF102030);
+    TriangleRasterizer::draw(reference, tris.xy.data(), tris.argb.data(), n, clip, 0.75f);
+    for (int threads : {1, 3, 4}) {
+        TriangleRasterizer rasterizer(threads);
+        for (int frame = 0; frame < 2; ++frame) { // the second frame reuses the bins
+            QImage img = blank(150, 200, 0xFF102030);
+            rasterizer.render(img, tris.xy.data(), tris.argb.data(), n, clip, 0.75f);
+            EXPECT_EQ(img, reference) << threads << " threads, frame " << frame;
+        }
+    }
+    EXPECT_NE(reference, blank(150, 200, 0xFF102030));
+}

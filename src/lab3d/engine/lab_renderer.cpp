@@ -39,8 +39,9 @@ constexpr quint32 kSpaceRim = 0xFF020C1E;
 
 } // namespace
 
-LabRenderer::LabRenderer()
-    : m_gatherPositions(2 * kInitialGather)
+LabRenderer::LabRenderer(int rasterThreads)
+    : m_rasterizer(rasterThreads)
+    , m_gatherPositions(2 * kInitialGather)
     , m_gatherColors(kInitialGather) {}
 
 LabRenderer::~LabRenderer() = default;
@@ -481,8 +482,8 @@ void LabRenderer::drawVertices(QImage& canvas, const QRect& clip, const Triangle
     if (n < 3) {
         return;
     }
-    TriangleRasterizer::draw(canvas, m_gatherPositions.data(), m_gatherColors.data(), n, clip,
-                             float(canvas.devicePixelRatio()));
+    m_rasterizer.render(canvas, m_gatherPositions.data(), m_gatherColors.data(), n, clip,
+                        float(canvas.devicePixelRatio()));
 }
 
 } // namespace orva::lab3d

@@ -11,6 +11,7 @@
 #include "lab3d/engine/render_settings.h"
 #include "lab3d/engine/scene_types.h"
 #include "lab3d/engine/triangle_batch.h"
+#include "lab3d/engine/triangle_rasterizer.h"
 
 #include <QImage>
 #include <QPointF>
@@ -57,7 +58,8 @@ struct RenderOptions {
 
 class LabRenderer {
 public:
-    LabRenderer();
+    // rasterThreads: threads drawing row bands of each batch (the caller's included).
+    explicit LabRenderer(int rasterThreads = TriangleRasterizer::defaultThreads());
     ~LabRenderer();
     LabRenderer(const LabRenderer&) = delete;
     LabRenderer& operator=(const LabRenderer&) = delete;
@@ -157,6 +159,7 @@ private:
     double m_clipOut[12] = {};
     quint32 m_clipOutColors[4] = {};
 
+    TriangleRasterizer m_rasterizer;
     std::vector<float> m_gatherPositions;
     std::vector<quint32> m_gatherColors;
 

@@ -3,7 +3,16 @@
 #include <QImage>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+#if defined(__SSE2__) || defined(_M_X64)
+#include <emmintrin.h>
+#define ORVA_RASTER_SSE2 1
+#endif
 
 namespace orva::lab3d {
 
@@ -16,6 +25,11 @@ struct Target {
     quint32* bits;
     qsizetype stride;   // in pixels
     int x0, y0, x1, y1; // clip, x1/y1 exclusive
+};
+
+// Rows [lo, hi) a call may write; the set-up always uses the whole clip.
+struct Rows {
+    int lo, hi;
 };
 
 // x × a / 255 on the four bytes of x, rounded (the usual two-channels-at-a-time form).
@@ -46,10 +60,10 @@ inline qint64 snap(double v) {
     return static_cast<qint64>(s >= 0 ? s + 0.5 : s - 0.5);
 }
 
-// ⌈num / den⌉ and ⌊num / den⌋ for num ≥ 0, den > 0: estimated with a floating-point division
-// (an integer one per row was a large share of the time) and corrected exactly.
-inline qint64 ceilDiv(qint64 num, qint64 den) {
-    auto k = static_cast<qint64>(double(num) / double(den));
+// ⌈num / den⌉ and ⌊num / den⌋ for num ≥ 0, den > 0, from an estimate num × (1 / den) corrected
+// exactly in integers.
+inline qint64 ceilDiv(qint64 num, qint64 den, double inv) {
+    auto k = static_cast<qint64>(double(num) * inv);
     while (k * den < num) {
         ++k;
     }
@@ -59,8 +73,8 @@ inline qint64 ceilDiv(qint64 num, qint64 den) {
     return k;
 }
 
-inline qint64 floorDiv(qint64 num, qint64 den) {
-    auto k = static_cast<qint64>(double(num) / double(den));
+inline qint64 floorDiv(qint64 num, qint64 den, double inv) {
+    auto k = static_cast<qint64>(double(num) * inv);
     while (k > 0 && k * den > num) {
         --k;
     }
@@ -70,11 +84,202 @@ inline qint64 floorDiv(qint64 num, qint64 den) {
     return k;
 }
 
+// std::floor without the library call (this is per channel and triangle); exact for the
+// magnitudes here (|v| < 2^62).
+inline double floorFast(double v) {
+    const double t = double(static_cast<qint64>(v));
+    return t > v ? t - 1 : t;
+}
+
 inline qint32 clampFixedByte(qint64 v) {
     return static_cast<qint32>(std::clamp<qint64>(v, 0, 255 * 65536 + 65535));
 }
 
-void rasterSnapped(const Target& t, const qint64* xs, const qint64* ys, const quint32* colors) {
+// Span loops. Each has a scalar form; on x86-64 an SSE2 form does four pixels per step with
+// saturating packs in place of the clamps and the same byteMul rounding, so both give the same
+// words.
+
+#ifdef ORVA_RASTER_SSE2
+// Four premultiplied words from four lanes of 16.16 channels (each clamped to 0..255); with
+// `premultiplied` the colour channels are also limited to the alpha.
+inline __m128i packLanes(__m128i a, __m128i r, __m128i g, __m128i b) {
+    const __m128i br = _mm_packs_epi32(_mm_srai_epi32(b, 16), _mm_srai_epi32(r, 16));
+    const __m128i ga = _mm_packs_epi32(_mm_srai_epi32(g, 16), _mm_srai_epi32(a, 16));
+    return _mm_packus_epi16(br, ga); // b0-3 r0-3 g0-3 a0-3
+}
+
+inline __m128i limitToAlpha(__m128i planar) {
+    return _mm_min_epu8(planar, _mm_shuffle_epi32(planar, 0xFF));
+}
+
+inline __m128i interleave(__m128i planar) {
+    const __m128i t0 = _mm_unpacklo_epi8(planar, _mm_srli_si128(planar, 8));
+    return _mm_unpacklo_epi16(t0, _mm_srli_si128(t0, 8)); // b g r a per pixel
+}
+
+// src + byteMul(dst, 255 − alpha(src)) for four pixels.
+inline __m128i overFour(__m128i src, __m128i dst) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i inv = _mm_sub_epi32(_mm_set1_epi32(255), _mm_srli_epi32(src, 24));
+    const __m128i inv16 = _mm_packs_epi32(inv, inv);
+    const __m128i pairs = _mm_unpacklo_epi16(inv16, inv16);
+    const __m128i invLo = _mm_unpacklo_epi32(pairs, pairs);
+    const __m128i invHi = _mm_unpackhi_epi32(pairs, pairs);
+    const __m128i round = _mm_set1_epi16(0x80);
+    auto mul = [&](__m128i d, __m128i a) {
+        const __m128i t = _mm_mullo_epi16(d, a);
+        return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), round), 8);
+    };
+    const __m128i lo = mul(_mm_unpacklo_epi8(dst, zero), invLo);
+    const __m128i hi = mul(_mm_unpackhi_epi8(dst, zero), invHi);
+    return _mm_add_epi8(src, _mm_packus_epi16(lo, hi));
+}
+
+// v, v + d, v + 2d, v + 3d, wrapping: lanes past a span's end may overflow and are dropped.
+inline __m128i lanes(qint32 v, qint32 d) {
+    const quint32 u = quint32(v), s = quint32(d);
+    return _mm_setr_epi32(qint32(u), qint32(u + s), qint32(u + 2 * s), qint32(u + 3 * s));
+}
+
+// Copies n < 4 words (a span's tail).
+inline void copyTail(const quint32* from, quint32* to, qsizetype n) {
+    switch (n) {
+    case 3:
+        to[2] = from[2];
+        [[fallthrough]];
+    case 2:
+        to[1] = from[1];
+        [[fallthrough]];
+    case 1:
+        to[0] = from[0];
+        [[fallthrough]];
+    default:
+        break;
+    }
+}
+
+inline __m128i times4(qint32 d) {
+    return _mm_set1_epi32(qint32(quint32(d) * 4u));
+}
+#endif
+
+// Per-pixel steps of the a, r, g, b channels, with their SIMD forms set up once per triangle.
+struct Steps {
+    qint32 d[4];
+#ifdef ORVA_RASTER_SSE2
+    __m128i lane[4]; // 0, d, 2d, 3d
+    __m128i four[4]; // 4d
+#endif
+    void set(const qint32* steps) {
+        for (int c = 0; c < 4; ++c) {
+            d[c] = steps[c];
+#ifdef ORVA_RASTER_SSE2
+            lane[c] = lanes(0, steps[c]);
+            four[c] = times4(steps[c]);
+#endif
+        }
+    }
+};
+
+void spanFlatOver(quint32* p, quint32* end, quint32 src) {
+    const quint32 inv = 255u - (src >> 24);
+#ifdef ORVA_RASTER_SSE2
+    const __m128i s = _mm_set1_epi32(qint32(src));
+    for (; end - p >= 4; p += 4) {
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(p), overFour(s, d));
+    }
+    if (p != end) {
+        alignas(16) quint32 tail[4] = {};
+        copyTail(p, tail, end - p);
+        _mm_store_si128(reinterpret_cast<__m128i*>(tail),
+                        overFour(s, _mm_load_si128(reinterpret_cast<const __m128i*>(tail))));
+        copyTail(tail, p, end - p);
+        return;
+    }
+#endif
+    for (; p != end; ++p) {
+        *p = src + byteMul(*p, inv);
+    }
+}
+
+void spanSmoothOpaque(quint32* p, quint32* end, const Steps& st, qint32 r, qint32 g, qint32 b) {
+#ifdef ORVA_RASTER_SSE2
+    {
+        __m128i R = _mm_add_epi32(_mm_set1_epi32(r), st.lane[1]);
+        __m128i G = _mm_add_epi32(_mm_set1_epi32(g), st.lane[2]);
+        __m128i B = _mm_add_epi32(_mm_set1_epi32(b), st.lane[3]);
+        const __m128i R4 = st.four[1], G4 = st.four[2], B4 = st.four[3];
+        const __m128i A = _mm_set1_epi32(255 << 16);
+        for (; end - p >= 4; p += 4) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(p), interleave(packLanes(A, R, G, B)));
+            R = _mm_add_epi32(R, R4);
+            G = _mm_add_epi32(G, G4);
+            B = _mm_add_epi32(B, B4);
+        }
+        if (p != end) {
+            alignas(16) quint32 tail[4];
+            _mm_store_si128(reinterpret_cast<__m128i*>(tail), interleave(packLanes(A, R, G, B)));
+            copyTail(tail, p, end - p);
+        }
+        return;
+    }
+#endif
+    const qint32 dr = st.d[1], dg = st.d[2], db = st.d[3];
+    for (; p != end; ++p) {
+        *p = 0xff000000u | (quint32(std::clamp(r >> 16, 0, 255)) << 16) |
+             (quint32(std::clamp(g >> 16, 0, 255)) << 8) | quint32(std::clamp(b >> 16, 0, 255));
+        r += dr;
+        g += dg;
+        b += db;
+    }
+}
+
+void spanSmoothOver(quint32* p, quint32* end, const Steps& st, qint32 a, qint32 r, qint32 g,
+                    qint32 b) {
+#ifdef ORVA_RASTER_SSE2
+    {
+        __m128i A = _mm_add_epi32(_mm_set1_epi32(a), st.lane[0]);
+        __m128i R = _mm_add_epi32(_mm_set1_epi32(r), st.lane[1]);
+        __m128i G = _mm_add_epi32(_mm_set1_epi32(g), st.lane[2]);
+        __m128i B = _mm_add_epi32(_mm_set1_epi32(b), st.lane[3]);
+        const __m128i A4 = st.four[0], R4 = st.four[1], G4 = st.four[2], B4 = st.four[3];
+        for (; end - p >= 4; p += 4) {
+            const __m128i src = interleave(limitToAlpha(packLanes(A, R, G, B)));
+            const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(p), overFour(src, d));
+            A = _mm_add_epi32(A, A4);
+            R = _mm_add_epi32(R, R4);
+            G = _mm_add_epi32(G, G4);
+            B = _mm_add_epi32(B, B4);
+        }
+        if (p != end) {
+            alignas(16) quint32 tail[4] = {};
+            copyTail(p, tail, end - p);
+            const __m128i src = interleave(limitToAlpha(packLanes(A, R, G, B)));
+            _mm_store_si128(reinterpret_cast<__m128i*>(tail),
+                            overFour(src, _mm_load_si128(reinterpret_cast<const __m128i*>(tail))));
+            copyTail(tail, p, end - p);
+        }
+        return;
+    }
+#endif
+    const qint32 da = st.d[0], dr = st.d[1], dg = st.d[2], db = st.d[3];
+    for (; p != end; ++p) {
+        const int ab = std::clamp(a >> 16, 0, 255);
+        const quint32 src = (quint32(ab) << 24) | (quint32(std::clamp(r >> 16, 0, ab)) << 16) |
+                            (quint32(std::clamp(g >> 16, 0, ab)) << 8) |
+                            quint32(std::clamp(b >> 16, 0, ab));
+        *p = over(src, *p);
+        a += da;
+        r += dr;
+        g += dg;
+        b += db;
+    }
+}
+
+void rasterSnapped(const Target& t, Rows rows, const qint64* xs, const qint64* ys,
+                   const quint32* colors) {
     qint64 X[3] = {xs[0], xs[1], xs[2]};
     qint64 Y[3] = {ys[0], ys[1], ys[2]};
     quint32 C[3] = {colors[0], colors[1], colors[2]};
@@ -106,7 +311,10 @@ void rasterSnapped(const Target& t, const qint64* xs, const qint64* ys, const qu
     const qint64 px1 = std::min<qint64>(lastPixel(maxX), t.x1 - 1);
     const qint64 py0 = std::max<qint64>(firstPixel(minY), t.y0);
     const qint64 py1 = std::min<qint64>(lastPixel(maxY), t.y1 - 1);
-    if (px0 > px1 || py0 > py1) {
+    // The rows this call writes; the set-up below is the same for every band.
+    const qint64 rowFirst = std::max<qint64>(py0, rows.lo);
+    const qint64 rowLast = std::min<qint64>(py1, rows.hi - 1);
+    if (px0 > px1 || rowFirst > rowLast) {
         return;
     }
 
@@ -155,49 +363,63 @@ void rasterSnapped(const Target& t, const qint64* xs, const qint64* ys, const qu
                 gx += ch * double(stepX[i]);
                 gy += ch * double(stepY[i]);
             }
-            rowValue[c] = static_cast<qint64>(std::floor(v * toFixed + 32768.0));
-            gradX[c] = static_cast<qint64>(std::floor(gx * toFixed + 0.5));
-            gradY[c] = static_cast<qint64>(std::floor(gy * toFixed + 0.5));
+            rowValue[c] = static_cast<qint64>(floorFast(v * toFixed + 32768.0));
+            gradX[c] = static_cast<qint64>(floorFast(gx * toFixed + 0.5));
+            gradY[c] = static_cast<qint64>(floorFast(gy * toFixed + 0.5));
             // Only spans of one pixel can see steeper slopes, and they never step.
             stepPixel[c] = static_cast<qint32>(std::clamp<qint64>(gradX[c], -(1 << 30), 1 << 30));
         }
     }
+    Steps steps;
+    if (!flat) {
+        steps.set(stepPixel);
+    }
+
+    // Integer steps to the first row of this band: the same values as stepping row by row.
+    const qint64 skip = rowFirst - py0;
+    double inv[3];
+    for (int i = 0; i < 3; ++i) {
+        e[i] += skip * stepY[i] - bias[i];
+        inv[i] = stepX[i] != 0 ? 1.0 / double(stepX[i] < 0 ? -stepX[i] : stepX[i]) : 0;
+    }
+    if (!flat) {
+        for (int c = 0; c < 4; ++c) {
+            rowValue[c] += skip * gradY[c];
+        }
+    }
 
     const qint64 spanMax = px1 - px0;
-    for (qint64 py = py0; py <= py1; ++py) {
+    quint32* rowStart = t.bits + rowFirst * t.stride + px0;
+    for (qint64 py = rowFirst; py <= rowLast; ++py, rowStart += t.stride) {
         qint64 lo = 0;
         qint64 hi = spanMax;
         bool empty = false;
         for (int i = 0; i < 3 && !empty; ++i) {
-            const qint64 ev = e[i] - bias[i];
+            const qint64 ev = e[i];
             const qint64 s = stepX[i];
             if (s > 0) {
                 if (ev < 0) {
-                    lo = std::max(lo, ceilDiv(-ev, s));
+                    lo = std::max(lo, ceilDiv(-ev, s, inv[i]));
                 }
             } else if (s < 0) {
                 if (ev < 0) {
                     empty = true;
                 } else if (ev + hi * s < 0) {
-                    hi = std::min(hi, floorDiv(ev, -s));
+                    hi = std::min(hi, floorDiv(ev, -s, inv[i]));
                 }
             } else if (ev < 0) {
                 empty = true;
             }
         }
         if (!empty && lo <= hi) {
-            quint32* row = t.bits + py * t.stride + px0;
-            quint32* p = row + lo;
-            quint32* end = row + hi + 1;
+            quint32* p = rowStart + lo;
+            quint32* end = rowStart + hi + 1;
             if (flat) {
                 const quint32 src = P[0];
                 if ((src >> 24) == 255) {
                     std::fill(p, end, src);
                 } else {
-                    const quint32 inv = 255u - (src >> 24);
-                    for (; p != end; ++p) {
-                        *p = src + byteMul(*p, inv);
-                    }
+                    spanFlatOver(p, end, src);
                 }
             } else {
                 qint32 v[4];
@@ -205,32 +427,9 @@ void rasterSnapped(const Target& t, const qint64* xs, const qint64* ys, const qu
                     v[c] = clampFixedByte(rowValue[c] + lo * gradX[c]);
                 }
                 if (opaque) {
-                    qint32 r = v[1], g = v[2], b = v[3];
-                    const qint32 dr = stepPixel[1], dg = stepPixel[2], db = stepPixel[3];
-                    for (; p != end; ++p) {
-                        *p = 0xff000000u | (quint32(std::clamp(r >> 16, 0, 255)) << 16) |
-                             (quint32(std::clamp(g >> 16, 0, 255)) << 8) |
-                             quint32(std::clamp(b >> 16, 0, 255));
-                        r += dr;
-                        g += dg;
-                        b += db;
-                    }
+                    spanSmoothOpaque(p, end, steps, v[1], v[2], v[3]);
                 } else {
-                    qint32 a = v[0], r = v[1], g = v[2], b = v[3];
-                    const qint32 da = stepPixel[0], dr = stepPixel[1], dg = stepPixel[2],
-                                 db = stepPixel[3];
-                    for (; p != end; ++p) {
-                        const int ab = std::clamp(a >> 16, 0, 255);
-                        const quint32 src = (quint32(ab) << 24) |
-                                            (quint32(std::clamp(r >> 16, 0, ab)) << 16) |
-                                            (quint32(std::clamp(g >> 16, 0, ab)) << 8) |
-                                            quint32(std::clamp(b >> 16, 0, ab));
-                        *p = over(src, *p);
-                        a += da;
-                        r += dr;
-                        g += dg;
-                        b += db;
-                    }
+                    spanSmoothOver(p, end, steps, v[0], v[1], v[2], v[3]);
                 }
             }
         }
@@ -271,7 +470,8 @@ quint32 unpremultiply(quint32 p) {
 }
 
 // Clips a triangle of huge coordinates to the guard square, then draws the fan.
-void drawGuarded(const Target& t, const double* x, const double* y, const quint32* argb) {
+void drawGuarded(const Target& t, Rows rows, const double* x, const double* y,
+                 const quint32* argb) {
     ClipVertex bufA[8];
     ClipVertex bufB[8];
     int n = 3;
@@ -334,11 +534,11 @@ void drawGuarded(const Target& t, const double* x, const double* y, const quint3
         const qint64 tx[3] = {X[0], X[j], X[j + 1]};
         const qint64 ty[3] = {Y[0], Y[j], Y[j + 1]};
         const quint32 tc[3] = {C[0], C[j], C[j + 1]};
-        rasterSnapped(t, tx, ty, tc);
+        rasterSnapped(t, rows, tx, ty, tc);
     }
 }
 
-void drawOne(const Target& t, const double* x, const double* y, const quint32* argb) {
+void drawOne(const Target& t, Rows rows, const double* x, const double* y, const quint32* argb) {
     const double g = TriangleRasterizer::guardBand;
     bool inGuard = true;
     for (int i = 0; i < 3; ++i) {
@@ -353,12 +553,22 @@ void drawOne(const Target& t, const double* x, const double* y, const quint32* a
         return;
     }
     if (!inGuard) {
-        drawGuarded(t, x, y, argb);
+        drawGuarded(t, rows, x, y, argb);
         return;
     }
     const qint64 X[3] = {snap(x[0]), snap(x[1]), snap(x[2])};
     const qint64 Y[3] = {snap(y[0]), snap(y[1]), snap(y[2])};
-    rasterSnapped(t, X, Y, argb);
+    rasterSnapped(t, rows, X, Y, argb);
+}
+
+// Triangle v / 3 of the list in device pixels.
+inline void drawListed(const Target& t, Rows rows, const float* xy, const quint32* argb, int v,
+                       float scale) {
+    const double x[3] = {double(xy[2 * v] * scale), double(xy[2 * v + 2] * scale),
+                         double(xy[2 * v + 4] * scale)};
+    const double y[3] = {double(xy[2 * v + 1] * scale), double(xy[2 * v + 3] * scale),
+                         double(xy[2 * v + 5] * scale)};
+    drawOne(t, rows, x, y, argb + v);
 }
 
 bool makeTarget(QImage& image, const QRect& clip, Target& t) {
@@ -380,6 +590,186 @@ bool makeTarget(QImage& image, const QRect& clip, Target& t) {
 
 } // namespace
 
+// A fixed set of worker threads that take jobs (band indices) from a shared counter; the
+// caller works too and returns when every job is done.
+struct TriangleRasterizer::Pool {
+    using Job = void (*)(void* context, int index);
+
+    explicit Pool(int workers) {
+        for (int i = 0; i < workers; ++i) {
+            threads.emplace_back([this] { loop(); });
+        }
+    }
+    ~Pool() {
+        {
+            std::lock_guard lock(mutex);
+            stop = true;
+        }
+        wake.notify_all();
+        for (auto& th : threads) {
+            th.join();
+        }
+    }
+
+    void run(int count, Job job, void* context) {
+        if (threads.empty() || count <= 1) {
+            for (int i = 0; i < count; ++i) {
+                job(context, i);
+            }
+            return;
+        }
+        {
+            std::lock_guard lock(mutex);
+            m_job = job;
+            m_context = context;
+            m_count = count;
+            next.store(0, std::memory_order_relaxed);
+            busy = int(threads.size());
+            ++generation;
+        }
+        wake.notify_all();
+        work(job, context, count);
+        std::unique_lock lock(mutex);
+        done.wait(lock, [this] { return busy == 0; });
+    }
+
+    void work(Job job, void* context, int count) {
+        for (int i = next.fetch_add(1); i < count; i = next.fetch_add(1)) {
+            job(context, i);
+        }
+    }
+
+    void loop() {
+        quint64 seen = 0;
+        for (;;) {
+            Job job;
+            void* context;
+            int count;
+            {
+                std::unique_lock lock(mutex);
+                wake.wait(lock, [&] { return stop || generation != seen; });
+                if (stop) {
+                    return;
+                }
+                seen = generation;
+                job = m_job;
+                context = m_context;
+                count = m_count;
+            }
+            work(job, context, count);
+            {
+                std::lock_guard lock(mutex);
+                if (--busy == 0) {
+                    done.notify_one();
+                }
+            }
+        }
+    }
+
+    std::vector<std::thread> threads;
+    std::mutex mutex;
+    std::condition_variable wake;
+    std::condition_variable done;
+    std::atomic<int> next{0};
+    Job m_job = nullptr;
+    void* m_context = nullptr;
+    int m_count = 0;
+    int busy = 0;
+    quint64 generation = 0;
+    bool stop = false;
+};
+
+TriangleRasterizer::TriangleRasterizer(int threads)
+    : m_threads(std::max(threads, 1)) {}
+
+TriangleRasterizer::~TriangleRasterizer() = default;
+
+int TriangleRasterizer::defaultThreads() {
+    return int(std::clamp(std::thread::hardware_concurrency(), 1u, 4u));
+}
+
+int TriangleRasterizer::threads() const {
+    return m_threads;
+}
+
+void TriangleRasterizer::render(QImage& image, const float* xy, const quint32* argb,
+                                int vertexCount, const QRect& clip, float scale) {
+    Target t{};
+    if (vertexCount < 3 || !makeTarget(image, clip, t)) {
+        return;
+    }
+    const int triangles = vertexCount / 3;
+    const int bands = (t.y1 - t.y0 + bandRows - 1) / bandRows;
+    if (int(m_range.size()) < 2 * triangles) {
+        m_range.resize(size_t(2) * size_t(triangles));
+    }
+    m_binStart.assign(size_t(bands) + 1, 0);
+
+    // Bin: the bands each triangle's rows may touch (one row of margin either side), counted,
+    // then filled in list order so that every band draws its triangles in the same order.
+    for (int i = 0; i < triangles; ++i) {
+        const float* p = xy + 6 * i;
+        const double y0 = double(p[1] * scale), y1 = double(p[3] * scale),
+                     y2 = double(p[5] * scale);
+        int first = -1, last = -1;
+        if (std::isfinite(y0) && std::isfinite(y1) && std::isfinite(y2)) {
+            const double lo = std::floor(std::min({y0, y1, y2})) - 1;
+            const double hi = std::ceil(std::max({y0, y1, y2})) + 1;
+            if (hi >= t.y0 && lo < t.y1) {
+                first = (std::max(int(std::max(lo, double(t.y0))), t.y0) - t.y0) / bandRows;
+                last = (std::min(int(std::min(hi, double(t.y1 - 1))), t.y1 - 1) - t.y0) / bandRows;
+                for (int b = first; b <= last; ++b) {
+                    ++m_binStart[size_t(b) + 1];
+                }
+            }
+        }
+        m_range[2 * size_t(i)] = first;
+        m_range[2 * size_t(i) + 1] = last;
+    }
+    for (int b = 0; b < bands; ++b) {
+        m_binStart[size_t(b) + 1] += m_binStart[size_t(b)];
+    }
+    if (m_bins.size() < size_t(m_binStart[size_t(bands)])) {
+        m_bins.resize(size_t(m_binStart[size_t(bands)]));
+    }
+    // Fill pointers: m_binStart[b] advances while filling, then is restored.
+    for (int i = 0; i < triangles; ++i) {
+        for (int b = m_range[2 * size_t(i)]; b >= 0 && b <= m_range[2 * size_t(i) + 1]; ++b) {
+            m_bins[size_t(m_binStart[size_t(b)]++)] = i;
+        }
+    }
+    for (int b = bands; b > 0; --b) {
+        m_binStart[size_t(b)] = m_binStart[size_t(b) - 1];
+    }
+    m_binStart[0] = 0;
+
+    if (!m_pool) {
+        m_pool = std::make_unique<Pool>(m_threads - 1); // started on the first frame
+    }
+    struct Context {
+        const Target* target;
+        const TriangleRasterizer* self;
+        const float* xy;
+        const quint32* argb;
+        float scale;
+    } context{&t, this, xy, argb, scale};
+    m_pool->run(
+        bands,
+        [](void* c, int band) {
+            const auto& ctx = *static_cast<const Context*>(c);
+            const Target& tg = *ctx.target;
+            const Rows rows{tg.y0 + band * bandRows,
+                            std::min(tg.y1, tg.y0 + (band + 1) * bandRows)};
+            const int* bins = ctx.self->m_bins.data();
+            const int from = ctx.self->m_binStart[size_t(band)];
+            const int to = ctx.self->m_binStart[size_t(band) + 1];
+            for (int k = from; k < to; ++k) {
+                drawListed(tg, rows, ctx.xy, ctx.argb, 3 * bins[k], ctx.scale);
+            }
+        },
+        &context);
+}
+
 void TriangleRasterizer::draw(QImage& image, const float* xy, const quint32* argb, int vertexCount,
                               const QRect& clip, float scale) {
     Target t{};
@@ -387,11 +777,7 @@ void TriangleRasterizer::draw(QImage& image, const float* xy, const quint32* arg
         return;
     }
     for (int v = 0; v + 2 < vertexCount; v += 3) {
-        const double x[3] = {double(xy[2 * v] * scale), double(xy[2 * v + 2] * scale),
-                             double(xy[2 * v + 4] * scale)};
-        const double y[3] = {double(xy[2 * v + 1] * scale), double(xy[2 * v + 3] * scale),
-                             double(xy[2 * v + 5] * scale)};
-        drawOne(t, x, y, argb + v);
+        drawListed(t, {t.y0, t.y1}, xy, argb, v, scale);
     }
 }
 
@@ -399,7 +785,7 @@ void TriangleRasterizer::drawTriangle(QImage& image, const QRect& clip, const do
                                       const double* y, const quint32* argb) {
     Target t{};
     if (makeTarget(image, clip, t)) {
-        drawOne(t, x, y, argb);
+        drawOne(t, {t.y0, t.y1}, x, y, argb);
     }
 }
 

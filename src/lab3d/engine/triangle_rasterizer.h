@@ -9,11 +9,19 @@
 //   edge is a top edge (horizontal, interior below) or a left edge (top-left rule). Triangles
 //   sharing an edge therefore never leave a gap and never cover a pixel twice.
 // - Colours are interpolated barycentrically in premultiplied form (a transparent corner does
-//   not bleed its colour) and composited source-over.
+//   not bleed its colour) and composited source-over, in integer arithmetic after a per-triangle
+//   set-up in IEEE doubles; the SIMD and scalar span loops compute the same integers.
 // - Both windings are drawn; facing is the caller's business.
-// Nothing is allocated while drawing.
+// - A rasteriser instance splits the image into bands of rows drawn in parallel on its own small
+//   thread pool. Each band owns its rows and draws the triangles in list order, and every
+//   triangle is set up the same way whichever band draws it, so the image does not depend on
+//   the number of threads or on their timing.
+// Nothing is allocated while drawing once an instance's bins have grown to the scene.
 #include <QRect>
 #include <QtGlobal>
+
+#include <memory>
+#include <vector>
 
 class QImage;
 
@@ -25,17 +33,39 @@ public:
     // Vertices farther than this from the origin (in pixels) are clipped in floating point
     // before snapping, so the integer edge functions cannot overflow.
     static constexpr double guardBand = 1 << 20;
+    static constexpr int bandRows = 32;
+
+    // threads: the threads drawing bands, the caller's included (1 draws on the caller only).
+    explicit TriangleRasterizer(int threads = defaultThreads());
+    ~TriangleRasterizer();
+    TriangleRasterizer(const TriangleRasterizer&) = delete;
+    TriangleRasterizer& operator=(const TriangleRasterizer&) = delete;
+
+    // A small fixed number: the hardware's threads, at most 4.
+    static int defaultThreads();
+    int threads() const;
 
     // Draws vertexCount / 3 triangles: xy holds two floats per vertex (logical pixels, y down),
     // argb one 0xAARRGGBB per vertex. Coordinates are multiplied by `scale` (the image's device
     // pixel ratio) and drawing is limited to `clip` (device pixels) within the image. The image
     // must be Format_ARGB32_Premultiplied; any other format draws nothing.
+    void render(QImage& image, const float* xy, const quint32* argb, int vertexCount,
+                const QRect& clip, float scale = 1.0f);
+
+    // The same on the calling thread only, without an instance.
     static void draw(QImage& image, const float* xy, const quint32* argb, int vertexCount,
                      const QRect& clip, float scale = 1.0f);
-
     // One triangle in device pixels.
     static void drawTriangle(QImage& image, const QRect& clip, const double* x, const double* y,
                              const quint32* argb);
+
+private:
+    struct Pool;
+    int m_threads;
+    std::unique_ptr<Pool> m_pool;
+    std::vector<int> m_range;    // first and last band of each triangle (−1: none)
+    std::vector<int> m_binStart; // per band, into m_bins; one extra entry at the end
+    std::vector<int> m_bins;     // triangle indices, band after band, in list order
 };
 
 } // namespace orva::lab3d
