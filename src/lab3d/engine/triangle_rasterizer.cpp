@@ -590,8 +590,10 @@ bool makeTarget(QImage& image, const QRect& clip, Target& t) {
 
 } // namespace
 
-// A fixed set of worker threads that take jobs (band indices) from a shared counter; the
-// caller works too and returns when every job is done.
+// A fixed set of worker threads that claim jobs (band indices) of the current run; the caller
+// works too and returns once every job is finished, without waiting for workers that are slow
+// to wake. The generation travels with the job cursor, so a worker that wakes late for an
+// earlier run can claim nothing of a later one.
 struct TriangleRasterizer::Pool {
     using Job = void (*)(void* context, int index);
 
@@ -618,30 +620,41 @@ struct TriangleRasterizer::Pool {
             }
             return;
         }
+        quint64 gen;
         {
             std::lock_guard lock(mutex);
+            gen = ++generation;
             m_job = job;
             m_context = context;
             m_count = count;
-            next.store(0, std::memory_order_relaxed);
-            busy = int(threads.size());
-            ++generation;
+            finished.store(0, std::memory_order_relaxed);
+            cursor.store(gen << 32, std::memory_order_release);
         }
         wake.notify_all();
-        work(job, context, count);
+        work(gen, job, context, count);
         std::unique_lock lock(mutex);
-        done.wait(lock, [this] { return busy == 0; });
+        done.wait(lock, [&] { return finished.load(std::memory_order_acquire) == count; });
     }
 
-    void work(Job job, void* context, int count) {
-        for (int i = next.fetch_add(1); i < count; i = next.fetch_add(1)) {
-            job(context, i);
+    void work(quint64 gen, Job job, void* context, int count) {
+        quint64 v = cursor.load(std::memory_order_acquire);
+        while ((v >> 32) == gen && int(v & 0xffffffffu) < count) {
+            if (!cursor.compare_exchange_weak(v, v + 1, std::memory_order_acq_rel)) {
+                continue; // v holds the new value
+            }
+            job(context, int(v & 0xffffffffu));
+            if (finished.fetch_add(1, std::memory_order_acq_rel) + 1 == count) {
+                std::lock_guard lock(mutex);
+                done.notify_all();
+            }
+            v = cursor.load(std::memory_order_acquire);
         }
     }
 
     void loop() {
         quint64 seen = 0;
         for (;;) {
+            quint64 gen;
             Job job;
             void* context;
             int count;
@@ -651,18 +664,12 @@ struct TriangleRasterizer::Pool {
                 if (stop) {
                     return;
                 }
-                seen = generation;
+                seen = gen = generation;
                 job = m_job;
                 context = m_context;
                 count = m_count;
             }
-            work(job, context, count);
-            {
-                std::lock_guard lock(mutex);
-                if (--busy == 0) {
-                    done.notify_one();
-                }
-            }
+            work(gen, job, context, count);
         }
     }
 
@@ -670,11 +677,11 @@ struct TriangleRasterizer::Pool {
     std::mutex mutex;
     std::condition_variable wake;
     std::condition_variable done;
-    std::atomic<int> next{0};
+    std::atomic<quint64> cursor{0}; // generation << 32 | next job
+    std::atomic<int> finished{0};
     Job m_job = nullptr;
     void* m_context = nullptr;
     int m_count = 0;
-    int busy = 0;
     quint64 generation = 0;
     bool stop = false;
 };
