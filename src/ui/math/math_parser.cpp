@@ -553,15 +553,15 @@ private:
             m_pos = save;
             return 0;
         }
-        const QString spec = m_s.mid(m_pos + 1, close - m_pos - 1).trimmed();
+        const QString length = m_s.mid(m_pos + 1, close - m_pos - 1).trimmed();
         static const struct {
             const char* unit;
             double em;
         } kUnits[] = {{"em", 1.0}, {"ex", 0.43}, {"pt", 0.1}, {"mm", 0.2845}, {"cm", 2.845}};
         for (const auto& u : kUnits) {
-            if (spec.endsWith(QLatin1String(u.unit))) {
+            if (length.endsWith(QLatin1String(u.unit))) {
                 bool ok = false;
-                const double value = spec.chopped(2).trimmed().toDouble(&ok);
+                const double value = length.chopped(2).trimmed().toDouble(&ok);
                 if (ok && value >= -10 && value <= 10) {
                     m_pos = close + 1;
                     return value * u.em;
