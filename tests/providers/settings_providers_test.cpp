@@ -1,0 +1,165 @@
+// The settings notifiers: defaults for missing or unreadable keys, writes only on a real
+// change, the new value published before its key is written, a failed write kept in memory.
+#include "providers/settings_providers.h"
+
+#include "../core/run_task.h"
+#include "core/theme/app_motion.h"
+#include "providers/core_providers.h"
+#include "recording_local_store.h"
+#include "state/provider_container.h"
+
+#include <gtest/gtest.h>
+
+using namespace orva;
+using namespace orva::providers;
+using orva::test::RecordingLocalStore;
+
+namespace {
+
+struct SettingsTest : ::testing::Test {
+    std::shared_ptr<RecordingLocalStore> store = std::make_shared<RecordingLocalStore>();
+    std::unique_ptr<state::ProviderContainer> container;
+
+    state::ProviderContainer& graph() {
+        if (!container)
+            container = std::make_unique<state::ProviderContainer>(
+                std::initializer_list<state::Override>{
+                    localStoreProvider.overrideWithValue(store)});
+        return *container;
+    }
+    void TearDown() override { core::AppMotion::setUserReduced(false); }
+};
+
+TEST_F(SettingsTest, StoredValuesAndTheirDefaults) {
+    struct Case {
+        const char* locale;
+        QString language;
+        const char* theme;
+        ThemeMode mode;
+        const char* brand;
+        BrandChoice choice;
+    };
+    const QList<Case> cases{
+        {nullptr, "ar", nullptr, ThemeMode::system, nullptr, core::AppBrand::blue},
+        {"fr", "fr", "dark", ThemeMode::dark, "subject", std::nullopt},
+        {"en", "en", "light", ThemeMode::light, "teal", core::AppBrand::teal},
+        {"de", "ar", "system", ThemeMode::system, "purple", core::AppBrand::blue},
+        {"", "ar", "Dark", ThemeMode::system, "", core::AppBrand::blue},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.locale ? c.locale : "(missing)");
+        store = std::make_shared<RecordingLocalStore>();
+        container.reset();
+        if (c.locale)
+            store->seed(settingsKeys::locale, QString::fromUtf8(c.locale));
+        if (c.theme)
+            store->seed(settingsKeys::themeMode, QString::fromUtf8(c.theme));
+        if (c.brand)
+            store->seed(settingsKeys::brand, QString::fromUtf8(c.brand));
+        EXPECT_EQ(languageCode(graph().read(localeProvider)), c.language);
+        EXPECT_EQ(graph().read(themeModeProvider), c.mode);
+        EXPECT_EQ(graph().read(brandChoiceProvider), c.choice);
+        EXPECT_TRUE(store->writes.isEmpty());
+    }
+}
+
+TEST_F(SettingsTest, UnreadableStoredValuesGiveTheDefaults) {
+    store->seed(settingsKeys::fonts, QStringLiteral("{not json"));
+    store->seed(settingsKeys::quizSettings, QStringLiteral("[1,2]"));
+    store->seed(settingsKeys::reduceMotion, qint64(1)); // an int is no bool
+    store->seed(settingsKeys::locale, true);
+    EXPECT_EQ(graph().read(fontSettingsProvider), models::FontSettings{});
+    EXPECT_EQ(graph().read(quizSettingsProvider), models::QuizSettings{});
+    EXPECT_FALSE(graph().read(reduceMotionProvider));
+    EXPECT_EQ(languageCode(graph().read(localeProvider)), "ar");
+
+    const models::QuizSettings defaults = graph().read(quizSettingsProvider);
+    EXPECT_FALSE(defaults.timerEnabled);
+    EXPECT_EQ(defaults.timerMinutes, 10);
+    EXPECT_TRUE(defaults.animations && defaults.vibration && defaults.sound);
+    EXPECT_EQ(defaults.revealMode, models::QuizReveal::immediate);
+    EXPECT_EQ(graph().read(fontSettingsProvider).body, models::AppFont::tajawal);
+}
+
+TEST_F(SettingsTest, LocaleTakesOnlySupportedLanguagesAndStoresTheirCode) {
+    auto& locale = graph().read(localeProvider.notifier());
+    test::runTask(locale.set(QLocale(QLocale::German)));
+    test::runTask(locale.set(QLocale(QLocale::Arabic, QLocale::SaudiArabia))); // same language
+    EXPECT_TRUE(store->writes.isEmpty());
+    EXPECT_EQ(languageCode(graph().read(localeProvider)), "ar");
+
+    test::runTask(locale.set(QLocale(QLocale::French, QLocale::Canada)));
+    EXPECT_EQ(graph().read(localeProvider), QLocale(QLocale::French));
+    ASSERT_EQ(store->writes.size(), 1);
+    EXPECT_EQ(store->writes[0].first, settingsKeys::locale);
+    EXPECT_EQ(store->writes[0].second, RecordingLocalStore::Value(QStringLiteral("fr")));
+}
+
+TEST_F(SettingsTest, EveryNotifierPublishesBeforeWritingAndWritesOnlyChanges) {
+    QStringList seenAtWrite;
+    store->onWrite = [&](const QString& key) {
+        auto& g = graph();
+        if (key == settingsKeys::locale)
+            seenAtWrite << languageCode(g.read(localeProvider));
+        else if (key == settingsKeys::themeMode)
+            seenAtWrite << themeModeName(g.read(themeModeProvider));
+        else if (key == settingsKeys::brand)
+            seenAtWrite << (g.read(brandChoiceProvider) ? core::memberName(*g.read(brandChoiceProvider))
+                                                        : QStringLiteral("none"));
+        else if (key == settingsKeys::fonts)
+            seenAtWrite << g.read(fontSettingsProvider).encode();
+        else if (key == settingsKeys::reduceMotion)
+            seenAtWrite << (g.read(reduceMotionProvider) ? "on" : "off");
+        else if (key == settingsKeys::quizSettings)
+            seenAtWrite << QString::number(g.read(quizSettingsProvider).timerMinutes);
+    };
+    auto& g = graph();
+    const models::FontSettings cairo{models::AppFont::cairo, models::AppFont::almarai};
+    models::QuizSettings quiz;
+    quiz.timerMinutes = 25;
+
+    // Each twice: the second call carries the current value and writes nothing.
+    for (int round = 0; round < 2; ++round) {
+        test::runTask(g.read(localeProvider.notifier()).set(QLocale(QLocale::English)));
+        test::runTask(g.read(themeModeProvider.notifier()).set(ThemeMode::dark));
+        test::runTask(g.read(brandChoiceProvider.notifier()).set(std::nullopt));
+        test::runTask(g.read(fontSettingsProvider.notifier()).save(cairo));
+        test::runTask(g.read(reduceMotionProvider.notifier()).set(true));
+        test::runTask(g.read(quizSettingsProvider.notifier()).save(quiz));
+    }
+    test::runTask(g.read(quizSettingsProvider.notifier()).save(models::QuizSettings(quiz)));
+
+    EXPECT_EQ(seenAtWrite, (QStringList{"en", "dark", "none", cairo.encode(), "on", "25"}));
+    ASSERT_EQ(store->writes.size(), 6);
+    EXPECT_EQ(store->writes[2].second, RecordingLocalStore::Value(QStringLiteral("subject")));
+    EXPECT_EQ(store->writes[4].second, RecordingLocalStore::Value(true));
+    EXPECT_EQ(store->writes[5].second, RecordingLocalStore::Value(quiz.encode()));
+
+    // What was written reads back the same in a new run.
+    container.reset();
+    EXPECT_EQ(graph().read(brandChoiceProvider), std::nullopt);
+    EXPECT_EQ(graph().read(fontSettingsProvider), cairo);
+    EXPECT_EQ(graph().read(quizSettingsProvider), quiz);
+    EXPECT_EQ(graph().read(themeModeProvider), ThemeMode::dark);
+}
+
+TEST_F(SettingsTest, ReducedMotionFlagIsSetBeforeListenersHearAndAtBuild) {
+    store->seed(settingsKeys::reduceMotion, true);
+    EXPECT_TRUE(graph().read(reduceMotionProvider));
+    EXPECT_TRUE(core::AppMotion::userReduced());
+
+    std::optional<bool> flagWhenHeard;
+    auto sub = graph().listen(reduceMotionProvider,
+                              [&](bool) { flagWhenHeard = core::AppMotion::userReduced(); });
+    test::runTask(graph().read(reduceMotionProvider.notifier()).set(false));
+    EXPECT_EQ(flagWhenHeard, false);
+}
+
+TEST_F(SettingsTest, AFailedWriteKeepsTheNewValueAndDoesNotFail) {
+    store->failWrites = true;
+    EXPECT_NO_THROW(test::runTask(graph().read(themeModeProvider.notifier()).set(ThemeMode::light)));
+    EXPECT_EQ(graph().read(themeModeProvider), ThemeMode::light);
+    EXPECT_EQ(store->writes.size(), 1);
+}
+
+} // namespace
