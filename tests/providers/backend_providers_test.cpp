@@ -2,6 +2,7 @@
 // and the maintenance notice, against a loopback server on virtual time.
 #include "providers/backend_providers.h"
 
+#include "core/device/device_id.h"
 #include "core/network/api_client.h"
 #include "core/network/api_exception.h"
 #include "core/run_task.h"
@@ -148,7 +149,13 @@ TEST_F(BackendProvidersTest, TheFlusherSendsThroughTheClientOnlyForTheSignedInPu
     EXPECT_EQ(runTask(flush()), 1);
     EXPECT_EQ(queued(), 0);
     ASSERT_EQ(server.count(progressPath), 1);
-    EXPECT_EQ(server.requests().last().body, R"({"completed":true})");
+    const auto& sent = server.requests().last();
+    EXPECT_EQ(sent.body, R"({"completed":true})");
+    // The client's headers: the app version and the installation's resolved id.
+    EXPECT_EQ(sent.header("X-App-Version"), QByteArray("1.0.3"));
+    const auto deviceId = container->read(deviceIdServiceProvider)->current();
+    ASSERT_TRUE(deviceId);
+    EXPECT_EQ(sent.header("X-Device-Id"), deviceId->toUtf8());
 }
 
 TEST_F(BackendProvidersTest, AReturnToOnlineReplaysTheOutboxTwoSecondsLater) {
