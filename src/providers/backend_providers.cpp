@@ -21,6 +21,7 @@
 #include "providers/core_providers.h"
 #include "providers/network_status_notifier.h"
 #include "providers/session_providers.h"
+#include "providers/settings_providers.h"
 
 #include <QDebug>
 
@@ -158,6 +159,11 @@ const state::Provider<std::shared_ptr<core::ApiClient>> apiClientProvider(
         core::ApiClient::Dependencies deps;
         deps.appVersion = ref.watch(appVersionProvider);
         deps.deviceId = [ids] { return resolveDeviceId(ids); };
+        ProviderContainer& container = ref.container();
+        const auto alive = aliveFlag(ref);
+        deps.acceptLanguage = [&container, alive] {
+            return *alive ? languageCode(container.read(localeProvider)) : QString();
+        };
         deps.secureStore = secure.get();
         deps.timers = ref.watch(clockProvider);
         std::shared_ptr<core::ApiClient> client = core::ApiClient::create(baseUrl, std::move(deps));

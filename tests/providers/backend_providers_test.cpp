@@ -21,6 +21,7 @@
 #include "providers/core_providers.h"
 #include "providers/network_status_notifier.h"
 #include "providers/session_providers.h"
+#include "providers/settings_providers.h"
 #include "state/provider_container.h"
 #include "support/http_test_server.h"
 
@@ -146,12 +147,15 @@ TEST_F(BackendProvidersTest, TheFlusherSendsThroughTheClientOnlyForTheSignedInPu
     EXPECT_EQ(server.count(progressPath), 0);
 
     signIn(5);
+    runTask(container->read(localeProvider.notifier()).set(QLocale(QLocale::French)));
     EXPECT_EQ(runTask(flush()), 1);
     EXPECT_EQ(queued(), 0);
     ASSERT_EQ(server.count(progressPath), 1);
     const auto& sent = server.requests().last();
     EXPECT_EQ(sent.body, R"({"completed":true})");
-    // The client's headers: the app version and the installation's resolved id.
+    // The client's headers: the language of the moment, the app version and the installation's
+    // resolved id.
+    EXPECT_EQ(sent.header("Accept-Language"), QByteArray("fr"));
     EXPECT_EQ(sent.header("X-App-Version"), QByteArray("1.0.3"));
     const auto deviceId = container->read(deviceIdServiceProvider)->current();
     ASSERT_TRUE(deviceId);
