@@ -1,8 +1,14 @@
 #include "providers/settings_providers.h"
 
+#include "core/async/post_frame.h"
 #include "core/storage/local_store.h"
 #include "core/theme/app_motion.h"
+#include "core/theme/app_palette.h"
+#include "data/demo/demo_controls.h"
+#include "providers/backend_providers.h"
 #include "providers/core_providers.h"
+#include "providers/session_providers.h"
+#include "providers/subject_providers.h"
 
 #include <QDebug>
 
@@ -178,6 +184,44 @@ QCoro::Task<> QuizSettingsNotifier::save(models::QuizSettings settings) {
                              m_store->setString(settingsKeys::quizSettings, settings.encode()),
                              settingsKeys::quizSettings);
     co_await std::move(write);
+}
+
+// --- brand in effect ---
+
+const state::Provider<core::PostFrameScheduler*> postFrameSchedulerProvider(
+    [](state::Ref&) -> core::PostFrameScheduler* {
+        static core::QtPostFrameScheduler scheduler;
+        return &scheduler;
+    });
+
+const state::Provider<core::AppBrand> brandProvider([](state::Ref& ref) {
+    const BrandChoice choice = ref.watch(brandChoiceProvider);
+    const auto subject = ref.watch(activeSubjectProvider);
+    const core::AppBrand brand = choice    ? *choice
+                                 : subject ? core::appBrandByName(subject->palette)
+                                           : core::AppBrand::blue;
+    if (brand != core::AppPalette::currentBrand()) {
+        core::AppPalette::setCurrentBrand(brand);
+        // The colours show at the next frame either way; a lost refresh only delays them.
+        try {
+            ref.read(postFrameSchedulerProvider)->addPostFrameCallback([] {
+                core::AppPalette::refresh();
+            });
+        } catch (const std::exception& e) {
+            qDebug().noquote() << "[settings] palette refresh not scheduled:" << e.what();
+        }
+    }
+    return brand;
+});
+
+// --- demo reset ---
+
+QCoro::Task<> resetDemoContent(state::ProviderContainer& container) {
+    const auto controls = container.read(demoControlsProvider);
+    if (!controls)
+        co_return;
+    co_await controls->resetDemoData();
+    container.read(sessionEpochProvider.notifier()).update([](int epoch) { return epoch + 1; });
 }
 
 } // namespace orva::providers

@@ -114,4 +114,15 @@ extern const state::NotifierProvider<FontSettingsNotifier> fontSettingsProvider;
 extern const state::NotifierProvider<ReduceMotionNotifier> reduceMotionProvider;
 extern const state::NotifierProvider<QuizSettingsNotifier> quizSettingsProvider;
 
+// Runs callbacks after the frame being drawn: the Qt event loop's unless overridden.
+extern const state::Provider<core::PostFrameScheduler*> postFrameSchedulerProvider;
+
+// The brand in effect: the chosen one, else the active subject's palette, else blue. A
+// change also sets core::AppPalette's current brand and refreshes the screen after the frame.
+extern const state::Provider<core::AppBrand> brandProvider;
+
+// On the demo backend: wipes the demo accounts' progress and activity, then raises the session
+// epoch so that every session-bound provider loads again. Nothing on the service backend.
+QCoro::Task<> resetDemoContent(state::ProviderContainer& container);
+
 } // namespace orva::providers

@@ -50,6 +50,7 @@ struct PupilGraph : ::testing::Test {
     std::shared_ptr<RecordingLocalStore> store = std::make_shared<RecordingLocalStore>();
     std::shared_ptr<GatedPhysicsApi> api = std::make_shared<GatedPhysicsApi>();
     std::unique_ptr<state::ProviderContainer> container;
+    QList<state::Override> extraOverrides; // set before the first graph()
 
     void SetUp() override { core::setCurrentSubjectId(std::nullopt); }
     void TearDown() override {
@@ -59,13 +60,14 @@ struct PupilGraph : ::testing::Test {
 
     state::ProviderContainer& graph() {
         if (!container) {
-            const QList<state::Override> overrides{
+            QList<state::Override> overrides{
                 providers::localStoreProvider.overrideWithValue(store),
                 providers::clockProvider.overrideWithValue(&clock),
                 providers::physicsApiProvider.overrideWithValue(api),
                 providers::currentUserProvider.overrideWith(
                     [](state::Ref& ref) { return ref.watch(testUserProvider); }),
             };
+            overrides += extraOverrides;
             container = std::make_unique<state::ProviderContainer>(overrides, &clock);
         }
         return *container;

@@ -2,8 +2,13 @@
 // change, the new value published before its key is written, a failed write kept in memory.
 #include "providers/settings_providers.h"
 
-#include "../core/run_task.h"
+#include "core/run_task.h"
+#include "core/async/post_frame.h"
 #include "core/theme/app_motion.h"
+#include "core/theme/app_palette.h"
+#include "data/demo/demo_controls.h"
+#include "providers/subject_providers.h"
+#include "pupil_graph_fixture.h"
 #include "providers/core_providers.h"
 #include "recording_local_store.h"
 #include "state/provider_container.h"
@@ -160,6 +165,89 @@ TEST_F(SettingsTest, AFailedWriteKeepsTheNewValueAndDoesNotFail) {
     EXPECT_NO_THROW(test::runTask(graph().read(themeModeProvider.notifier()).set(ThemeMode::light)));
     EXPECT_EQ(graph().read(themeModeProvider), ThemeMode::light);
     EXPECT_EQ(store->writes.size(), 1);
+}
+
+} // namespace
+
+namespace {
+
+using orva::test::subject;
+
+struct BrandTest : orva::test::PupilGraph {
+    core::ManualPostFrameScheduler frames;
+    int refreshes = 0;
+
+    void SetUp() override {
+        PupilGraph::SetUp();
+        core::AppPalette::setCurrentBrand(core::AppBrand::blue);
+        core::AppPalette::setRefreshHook([this] { ++refreshes; });
+        extraOverrides = {postFrameSchedulerProvider.overrideWithValue(&frames)};
+    }
+    void TearDown() override {
+        PupilGraph::TearDown();
+        core::AppPalette::setRefreshHook({});
+        core::AppPalette::setCurrentBrand(core::AppBrand::blue);
+    }
+};
+
+TEST_F(BrandTest, TheRefreshHookDoesNothingUntilInstalled) {
+    core::AppPalette::setRefreshHook({});
+    EXPECT_NO_THROW(core::AppPalette::refresh());
+    EXPECT_EQ(refreshes, 0);
+}
+
+TEST_F(BrandTest, FirstStartIsBlueAndFollowingTheSubjectTakesItsPalette) {
+    api->answer("mySubjects", QList{subject(1, "physics", false, "physics"),
+                                    subject(2, "chemistry", false, "teal")});
+    signIn(5);
+    auto sub = graph().listen(brandProvider, [](core::AppBrand) {});
+    EXPECT_EQ(graph().read(brandProvider), core::AppBrand::blue);
+    EXPECT_EQ(frames.pending(), 0);
+
+    auto& choice = graph().read(brandChoiceProvider.notifier());
+    test::runTask(choice.set(std::nullopt));
+    EXPECT_EQ(store->writes.last().second, RecordingLocalStore::Value(QStringLiteral("subject")));
+    EXPECT_EQ(graph().read(brandProvider), core::AppBrand::physics);
+    EXPECT_EQ(core::AppPalette::currentBrand(), core::AppBrand::physics);
+    EXPECT_EQ(refreshes, 0); // not before the frame is drawn
+    frames.drawFrame();
+    EXPECT_EQ(refreshes, 1);
+
+    test::runTask(graph().read(activeSubjectIdProvider.notifier()).set(2));
+    EXPECT_EQ(graph().read(brandProvider), core::AppBrand::teal);
+
+    // The brand already in effect, now chosen outright: no refresh.
+    frames.drawFrame();
+    test::runTask(choice.set(core::AppBrand::teal));
+    EXPECT_EQ(frames.pending(), 0);
+    EXPECT_EQ(refreshes, 2);
+
+    // Following the subject with no subject at all gives blue.
+    test::runTask(choice.set(std::nullopt));
+    signOut();
+    EXPECT_EQ(graph().read(brandProvider), core::AppBrand::blue);
+}
+
+class FakeDemoControls : public data::DemoControls {
+public:
+    int resets = 0;
+    QCoro::Task<> resetDemoData() override {
+        ++resets;
+        co_return;
+    }
+};
+
+TEST_F(BrandTest, ResetDemoContentRaisesTheEpochOnlyOnTheDemoBackend) {
+    auto& g = graph();
+    test::runTask(resetDemoContent(g)); // service backend: no controls
+    EXPECT_EQ(g.read(sessionEpochProvider), 0);
+
+    auto controls = std::make_shared<FakeDemoControls>();
+    container.reset();
+    extraOverrides.append(demoControlsProvider.overrideWithValue(controls));
+    test::runTask(resetDemoContent(graph()));
+    EXPECT_EQ(controls->resets, 1);
+    EXPECT_EQ(graph().read(sessionEpochProvider), 1);
 }
 
 } // namespace
