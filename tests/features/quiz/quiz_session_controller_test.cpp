@@ -63,6 +63,7 @@ struct QuizSessionTest : ::testing::Test {
     std::unique_ptr<state::ProviderContainer> container;
     core::Subscription listening;
     QuizSessionController* session = nullptr;
+    QList<std::pair<bool, std::optional<qint64>>> invalidations; // (daily, unit id)
 
     void SetUp() override { api->answer("quiz", threeQuestionQuiz()); }
 
@@ -76,7 +77,11 @@ struct QuizSessionTest : ::testing::Test {
                 providers::localStoreProvider.overrideWithValue(prefs),
                 providers::clockProvider.overrideWithValue(&clock),
                 providers::physicsApiProvider.overrideWithValue(api),
-                providers::sessionUserIdProvider.overrideWithValue(std::optional<qint64>(7))},
+                providers::sessionUserIdProvider.overrideWithValue(std::optional<qint64>(7)),
+                quizDataInvalidatorProvider.overrideWithValue(
+                    [this](state::ProviderContainer&, bool daily, std::optional<qint64> unitId) {
+                        invalidations.append({daily, unitId});
+                    })},
             &clock);
         listening = container->listen(quizSessionProvider(launch), [](const auto&) {});
         session = &container->read(quizSessionProvider(launch).notifier());
@@ -410,6 +415,9 @@ TEST_F(QuizSessionTest, ASuccessfulSendKeepsTheResultAndDeletesTheDraft) {
     models::QuizAttemptResult graded;
     graded.id = 77;
     api->answer("submitQuiz", graded);
+    models::Quiz quiz = threeQuestionQuiz();
+    quiz.unitId = 4;
+    api->answer("quiz", quiz);
     start(practiceLaunch);
     session->setAnswer(1, choice("z")); // names no option: sent as it is
     session->setAnswer(2, choice("a"));
@@ -425,6 +433,7 @@ TEST_F(QuizSessionTest, ASuccessfulSendKeepsTheResultAndDeletesTheDraft) {
     EXPECT_FALSE(s.autoSubmitted);
     EXPECT_TRUE(s.isLocked(3));
     EXPECT_FALSE(prefs->getString(quizKey));
+    EXPECT_EQ(invalidations, (QList<std::pair<bool, std::optional<qint64>>>{{false, 4}}));
     EXPECT_TRUE(std::holds_alternative<SubmitIgnored>(submitNow()));
 
     ASSERT_EQ(api->quizSubmissions.size(), 1);
@@ -512,6 +521,12 @@ TEST_F(QuizSessionTest, AForbiddenDailySubmissionIsARefusalWithoutRetry) {
     ASSERT_EQ(api->practiceSubmissions.size(), 1);
     EXPECT_EQ(api->practiceSubmissions[0].date, QStringLiteral("2025-03-10"));
     EXPECT_EQ(api->practiceSubmissions[0].source, models::PracticeSource::daily);
+    EXPECT_TRUE(invalidations.isEmpty());
+
+    EXPECT_TRUE(std::holds_alternative<SubmitSucceeded>(submitNow()));
+    EXPECT_TRUE(state().refusal); // stays for the rest of the session
+    EXPECT_EQ(invalidations, (QList<std::pair<bool, std::optional<qint64>>>{{true, std::nullopt}}));
+    EXPECT_FALSE(prefs->getString(dailyKey));
 }
 
 // --- disposal --------------------------------------------------------------------------------
@@ -541,6 +556,7 @@ TEST_F(QuizSessionTest, DisposalStopsEveryTimerAndLateResultsChangeNothing) {
     ASSERT_TRUE(sending->done);
     EXPECT_TRUE(std::holds_alternative<SubmitSucceeded>(*sending->value));
     EXPECT_FALSE(prefs->getString(quizKey)); // the accepted paper's draft still goes
+    EXPECT_EQ(invalidations.size(), 1);          // and the quiz data still reloads
     EXPECT_EQ(clock.pendingTimers(), 0);
     clock.advance(2min);
     EXPECT_EQ(api->count(QStringLiteral("submitQuiz")), 1);

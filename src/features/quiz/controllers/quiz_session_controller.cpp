@@ -6,7 +6,6 @@
 #include "core/time/clock.h"
 #include "data/physics_api.h"
 #include "features/quiz/controllers/quiz_draft_store.h"
-#include "features/quiz/controllers/quiz_session_links.h"
 #include "grading/answer_sanitising.h"
 #include "providers/backend_providers.h"
 #include "providers/core_providers.h"
@@ -177,6 +176,7 @@ QCoro::Task<QuizSessionState> QuizSessionController::build(state::Ref& ref) {
     m_clock = clock;
     m_api = ref.read(providers::physicsApiProvider);
     m_drafts = ref.read(quizDraftStoreProvider);
+    m_invalidate = ref.read(quizDataInvalidatorProvider);
     const models::QuizSettings settings = readQuizSettings(ref);
 
     auto loading = loadPaper(settings);
@@ -533,8 +533,8 @@ QCoro::Task<SubmitOutcome> QuizSessionController::submit(bool automatic) {
                 qDebug() << "[quiz] draft not deleted:" << e.what();
             }
         }
-        invalidateQuizData(*m_container, m_launch.source == QuizSource::daily,
-                           taken.paper.unitId);
+        if (m_invalidate)
+            m_invalidate(*m_container, m_launch.source == QuizSource::daily, taken.paper.unitId);
         if (!alive(token))
             co_return SubmitSucceeded{};
         if (const QuizSessionState* now = latest()) {

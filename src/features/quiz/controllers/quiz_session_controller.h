@@ -6,6 +6,7 @@
 // The service grades; the session keeps what it says.
 
 #include "core/async/generation.h"
+#include "features/quiz/controllers/quiz_session_links.h"
 #include "features/quiz/controllers/quiz_session_state.h"
 #include "models/quiz_launch.h"
 #include "models/quiz_settings.h"
@@ -86,6 +87,7 @@ private:
     core::TimeSource* m_clock = nullptr;
     std::shared_ptr<data::PhysicsApi> m_api;
     std::shared_ptr<QuizDraftStore> m_drafts;
+    QuizDataInvalidator m_invalidate;
     std::unique_ptr<Timers> m_timers;
     core::Generation m_builds;
     bool m_disposed = false;

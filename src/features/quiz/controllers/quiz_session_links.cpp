@@ -9,6 +9,10 @@ models::QuizSettings readQuizSettings(state::Ref& ref) {
     return ref.read(providers::quizSettingsProvider);
 }
 
-void invalidateQuizData(state::ProviderContainer&, bool, std::optional<qint64>) {}
+// The quiz data providers do not exist yet: the application wiring overrides this until they
+// do.
+const state::Provider<QuizDataInvalidator> quizDataInvalidatorProvider([](state::Ref&) {
+    return QuizDataInvalidator([](state::ProviderContainer&, bool, std::optional<qint64>) {});
+});
 
 } // namespace orva::features

@@ -1,11 +1,13 @@
 #pragma once
 // What the quiz session takes from the rest of the provider graph besides the backend: the
-// pupil's quiz preferences, and the reload of quiz data after a submission.
+// pupil's quiz preferences, and the reload of quiz data after an accepted submission.
 
 #include "models/quiz_settings.h"
+#include "state/provider.h"
 
 #include <QtGlobal>
 
+#include <functional>
 #include <optional>
 
 namespace orva::state {
@@ -16,8 +18,11 @@ class Ref;
 namespace orva::features {
 
 models::QuizSettings readQuizSettings(state::Ref& ref);
-// Quiz lists, attempts, home, library, reviews, mistakes and, for `daily`, the challenge.
-void invalidateQuizData(state::ProviderContainer& container, bool daily,
-                        std::optional<qint64> unitId);
+
+// Reloads quiz lists, attempts, home, library, reviews, mistakes and, for `daily`, the daily
+// challenge. Runs also when the session has gone meanwhile.
+using QuizDataInvalidator =
+    std::function<void(state::ProviderContainer&, bool daily, std::optional<qint64> unitId)>;
+extern const state::Provider<QuizDataInvalidator> quizDataInvalidatorProvider;
 
 } // namespace orva::features
