@@ -23,6 +23,8 @@ struct YearRef {
     // The reference when the value is an object, else none.
     static std::optional<YearRef> maybe(const Json& value);
     Json toJson() const;
+
+    bool operator==(const YearRef&) const = default;
 };
 
 struct StreamRef {
@@ -33,6 +35,8 @@ struct StreamRef {
     static StreamRef fromJson(const Json& json);
     static std::optional<StreamRef> maybe(const Json& value);
     Json toJson() const;
+
+    bool operator==(const StreamRef&) const = default;
 };
 
 struct AppUser {
@@ -61,6 +65,8 @@ struct AppUser {
     // The first word of the trimmed name; empty for a blank name.
     QString firstName() const;
     bool hasGoogle() const { return providers.contains(QStringLiteral("google")); }
+
+    bool operator==(const AppUser&) const = default;
 };
 
 struct AuthResult {

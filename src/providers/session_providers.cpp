@@ -2,14 +2,22 @@
 
 #include "core/network/api_exception.h"
 #include "models/user.h"
+#include "providers/auth_notifier.h"
 
 #include <tuple>
 
 namespace orva::providers {
 
-// Signed out until the sign-in state machine drives this.
+// None while the first state loads and after a failed build.
 const state::Provider<std::optional<models::AppUser>> currentUserProvider(
-    [](state::Ref&) -> std::optional<models::AppUser> { return std::nullopt; });
+    [](state::Ref& ref) -> std::optional<models::AppUser> {
+        const auto auth = ref.watch(authProvider);
+        if (auth.hasError())
+            return std::nullopt;
+        const AuthState* state = auth.valueOrNull();
+        const AuthSignedIn* in = state ? signedIn(*state) : nullptr;
+        return in ? std::optional<models::AppUser>(in->user) : std::nullopt;
+    });
 
 const state::Provider<std::optional<qint64>> sessionUserIdProvider(
     [](state::Ref& ref) -> std::optional<qint64> {
