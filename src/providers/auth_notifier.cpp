@@ -93,11 +93,33 @@ std::shared_ptr<data::GoogleAuthGateway> AuthNotifier::googleGateway() {
 
 QCoro::Task<AuthState> AuthNotifier::build(state::Ref& ref) {
     const auto generation = m_generation.advance();
-    // Restoring the stored session comes with the secure store provider.
-    (void)ref;
-    (void)generation;
-    co_await forgetUnsentWork();
-    co_return AuthSignedOut{};
+    const auto secure = ref.read(secureStoreProvider);
+    const std::optional<QString> token = co_await secure->readToken();
+    if (!token || token->isEmpty()) {
+        co_await forgetUnsentWork();
+        co_return AuthSignedOut{};
+    }
+
+    std::optional<AppUser> stored;
+    if (const auto json = co_await secure->readUserJson())
+        stored = AppUser::fromJson(*json);
+    if (!stored || stored->id < 1) {
+        const auto backend = ref.read(physicsApiProvider);
+        std::optional<ApiException> ended;
+        try {
+            AppUser user = co_await backend->me();
+            co_await secure->writeUserJson(user.toJson());
+            co_return AuthSignedIn{std::move(user)};
+        } catch (const ApiException& e) {
+            if (!endsSession(e.code()))
+                throw;
+            ended = e;
+        }
+        co_await endSession(*ended);
+        co_return AuthSignedOut{*ended};
+    }
+    revalidateInBackground(generation, *stored);
+    co_return AuthSignedIn{*stored};
 }
 
 // Nothing queued or drafted may be sent under the next pupil's account.
@@ -135,6 +157,10 @@ QCoro::Task<void> AuthNotifier::revalidate(core::Generation::Token generation, A
         AppUser answer = co_await backend->me();
         if (!mounted() || !m_generation.isCurrent(generation))
             co_return;
+        const auto secure = ref().read(secureStoreProvider);
+        co_await secure->writeUserJson(answer.toJson());
+        if (!m_generation.isCurrent(generation))
+            co_return;
         const AuthState* now = current();
         const AuthSignedIn* in = now ? signedIn(*now) : nullptr;
         if (in && in->user.id == answer.id)
@@ -171,7 +197,10 @@ QCoro::Task<void> AuthNotifier::signIn(Action action, bool google) {
     const auto self = retain();
     try {
         const auto backend = api();
+        const auto secure = ref().read(secureStoreProvider);
         AuthResult result = co_await action(*backend);
+        co_await secure->writeToken(result.token);
+        co_await secure->writeUserJson(result.user.toJson());
         auto record = ref().read(deviceAccountsProvider.notifier()).record(result.user, google);
         co_await std::move(record);
         m_generation.advance();
@@ -257,10 +286,11 @@ QCoro::Task<void> AuthNotifier::resetPassword(QString email, QString code, QStri
 
 QCoro::Task<void> AuthNotifier::setUser(AppUser user) {
     const auto self = retain();
+    const auto secure = ref().read(secureStoreProvider);
+    co_await secure->writeUserJson(user.toJson());
     const AuthState* now = current();
     if (const AuthSignedIn* in = now ? signedIn(*now) : nullptr)
         publish(AuthSignedIn{std::move(user), in->isNewUser, false});
-    co_return;
 }
 
 QCoro::Task<void> AuthNotifier::updateProfile(models::UpdateMeRequest change) {
@@ -345,7 +375,11 @@ QCoro::Task<void> AuthNotifier::cleanup(std::optional<ApiException> reason) {
     m_lastResult.reset();
 
     std::vector<Step> steps{
+        {"stored session", [this] { return ref().read(secureStoreProvider)->clearSession(); }},
+        {"response cache", [this] { return ref().read(jsonCacheProvider)->clear(); }},
+        {"leftover folders", [this] { return ref().read(offlineHousekeepingProvider)->run(); }},
         {"outbox", [this] { return ref().read(outboxProvider)->clear(); }},
+        {"saved documents", [this] { return ref().read(downloadManagerProvider)->clearAll(); }},
         {"image bytes",
          []() -> QCoro::Task<void> {
              core::imageByteCache().clear();

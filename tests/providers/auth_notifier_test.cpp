@@ -3,9 +3,14 @@
 #include "auth_test_support.h"
 
 #include "core/run_task.h"
+#include "core/media/bounded_byte_cache.h"
+#include "core/storage/json_cache.h"
+#include "data/download_manager.h"
 #include "data/outbox.h"
 #include "providers/device_accounts_notifier.h"
 #include "providers/session_providers.h"
+
+#include <QDir>
 
 #include <gtest/gtest.h>
 
@@ -18,7 +23,7 @@ using test::runTask;
 
 namespace {
 
-struct AuthNotifierTest : ::testing::Test, test::AuthFixture {
+struct AuthNotifierTest : ::testing::Test, test::auth::AuthFixture {
     state::ProviderContainer container{overrides(), &clock};
 
     AuthNotifier& auth() { return container.read(authProvider.notifier()); }
@@ -28,12 +33,86 @@ struct AuthNotifierTest : ::testing::Test, test::AuthFixture {
     AuthState now() { return container.read(authProvider).requireValue(); }
 
     void signIn(qint64 id, bool isNewUser = false) {
-        api->answer("login", test::authResult(id, isNewUser));
+        api->answer("login", test::auth::authResult(id, isNewUser));
         settled();
         runTask(auth().login(QStringLiteral("a@b.c"), QStringLiteral("pw")));
     }
     void seed(const QString& key) { runTask(store->setString(key, QStringLiteral("x"))); }
 };
+
+struct RestoreTest : AuthNotifierTest {
+    void storeSession(std::optional<QString> token, std::optional<models::AppUser> user) {
+        if (token)
+            runTask(secure->writeToken(*token));
+        if (user)
+            runTask(secure->writeUserJson(user->toJson()));
+    }
+    std::optional<qint64> storedUserId() {
+        const auto json = runTask(secure->readUserJson());
+        return json ? std::optional(models::AppUser::fromJson(*json).id) : std::nullopt;
+    }
+};
+
+TEST_F(RestoreTest, NoTokenOrAnEmptyOneStartsSignedOutWithoutACall) {
+    for (const std::optional<QString>& token : {std::optional<QString>(), std::optional(QString())}) {
+        test::auth::AuthFixture fresh;
+        if (token)
+            runTask(fresh.secure->writeToken(*token));
+        runTask(fresh.secure->writeUserJson(test::auth::pupil(3).toJson()));
+        state::ProviderContainer c(fresh.overrides(), &fresh.clock);
+        EXPECT_EQ(runTask(c.future(authProvider).task()), AuthState(AuthSignedOut{}));
+        EXPECT_TRUE(fresh.api->calls.isEmpty());
+    }
+}
+
+TEST_F(RestoreTest, AStoredUserWithoutAnIdIsAskedFor) {
+    storeSession(QStringLiteral("tok"), test::auth::pupil(0));
+    api->answer("me", test::auth::pupil(4));
+    EXPECT_EQ(settled(), AuthState(AuthSignedIn{test::auth::pupil(4)}));
+    EXPECT_EQ(storedUserId(), 4);
+}
+
+TEST_F(RestoreTest, ASessionEndingAnswerAtStartCleansUpAndOtherFailuresFailTheBuild) {
+    storeSession(QStringLiteral("tok"), std::nullopt);
+    const ApiException ended(ApiErrorCode::deviceMismatch, {.status = 403});
+    api->failure = ended;
+    EXPECT_EQ(settled(), AuthState(AuthSignedOut{ended}));
+    EXPECT_EQ(runTask(secure->readToken()), std::nullopt);
+
+    test::auth::AuthFixture other;
+    runTask(other.secure->writeToken(QStringLiteral("tok")));
+    other.api->failure = ApiException(ApiErrorCode::serverError, {.status = 500});
+    state::ProviderContainer c(other.overrides(), &other.clock);
+    auto build = launch(c.future(authProvider).task());
+    EXPECT_EQ(build->errorAs<ApiException>()->code(), ApiErrorCode::serverError);
+    EXPECT_TRUE(c.read(authProvider).hasError());
+    EXPECT_EQ(c.read(currentUserProvider), std::nullopt);
+    EXPECT_EQ(runTask(other.secure->readToken()), QStringLiteral("tok")); // nothing cleared
+}
+
+TEST_F(RestoreTest, AStoredSessionIsSignedInAtOnceAndALateCheckAfterSignOutIsDropped) {
+    storeSession(QStringLiteral("tok"), test::auth::pupil(7));
+    api->meGate.emplace();
+    api->answer("me", test::auth::pupil(7, QStringLiteral("Late")));
+    EXPECT_EQ(settled(), AuthState(AuthSignedIn{test::auth::pupil(7)}));
+    EXPECT_EQ(api->calls, QStringList{"me()"});
+
+    runTask(auth().signOut());
+    api->meGate->setValue();
+    EXPECT_EQ(now(), AuthState(AuthSignedOut{}));
+    EXPECT_EQ(storedUserId(), std::nullopt);
+}
+
+TEST_F(RestoreTest, TheBackgroundCheckRefreshesTheStoredUser) {
+    storeSession(QStringLiteral("tok"), test::auth::pupil(7));
+    api->meGate.emplace();
+    api->answer("me", test::auth::pupil(7, QStringLiteral("Fresh")));
+    EXPECT_EQ(settled(), AuthState(AuthSignedIn{test::auth::pupil(7)}));
+    api->meGate->setValue();
+    EXPECT_EQ(now(), AuthState(AuthSignedIn{test::auth::pupil(7, QStringLiteral("Fresh"))}));
+    const auto json = runTask(secure->readUserJson());
+    EXPECT_EQ(models::AppUser::fromJson(*json).name, QStringLiteral("Fresh"));
+}
 
 TEST_F(AuthNotifierTest, AStartWithoutATokenSignsOutAndForgetsWorkLeftUnsent) {
     for (const QString& key : {core::StoreKeys::quizDraft(3), QStringLiteral("app.locale")})
@@ -60,6 +139,7 @@ TEST_F(AuthNotifierTest, SignInFollowsTheAnswerAndAFailedOneSignsOut) {
     EXPECT_FALSE(in->offline);
     ASSERT_TRUE(auth().lastResult());
     EXPECT_EQ(auth().lastResult()->token, QStringLiteral("token-7"));
+    EXPECT_EQ(runTask(secure->readToken()), QStringLiteral("token-7"));
     EXPECT_EQ(container.read(sessionUserIdProvider), 7);
     ASSERT_EQ(container.read(deviceAccountsProvider).size(), 1);
     EXPECT_EQ(container.read(deviceAccountsProvider).first().email,
@@ -79,7 +159,7 @@ TEST_F(AuthNotifierTest, ProfileChangesKeepIsNewUserAndAnEmptyChangeSendsNothing
     runTask(auth().updateProfile({}));
     EXPECT_TRUE(api->calls.isEmpty());
 
-    auto renamed = test::pupil(7, QStringLiteral("Sara B"));
+    auto renamed = test::auth::pupil(7, QStringLiteral("Sara B"));
     api->answer("updateMe", renamed);
     models::UpdateMeRequest change;
     change.name = QStringLiteral("Sara B");
@@ -97,11 +177,11 @@ TEST_F(AuthNotifierTest, BackgroundCheckOutcomes) {
     // Unreachable: still signed in, marked offline; an answer brings it back online.
     api->failure = ApiException(ApiErrorCode::network);
     runTask(auth().recheck());
-    EXPECT_EQ(now(), AuthState(AuthSignedIn{test::pupil(7), true, true}));
+    EXPECT_EQ(now(), AuthState(AuthSignedIn{test::auth::pupil(7), true, true}));
     api->failure.reset();
-    api->answer("me", test::pupil(7, QStringLiteral("Renamed")));
+    api->answer("me", test::auth::pupil(7, QStringLiteral("Renamed")));
     runTask(auth().recheck());
-    EXPECT_EQ(now(), AuthState(AuthSignedIn{test::pupil(7, QStringLiteral("Renamed")), true, false}));
+    EXPECT_EQ(now(), AuthState(AuthSignedIn{test::auth::pupil(7, QStringLiteral("Renamed")), true, false}));
 
     // Another non-ending code changes nothing; a session-ending one ends with it.
     api->failure = ApiException(ApiErrorCode::forbidden, {.status = 403});
@@ -111,20 +191,6 @@ TEST_F(AuthNotifierTest, BackgroundCheckOutcomes) {
     runTask(auth().recheck());
     EXPECT_EQ(now(), AuthState(AuthSignedOut{*api->failure}));
     EXPECT_FALSE(auth().lastResult());
-}
-
-TEST_F(AuthNotifierTest, ACheckAnsweringAfterASignOutIsDropped) {
-    signIn(7);
-    api->meGate.emplace();
-    auto check = launch(auth().recheck());
-    ASSERT_FALSE(check->done);
-    runTask(auth().signOut());
-    EXPECT_EQ(now(), AuthState(AuthSignedOut{}));
-
-    api->answer("me", test::pupil(7));
-    api->meGate->setValue();
-    ASSERT_TRUE(check->done);
-    EXPECT_EQ(now(), AuthState(AuthSignedOut{}));
 }
 
 TEST_F(AuthNotifierTest, ConcurrentSessionEndsShareOneCleanupAndKeepTheFirstReason) {
@@ -146,8 +212,14 @@ TEST_F(AuthNotifierTest, ConcurrentSessionEndsShareOneCleanupAndKeepTheFirstReas
     EXPECT_EQ(now(), AuthState(AuthSignedOut{}));
 }
 
-TEST_F(AuthNotifierTest, SignOutOfflineClearsQuizDraftsAndTheOutboxButKeepsSettings) {
+TEST_F(AuthNotifierTest, SignOutOfflineClearsEveryLocalTraceOfTheSessionButKeepsSettings) {
     signIn(7);
+    const auto cache = container.read(jsonCacheProvider);
+    runTask(cache->write(QStringLiteral("/me/home"), Json::object({{"a", 1}})));
+    ASSERT_TRUE(runTask(cache->read(QStringLiteral("/me/home"))));
+    QDir().mkpath(root.filePath("support/lesson_pages/12"));
+    seed(data::DownloadManager::manifestKey);
+    core::imageByteCache().put(QStringLiteral("/storage/a.png"), QByteArray(10, 'x'));
     for (const QString& key : {core::StoreKeys::quizDraft(12), core::StoreKeys::dailyDraft("2026-12-14"),
                                QStringLiteral("app.locale"), QStringLiteral("app.theme_mode"),
                                QStringLiteral("quiz.settings")})
@@ -161,6 +233,13 @@ TEST_F(AuthNotifierTest, SignOutOfflineClearsQuizDraftsAndTheOutboxButKeepsSetti
     runTask(auth().signOut());
 
     EXPECT_EQ(now(), AuthState(AuthSignedOut{}));
+    EXPECT_EQ(runTask(secure->readToken()), std::nullopt);
+    EXPECT_EQ(runTask(secure->readUserJson()), std::nullopt);
+    EXPECT_EQ(runTask(cache->read(QStringLiteral("/me/home"))), std::nullopt);
+    EXPECT_FALSE(QDir(root.filePath("support/lesson_pages")).exists());
+    EXPECT_FALSE(store->getString(data::DownloadManager::manifestKey));
+    EXPECT_EQ(core::imageByteCache().size(), 0);
+    EXPECT_EQ(google->signOuts, 1);
     EXPECT_TRUE(store->keysWithPrefix("quiz.draft.").isEmpty());
     for (const char* kept : {"app.locale", "app.theme_mode", "quiz.settings"})
         EXPECT_TRUE(store->getString(kept)) << kept;
@@ -175,7 +254,7 @@ TEST_F(AuthNotifierTest, GoogleSignIn) {
     EXPECT_EQ(api->calls, QStringList());
 
     google->credential = data::GoogleCredential{QStringLiteral("id-tok")};
-    api->answer("loginWithGoogle", test::authResult(9));
+    api->answer("loginWithGoogle", test::auth::authResult(9));
     EXPECT_TRUE(runTask(auth().signInWithGoogle()));
     EXPECT_EQ(api->calls.last(), QStringLiteral("loginWithGoogle(id-tok)"));
     EXPECT_TRUE(container.read(deviceAccountsProvider).first().google);

@@ -1,10 +1,13 @@
 #pragma once
-// A signed-out container with a fake backend, a fake Google gateway and an in-memory
-// preference store, for the sign-in state machine and the providers that follow it.
+// A signed-out container with a fake backend, a fake Google gateway, in-memory preference and
+// secure stores and folders of its own, for the sign-in state machine and what follows it.
 
 #include "core/async/shared_future.h"
 #include "core/network/api_exception.h"
+#include "core/storage/app_dirs.h"
 #include "core/storage/prefs_local_store.h"
+#include "core/storage/secure_key_value.h"
+#include "core/storage/secure_store.h"
 #include "core/time/manual_clock.h"
 #include "data/fake_physics_api.h"
 #include "data/google/google_auth_gateway.h"
@@ -14,11 +17,14 @@
 #include "state/provider_container.h"
 
 #include <QList>
+#include <QTemporaryDir>
 
-namespace orva::test {
+namespace orva::test::auth {
+
+// Distinct names per file: test programs link every fixture of the layer together.
 
 // Answers "me" only once the test opens the gate (when one is set).
-struct GatedPhysicsApi : FakePhysicsApi {
+struct HeldBackPhysicsApi : FakePhysicsApi {
     std::optional<core::SharedPromise<void>> meGate;
     Task<AppUser> me() override {
         const auto gate = meGate;
@@ -76,7 +82,10 @@ inline models::AuthResult authResult(qint64 id, bool isNewUser = false) {
 struct AuthFixture {
     core::ManualClock clock;
     std::shared_ptr<core::PrefsLocalStore> store = std::make_shared<core::PrefsLocalStore>();
-    std::shared_ptr<GatedPhysicsApi> api = std::make_shared<GatedPhysicsApi>();
+    core::MemorySecureKeyValue secrets;
+    std::shared_ptr<core::SecureStore> secure = std::make_shared<core::SecureStore>(secrets, nullptr);
+    QTemporaryDir root;
+    std::shared_ptr<HeldBackPhysicsApi> api = std::make_shared<HeldBackPhysicsApi>();
     std::shared_ptr<FakeGoogleGateway> google = std::make_shared<FakeGoogleGateway>();
 
     QList<state::Override> overrides() {
@@ -85,8 +94,12 @@ struct AuthFixture {
             providers::clockProvider.overrideWithValue(&clock),
             providers::physicsApiProvider.overrideWithValue(api),
             providers::googleAuthGatewayProvider.overrideWithValue(google),
+            providers::secureStoreProvider.overrideWithValue(secure),
+            providers::appDirsProvider.overrideWithValue(std::make_shared<const core::AppDirs>(
+                root.filePath(QStringLiteral("support")), root.filePath(QStringLiteral("cache")))),
+            providers::serviceBaseUrlProvider.overrideWithValue(QString()),
         };
     }
 };
 
-} // namespace orva::test
+} // namespace orva::test::auth

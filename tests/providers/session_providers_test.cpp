@@ -20,7 +20,7 @@ using test::runTask;
 
 namespace {
 
-struct SessionProvidersTest : ::testing::Test, test::AuthFixture {
+struct SessionProvidersTest : ::testing::Test, test::auth::AuthFixture {
     state::ProviderContainer container{overrides(), &clock};
 
     AuthNotifier& auth() { return container.read(authProvider.notifier()); }
@@ -56,7 +56,7 @@ TEST_F(SessionProvidersTest, SelectorsFollowTheSignInStateAndRequireSessionFails
         EXPECT_FALSE(e.cancelled());
     }
 
-    auto user = test::pupil(5);
+    auto user = test::auth::pupil(5);
     user.schoolYearId = 2;
     user.streamId = 8;
     signIn(user);
@@ -102,7 +102,7 @@ TEST_F(SessionProvidersTest, CacheForKeepsAValueWithoutListenersForItsDuration) 
     clock.advance(0ms);
     EXPECT_FALSE(container.exists(cachedProvider));
 
-    signIn(test::pupil(5));
+    signIn(test::auth::pupil(5));
     {
         auto sub = container.listen(cachedProvider, [](const auto&) {});
         EXPECT_EQ(container.read(cachedProvider).valueOrNull() != nullptr, true);
