@@ -18,6 +18,7 @@
 #include "data/http_physics_api.h"
 #include "data/journaling_physics_api.h"
 #include "data/outbox.h"
+#include "providers/auth_notifier.h"
 #include "providers/core_providers.h"
 #include "providers/network_status_notifier.h"
 #include "providers/session_providers.h"
@@ -61,6 +62,16 @@ std::function<std::optional<qint64>()> currentUserId(ProviderContainer& containe
 
 QCoro::Task<std::optional<QString>> resolveDeviceId(std::shared_ptr<core::DeviceIdService> ids) {
     co_return co_await ids->resolve();
+}
+
+// Hands the error that ended the session to the sign-in notifier of the moment; done when the
+// local session end is.
+QCoro::Task<void> endSession(ProviderContainer& container, std::shared_ptr<bool> alive,
+                             core::ApiException reason) {
+    if (!*alive)
+        co_return;
+    auto ending = container.read(authProvider.notifier()).endSession(reason);
+    co_await std::move(ending);
 }
 
 QCoro::Task<int> nothingSent() { co_return 0; }
@@ -163,6 +174,9 @@ const state::Provider<std::shared_ptr<core::ApiClient>> apiClientProvider(
         const auto alive = aliveFlag(ref);
         deps.acceptLanguage = [&container, alive] {
             return *alive ? languageCode(container.read(localeProvider)) : QString();
+        };
+        deps.onSessionEnded = [&container, alive](core::ApiException reason) {
+            return endSession(container, alive, std::move(reason));
         };
         deps.secureStore = secure.get();
         deps.timers = ref.watch(clockProvider);
