@@ -85,12 +85,23 @@ inline models::AppUser pupil(qint64 id = 7, std::optional<qint64> yearId = 3) {
     return user;
 }
 
+// The fake backend, the test's user, a virtual clock and an in-memory store, plus `more`.
+inline QList<state::Override> fakeBackend(std::shared_ptr<SlowFakeApi> api,
+                                          std::shared_ptr<core::PrefsLocalStore> store,
+                                          core::ManualClock& clock,
+                                          QList<state::Override> more = {}) {
+    QList<state::Override> overrides = {
+        providers::physicsApiProvider.overrideWithValue(std::move(api)),
+        providers::currentUserProvider.overrideWith(
+            [](state::Ref& ref) { return ref.watch(testUserProvider); }),
+        providers::clockProvider.overrideWithValue(&clock),
+        providers::localStoreProvider.overrideWithValue(std::move(store))};
+    return overrides + more;
+}
+
 class SignedInTest : public ::testing::Test {
 protected:
-    explicit SignedInTest(std::optional<models::AppUser> user = pupil())
-        : m_initialUser(user) {}
-
-    void SetUp() override { setUser(m_initialUser); }
+    void SetUp() override { setUser(pupil()); }
 
     void setUser(std::optional<models::AppUser> user) {
         container.read(testUserProvider.notifier()).set(std::move(user));
@@ -99,16 +110,7 @@ protected:
     core::ManualClock clock;
     std::shared_ptr<SlowFakeApi> api = std::make_shared<SlowFakeApi>(clock);
     std::shared_ptr<core::PrefsLocalStore> store = std::make_shared<core::PrefsLocalStore>();
-    state::ProviderContainer container{
-        {providers::physicsApiProvider.overrideWithValue(api),
-         providers::currentUserProvider.overrideWith(
-             [](state::Ref& ref) { return ref.watch(testUserProvider); }),
-         providers::clockProvider.overrideWithValue(&clock),
-         providers::localStoreProvider.overrideWithValue(store)},
-        &clock};
-
-private:
-    std::optional<models::AppUser> m_initialUser;
+    state::ProviderContainer container{fakeBackend(api, store, clock), &clock};
 };
 
 // The code of the ApiException an async value failed with; none otherwise.
