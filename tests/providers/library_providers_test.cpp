@@ -1,8 +1,12 @@
 // The session link of the library, favourites and notification providers: signed out they
-// fail `unauthenticated` without a request; a new user, year or epoch loads them again.
+// fail `unauthenticated` without a request; a new user or epoch loads them again, a new year
+// or subject only the library.
 #include "providers/favorites_notifier.h"
 #include "providers/library_providers.h"
 #include "providers/notifications_notifier.h"
+#include "providers/subject_providers.h"
+
+#include "core/run_task.h"
 
 #include "library_test_fixture.h"
 
@@ -74,11 +78,14 @@ TEST_F(SessionLinkTest, ANewUserOrEpochLoadsAgain) {
     setUser(moved);
     EXPECT_EQ(countAll(), QList<int>({2, 1, 1, 1})) << "only the library follows the year";
 
+    test::runTask(container.read(activeSubjectIdProvider.notifier()).set(2));
+    EXPECT_EQ(countAll(), QList<int>({3, 1, 1, 1})) << "only the library follows the subject";
+
     container.read(sessionEpochProvider.notifier()).update([](int e) { return e + 1; });
-    EXPECT_EQ(countAll(), QList<int>({3, 2, 2, 2}));
+    EXPECT_EQ(countAll(), QList<int>({4, 2, 2, 2}));
 
     setUser(test::pupil(8));
-    EXPECT_EQ(countAll(), QList<int>({4, 3, 3, 3}));
+    EXPECT_EQ(countAll(), QList<int>({5, 3, 3, 3}));
 }
 
 } // namespace
