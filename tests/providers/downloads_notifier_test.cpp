@@ -1,6 +1,7 @@
 // Saved documents: the saved files loaded without a session, separate progress for saves
 // running side by side, in-flight marks cleared in every outcome, deletions published only
 // once done, and the clean-up of items the service marks view-only.
+#include "providers/auth_notifier.h"
 #include "providers/downloads_notifier.h"
 #include "providers/saved_documents_providers.h"
 #include "providers/view_only.h"
@@ -113,6 +114,14 @@ TEST_F(DownloadsTest, SavedFilesLoadWithoutASessionAndSurviveSignOut) {
     EXPECT_FALSE(value().hasError());
     EXPECT_EQ(keys(), QStringList({"exam-4-1"}));
     EXPECT_TRUE(downloads().supported());
+}
+
+TEST_F(DownloadsTest, TheSessionEndLeavesAnEmptyListOfSavedDocuments) {
+    save(memory(DownloadKind::exam, 4));
+    test::runTask(container.read(authProvider.notifier()).endSession());
+    ASSERT_TRUE(test::processUntil([&] { return !value().isLoading(); }));
+    EXPECT_TRUE(manager->files().isEmpty());
+    EXPECT_TRUE(keys().isEmpty()) << "the list is read again from the emptied folder";
 }
 
 TEST_F(DownloadsTest, SavesSideBySideKeepTheirOwnProgress) {
