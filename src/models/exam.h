@@ -36,6 +36,7 @@ struct Exam {
     static Exam fromJson(const Json& json);
     // Kept for a stream when either stream is none or both are equal.
     bool isFor(std::optional<qint64> stream) const;
+    bool operator==(const Exam&) const = default;
 };
 
 struct ExamSeriesEntry {
@@ -45,10 +46,12 @@ struct ExamSeriesEntry {
     qint64 examsCount = 0;
 
     static ExamSeriesEntry fromJson(const Json& json);
+    bool operator==(const ExamSeriesEntry&) const = default;
 };
 
 struct ExamEntry {
     Exam exam;
+    bool operator==(const ExamEntry&) const = default;
 };
 
 using ExamListEntryKinds = std::variant<ExamSeriesEntry, ExamEntry>;
