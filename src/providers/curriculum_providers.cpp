@@ -4,6 +4,7 @@
 #include "providers/backend_providers.h"
 #include "providers/session_providers.h"
 #include "providers/subject_providers.h"
+#include "providers/view_only.h"
 #include "state/key_hash.h"
 
 #include <chrono>
@@ -70,6 +71,7 @@ const state::FutureProviderFamily<QList<models::LessonListItem>, qint64> unitLes
         begin(ref, kUnitKeep);
         const auto backend = api(ref);
         auto lessons = co_await backend->unitLessons(unitId);
+        forgetViewOnly(ref, {.lessons = lessons});
         co_return lessons;
     });
 
@@ -78,6 +80,7 @@ const state::FutureProviderFamily<QList<models::SummaryListItem>, qint64> unitSu
         begin(ref, kUnitKeep);
         const auto backend = api(ref);
         auto summaries = co_await backend->unitSummaries(unitId);
+        forgetViewOnly(ref, {.summaries = summaries});
         co_return summaries;
     });
 
@@ -94,6 +97,7 @@ const state::FutureProviderFamily<QList<ExamListEntry>, qint64> unitExamsProvide
         const auto streamId = ref.watch(myStreamIdProvider);
         const auto backend = api(ref);
         auto entries = ExamListEntry::forStream(co_await backend->unitExams(unitId), streamId);
+        forgetViewOnly(ref, {.exams = examsOf(entries)});
         co_return entries;
     });
 

@@ -3,6 +3,7 @@
 #include "providers/backend_providers.h"
 #include "providers/session_providers.h"
 #include "providers/subject_providers.h"
+#include "providers/view_only.h"
 
 #include <chrono>
 
@@ -22,6 +23,7 @@ const state::FutureProviderFamily<QList<ExamListEntry>, data::ExamsFilter> exams
         ref.watch(activeSubjectIdProvider);
         const auto backend = ref.watch(physicsApiProvider);
         auto entries = ExamListEntry::forStream(co_await backend->exams(filter), streamId);
+        forgetViewOnly(ref, {.exams = examsOf(entries)});
         co_return entries;
     });
 
@@ -30,6 +32,7 @@ const state::FutureProviderFamily<models::Exam, qint64> examProvider(
         requireSession(ref);
         const auto backend = ref.watch(physicsApiProvider);
         auto exam = co_await backend->exam(examId);
+        forgetViewOnly(ref, {.exams = {exam}});
         co_return exam;
     });
 
@@ -39,6 +42,7 @@ const state::FutureProviderFamily<models::ExamSeries, qint64> examSeriesProvider
         const auto streamId = ref.watch(myStreamIdProvider);
         const auto backend = ref.watch(physicsApiProvider);
         auto series = (co_await backend->examSeries(seriesId)).forStream(streamId);
+        forgetViewOnly(ref, {.exams = series.exams});
         co_return series;
     });
 

@@ -3,6 +3,7 @@
 #include "data/physics_api.h"
 #include "providers/backend_providers.h"
 #include "providers/session_providers.h"
+#include "providers/view_only.h"
 
 #include <chrono>
 
@@ -27,6 +28,8 @@ const state::FutureProviderFamily<models::LessonDetail, qint64> lessonProvider(
         ref.cacheFor(300s);
         const auto backend = api(ref);
         auto lesson = co_await backend->lesson(lessonId);
+        const models::LessonListItem& asItem = lesson;
+        forgetViewOnly(ref, {.documents = lesson.documents, .lessons = {asItem}});
         co_return lesson;
     });
 
@@ -52,6 +55,7 @@ const state::FutureProviderFamily<SummaryDetail, qint64> lessonSummaryProvider(
         requireSession(ref);
         const auto backend = api(ref);
         auto summary = co_await backend->lessonSummary(lessonId);
+        forgetViewOnly(ref, {.summaries = {summary}});
         co_return summary;
     });
 
@@ -60,6 +64,7 @@ const state::FutureProviderFamily<SummaryDetail, qint64> summaryProvider(
         requireSession(ref);
         const auto backend = api(ref);
         auto summary = co_await backend->summary(summaryId);
+        forgetViewOnly(ref, {.summaries = {summary}});
         co_return summary;
     });
 

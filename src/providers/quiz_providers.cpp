@@ -4,6 +4,9 @@
 #include "providers/curriculum_providers.h"
 #include "providers/session_providers.h"
 #include "providers/subject_providers.h"
+#include "providers/home_providers.h"
+#include "providers/library_providers.h"
+#include "providers/review_providers.h"
 #include "state/key_hash.h"
 
 #include <chrono>
@@ -76,6 +79,9 @@ void invalidateAfterQuizSubmit(state::ProviderContainer& container, bool daily,
     container.invalidate(quizAttemptsProvider);
     if (unitId)
         container.invalidate(unitQuizzesProvider(*unitId));
+    container.invalidate(homeProvider);
+    container.invalidate(libraryProvider);
+    container.invalidate(reviewsProvider);
     container.invalidate(mistakesProvider);
     if (daily)
         container.invalidate(dailyChallengeProvider);

@@ -23,6 +23,9 @@ TEST_F(StudyDataTest, QuizSubmitInvalidatesExactlyItsTargetsInOrder) {
              "quizzes(none,none,5)",
              "quizAttempts(1,none,none)",
              "unitQuizzes(5)",
+             "home()",
+             "library()",
+             "reviews()",
              "mistakes(none,10)",
          }},
         {true,
@@ -30,6 +33,9 @@ TEST_F(StudyDataTest, QuizSubmitInvalidatesExactlyItsTargetsInOrder) {
          {
              "quizzes(none,none,5)",
              "quizAttempts(1,none,none)",
+             "home()",
+             "library()",
+             "reviews()",
              "mistakes(none,10)",
              "dailyChallenge()",
          }},
@@ -43,6 +49,9 @@ TEST_F(StudyDataTest, QuizSubmitInvalidatesExactlyItsTargetsInOrder) {
     keep(quizAttemptsProvider({1, std::nullopt}));
     keep(unitQuizzesProvider(5));
     keep(unitQuizzesProvider(6));
+    keep(homeProvider);
+    keep(libraryProvider);
+    keep(reviewsProvider(std::nullopt));
     keep(mistakesProvider(std::nullopt));
     keep(dailyChallengeProvider);
     // Kept as they are: the paper, a past result, exams and the unit itself.

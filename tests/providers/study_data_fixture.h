@@ -11,6 +11,9 @@
 #include "providers/core_providers.h"
 #include "providers/session_providers.h"
 #include "state/notifier_provider.h"
+#include "providers/home_providers.h"
+#include "providers/library_providers.h"
+#include "providers/review_providers.h"
 
 #include <vector>
 
@@ -67,6 +70,9 @@ protected:
                 providers::localStoreProvider.overrideWithValue(store),
                 providers::currentUserProvider.overrideWith(
                     [this](state::Ref& ref) { return ref.watch(pupil); }),
+                providers::homeProvider.overrideWith(recorded<models::HomeData>("home()")),
+                providers::libraryProvider.overrideWith(recorded<models::LibraryData>("library()")),
+                providers::reviewsProvider.overrideWith(recorded<models::ReviewsHub>("reviews()")),
         };
     }
     state::ProviderContainer container{overrides(), &clock};

@@ -3,6 +3,7 @@
 // of each kind of read.
 #include "providers/curriculum_providers.h"
 #include "providers/exam_providers.h"
+#include "providers/exercise_providers.h"
 #include "providers/lesson_providers.h"
 #include "providers/quiz_providers.h"
 #include "study_data_fixture.h"
@@ -66,6 +67,8 @@ QList<Read> everyRead() {
         read("lessonExercises(7)", lessonExercisesProvider(7)),
         read("lessonSummary(7)", lessonSummaryProvider(7)),
         read("summary(8)", summaryProvider(8)),
+        read("exercise(9)", exerciseProvider(9)),
+        read("exerciseSolution(9)", exerciseSolutionProvider(9)),
         read("exams(2,none,prep,5)", examsProvider(prep)),
         read("exam(4)", examProvider(4)),
         read("examSeries(6)", examSeriesProvider(6)),
@@ -126,6 +129,7 @@ TEST_F(StudyDataTest, ReadsStayCachedForTheirKeepAliveThenGo) {
         {"unit(5)", 300s},
         {"lessonHtml(7)", 600s},
         {"lessonSummary(7)", 0s},
+        {"exercise(9)", 300s},
         {"exam(4)", 0s},
         {"quizzes(7,none,none)", 300s},
         {"dailyChallenge()", 0s},
