@@ -30,10 +30,6 @@ size_t qHash(const ExperimentsKey& key, size_t seed) {
     return state::hashFields(seed, key.category, key.schoolYearId);
 }
 
-size_t qHash(const YearLabKey& key, size_t seed) {
-    return state::hashFields(seed, key.streamId, key.yearId);
-}
-
 const state::FutureProviderFamily<QList<ExperimentSummary>, ExperimentsKey> experimentsProvider(
     state::autoDispose,
     [](state::Ref& ref, const ExperimentsKey& key) -> QCoro::Task<QList<ExperimentSummary>> {
@@ -44,14 +40,25 @@ const state::FutureProviderFamily<QList<ExperimentSummary>, ExperimentsKey> expe
         co_return co_await api->experiments(key.schoolYearId, key.category);
     });
 
-const state::FutureProviderFamily<QList<ExperimentSummary>, YearLabKey> yearExperimentsProvider(
+const state::FutureProviderFamily<QList<ExperimentSummary>, YearKey> yearExperimentsProvider(
     state::autoDispose,
-    [](state::Ref& ref, const YearLabKey& key) -> QCoro::Task<QList<ExperimentSummary>> {
+    [](state::Ref& ref, const YearKey& key) -> QCoro::Task<QList<ExperimentSummary>> {
         requireSession(ref);
         ref.cacheFor(std::chrono::seconds(600));
         ref.watch(activeSubjectIdProvider);
         const auto api = ref.watch(physicsApiProvider);
         co_return co_await api->experiments(key.yearId, std::nullopt, key.streamId);
+    });
+
+const state::FutureProviderFamily<QList<LabChapter>, YearKey> labChaptersProvider(
+    state::autoDispose, [](state::Ref& ref, const YearKey& key) -> QCoro::Task<QList<LabChapter>> {
+        requireSession(ref);
+        // Both loads start before either is awaited, so they run side by side.
+        const auto year = ref.watch(yearProvider(key).future());
+        const auto experiments = ref.watch(yearExperimentsProvider(key).future());
+        const models::YearDetail detail = co_await year;
+        const QList<ExperimentSummary> list = co_await experiments;
+        co_return labChaptersOf(detail.units, list);
     });
 
 const state::FutureProviderFamily<models::ExperimentDetail, QString> experimentProvider(

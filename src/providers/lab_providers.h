@@ -3,6 +3,7 @@
 
 #include "models/curriculum.h"
 #include "models/experiment.h"
+#include "providers/curriculum_providers.h"
 #include "state/future_provider.h"
 
 #include <QList>
@@ -30,19 +31,14 @@ struct ExperimentsKey {
 };
 size_t qHash(const ExperimentsKey& key, size_t seed = 0);
 
-struct YearLabKey {
-    std::optional<qint64> streamId;
-    qint64 yearId = 0;
-    bool operator==(const YearLabKey&) const = default;
-};
-size_t qHash(const YearLabKey& key, size_t seed = 0);
-
 // Kept 600 s after each load.
 extern const state::FutureProviderFamily<QList<models::ExperimentSummary>, ExperimentsKey>
     experimentsProvider;
 // Kept 600 s after each load.
-extern const state::FutureProviderFamily<QList<models::ExperimentSummary>, YearLabKey>
+extern const state::FutureProviderFamily<QList<models::ExperimentSummary>, YearKey>
     yearExperimentsProvider;
+// The year's units with their experiments; keeps nothing itself (its two sources keep 600 s).
+extern const state::FutureProviderFamily<QList<LabChapter>, YearKey> labChaptersProvider;
 // By slug.
 extern const state::FutureProviderFamily<models::ExperimentDetail, QString> experimentProvider;
 

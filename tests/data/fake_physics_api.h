@@ -1,6 +1,7 @@
 #pragma once
 // A backend for tests: every operation records "name(arguments)" and answers the value set for
-// its name (a default value otherwise), or throws `failure` when one is set.
+// its name (a default value otherwise), or throws `failure` (every operation) or the failure set
+// for its name.
 
 #include "core/network/api_exception.h"
 #include "data/physics_api.h"
@@ -19,6 +20,7 @@ public:
     QStringList calls;
     QHash<QString, std::any> results;
     std::optional<core::ApiException> failure;
+    QHash<QString, core::ApiException> failures; // by operation name
 
     template <class T> void answer(const QString& name, T value) {
         results.insert(name, std::move(value));
@@ -123,6 +125,8 @@ private:
         calls.append(op + QLatin1Char('(') + arguments + QLatin1Char(')'));
         if (failure)
             throw *failure;
+        if (const auto it = failures.constFind(op); it != failures.constEnd())
+            throw *it;
         if constexpr (!std::is_void_v<T>) {
             const auto it = results.constFind(op);
             co_return it == results.constEnd() ? T{} : std::any_cast<T>(*it);

@@ -1,6 +1,7 @@
 // The home, lab and review data providers: the session comes first (no request while signed
 // out), each makes its one call with the key's arguments, and each reloads on exactly the
 // context values it watches.
+#include "providers/curriculum_providers.h"
 #include "providers/home_providers.h"
 #include "providers/lab_providers.h"
 #include "providers/review_providers.h"
@@ -121,7 +122,7 @@ TEST_F(DataProvidersTest, WhatEachProviderReloadsOn) {
 
 TEST_F(DataProvidersTest, LabListsStayCachedForTenMinutesWithoutListeners) {
     signIn(5);
-    const YearLabKey key{2, 1};
+    const YearKey key{2, 1};
     {
         auto sub = graph().listen(yearExperimentsProvider(key), [](const auto&) {});
     }
@@ -167,6 +168,49 @@ TEST(LabChaptersOf, GroupsByUnitInListOrder) {
     EXPECT_EQ(ids(chapters[0]), (QList<qint64>{2, 3}));
     EXPECT_EQ(ids(chapters[1]), (QList<qint64>{1, 2}));
     EXPECT_TRUE(labChaptersOf({unit(10)}, {experiment(1, 5)}).isEmpty());
+}
+
+QList<qint64> chapterUnits(const state::AsyncValue<QList<LabChapter>>& value) {
+    QList<qint64> ids;
+    if (const auto* chapters = value.valueOrNull())
+        for (const LabChapter& c : *chapters)
+            ids.append(c.unit.id);
+    return ids;
+}
+
+TEST_F(DataProvidersTest, LabChaptersJoinTheYearAndItsExperimentsAndFailWithEither) {
+    const YearKey key{2, 1};
+    EXPECT_EQ(errorCode(graph(), labChaptersProvider(key)), core::ApiErrorCode::unauthenticated);
+    EXPECT_TRUE(takeCalls().isEmpty());
+
+    signIn(5);
+    models::YearDetail year;
+    year.units = {unit(10), unit(20), unit(30)};
+    api->answer(QStringLiteral("year"), year);
+    api->answer(QStringLiteral("experiments"),
+                QList<models::ExperimentSummary>{experiment(1, 20), experiment(2, 10)});
+    auto sub = graph().listen(labChaptersProvider(key), [](const auto&) {});
+    EXPECT_EQ(chapterUnits(graph().read(labChaptersProvider(key))), (QList<qint64>{10, 20}));
+    QStringList calls = takeCalls();
+    calls.sort();
+    EXPECT_EQ(calls, (QStringList{"experiments(1,none,2)", "year(1,2)"}));
+
+    // The lab's refresh: a reloaded year gives new chapters without asking for the experiments.
+    year.units = {unit(20)};
+    api->answer(QStringLiteral("year"), year);
+    graph().invalidate(yearProvider(key));
+    EXPECT_EQ(chapterUnits(graph().read(labChaptersProvider(key))), (QList<qint64>{20}));
+    EXPECT_EQ(takeCalls(), QStringList{"year(1,2)"});
+
+    for (const char* failing : {"year", "experiments"}) {
+        SCOPED_TRACE(failing);
+        api->failures.insert(QString::fromLatin1(failing),
+                             core::ApiException(core::ApiErrorCode::network));
+        graph().invalidate(yearProvider(key));
+        graph().invalidate(yearExperimentsProvider(key));
+        EXPECT_EQ(errorCode(graph(), labChaptersProvider(key)), core::ApiErrorCode::network);
+        api->failures.clear();
+    }
 }
 
 } // namespace
