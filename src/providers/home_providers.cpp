@@ -9,11 +9,11 @@
 
 namespace orva::providers {
 
-const state::StateProvider<std::optional<QDateTime>> homeLoadedAtProvider(
-    std::optional<QDateTime>{});
+const state::StateProvider<std::optional<QDateTime>>
+    homeLoadedAtProvider(std::optional<QDateTime>{});
 
-const state::FutureProvider<models::HomeData> homeProvider(
-    [](state::Ref& ref) -> QCoro::Task<models::HomeData> {
+const state::FutureProvider<models::HomeData>
+    homeProvider([](state::Ref& ref) -> QCoro::Task<models::HomeData> {
         requireSession(ref);
         watchProfileYear(ref, /*withName=*/true);
         core::Clock* clock = ref.watch(clockProvider);

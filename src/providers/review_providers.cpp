@@ -16,7 +16,8 @@ size_t qHash(const FlashcardsKey& key, size_t seed) {
 
 const state::FutureProviderFamily<models::ReviewsHub, std::optional<qint64>> reviewsProvider(
     state::autoDispose,
-    [](state::Ref& ref, const std::optional<qint64>& schoolYearId) -> QCoro::Task<models::ReviewsHub> {
+    [](state::Ref& ref,
+       const std::optional<qint64>& schoolYearId) -> QCoro::Task<models::ReviewsHub> {
         requireSession(ref);
         ref.cacheFor(std::chrono::seconds(300));
         ref.watch(activeSubjectIdProvider);

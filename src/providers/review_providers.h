@@ -18,8 +18,7 @@ struct FlashcardsKey {
 size_t qHash(const FlashcardsKey& key, size_t seed = 0);
 
 // Keyed by school year; none follows the pupil's own year and stream. Kept 300 s.
-extern const state::FutureProviderFamily<models::ReviewsHub, std::optional<qint64>>
-    reviewsProvider;
+extern const state::FutureProviderFamily<models::ReviewsHub, std::optional<qint64>> reviewsProvider;
 extern const state::FutureProviderFamily<QList<models::Flashcard>, FlashcardsKey>
     flashcardsProvider;
 

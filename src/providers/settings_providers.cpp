@@ -40,8 +40,9 @@ QString languageCode(const QLocale& locale) {
     return QLocale::languageToCode(locale.language());
 }
 
-QCoro::Task<> SettingNotifierBase::finishWrite([[maybe_unused]] std::shared_ptr<core::LocalStore> store,
-                                               QCoro::Task<> write, QString key) {
+QCoro::Task<>
+SettingNotifierBase::finishWrite([[maybe_unused]] std::shared_ptr<core::LocalStore> store,
+                                 QCoro::Task<> write, QString key) {
     // `store` rides along so that it outlives the write.
     try {
         co_await std::move(write);
@@ -76,8 +77,8 @@ QCoro::Task<> LocaleNotifier::set(QLocale locale) {
     if (!supported || *supported == state())
         co_return;
     setState(*supported);
-    auto write = finishWrite(m_store, m_store->setString(settingsKeys::locale, code),
-                             settingsKeys::locale);
+    auto write =
+        finishWrite(m_store, m_store->setString(settingsKeys::locale, code), settingsKeys::locale);
     co_await std::move(write);
 }
 
@@ -104,8 +105,9 @@ QCoro::Task<> ThemeModeNotifier::set(ThemeMode mode) {
     if (!mounted() || mode == state())
         co_return;
     setState(mode);
-    auto write = finishWrite(m_store, m_store->setString(settingsKeys::themeMode, themeModeName(mode)),
-                             settingsKeys::themeMode);
+    auto write =
+        finishWrite(m_store, m_store->setString(settingsKeys::themeMode, themeModeName(mode)),
+                    settingsKeys::themeMode);
     co_await std::move(write);
 }
 
@@ -126,8 +128,8 @@ QCoro::Task<> BrandChoiceNotifier::set(BrandChoice brand) {
         co_return;
     setState(brand);
     const QString text = brand ? core::memberName(*brand) : followSubject;
-    auto write = finishWrite(m_store, m_store->setString(settingsKeys::brand, text),
-                             settingsKeys::brand);
+    auto write =
+        finishWrite(m_store, m_store->setString(settingsKeys::brand, text), settingsKeys::brand);
     co_await std::move(write);
 }
 
@@ -180,19 +182,19 @@ QCoro::Task<> QuizSettingsNotifier::save(models::QuizSettings settings) {
     if (!mounted() || settings == state())
         co_return;
     setState(settings);
-    auto write = finishWrite(m_store,
-                             m_store->setString(settingsKeys::quizSettings, settings.encode()),
-                             settingsKeys::quizSettings);
+    auto write =
+        finishWrite(m_store, m_store->setString(settingsKeys::quizSettings, settings.encode()),
+                    settingsKeys::quizSettings);
     co_await std::move(write);
 }
 
 // --- brand in effect ---
 
-const state::Provider<core::PostFrameScheduler*> postFrameSchedulerProvider(
-    [](state::Ref&) -> core::PostFrameScheduler* {
-        static core::QtPostFrameScheduler scheduler;
-        return &scheduler;
-    });
+const state::Provider<core::PostFrameScheduler*>
+postFrameSchedulerProvider([](state::Ref&) -> core::PostFrameScheduler* {
+    static core::QtPostFrameScheduler scheduler;
+    return &scheduler;
+});
 
 const state::Provider<core::AppBrand> brandProvider([](state::Ref& ref) {
     const BrandChoice choice = ref.watch(brandChoiceProvider);

@@ -92,8 +92,8 @@ QCoro::Task<> ActiveSubjectIdNotifier::set(qint64 id) {
     co_await store->setInt(activeSubjectKey, id);
 }
 
-const state::Provider<std::optional<Subject>> activeSubjectProvider(
-    [](state::Ref& ref) -> std::optional<Subject> {
+const state::Provider<std::optional<Subject>>
+    activeSubjectProvider([](state::Ref& ref) -> std::optional<Subject> {
         const auto visible = ref.watch(visibleSubjectsProvider);
         const auto activeId = ref.watch(activeSubjectIdProvider);
         if (visible.isEmpty())

@@ -35,14 +35,20 @@ const QList<Row>& rows() {
     static const QList<Row> table{
         {"home()", [](auto& g) { return errorCode(g, homeProvider); }},
         {"experiments(3,optics,none)",
-         [](auto& g) { return errorCode(g, experimentsProvider({QStringLiteral("optics"), 3})); }},
+         [](auto& g) {
+             return errorCode(g, experimentsProvider({QStringLiteral("optics"), 3}));
+         }},
         {"experiments(4,none,2)",
-         [](auto& g) { return errorCode(g, yearExperimentsProvider({2, 4})); }},
+         [](auto& g) {
+             return errorCode(g, yearExperimentsProvider({2, 4}));
+         }},
         {"experiment(pendulum)",
          [](auto& g) { return errorCode(g, experimentProvider(QStringLiteral("pendulum"))); }},
         {"reviews(none)", [](auto& g) { return errorCode(g, reviewsProvider(std::nullopt)); }},
         {"flashcards(true,9)",
-         [](auto& g) { return errorCode(g, flashcardsProvider({true, 9})); }},
+         [](auto& g) {
+             return errorCode(g, flashcardsProvider({true, 9}));
+         }},
     };
     return table;
 }
@@ -112,9 +118,9 @@ TEST_F(DataProvidersTest, WhatEachProviderReloadsOn) {
     EXPECT_EQ(sortedCalls(), (QStringList{"flashcards(false,none)", "home()", "reviews(none)"}));
 
     runTask(graph().read(activeSubjectIdProvider.notifier()).set(8)); // another subject
-    EXPECT_EQ(sortedCalls(), (QStringList{"experiments(1,none,2)", "flashcards(false,7)",
-                                  "flashcards(false,none)", "home()", "reviews(1)",
-                                  "reviews(none)"}));
+    EXPECT_EQ(sortedCalls(),
+              (QStringList{"experiments(1,none,2)", "flashcards(false,7)", "flashcards(false,none)",
+                           "home()", "reviews(1)", "reviews(none)"}));
 
     graph().read(sessionEpochProvider.notifier()).update([](int e) { return e + 1; });
     EXPECT_EQ(takeCalls().size(), 7); // everything, the experiment page included
@@ -152,10 +158,9 @@ models::ExperimentSummary experiment(qint64 id, std::optional<qint64> unitId,
 }
 
 TEST(LabChaptersOf, GroupsByUnitInListOrder) {
-    const auto chapters = labChaptersOf(
-        {unit(10), unit(20), unit(30)},
-        {experiment(1, 20), experiment(2, 99, {10, 20}), experiment(3, std::nullopt, {10}),
-         experiment(4, 77)});
+    const auto chapters = labChaptersOf({unit(10), unit(20), unit(30)},
+                                        {experiment(1, 20), experiment(2, 99, {10, 20}),
+                                         experiment(3, std::nullopt, {10}), experiment(4, 77)});
     ASSERT_EQ(chapters.size(), 2); // unit 30 has none; experiment 4 belongs nowhere
     EXPECT_EQ(chapters[0].unit.id, 10);
     EXPECT_EQ(chapters[1].unit.id, 20);

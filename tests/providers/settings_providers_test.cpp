@@ -2,14 +2,14 @@
 // change, the new value published before its key is written, a failed write kept in memory.
 #include "providers/settings_providers.h"
 
-#include "core/run_task.h"
 #include "core/async/post_frame.h"
+#include "core/run_task.h"
 #include "core/theme/app_motion.h"
 #include "core/theme/app_palette.h"
 #include "data/demo/demo_controls.h"
+#include "providers/core_providers.h"
 #include "providers/subject_providers.h"
 #include "pupil_graph_fixture.h"
-#include "providers/core_providers.h"
 #include "recording_local_store.h"
 #include "state/provider_container.h"
 
@@ -27,8 +27,8 @@ struct SettingsTest : ::testing::Test {
 
     state::ProviderContainer& graph() {
         if (!container)
-            container = std::make_unique<state::ProviderContainer>(
-                std::initializer_list<state::Override>{
+            container =
+                std::make_unique<state::ProviderContainer>(std::initializer_list<state::Override>{
                     localStoreProvider.overrideWithValue(store)});
         return *container;
     }
@@ -109,8 +109,9 @@ TEST_F(SettingsTest, EveryNotifierPublishesBeforeWritingAndWritesOnlyChanges) {
         else if (key == settingsKeys::themeMode)
             seenAtWrite << themeModeName(g.read(themeModeProvider));
         else if (key == settingsKeys::brand)
-            seenAtWrite << (g.read(brandChoiceProvider) ? core::memberName(*g.read(brandChoiceProvider))
-                                                        : QStringLiteral("none"));
+            seenAtWrite << (g.read(brandChoiceProvider)
+                                ? core::memberName(*g.read(brandChoiceProvider))
+                                : QStringLiteral("none"));
         else if (key == settingsKeys::fonts)
             seenAtWrite << g.read(fontSettingsProvider).encode();
         else if (key == settingsKeys::reduceMotion)
@@ -162,7 +163,8 @@ TEST_F(SettingsTest, ReducedMotionFlagIsSetBeforeListenersHearAndAtBuild) {
 
 TEST_F(SettingsTest, AFailedWriteKeepsTheNewValueAndDoesNotFail) {
     store->failWrites = true;
-    EXPECT_NO_THROW(test::runTask(graph().read(themeModeProvider.notifier()).set(ThemeMode::light)));
+    EXPECT_NO_THROW(
+        test::runTask(graph().read(themeModeProvider.notifier()).set(ThemeMode::light)));
     EXPECT_EQ(graph().read(themeModeProvider), ThemeMode::light);
     EXPECT_EQ(store->writes.size(), 1);
 }

@@ -62,8 +62,9 @@ TEST_F(SubjectsTest, ActiveSubjectResolution) {
         } else {
             EXPECT_TRUE(store->writes.isEmpty());
         }
-        EXPECT_EQ(graph().read(activeSubjectProvider) ? std::optional(graph().read(activeSubjectProvider)->id)
-                                                      : std::nullopt,
+        EXPECT_EQ(graph().read(activeSubjectProvider)
+                      ? std::optional(graph().read(activeSubjectProvider)->id)
+                      : std::nullopt,
                   c.active);
     }
 }
