@@ -10,8 +10,8 @@
 
 namespace orva::providers {
 
-const state::FutureProvider<std::optional<models::AppConfigData>> appConfigProvider(
-    [](state::Ref& ref) -> QCoro::Task<std::optional<models::AppConfigData>> {
+const state::FutureProvider<std::optional<models::AppConfigData>>
+    appConfigProvider([](state::Ref& ref) -> QCoro::Task<std::optional<models::AppConfigData>> {
         try {
             const auto api = ref.read(physicsApiProvider);
             core::TimeSource* clock = ref.read(clockProvider);

@@ -64,8 +64,8 @@ QCoro::Task<std::optional<QString>> serverClientIdOf(state::ProviderContainer* c
 
 } // namespace
 
-const state::Provider<std::shared_ptr<data::GoogleAuthGateway>> googleAuthGatewayProvider(
-    [](state::Ref& ref) -> std::shared_ptr<data::GoogleAuthGateway> {
+const state::Provider<std::shared_ptr<data::GoogleAuthGateway>>
+    googleAuthGatewayProvider([](state::Ref& ref) -> std::shared_ptr<data::GoogleAuthGateway> {
         // The gateway lives as long as the container that built it.
         state::ProviderContainer* container = &ref.container();
         return std::make_shared<data::GoogleSignInGateway>(
@@ -81,9 +81,13 @@ const AuthState* AuthNotifier::current() const {
     return value.hasError() ? nullptr : value.valueOrNull();
 }
 
-void AuthNotifier::publish(AuthState next) { setData(std::move(next)); }
+void AuthNotifier::publish(AuthState next) {
+    setData(std::move(next));
+}
 
-std::shared_ptr<data::PhysicsApi> AuthNotifier::api() { return ref().read(physicsApiProvider); }
+std::shared_ptr<data::PhysicsApi> AuthNotifier::api() {
+    return ref().read(physicsApiProvider);
+}
 
 std::shared_ptr<data::GoogleAuthGateway> AuthNotifier::googleGateway() {
     return ref().read(googleAuthGatewayProvider);
@@ -213,7 +217,8 @@ QCoro::Task<void> AuthNotifier::signIn(Action action, bool google) {
 }
 
 QCoro::Task<void> AuthNotifier::login(QString email, QString password) {
-    auto run = signIn([email, password](data::PhysicsApi& api) { return api.login(email, password); });
+    auto run =
+        signIn([email, password](data::PhysicsApi& api) { return api.login(email, password); });
     co_await std::move(run);
 }
 
@@ -228,8 +233,8 @@ QCoro::Task<void> AuthNotifier::loginWithDevice(models::DeviceLoginRequest reque
 }
 
 QCoro::Task<void> AuthNotifier::signInWithGoogleIdToken(QString idToken) {
-    auto run = signIn([idToken](data::PhysicsApi& api) { return api.loginWithGoogle(idToken); },
-                      true);
+    auto run =
+        signIn([idToken](data::PhysicsApi& api) { return api.loginWithGoogle(idToken); }, true);
     co_await std::move(run);
 }
 
@@ -360,7 +365,9 @@ QCoro::Task<void> AuthNotifier::endSession(const ApiException& reason) {
     co_await endSessionWith(reason);
 }
 
-QCoro::Task<void> AuthNotifier::endSession() { co_await endSessionWith(std::nullopt); }
+QCoro::Task<void> AuthNotifier::endSession() {
+    co_await endSessionWith(std::nullopt);
+}
 
 QCoro::Task<void> AuthNotifier::endSessionWith(std::optional<ApiException> reason) {
     const auto self = retain();

@@ -5,9 +5,9 @@ namespace orva::providers {
 bool AuthSignedOut::operator==(const AuthSignedOut& other) const {
     if (reason.has_value() != other.reason.has_value())
         return false;
-    return !reason || (reason->code() == other.reason->code() &&
-                       reason->status() == other.reason->status() &&
-                       reason->message() == other.reason->message());
+    return !reason ||
+           (reason->code() == other.reason->code() && reason->status() == other.reason->status() &&
+            reason->message() == other.reason->message());
 }
 
 } // namespace orva::providers

@@ -41,7 +41,7 @@ template <class T, class... Kept>
 std::shared_ptr<T> keeping(std::shared_ptr<T> service, Kept... kept) {
     T* raw = service.get();
     auto owner = std::make_shared<std::tuple<std::shared_ptr<T>, Kept...>>(std::move(service),
-                                                                          std::move(kept)...);
+                                                                           std::move(kept)...);
     return std::shared_ptr<T>(std::move(owner), raw);
 }
 
@@ -74,7 +74,9 @@ QCoro::Task<void> endSession(ProviderContainer& container, std::shared_ptr<bool>
     co_await std::move(ending);
 }
 
-QCoro::Task<int> nothingSent() { co_return 0; }
+QCoro::Task<int> nothingSent() {
+    co_return 0;
+}
 
 QCoro::Task<int> flushOutbox(std::shared_ptr<data::Outbox> outbox,
                              std::shared_ptr<core::ApiClient> client,
@@ -103,8 +105,8 @@ QCoro::Task<void> flushInBackground(OutboxFlusher flush) {
 
 } // namespace
 
-const state::Provider<std::shared_ptr<core::SecureStore>> secureStoreProvider(
-    [](Ref&) -> std::shared_ptr<core::SecureStore> {
+const state::Provider<std::shared_ptr<core::SecureStore>>
+    secureStoreProvider([](Ref&) -> std::shared_ptr<core::SecureStore> {
         std::shared_ptr<core::SecureKeyValue> backend;
         if (core::PlatformSecureKeyValue::isBuiltIn())
             backend = std::make_shared<core::PlatformSecureKeyValue>(secureStorageService,
@@ -114,33 +116,33 @@ const state::Provider<std::shared_ptr<core::SecureStore>> secureStoreProvider(
         return keeping(std::make_shared<core::SecureStore>(*backend, nullptr), backend);
     });
 
-const state::Provider<std::shared_ptr<core::DeviceIdService>> deviceIdServiceProvider(
-    [](Ref& ref) {
-        auto secure = ref.watch(secureStoreProvider);
-        return keeping(std::make_shared<core::DeviceIdService>(*secure), secure);
-    });
+const state::Provider<std::shared_ptr<core::DeviceIdService>> deviceIdServiceProvider([](Ref& ref) {
+    auto secure = ref.watch(secureStoreProvider);
+    return keeping(std::make_shared<core::DeviceIdService>(*secure), secure);
+});
 
-const state::Provider<std::shared_ptr<const core::AssetBundle>> assetBundleProvider(
-    [](Ref&) -> std::shared_ptr<const core::AssetBundle> {
+const state::Provider<std::shared_ptr<const core::AssetBundle>>
+    assetBundleProvider([](Ref&) -> std::shared_ptr<const core::AssetBundle> {
         return std::make_shared<const core::AssetBundle>(core::AssetBundle::applicationRoot());
     });
 
-const state::Provider<std::shared_ptr<const core::AppDirs>> appDirsProvider(
-    [](Ref&) -> std::shared_ptr<const core::AppDirs> {
+const state::Provider<std::shared_ptr<const core::AppDirs>>
+    appDirsProvider([](Ref&) -> std::shared_ptr<const core::AppDirs> {
         return std::make_shared<const core::AppDirs>();
     });
 
-const state::Provider<std::shared_ptr<core::OfflineVault>> offlineVaultProvider(
-    [](Ref&) { return std::make_shared<core::OfflineVault>(); });
+const state::Provider<std::shared_ptr<core::OfflineVault>> offlineVaultProvider([](Ref&) {
+    return std::make_shared<core::OfflineVault>();
+});
 
-const state::Provider<std::shared_ptr<core::OfflineHousekeeping>> offlineHousekeepingProvider(
-    [](Ref& ref) {
+const state::Provider<std::shared_ptr<core::OfflineHousekeeping>>
+    offlineHousekeepingProvider([](Ref& ref) {
         auto dirs = ref.watch(appDirsProvider);
         return keeping(std::make_shared<core::OfflineHousekeeping>(*dirs), dirs);
     });
 
-const state::Provider<std::shared_ptr<core::JsonCache>> jsonCacheProvider(
-    [](Ref& ref) -> std::shared_ptr<core::JsonCache> {
+const state::Provider<std::shared_ptr<core::JsonCache>>
+    jsonCacheProvider([](Ref& ref) -> std::shared_ptr<core::JsonCache> {
         auto dirs = ref.watch(appDirsProvider);
         auto vault = ref.watch(offlineVaultProvider);
         core::TimeSource* time = ref.watch(clockProvider);
@@ -157,11 +159,12 @@ const state::Provider<std::shared_ptr<core::MediaFetcher>> mediaFetcherProvider(
 
 const state::Provider<bool> fakeMediaProvider([](Ref&) { return false; });
 
-const state::Provider<QString> serviceBaseUrlProvider(
-    [](Ref&) { return core::AppConfig::apiBaseUrl().trimmed(); });
+const state::Provider<QString> serviceBaseUrlProvider([](Ref&) {
+    return core::AppConfig::apiBaseUrl().trimmed();
+});
 
-const state::Provider<std::shared_ptr<core::ApiClient>> apiClientProvider(
-    [](Ref& ref) -> std::shared_ptr<core::ApiClient> {
+const state::Provider<std::shared_ptr<core::ApiClient>>
+    apiClientProvider([](Ref& ref) -> std::shared_ptr<core::ApiClient> {
         const QString baseUrl = ref.watch(serviceBaseUrlProvider);
         if (baseUrl.isEmpty())
             return nullptr;
@@ -193,20 +196,19 @@ const state::Provider<OutboxFlusher> outboxFlusherProvider([](Ref& ref) -> Outbo
     return [outbox, client, userId] { return flushOutbox(outbox, client, userId()); };
 });
 
-const state::Provider<std::shared_ptr<data::DownloadManager>> downloadManagerProvider(
-    [](Ref& ref) {
-        core::TimeSource* clock = ref.watch(clockProvider);
-        auto client = ref.watch(apiClientProvider);
-        auto dirs = ref.watch(appDirsProvider);
-        auto store = ref.watch(localStoreProvider);
-        auto vault = ref.watch(offlineVaultProvider);
-        return keeping(
-            std::make_shared<data::DownloadManager>(clock, client.get(), *dirs, *store, *vault),
-            client, dirs, store, vault);
-    });
+const state::Provider<std::shared_ptr<data::DownloadManager>> downloadManagerProvider([](Ref& ref) {
+    core::TimeSource* clock = ref.watch(clockProvider);
+    auto client = ref.watch(apiClientProvider);
+    auto dirs = ref.watch(appDirsProvider);
+    auto store = ref.watch(localStoreProvider);
+    auto vault = ref.watch(offlineVaultProvider);
+    return keeping(
+        std::make_shared<data::DownloadManager>(clock, client.get(), *dirs, *store, *vault), client,
+        dirs, store, vault);
+});
 
-const state::Provider<std::shared_ptr<data::PhysicsApi>> physicsApiProvider(
-    [](Ref& ref) -> std::shared_ptr<data::PhysicsApi> {
+const state::Provider<std::shared_ptr<data::PhysicsApi>>
+    physicsApiProvider([](Ref& ref) -> std::shared_ptr<data::PhysicsApi> {
         ProviderContainer& container = ref.container();
         const auto alive = aliveFlag(ref);
         core::TimeSource* clock = ref.watch(clockProvider);
@@ -257,14 +259,14 @@ const state::Provider<std::shared_ptr<data::PhysicsApi>> physicsApiProvider(
         return std::make_shared<data::JournalingPhysicsApi>(std::move(backend), std::move(journal));
     });
 
-const state::Provider<std::shared_ptr<data::DemoControls>> demoControlsProvider(
-    [](Ref&) -> std::shared_ptr<data::DemoControls> {
+const state::Provider<std::shared_ptr<data::DemoControls>>
+    demoControlsProvider([](Ref&) -> std::shared_ptr<data::DemoControls> {
         // The demo backend's controls, taken from the decorator's inner backend, come with that
         // backend; the service backend has none.
         return nullptr;
     });
 
-const state::StateProvider<std::optional<MaintenanceNotice>> maintenanceNoticeProvider(
-    std::optional<MaintenanceNotice>{});
+const state::StateProvider<std::optional<MaintenanceNotice>>
+    maintenanceNoticeProvider(std::optional<MaintenanceNotice>{});
 
 } // namespace orva::providers

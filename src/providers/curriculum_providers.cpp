@@ -13,8 +13,8 @@ namespace orva::providers {
 
 using namespace std::chrono_literals;
 using models::ExamListEntry;
-using state::Ref;
 using state::autoDispose;
+using state::Ref;
 
 size_t qHash(const YearKey& key, size_t seed) {
     return state::hashFields(seed, key.streamId, key.yearId);
@@ -37,43 +37,45 @@ std::shared_ptr<data::PhysicsApi> api(Ref& ref) {
 
 } // namespace
 
-const state::FutureProvider<QList<models::SchoolYear>> yearsProvider(
-    [](Ref& ref) -> QCoro::Task<QList<models::SchoolYear>> {
+const state::FutureProvider<QList<models::SchoolYear>>
+    yearsProvider([](Ref& ref) -> QCoro::Task<QList<models::SchoolYear>> {
         const auto backend = api(ref);
         co_return co_await backend->years();
     });
 
-const state::FutureProviderFamily<models::YearDetail, YearKey> yearProvider(
-    autoDispose, [](Ref& ref, const YearKey& key) -> QCoro::Task<models::YearDetail> {
+const state::FutureProviderFamily<models::YearDetail, YearKey>
+    yearProvider(autoDispose, [](Ref& ref, const YearKey& key) -> QCoro::Task<models::YearDetail> {
         begin(ref, kYearKeep);
         ref.watch(activeSubjectIdProvider);
         const auto backend = api(ref);
         co_return co_await backend->year(key.yearId, key.streamId);
     });
 
-const state::FutureProviderFamily<QList<models::UnitSummary>, YearKey> yearUnitsProvider(
-    autoDispose, [](Ref& ref, const YearKey& key) -> QCoro::Task<QList<models::UnitSummary>> {
-        begin(ref, kYearKeep);
-        ref.watch(activeSubjectIdProvider);
-        const auto backend = api(ref);
-        co_return co_await backend->yearUnits(key.yearId, key.streamId);
-    });
+const state::FutureProviderFamily<QList<models::UnitSummary>, YearKey>
+    yearUnitsProvider(autoDispose,
+                      [](Ref& ref, const YearKey& key) -> QCoro::Task<QList<models::UnitSummary>> {
+                          begin(ref, kYearKeep);
+                          ref.watch(activeSubjectIdProvider);
+                          const auto backend = api(ref);
+                          co_return co_await backend->yearUnits(key.yearId, key.streamId);
+                      });
 
-const state::FutureProviderFamily<models::UnitDetail, qint64> unitProvider(
-    autoDispose, [](Ref& ref, qint64 unitId) -> QCoro::Task<models::UnitDetail> {
+const state::FutureProviderFamily<models::UnitDetail, qint64>
+    unitProvider(autoDispose, [](Ref& ref, qint64 unitId) -> QCoro::Task<models::UnitDetail> {
         begin(ref, kUnitKeep);
         const auto backend = api(ref);
         co_return co_await backend->unit(unitId);
     });
 
-const state::FutureProviderFamily<QList<models::LessonListItem>, qint64> unitLessonsProvider(
-    autoDispose, [](Ref& ref, qint64 unitId) -> QCoro::Task<QList<models::LessonListItem>> {
-        begin(ref, kUnitKeep);
-        const auto backend = api(ref);
-        auto lessons = co_await backend->unitLessons(unitId);
-        forgetViewOnly(ref, {.lessons = lessons});
-        co_return lessons;
-    });
+const state::FutureProviderFamily<QList<models::LessonListItem>, qint64>
+    unitLessonsProvider(autoDispose,
+                        [](Ref& ref, qint64 unitId) -> QCoro::Task<QList<models::LessonListItem>> {
+                            begin(ref, kUnitKeep);
+                            const auto backend = api(ref);
+                            auto lessons = co_await backend->unitLessons(unitId);
+                            forgetViewOnly(ref, {.lessons = lessons});
+                            co_return lessons;
+                        });
 
 const state::FutureProviderFamily<QList<models::SummaryListItem>, qint64> unitSummariesProvider(
     autoDispose, [](Ref& ref, qint64 unitId) -> QCoro::Task<QList<models::SummaryListItem>> {
@@ -101,12 +103,13 @@ const state::FutureProviderFamily<QList<ExamListEntry>, qint64> unitExamsProvide
         co_return entries;
     });
 
-const state::FutureProviderFamily<QList<models::QuizListItem>, qint64> unitQuizzesProvider(
-    autoDispose, [](Ref& ref, qint64 unitId) -> QCoro::Task<QList<models::QuizListItem>> {
-        begin(ref, kUnitKeep);
-        const auto backend = api(ref);
-        co_return co_await backend->unitQuizzes(unitId);
-    });
+const state::FutureProviderFamily<QList<models::QuizListItem>, qint64>
+    unitQuizzesProvider(autoDispose,
+                        [](Ref& ref, qint64 unitId) -> QCoro::Task<QList<models::QuizListItem>> {
+                            begin(ref, kUnitKeep);
+                            const auto backend = api(ref);
+                            co_return co_await backend->unitQuizzes(unitId);
+                        });
 
 const state::Provider<bool> needsOnboardingProvider([](Ref& ref) {
     if (!ref.watch(sessionUserIdProvider))

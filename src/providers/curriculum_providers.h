@@ -30,16 +30,14 @@ extern const state::FutureProviderFamily<models::YearDetail, YearKey> yearProvid
 extern const state::FutureProviderFamily<QList<models::UnitSummary>, YearKey> yearUnitsProvider;
 
 extern const state::FutureProviderFamily<models::UnitDetail, qint64> unitProvider;
-extern const state::FutureProviderFamily<QList<models::LessonListItem>, qint64>
-    unitLessonsProvider;
+extern const state::FutureProviderFamily<QList<models::LessonListItem>, qint64> unitLessonsProvider;
 extern const state::FutureProviderFamily<QList<models::SummaryListItem>, qint64>
     unitSummariesProvider;
 extern const state::FutureProviderFamily<QList<models::ExerciseListItem>, qint64>
     unitExercisesProvider;
 // Only the papers for the pupil's stream; series rows always stay.
 extern const state::FutureProviderFamily<QList<models::ExamListEntry>, qint64> unitExamsProvider;
-extern const state::FutureProviderFamily<QList<models::QuizListItem>, qint64>
-    unitQuizzesProvider;
+extern const state::FutureProviderFamily<QList<models::QuizListItem>, qint64> unitQuizzesProvider;
 
 // True while the signed-in pupil has no school year, or has a year with streams but no stream
 // (also while the years are not loaded or the year is not among them).

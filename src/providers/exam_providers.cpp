@@ -11,8 +11,8 @@ namespace orva::providers {
 
 using namespace std::chrono_literals;
 using models::ExamListEntry;
-using state::Ref;
 using state::autoDispose;
+using state::Ref;
 
 const state::FutureProviderFamily<QList<ExamListEntry>, data::ExamsFilter> examsProvider(
     autoDispose,
@@ -27,8 +27,8 @@ const state::FutureProviderFamily<QList<ExamListEntry>, data::ExamsFilter> exams
         co_return entries;
     });
 
-const state::FutureProviderFamily<models::Exam, qint64> examProvider(
-    autoDispose, [](Ref& ref, qint64 examId) -> QCoro::Task<models::Exam> {
+const state::FutureProviderFamily<models::Exam, qint64>
+    examProvider(autoDispose, [](Ref& ref, qint64 examId) -> QCoro::Task<models::Exam> {
         requireSession(ref);
         const auto backend = ref.watch(physicsApiProvider);
         auto exam = co_await backend->exam(examId);

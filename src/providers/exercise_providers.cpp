@@ -10,16 +10,17 @@
 namespace orva::providers {
 
 using namespace std::chrono_literals;
-using state::Ref;
 using state::autoDispose;
+using state::Ref;
 
-const state::FutureProviderFamily<models::ExerciseDetail, qint64> exerciseProvider(
-    autoDispose, [](Ref& ref, qint64 exerciseId) -> QCoro::Task<models::ExerciseDetail> {
-        requireSession(ref);
-        ref.cacheFor(300s);
-        const auto backend = ref.watch(physicsApiProvider);
-        co_return co_await backend->exercise(exerciseId);
-    });
+const state::FutureProviderFamily<models::ExerciseDetail, qint64>
+    exerciseProvider(autoDispose,
+                     [](Ref& ref, qint64 exerciseId) -> QCoro::Task<models::ExerciseDetail> {
+                         requireSession(ref);
+                         ref.cacheFor(300s);
+                         const auto backend = ref.watch(physicsApiProvider);
+                         co_return co_await backend->exercise(exerciseId);
+                     });
 
 const state::FutureProviderFamily<models::ExerciseSolution, qint64> exerciseSolutionProvider(
     autoDispose, [](Ref& ref, qint64 exerciseId) -> QCoro::Task<models::ExerciseSolution> {

@@ -3,8 +3,8 @@
 #include "data/physics_api.h"
 #include "providers/backend_providers.h"
 #include "providers/core_providers.h"
-#include "providers/session_providers.h"
 #include "providers/library_providers.h"
+#include "providers/session_providers.h"
 
 #include <optional>
 
@@ -29,9 +29,9 @@ void ExerciseStatusOverlayNotifier::record(const ExerciseProgress& progress) {
     ref().invalidate(libraryProvider);
 }
 
-QCoro::Task<ExerciseProgress> ExerciseStatusOverlayNotifier::setStatus(qint64 exerciseId,
-                                                                       models::ExerciseStatus status,
-                                                                       ExerciseProgress current) {
+QCoro::Task<ExerciseProgress>
+ExerciseStatusOverlayNotifier::setStatus(qint64 exerciseId, models::ExerciseStatus status,
+                                         ExerciseProgress current) {
     auto self = retain();
     const quint64 generation = m_generation;
     const auto it = state().constFind(exerciseId);

@@ -18,9 +18,8 @@ public:
     // Shows the status at once and sends it; `current` is the service's last progress of the
     // exercise, used when there is no local entry. On failure the entry found is put back
     // (or removed when there was none) and the failure passed on.
-    QCoro::Task<models::ExerciseProgress> setStatus(qint64 exerciseId,
-                                                    models::ExerciseStatus status,
-                                                    models::ExerciseProgress current);
+    QCoro::Task<models::ExerciseProgress>
+    setStatus(qint64 exerciseId, models::ExerciseStatus status, models::ExerciseProgress current);
 
 protected:
     ExerciseProgressMap build(state::Ref& ref) override;

@@ -11,8 +11,8 @@ namespace orva::providers {
 
 using namespace std::chrono_literals;
 using models::SummaryDetail;
-using state::Ref;
 using state::autoDispose;
+using state::Ref;
 
 namespace {
 
@@ -22,8 +22,8 @@ std::shared_ptr<data::PhysicsApi> api(Ref& ref) {
 
 } // namespace
 
-const state::FutureProviderFamily<models::LessonDetail, qint64> lessonProvider(
-    autoDispose, [](Ref& ref, qint64 lessonId) -> QCoro::Task<models::LessonDetail> {
+const state::FutureProviderFamily<models::LessonDetail, qint64>
+    lessonProvider(autoDispose, [](Ref& ref, qint64 lessonId) -> QCoro::Task<models::LessonDetail> {
         requireSession(ref);
         ref.cacheFor(300s);
         const auto backend = api(ref);
@@ -33,25 +33,24 @@ const state::FutureProviderFamily<models::LessonDetail, qint64> lessonProvider(
         co_return lesson;
     });
 
-const state::FutureProviderFamily<QString, qint64> lessonHtmlProvider(
-    autoDispose, [](Ref& ref, qint64 lessonId) -> QCoro::Task<QString> {
+const state::FutureProviderFamily<QString, qint64>
+    lessonHtmlProvider(autoDispose, [](Ref& ref, qint64 lessonId) -> QCoro::Task<QString> {
         requireSession(ref);
         ref.cacheFor(600s);
         const auto backend = api(ref);
         co_return co_await backend->lessonHtml(lessonId);
     });
 
-const state::FutureProviderFamily<QList<models::ExerciseListItem>, qint64>
-    lessonExercisesProvider(
-        autoDispose, [](Ref& ref, qint64 lessonId) -> QCoro::Task<QList<models::ExerciseListItem>> {
-            requireSession(ref);
-            ref.cacheFor(300s);
-            const auto backend = api(ref);
-            co_return co_await backend->lessonExercises(lessonId);
-        });
+const state::FutureProviderFamily<QList<models::ExerciseListItem>, qint64> lessonExercisesProvider(
+    autoDispose, [](Ref& ref, qint64 lessonId) -> QCoro::Task<QList<models::ExerciseListItem>> {
+        requireSession(ref);
+        ref.cacheFor(300s);
+        const auto backend = api(ref);
+        co_return co_await backend->lessonExercises(lessonId);
+    });
 
-const state::FutureProviderFamily<SummaryDetail, qint64> lessonSummaryProvider(
-    autoDispose, [](Ref& ref, qint64 lessonId) -> QCoro::Task<SummaryDetail> {
+const state::FutureProviderFamily<SummaryDetail, qint64>
+    lessonSummaryProvider(autoDispose, [](Ref& ref, qint64 lessonId) -> QCoro::Task<SummaryDetail> {
         requireSession(ref);
         const auto backend = api(ref);
         auto summary = co_await backend->lessonSummary(lessonId);
@@ -59,8 +58,8 @@ const state::FutureProviderFamily<SummaryDetail, qint64> lessonSummaryProvider(
         co_return summary;
     });
 
-const state::FutureProviderFamily<SummaryDetail, qint64> summaryProvider(
-    autoDispose, [](Ref& ref, qint64 summaryId) -> QCoro::Task<SummaryDetail> {
+const state::FutureProviderFamily<SummaryDetail, qint64>
+    summaryProvider(autoDispose, [](Ref& ref, qint64 summaryId) -> QCoro::Task<SummaryDetail> {
         requireSession(ref);
         const auto backend = api(ref);
         auto summary = co_await backend->summary(summaryId);

@@ -4,9 +4,9 @@
 #include "data/physics_api.h"
 #include "providers/backend_providers.h"
 #include "providers/core_providers.h"
-#include "providers/session_providers.h"
 #include "providers/home_providers.h"
 #include "providers/library_providers.h"
+#include "providers/session_providers.h"
 
 namespace orva::providers {
 

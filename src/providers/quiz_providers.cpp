@@ -2,11 +2,11 @@
 
 #include "providers/backend_providers.h"
 #include "providers/curriculum_providers.h"
-#include "providers/session_providers.h"
-#include "providers/subject_providers.h"
 #include "providers/home_providers.h"
 #include "providers/library_providers.h"
 #include "providers/review_providers.h"
+#include "providers/session_providers.h"
+#include "providers/subject_providers.h"
 #include "state/key_hash.h"
 
 #include <chrono>
@@ -14,50 +14,49 @@
 namespace orva::providers {
 
 using namespace std::chrono_literals;
-using state::Ref;
 using state::autoDispose;
+using state::Ref;
 
 size_t qHash(const QuizAttemptsKey& key, size_t seed) {
     return state::hashFields(seed, key.page, key.quizId);
 }
 
-const state::FutureProviderFamily<QList<models::QuizListItem>, data::QuizzesFilter>
-    quizzesProvider(autoDispose,
-                    [](Ref& ref,
-                       const data::QuizzesFilter& filter) -> QCoro::Task<QList<models::QuizListItem>> {
-                        requireSession(ref);
-                        ref.cacheFor(300s);
-                        ref.watch(activeSubjectIdProvider);
-                        const auto backend = ref.watch(physicsApiProvider);
-                        co_return co_await backend->quizzes(filter);
-                    });
+const state::FutureProviderFamily<QList<models::QuizListItem>, data::QuizzesFilter> quizzesProvider(
+    autoDispose,
+    [](Ref& ref, const data::QuizzesFilter& filter) -> QCoro::Task<QList<models::QuizListItem>> {
+        requireSession(ref);
+        ref.cacheFor(300s);
+        ref.watch(activeSubjectIdProvider);
+        const auto backend = ref.watch(physicsApiProvider);
+        co_return co_await backend->quizzes(filter);
+    });
 
-const state::FutureProviderFamily<models::Quiz, qint64> quizProvider(
-    autoDispose, [](Ref& ref, qint64 quizId) -> QCoro::Task<models::Quiz> {
+const state::FutureProviderFamily<models::Quiz, qint64>
+    quizProvider(autoDispose, [](Ref& ref, qint64 quizId) -> QCoro::Task<models::Quiz> {
         requireSession(ref);
         const auto backend = ref.watch(physicsApiProvider);
         co_return co_await backend->quiz(quizId);
     });
 
 const state::FutureProviderFamily<models::Paginated<models::QuizAttemptSummary>, QuizAttemptsKey>
-    quizAttemptsProvider(
-        autoDispose,
-        [](Ref& ref, const QuizAttemptsKey& key)
-            -> QCoro::Task<models::Paginated<models::QuizAttemptSummary>> {
-            requireSession(ref);
-            const auto backend = ref.watch(physicsApiProvider);
-            co_return co_await backend->quizAttempts(key.page, key.quizId);
-        });
+    quizAttemptsProvider(autoDispose,
+                         [](Ref& ref, const QuizAttemptsKey& key)
+                             -> QCoro::Task<models::Paginated<models::QuizAttemptSummary>> {
+                             requireSession(ref);
+                             const auto backend = ref.watch(physicsApiProvider);
+                             co_return co_await backend->quizAttempts(key.page, key.quizId);
+                         });
 
-const state::FutureProviderFamily<models::QuizAttemptResult, qint64> quizAttemptProvider(
-    autoDispose, [](Ref& ref, qint64 attemptId) -> QCoro::Task<models::QuizAttemptResult> {
-        requireSession(ref);
-        const auto backend = ref.watch(physicsApiProvider);
-        co_return co_await backend->quizAttempt(attemptId);
-    });
+const state::FutureProviderFamily<models::QuizAttemptResult, qint64>
+    quizAttemptProvider(autoDispose,
+                        [](Ref& ref, qint64 attemptId) -> QCoro::Task<models::QuizAttemptResult> {
+                            requireSession(ref);
+                            const auto backend = ref.watch(physicsApiProvider);
+                            co_return co_await backend->quizAttempt(attemptId);
+                        });
 
-const state::FutureProvider<models::DailyChallenge> dailyChallengeProvider(
-    autoDispose, [](Ref& ref) -> QCoro::Task<models::DailyChallenge> {
+const state::FutureProvider<models::DailyChallenge>
+    dailyChallengeProvider(autoDispose, [](Ref& ref) -> QCoro::Task<models::DailyChallenge> {
         requireSession(ref);
         watchProfileYear(ref);
         ref.watch(activeSubjectIdProvider);

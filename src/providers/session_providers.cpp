@@ -9,8 +9,8 @@
 namespace orva::providers {
 
 // None while the first state loads and after a failed build.
-const state::Provider<std::optional<models::AppUser>> currentUserProvider(
-    [](state::Ref& ref) -> std::optional<models::AppUser> {
+const state::Provider<std::optional<models::AppUser>>
+    currentUserProvider([](state::Ref& ref) -> std::optional<models::AppUser> {
         const auto auth = ref.watch(authProvider);
         if (auth.hasError())
             return std::nullopt;
@@ -19,20 +19,20 @@ const state::Provider<std::optional<models::AppUser>> currentUserProvider(
         return in ? std::optional<models::AppUser>(in->user) : std::nullopt;
     });
 
-const state::Provider<std::optional<qint64>> sessionUserIdProvider(
-    [](state::Ref& ref) -> std::optional<qint64> {
+const state::Provider<std::optional<qint64>>
+    sessionUserIdProvider([](state::Ref& ref) -> std::optional<qint64> {
         const auto user = ref.watch(currentUserProvider);
         return user ? std::optional<qint64>(user->id) : std::nullopt;
     });
 
-const state::Provider<std::optional<qint64>> myYearIdProvider(
-    [](state::Ref& ref) -> std::optional<qint64> {
+const state::Provider<std::optional<qint64>>
+    myYearIdProvider([](state::Ref& ref) -> std::optional<qint64> {
         const auto user = ref.watch(currentUserProvider);
         return user ? user->schoolYearId : std::nullopt;
     });
 
-const state::Provider<std::optional<qint64>> myStreamIdProvider(
-    [](state::Ref& ref) -> std::optional<qint64> {
+const state::Provider<std::optional<qint64>>
+    myStreamIdProvider([](state::Ref& ref) -> std::optional<qint64> {
         const auto user = ref.watch(currentUserProvider);
         return user ? user->streamId : std::nullopt;
     });

@@ -13,8 +13,7 @@ namespace orva::providers {
 namespace {
 
 // Reads the reporter at each call, so a change of backend reaches the next slice.
-QCoro::Task<void> reportThrough(state::ProviderContainer* container, int seconds,
-                                bool newSession) {
+QCoro::Task<void> reportThrough(state::ProviderContainer* container, int seconds, bool newSession) {
     const std::optional<UsageReporter> reporter = container->read(usageReporterProvider);
     if (!reporter)
         co_return;
@@ -28,18 +27,17 @@ const state::Provider<core::AppLifecycle*> appLifecycleProvider([](state::Ref&) 
     return static_cast<core::AppLifecycle*>(&unknown);
 });
 
-const state::Provider<std::optional<UsageReporter>> usageReporterProvider(
-    [](state::Ref& ref) -> std::optional<UsageReporter> {
+const state::Provider<std::optional<UsageReporter>>
+    usageReporterProvider([](state::Ref& ref) -> std::optional<UsageReporter> {
         if (!ref.watch(apiClientProvider))
             return std::nullopt;
         const std::shared_ptr<data::PhysicsApi> api = ref.watch(physicsApiProvider);
-        return UsageReporter([api](int seconds, bool newSession) {
-            return api->reportUsage(seconds, newSession);
-        });
+        return UsageReporter(
+            [api](int seconds, bool newSession) { return api->reportUsage(seconds, newSession); });
     });
 
-const state::Provider<std::optional<qint64>> usageTrackedUserProvider(
-    [](state::Ref& ref) -> std::optional<qint64> {
+const state::Provider<std::optional<qint64>>
+    usageTrackedUserProvider([](state::Ref& ref) -> std::optional<qint64> {
         if (!ref.watch(usageReporterProvider))
             return std::nullopt;
         const auto config = ref.watch(appConfigProvider);
@@ -49,8 +47,8 @@ const state::Provider<std::optional<qint64>> usageTrackedUserProvider(
         return ref.watch(sessionUserIdProvider);
     });
 
-const state::Provider<std::shared_ptr<core::UsageTracker>> usageTrackerProvider(
-    [](state::Ref& ref) {
+const state::Provider<std::shared_ptr<core::UsageTracker>>
+    usageTrackerProvider([](state::Ref& ref) {
         state::ProviderContainer* container = &ref.container();
         core::AppLifecycle* lifecycle = ref.read(appLifecycleProvider);
         auto tracker = std::make_shared<core::UsageTracker>(

@@ -2,8 +2,8 @@
 // the one shared session end and what it clears.
 #include "auth_test_support.h"
 
-#include "core/run_task.h"
 #include "core/media/bounded_byte_cache.h"
+#include "core/run_task.h"
 #include "core/storage/json_cache.h"
 #include "data/download_manager.h"
 #include "data/outbox.h"
@@ -27,9 +27,7 @@ struct AuthNotifierTest : ::testing::Test, test::auth::AuthFixture {
     state::ProviderContainer container{overrides(), &clock};
 
     AuthNotifier& auth() { return container.read(authProvider.notifier()); }
-    AuthState settled() {
-        return runTask(container.future(authProvider).task());
-    }
+    AuthState settled() { return runTask(container.future(authProvider).task()); }
     AuthState now() { return container.read(authProvider).requireValue(); }
 
     void signIn(qint64 id, bool isNewUser = false) {
@@ -54,7 +52,8 @@ struct RestoreTest : AuthNotifierTest {
 };
 
 TEST_F(RestoreTest, NoTokenOrAnEmptyOneStartsSignedOutWithoutACall) {
-    for (const std::optional<QString>& token : {std::optional<QString>(), std::optional(QString())}) {
+    for (const std::optional<QString>& token :
+         {std::optional<QString>(), std::optional(QString())}) {
         test::auth::AuthFixture fresh;
         if (token)
             runTask(fresh.secure->writeToken(*token));
@@ -181,7 +180,8 @@ TEST_F(AuthNotifierTest, BackgroundCheckOutcomes) {
     api->failure.reset();
     api->answer("me", test::auth::pupil(7, QStringLiteral("Renamed")));
     runTask(auth().recheck());
-    EXPECT_EQ(now(), AuthState(AuthSignedIn{test::auth::pupil(7, QStringLiteral("Renamed")), true, false}));
+    EXPECT_EQ(now(), AuthState(AuthSignedIn{test::auth::pupil(7, QStringLiteral("Renamed")), true,
+                                            false}));
 
     // Another non-ending code changes nothing; a session-ending one ends with it.
     api->failure = ApiException(ApiErrorCode::forbidden, {.status = 403});
@@ -220,9 +220,10 @@ TEST_F(AuthNotifierTest, SignOutOfflineClearsEveryLocalTraceOfTheSessionButKeeps
     QDir().mkpath(root.filePath("support/lesson_pages/12"));
     seed(data::DownloadManager::manifestKey);
     core::imageByteCache().put(QStringLiteral("/storage/a.png"), QByteArray(10, 'x'));
-    for (const QString& key : {core::StoreKeys::quizDraft(12), core::StoreKeys::dailyDraft("2026-12-14"),
-                               QStringLiteral("app.locale"), QStringLiteral("app.theme_mode"),
-                               QStringLiteral("quiz.settings")})
+    for (const QString& key :
+         {core::StoreKeys::quizDraft(12), core::StoreKeys::dailyDraft("2026-12-14"),
+          QStringLiteral("app.locale"), QStringLiteral("app.theme_mode"),
+          QStringLiteral("quiz.settings")})
         seed(key);
     const auto outbox = container.read(outboxProvider);
     runTask(outbox->enqueue(data::OutboxEntry::create("/lessons/1/progress", Json::object(),

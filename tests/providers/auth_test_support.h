@@ -83,7 +83,8 @@ struct AuthFixture {
     core::ManualClock clock;
     std::shared_ptr<core::PrefsLocalStore> store = std::make_shared<core::PrefsLocalStore>();
     core::MemorySecureKeyValue secrets;
-    std::shared_ptr<core::SecureStore> secure = std::make_shared<core::SecureStore>(secrets, nullptr);
+    std::shared_ptr<core::SecureStore> secure =
+        std::make_shared<core::SecureStore>(secrets, nullptr);
     QTemporaryDir root;
     std::shared_ptr<HeldBackPhysicsApi> api = std::make_shared<HeldBackPhysicsApi>();
     std::shared_ptr<FakeGoogleGateway> google = std::make_shared<FakeGoogleGateway>();

@@ -39,8 +39,9 @@ struct NetworkStatusTest : ::testing::Test {
     core::ManualClock clock;
     state::ProviderContainer container{{clockProvider.overrideWithValue(&clock)}, &clock};
     int flushes = 0;
-    std::function<void(bool)> onNetwork = networkCallback(
-        container, std::make_shared<core::Debouncer>(clock, outboxFlushDelay), [this] { ++flushes; });
+    std::function<void(bool)> onNetwork =
+        networkCallback(container, std::make_shared<core::Debouncer>(clock, outboxFlushDelay),
+                        [this] { ++flushes; });
 };
 
 TEST_F(NetworkStatusTest, StartsOnlineAndAFirstSuccessSchedulesNothing) {

@@ -72,9 +72,8 @@ TEST_F(StudyDataTest, ExamListsShowOnlyThePapersForThePupilsStream) {
         QList<qint64> listed; // series as negative ids
         QList<qint64> inSeries;
     };
-    const QList<Case> cases = {{std::nullopt, {-9, 1, 2, 3}, {1, 2, 3}},
-                               {3, {-9, 1, 2}, {1, 2}},
-                               {5, {-9, 1}, {1}}};
+    const QList<Case> cases = {
+        {std::nullopt, {-9, 1, 2, 3}, {1, 2, 3}}, {3, {-9, 1, 2}, {1, 2}}, {5, {-9, 1}, {1}}};
     keep(unitExamsProvider(5));
     keep(examsProvider({}));
     keep(examSeriesProvider(9));

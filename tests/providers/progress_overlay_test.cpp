@@ -42,7 +42,9 @@ protected:
         keep(homeProvider);
         keep(libraryProvider);
     }
-    ProgressOverlayNotifier& overlay() { return container.read(progressOverlayProvider.notifier()); }
+    ProgressOverlayNotifier& overlay() {
+        return container.read(progressOverlayProvider.notifier());
+    }
     std::optional<LessonProgress> entry(qint64 lessonId) {
         const auto map = container.read(progressOverlayProvider);
         return map.contains(lessonId) ? std::optional(map.value(lessonId)) : std::nullopt;

@@ -134,14 +134,16 @@ TEST_F(SessionProvidersTest, SoftUpdateComparesTheLatestVersionWithTheRunningOne
         std::optional<QString> latest;
         bool update;
     };
-    for (const Case& c : {Case{std::nullopt, false}, Case{QStringLiteral("1.0.3"), false},
-                          Case{QStringLiteral("1.0.10"), true}, Case{QStringLiteral("0.9"), false}}) {
+    for (const Case& c :
+         {Case{std::nullopt, false}, Case{QStringLiteral("1.0.3"), false},
+          Case{QStringLiteral("1.0.10"), true}, Case{QStringLiteral("0.9"), false}}) {
         models::AppConfigData data;
         data.latestVersion = c.latest;
         api->answer("appConfig", data);
         container.invalidate(appConfigProvider);
         runTask(container.future(appConfigProvider).task());
-        EXPECT_EQ(container.read(softUpdateProvider), c.update) << c.latest.value_or("none").toStdString();
+        EXPECT_EQ(container.read(softUpdateProvider), c.update)
+            << c.latest.value_or("none").toStdString();
     }
 }
 

@@ -45,7 +45,8 @@ struct SignInRunTest : ::testing::Test {
                 std::make_shared<core::SecureStore>(secrets, nullptr)),
             appDirsProvider.overrideWithValue(std::make_shared<const core::AppDirs>(
                 root.filePath(QStringLiteral("support")), root.filePath(QStringLiteral("cache")))),
-            serviceBaseUrlProvider.overrideWithValue(server.url(QStringLiteral("/api/v1")).toString()),
+            serviceBaseUrlProvider.overrideWithValue(
+                server.url(QStringLiteral("/api/v1")).toString()),
         };
         auto graph = std::make_unique<state::ProviderContainer>(overrides, &clock);
         graph->read(apiClientProvider)->transport().network().setProxy(QNetworkProxy::NoProxy);
@@ -69,7 +70,8 @@ TEST_F(SignInRunTest, SignInRevalidateSignOut) {
               {HttpTestServer::json(200, R"({"data":{"token":"tok-1","is_new_user":true,"user":)" +
                                              userJson + "}}")});
     server.on("GET", "/api/v1/me",
-              {HttpTestServer::json(200, R"({"data":{"id":7,"name":"Sara B","email":"sara@example.com"}})")});
+              {HttpTestServer::json(
+                  200, R"({"data":{"id":7,"name":"Sara B","email":"sara@example.com"}})")});
     server.on("POST", "/api/v1/auth/logout", {HttpTestServer::json(204)});
 
     {

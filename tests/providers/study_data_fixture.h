@@ -9,11 +9,11 @@
 #include "models/user.h"
 #include "providers/backend_providers.h"
 #include "providers/core_providers.h"
-#include "providers/session_providers.h"
-#include "state/notifier_provider.h"
 #include "providers/home_providers.h"
 #include "providers/library_providers.h"
 #include "providers/review_providers.h"
+#include "providers/session_providers.h"
+#include "state/notifier_provider.h"
 
 #include <vector>
 
@@ -65,14 +65,15 @@ protected:
     // The fake backend, the virtual clock and the pupil. Home, library and reviews stand in
     // with builds that the fake records, so that every recomputation shows in one list.
     QList<state::Override> overrides() {
-        return {providers::physicsApiProvider.overrideWithValue(api),
-                providers::clockProvider.overrideWithValue(&clock),
-                providers::localStoreProvider.overrideWithValue(store),
-                providers::currentUserProvider.overrideWith(
-                    [this](state::Ref& ref) { return ref.watch(pupil); }),
-                providers::homeProvider.overrideWith(recorded<models::HomeData>("home()")),
-                providers::libraryProvider.overrideWith(recorded<models::LibraryData>("library()")),
-                providers::reviewsProvider.overrideWith(recorded<models::ReviewsHub>("reviews()")),
+        return {
+            providers::physicsApiProvider.overrideWithValue(api),
+            providers::clockProvider.overrideWithValue(&clock),
+            providers::localStoreProvider.overrideWithValue(store),
+            providers::currentUserProvider.overrideWith(
+                [this](state::Ref& ref) { return ref.watch(pupil); }),
+            providers::homeProvider.overrideWith(recorded<models::HomeData>("home()")),
+            providers::libraryProvider.overrideWith(recorded<models::LibraryData>("library()")),
+            providers::reviewsProvider.overrideWith(recorded<models::ReviewsHub>("reviews()")),
         };
     }
     state::ProviderContainer container{overrides(), &clock};

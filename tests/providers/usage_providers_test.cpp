@@ -62,8 +62,8 @@ TEST_F(UsageProvidersTest, ForegroundTimeOfTheSignedInPupilIsReportedThroughTheB
         clock.advance(away);
         lifecycle.set(AppLifecycleState::resumed);
         clock.advance(1min);
-        EXPECT_EQ(reports(), QStringList{QStringLiteral("reportUsage(60,%1)")
-                                             .arg(fresh ? "true" : "false")});
+        EXPECT_EQ(reports(),
+                  QStringList{QStringLiteral("reportUsage(60,%1)").arg(fresh ? "true" : "false")});
     }
 
     runTask(container->read(authProvider.notifier()).signOut());
