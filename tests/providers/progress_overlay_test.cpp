@@ -108,8 +108,9 @@ TEST_F(ProgressOverlayTest, AFailedSendKeepsTheLocalEntry) {
         api->pendingSaves[i].setError(cases[i].failure);
         ASSERT_TRUE(save->done);
         EXPECT_EQ(bool(save->error), cases[i].passedOn);
-        if (!save->error)
+        if (!save->error) {
             EXPECT_EQ(save->value->watchedSeconds, 60);
+        }
         EXPECT_EQ(entry(10 + i)->progressPercent, 50);
     }
 }
