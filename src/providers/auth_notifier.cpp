@@ -97,21 +97,31 @@ std::shared_ptr<data::GoogleAuthGateway> AuthNotifier::googleGateway() {
 
 QCoro::Task<AuthState> AuthNotifier::build(state::Ref& ref) {
     const auto generation = m_generation.advance();
+    // A session end or sign-in that ran while the start awaited has the last word.
+    const auto superseded = [this, generation] { return !m_generation.isCurrent(generation); };
     const auto secure = ref.read(secureStoreProvider);
     const std::optional<QString> token = co_await secure->readToken();
+    if (superseded())
+        co_return co_await laterState();
     if (!token || token->isEmpty()) {
         co_await forgetUnsentWork();
+        if (superseded())
+            co_return co_await laterState();
         co_return AuthSignedOut{};
     }
 
     std::optional<AppUser> stored;
     if (const auto json = co_await secure->readUserJson())
         stored = AppUser::fromJson(*json);
+    if (superseded())
+        co_return co_await laterState();
     if (!stored || stored->id < 1) {
         const auto backend = ref.read(physicsApiProvider);
         std::optional<ApiException> ended;
         try {
             AppUser user = co_await backend->me();
+            if (superseded())
+                co_return co_await laterState();
             co_await secure->writeUserJson(user.toJson());
             co_return AuthSignedIn{std::move(user)};
         } catch (const ApiException& e) {
@@ -124,6 +134,15 @@ QCoro::Task<AuthState> AuthNotifier::build(state::Ref& ref) {
     }
     revalidateInBackground(generation, *stored);
     co_return AuthSignedIn{*stored};
+}
+
+// The state published by the operation that superseded a running start.
+QCoro::Task<AuthState> AuthNotifier::laterState() {
+    if (const auto end = m_pendingEnd.running())
+        co_await *end;
+    if (const AuthState* now = current())
+        co_return *now;
+    co_return AuthSignedOut{};
 }
 
 // Nothing queued or drafted may be sent under the next pupil's account.

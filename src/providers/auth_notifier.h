@@ -73,6 +73,7 @@ private:
     QCoro::Task<void> endSessionWith(std::optional<core::ApiException> reason);
     QCoro::Task<void> cleanup(std::optional<core::ApiException> reason);
     QCoro::Task<void> forgetUnsentWork();
+    QCoro::Task<AuthState> laterState();
 
     std::shared_ptr<data::PhysicsApi> api();
     std::shared_ptr<data::GoogleAuthGateway> googleGateway();

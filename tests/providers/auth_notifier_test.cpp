@@ -102,6 +102,21 @@ TEST_F(RestoreTest, AStoredSessionIsSignedInAtOnceAndALateCheckAfterSignOutIsDro
     EXPECT_EQ(storedUserId(), std::nullopt);
 }
 
+TEST_F(RestoreTest, ASessionEndDuringTheStartHasTheLastWord) {
+    storeSession(QStringLiteral("stale"), models::AppUser{}); // no id: the start asks "/me"
+    api->answer("me", test::auth::pupil(4));
+    api->meGate.emplace();
+    EXPECT_TRUE(container.read(authProvider).isLoading());
+
+    const ApiException reason(ApiErrorCode::unauthenticated, {.status = 401});
+    auto end = launch(auth().endSession(reason));
+    api->meGate->setValue();
+    EXPECT_TRUE(end->done);
+    EXPECT_EQ(settled(), AuthState(AuthSignedOut{reason}));
+    EXPECT_EQ(now(), AuthState(AuthSignedOut{reason}));
+    EXPECT_EQ(storedUserId(), std::nullopt); // the late answer is not stored again
+}
+
 TEST_F(RestoreTest, TheBackgroundCheckRefreshesTheStoredUser) {
     storeSession(QStringLiteral("tok"), test::auth::pupil(7));
     api->meGate.emplace();

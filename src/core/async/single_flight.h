@@ -6,6 +6,7 @@
 #include "core/async/shared_future.h"
 
 #include <exception>
+#include <optional>
 #include <utility>
 
 namespace orva::core {
@@ -36,6 +37,10 @@ public:
     }
 
     bool isRunning() const { return m_current.isValid() && !m_current.isReady(); }
+    // The running operation, without starting one.
+    std::optional<SharedFuture<T>> running() const {
+        return isRunning() ? std::optional(m_current) : std::nullopt;
+    }
 
 private:
     SharedFuture<T> m_current;
