@@ -28,9 +28,11 @@ grep -v '^#' "$ROOT/tools/formula_sheet/corpus.txt" | while IFS= read -r line; d
 done
 
 cd "$BUILD"
+# Purging the allocator every second (libFuzzer's default) costs most of the run under ASan:
+# every size class is handed back to the kernel and faulted in again.
 PER_JOB=$((RUNS / JOBS))
 ASAN_OPTIONS="detect_leaks=1:abort_on_error=1" LSAN_OPTIONS="suppressions=$HERE/lsan.supp" \
     UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1" \
     ./fuzz/fuzz_math -jobs="$JOBS" -workers="$JOBS" -runs="$PER_JOB" -max_len=4096 -timeout=30 \
-    -rss_limit_mb=2048 -dict="$HERE/math.dict" -print_final_stats=1 "$WORK" "$SEEDS"
+    -purge_allocator_interval=-1 -rss_limit_mb=2048 -dict="$HERE/math.dict" -print_final_stats=1 "$WORK" "$SEEDS"
 echo "fuzz/run.sh: $JOBS jobs x $PER_JOB runs; logs: $BUILD/fuzz-*.log"
