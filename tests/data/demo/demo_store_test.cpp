@@ -3,12 +3,17 @@
 #include "core/json/json.h"
 #include "core/network/json_coercion.h"
 #include "core/run_task.h"
+#include "core/storage/prefs_local_store.h"
 #include "providers/recording_local_store.h"
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 using namespace orva;
 using orva::data::DemoStore;
+using orva::test::launch;
 using orva::test::runTask;
 
 namespace {
@@ -178,6 +183,28 @@ TEST_F(DemoStoreTest, WipesRemoveWhatTheySayAndNothingElse) {
     runTask(store.wipeAll());
     EXPECT_TRUE(prefs.keysWithPrefix("demo.").isEmpty());
     EXPECT_TRUE(prefs.getString("quiz_draft.4"));
+}
+
+// Writes to a file-backed store finish a turn later; calls that overlap meanwhile must not
+// lose each other's changes.
+TEST(DemoStoreOverlapTest, OverlappingWritesLoseNothing) {
+    QTemporaryDir dir;
+    core::PrefsLocalStore prefs(dir.filePath("preferences.json"));
+    DemoStore store(prefs);
+
+    const auto first = launch(store.nextId("attempts"));
+    const auto second = launch(store.nextId("attempts"));
+    const auto saveA = launch(store.saveUser(Json::parse(R"({"id":1})")));
+    const auto saveB = launch(store.saveUser(Json::parse(R"({"id":2})")));
+    ASSERT_FALSE(first->done);
+    for (int turn = 0; turn < 100 && !(first->done && second->done && saveA->done && saveB->done);
+         ++turn)
+        QCoreApplication::processEvents();
+
+    ASSERT_TRUE(first->done && second->done && saveA->done && saveB->done);
+    EXPECT_EQ(*first->value, 1);
+    EXPECT_EQ(*second->value, 2);
+    EXPECT_EQ(store.users().size(), 2);
 }
 
 } // namespace
