@@ -1,0 +1,91 @@
+#pragma once
+// Builds a DemoSeed from the parsed manifest entries and content files. The readers of each
+// content kind live in their own files (demo_seed_years.cpp, ...) and share the id counters,
+// key registry and cross-file maps held here.
+
+#include "data/demo/demo_seed.h"
+
+#include <QSet>
+
+namespace orva::data {
+
+// The running 32-bit FNV-1a hash of the content fingerprint.
+class Fnv1a {
+public:
+    void add(const QByteArray& bytes);
+    QString hex() const;
+    quint32 value() const { return m_hash; }
+
+private:
+    quint32 m_hash = 2166136261u;
+};
+
+// UTF-8 (malformed sequences replaced), one leading byte-order mark dropped, then JSON;
+// none when it does not parse or parses to null.
+std::optional<Json> decodeDemoJson(const QByteArray& bytes);
+
+class DemoSeedBuilder {
+public:
+    DemoSeedBuilder(QList<Json> entries, QHash<QString, Json> files, DemoSeed::Now clock,
+                    QString fingerprint, QStringList warnings);
+
+    DemoSeed build();
+    const QStringList& warnings() const { return m_warnings; }
+
+    // For the kind readers.
+    qint64 next(const QString& kind);
+    qint64 key(const QString& kind, const QString& key, qint64 id);
+    std::optional<qint64> lookupKey(const QString& kind, const QString& key) const;
+    static std::optional<QString> image(const std::optional<QString>& path);
+    void warn(const QString& text) { m_warnings.append(text); }
+
+    // Kind readers.
+    void readYears(const Json& content);
+    void readSubjects(const Json& content);
+    void readUnitFile(const QString& path, const Json& file);
+
+    // Image paths inside content blocks (nested blocks too) and question payload items.
+    static void rewriteBlock(Json& block);
+    static Json payload(const Json& value);
+
+    QList<Json> entries;
+    QHash<QString, Json> files;
+    DemoSeed::Now clock;
+    QString fingerprint;
+
+    QHash<QString, qint64> counters;
+    QHash<QString, QHash<QString, qint64>> keyRegistry;
+    Json settings = Json::object();
+    std::optional<Json> physicsUnits;
+    std::optional<Json> labParamSchema;
+    QList<SeedYear> years;
+    QList<Json> subjects;
+    QList<bool> yearPublished;
+    QList<SeedUnit> units;
+    QSet<qint64> hiddenUnitIds;
+    QList<SeedLesson> lessons;
+    QSet<qint64> hiddenLessonIds;
+    QList<SeedSummary> summaries;
+    QList<SeedExercise> exercises;
+    QList<SeedQuiz> quizzes;
+    QList<SeedFlashcard> flashcards;
+    QList<SeedExperiment> experiments;
+    QList<SeedExamSeries> examSeries;
+    QList<SeedExam> exams;
+    QList<SeedNotification> notifications;
+    QList<SeedNews> news;
+    QHash<qint64, Json> answerKeys;
+    QHash<qint64, std::optional<QString>> explanations;
+    QHash<qint64, Json> solutions;
+    QHash<QString, SeedYear> yearsBySlug;
+    QHash<QString, qint64> unitIdsByNumber;   // year id "/" unit number
+    QHash<QString, qint64> lessonIdsByNumber; // unit id "/" lesson number
+    QHash<QString, qint64> seriesIdsByTitle;  // year id "/" series title
+
+private:
+    void apply(const QString& path, const std::optional<QString>& kind, const Json& content);
+
+    QStringList m_warnings;
+};
+
+} // namespace orva::data
