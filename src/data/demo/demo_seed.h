@@ -29,7 +29,8 @@ public:
     static DemoSeed empty() { return DemoSeed(); }
 
     // Reads the manifest and its files from the bundle and builds the seed; never fails on
-    // bad content (problems become warnings, which are written to the debug log).
+    // bad content (problems become warnings, which are written to the debug log). The bundle
+    // is read before the task first returns, so it need not outlive the call.
     static QCoro::Task<DemoSeed> load(const core::AssetBundle& bundle, Now clock);
     // The same at once, handing back the warnings instead of logging them.
     static LoadResult read(const core::AssetBundle& bundle, Now clock);
