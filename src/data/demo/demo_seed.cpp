@@ -171,9 +171,14 @@ void DemoSeedBuilder::apply(const QString& path, const std::optional<QString>& k
         readYears(content);
     } else if (kind && k == u"unit") {
         readUnitFile(path, content);
-    } else if (kind && (k == u"lab_experiments" || k == u"exams" || k == u"notifications" ||
-                        k == u"news")) {
-        // Known kinds whose readers are not part of this build yet: nothing to apply.
+    } else if (kind && k == u"exams") {
+        readExams(content);
+    } else if (kind && k == u"lab_experiments") {
+        readLabExperiments(content);
+    } else if (kind && k == u"notifications") {
+        readNotifications(content);
+    } else if (kind && k == u"news") {
+        readNews(content);
     } else {
         warn(QStringLiteral("unknown manifest kind in ") + path);
     }
@@ -188,6 +193,8 @@ DemoSeed DemoSeedBuilder::build() {
         const Json content = file->is_object() ? *file : Json::object();
         apply(path, core::asString(core::field(entry, "kind")), content);
     }
+    // After every file, so the experiments file may come before or after the unit files.
+    linkLabQuizzes();
 
     DemoSeed seed;
     seed.m_settings = settings;

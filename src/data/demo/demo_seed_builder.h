@@ -43,6 +43,19 @@ public:
     void readYears(const Json& content);
     void readSubjects(const Json& content);
     void readUnitFile(const QString& path, const Json& file);
+    void readExams(const Json& content);
+    void readLabExperiments(const Json& content);
+    void readNotifications(const Json& content);
+    void readNews(const Json& content);
+    // Once every file is read: quizzes get the id of the experiment their slug names.
+    void linkLabQuizzes();
+
+    // A publication time: "now", "now-<count><m|h|d>" or an ISO date-time; none otherwise.
+    static std::optional<QDateTime> relative(const std::optional<QString>& text,
+                                             const QDateTime& now);
+    // A notification's link {"type", "id", "slug", "url"} from content keys; none when a
+    // key does not resolve against what was read so far.
+    std::optional<Json> target(const Json& target) const;
 
     // Image paths inside content blocks (nested blocks too) and question payload items.
     static void rewriteBlock(Json& block);

@@ -58,7 +58,9 @@ TEST_F(DemoSeedUnits, ReadsAUnitWithItsItems) {
         {"type": "true_false", "sort_order": 1, "points": 25, "media": {"alt": "y"}},
         {"type": "numeric", "sort_order": 1, "points": 0, "difficulty": "hard"}]}],
       "flashcards": [{"front": "F", "back": "B", "hint": "H", "lesson_number": 2.4}]})"});
-    EXPECT_TRUE(result.warnings.isEmpty()) << result.warnings.join("\n").toStdString();
+    // No experiments file: the quiz's lab link is the only problem.
+    EXPECT_EQ(result.warnings,
+              QStringList({R"(quiz "Q": unknown lab_experiment_slug "pendulum")"}));
     const DemoSeed& seed = result.seed;
 
     ASSERT_EQ(seed.units().size(), 1);

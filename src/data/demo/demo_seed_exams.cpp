@@ -1,0 +1,117 @@
+// The "exams" content file: exam series, then exam papers. Both name their school year by slug
+// and exams name their unit by number, series by title and stream by slug.
+
+#include "core/network/json_coercion.h"
+#include "data/demo/demo_seed_builder.h"
+
+namespace orva::data {
+
+namespace {
+
+using core::asBool;
+using core::asInt;
+using core::asMapList;
+using core::asString;
+using core::field;
+
+QString textOr(const Json& map, const char* key, const QString& fallback = QString()) {
+    return asString(field(map, key)).value_or(fallback);
+}
+
+std::optional<QString> textOrNone(const Json& map, const char* key) {
+    return asString(field(map, key));
+}
+
+QString quoted(const QString& text) {
+    return u'"' + text + u'"';
+}
+
+QString idKey(qint64 owner, const QString& part) {
+    return QString::number(owner) + u'/' + part;
+}
+
+} // namespace
+
+void DemoSeedBuilder::readExams(const Json& content) {
+    for (const Json& item : asMapList(field(content, "exam_series"))) {
+        SeedExamSeries series;
+        series.id = next(QStringLiteral("exam_series"));
+        const QString yearSlug = textOr(item, "school_year_slug");
+        series.title = textOr(item, "title");
+        const auto year = yearsBySlug.constFind(yearSlug);
+        if (year == yearsBySlug.cend()) {
+            warn(QStringLiteral("exams.json: series ") + quoted(series.title) +
+                 QStringLiteral(" has an unknown year"));
+            continue;
+        }
+        series.schoolYearId = year->id;
+        seriesIdsByTitle.insert(idKey(year->id, series.title), series.id);
+        series.description = textOrNone(item, "description");
+        series.sortOrder = asInt(field(item, "sort_order")).value_or(series.id);
+        examSeries.append(std::move(series));
+    }
+
+    for (const Json& item : asMapList(field(content, "exams"))) {
+        SeedExam exam;
+        exam.id = next(QStringLiteral("exams"));
+        const QString yearSlug = textOr(item, "school_year_slug");
+        exam.title = textOr(item, "title");
+        // Registered before any check: a notification may name an exam that is skipped.
+        key(QStringLiteral("exams"), yearSlug + u'/' + exam.title, exam.id);
+
+        const auto yearIt = yearsBySlug.constFind(yearSlug);
+        if (yearIt == yearsBySlug.cend()) {
+            warn(QStringLiteral("exams.json: exam ") + quoted(exam.title) +
+                 QStringLiteral(" has an unknown year"));
+            continue;
+        }
+        if (!asBool(field(item, "is_published"), true))
+            continue;
+        const SeedYear& year = *yearIt;
+
+        bool resolved = true;
+        if (const auto number = asInt(field(item, "unit_number"))) {
+            const auto it = unitIdsByNumber.constFind(idKey(year.id, QString::number(*number)));
+            if (it != unitIdsByNumber.cend())
+                exam.unitId = *it;
+            else
+                resolved = false;
+        }
+        auto seriesTitle = textOrNone(item, "exam_series_title");
+        if (!seriesTitle)
+            seriesTitle = textOrNone(item, "series_key");
+        if (seriesTitle) {
+            const auto it = seriesIdsByTitle.constFind(idKey(year.id, *seriesTitle));
+            if (it != seriesIdsByTitle.cend())
+                exam.examSeriesId = *it;
+            else
+                resolved = false;
+        }
+        if (const auto streamSlug = textOrNone(item, "stream_slug")) {
+            for (const SeedStream& stream : year.streams) {
+                if (stream.slug == *streamSlug) {
+                    exam.streamId = stream.id;
+                    break;
+                }
+            }
+            resolved = resolved && exam.streamId.has_value();
+        }
+        if (!resolved) {
+            warn(QStringLiteral("exams.json: exam ") + quoted(exam.title) +
+                 QStringLiteral(" has an unresolved reference"));
+            continue;
+        }
+
+        exam.schoolYearId = year.id;
+        exam.type = textOr(item, "type", QStringLiteral("test"));
+        exam.term = asInt(field(item, "term"));
+        exam.year = asInt(field(item, "year"));
+        exam.durationMinutes = asInt(field(item, "duration_minutes"));
+        exam.filePath = textOrNone(item, "file_path");
+        exam.solutionFilePath = textOrNone(item, "solution_file_path");
+        exam.sortOrder = asInt(field(item, "sort_order")).value_or(exam.id);
+        exams.append(std::move(exam));
+    }
+}
+
+} // namespace orva::data

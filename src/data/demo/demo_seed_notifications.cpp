@@ -1,0 +1,160 @@
+// The "notifications" and "news" content files. Notifications may date themselves relative to
+// the load ("now-2d") and link to content by keys (year slug, unit/lesson numbers, exam title,
+// experiment slug), which resolve against the files read before them.
+
+#include "core/network/json_coercion.h"
+#include "core/time/clock.h"
+#include "data/demo/demo_seed_builder.h"
+#include "models/model_json.h"
+
+#include <QRegularExpression>
+#include <QtNumeric>
+
+namespace orva::data {
+
+namespace {
+
+using core::asBool;
+using core::asInt;
+using core::asMapList;
+using core::asMapRef;
+using core::asString;
+using core::field;
+
+QString textOr(const Json& map, const char* key) {
+    return asString(field(map, key)).value_or(QString());
+}
+
+std::optional<QString> textOrNone(const Json& map, const char* key) {
+    return asString(field(map, key));
+}
+
+QString idKey(qint64 owner, qint64 number) {
+    return QString::number(owner) + u'/' + QString::number(number);
+}
+
+Json link(const QString& type, std::optional<qint64> id, const std::optional<QString>& slug,
+          const std::optional<QString>& url) {
+    Json out = Json::object();
+    out["type"] = core::toStdString(type);
+    out["id"] = id ? Json(*id) : Json(nullptr);
+    out["slug"] = slug ? Json(core::toStdString(*slug)) : Json(nullptr);
+    out["url"] = url ? Json(core::toStdString(*url)) : Json(nullptr);
+    return out;
+}
+
+} // namespace
+
+std::optional<QDateTime> DemoSeedBuilder::relative(const std::optional<QString>& text,
+                                                   const QDateTime& now) {
+    if (!text)
+        return std::nullopt;
+    const QString trimmed = text->trimmed();
+    if (trimmed == u"now")
+        return now;
+    // ASCII digits only: \d would also take other scripts' digits.
+    static const QRegularExpression pattern(QStringLiteral("^now-([0-9]+)([mhd])$"));
+    if (const auto match = pattern.match(trimmed); match.hasMatch()) {
+        bool ok = false;
+        const qint64 count = match.capturedView(1).toLongLong(&ok);
+        const QChar unit = match.capturedView(2).at(0);
+        const qint64 unitMs = unit == u'm' ? 60'000 : unit == u'h' ? 3'600'000 : 86'400'000;
+        qint64 ms = 0;
+        // A count too large to subtract cannot be dated: read it as no time at all.
+        if (!ok || qMulOverflow(count, unitMs, &ms))
+            return std::nullopt;
+        const QDateTime at = now.addMSecs(-ms);
+        return at.isValid() ? std::optional(at) : std::nullopt;
+    }
+    return models::utcDate(Json(core::toStdString(trimmed)));
+}
+
+std::optional<Json> DemoSeedBuilder::target(const Json& target) const {
+    const auto type = asString(field(target, "type"));
+    if (!type)
+        return std::nullopt;
+
+    const auto unitOf = [&]() -> std::optional<qint64> {
+        const auto year = yearsBySlug.constFind(textOr(target, "school_year_slug"));
+        const auto number = asInt(field(target, "unit_number"));
+        if (year == yearsBySlug.cend() || !number)
+            return std::nullopt;
+        const auto it = unitIdsByNumber.constFind(idKey(year->id, *number));
+        return it == unitIdsByNumber.cend() ? std::nullopt : std::optional(*it);
+    };
+
+    if (*type == u"lesson") {
+        const auto unitId = unitOf();
+        const auto number = asInt(field(target, "lesson_number"));
+        if (!unitId || !number)
+            return std::nullopt;
+        const auto it = lessonIdsByNumber.constFind(idKey(*unitId, *number));
+        if (it == lessonIdsByNumber.cend())
+            return std::nullopt;
+        return link(*type, *it, std::nullopt, std::nullopt);
+    }
+    if (*type == u"unit") {
+        const auto unitId = unitOf();
+        return unitId ? std::optional(link(*type, unitId, std::nullopt, std::nullopt))
+                      : std::nullopt;
+    }
+    if (*type == u"exam") {
+        const auto id = lookupKey(QStringLiteral("exams"), textOr(target, "school_year_slug") +
+                                                               u'/' + textOr(target, "title"));
+        return id ? std::optional(link(*type, id, std::nullopt, std::nullopt)) : std::nullopt;
+    }
+    if (*type == u"experiment") {
+        const auto slug = textOrNone(target, "slug");
+        for (const SeedExperiment& experiment : experiments) {
+            if (slug && experiment.slug == *slug)
+                return link(*type, experiment.id, slug, std::nullopt);
+        }
+        return std::nullopt;
+    }
+    if (*type == u"url")
+        return link(*type, std::nullopt, std::nullopt, textOrNone(target, "url"));
+    // Any other type passes its raw id and slug through unchecked.
+    return link(*type, asInt(field(target, "id")), textOrNone(target, "slug"), std::nullopt);
+}
+
+void DemoSeedBuilder::readNotifications(const Json& content) {
+    const QDateTime now = (clock ? clock() : core::SystemClock::instance().now()).toUTC();
+    for (const Json& item : asMapList(field(content, "notifications"))) {
+        SeedNotification notification;
+        notification.id = next(QStringLiteral("app_notifications"));
+        notification.title = textOr(item, "title");
+
+        const Json& data = asMapRef(field(item, "data"));
+        const Json& given = field(data, "target");
+        notification.target = target(asMapRef(given));
+        if (!notification.target && !given.is_null()) {
+            warn(QStringLiteral("notifications.json: \"") + notification.title +
+                 QStringLiteral("\" has an unresolved target"));
+            continue;
+        }
+
+        notification.type = asString(field(item, "type")).value_or(QStringLiteral("system"));
+        notification.body = textOrNone(item, "body");
+        notification.publishedAt =
+            relative(textOrNone(item, "published_at"), now).value_or(now).toUTC();
+        notifications.append(std::move(notification));
+    }
+}
+
+void DemoSeedBuilder::readNews(const Json& content) {
+    const QList<Json> items = asMapList(field(content, "news"));
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        const Json& item = items.at(i);
+        SeedNews entry;
+        entry.id = next(QStringLiteral("news"));
+        entry.sortOrder = asInt(field(item, "sort_order")).value_or(i + 1);
+        entry.text = textOr(item, "text");
+        entry.url = textOrNone(item, "url");
+        entry.startsAt = models::utcDate(field(item, "starts_at"));
+        entry.endsAt = models::utcDate(field(item, "ends_at"));
+        entry.isActive = asBool(field(item, "is_active"), true);
+        news.append(std::move(entry));
+    }
+}
+
+} // namespace orva::data
