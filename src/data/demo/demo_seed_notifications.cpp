@@ -52,7 +52,6 @@ std::optional<QDateTime> DemoSeedBuilder::relative(const std::optional<QString>&
     const QString trimmed = text->trimmed();
     if (trimmed == u"now")
         return now;
-    // ASCII digits only: \d would also take other scripts' digits.
     static const QRegularExpression pattern(QStringLiteral("^now-([0-9]+)([mhd])$"));
     if (const auto match = pattern.match(trimmed); match.hasMatch()) {
         bool ok = false;
