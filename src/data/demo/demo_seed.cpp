@@ -36,8 +36,8 @@ std::optional<QString> demoKey(const QString& path) {
     return key;
 }
 
-template <class T> const T* at(const QList<T>& list, const QHash<qint64, qsizetype>& index,
-                               qint64 id) {
+template <class T>
+const T* at(const QList<T>& list, const QHash<qint64, qsizetype>& index, qint64 id) {
     const auto it = index.constFind(id);
     return it == index.cend() ? nullptr : &list.at(*it);
 }
@@ -77,7 +77,8 @@ std::optional<Json> decodeDemoJson(const QByteArray& bytes) {
 
 // ---- loading ----
 
-DemoSeed::DemoSeed() : m_fingerprint(QStringLiteral("00000000")) {
+DemoSeed::DemoSeed()
+    : m_fingerprint(QStringLiteral("00000000")) {
     m_contentDate = contentDateOf(m_fingerprint);
 }
 
@@ -128,8 +129,11 @@ QCoro::Task<DemoSeed> DemoSeed::load(const core::AssetBundle& bundle, Now clock)
 
 DemoSeedBuilder::DemoSeedBuilder(QList<Json> entries, QHash<QString, Json> files,
                                  DemoSeed::Now clock, QString fingerprint, QStringList warnings)
-    : entries(std::move(entries)), files(std::move(files)), clock(std::move(clock)),
-      fingerprint(std::move(fingerprint)), m_warnings(std::move(warnings)) {}
+    : entries(std::move(entries))
+    , files(std::move(files))
+    , clock(std::move(clock))
+    , fingerprint(std::move(fingerprint))
+    , m_warnings(std::move(warnings)) {}
 
 qint64 DemoSeedBuilder::next(const QString& kind) {
     qint64& last = counters[kind];
@@ -273,16 +277,24 @@ void DemoSeed::buildIndexes() {
     indexById(m_exams, m_examIndex);
 }
 
-const SeedYear* DemoSeed::year(qint64 id) const { return at(m_years, m_yearIndex, id); }
-const SeedUnit* DemoSeed::unit(qint64 id) const { return at(m_units, m_unitIndex, id); }
-const SeedLesson* DemoSeed::lesson(qint64 id) const { return at(m_lessons, m_lessonIndex, id); }
+const SeedYear* DemoSeed::year(qint64 id) const {
+    return at(m_years, m_yearIndex, id);
+}
+const SeedUnit* DemoSeed::unit(qint64 id) const {
+    return at(m_units, m_unitIndex, id);
+}
+const SeedLesson* DemoSeed::lesson(qint64 id) const {
+    return at(m_lessons, m_lessonIndex, id);
+}
 const SeedSummary* DemoSeed::summary(qint64 id) const {
     return at(m_summaries, m_summaryIndex, id);
 }
 const SeedExercise* DemoSeed::exercise(qint64 id) const {
     return at(m_exercises, m_exerciseIndex, id);
 }
-const SeedQuiz* DemoSeed::quiz(qint64 id) const { return at(m_quizzes, m_quizIndex, id); }
+const SeedQuiz* DemoSeed::quiz(qint64 id) const {
+    return at(m_quizzes, m_quizIndex, id);
+}
 const SeedFlashcard* DemoSeed::flashcard(qint64 id) const {
     return at(m_flashcards, m_flashcardIndex, id);
 }
@@ -292,7 +304,9 @@ const SeedExperiment* DemoSeed::experimentById(qint64 id) const {
 const SeedExamSeries* DemoSeed::series(qint64 id) const {
     return at(m_examSeries, m_seriesIndex, id);
 }
-const SeedExam* DemoSeed::exam(qint64 id) const { return at(m_exams, m_examIndex, id); }
+const SeedExam* DemoSeed::exam(qint64 id) const {
+    return at(m_exams, m_examIndex, id);
+}
 
 const SeedStream* DemoSeed::stream(qint64 id) const {
     const auto it = m_streamIndex.constFind(id);

@@ -3,24 +3,18 @@
 
 #include "core/network/json_coercion.h"
 #include "data/demo/demo_seed_builder.h"
+#include "data/demo/demo_seed_fields.h"
 
 namespace orva::data {
 
 namespace {
 
+using namespace seed_fields;
 using core::asBool;
 using core::asInt;
 using core::asMapList;
 using core::asString;
 using core::field;
-
-QString textOr(const Json& map, const char* key, const QString& fallback = QString()) {
-    return asString(field(map, key)).value_or(fallback);
-}
-
-std::optional<QString> textOrNone(const Json& map, const char* key) {
-    return asString(field(map, key));
-}
 
 QString quoted(const QString& text) {
     return u'"' + text + u'"';
@@ -71,7 +65,7 @@ void DemoSeedBuilder::readExams(const Json& content) {
 
         bool resolved = true;
         if (const auto number = asInt(field(item, "unit_number"))) {
-            const auto it = unitIdsByNumber.constFind(idKey(year.id, QString::number(*number)));
+            const auto it = unitIdsByNumber.constFind(numberKey(year.id, *number));
             if (it != unitIdsByNumber.cend())
                 exam.unitId = *it;
             else

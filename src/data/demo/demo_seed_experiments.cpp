@@ -3,40 +3,19 @@
 
 #include "core/network/json_coercion.h"
 #include "data/demo/demo_seed_builder.h"
+#include "data/demo/demo_seed_fields.h"
 #include "models/model_json.h"
 
 namespace orva::data {
 
 namespace {
 
+using namespace seed_fields;
 using core::asBool;
 using core::asInt;
 using core::asMapList;
 using core::asString;
 using core::field;
-
-QString textOr(const Json& map, const char* key) {
-    return asString(field(map, key)).value_or(QString());
-}
-
-std::optional<QString> textOrNone(const Json& map, const char* key) {
-    return asString(field(map, key));
-}
-
-QString idKey(qint64 owner, qint64 number) {
-    return QString::number(owner) + u'/' + QString::number(number);
-}
-
-QStringList textItems(const Json& value) {
-    QStringList out;
-    if (value.is_array()) {
-        for (const Json& item : value) {
-            if (item.is_string())
-                out.append(core::toQString(item.get_ref<const std::string&>()));
-        }
-    }
-    return out;
-}
 
 // A value as the warnings show it: texts bare, objects "{key: value, ...}", lists "[a, b]".
 QString valueText(const Json& value) {
@@ -72,13 +51,14 @@ void DemoSeedBuilder::readLabExperiments(const Json& content) {
         }
         const auto unitNumber = asInt(field(item, "unit_number"));
         if (year && unitNumber) {
-            const auto it = unitIdsByNumber.constFind(idKey(year->id, *unitNumber));
+            const auto it = unitIdsByNumber.constFind(numberKey(year->id, *unitNumber));
             if (it != unitIdsByNumber.cend())
                 experiment.unitId = *it;
         }
         const auto lessonNumber = asInt(field(item, "lesson_number"));
         if (experiment.unitId && lessonNumber) {
-            const auto it = lessonIdsByNumber.constFind(idKey(*experiment.unitId, *lessonNumber));
+            const auto it =
+                lessonIdsByNumber.constFind(numberKey(*experiment.unitId, *lessonNumber));
             if (it != lessonIdsByNumber.cend())
                 experiment.lessonId = *it;
         }
@@ -87,7 +67,7 @@ void DemoSeedBuilder::readLabExperiments(const Json& content) {
             const auto yearIt = yearsBySlug.constFind(textOr(extra, "school_year_slug"));
             const auto number = asInt(field(extra, "unit_number"));
             const auto unitIt = yearIt != yearsBySlug.cend() && number
-                                    ? unitIdsByNumber.constFind(idKey(yearIt->id, *number))
+                                    ? unitIdsByNumber.constFind(numberKey(yearIt->id, *number))
                                     : unitIdsByNumber.cend();
             if (unitIt == unitIdsByNumber.cend()) {
                 warn(QStringLiteral("lab_experiments.json: ") + experiment.slug +

@@ -5,6 +5,7 @@
 #include "core/network/json_coercion.h"
 #include "core/time/clock.h"
 #include "data/demo/demo_seed_builder.h"
+#include "data/demo/demo_seed_fields.h"
 #include "models/model_json.h"
 
 #include <QRegularExpression>
@@ -14,24 +15,13 @@ namespace orva::data {
 
 namespace {
 
+using namespace seed_fields;
 using core::asBool;
 using core::asInt;
 using core::asMapList;
 using core::asMapRef;
 using core::asString;
 using core::field;
-
-QString textOr(const Json& map, const char* key) {
-    return asString(field(map, key)).value_or(QString());
-}
-
-std::optional<QString> textOrNone(const Json& map, const char* key) {
-    return asString(field(map, key));
-}
-
-QString idKey(qint64 owner, qint64 number) {
-    return QString::number(owner) + u'/' + QString::number(number);
-}
 
 Json link(const QString& type, std::optional<qint64> id, const std::optional<QString>& slug,
           const std::optional<QString>& url) {
@@ -78,7 +68,7 @@ std::optional<Json> DemoSeedBuilder::target(const Json& target) const {
         const auto number = asInt(field(target, "unit_number"));
         if (year == yearsBySlug.cend() || !number)
             return std::nullopt;
-        const auto it = unitIdsByNumber.constFind(idKey(year->id, *number));
+        const auto it = unitIdsByNumber.constFind(numberKey(year->id, *number));
         return it == unitIdsByNumber.cend() ? std::nullopt : std::optional(*it);
     };
 
@@ -87,7 +77,7 @@ std::optional<Json> DemoSeedBuilder::target(const Json& target) const {
         const auto number = asInt(field(target, "lesson_number"));
         if (!unitId || !number)
             return std::nullopt;
-        const auto it = lessonIdsByNumber.constFind(idKey(*unitId, *number));
+        const auto it = lessonIdsByNumber.constFind(numberKey(*unitId, *number));
         if (it == lessonIdsByNumber.cend())
             return std::nullopt;
         return link(*type, *it, std::nullopt, std::nullopt);

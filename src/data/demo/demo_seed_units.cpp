@@ -4,6 +4,7 @@
 
 #include "core/network/json_coercion.h"
 #include "data/demo/demo_seed_builder.h"
+#include "data/demo/demo_seed_fields.h"
 #include "models/model_json.h"
 
 #include <algorithm>
@@ -12,23 +13,12 @@ namespace orva::data {
 
 namespace {
 
+using namespace seed_fields;
 using core::asBool;
 using core::asInt;
 using core::asMapList;
 using core::asString;
 using core::field;
-
-QString textOr(const Json& map, const char* key) {
-    return asString(field(map, key)).value_or(QString());
-}
-
-std::optional<QString> textOrNone(const Json& map, const char* key) {
-    return asString(field(map, key));
-}
-
-QString numberKey(qint64 owner, qint64 number) {
-    return QString::number(owner) + u'/' + QString::number(number);
-}
 
 QString difficultyOf(const Json& item) {
     const auto text = asString(field(item, "difficulty"));
@@ -37,17 +27,8 @@ QString difficultyOf(const Json& item) {
     return QStringLiteral("medium");
 }
 
-bool published(const Json& item) { return asBool(field(item, "is_published"), true); }
-
-QStringList textItems(const Json& value) {
-    QStringList out;
-    if (value.is_array()) {
-        for (const Json& item : value) {
-            if (item.is_string())
-                out.append(core::toQString(item.get_ref<const std::string&>()));
-        }
-    }
-    return out;
+bool published(const Json& item) {
+    return asBool(field(item, "is_published"), true);
 }
 
 Json rewrittenBlocks(const Json& value) {
@@ -59,10 +40,6 @@ Json rewrittenBlocks(const Json& value) {
         }
     }
     return copy;
-}
-
-Json jsonTextOrNull(const std::optional<QString>& text) {
-    return text ? Json(core::toStdString(*text)) : Json(nullptr);
 }
 
 } // namespace
@@ -219,7 +196,7 @@ void DemoSeedBuilder::readUnitFile(const QString& path, const Json& file) {
         SeedSummary summary;
         summary.id = next(QStringLiteral("summaries"));
         summary.kind = asString(field(item, "kind")) == u"mindmap" ? QStringLiteral("mindmap")
-                                                                  : QStringLiteral("summary");
+                                                                   : QStringLiteral("summary");
         const LessonRef ref = lessonFor(item, "summary");
         if (!visible(item, ref))
             continue;
@@ -309,9 +286,8 @@ void DemoSeedBuilder::readUnitFile(const QString& path, const Json& file) {
         quiz.passPercent =
             std::clamp<qint64>(asInt(field(item, "pass_percent")).value_or(50), 0, 100);
         const auto reveal = asString(field(item, "reveal_policy"));
-        quiz.revealPolicy = reveal == u"after_submit" || reveal == u"never"
-                                ? *reveal
-                                : QStringLiteral("immediate");
+        quiz.revealPolicy =
+            reveal == u"after_submit" || reveal == u"never" ? *reveal : QStringLiteral("immediate");
         quiz.sortOrder = asInt(field(item, "sort_order")).value_or(i + 1);
         quizzes.append(std::move(quiz));
     }

@@ -2,6 +2,7 @@
 
 #include "core/network/json_coercion.h"
 #include "data/demo/demo_seed_builder.h"
+#include "data/demo/demo_seed_fields.h"
 
 #include <algorithm>
 
@@ -9,24 +10,15 @@ namespace orva::data {
 
 namespace {
 
+using namespace seed_fields;
 using core::asBool;
 using core::asInt;
 using core::asMapList;
 using core::asString;
 using core::field;
 
-QString textOr(const Json& map, const char* key, const QString& fallback = QString()) {
-    return asString(field(map, key)).value_or(fallback);
-}
-
-std::optional<QString> textOrNone(const Json& map, const char* key) {
-    return asString(field(map, key));
-}
-
-Json jsonText(const QString& text) { return core::toStdString(text); }
-
-Json jsonTextOrNull(const std::optional<QString>& text) {
-    return text ? jsonText(*text) : Json(nullptr);
+Json jsonText(const QString& text) {
+    return core::toStdString(text);
 }
 
 QString streamKey(const QString& yearSlug, const QString& streamSlug) {
