@@ -59,6 +59,8 @@ public:
 
     // Image paths inside content blocks (nested blocks too) and question payload items.
     static void rewriteBlock(Json& block);
+    // A copy of a list of blocks with rewriteBlock applied to each.
+    static Json rewrittenBlocks(const Json& value);
     static Json payload(const Json& value);
 
     QList<Json> entries;

@@ -10,10 +10,8 @@ namespace orva::data {
 namespace {
 
 using namespace seed_fields;
-using core::asBool;
 using core::asInt;
 using core::asMapList;
-using core::asString;
 using core::field;
 
 QString quoted(const QString& text) {
@@ -59,7 +57,7 @@ void DemoSeedBuilder::readExams(const Json& content) {
                  QStringLiteral(" has an unknown year"));
             continue;
         }
-        if (!asBool(field(item, "is_published"), true))
+        if (!published(item))
             continue;
         const SeedYear& year = *yearIt;
 

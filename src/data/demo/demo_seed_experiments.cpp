@@ -11,7 +11,6 @@ namespace orva::data {
 namespace {
 
 using namespace seed_fields;
-using core::asBool;
 using core::asInt;
 using core::asMapList;
 using core::asString;
@@ -41,7 +40,7 @@ void DemoSeedBuilder::readLabExperiments(const Json& content) {
         SeedExperiment experiment;
         experiment.id = next(QStringLiteral("lab_experiments"));
         experiment.slug = textOr(item, "slug");
-        if (!asBool(field(item, "is_published"), true))
+        if (!published(item))
             continue;
 
         const SeedYear* year = nullptr;
@@ -87,21 +86,11 @@ void DemoSeedBuilder::readLabExperiments(const Json& content) {
         experiment.thumbnailUrl = image(textOrNone(item, "thumbnail_url"));
         experiment.steps = textItems(field(item, "steps"));
         const Json& theory = field(item, "theory");
-        if (!theory.is_null()) {
-            Json copy = models::jsonCopy(theory);
-            if (copy.is_array()) {
-                for (Json& block : copy) {
-                    if (block.is_object())
-                        rewriteBlock(block);
-                }
-            }
-            experiment.theory = std::move(copy);
-        }
+        if (!theory.is_null())
+            experiment.theory = rewrittenBlocks(theory);
         const Json& params = field(item, "default_params");
         experiment.defaultParams = params.is_object() ? models::jsonCopy(params) : Json::object();
-        const auto difficulty = asString(field(item, "difficulty"));
-        if (difficulty == u"easy" || difficulty == u"medium" || difficulty == u"hard")
-            experiment.difficulty = *difficulty;
+        experiment.difficulty = difficultyOf(item);
         experiment.estimatedMinutes = asInt(field(item, "estimated_minutes"));
         experiment.sortOrder = asInt(field(item, "sort_order")).value_or(experiment.id);
         experiments.append(std::move(experiment));

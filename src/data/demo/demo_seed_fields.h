@@ -35,6 +35,19 @@ inline Json jsonTextOrNull(const std::optional<QString>& text) {
     return text ? Json(core::toStdString(*text)) : Json(nullptr);
 }
 
+// Content is published unless it says otherwise.
+inline bool published(const Json& item) {
+    return core::asBool(core::field(item, "is_published"), true);
+}
+
+// "easy", "medium" or "hard"; anything else is "medium".
+inline QString difficultyOf(const Json& item) {
+    const auto text = textOrNone(item, "difficulty");
+    if (text == u"easy" || text == u"medium" || text == u"hard")
+        return *text;
+    return QStringLiteral("medium");
+}
+
 // The key of a numbered item inside its owner: "<owner id>/<number>".
 inline QString numberKey(qint64 owner, qint64 number) {
     return QString::number(owner) + u'/' + QString::number(number);

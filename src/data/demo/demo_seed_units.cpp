@@ -20,29 +20,18 @@ using core::asMapList;
 using core::asString;
 using core::field;
 
-QString difficultyOf(const Json& item) {
-    const auto text = asString(field(item, "difficulty"));
-    if (text == u"easy" || text == u"medium" || text == u"hard")
-        return *text;
-    return QStringLiteral("medium");
-}
+} // namespace
 
-bool published(const Json& item) {
-    return asBool(field(item, "is_published"), true);
-}
-
-Json rewrittenBlocks(const Json& value) {
+Json DemoSeedBuilder::rewrittenBlocks(const Json& value) {
     Json copy = models::jsonCopy(value);
     if (copy.is_array()) {
         for (Json& block : copy) {
             if (block.is_object())
-                DemoSeedBuilder::rewriteBlock(block);
+                rewriteBlock(block);
         }
     }
     return copy;
 }
-
-} // namespace
 
 void DemoSeedBuilder::rewriteBlock(Json& block) {
     auto url = block.find("url");

@@ -63,7 +63,7 @@ void DemoSeedBuilder::readYears(const Json& content) {
         year.sortOrder = asInt(field(item, "sort_order")).value_or(year.id);
 
         years.append(year);
-        yearPublished.append(asBool(field(item, "is_published"), true));
+        yearPublished.append(published(item));
         yearsBySlug.insert(year.slug, year);
     }
     readSubjects(content);
@@ -79,7 +79,7 @@ void DemoSeedBuilder::readSubjects(const Json& content) {
 
     for (const Json& item : std::as_const(items)) {
         const qint64 id = next(QStringLiteral("subjects"));
-        if (!asBool(field(item, "is_published"), true))
+        if (!published(item))
             continue;
 
         Json streams = Json::array();
