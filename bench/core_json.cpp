@@ -17,9 +17,11 @@ std::string makeUnitPayload() {
     for (int i = 0; lessons.dump().size() < 1'000'000; ++i) {
         Json blocks = Json::array();
         for (int b = 0; b < 8; ++b) {
-            blocks.push_back({{"type", b % 2 ? "paragraph" : "formula"},
-                              {"text", "الطاقة الحركية لجسم كتلته m وسرعته v تساوي نصف جداء الكتلة في مربع السرعة"},
-                              {"latex", "E_c = \\frac{1}{2} m v^2"}});
+            blocks.push_back(
+                {{"type", b % 2 ? "paragraph" : "formula"},
+                 {"text",
+                  "الطاقة الحركية لجسم كتلته m وسرعته v تساوي نصف جداء الكتلة في مربع السرعة"},
+                 {"latex", "E_c = \\frac{1}{2} m v^2"}});
         }
         lessons.push_back({{"id", i + 1},
                            {"title", "الدرس " + std::to_string(i + 1)},
@@ -29,8 +31,7 @@ std::string makeUnitPayload() {
                            {"updated_at", "2025-01-09T07:05:00Z"},
                            {"blocks", blocks}});
     }
-    Json body = {{"data",
-                  {{"id", 12}, {"title", "التحولات النووية"}, {"lessons", lessons}}},
+    Json body = {{"data", {{"id", 12}, {"title", "التحولات النووية"}, {"lessons", lessons}}},
                  {"meta", {{"current_page", 1}, {"last_page", 1}}}};
     return body.dump();
 }
@@ -42,7 +43,8 @@ void BM_ReadUnitPayload(benchmark::State& state) {
         const Json data = dataMap(body);
         qint64 sum = 0;
         for (const Json& lesson : asMapList(field(data, "lessons"))) {
-            sum += asInt(field(lesson, "id")).value_or(0) + asInt(field(lesson, "order")).value_or(0);
+            sum +=
+                asInt(field(lesson, "id")).value_or(0) + asInt(field(lesson, "order")).value_or(0);
             sum += static_cast<qint64>(asDouble(field(lesson, "progress_percent")).value_or(0));
             sum += asBool(field(lesson, "is_completed"));
             sum += asString(field(lesson, "title")).value_or(QString()).size();
@@ -52,7 +54,8 @@ void BM_ReadUnitPayload(benchmark::State& state) {
         }
         benchmark::DoNotOptimize(sum);
     }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
+                            static_cast<int64_t>(text.size()));
 }
 BENCHMARK(BM_ReadUnitPayload)->Unit(benchmark::kMillisecond);
 
@@ -60,7 +63,8 @@ void BM_ParseOnly(benchmark::State& state) {
     const std::string text = makeUnitPayload();
     for (auto _ : state)
         benchmark::DoNotOptimize(Json::parse(text));
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
+                            static_cast<int64_t>(text.size()));
 }
 BENCHMARK(BM_ParseOnly)->Unit(benchmark::kMillisecond);
 

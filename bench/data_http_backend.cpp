@@ -58,9 +58,9 @@ struct Backend {
     std::unique_ptr<HttpPhysicsApi> api;
 
     explicit Backend(const QString& baseUrl, TimerSource& timers) {
-        client = ApiClient::create(baseUrl, {.appVersion = QStringLiteral("1.0.3"),
-                                             .secureStore = &secure,
-                                             .timers = &timers});
+        client = ApiClient::create(
+            baseUrl,
+            {.appVersion = QStringLiteral("1.0.3"), .secureStore = &secure, .timers = &timers});
         client->transport().network().setProxy(QNetworkProxy::NoProxy);
         api = std::make_unique<HttpPhysicsApi>(HttpPhysicsApi::Dependencies{
             .client = client.get(), .cache = &cache, .outbox = &outbox, .clock = &clock});
@@ -107,10 +107,9 @@ void BM_FlushTwoHundred(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         for (int i = 0; i < Outbox::maxEntries; ++i) {
-            drive(backend.clock,
-                  backend.outbox.enqueue(OutboxEntry::create(
-                      QStringLiteral("/lab/experiments/rc/runs"),
-                      {{"params", {{"r", i}}}, {"duration_seconds", 30}}, now)));
+            drive(backend.clock, backend.outbox.enqueue(OutboxEntry::create(
+                                     QStringLiteral("/lab/experiments/rc/runs"),
+                                     {{"params", {{"r", i}}}, {"duration_seconds", 30}}, now)));
         }
         state.ResumeTiming();
         int sent = 0;

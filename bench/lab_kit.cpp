@@ -55,8 +55,12 @@ void BM_FormatSci(benchmark::State& state) {
 BENCHMARK(BM_FormatSci);
 
 void BM_CoerceSliderText(benchmark::State& state) {
-    const LabParam slider{.key = QStringLiteral("length"), .defaultValue = 1.0, .min = 0.2,
-                          .max = 2.0, .step = 0.05, .decimals = 2};
+    const LabParam slider{.key = QStringLiteral("length"),
+                          .defaultValue = 1.0,
+                          .min = 0.2,
+                          .max = 2.0,
+                          .step = 0.05,
+                          .decimals = 2};
     const orva::Json raw = "0.33";
     for (auto _ : state)
         benchmark::DoNotOptimize(slider.coerce(raw));

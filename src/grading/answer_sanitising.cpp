@@ -83,10 +83,9 @@ bool isAnsweredFor(const QuizQuestion& question, const std::optional<QuizAnswer>
         if (!a)
             return false;
         const qsizetype picked = known(a->selected, question).size();
-        const bool multiple =
-            question.type == QuestionType::multipleChoice ||
-            (question.type == QuestionType::imageChoice &&
-             member(question.payload, "multiple") == true);
+        const bool multiple = question.type == QuestionType::multipleChoice ||
+                              (question.type == QuestionType::imageChoice &&
+                               member(question.payload, "multiple") == true);
         return multiple ? picked >= 1 : picked == 1;
     }
     case QuestionType::trueFalse: {
@@ -127,8 +126,10 @@ bool isAnsweredFor(const QuizQuestion& question, const std::optional<QuizAnswer>
         const auto* a = kindIf<models::PointsAnswer>(answer);
         return a && !a->points.isEmpty();
     }
-    case QuestionType::slider: return kindIf<models::SliderAnswer>(answer) != nullptr;
-    case QuestionType::unknown: break;
+    case QuestionType::slider:
+        return kindIf<models::SliderAnswer>(answer) != nullptr;
+    case QuestionType::unknown:
+        break;
     }
     return false;
 }
@@ -136,13 +137,15 @@ bool isAnsweredFor(const QuizQuestion& question, const std::optional<QuizAnswer>
 bool isCompleteFor(const QuizQuestion& question, const std::optional<QuizAnswer>& answer) {
     if (!isAnsweredFor(question, answer))
         return false;
-    if (const auto* a = kindIf<models::GapsAnswer>(answer); a && question.type == QuestionType::fillBlank) {
+    if (const auto* a = kindIf<models::GapsAnswer>(answer);
+        a && question.type == QuestionType::fillBlank) {
         const auto inputs = fillBlankInputs(question);
         return std::all_of(inputs.begin(), inputs.end(), [&](const auto& gap) {
             return gapFilled(gap.second, a->gaps.value(gap.first));
         });
     }
-    if (const auto* a = kindIf<models::PairsAnswer>(answer); a && question.type == QuestionType::matching)
+    if (const auto* a = kindIf<models::PairsAnswer>(answer);
+        a && question.type == QuestionType::matching)
         return coversRole(question, "left", a->pairs);
     if (const auto* a = kindIf<models::MapAnswer>(answer);
         a && question.type == QuestionType::classification)

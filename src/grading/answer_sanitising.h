@@ -20,8 +20,9 @@ bool isAnsweredFor(const models::QuizQuestion& question,
 bool isCompleteFor(const models::QuizQuestion& question,
                    const std::optional<models::QuizAnswer>& answer);
 // The answer unchanged; none without one or for an unknown type.
-std::optional<models::QuizAnswer> submittedAnswerFor(const models::QuizQuestion& question,
-                                                     const std::optional<models::QuizAnswer>& answer);
+std::optional<models::QuizAnswer>
+submittedAnswerFor(const models::QuizQuestion& question,
+                   const std::optional<models::QuizAnswer>& answer);
 // Gap id -> "choice", "number" or "text", in payload order; the first declaration wins.
 QList<std::pair<QString, QString>> fillBlankInputs(const models::QuizQuestion& question);
 

@@ -58,7 +58,8 @@ Json ChoiceGrader::itemFeedback(const Json& payload, const Json& key, const Json
 }
 
 Json ChoiceGrader::revealKey(const Json& payload, const Json& key) {
-    return Json{{"correct", jsonStrings(known(member(key, "correct"), itemKeysOf(payload, "option")))}};
+    return Json{
+        {"correct", jsonStrings(known(member(key, "correct"), itemKeysOf(payload, "option")))}};
 }
 
 } // namespace orva::grading

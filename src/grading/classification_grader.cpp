@@ -27,9 +27,10 @@ GradeResult ClassificationGrader::grade(const Json& payload, const Json& key, co
     for (const QString& item : items) {
         const std::string k = core::toStdString(item);
         const Json& placed = member(given, k);
-        const bool right = placed.is_string() &&
-                           categories.contains(core::toQString(placed.get_ref<const std::string&>())) &&
-                           member(keyMap, k) == placed;
+        const bool right =
+            placed.is_string() &&
+            categories.contains(core::toQString(placed.get_ref<const std::string&>())) &&
+            member(keyMap, k) == placed;
         marks[k] = right;
         c += right;
     }

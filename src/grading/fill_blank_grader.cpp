@@ -33,8 +33,9 @@ bool gapOk(const QString& kind, const Json* gapKey, const Json& text) {
         return false;
     }
     const QStringList accepted = coerceStrList(member(*gapKey, "accept")).value_or(QStringList());
-    const int typo =
-        kind == u"choice" ? 0 : int(clampedInteger(member(*gapKey, "typo"), 0, kMaxTypos).value_or(0));
+    const int typo = kind == u"choice"
+                         ? 0
+                         : int(clampedInteger(member(*gapKey, "typo"), 0, kMaxTypos).value_or(0));
     const bool ignoreAl = core::ignoreAlOption(member(*gapKey, "ignore_al"));
     return core::textMatchesAny(core::toQString(text.get_ref<const std::string&>()), accepted,
                                 ignoreAl, typo);
@@ -49,7 +50,8 @@ QList<std::pair<QString, QString>> FillBlankGrader::gaps(const Json& payload) {
         return out;
     for (const Json& gap : list) {
         const auto id = stringOf(member(gap, "id"));
-        if (!id || std::any_of(out.begin(), out.end(), [&](const auto& e) { return e.first == *id; }))
+        if (!id ||
+            std::any_of(out.begin(), out.end(), [&](const auto& e) { return e.first == *id; }))
             continue;
         const Json& input = member(gap, "input");
         QString kind = QStringLiteral("text");

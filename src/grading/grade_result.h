@@ -8,7 +8,7 @@
 namespace orva::grading {
 
 struct GradeResult {
-    double score = 0; // 0 is nothing, 1 is full credit
+    double score = 0;          // 0 is nothing, 1 is full credit
     std::optional<Json> marks; // per-type detail, a JSON object
 
     // Score 0 without marks: every answer that cannot be graded.

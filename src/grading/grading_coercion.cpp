@@ -4,7 +4,6 @@
 
 #include <algorithm>
 
-
 namespace orva::grading {
 
 namespace {
@@ -60,7 +59,8 @@ QStringList dedupeStrings(const QStringList& strings) {
 
 std::optional<qint64> clampedInteger(const Json& value, qint64 low, qint64 high) {
     if (value.is_number_unsigned())
-        return value.get<quint64>() > quint64(high) ? high : std::max(low, qint64(value.get<quint64>()));
+        return value.get<quint64>() > quint64(high) ? high
+                                                    : std::max(low, qint64(value.get<quint64>()));
     if (value.is_number_integer())
         return std::clamp(value.get<qint64>(), low, high);
     return std::nullopt;

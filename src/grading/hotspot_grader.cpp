@@ -127,11 +127,12 @@ Json regionJson(const QString& id, const Region& region) {
     return std::visit(
         orva::overloaded{
             [&](const Circle& c) {
-                return Json{{"id", idText}, {"shape", "circle"}, {"cx", c.cx}, {"cy", c.cy}, {"r", c.r}};
+                return Json{
+                    {"id", idText}, {"shape", "circle"}, {"cx", c.cx}, {"cy", c.cy}, {"r", c.r}};
             },
             [&](const Rect& r) {
-                return Json{{"id", idText}, {"shape", "rect"}, {"x", r.x}, {"y", r.y},
-                            {"w", r.w}, {"h", r.h}};
+                return Json{{"id", idText}, {"shape", "rect"}, {"x", r.x},
+                            {"y", r.y},     {"w", r.w},        {"h", r.h}};
             },
             [&](const Polygon& p) {
                 Json points = Json::array();

@@ -61,9 +61,12 @@ struct SigFigs {
 
     bool accepts(const PhysicsNumber& number) const {
         switch (mode) {
-        case Mode::exact: return number.minSigFigs <= n && n <= number.maxSigFigs;
-        case Mode::atLeast: return number.maxSigFigs >= n;
-        case Mode::off: break;
+        case Mode::exact:
+            return number.minSigFigs <= n && n <= number.maxSigFigs;
+        case Mode::atLeast:
+            return number.maxSigFigs >= n;
+        case Mode::off:
+            break;
         }
         return true;
     }
@@ -114,8 +117,12 @@ GradeResult NumericGrader::grade(const Json& payload, const Json& key, const Jso
     const SigFigs sigFigs = SigFigs::of(member(key, "sig_figs"));
 
     if (!number) {
-        return {0.0, Json{{"parse_ok", false}, {"value_ok", false}, {"unit_ok", unitOk},
-                          {"sig_figs_ok", false}, {"sig_figs", nullptr}, {"matched", nullptr}}};
+        return {0.0, Json{{"parse_ok", false},
+                          {"value_ok", false},
+                          {"unit_ok", unitOk},
+                          {"sig_figs_ok", false},
+                          {"sig_figs", nullptr},
+                          {"matched", nullptr}}};
     }
 
     const double v = number->value * factor;

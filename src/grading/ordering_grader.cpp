@@ -40,7 +40,7 @@ GradeResult OrderingGrader::grade(const Json& payload, const Json& key, const Js
 
 Json OrderingGrader::revealKey(const Json& payload, const Json& key) {
     return Json{{"order", jsonStrings(ChoiceGrader::known(member(key, "order"),
-                                                         itemKeysOf(payload, "item")))}};
+                                                          itemKeysOf(payload, "item")))}};
 }
 
 } // namespace orva::grading

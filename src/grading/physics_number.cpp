@@ -28,13 +28,20 @@ bool isDropped(char32_t c) {
 // The digit or sign a superscript stands for; 0 when it is none.
 char32_t superscript(char32_t c) {
     switch (c) {
-    case 0x2070: return U'0';
-    case 0x00B9: return U'1';
-    case 0x00B2: return U'2';
-    case 0x00B3: return U'3';
-    case 0x207A: return U'+';
-    case 0x207B: return U'-';
-    default: break;
+    case 0x2070:
+        return U'0';
+    case 0x00B9:
+        return U'1';
+    case 0x00B2:
+        return U'2';
+    case 0x00B3:
+        return U'3';
+    case 0x207A:
+        return U'+';
+    case 0x207B:
+        return U'-';
+    default:
+        break;
     }
     if (c >= 0x2074 && c <= 0x2079)
         return U'4' + (c - 0x2074);
@@ -54,27 +61,35 @@ char32_t mapNumberChar(char32_t c) {
     case 0x00B7:
     case 0x00D7:
     case 0x2219:
-    case 0x22C5: return kTimes;
-    case U'E': return U'e';
-    case 0x060C: return U',';
-    case 0x066B: return U'.';
-    case 0x066C: return 0;
+    case 0x22C5:
+        return kTimes;
+    case U'E':
+        return U'e';
+    case 0x060C:
+        return U',';
+    case 0x066B:
+        return U'.';
+    case 0x066C:
+        return 0;
     case 0x2010:
     case 0x2011:
     case 0x2012:
     case 0x2013:
     case 0x2212:
     case 0xFE63:
-    case 0xFF0D: return U'-';
-    case 0xFF0B: return U'+';
-    default: return c;
+    case 0xFF0D:
+        return U'-';
+    case 0xFF0B:
+        return U'+';
+    default:
+        return c;
     }
 }
 
 const QRegularExpression& formA() {
-    static const QRegularExpression re(
-        QStringLiteral("^([+-]?)([0-9]+(?:\\.[0-9]*)?|\\.[0-9]+)"
-                       "(?:e([+-]?[0-9]+)|\u00D710(?:\\^([+-]?[0-9]+)|([+-][0-9]+)|([1-9][0-9]*))?)?$"));
+    static const QRegularExpression re(QStringLiteral(
+        "^([+-]?)([0-9]+(?:\\.[0-9]*)?|\\.[0-9]+)"
+        "(?:e([+-]?[0-9]+)|\u00D710(?:\\^([+-]?[0-9]+)|([+-][0-9]+)|([1-9][0-9]*))?)?$"));
     return re;
 }
 
@@ -115,7 +130,9 @@ std::optional<QString> clean(QStringView text) {
     return out;
 }
 
-std::string ascii(QStringView text) { return text.toLatin1().toStdString(); }
+std::string ascii(QStringView text) {
+    return text.toLatin1().toStdString();
+}
 
 // Reads the canonical text; an exponent too small for a double underflows to zero.
 std::optional<double> readCanonical(const std::string& text, bool negativeExponent) {
@@ -230,8 +247,8 @@ std::optional<PhysicsNumber> PhysicsNumber::parse(QStringView text) {
         mantissa.prepend(u'0');
     if (mantissa.endsWith(u'.'))
         mantissa.append(u'0');
-    QString canonical = (sign == u"-" ? QStringLiteral("-") : QString()) + mantissa +
-                        u'e' + QString::number(exponentValue);
+    QString canonical = (sign == u"-" ? QStringLiteral("-") : QString()) + mantissa + u'e' +
+                        QString::number(exponentValue);
 
     const std::optional<double> value = readCanonical(ascii(canonical), negativeExponent);
     if (!value)

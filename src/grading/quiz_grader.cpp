@@ -45,21 +45,33 @@ GradeResult dispatch(QuestionType type, const Json& payload, const Json& key, co
     case QuestionType::multipleChoice:
     case QuestionType::imageChoice:
         return ChoiceGrader::grade(payload, key, answer, multiplePick(type, payload));
-    case QuestionType::trueFalse: return TrueFalseGrader::grade(key, answer);
-    case QuestionType::fillBlank: return FillBlankGrader::grade(payload, key, answer);
-    case QuestionType::numeric: return NumericGrader::grade(payload, key, answer, units);
-    case QuestionType::matching: return MatchingGrader::grade(payload, key, answer);
-    case QuestionType::ordering: return OrderingGrader::grade(payload, key, answer);
-    case QuestionType::shortAnswer: return ShortAnswerGrader::grade(key, answer);
-    case QuestionType::classification: return ClassificationGrader::grade(payload, key, answer);
-    case QuestionType::hotspot: return HotspotGrader::grade(payload, key, answer);
-    case QuestionType::slider: return SliderGrader::grade(payload, key, answer);
-    case QuestionType::unknown: break;
+    case QuestionType::trueFalse:
+        return TrueFalseGrader::grade(key, answer);
+    case QuestionType::fillBlank:
+        return FillBlankGrader::grade(payload, key, answer);
+    case QuestionType::numeric:
+        return NumericGrader::grade(payload, key, answer, units);
+    case QuestionType::matching:
+        return MatchingGrader::grade(payload, key, answer);
+    case QuestionType::ordering:
+        return OrderingGrader::grade(payload, key, answer);
+    case QuestionType::shortAnswer:
+        return ShortAnswerGrader::grade(key, answer);
+    case QuestionType::classification:
+        return ClassificationGrader::grade(payload, key, answer);
+    case QuestionType::hotspot:
+        return HotspotGrader::grade(payload, key, answer);
+    case QuestionType::slider:
+        return SliderGrader::grade(payload, key, answer);
+    case QuestionType::unknown:
+        break;
     }
     return GradeResult::zero();
 }
 
-QuestionType typeOf(QStringView wire) { return models::questionTypeFromWire(wire.toString()); }
+QuestionType typeOf(QStringView wire) {
+    return models::questionTypeFromWire(wire.toString());
+}
 
 } // namespace
 
@@ -81,11 +93,16 @@ Json QuizGrader::itemFeedback(QuestionType type, const Json& payload, const Json
     if (isChoice(type))
         return ChoiceGrader::itemFeedback(p, k, a);
     switch (type) {
-    case QuestionType::trueFalse: return TrueFalseGrader::itemFeedback(k, a);
-    case QuestionType::matching: return MatchingGrader::itemFeedback(p, k, a);
-    case QuestionType::classification: return ClassificationGrader::itemFeedback(p, k, a);
-    case QuestionType::hotspot: return HotspotGrader::itemFeedback(p, k, a);
-    default: return Json::object();
+    case QuestionType::trueFalse:
+        return TrueFalseGrader::itemFeedback(k, a);
+    case QuestionType::matching:
+        return MatchingGrader::itemFeedback(p, k, a);
+    case QuestionType::classification:
+        return ClassificationGrader::itemFeedback(p, k, a);
+    case QuestionType::hotspot:
+        return HotspotGrader::itemFeedback(p, k, a);
+    default:
+        return Json::object();
     }
 }
 
@@ -95,16 +112,26 @@ Json QuizGrader::revealKey(QuestionType type, const Json& payload, const Json& k
     if (isChoice(type))
         return ChoiceGrader::revealKey(p, k);
     switch (type) {
-    case QuestionType::trueFalse: return TrueFalseGrader::revealKey(k);
-    case QuestionType::numeric: return NumericGrader::revealKey(k);
-    case QuestionType::shortAnswer: return ShortAnswerGrader::revealKey(k);
-    case QuestionType::hotspot: return HotspotGrader::revealKey(k);
-    case QuestionType::fillBlank: return FillBlankGrader::revealKey(p, k);
-    case QuestionType::matching: return MatchingGrader::revealKey(p, k);
-    case QuestionType::ordering: return OrderingGrader::revealKey(p, k);
-    case QuestionType::classification: return ClassificationGrader::revealKey(p, k);
-    case QuestionType::slider: return SliderGrader::revealKey(p, k);
-    default: return Json::object();
+    case QuestionType::trueFalse:
+        return TrueFalseGrader::revealKey(k);
+    case QuestionType::numeric:
+        return NumericGrader::revealKey(k);
+    case QuestionType::shortAnswer:
+        return ShortAnswerGrader::revealKey(k);
+    case QuestionType::hotspot:
+        return HotspotGrader::revealKey(k);
+    case QuestionType::fillBlank:
+        return FillBlankGrader::revealKey(p, k);
+    case QuestionType::matching:
+        return MatchingGrader::revealKey(p, k);
+    case QuestionType::ordering:
+        return OrderingGrader::revealKey(p, k);
+    case QuestionType::classification:
+        return ClassificationGrader::revealKey(p, k);
+    case QuestionType::slider:
+        return SliderGrader::revealKey(p, k);
+    default:
+        return Json::object();
     }
 }
 

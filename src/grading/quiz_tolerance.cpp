@@ -8,7 +8,9 @@
 namespace orva::grading {
 
 namespace {
-double notNegative(double v) { return v < 0 ? 0 : v; } // NaN stays NaN
+double notNegative(double v) {
+    return v < 0 ? 0 : v;
+} // NaN stays NaN
 } // namespace
 
 std::optional<QuizTolerance> QuizTolerance::of(const Json& value) {

@@ -15,12 +15,14 @@ constexpr int kMaxTypos = 2;
 constexpr double kDefaultThreshold = 0.6;
 
 struct Group {
-    QString first; // shown in marks and the reveal
+    QString first;               // shown in marks and the reveal
     QList<QStringList> synonyms; // tokens of each synonym
     double weight = 1;
 };
 
-bool keywordMode(const Json& key) { return member(key, "mode") == "keywords"; }
+bool keywordMode(const Json& key) {
+    return member(key, "mode") == "keywords";
+}
 
 QList<Group> groupsOf(const Json& key) {
     QList<Group> out;
@@ -32,8 +34,7 @@ QList<Group> groupsOf(const Json& key) {
         if (!map)
             continue;
         Group group;
-        for (const QString& synonym :
-             coerceStrList(member(*map, "any")).value_or(QStringList())) {
+        for (const QString& synonym : coerceStrList(member(*map, "any")).value_or(QStringList())) {
             QStringList tokens = core::arabicTokens(synonym);
             if (tokens.isEmpty())
                 continue;
@@ -106,8 +107,8 @@ GradeResult ShortAnswerGrader::grade(const Json& key, const Json& answer) {
         if (!isAllOrNothing(key, true)) {
             score = ratio;
         } else {
-            const double threshold =
-                std::clamp(coerceNum(member(key, "threshold")).value_or(kDefaultThreshold), 0.0, 1.0);
+            const double threshold = std::clamp(
+                coerceNum(member(key, "threshold")).value_or(kDefaultThreshold), 0.0, 1.0);
             score = ratio + 1e-9 >= threshold ? 1.0 : 0.0;
         }
     }

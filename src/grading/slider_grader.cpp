@@ -55,8 +55,8 @@ GradeResult SliderGrader::grade(const Json& payload, const Json& key, const Json
     const double delta = snapped - *target;
     Json marks = {{"snapped", snapped}, {"delta", delta}};
 
-    const double allowed =
-        PhysicsNumber::allowedFor(member(key, "tol"), QuizTolerance{false, scale->step / 2}, *target);
+    const double allowed = PhysicsNumber::allowedFor(
+        member(key, "tol"), QuizTolerance{false, scale->step / 2}, *target);
     if (PhysicsNumber::within(snapped, *target, allowed))
         return {1.0, std::move(marks)};
     if (isAllOrNothing(key, true))
@@ -72,8 +72,9 @@ Json SliderGrader::revealKey(const Json& payload, const Json& key) {
     const auto scale = Scale::of(payload);
     const Json& targetJson = member(key, "target");
     const auto target = coerceNum(targetJson);
-    const QuizTolerance tolerance = QuizTolerance::of(member(key, "tol"))
-                                        .value_or(QuizTolerance{false, (scale ? scale->step : 1.0) / 2});
+    const QuizTolerance tolerance =
+        QuizTolerance::of(member(key, "tol"))
+            .value_or(QuizTolerance{false, (scale ? scale->step : 1.0) / 2});
     const QString description = tolerance.describe(stringOf(member(payload, "unit")));
     if (!target)
         return Json{{"target", nullptr},

@@ -7,8 +7,8 @@ namespace orva::grading {
 GradeResult TrueFalseGrader::grade(const Json& key, const Json& answer) {
     const Json& expected = member(key, "value");
     const Json& given = member(answer, "value");
-    const bool right = expected.is_boolean() && given.is_boolean() &&
-                       expected.get<bool>() == given.get<bool>();
+    const bool right =
+        expected.is_boolean() && given.is_boolean() && expected.get<bool>() == given.get<bool>();
     return {right ? 1.0 : 0.0, {}};
 }
 

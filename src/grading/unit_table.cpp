@@ -44,12 +44,21 @@ bool foldArabicLetter(char32_t c, QString& out) {
     case 0x0622:
     case 0x0623:
     case 0x0625:
-    case 0x0671: out.append(QChar(0x0627)); return true;
-    case 0x0629: out.append(QChar(0x0647)); return true;
+    case 0x0671:
+        out.append(QChar(0x0627));
+        return true;
+    case 0x0629:
+        out.append(QChar(0x0647));
+        return true;
     case 0x0649:
-    case 0x06CC: out.append(QChar(0x064A)); return true;
-    case 0x06A9: out.append(QChar(0x0643)); return true;
-    default: return false;
+    case 0x06CC:
+        out.append(QChar(0x064A));
+        return true;
+    case 0x06A9:
+        out.append(QChar(0x0643));
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -61,34 +70,62 @@ void mapSymbol(char32_t c, QString& out) {
     case U']':
     case U'^':
     case U'{':
-    case U'}': return;
+    case U'}':
+        return;
     case U'*':
     case 0x00B7:
     case 0x00D7:
     case 0x2219:
-    case 0x22C5: out.append(u'.'); return;
-    case 0x2070: out.append(u'0'); return;
-    case 0x00B9: out.append(u'1'); return;
-    case 0x00B2: out.append(u'2'); return;
-    case 0x00B3: out.append(u'3'); return;
-    case 0x207A: out.append(u'+'); return;
-    case 0x207B: out.append(u'-'); return;
+    case 0x22C5:
+        out.append(u'.');
+        return;
+    case 0x2070:
+        out.append(u'0');
+        return;
+    case 0x00B9:
+        out.append(u'1');
+        return;
+    case 0x00B2:
+        out.append(u'2');
+        return;
+    case 0x00B3:
+        out.append(u'3');
+        return;
+    case 0x207A:
+        out.append(u'+');
+        return;
+    case 0x207B:
+        out.append(u'-');
+        return;
     case 0x00B5:
-    case 0x03BC: out.append(u'u'); return;
+    case 0x03BC:
+        out.append(u'u');
+        return;
     case 0x00F7:
-    case 0x2215: out.append(u'/'); return;
+    case 0x2215:
+        out.append(u'/');
+        return;
     case 0x03A9:
-    case 0x2126: out.append(u"ohm"); return;
+    case 0x2126:
+        out.append(u"ohm");
+        return;
     case 0x2010:
     case 0x2011:
     case 0x2012:
     case 0x2013:
     case 0x2212:
     case 0xFE63:
-    case 0xFF0D: out.append(u'-'); return;
-    case 0x2103: out.append(u"\u00B0C"); return;
-    case 0x212A: out.append(u'K'); return;
-    default: break;
+    case 0xFF0D:
+        out.append(u'-');
+        return;
+    case 0x2103:
+        out.append(u"\u00B0C");
+        return;
+    case 0x212A:
+        out.append(u'K');
+        return;
+    default:
+        break;
     }
     if (c >= 0x2074 && c <= 0x2079) {
         out.append(QChar(char16_t(u'4' + (c - 0x2074))));

@@ -21,7 +21,7 @@ QString unitCanon(QStringView text);
 
 struct UnitDefinition {
     QString symbol; // as written in the asset
-    QString name; // empty when the asset gives none
+    QString name;   // empty when the asset gives none
     QStringList aliases;
 
     bool operator==(const UnitDefinition&) const = default;

@@ -7,8 +7,8 @@
 #include <exception>
 #include <optional>
 #include <stdexcept>
-#include <utility>
 #include <type_traits>
+#include <utility>
 
 namespace orva::state {
 
@@ -16,18 +16,16 @@ namespace orva::state {
 struct Unit {
     bool operator==(const Unit&) const = default;
 };
-template <class T>
-using ResultOf = std::conditional_t<std::is_void_v<T>, Unit, T>;
+template <class T> using ResultOf = std::conditional_t<std::is_void_v<T>, Unit, T>;
 
 // How `when` treats a computation that runs while a previous result exists.
 struct WhenOptions {
-    bool skipLoadingOnRefresh = true;  // show the previous result while refreshing
-    bool skipLoadingOnReload = false;  // show the previous result while reloading
-    bool skipError = false;            // show data that an error still carries
+    bool skipLoadingOnRefresh = true; // show the previous result while refreshing
+    bool skipLoadingOnReload = false; // show the previous result while reloading
+    bool skipError = false;           // show data that an error still carries
 };
 
-template <class T>
-class AsyncValue {
+template <class T> class AsyncValue {
 public:
     using value_type = T;
 
@@ -84,8 +82,7 @@ public:
     }
     std::exception_ptr error() const { return m_error; }
     // A copy of the error when it is an E.
-    template <class E>
-    std::optional<E> errorAs() const {
+    template <class E> std::optional<E> errorAs() const {
         if (!m_error)
             return std::nullopt;
         try {
@@ -102,7 +99,7 @@ public:
     auto when(OnData&& onData, OnError&& onError, OnLoading&& onLoading,
               WhenOptions options = {}) const {
         if (m_loading) {
-            const bool skip = isRefreshing()   ? options.skipLoadingOnRefresh
+            const bool skip = isRefreshing()  ? options.skipLoadingOnRefresh
                               : isReloading() ? options.skipLoadingOnReload
                                               : false;
             if (!skip)

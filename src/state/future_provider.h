@@ -24,12 +24,12 @@ namespace orva::state {
 
 namespace detail {
 
-template <class T>
-class FutureElement : public Element {
+template <class T> class FutureElement : public Element {
 public:
     using Builder = std::function<QCoro::Task<T>(Ref&)>;
     explicit FutureElement(Builder builder, std::shared_ptr<const void> keep = {})
-        : m_builder(std::move(builder)), m_keep(std::move(keep)) {}
+        : m_builder(std::move(builder))
+        , m_keep(std::move(keep)) {}
 
     void performBuild(Ref& ref, BuildReason reason) override {
         const bool newComputation = m_promise.isSettled();
@@ -44,8 +44,9 @@ public:
         }
         drive(this, scope, std::move(task));
         if (!m_completed && !m_value.isLoading())
-            publish(reason == BuildReason::first ? AsyncValue<T>::loading()
-                                                  : m_value.asLoading(reason == BuildReason::reload));
+            publish(reason == BuildReason::first
+                        ? AsyncValue<T>::loading()
+                        : m_value.asLoading(reason == BuildReason::reload));
         if (newComputation && everBuilt)
             container->changed(*this, EdgeKind::future, nullptr, nullptr);
     }
@@ -99,8 +100,8 @@ private:
         if (!scope->mounted() || self->scope != scope)
             co_return; // superseded or gone: the result falls away
         self->m_completed = true;
-        const AsyncValue<T> next = error ? self->m_value.withError(error)
-                                         : AsyncValue<T>::data(std::move(*result));
+        const AsyncValue<T> next =
+            error ? self->m_value.withError(error) : AsyncValue<T>::data(std::move(*result));
         self->publish(next);
         self->settle(next);
         self->container->settled(*self);
@@ -133,13 +134,13 @@ QCoro::Task<Unit> toUnit(Ref& ref, const std::function<QCoro::Task<void>(Ref&)>*
 }
 
 // The outcome of an async provider (or member) as something to read or watch.
-template <class P>
-class FutureView {
+template <class P> class FutureView {
 public:
     using Value = decltype(P::futureOf(std::declval<Element&>(), true));
     static constexpr EdgeKind edgeKind = EdgeKind::future;
 
-    explicit FutureView(const P& provider) : m_provider(store(provider)) {}
+    explicit FutureView(const P& provider)
+        : m_provider(store(provider)) {}
     Element& mount(ProviderContainer& container) const { return handle().mount(container); }
     // Awaiting the future keeps the provider alive until it settles.
     static Value valueOf(Element& element) { return P::futureOf(element, true); }
@@ -166,16 +167,19 @@ private:
 
 // An async value kept for the run unless auto-disposed. T may be void (the value is then
 // AsyncValue<Unit>).
-template <class T>
-class FutureProvider : public detail::SingletonBase {
+template <class T> class FutureProvider : public detail::SingletonBase {
 public:
     using Result = ResultOf<T>;
     using Value = AsyncValue<Result>;
     using Builder = std::function<QCoro::Task<T>(Ref&)>;
     static constexpr detail::EdgeKind edgeKind = detail::EdgeKind::value;
 
-    explicit FutureProvider(Builder build) : SingletonBase(false), m_build(std::move(build)) {}
-    FutureProvider(AutoDispose, Builder build) : SingletonBase(true), m_build(std::move(build)) {}
+    explicit FutureProvider(Builder build)
+        : SingletonBase(false)
+        , m_build(std::move(build)) {}
+    FutureProvider(AutoDispose, Builder build)
+        : SingletonBase(true)
+        , m_build(std::move(build)) {}
 
     // The outcome of the current computation: `co_await ref.watch(p.future())`.
     detail::FutureView<FutureProvider> future() const { return detail::FutureView(*this); }
@@ -226,8 +230,7 @@ private:
 };
 
 // A family of async providers, one per argument.
-template <class T, class A>
-class FutureProviderFamily : public detail::FamilyBase {
+template <class T, class A> class FutureProviderFamily : public detail::FamilyBase {
 public:
     using Arg = A;
     using Result = ResultOf<T>;
@@ -235,13 +238,14 @@ public:
     using Builder = std::function<QCoro::Task<T>(Ref&, const A&)>;
     static constexpr detail::EdgeKind edgeKind = detail::EdgeKind::value;
 
-    explicit FutureProviderFamily(Builder build) : FamilyBase(false), m_build(std::move(build)) {}
+    explicit FutureProviderFamily(Builder build)
+        : FamilyBase(false)
+        , m_build(std::move(build)) {}
     FutureProviderFamily(AutoDispose, Builder build)
-        : FamilyBase(true), m_build(std::move(build)) {}
+        : FamilyBase(true)
+        , m_build(std::move(build)) {}
 
-    detail::Member<FutureProviderFamily> operator()(A arg) const {
-        return {*this, std::move(arg)};
-    }
+    detail::Member<FutureProviderFamily> operator()(A arg) const { return {*this, std::move(arg)}; }
 
     // Replaces the builder of every member.
     Override overrideWith(Builder build) const {
@@ -265,8 +269,8 @@ public:
 private:
     static std::unique_ptr<detail::Element> make(const Builder& build, const A& arg) {
         auto kept = std::make_shared<const A>(arg);
-        return FutureProvider<T>::element(
-            [build, kept](Ref& ref) { return build(ref, *kept); }, false, kept);
+        return FutureProvider<T>::element([build, kept](Ref& ref) { return build(ref, *kept); },
+                                          false, kept);
     }
     Builder m_build;
 };

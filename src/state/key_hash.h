@@ -22,14 +22,17 @@
 
 namespace orva::state {
 
-template <class T>
-size_t hashValue(const T& value, size_t seed = 0);
+template <class T> size_t hashValue(const T& value, size_t seed = 0);
 
 namespace detail {
 template <class T>
-concept StdHashable = requires(const T& v) { std::hash<T>{}(v); };
+concept StdHashable = requires(const T& v) {
+    std::hash<T>{}(v);
+};
 template <class T>
-concept QtHashable = requires(const T& v) { qHash(v, size_t(0)); };
+concept QtHashable = requires(const T& v) {
+    qHash(v, size_t(0));
+};
 
 inline size_t combine(size_t seed, size_t h) {
     return seed ^ (h + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2));
@@ -37,15 +40,16 @@ inline size_t combine(size_t seed, size_t h) {
 } // namespace detail
 
 // Combines the hashes of the given fields.
-template <class... Fields>
-size_t hashFields(size_t seed, const Fields&... fields) {
+template <class... Fields> size_t hashFields(size_t seed, const Fields&... fields) {
     ((seed = detail::combine(seed, hashValue(fields))), ...);
     return seed;
 }
 
-template <class T>
-size_t hashValue(const T& value, size_t seed) {
-    if constexpr (requires { value.has_value(); *value; }) { // std::optional
+template <class T> size_t hashValue(const T& value, size_t seed) {
+    if constexpr (requires {
+                      value.has_value();
+                      *value;
+                  }) { // std::optional
         return value ? detail::combine(seed + 1, hashValue(*value)) : seed;
     } else if constexpr (requires { std::tuple_size<T>::value; }) { // pair, tuple
         return std::apply([seed](const auto&... f) { return hashFields(seed, f...); }, value);
@@ -57,8 +61,7 @@ size_t hashValue(const T& value, size_t seed) {
     }
 }
 
-template <class T>
-struct KeyHash {
+template <class T> struct KeyHash {
     size_t operator()(const T& value) const { return hashValue(value); }
 };
 

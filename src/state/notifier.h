@@ -20,8 +20,7 @@
 namespace orva::state {
 
 // A notifier of a synchronous state S.
-template <class S>
-class Notifier : public NotifierBase {
+template <class S> class Notifier : public NotifierBase {
 public:
     using StateType = S;
     static constexpr bool kAsync = false;
@@ -45,8 +44,7 @@ private:
 };
 
 // A notifier of an asynchronous state: the provider's value is AsyncValue<S>.
-template <class S>
-class AsyncNotifier : public NotifierBase {
+template <class S> class AsyncNotifier : public NotifierBase {
 public:
     using StateType = S;
     static constexpr bool kAsync = true;
@@ -72,15 +70,12 @@ private:
 };
 
 // The notifier of a state provider: a value that callers set.
-template <class T>
-class StateController final : public Notifier<T> {
+template <class T> class StateController final : public Notifier<T> {
 public:
-    explicit StateController(std::function<T(Ref&)> initial) : m_initial(std::move(initial)) {}
+    explicit StateController(std::function<T(Ref&)> initial)
+        : m_initial(std::move(initial)) {}
     void set(T value) { this->setState(std::move(value)); }
-    template <class F>
-    void update(F change) {
-        set(change(this->state()));
-    }
+    template <class F> void update(F change) { set(change(this->state())); }
 
 protected:
     T build(Ref& ref) override { return m_initial(ref); }
@@ -91,15 +86,12 @@ private:
 
 namespace detail {
 struct NotifierAccess {
-    template <class N>
-    static auto build(N& notifier, Ref& ref) {
+    template <class N> static auto build(N& notifier, Ref& ref) {
         using Base = std::conditional_t<N::kAsync, AsyncNotifier<typename N::StateType>,
                                         Notifier<typename N::StateType>>;
         return static_cast<Base&>(notifier).build(ref);
     }
-    static void attach(NotifierBase& notifier, Element& element) {
-        notifier.m_element = &element;
-    }
+    static void attach(NotifierBase& notifier, Element& element) { notifier.m_element = &element; }
 };
 } // namespace detail
 

@@ -19,17 +19,15 @@ namespace detail {
 
 // The notifier object of a notifier provider (or member), for read and watch. Watching it
 // keeps the provider alive but never rebuilds the watcher.
-template <class P, class N>
-class NotifierView {
+template <class P, class N> class NotifierView {
 public:
     using Value = N&;
     static constexpr EdgeKind edgeKind = EdgeKind::presence;
 
-    explicit NotifierView(const P& provider) : m_provider(store(provider)) {}
+    explicit NotifierView(const P& provider)
+        : m_provider(store(provider)) {}
     Element& mount(ProviderContainer& container) const { return handle().mount(container); }
-    static Value valueOf(Element& element) {
-        return static_cast<N&>(*element.notifier);
-    }
+    static Value valueOf(Element& element) { return static_cast<N&>(*element.notifier); }
 
 private:
     static constexpr bool kCopy = std::is_copy_constructible_v<P>;
@@ -49,8 +47,7 @@ private:
     Stored m_provider;
 };
 
-template <class N>
-struct NotifierKind {
+template <class N> struct NotifierKind {
     using State = typename N::StateType;
     using Value = std::conditional_t<N::kAsync, AsyncValue<State>, State>;
 
@@ -89,8 +86,7 @@ struct NotifierKind {
 } // namespace detail
 
 // A provider owning one notifier N (a Notifier<S> or an AsyncNotifier<S>).
-template <class N>
-class NotifierProvider : public detail::SingletonBase {
+template <class N> class NotifierProvider : public detail::SingletonBase {
     using Kind = detail::NotifierKind<N>;
 
 public:
@@ -99,9 +95,12 @@ public:
     using Factory = std::function<std::unique_ptr<N>()>;
     static constexpr detail::EdgeKind edgeKind = detail::EdgeKind::value;
 
-    explicit NotifierProvider(Factory make = {}) : SingletonBase(false), m_make(std::move(make)) {}
+    explicit NotifierProvider(Factory make = {})
+        : SingletonBase(false)
+        , m_make(std::move(make)) {}
     explicit NotifierProvider(AutoDispose, Factory make = {})
-        : SingletonBase(true), m_make(std::move(make)) {}
+        : SingletonBase(true)
+        , m_make(std::move(make)) {}
 
     detail::NotifierView<NotifierProvider, N> notifier() const {
         return detail::NotifierView<NotifierProvider, N>(*this);
@@ -136,8 +135,7 @@ private:
 
 // A family of notifier providers; each member's notifier is made from the argument
 // (`N(arg)` unless a factory is given).
-template <class N, class A>
-class NotifierProviderFamily : public detail::FamilyBase {
+template <class N, class A> class NotifierProviderFamily : public detail::FamilyBase {
     using Kind = detail::NotifierKind<N>;
 
 public:
@@ -148,9 +146,11 @@ public:
     static constexpr detail::EdgeKind edgeKind = detail::EdgeKind::value;
 
     explicit NotifierProviderFamily(Factory make = {})
-        : FamilyBase(false), m_make(std::move(make)) {}
+        : FamilyBase(false)
+        , m_make(std::move(make)) {}
     explicit NotifierProviderFamily(AutoDispose, Factory make = {})
-        : FamilyBase(true), m_make(std::move(make)) {}
+        : FamilyBase(true)
+        , m_make(std::move(make)) {}
 
     detail::Member<NotifierProviderFamily> operator()(A arg) const {
         return {*this, std::move(arg)};
@@ -189,19 +189,23 @@ private:
 
 // A value that callers set through its StateController: `read(p.notifier()).set(v)`. The
 // initial value may watch other providers; it is taken again when they change.
-template <class T>
-class StateProvider : public NotifierProvider<StateController<T>> {
+template <class T> class StateProvider : public NotifierProvider<StateController<T>> {
     using Base = NotifierProvider<StateController<T>>;
 
 public:
-    explicit StateProvider(T initial) : Base(fixed(std::move(initial))) {}
-    explicit StateProvider(std::function<T(Ref&)> initial) : Base(from(std::move(initial))) {}
-    StateProvider(AutoDispose, T initial) : Base(autoDispose, fixed(std::move(initial))) {}
+    explicit StateProvider(T initial)
+        : Base(fixed(std::move(initial))) {}
+    explicit StateProvider(std::function<T(Ref&)> initial)
+        : Base(from(std::move(initial))) {}
+    StateProvider(AutoDispose, T initial)
+        : Base(autoDispose, fixed(std::move(initial))) {}
     StateProvider(AutoDispose, std::function<T(Ref&)> initial)
         : Base(autoDispose, from(std::move(initial))) {}
 
     // Starts from `value` instead.
-    Override overrideWithValue(T value) const { return Base::overrideWith(fixed(std::move(value))); }
+    Override overrideWithValue(T value) const {
+        return Base::overrideWith(fixed(std::move(value)));
+    }
 
 private:
     static typename Base::Factory fixed(T value) {

@@ -26,20 +26,19 @@ inline constexpr AutoDispose autoDispose{};
 
 namespace detail {
 
-template <class T>
-bool sameValue(const T& a, const T& b) {
+template <class T> bool sameValue(const T& a, const T& b) {
     if constexpr (std::equality_comparable<T>)
         return a == b;
     else
         return false;
 }
 
-template <class T>
-class ValueElement : public Element {
+template <class T> class ValueElement : public Element {
 public:
     using Builder = std::function<T(Ref&)>;
     explicit ValueElement(Builder builder, std::shared_ptr<const void> keep = {})
-        : m_builder(std::move(builder)), m_keep(std::move(keep)) {}
+        : m_builder(std::move(builder))
+        , m_keep(std::move(keep)) {}
 
     void performBuild(Ref& ref, BuildReason) override {
         std::optional<T> next;
@@ -97,9 +96,9 @@ public:
     }
 
 protected:
-    explicit SingletonBase(bool autoDispose) : m_autoDispose(autoDispose) {}
-    template <class Make>
-    Element& mountWith(ProviderContainer& container, Make make) const {
+    explicit SingletonBase(bool autoDispose)
+        : m_autoDispose(autoDispose) {}
+    template <class Make> Element& mountWith(ProviderContainer& container, Make make) const {
         if (Element* element = container.findSingleton(this))
             return *element;
         return container.mountSingleton(this, m_autoDispose, make);
@@ -121,7 +120,8 @@ public:
     }
 
 protected:
-    explicit FamilyBase(bool autoDispose) : m_autoDispose(autoDispose) {}
+    explicit FamilyBase(bool autoDispose)
+        : m_autoDispose(autoDispose) {}
     FamilyBase(const FamilyBase&) = delete;
     FamilyBase& operator=(const FamilyBase&) = delete;
 
@@ -130,15 +130,16 @@ private:
 };
 
 // One member of a family: the family and a copy of the argument. Cheap to make on each use.
-template <class F>
-class Member {
+template <class F> class Member {
 public:
     using Arg = typename F::Arg;
     using Value = typename F::Value;
     static constexpr EdgeKind edgeKind = F::edgeKind;
     using Table = FamilyTable<Arg, KeyHash<Arg>>;
 
-    Member(const F& family, Arg arg) : m_family(&family), m_arg(std::move(arg)) {}
+    Member(const F& family, Arg arg)
+        : m_family(&family)
+        , m_arg(std::move(arg)) {}
 
     const Arg& argument() const { return m_arg; }
     const F& family() const { return *m_family; }
@@ -172,15 +173,18 @@ private:
 } // namespace detail
 
 // A value computed from other providers; kept for the run unless auto-disposed.
-template <class T>
-class Provider : public detail::SingletonBase {
+template <class T> class Provider : public detail::SingletonBase {
 public:
     using Value = T;
     using Builder = std::function<T(Ref&)>;
     static constexpr detail::EdgeKind edgeKind = detail::EdgeKind::value;
 
-    explicit Provider(Builder build) : SingletonBase(false), m_build(std::move(build)) {}
-    Provider(AutoDispose, Builder build) : SingletonBase(true), m_build(std::move(build)) {}
+    explicit Provider(Builder build)
+        : SingletonBase(false)
+        , m_build(std::move(build)) {}
+    Provider(AutoDispose, Builder build)
+        : SingletonBase(true)
+        , m_build(std::move(build)) {}
 
     Override overrideWithValue(T value) const {
         return Override(this, [value](const void*) {
@@ -209,16 +213,19 @@ private:
 };
 
 // A family of value providers, one per argument (compared by ==, hashed by KeyHash).
-template <class T, class A>
-class ProviderFamily : public detail::FamilyBase {
+template <class T, class A> class ProviderFamily : public detail::FamilyBase {
 public:
     using Arg = A;
     using Value = T;
     using Builder = std::function<T(Ref&, const A&)>;
     static constexpr detail::EdgeKind edgeKind = detail::EdgeKind::value;
 
-    explicit ProviderFamily(Builder build) : FamilyBase(false), m_build(std::move(build)) {}
-    ProviderFamily(AutoDispose, Builder build) : FamilyBase(true), m_build(std::move(build)) {}
+    explicit ProviderFamily(Builder build)
+        : FamilyBase(false)
+        , m_build(std::move(build)) {}
+    ProviderFamily(AutoDispose, Builder build)
+        : FamilyBase(true)
+        , m_build(std::move(build)) {}
 
     detail::Member<ProviderFamily> operator()(A arg) const { return {*this, std::move(arg)}; }
 

@@ -36,7 +36,8 @@ Element::~Element() = default;
 // --- Ref -------------------------------------------------------------------------------------
 
 Ref::Ref(ProviderContainer& container, Element& element)
-    : m_container(&container), m_element(&element) {}
+    : m_container(&container)
+    , m_element(&element) {}
 
 Ref::~Ref() = default;
 
@@ -74,7 +75,9 @@ ProviderContainer& Ref::container() const {
     return *m_container;
 }
 
-core::TimerSource& Ref::timers() const { return container().timers(); }
+core::TimerSource& Ref::timers() const {
+    return container().timers();
+}
 
 void Ref::end() {
     if (!m_element)
@@ -171,8 +174,8 @@ Element& ProviderContainer::mountSingleton(const void* identity, bool autoDispos
     if (m_tearingDown)
         throw ProviderDisposedError();
     const Override* replacement = overrideFor(identity);
-    Element& element = adopt(replacement ? replacement->m_create(nullptr) : make(), identity,
-                             autoDispose);
+    Element& element =
+        adopt(replacement ? replacement->m_create(nullptr) : make(), identity, autoDispose);
     m_singletons.emplace(identity, &element);
     return element;
 }
@@ -222,7 +225,7 @@ void ProviderContainer::refreshQuietly(Element& element) {
 void ProviderContainer::rebuild(Element& element) {
     if (element.building)
         throw std::logic_error("a provider depends on itself");
-    const BuildReason reason = !element.everBuilt  ? BuildReason::first
+    const BuildReason reason = !element.everBuilt    ? BuildReason::first
                                : element.invalidated ? BuildReason::refresh
                                                      : BuildReason::reload;
     element.invalidated = false;

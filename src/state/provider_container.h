@@ -40,7 +40,8 @@ namespace orva::state {
 // and given to awaiters of a provider that went before its computation finished.
 class ProviderDisposedError : public std::runtime_error {
 public:
-    ProviderDisposedError() : std::runtime_error("the provider is no longer in use") {}
+    ProviderDisposedError()
+        : std::runtime_error("the provider is no longer in use") {}
 };
 
 enum class ListenFlag { none = 0, fireImmediately = 1 };
@@ -50,7 +51,9 @@ enum class ListenFlag { none = 0, fireImmediately = 1 };
 class Override {
 public:
     using Create = std::function<std::unique_ptr<detail::Element>(const void* argument)>;
-    Override(const void* target, Create create) : m_target(target), m_create(std::move(create)) {}
+    Override(const void* target, Create create)
+        : m_target(target)
+        , m_create(std::move(create)) {}
 
 private:
     friend class ProviderContainer;
@@ -60,8 +63,7 @@ private:
 
 namespace detail {
 // Calls a listener with (previous, next) or (next); previous is null the first time.
-template <class V, class F>
-void invokeListener(F& callback, const V* previous, const V& next) {
+template <class V, class F> void invokeListener(F& callback, const V* previous, const V& next) {
     if constexpr (std::is_invocable_v<F&, const V*, const V&>)
         callback(previous, next);
     else
@@ -95,17 +97,14 @@ public:
     Ref& operator=(const Ref&) = delete;
 
     // The value of `provider`; this provider is rebuilt when it changes.
-    template <class P>
-    typename P::Value watch(const P& provider);
+    template <class P> typename P::Value watch(const P& provider);
     // The value of `provider`, without a dependency.
-    template <class P>
-    typename P::Value read(const P& provider);
+    template <class P> typename P::Value read(const P& provider);
     // Calls `onChange(next)` or `onChange(previous, next)` on every change of `provider` until
     // this build ends.
     template <class P, class F>
     void listen(const P& provider, F onChange, ListenFlag flags = ListenFlag::none);
-    template <class P>
-    void invalidate(const P& provider);
+    template <class P> void invalidate(const P& provider);
     void invalidateSelf();
 
     // Runs when this build ends (rebuild or disposal), newest first.
@@ -149,8 +148,7 @@ public:
     ProviderContainer& operator=(const ProviderContainer&) = delete;
 
     // The current value (building the provider when needed).
-    template <class P>
-    typename P::Value read(const P& provider) {
+    template <class P> typename P::Value read(const P& provider) {
         detail::Element& element = provider.mount(*this);
         refresh(element);
         scheduleDisposeCheck(element);
@@ -174,8 +172,7 @@ public:
 
     // Drops the value of a provider, a family member or every member of a family; it is
     // computed afresh at once while somebody listens, else at the next read.
-    template <class P>
-    void invalidate(const P& provider) {
+    template <class P> void invalidate(const P& provider) {
         std::vector<detail::Element*> found;
         provider.collect(*this, found);
         for (detail::Element* element : found)
@@ -184,8 +181,7 @@ public:
     }
 
     // The outcome of the current (or next) computation of an async provider.
-    template <class P>
-    auto future(const P& provider) {
+    template <class P> auto future(const P& provider) {
         detail::Element& element = provider.mount(*this);
         refresh(element);
         return P::futureOf(element, true);
@@ -193,8 +189,7 @@ public:
 
     // Invalidates an async provider, then waits for its new computation; a failure is
     // swallowed (listeners see it).
-    template <class P>
-    QCoro::Task<void> reload(const P& provider) {
+    template <class P> QCoro::Task<void> reload(const P& provider) {
         invalidate(provider);
         auto outcome = future(provider);
         try {
@@ -204,8 +199,7 @@ public:
     }
 
     // Whether the provider (or member) is alive in this container now.
-    template <class P>
-    bool exists(const P& provider) const {
+    template <class P> bool exists(const P& provider) const {
         return provider.find(*this) != nullptr;
     }
     int liveCount() const { return static_cast<int>(m_elements.size()); }
@@ -243,7 +237,8 @@ private:
     }
     std::shared_ptr<detail::ListenerRecord>
     addListener(detail::Element& element, std::function<void(const void*, const void*)> callback);
-    static core::Subscription subscriptionFor(const std::shared_ptr<detail::ListenerRecord>& record);
+    static core::Subscription
+    subscriptionFor(const std::shared_ptr<detail::ListenerRecord>& record);
     void removeListener(detail::ListenerRecord& record);
     detail::Element& adopt(std::unique_ptr<detail::Element> element, const void* identity,
                            bool autoDispose);
@@ -275,8 +270,7 @@ private:
 
 // --- Ref templates ---------------------------------------------------------------------------
 
-template <class P>
-typename P::Value Ref::watch(const P& provider) {
+template <class P> typename P::Value Ref::watch(const P& provider) {
     check();
     detail::Element& source = provider.mount(*m_container);
     m_container->refresh(source); // before the edge: its first value is no change to us
@@ -284,20 +278,17 @@ typename P::Value Ref::watch(const P& provider) {
     return P::valueOf(source);
 }
 
-template <class P>
-typename P::Value Ref::read(const P& provider) {
+template <class P> typename P::Value Ref::read(const P& provider) {
     check();
     return m_container->read(provider);
 }
 
-template <class P, class F>
-void Ref::listen(const P& provider, F onChange, ListenFlag flags) {
+template <class P, class F> void Ref::listen(const P& provider, F onChange, ListenFlag flags) {
     check();
     m_subscriptions.push_back(m_container->listen(provider, std::move(onChange), flags));
 }
 
-template <class P>
-void Ref::invalidate(const P& provider) {
+template <class P> void Ref::invalidate(const P& provider) {
     check();
     m_container->invalidate(provider);
 }
@@ -306,8 +297,7 @@ void Ref::invalidate(const P& provider) {
 
 namespace detail {
 
-template <class Arg, class Hash>
-class FamilyTable final : public FamilyTableBase {
+template <class Arg, class Hash> class FamilyTable final : public FamilyTableBase {
 public:
     std::unordered_map<Arg, Element*, Hash> members;
     void erase(const void* key) override { members.erase(*static_cast<const Arg*>(key)); }

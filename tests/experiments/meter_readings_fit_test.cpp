@@ -1,8 +1,8 @@
 // The circuit benches' LCD readings, seen through the run cameras in a small view, must stay
 // on their green panels and clear of the header above them.
 
-#include "lab3d/engine/label_cache.h"
 #include "lab3d/engine/lab_renderer.h"
+#include "lab3d/engine/label_cache.h"
 #include "lab3d/engine/mesh.h"
 #include "lab3d/engine/orbit_camera.h"
 #include "lab3d/engine/overlays.h"

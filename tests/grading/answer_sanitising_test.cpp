@@ -1,5 +1,5 @@
-#include "grading/answer_sanitising.h"
 #include "grader_test_support.h"
+#include "grading/answer_sanitising.h"
 
 #include <gtest/gtest.h>
 
@@ -35,7 +35,8 @@ TEST(AnswerSanitising, AnsweredByTypeAndKind) {
         {"single_choice", options, R"({"selected":["z"]})", false},
         {"multiple_choice", options, R"({"selected":["a","b"]})", true},
         {"image_choice", options, R"({"selected":["a","b"]})", false},
-        {"image_choice", R"({"multiple":true,"items":[{"key":"a","role":"option"},{"key":"b","role":"option"}]})",
+        {"image_choice",
+         R"({"multiple":true,"items":[{"key":"a","role":"option"},{"key":"b","role":"option"}]})",
          R"({"selected":["a"]})", true},
         {"true_false", "{}", R"({"value":false})", true},
         {"ordering", "{}", R"({"order":["a"]})", false},
@@ -43,8 +44,10 @@ TEST(AnswerSanitising, AnsweredByTypeAndKind) {
         {"numeric", R"({"unit_mode":"free"})", R"({"value":"3,2","unit":"  "})", false},
         {"numeric", R"({"unit_mode":"free"})", R"({"value":"3,2","unit":"m"})", true},
         {"numeric", R"({"unit_mode":"free"})", R"({"value":"3,2"})", false},
-        {"numeric", R"({"unit_mode":"choose","unit_choices":["m","cm",3]})", R"({"value":"3","unit":" m"})", false},
-        {"numeric", R"({"unit_mode":"choose","unit_choices":["m","cm"]})", R"({"value":"3","unit":"cm"})", true},
+        {"numeric", R"({"unit_mode":"choose","unit_choices":["m","cm",3]})",
+         R"({"value":"3","unit":" m"})", false},
+        {"numeric", R"({"unit_mode":"choose","unit_choices":["m","cm"]})",
+         R"({"value":"3","unit":"cm"})", true},
         {"numeric", R"({"unit_mode":"fixed"})", R"({"value":"3"})", true},
         {"numeric", "{}", R"({"value":"abc","unit":"m"})", false},
         {"numeric", "{}", R"({"value":"2³"})", false},
@@ -104,10 +107,13 @@ TEST(AnswerSanitising, CompleteWhenEveryItemIsPlaced) {
     EXPECT_FALSE(isCompleteFor(matching, answer(matching, R"({"pairs":{"A":"1"}})")));
     EXPECT_TRUE(isCompleteFor(matching, answer(matching, R"({"pairs":{"A":"1","B":"9"}})")));
 
-    const QuizQuestion classification = question("classification", R"({"items":[{"key":"i","role":"item"},
+    const QuizQuestion classification =
+        question("classification", R"({"items":[{"key":"i","role":"item"},
         {"key":"j","role":"item"},{"key":"C","role":"category"}]})");
-    EXPECT_FALSE(isCompleteFor(classification, answer(classification, R"({"map":{"i":"C","x":"C"}})")));
-    EXPECT_TRUE(isCompleteFor(classification, answer(classification, R"({"map":{"i":"C","j":"Q"}})")));
+    EXPECT_FALSE(
+        isCompleteFor(classification, answer(classification, R"({"map":{"i":"C","x":"C"}})")));
+    EXPECT_TRUE(
+        isCompleteFor(classification, answer(classification, R"({"map":{"i":"C","j":"Q"}})")));
 
     const QuizQuestion ordering = question("ordering", R"({"items":[{"key":"a","role":"item"},
         {"key":"b","role":"item"},{"key":"c","role":"item"}]})");

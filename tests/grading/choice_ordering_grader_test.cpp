@@ -1,7 +1,7 @@
+#include "grader_test_support.h"
 #include "grading/choice_grader.h"
 #include "grading/ordering_grader.h"
 #include "grading/true_false_grader.h"
-#include "grader_test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -18,9 +18,14 @@ TEST(ChoiceGrader, MultiplePickScoresHitsMinusPenalty) {
         double score;
     };
     const Case cases[] = {
-        {R"(["a"])", 0.5},           {R"(["a","b"])", 1},   {R"(["a","c"])", 0},
-        {R"(["a","b","c"])", 0.5},   {R"(["a","b","c","d"])", 0},
-        {R"(["a","x"])", 0.5},       {R"([])", 0},          {R"("a")", 0},
+        {R"(["a"])", 0.5},
+        {R"(["a","b"])", 1},
+        {R"(["a","c"])", 0},
+        {R"(["a","b","c"])", 0.5},
+        {R"(["a","b","c","d"])", 0},
+        {R"(["a","x"])", 0.5},
+        {R"([])", 0},
+        {R"("a")", 0},
         {R"(["b","b","a"])", 1},
     };
     for (const Case& c : cases) {
@@ -35,23 +40,30 @@ TEST(ChoiceGrader, ScoringSwitchesAndSinglePick) {
     const Json payload = items({{"option", {"a", "b", "c", "d"}}});
     // Every option correct: no penalty exists.
     EXPECT_DOUBLE_EQ(ChoiceGrader::grade(payload, j(R"({"correct":["a","b","c","d"]})"),
-                                         j(R"({"selected":["a","c"]})"), true).score, 0.5);
+                                         j(R"({"selected":["a","c"]})"), true)
+                         .score,
+                     0.5);
     const Json strict = j(R"({"correct":["a","b"],"scoring":"all_or_nothing"})");
     EXPECT_EQ(ChoiceGrader::grade(payload, strict, j(R"({"selected":["a"]})"), true).score, 0);
     EXPECT_EQ(ChoiceGrader::grade(payload, strict, j(R"({"selected":["b","a"]})"), true).score, 1);
     // A key naming no option gives nothing.
-    EXPECT_EQ(ChoiceGrader::grade(payload, j(R"({"correct":["z"]})"), j(R"({"selected":["a"]})"), true),
-              GradeResult::zero());
+    EXPECT_EQ(
+        ChoiceGrader::grade(payload, j(R"({"correct":["z"]})"), j(R"({"selected":["a"]})"), true),
+        GradeResult::zero());
 
     const Json single = j(R"({"correct":["a","b"],"scoring":"partial"})");
     const struct {
         const char* selected;
         double score;
-    } picks[] = {{R"(["b"])", 1}, {R"(["a","b"])", 0}, {R"(["a","a"])", 1}, {R"(["c"])", 0},
+    } picks[] = {{R"(["b"])", 1},
+                 {R"(["a","b"])", 0},
+                 {R"(["a","a"])", 1},
+                 {R"(["c"])", 0},
                  {R"(["q","a"])", 1}};
     for (const auto& p : picks)
-        EXPECT_EQ(ChoiceGrader::grade(payload, single, Json{{"selected", j(p.selected)}}, false).score,
-                  p.score)
+        EXPECT_EQ(
+            ChoiceGrader::grade(payload, single, Json{{"selected", j(p.selected)}}, false).score,
+            p.score)
             << p.selected;
 }
 
@@ -59,11 +71,12 @@ TEST(ChoiceGrader, FeedbackAndReveal) {
     const Json payload = items({{"option", {"a", "b", "c", "d"}}});
     const Json key = j(R"({"correct":["b","z","a"],
                            "feedback":{"a":"fa","c":"fc","d":"fd","x":"fx"}})");
-    EXPECT_EQ(ChoiceGrader::itemFeedback(payload, key, j(R"({"selected":["d","x","a","c"]})")).dump(),
-              R"({"d":"fd","c":"fc"})");
-    EXPECT_EQ(ChoiceGrader::itemFeedback(payload, j(R"({"correct":["a"]})"),
-                                         j(R"({"selected":["c"]})")),
-              Json::object());
+    EXPECT_EQ(
+        ChoiceGrader::itemFeedback(payload, key, j(R"({"selected":["d","x","a","c"]})")).dump(),
+        R"({"d":"fd","c":"fc"})");
+    EXPECT_EQ(
+        ChoiceGrader::itemFeedback(payload, j(R"({"correct":["a"]})"), j(R"({"selected":["c"]})")),
+        Json::object());
     EXPECT_EQ(ChoiceGrader::revealKey(payload, key).dump(), R"({"correct":["b","a"]})");
 }
 
@@ -91,9 +104,12 @@ TEST(OrderingGrader, CountsRightNeighbourLinks) {
         const char* marks;
     };
     const Case cases[] = {
-        {R"(["b","c","d","a"])", 2.0 / 3, R"({"positions":[false,false,false,false],"links":[true,true,false]})"},
-        {R"(["a","b","c","d"])", 1, R"({"positions":[true,true,true,true],"links":[true,true,true]})"},
-        {R"(["d","c","b","a"])", 0, R"({"positions":[false,false,false,false],"links":[false,false,false]})"},
+        {R"(["b","c","d","a"])", 2.0 / 3,
+         R"({"positions":[false,false,false,false],"links":[true,true,false]})"},
+        {R"(["a","b","c","d"])", 1,
+         R"({"positions":[true,true,true,true],"links":[true,true,true]})"},
+        {R"(["d","c","b","a"])", 0,
+         R"({"positions":[false,false,false,false],"links":[false,false,false]})"},
         {R"(["a","b"])", 1.0 / 3, R"({"positions":[true,true],"links":[true]})"},
         {R"(["a","x","a","b"])", 1.0 / 3, R"({"positions":[true,true],"links":[true]})"},
         {R"({})", 0, R"({"positions":[],"links":[]})"},

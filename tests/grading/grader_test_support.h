@@ -7,10 +7,13 @@
 
 namespace orva::grading::test {
 
-inline Json j(const std::string& text) { return Json::parse(text); }
+inline Json j(const std::string& text) {
+    return Json::parse(text);
+}
 
 // A payload with items of one role: items("option", {"a", "b"}).
-inline Json items(std::initializer_list<std::pair<const char*, std::initializer_list<const char*>>> roles) {
+inline Json
+items(std::initializer_list<std::pair<const char*, std::initializer_list<const char*>>> roles) {
     Json list = Json::array();
     for (const auto& [role, keys] : roles)
         for (const char* key : keys)

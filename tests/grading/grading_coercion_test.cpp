@@ -6,7 +6,9 @@ using namespace orva;
 using namespace orva::grading;
 
 namespace {
-Json j(const char* text) { return Json::parse(text); }
+Json j(const char* text) {
+    return Json::parse(text);
+}
 } // namespace
 
 TEST(GradingCoercion, ReadsLooselyTypedValues) {

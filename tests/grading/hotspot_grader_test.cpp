@@ -1,5 +1,5 @@
-#include "grading/hotspot_grader.h"
 #include "grader_test_support.h"
+#include "grading/hotspot_grader.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +19,8 @@ Json points(std::initializer_list<std::pair<double, double>> list) {
 } // namespace
 
 TEST(HotspotGrader, OneCorrectRegionIsAllOrNothing) {
-    const Json key = j(R"({"regions":[{"id":"c","shape":"circle","cx":0.5,"cy":0.5,"r":0.1}],"correct":["c"]})");
+    const Json key =
+        j(R"({"regions":[{"id":"c","shape":"circle","cx":0.5,"cy":0.5,"r":0.1}],"correct":["c"]})");
     const Json two = j(R"({"max_points":2})");
     EXPECT_EQ(HotspotGrader::grade(two, key, points({{0.5, 0.55}})).score, 1);
     const GradeResult stray = HotspotGrader::grade(two, key, points({{0.5, 0.5}, {0.9, 0.9}}));
@@ -63,17 +64,22 @@ TEST(HotspotGrader, SeveralCorrectRegionsArePartial) {
 }
 
 TEST(HotspotGrader, CountsOnlyTheAllowedPoints) {
-    const Json key = j(R"({"regions":[{"id":"c","shape":"rect","x":0,"y":0,"w":0.2,"h":0.2}],"correct":["c"]})");
+    const Json key =
+        j(R"({"regions":[{"id":"c","shape":"rect","x":0,"y":0,"w":0.2,"h":0.2}],"correct":["c"]})");
     const Json answer = j(R"({"points":[{"x":"a","y":0}, 4, {"x":0.1,"y":0.1}, {"x":0.9,"y":0.9},
                                         {"x":0.5,"y":0.5}]})");
     const struct {
         const char* payload;
         size_t counted;
-    } limits[] = {{R"({})", 1}, {R"({"max_points":0})", 1}, {R"({"max_points":"3"})", 1},
-                  {R"({"max_points":2})", 2}, {R"({"max_points":25})", 3},
+    } limits[] = {{R"({})", 1},
+                  {R"({"max_points":0})", 1},
+                  {R"({"max_points":"3"})", 1},
+                  {R"({"max_points":2})", 2},
+                  {R"({"max_points":25})", 3},
                   {R"({"max_points":2.0})", 1}};
     for (const auto& l : limits)
-        EXPECT_EQ((*HotspotGrader::grade(j(l.payload), key, answer).marks)["points"].size(), l.counted)
+        EXPECT_EQ((*HotspotGrader::grade(j(l.payload), key, answer).marks)["points"].size(),
+                  l.counted)
             << l.payload;
     // Points outside the image are moved to its edge.
     EXPECT_EQ(HotspotGrader::grade(Json::object(), key, points({{-3, -0.5}})).score, 1);
@@ -98,9 +104,10 @@ TEST(HotspotGrader, ShapesFrameAndMargin) {
     EXPECT_FALSE(hits(rect, "", 0.415, 0.3));
     EXPECT_FALSE(hits(rect, R"(,"margin":-0.5)", 0.415, 0.3));
 
-    const char* triangle = R"({"id":"r","shape":"polygon","points":[[0.1,0.1],[0.5,0.1],[0.1,0.5]]})";
+    const char* triangle =
+        R"({"id":"r","shape":"polygon","points":[[0.1,0.1],[0.5,0.1],[0.1,0.5]]})";
     EXPECT_TRUE(hits(triangle, "", 0.2, 0.2));
-    EXPECT_TRUE(hits(triangle, "", 0.3, 0.3));  // exactly on the slanted edge
+    EXPECT_TRUE(hits(triangle, "", 0.3, 0.3));         // exactly on the slanted edge
     EXPECT_TRUE(hits(triangle, "", 0.1, 0.05 + 0.05)); // a vertex
     EXPECT_FALSE(hits(triangle, "", 0.32, 0.32));
     EXPECT_TRUE(hits(triangle, R"(,"margin":0.03)", 0.32, 0.32));
@@ -119,7 +126,9 @@ TEST(HotspotGrader, LaterRegionReplacesEarlierInPlace) {
         {"id":"a","shape":"circle","cx":0.1,"cy":0.1,"r":0.05},
         {"id":"b","shape":"circle","cx":0.5,"cy":0.5,"r":0.05},
         {"id":"a","shape":"circle","cx":0.9,"cy":0.9,"r":0.05}],"correct":["b","a"],"margin":0.01})");
-    EXPECT_EQ(HotspotGrader::grade(j(R"({"max_points":2})"), key, points({{0.9, 0.9}, {0.5, 0.5}})).score, 1);
+    EXPECT_EQ(
+        HotspotGrader::grade(j(R"({"max_points":2})"), key, points({{0.9, 0.9}, {0.5, 0.5}})).score,
+        1);
     EXPECT_EQ(HotspotGrader::revealKey(key).dump(),
               R"({"regions":[{"id":"b","shape":"circle","cx":0.5,"cy":0.5,"r":0.05},)"
               R"({"id":"a","shape":"circle","cx":0.9,"cy":0.9,"r":0.05}],"margin":0.01})");

@@ -1,6 +1,6 @@
+#include "grader_test_support.h"
 #include "grading/classification_grader.h"
 #include "grading/matching_grader.h"
-#include "grader_test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -49,7 +49,8 @@ TEST(MatchingGrader, UnknownKeysAndScoring) {
 
 TEST(ClassificationGrader, ScoresPlacedItems) {
     const Json payload = items({{"item", {"a", "b", "c", "d"}}, {"category", {"X", "Y"}}});
-    const Json key = j(R"({"map":{"a":"X","b":"Y","c":"X","d":"Z"},"feedback":{"b":"fb","d":"fd","c":"fc"}})");
+    const Json key =
+        j(R"({"map":{"a":"X","b":"Y","c":"X","d":"Z"},"feedback":{"b":"fb","d":"fd","c":"fc"}})");
     const Json answer = j(R"({"map":{"a":"X","b":"X","d":"Z","e":"X"}})");
     const GradeResult result = ClassificationGrader::grade(payload, key, answer);
     // d is keyed into a category the payload does not list: it can never be right.

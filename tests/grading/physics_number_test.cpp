@@ -11,7 +11,9 @@ using namespace orva::grading;
 
 namespace {
 
-std::optional<PhysicsNumber> parse(const char16_t* text) { return PhysicsNumber::parse(QStringView(text)); }
+std::optional<PhysicsNumber> parse(const char16_t* text) {
+    return PhysicsNumber::parse(QStringView(text));
+}
 
 } // namespace
 
@@ -45,10 +47,10 @@ TEST(PhysicsNumberParse, ReadsTypedForms) {
         {u"0.000", 0, 1, 1, u"0.000e0"},
         {u"100.", 100, 3, 3, u"100.0e0"},
         {u"100", 100, 1, 3, u"100e0"},
-        {u"1 2 3", 123, 3, 3, u"123e0"},          // blanks may stand between digits
+        {u"1 2 3", 123, 3, 3, u"123e0"},                   // blanks may stand between digits
         {u"\u2212۳\u00A0٫\u200F5", -3.5, 2, 2, u"-3.5e0"}, // minus sign, Persian digit, marks
         {u"1e-0", 1, 1, 1, u"1e0"},
-        {u"1e-400", 0, 1, 1, u"1e-400"},          // underflows to zero, still a number
+        {u"1e-400", 0, 1, 1, u"1e-400"}, // underflows to zero, still a number
     };
     for (const Case& c : cases) {
         const QString text = QString::fromUtf16(c.text);
@@ -63,9 +65,9 @@ TEST(PhysicsNumberParse, ReadsTypedForms) {
 
 TEST(PhysicsNumberParse, RefusesWhatIsNotOneNumber) {
     const char16_t* refused[] = {
-        u"1e400", u"1e99999", u"2³",   u"1,234.5", u"1.2.3",  u"2,5,0", u"1.000,5",
-        u"5×100", u"1e00001", u"abc",  u"",        u"   ",    u"-",     u"1e",
-        u"×10",   u"10^",     u"3 m",  u"1.5.",    u"10^^3",
+        u"1e400", u"1e99999", u"2³",  u"1,234.5", u"1.2.3", u"2,5,0", u"1.000,5",
+        u"5×100", u"1e00001", u"abc", u"",        u"   ",   u"-",     u"1e",
+        u"×10",   u"10^",     u"3 m", u"1.5.",    u"10^^3",
     };
     for (const char16_t* text : refused)
         EXPECT_FALSE(parse(text)) << QString::fromUtf16(text).toStdString();
@@ -105,9 +107,8 @@ TEST(PhysicsNumberWithin, UsesToleranceWithRelativeSlack) {
 
 TEST(PhysicsNumberAllowedFor, FallsBackWhenTheJsonGivesNoTolerance) {
     const QuizTolerance fallback{false, 0.25};
-    EXPECT_DOUBLE_EQ(PhysicsNumber::allowedFor(Json::parse(R"({"type":"rel","value":10})"),
-                                               fallback, -50),
-                     5);
+    EXPECT_DOUBLE_EQ(
+        PhysicsNumber::allowedFor(Json::parse(R"({"type":"rel","value":10})"), fallback, -50), 5);
     EXPECT_DOUBLE_EQ(PhysicsNumber::allowedFor(Json::parse(R"({"value":10})"), fallback, 50), 0.25);
     EXPECT_DOUBLE_EQ(PhysicsNumber::allowedFor(Json(), fallback, 50), 0.25);
 }
@@ -147,9 +148,13 @@ TEST(QuizToleranceOf, NeedsANumericValueAndAKnownType) {
               (QuizTolerance{false, 0.05}));
     EXPECT_EQ(QuizTolerance::of(Json::parse(R"({"type":"rel","value":5})")),
               (QuizTolerance{true, 5}));
-    const char* none[] = {R"({"value":5})", R"({"type":"ABS","value":5})",
-                          R"({"type":"abs","value":"5"})", R"([])", R"([{"type":"abs"}])",
-                          R"("rel")", "null"};
+    const char* none[] = {R"({"value":5})",
+                          R"({"type":"ABS","value":5})",
+                          R"({"type":"abs","value":"5"})",
+                          R"([])",
+                          R"([{"type":"abs"}])",
+                          R"("rel")",
+                          "null"};
     for (const char* json : none)
         EXPECT_FALSE(QuizTolerance::of(Json::parse(json))) << json;
 }
@@ -161,7 +166,8 @@ TEST(QuizTolerance, AllowsDescribesAndWrites) {
     EXPECT_EQ(negative->describe(), QStringLiteral("±0"));
     EXPECT_DOUBLE_EQ((QuizTolerance{true, 2}).allowedAround(-9.81), 0.1962);
     EXPECT_EQ((QuizTolerance{true, 2}).describe(QStringLiteral("m")), QStringLiteral("±2%"));
-    EXPECT_EQ((QuizTolerance{false, 0.05}).describe(QStringLiteral("m")), QStringLiteral("±0.05 m"));
+    EXPECT_EQ((QuizTolerance{false, 0.05}).describe(QStringLiteral("m")),
+              QStringLiteral("±0.05 m"));
     EXPECT_EQ((QuizTolerance{false, 0.05}).describe(QString()), QStringLiteral("±0.05"));
     EXPECT_EQ((QuizTolerance{false, 0.05}).toJson().dump(), R"({"type":"abs","value":0.05})");
     EXPECT_EQ(defaultNumericTolerance.toJson().dump(), R"({"type":"rel","value":2.0})");

@@ -1,6 +1,6 @@
+#include "grader_test_support.h"
 #include "grading/quiz_grader.h"
 #include "grading/unit_table.h"
-#include "grader_test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -26,12 +26,18 @@ const Sample samples[] = {
     {u"single_choice", R"({"items":[{"key":"a","role":"option"},{"key":"b","role":"option"}]})",
      R"({"correct":["a"],"feedback":{"b":"fb"}})", R"({"selected":["b"]})", 0, nullptr,
      R"({"b":"fb"})", R"({"correct":["a"]})"},
-    {u"multiple_choice", R"({"items":[{"key":"a","role":"option"},{"key":"b","role":"option"},{"key":"c","role":"option"}]})",
-     R"({"correct":["a","b"]})", R"({"selected":["a"]})", 0.5, nullptr, "{}", R"({"correct":["a","b"]})"},
-    {u"image_choice", R"({"multiple":true,"items":[{"key":"a","role":"option"},{"key":"b","role":"option"},{"key":"c","role":"option"}]})",
-     R"({"correct":["a","b"]})", R"({"selected":["a"]})", 0.5, nullptr, "{}", R"({"correct":["a","b"]})"},
-    {u"image_choice", R"({"multiple":"true","items":[{"key":"a","role":"option"},{"key":"b","role":"option"}]})",
-     R"({"correct":["a","b"]})", R"({"selected":["a","b"]})", 0, nullptr, "{}", R"({"correct":["a","b"]})"},
+    {u"multiple_choice",
+     R"({"items":[{"key":"a","role":"option"},{"key":"b","role":"option"},{"key":"c","role":"option"}]})",
+     R"({"correct":["a","b"]})", R"({"selected":["a"]})", 0.5, nullptr, "{}",
+     R"({"correct":["a","b"]})"},
+    {u"image_choice",
+     R"({"multiple":true,"items":[{"key":"a","role":"option"},{"key":"b","role":"option"},{"key":"c","role":"option"}]})",
+     R"({"correct":["a","b"]})", R"({"selected":["a"]})", 0.5, nullptr, "{}",
+     R"({"correct":["a","b"]})"},
+    {u"image_choice",
+     R"({"multiple":"true","items":[{"key":"a","role":"option"},{"key":"b","role":"option"}]})",
+     R"({"correct":["a","b"]})", R"({"selected":["a","b"]})", 0, nullptr, "{}",
+     R"({"correct":["a","b"]})"},
     {u"true_false", "{}", R"({"value":true,"feedback":{"false":"ff"}})", R"({"value":false})", 0,
      nullptr, R"({"false":"ff"})", R"({"value":true})"},
     {u"fill_blank", R"({"gaps":[{"id":"g","input":"text"}]})", R"({"gaps":{"g":{"accept":["x"]}}})",
@@ -46,15 +52,16 @@ const Sample samples[] = {
     {u"ordering", R"({"items":[{"key":"a","role":"item"},{"key":"b","role":"item"}]})",
      R"({"order":["a","b"]})", R"({"order":["b","a"]})", 0,
      R"({"positions":[false,false],"links":[false]})", "{}", R"({"order":["a","b"]})"},
-    {u"short_answer", "{}", R"({"mode":"keywords","keywords":[{"any":["x"]}]})", R"({"text":"x y"})", 1,
-     R"({"hit":["x"],"missed":[],"ratio":1.0})", "{}",
+    {u"short_answer", "{}", R"({"mode":"keywords","keywords":[{"any":["x"]}]})",
+     R"({"text":"x y"})", 1, R"({"hit":["x"],"missed":[],"ratio":1.0})", "{}",
      R"({"mode":"keywords","model_answer":null,"keywords":["x"],"accept":[]})"},
     {u"classification", R"({"items":[{"key":"i","role":"item"},{"key":"C","role":"category"}]})",
      R"({"map":{"i":"C"}})", R"({"map":{"i":"C"}})", 1, R"({"items":{"i":true}})", "{}",
      R"({"map":{"i":"C"}})"},
     {u"hotspot", "{}",
      R"({"regions":[{"id":"r","shape":"circle","cx":0.5,"cy":0.5,"r":0.1},{"id":"d","shape":"circle","cx":0.1,"cy":0.1,"r":0.1}],"correct":["r"],"feedback":{"d":"fd"}})",
-     R"({"points":[{"x":0.1,"y":0.1}]})", 0, R"({"points":[false],"hit_regions":[]})", R"({"d":"fd"})",
+     R"({"points":[{"x":0.1,"y":0.1}]})", 0, R"({"points":[false],"hit_regions":[]})",
+     R"({"d":"fd"})",
      R"({"regions":[{"id":"r","shape":"circle","cx":0.5,"cy":0.5,"r":0.1}],"margin":0.0})"},
     {u"slider", R"({"min":0,"max":4,"step":1})", R"({"target":2})", R"({"value":2})", 1,
      R"({"snapped":2.0,"delta":0.0})", "{}",
@@ -73,8 +80,9 @@ TEST(QuizGrader, DispatchesEveryTypeWithItsShapes) {
         if (s.marks && result.marks) {
             EXPECT_EQ(result.marks->dump(), s.marks) << type.toStdString();
         }
-        EXPECT_EQ(QuizGrader::itemFeedback(QStringView(type), j(s.payload), j(s.key), j(s.answer)).dump(),
-                  j(s.feedback).dump())
+        EXPECT_EQ(
+            QuizGrader::itemFeedback(QStringView(type), j(s.payload), j(s.key), j(s.answer)).dump(),
+            j(s.feedback).dump())
             << type.toStdString();
         EXPECT_EQ(QuizGrader::revealKey(QStringView(type), j(s.payload), j(s.key)).dump(), s.reveal)
             << type.toStdString();
@@ -85,11 +93,12 @@ TEST(QuizGrader, UnknownTypesGiveNothing) {
     const Sample& choice = samples[0];
     for (const char16_t* type : {u"Single_Choice", u"unknown", u"", u"essay", u"single_choice "}) {
         const QStringView wire(type);
-        EXPECT_EQ(QuizGrader::grade(wire, j(choice.payload), j(choice.key), j(R"({"selected":["a"]})"),
-                                    UnitTable::empty()),
+        EXPECT_EQ(QuizGrader::grade(wire, j(choice.payload), j(choice.key),
+                                    j(R"({"selected":["a"]})"), UnitTable::empty()),
                   GradeResult::zero());
-        EXPECT_EQ(QuizGrader::itemFeedback(wire, j(choice.payload), j(choice.key), j(choice.answer)),
-                  Json::object());
+        EXPECT_EQ(
+            QuizGrader::itemFeedback(wire, j(choice.payload), j(choice.key), j(choice.answer)),
+            Json::object());
         EXPECT_EQ(QuizGrader::revealKey(wire, j(choice.payload), j(choice.key)), Json::object());
     }
 }
@@ -109,9 +118,10 @@ TEST(QuizGrader, ReadsAnyJsonAndBoundsTheScore) {
     const Json slider = j(R"({"min":0,"max":10,"step":1})");
     for (const char* answer : {R"({"value":3})", R"({"value":9})"}) {
         const double score =
-            QuizGrader::grade(models::QuestionType::slider, slider,
-                              j(R"({"target":2,"scoring":"partial","partial_band":5,"tol":{"type":"abs","value":0}})"),
-                              j(answer), UnitTable::empty())
+            QuizGrader::grade(
+                models::QuestionType::slider, slider,
+                j(R"({"target":2,"scoring":"partial","partial_band":5,"tol":{"type":"abs","value":0}})"),
+                j(answer), UnitTable::empty())
                 .score;
         EXPECT_GE(score, 0);
         EXPECT_LE(score, 1);
@@ -124,8 +134,10 @@ TEST(QuizGrader, NumericUsesTheCallersUnitTable) {
     const Json payload = j(R"({"unit_mode":"choose","unit_choices":["km/h"]})");
     const Json key = j(R"({"value":10,"accept_units":{"km/h":0.2777777778}})");
     const Json answer = j(R"({"value":"36","unit":"كم / سا"})");
-    EXPECT_EQ(QuizGrader::grade(models::QuestionType::numeric, payload, key, answer, table).score, 1);
-    EXPECT_EQ(QuizGrader::grade(models::QuestionType::numeric, payload, key, answer, UnitTable::empty())
-                  .score,
-              0);
+    EXPECT_EQ(QuizGrader::grade(models::QuestionType::numeric, payload, key, answer, table).score,
+              1);
+    EXPECT_EQ(
+        QuizGrader::grade(models::QuestionType::numeric, payload, key, answer, UnitTable::empty())
+            .score,
+        0);
 }

@@ -1,6 +1,6 @@
+#include "grader_test_support.h"
 #include "grading/fill_blank_grader.h"
 #include "grading/short_answer_grader.h"
-#include "grader_test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -49,9 +49,11 @@ TEST(FillBlankGrader, MatchesEachGapByItsKind) {
 }
 
 TEST(FillBlankGrader, ScoresTheShareOfRightGaps) {
-    const Json payload = j(R"({"gaps":[{"id":"g1","input":"number"},{"id":"g2"},{"id":"g1","input":"text"},
+    const Json payload =
+        j(R"({"gaps":[{"id":"g1","input":"number"},{"id":"g2"},{"id":"g1","input":"text"},
                                         {"id":"g3","input":"choice"},{"input":"text"}]})");
-    const Json key = j(R"({"gaps":{"g1":{"value":2,"alternatives":[0.00001]},"g2":{"accept":["a","b"]},
+    const Json key =
+        j(R"({"gaps":{"g1":{"value":2,"alternatives":[0.00001]},"g2":{"accept":["a","b"]},
                                    "g9":{"accept":["x"]}}})");
     const Json answer = j(R"({"gaps":{"g1":"2","g2":"B","g3":"c","g9":"x"}})");
     const GradeResult result = FillBlankGrader::grade(payload, key, answer);
@@ -102,12 +104,14 @@ TEST(ShortAnswerGrader, KeywordGroupsByWeight) {
     const GradeResult one = ShortAnswerGrader::grade(key, j(R"({"text":"la vitesse"})"));
     EXPECT_EQ(one.marks->dump(),
               R"({"hit":["vitesse"],"missed":["énergie cinétique","masse"],"ratio":0.25})");
-    EXPECT_EQ(ShortAnswerGrader::revealKey(key).dump(),
-              R"({"mode":"keywords","model_answer":null,"keywords":["énergie cinétique","vitesse","masse"],"accept":[]})");
+    EXPECT_EQ(
+        ShortAnswerGrader::revealKey(key).dump(),
+        R"({"mode":"keywords","model_answer":null,"keywords":["énergie cinétique","vitesse","masse"],"accept":[]})");
 }
 
 TEST(ShortAnswerGrader, RatioIsRoundedInMarksOnly) {
-    const Json key = j(R"({"mode":"keywords","scoring":"partial","keywords":[{"any":["a"]},{"any":["b"]},{"any":["c"]}]})");
+    const Json key = j(
+        R"({"mode":"keywords","scoring":"partial","keywords":[{"any":["a"]},{"any":["b"]},{"any":["c"]}]})");
     const GradeResult result = ShortAnswerGrader::grade(key, j(R"({"text":"a"})"));
     EXPECT_DOUBLE_EQ(result.score, 1.0 / 3);
     EXPECT_EQ((*result.marks)["ratio"], 0.3333);
@@ -120,9 +124,11 @@ TEST(ShortAnswerGrader, AcceptModeMatchesWholeAnswers) {
     EXPECT_EQ(ShortAnswerGrader::grade(key, j(R"({"text":"le joule"})")).score, 0);
     EXPECT_EQ(ShortAnswerGrader::grade(key, j(R"({"text":5})")), GradeResult::zero());
     EXPECT_FALSE(ShortAnswerGrader::grade(key, j(R"({"text":"جول"})")).marks);
-    EXPECT_EQ(ShortAnswerGrader::revealKey(key).dump(),
-              R"({"mode":"accept","model_answer":"الجول","keywords":[],"accept":["الجول","joule"]})");
-    EXPECT_EQ(ShortAnswerGrader::revealKey(j(R"({"model_answer":"Le joule.","accept":["J"]})"))["model_answer"],
+    EXPECT_EQ(
+        ShortAnswerGrader::revealKey(key).dump(),
+        R"({"mode":"accept","model_answer":"الجول","keywords":[],"accept":["الجول","joule"]})");
+    EXPECT_EQ(ShortAnswerGrader::revealKey(
+                  j(R"({"model_answer":"Le joule.","accept":["J"]})"))["model_answer"],
               "Le joule.");
     EXPECT_EQ(ShortAnswerGrader::revealKey(j(R"({"model_answer":" "})"))["model_answer"], nullptr);
 }

@@ -12,7 +12,9 @@ using namespace orva::grading;
 
 namespace {
 
-QString canon(const char16_t* text) { return unitCanon(QStringView(text)); }
+QString canon(const char16_t* text) {
+    return unitCanon(QStringView(text));
+}
 
 QStringList symbols(const QList<UnitDefinition>& units) {
     QStringList out;
@@ -29,15 +31,33 @@ TEST(UnitCanon, FoldsSpellingVariants) {
         const char16_t* canonical;
     };
     const Case cases[] = {
-        {u"m / s", u"m/s"},     {u"m/ s", u"m/s"},         {u"N · m", u"N.m"},
-        {u"N*m", u"N.m"},       {u"N m", u"N.m"},          {u"m·s⁻²", u"m.s-2"},
-        {u"m s^-2", u"m.s-2"},  {u"µF", u"uF"},            {u"μF", u"uF"},
-        {u"kΩ", u"kohm"},       {u"k\u2126", u"kohm"},     {u"℃", u"°C"},
-        {u"\u212A", u"K"},      {u"m÷s", u"m/s"},          {u"(kg)", u"kg"},
-        {u"  . m .  ", u"m"},   {u"mm", u"mm"},            {u"Mm", u"Mm"},
-        {u"م / ث", u"م/ث"},     {u"م/ث", u"م/ث"},          {u"كـغ", u"كغ"},
-        {u"\u06A9لغ", u"كلغ"},  {u"\uFEFB", u"لا"},         {u"م/ث\u00B2", u"م/ث2"},
-        {u"m\u00ADm", u"mm"},   {u"\u200Fm\u200E", u"m"},  {u"١٠", u"10"},
+        {u"m / s", u"m/s"},
+        {u"m/ s", u"m/s"},
+        {u"N · m", u"N.m"},
+        {u"N*m", u"N.m"},
+        {u"N m", u"N.m"},
+        {u"m·s⁻²", u"m.s-2"},
+        {u"m s^-2", u"m.s-2"},
+        {u"µF", u"uF"},
+        {u"μF", u"uF"},
+        {u"kΩ", u"kohm"},
+        {u"k\u2126", u"kohm"},
+        {u"℃", u"°C"},
+        {u"\u212A", u"K"},
+        {u"m÷s", u"m/s"},
+        {u"(kg)", u"kg"},
+        {u"  . m .  ", u"m"},
+        {u"mm", u"mm"},
+        {u"Mm", u"Mm"},
+        {u"م / ث", u"م/ث"},
+        {u"م/ث", u"م/ث"},
+        {u"كـغ", u"كغ"},
+        {u"\u06A9لغ", u"كلغ"},
+        {u"\uFEFB", u"لا"},
+        {u"م/ث\u00B2", u"م/ث2"},
+        {u"m\u00ADm", u"mm"},
+        {u"\u200Fm\u200E", u"m"},
+        {u"١٠", u"10"},
         {u"\U0001D400", u"\U0001D400"}, // a code point beyond 16 bits survives whole
     };
     for (const Case& c : cases)
@@ -79,7 +99,8 @@ TEST(UnitTableFromJson, KeepsCountingElementsAndFirstClaims) {
     QStringList aliases;
     for (const auto& [alias, symbol] : table.aliases())
         aliases.append(alias + u'>' + symbol);
-    EXPECT_EQ(aliases, (QStringList{"m>m", "M>m", "Mm>Mm", "megametre>Mm", "m/s>m/s", "m.s-1>m/s"}));
+    EXPECT_EQ(aliases,
+              (QStringList{"m>m", "M>m", "Mm>Mm", "megametre>Mm", "m/s>m/s", "m.s-1>m/s"}));
 
     EXPECT_EQ(table.bySymbol(u"Mm")->name, QString());
     EXPECT_FALSE(table.bySymbol(u"mm"));
@@ -162,9 +183,10 @@ TEST(UnitTableAsset, EveryAliasBelongsToItsOwnUnit) {
     const struct {
         const char16_t* typed;
         const char16_t* symbol;
-    } spot[] = {{u"م/ث", u"m/s"},   {u"م / ث", u"m/s"}, {u"كغ", u"kg"},   {u"\u06A9لغ", u"kg"},
-                {u"km.h-1", u"km/h"}, {u"m s⁻²", u"m/s²"}, {u"k\u2126", u"kΩ"}, {u"℃", u"°C"},
-                {u"μF", u"µF"},     {u"mol.L-1", u"mol/L"}, {u"أوم", u"Ω"}};
+    } spot[] = {{u"م/ث", u"m/s"},       {u"م / ث", u"m/s"},   {u"كغ", u"kg"},
+                {u"\u06A9لغ", u"kg"},   {u"km.h-1", u"km/h"}, {u"m s⁻²", u"m/s²"},
+                {u"k\u2126", u"kΩ"},    {u"℃", u"°C"},        {u"μF", u"µF"},
+                {u"mol.L-1", u"mol/L"}, {u"أوم", u"Ω"}};
     for (const auto& s : spot)
         EXPECT_EQ(table.unitId(QStringView(s.typed)), QString::fromUtf16(s.symbol))
             << QString::fromUtf16(s.typed).toStdString();

@@ -31,8 +31,8 @@ const FutureProvider<int> loadProvider([](Ref& ref) -> QCoro::Task<int> {
     co_return gBase + ref.watch(offsetProvider); // watched after a co_await
 });
 
-const FutureProviderFamily<QString, QString> echoProvider(
-    autoDispose, [](Ref& ref, const QString& text) -> QCoro::Task<QString> {
+const FutureProviderFamily<QString, QString>
+    echoProvider(autoDispose, [](Ref& ref, const QString& text) -> QCoro::Task<QString> {
         ref.cacheFor(300s);
         co_await delay(ref.timers(), 1s);
         co_return text + "!"; // the argument outlives the provider while this runs
@@ -65,8 +65,9 @@ protected:
 TEST_F(FutureProviderTest, AsyncValueGoesThroughLoadingDataRefreshReloadAndError) {
     ProviderContainer container({}, &clock);
     QStringList seen;
-    auto sub = container.listen(loadProvider, [&](const AsyncValue<int>& v) { seen << describe(v); },
-                                ListenFlag::fireImmediately);
+    auto sub = container.listen(
+        loadProvider, [&](const AsyncValue<int>& v) { seen << describe(v); },
+        ListenFlag::fireImmediately);
     clock.advance(1s);
     gBase = 20;
     container.invalidate(loadProvider);
@@ -111,8 +112,9 @@ TEST_F(FutureProviderTest, SynchronousComputationPublishesDataWithoutLoading) {
     const FutureProvider<void> done([](Ref&) -> QCoro::Task<void> { co_return; });
     ProviderContainer container({}, &clock);
     QStringList seen;
-    auto sub = container.listen(instant, [&](const AsyncValue<int>& v) { seen << describe(v); },
-                                ListenFlag::fireImmediately);
+    auto sub = container.listen(
+        instant, [&](const AsyncValue<int>& v) { seen << describe(v); },
+        ListenFlag::fireImmediately);
     EXPECT_EQ(seen, QStringList({"done 3"}));
     EXPECT_TRUE(container.read(done).hasValue());
 }
@@ -120,7 +122,9 @@ TEST_F(FutureProviderTest, SynchronousComputationPublishesDataWithoutLoading) {
 TEST_F(FutureProviderTest, FutureAndReloadWaitForTheNewComputation) {
     ProviderContainer container({}, &clock);
     std::optional<int> first, reloaded;
-    auto awaitFirst = [&]() -> QCoro::Task<void> { first = co_await container.future(loadProvider); };
+    auto awaitFirst = [&]() -> QCoro::Task<void> {
+        first = co_await container.future(loadProvider);
+    };
     awaitFirst();
     clock.advance(500ms);
     gBase = 30;
@@ -178,9 +182,8 @@ TEST_F(FutureProviderTest, NothingRunsAfterTheOwnerIsGoneIncludingLateResults) {
     int calls = 0;
     {
         orva::core::Lifetime lifetime;
-        lifetime.add(container.listen(echoProvider("a"), [&](const AsyncValue<QString>&) {
-            ++calls;
-        }));
+        lifetime.add(
+            container.listen(echoProvider("a"), [&](const AsyncValue<QString>&) { ++calls; }));
         clock.advance(500ms);
     }
     clock.advance(299s); // kept by its cache time; the computation finished meanwhile

@@ -23,7 +23,9 @@ struct YearKey {
     int yearId = 0;
     bool operator==(const YearKey&) const = default;
 };
-size_t qHash(const YearKey& k, size_t seed = 0) { return hashFields(seed, k.streamId, k.yearId); }
+size_t qHash(const YearKey& k, size_t seed = 0) {
+    return hashFields(seed, k.streamId, k.yearId);
+}
 
 struct User {
     int id = 0;
@@ -95,10 +97,10 @@ TEST_F(ProviderGraphTest, FamilyBuildsOneMemberPerDistinctKey) {
 TEST_F(ProviderGraphTest, DependentsRebuildOnlyWhenTheWatchedValueChanges) {
     ProviderContainer container({}, &clock);
     QStringList heard;
-    auto sub = container.listen(greetingProvider,
-                                [&](const QString* previous, const QString& next) {
-                                    heard << (previous ? *previous : "-") + ">" + next;
-                                });
+    auto sub =
+        container.listen(greetingProvider, [&](const QString* previous, const QString& next) {
+            heard << (previous ? *previous : "-") + ">" + next;
+        });
     auto& user = container.read(userProvider.notifier());
     EXPECT_EQ(gBuilds[0], 1);
     EXPECT_EQ(gBuilds[1], 1);
@@ -178,8 +180,8 @@ TEST_F(ProviderGraphTest, CacheForKeepsTheValueUntilItsTimeAfterTheBuild) {
     sub.cancel();
     clock.advance(150s);
     int kept = 0;
-    auto back = container.listen(cachedProvider, [&](int v) { kept = v; },
-                                 ListenFlag::fireImmediately);
+    auto back = container.listen(
+        cachedProvider, [&](int v) { kept = v; }, ListenFlag::fireImmediately);
     EXPECT_EQ(kept, 1); // the value kept, not a new build
     back.cancel();
     clock.advance(49s);

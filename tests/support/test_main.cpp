@@ -9,8 +9,8 @@
 #include <memory>
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen"
-                                                                     : qgetenv("QT_QPA_PLATFORM"));
+    qputenv("QT_QPA_PLATFORM",
+            qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     std::unique_ptr<QCoreApplication> app;
 #if ORVA_TEST_APP_KIND == 2
     app = std::make_unique<QApplication>(argc, argv);

@@ -7,7 +7,8 @@
 namespace orva::test {
 
 TimeZonePin::TimeZonePin(const char* tz)
-    : m_previous(qgetenv("TZ")), m_hadPrevious(qEnvironmentVariableIsSet("TZ")) {
+    : m_previous(qgetenv("TZ"))
+    , m_hadPrevious(qEnvironmentVariableIsSet("TZ")) {
     qputenv("TZ", tz);
     tzset();
 }

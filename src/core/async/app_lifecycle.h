@@ -19,10 +19,10 @@ QString lifecycleStateName(AppLifecycleState state);
 
 // What the windows of the application look like at one moment.
 struct WindowPresence {
-    bool anyShown = false;   // a top-level window is visible and not minimised
-    bool anyExists = false;  // a top-level window exists (shown, minimised or hidden)
-    bool everShown = false;  // a top-level window has been shown since start
-    bool quitting = false;   // the application is shutting down
+    bool anyShown = false;  // a top-level window is visible and not minimised
+    bool anyExists = false; // a top-level window exists (shown, minimised or hidden)
+    bool everShown = false; // a top-level window has been shown since start
+    bool quitting = false;  // the application is shutting down
 };
 
 // The lifecycle state for Qt's application state and the windows; none while no window has

@@ -30,13 +30,15 @@ public:
 
 private:
     friend class Lifetime;
-    explicit LifetimeGuard(std::weak_ptr<const int> token) : m_token(std::move(token)) {}
+    explicit LifetimeGuard(std::weak_ptr<const int> token)
+        : m_token(std::move(token)) {}
     std::weak_ptr<const int> m_token;
 };
 
 class Lifetime {
 public:
-    Lifetime() : m_token(std::make_shared<const int>(0)) {}
+    Lifetime()
+        : m_token(std::make_shared<const int>(0)) {}
     Lifetime(const Lifetime&) = delete;
     Lifetime& operator=(const Lifetime&) = delete;
     ~Lifetime() { end(); }
@@ -52,8 +54,7 @@ public:
     int size() const { return static_cast<int>(m_subscriptions.size()); }
 
     // `callback`, made to do nothing once this lifetime has ended.
-    template <class F>
-    auto bind(F callback) const {
+    template <class F> auto bind(F callback) const {
         return [guard = guard(), callback = std::move(callback)](auto&&... args) mutable {
             if (guard)
                 callback(std::forward<decltype(args)>(args)...);
@@ -63,8 +64,7 @@ public:
     // Waits for `task` and hands its value to `onValue`, or its failure to `onError` (an
     // std::exception_ptr), only while this lifetime runs. Without `onError` a failure is
     // logged and dropped.
-    template <class T, class OnValue>
-    void track(QCoro::Task<T> task, OnValue onValue) {
+    template <class T, class OnValue> void track(QCoro::Task<T> task, OnValue onValue) {
         track(std::move(task), std::move(onValue), [](std::exception_ptr e) { logDropped(e); });
     }
     template <class T, class OnValue, class OnError>

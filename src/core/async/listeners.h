@@ -12,12 +12,12 @@
 
 namespace orva::core {
 
-template <class... Args>
-class Listeners {
+template <class... Args> class Listeners {
 public:
     using Callback = std::function<void(const Args&...)>;
 
-    Listeners() : m_list(std::make_shared<List>()) {}
+    Listeners()
+        : m_list(std::make_shared<List>()) {}
     Listeners(const Listeners&) = delete;
     Listeners& operator=(const Listeners&) = delete;
     ~Listeners() { m_list->entries.clear(); }

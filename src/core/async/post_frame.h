@@ -20,7 +20,8 @@ public:
 // repaints included (they are posted at a lower priority than paint requests).
 class QtPostFrameScheduler final : public QObject, public PostFrameScheduler {
 public:
-    explicit QtPostFrameScheduler(QObject* parent = nullptr) : QObject(parent) {}
+    explicit QtPostFrameScheduler(QObject* parent = nullptr)
+        : QObject(parent) {}
     void addPostFrameCallback(std::function<void()> callback) override;
 
 protected:

@@ -22,11 +22,9 @@ namespace orva::core {
 
 namespace detail {
 
-template <class T>
-using Stored = std::conditional_t<std::is_void_v<T>, std::monostate, T>;
+template <class T> using Stored = std::conditional_t<std::is_void_v<T>, std::monostate, T>;
 
-template <class T>
-struct SharedState {
+template <class T> struct SharedState {
     std::optional<Stored<T>> value;
     std::exception_ptr error;
     std::vector<std::coroutine_handle<>> waiters;
@@ -44,21 +42,19 @@ struct SharedState {
 
 } // namespace detail
 
-template <class T>
-class SharedFuture;
+template <class T> class SharedFuture;
 
 // The writing side of a SharedFuture. Only the first outcome counts.
-template <class T>
-class SharedPromise {
+template <class T> class SharedPromise {
 public:
-    SharedPromise() : m_state(std::make_shared<detail::SharedState<T>>()) {}
+    SharedPromise()
+        : m_state(std::make_shared<detail::SharedState<T>>()) {}
 
     SharedFuture<T> future() const { return SharedFuture<T>(m_state); }
     bool isSettled() const { return m_state->settled(); }
 
     // Returns false (and changes nothing) when an outcome is already set.
-    template <class... V>
-    bool setValue(V&&... value) {
+    template <class... V> bool setValue(V&&... value) {
         if (m_state->settled())
             return false;
         if constexpr (std::is_void_v<T>)
@@ -83,8 +79,7 @@ private:
     std::shared_ptr<detail::SharedState<T>> m_state;
 };
 
-template <class T>
-class SharedFuture {
+template <class T> class SharedFuture {
 public:
     using value_type = T;
 
@@ -102,8 +97,7 @@ public:
         promise.setError(error);
         return promise.future();
     }
-    template <class... V>
-    static SharedFuture ready(V&&... value) {
+    template <class... V> static SharedFuture ready(V&&... value) {
         SharedPromise<T> promise;
         promise.setValue(std::forward<V>(value)...);
         return promise.future();

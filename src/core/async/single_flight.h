@@ -11,21 +11,18 @@
 
 namespace orva::core {
 
-template <class T = void>
-class SingleFlight {
+template <class T = void> class SingleFlight {
 public:
     // Joins the running operation, or starts `operation()` (a callable returning
     // QCoro::Task<T>) when none runs. The SingleFlight may be destroyed while callers wait:
     // they still receive the outcome.
-    template <class Operation>
-    QCoro::Task<T> run(Operation&& operation) {
+    template <class Operation> QCoro::Task<T> run(Operation&& operation) {
         const SharedFuture<T> shared = join(std::forward<Operation>(operation));
         co_return co_await shared;
     }
 
     // The running (or last) operation as a future, starting one when none runs.
-    template <class Operation>
-    SharedFuture<T> join(Operation&& operation) {
+    template <class Operation> SharedFuture<T> join(Operation&& operation) {
         if (!isRunning()) {
             try {
                 m_current = SharedFuture<T>::fromTask(std::forward<Operation>(operation)());

@@ -12,10 +12,16 @@ QString& baseUrlStorage() {
 
 } // namespace
 
-QString AppConfig::apiBaseUrl() { return baseUrlStorage(); }
+QString AppConfig::apiBaseUrl() {
+    return baseUrlStorage();
+}
 
-void AppConfig::setApiBaseUrl(const QString& url) { baseUrlStorage() = url.trimmed(); }
+void AppConfig::setApiBaseUrl(const QString& url) {
+    baseUrlStorage() = url.trimmed();
+}
 
-QString AppConfig::appVersion() { return QStringLiteral("1.0.3"); }
+QString AppConfig::appVersion() {
+    return QStringLiteral("1.0.3");
+}
 
 } // namespace orva::core

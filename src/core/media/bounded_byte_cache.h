@@ -14,7 +14,8 @@ namespace orva::core {
 
 class BoundedByteCache {
 public:
-    explicit BoundedByteCache(qint64 limit) : m_limit(limit) {}
+    explicit BoundedByteCache(qint64 limit)
+        : m_limit(limit) {}
     BoundedByteCache(const BoundedByteCache&) = delete;
     BoundedByteCache& operator=(const BoundedByteCache&) = delete;
 

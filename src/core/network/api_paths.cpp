@@ -11,36 +11,96 @@ QString idPath(const char* head, qint64 id, const char* tail = "") {
 
 } // namespace
 
-QString ApiPaths::year(qint64 id) { return idPath("/years/", id); }
-QString ApiPaths::yearUnits(qint64 id) { return idPath("/years/", id, "/units"); }
-QString ApiPaths::unit(qint64 id) { return idPath("/units/", id); }
-QString ApiPaths::unitLessons(qint64 id) { return idPath("/units/", id, "/lessons"); }
-QString ApiPaths::unitSummaries(qint64 id) { return idPath("/units/", id, "/summaries"); }
-QString ApiPaths::unitExercises(qint64 id) { return idPath("/units/", id, "/exercises"); }
-QString ApiPaths::unitExams(qint64 id) { return idPath("/units/", id, "/exams"); }
-QString ApiPaths::unitQuizzes(qint64 id) { return idPath("/units/", id, "/quizzes"); }
-QString ApiPaths::lesson(qint64 id) { return idPath("/lessons/", id); }
-QString ApiPaths::lessonSummary(qint64 id) { return idPath("/lessons/", id, "/summary"); }
-QString ApiPaths::lessonExercises(qint64 id) { return idPath("/lessons/", id, "/exercises"); }
-QString ApiPaths::lessonHtml(qint64 id) { return idPath("/lessons/", id, "/html"); }
-QString ApiPaths::lessonProgress(qint64 id) { return idPath("/lessons/", id, "/progress"); }
-QString ApiPaths::lessonDocumentFile(qint64 id) { return idPath("/lesson-documents/", id, "/file"); }
-QString ApiPaths::summary(qint64 id) { return idPath("/summaries/", id); }
-QString ApiPaths::summaryPdf(qint64 id) { return idPath("/summaries/", id, "/pdf"); }
-QString ApiPaths::exercise(qint64 id) { return idPath("/exercises/", id); }
-QString ApiPaths::exerciseSolution(qint64 id) { return idPath("/exercises/", id, "/solution"); }
-QString ApiPaths::exerciseStatus(qint64 id) { return idPath("/exercises/", id, "/status"); }
-QString ApiPaths::exam(qint64 id) { return idPath("/exams/", id); }
-QString ApiPaths::examFile(qint64 id) { return idPath("/exams/", id, "/file"); }
-QString ApiPaths::examSolutionFile(qint64 id) { return idPath("/exams/", id, "/solution-file"); }
-QString ApiPaths::examSeries(qint64 id) { return idPath("/exam-series/", id); }
-QString ApiPaths::quiz(qint64 id) { return idPath("/quizzes/", id); }
-QString ApiPaths::quizSubmit(qint64 id) { return idPath("/quizzes/", id, "/submit"); }
-QString ApiPaths::quizCheck(qint64 id) { return idPath("/quizzes/", id, "/check"); }
-QString ApiPaths::quizAttempt(qint64 id) { return idPath("/quiz-attempts/", id); }
-QString ApiPaths::questionCheck(qint64 id) { return idPath("/questions/", id, "/check"); }
-QString ApiPaths::flashcardReview(qint64 id) { return idPath("/flashcards/", id, "/review"); }
-QString ApiPaths::notificationRead(qint64 id) { return idPath("/notifications/", id, "/read"); }
+QString ApiPaths::year(qint64 id) {
+    return idPath("/years/", id);
+}
+QString ApiPaths::yearUnits(qint64 id) {
+    return idPath("/years/", id, "/units");
+}
+QString ApiPaths::unit(qint64 id) {
+    return idPath("/units/", id);
+}
+QString ApiPaths::unitLessons(qint64 id) {
+    return idPath("/units/", id, "/lessons");
+}
+QString ApiPaths::unitSummaries(qint64 id) {
+    return idPath("/units/", id, "/summaries");
+}
+QString ApiPaths::unitExercises(qint64 id) {
+    return idPath("/units/", id, "/exercises");
+}
+QString ApiPaths::unitExams(qint64 id) {
+    return idPath("/units/", id, "/exams");
+}
+QString ApiPaths::unitQuizzes(qint64 id) {
+    return idPath("/units/", id, "/quizzes");
+}
+QString ApiPaths::lesson(qint64 id) {
+    return idPath("/lessons/", id);
+}
+QString ApiPaths::lessonSummary(qint64 id) {
+    return idPath("/lessons/", id, "/summary");
+}
+QString ApiPaths::lessonExercises(qint64 id) {
+    return idPath("/lessons/", id, "/exercises");
+}
+QString ApiPaths::lessonHtml(qint64 id) {
+    return idPath("/lessons/", id, "/html");
+}
+QString ApiPaths::lessonProgress(qint64 id) {
+    return idPath("/lessons/", id, "/progress");
+}
+QString ApiPaths::lessonDocumentFile(qint64 id) {
+    return idPath("/lesson-documents/", id, "/file");
+}
+QString ApiPaths::summary(qint64 id) {
+    return idPath("/summaries/", id);
+}
+QString ApiPaths::summaryPdf(qint64 id) {
+    return idPath("/summaries/", id, "/pdf");
+}
+QString ApiPaths::exercise(qint64 id) {
+    return idPath("/exercises/", id);
+}
+QString ApiPaths::exerciseSolution(qint64 id) {
+    return idPath("/exercises/", id, "/solution");
+}
+QString ApiPaths::exerciseStatus(qint64 id) {
+    return idPath("/exercises/", id, "/status");
+}
+QString ApiPaths::exam(qint64 id) {
+    return idPath("/exams/", id);
+}
+QString ApiPaths::examFile(qint64 id) {
+    return idPath("/exams/", id, "/file");
+}
+QString ApiPaths::examSolutionFile(qint64 id) {
+    return idPath("/exams/", id, "/solution-file");
+}
+QString ApiPaths::examSeries(qint64 id) {
+    return idPath("/exam-series/", id);
+}
+QString ApiPaths::quiz(qint64 id) {
+    return idPath("/quizzes/", id);
+}
+QString ApiPaths::quizSubmit(qint64 id) {
+    return idPath("/quizzes/", id, "/submit");
+}
+QString ApiPaths::quizCheck(qint64 id) {
+    return idPath("/quizzes/", id, "/check");
+}
+QString ApiPaths::quizAttempt(qint64 id) {
+    return idPath("/quiz-attempts/", id);
+}
+QString ApiPaths::questionCheck(qint64 id) {
+    return idPath("/questions/", id, "/check");
+}
+QString ApiPaths::flashcardReview(qint64 id) {
+    return idPath("/flashcards/", id, "/review");
+}
+QString ApiPaths::notificationRead(qint64 id) {
+    return idPath("/notifications/", id, "/read");
+}
 
 QString ApiPaths::labExperiment(const QString& slug) {
     return QStringLiteral("/lab/experiments/") + encodeComponent(slug);

@@ -21,7 +21,9 @@ const Json& emptyObject() {
     return value;
 }
 
-bool isAsciiDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
+bool isAsciiDigit(QChar c) {
+    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+}
 
 int hexValue(QChar c) {
     const char16_t u = c.unicode();
@@ -58,7 +60,8 @@ std::optional<qint64> readWholeNumber(QStringView text) {
     constexpr qint64 minValue = std::numeric_limits<qint64>::min();
     qint64 acc = 0;
     for (; i < text.size(); ++i) {
-        const int d = base == 16 ? hexValue(text[i]) : (isAsciiDigit(text[i]) ? text[i].unicode() - u'0' : -1);
+        const int d = base == 16 ? hexValue(text[i])
+                                 : (isAsciiDigit(text[i]) ? text[i].unicode() - u'0' : -1);
         if (d < 0)
             return std::nullopt;
         if (acc < (minValue + d) / base)
@@ -181,7 +184,8 @@ QString doubleText(double value) {
         if (pointAt <= 0) {
             out += "0." + std::string(static_cast<size_t>(-pointAt), '0') + digitsOnly;
         } else if (static_cast<size_t>(pointAt) >= digitsOnly.size()) {
-            out += digitsOnly + std::string(static_cast<size_t>(pointAt) - digitsOnly.size(), '0') + ".0";
+            out += digitsOnly + std::string(static_cast<size_t>(pointAt) - digitsOnly.size(), '0') +
+                   ".0";
         } else {
             out += digitsOnly.substr(0, static_cast<size_t>(pointAt)) + "." +
                    digitsOnly.substr(static_cast<size_t>(pointAt));
@@ -192,9 +196,13 @@ QString doubleText(double value) {
     return QString::fromLatin1(out.data(), static_cast<qsizetype>(out.size()));
 }
 
-Json asMap(const Json& value) { return value.is_object() ? value : Json::object(); }
+Json asMap(const Json& value) {
+    return value.is_object() ? value : Json::object();
+}
 
-const Json& asMapRef(const Json& value) { return value.is_object() ? value : emptyObject(); }
+const Json& asMapRef(const Json& value) {
+    return value.is_object() ? value : emptyObject();
+}
 
 QList<Json> asMapList(const Json& value) {
     QList<Json> out;
@@ -290,8 +298,8 @@ bool asBool(const Json& value, bool fallback) {
         const std::string& s = value.get_ref<const std::string&>();
         if (s == "1")
             return true;
-        return s.size() == 4 && QLatin1String(s.data(), 4).compare(QLatin1String("true"),
-                                                                   Qt::CaseInsensitive) == 0;
+        return s.size() == 4 &&
+               QLatin1String(s.data(), 4).compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
     }
     default:
         return fallback;
@@ -299,10 +307,10 @@ bool asBool(const Json& value, bool fallback) {
 }
 
 std::optional<QDateTime> parseIsoDate(QStringView text) {
-    static const QRegularExpression re(QStringLiteral(
-        "^([+-]?[0-9]{4,6})-?([0-9]{2})-?([0-9]{2})"
-        "(?:[T ]([0-9]{2})(?::?([0-9]{2})(?::?([0-9]{2})(?:[.,]([0-9]+))?)?)?"
-        "( ?[zZ]| ?([-+])([0-9]{2})(?::?([0-9]{2}))?)?)?$"));
+    static const QRegularExpression re(
+        QStringLiteral("^([+-]?[0-9]{4,6})-?([0-9]{2})-?([0-9]{2})"
+                       "(?:[T ]([0-9]{2})(?::?([0-9]{2})(?::?([0-9]{2})(?:[.,]([0-9]+))?)?)?"
+                       "( ?[zZ]| ?([-+])([0-9]{2})(?::?([0-9]{2}))?)?)?$"));
     const QString subject = text.toString();
     const auto m = re.match(subject);
     if (!m.hasMatch())

@@ -17,7 +17,8 @@ public:
 
 class AssetBundle {
 public:
-    explicit AssetBundle(QString root) : m_root(std::move(root)) {}
+    explicit AssetBundle(QString root)
+        : m_root(std::move(root)) {}
 
     // The installed bundle: the folder named by ORVA_ASSET_ROOT when set, else the "data"
     // folder beside the program.

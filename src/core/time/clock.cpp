@@ -17,11 +17,14 @@ SystemClock& SystemClock::instance() {
     return clock;
 }
 
-SystemClock::SystemClock() : d(std::make_unique<Impl>()) {}
+SystemClock::SystemClock()
+    : d(std::make_unique<Impl>()) {}
 
 SystemClock::~SystemClock() = default;
 
-QDateTime SystemClock::now() const { return QDateTime::currentDateTimeUtc(); }
+QDateTime SystemClock::now() const {
+    return QDateTime::currentDateTimeUtc();
+}
 
 TimerSource::TimerId SystemClock::startTimer(Millis delay, std::function<void()> action) {
     const TimerId id = d->nextId++;

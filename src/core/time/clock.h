@@ -52,7 +52,8 @@ private:
 // An owned one-shot timer: at most one pending action, cancelled when the owner goes.
 class Timer {
 public:
-    explicit Timer(TimerSource& source) : m_source(&source) {}
+    explicit Timer(TimerSource& source)
+        : m_source(&source) {}
     ~Timer() { cancel(); }
     Timer(const Timer&) = delete;
     Timer& operator=(const Timer&) = delete;

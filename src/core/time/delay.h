@@ -29,7 +29,8 @@ inline detail::DelayAwaiter delay(TimerSource& timers, Millis duration) {
 // The failure of withTimeout when the time runs out first.
 class TimeoutError : public std::runtime_error {
 public:
-    TimeoutError() : std::runtime_error("timed out") {}
+    TimeoutError()
+        : std::runtime_error("timed out") {}
 };
 
 // The outcome of `task`, or TimeoutError when it has not finished `limit` after the call.

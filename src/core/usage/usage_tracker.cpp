@@ -32,7 +32,10 @@ bool isRefusal(std::exception_ptr error) {
 } // namespace
 
 struct UsageTracker::State {
-    State(TimeSource& c, ReportFunction r) : clock(c), report(std::move(r)), timer(c) {}
+    State(TimeSource& c, ReportFunction r)
+        : clock(c)
+        , report(std::move(r))
+        , timer(c) {}
 
     TimeSource& clock;
     ReportFunction report;
@@ -90,7 +93,9 @@ UsageTracker::UsageTracker(TimeSource& clock, std::optional<AppLifecycleState> l
     }
 }
 
-UsageTracker::~UsageTracker() { dispose(); }
+UsageTracker::~UsageTracker() {
+    dispose();
+}
 
 void UsageTracker::track(std::optional<int> key) {
     State& s = *m_state;
@@ -107,7 +112,9 @@ void UsageTracker::track(std::optional<int> key) {
     s.start();
 }
 
-QCoro::Task<void> UsageTracker::flush() { return flushState(m_state); }
+QCoro::Task<void> UsageTracker::flush() {
+    return flushState(m_state);
+}
 
 QCoro::Task<void> UsageTracker::flushState(std::shared_ptr<State> state) {
     State& s = *state;
@@ -179,7 +186,11 @@ void UsageTracker::dispose() {
     s.stop();
 }
 
-Millis UsageTracker::pending() const { return Millis(m_state->pendingMs); }
-std::optional<int> UsageTracker::trackedKey() const { return m_state->trackedKey; }
+Millis UsageTracker::pending() const {
+    return Millis(m_state->pendingMs);
+}
+std::optional<int> UsageTracker::trackedKey() const {
+    return m_state->trackedKey;
+}
 
 } // namespace orva::core

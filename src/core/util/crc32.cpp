@@ -29,6 +29,8 @@ quint32 crc32Bytes(QByteArrayView bytes) {
     return crc ^ 0xFFFFFFFFU;
 }
 
-quint32 crc32(const QString& text) { return crc32Bytes(text.toUtf8()); }
+quint32 crc32(const QString& text) {
+    return crc32Bytes(text.toUtf8());
+}
 
 } // namespace orva::core

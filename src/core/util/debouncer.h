@@ -9,7 +9,9 @@ namespace orva::core {
 
 class Debouncer {
 public:
-    Debouncer(TimerSource& timers, Millis delay) : m_timer(timers), m_delay(delay) {}
+    Debouncer(TimerSource& timers, Millis delay)
+        : m_timer(timers)
+        , m_delay(delay) {}
 
     void run(std::function<void()> action) { m_timer.start(m_delay, std::move(action)); }
     void cancel() { m_timer.cancel(); }

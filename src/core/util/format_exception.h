@@ -10,7 +10,9 @@ namespace orva::core {
 class FormatException : public std::runtime_error {
 public:
     FormatException(const QString& message, const QString& source)
-        : std::runtime_error(message.toStdString()), m_message(message), m_source(source) {}
+        : std::runtime_error(message.toStdString())
+        , m_message(message)
+        , m_source(source) {}
     const QString& message() const { return m_message; }
     const QString& source() const { return m_source; }
 

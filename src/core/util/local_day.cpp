@@ -7,11 +7,17 @@
 namespace orva::core {
 namespace {
 
-QDateTime shifted(const QDateTime& instant) { return instant.toUTC().addSecs(LocalTime::offsetSeconds); }
+QDateTime shifted(const QDateTime& instant) {
+    return instant.toUTC().addSecs(LocalTime::offsetSeconds);
+}
 
-QString pad(int value, int width) { return QStringLiteral("%1").arg(value, width, 10, QLatin1Char('0')); }
+QString pad(int value, int width) {
+    return QStringLiteral("%1").arg(value, width, 10, QLatin1Char('0'));
+}
 
-QDateTime utcMidnight(const QDate& date) { return QDateTime(date, QTime(0, 0), Qt::UTC); }
+QDateTime utcMidnight(const QDate& date) {
+    return QDateTime(date, QTime(0, 0), Qt::UTC);
+}
 
 int readPart(const QString& part) {
     bool ok = false;
@@ -29,7 +35,9 @@ QString LocalTime::localDateOf(const QDateTime& instant) {
            pad(d.day(), 2);
 }
 
-int LocalTime::hourOf(const QDateTime& instant) { return shifted(instant).time().hour(); }
+int LocalTime::hourOf(const QDateTime& instant) {
+    return shifted(instant).time().hour();
+}
 
 QDateTime LocalTime::startOfLocalDayUtc(const QDateTime& instant) {
     return utcMidnight(shifted(instant).date()).addSecs(-offsetSeconds);

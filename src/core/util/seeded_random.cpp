@@ -4,6 +4,8 @@
 
 namespace orva::core {
 
-XorShift32 XorShift32::fromText(const QString& seedText) { return XorShift32(crc32(seedText)); }
+XorShift32 XorShift32::fromText(const QString& seedText) {
+    return XorShift32(crc32(seedText));
+}
 
 } // namespace orva::core

@@ -11,7 +11,8 @@ namespace orva::core {
 class XorShift32 {
 public:
     static constexpr quint32 zeroSeedReplacement = 0x6D2B79F5U;
-    explicit XorShift32(quint32 seed) : m_state(seed == 0 ? zeroSeedReplacement : seed) {}
+    explicit XorShift32(quint32 seed)
+        : m_state(seed == 0 ? zeroSeedReplacement : seed) {}
     static XorShift32 fromText(const QString& seedText);
 
     quint32 next() {

@@ -17,9 +17,10 @@ QString emailOf(const Json& record) {
 
 } // namespace
 
-DemoAccounts::DemoAccounts(DemoStore& store, const core::Clock& clock,
-                           DemoAccountSettings settings)
-    : m_store(&store), m_clock(&clock), m_settings(std::move(settings)) {}
+DemoAccounts::DemoAccounts(DemoStore& store, const core::Clock& clock, DemoAccountSettings settings)
+    : m_store(&store)
+    , m_clock(&clock)
+    , m_settings(std::move(settings)) {}
 
 QDateTime DemoAccounts::now() const {
     return m_clock->now().toUTC();

@@ -18,8 +18,8 @@ constexpr int kKeyBytes = 32;
 constexpr int kMaxIterations = 5'000'000;
 
 QByteArray pbkdf2(const QString& password, const QByteArray& salt, int iterations) {
-    return QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256, password.toUtf8(),
-                                              salt, iterations, kKeyBytes);
+    return QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256, password.toUtf8(), salt,
+                                              iterations, kKeyBytes);
 }
 
 // Compares without stopping at the first difference.
@@ -61,8 +61,7 @@ bool matchesPbkdf2(const QString& stored, const QString& password) {
 } // namespace
 
 QString sha256Hex(QByteArrayView bytes) {
-    return QString::fromLatin1(
-        QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
+    return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
 }
 
 QString legacyDemoPasswordDigest(const QString& email, const QString& password,
@@ -84,9 +83,9 @@ QString demoPasswordDigest(const QString& password, const DemoPasswordSettings& 
 bool demoPasswordMatches(const QString& stored, const QString& email, const QString& password,
                          const DemoPasswordSettings& settings) {
     if (isLegacyForm(stored))
-        return sameBytes(stored.toLatin1(),
-                         legacyDemoPasswordDigest(email, password, settings.legacySaltPrefix)
-                             .toLatin1());
+        return sameBytes(
+            stored.toLatin1(),
+            legacyDemoPasswordDigest(email, password, settings.legacySaltPrefix).toLatin1());
     return matchesPbkdf2(stored, password);
 }
 

@@ -32,10 +32,10 @@ Json toArray(const QList<Json>& items) {
 
 const QStringList& DemoStore::perUserKinds() {
     static const QStringList kinds{
-        QStringLiteral("progress"),           QStringLiteral("exercise_status"),
-        QStringLiteral("favorites"),          QStringLiteral("attempts"),
-        QStringLiteral("question_stats"),     QStringLiteral("flashcards"),
-        QStringLiteral("lab_runs"),           QStringLiteral("notifications_read"),
+        QStringLiteral("progress"),       QStringLiteral("exercise_status"),
+        QStringLiteral("favorites"),      QStringLiteral("attempts"),
+        QStringLiteral("question_stats"), QStringLiteral("flashcards"),
+        QStringLiteral("lab_runs"),       QStringLiteral("notifications_read"),
         QStringLiteral("activity_days"),
     };
     return kinds;

@@ -33,7 +33,8 @@ public:
     // "demo.<kind>.<userId>"
     static QString userKey(const QString& kind, qint64 userId);
 
-    explicit DemoStore(core::LocalStore& store) : m_store(&store) {}
+    explicit DemoStore(core::LocalStore& store)
+        : m_store(&store) {}
 
     core::LocalStore& localStore() const { return *m_store; }
 

@@ -14,7 +14,11 @@ QCoro::Task<std::optional<QString>> UnavailableGoogleSignIn::authenticate() {
     co_return std::nullopt;
 }
 
-QCoro::Task<void> UnavailableGoogleSignIn::signOut() { co_return; }
-QCoro::Task<void> UnavailableGoogleSignIn::disconnect() { co_return; }
+QCoro::Task<void> UnavailableGoogleSignIn::signOut() {
+    co_return;
+}
+QCoro::Task<void> UnavailableGoogleSignIn::disconnect() {
+    co_return;
+}
 
 } // namespace orva::data

@@ -10,9 +10,8 @@ using core::ApiException;
 
 GoogleSignInGateway::GoogleSignInGateway(ServerClientIdSource serverClientId,
                                          std::shared_ptr<GoogleSignInComponent> component)
-    : m_serverClientId(std::move(serverClientId)),
-      m_component(component ? std::move(component)
-                            : std::make_shared<UnavailableGoogleSignIn>()) {}
+    : m_serverClientId(std::move(serverClientId))
+    , m_component(component ? std::move(component) : std::make_shared<UnavailableGoogleSignIn>()) {}
 
 GoogleSignInGateway::~GoogleSignInGateway() = default;
 
@@ -35,15 +34,19 @@ core::SharedFuture<bool> GoogleSignInGateway::readiness() {
             *ready = ok;
             co_return ok;
         };
-        m_readiness = core::SharedFuture<bool>::fromTask(
-            compute(m_serverClientId, m_component, m_ready));
+        m_readiness =
+            core::SharedFuture<bool>::fromTask(compute(m_serverClientId, m_component, m_ready));
     }
     return *m_readiness;
 }
 
-bool GoogleSignInGateway::knownReady() const { return m_ready->value_or(false); }
+bool GoogleSignInGateway::knownReady() const {
+    return m_ready->value_or(false);
+}
 
-QCoro::Task<bool> GoogleSignInGateway::isAvailable() { co_return co_await readiness(); }
+QCoro::Task<bool> GoogleSignInGateway::isAvailable() {
+    co_return co_await readiness();
+}
 
 QCoro::Task<std::optional<GoogleCredential>> GoogleSignInGateway::signIn() {
     const auto component = m_component;

@@ -80,23 +80,23 @@ public:
     bool everBuilt = false;
     bool building = false;
     bool invalidated = false;
-    bool queued = false;          // waiting in the container's update queue
-    bool disposeQueued = false;   // waiting for a dispose check
+    bool queued = false;        // waiting in the container's update queue
+    bool disposeQueued = false; // waiting for a dispose check
     bool disposed = false;
-    quint64 order = 0;            // creation order, for teardown
+    quint64 order = 0; // creation order, for teardown
 
     Edge* dependentsHead = nullptr;
-    std::vector<Edge*> dependencies;   // of the current build
-    std::vector<Element*> held;        // dependencies of the previous build, held until it ends
+    std::vector<Edge*> dependencies; // of the current build
+    std::vector<Element*> held;      // dependencies of the previous build, held until it ends
     int keepAliveLinks = 0;
     int holds = 0;
     std::vector<std::shared_ptr<ListenerRecord>> listeners;
 
-    std::shared_ptr<Ref> scope;        // the current build's reference
+    std::shared_ptr<Ref> scope; // the current build's reference
     std::shared_ptr<NotifierBase> notifier;
 
     // Where to remove this element from when it goes.
-    const void* identity = nullptr;    // provider or family address
+    const void* identity = nullptr; // provider or family address
     FamilyTableBase* family = nullptr;
     const void* familyKey = nullptr;
 };

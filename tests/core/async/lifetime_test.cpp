@@ -33,8 +33,8 @@ TEST(LifetimeTest, NothingBoundRunsAfterTheEndIncludingLateCompletions) {
     SharedPromise<int> answer, failure;
     int values = 0, errors = 0, calls = 0;
     lifetime->track(answer.future().task(), [&](int) { ++values; });
-    lifetime->track(failure.future().task(), [&](int) { ++values; },
-                    [&](std::exception_ptr) { ++errors; });
+    lifetime->track(
+        failure.future().task(), [&](int) { ++values; }, [&](std::exception_ptr) { ++errors; });
     auto bound = lifetime->bind([&](int) { ++calls; });
     const auto guard = lifetime->guard();
     bound(1);
@@ -123,8 +123,8 @@ TEST(AppLifecycleTest, ListenersHearOnlyChanges) {
     lifecycle.set(AppLifecycleState::inactive);
     sub.cancel();
     lifecycle.set(AppLifecycleState::hidden);
-    EXPECT_EQ(heard, QList<AppLifecycleState>({AppLifecycleState::resumed,
-                                               AppLifecycleState::inactive}));
+    EXPECT_EQ(heard,
+              QList<AppLifecycleState>({AppLifecycleState::resumed, AppLifecycleState::inactive}));
     EXPECT_EQ(lifecycle.state(), AppLifecycleState::hidden);
 }
 
@@ -147,7 +147,8 @@ TEST(PostFrameTest, QtSchedulerRunsAfterQueuedEvents) {
     QObject context;
     QList<int> ran;
     frames.addPostFrameCallback([&] { ran.append(2); });
-    QMetaObject::invokeMethod(&context, [&] { ran.append(1); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        &context, [&] { ran.append(1); }, Qt::QueuedConnection);
     EXPECT_TRUE(ran.isEmpty());
     QCoreApplication::processEvents();
     QCoreApplication::processEvents();

@@ -1,7 +1,7 @@
 // Shared awaitable, single flight, generation counter, virtual-time delay and timeout.
-#include "core/time/delay.h"
 #include "core/async/generation.h"
 #include "core/async/single_flight.h"
+#include "core/time/delay.h"
 #include "core/time/manual_clock.h"
 
 #include <gtest/gtest.h>
@@ -14,15 +14,13 @@ using namespace std::chrono_literals;
 namespace {
 
 // Runs a coroutine to its end without an event loop; records the value or the failure text.
-template <class T>
-struct Outcome {
+template <class T> struct Outcome {
     std::optional<T> value;
     std::optional<std::string> error;
     bool done() const { return value || error; }
 };
 
-template <class T>
-QCoro::Task<void> collect(QCoro::Task<T> task, Outcome<T>& out) {
+template <class T> QCoro::Task<void> collect(QCoro::Task<T> task, Outcome<T>& out) {
     try {
         out.value = co_await task;
     } catch (const std::exception& e) {

@@ -7,7 +7,9 @@ using namespace orva::core;
 
 namespace {
 
-QByteArray bytes(int n) { return QByteArray(n, 'x'); }
+QByteArray bytes(int n) {
+    return QByteArray(n, 'x');
+}
 
 TEST(BoundedByteCacheTest, EvictsLeastRecentlyUsedUntilTheTotalFits) {
     BoundedByteCache cache(10);

@@ -35,7 +35,8 @@ TEST(Envelope, PageMetaRules) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(pageMeta(Json::parse(c.body), 12), c.expected) << c.body;
-    EXPECT_EQ(PageMeta({2, 5, 20, 93}).toString(), QStringLiteral("PageMeta(2/5, per 20, total 93)"));
+    EXPECT_EQ(PageMeta({2, 5, 20, 93}).toString(),
+              QStringLiteral("PageMeta(2/5, per 20, total 93)"));
     EXPECT_EQ(qHash(PageMeta{1, 1, 12, 12}), qHash(PageMeta{1, 1, 12, 12}));
 }
 
@@ -43,7 +44,8 @@ TEST(ApiPaths, BuildersAndEncoding) {
     EXPECT_EQ(ApiPaths::unitLessons(3), QStringLiteral("/units/3/lessons"));
     EXPECT_EQ(ApiPaths::examSolutionFile(9), QStringLiteral("/exams/9/solution-file"));
     EXPECT_EQ(ApiPaths::lessonDocumentFile(4), QStringLiteral("/lesson-documents/4/file"));
-    EXPECT_EQ(ApiPaths::favorite(QStringLiteral("lesson"), 5), QStringLiteral("/favorites/lesson/5"));
+    EXPECT_EQ(ApiPaths::favorite(QStringLiteral("lesson"), 5),
+              QStringLiteral("/favorites/lesson/5"));
     EXPECT_EQ(ApiPaths::labRuns(QStringLiteral("rc circuit")),
               QStringLiteral("/lab/experiments/rc%20circuit/runs"));
     EXPECT_EQ(ApiPaths::labExperiment(QStringLiteral("a!b'(c)*~é/")),
@@ -52,12 +54,17 @@ TEST(ApiPaths, BuildersAndEncoding) {
 
 TEST(ApiPaths, AbsoluteResolvesAgainstTheBase) {
     const QString base = QStringLiteral("https://api.example.test/api/v1");
-    auto abs = [&](const char* p) { return ApiPaths::absolute(QString::fromUtf8(p), base).toString(); };
+    auto abs = [&](const char* p) {
+        return ApiPaths::absolute(QString::fromUtf8(p), base).toString();
+    };
     EXPECT_EQ(abs("units/3"), QStringLiteral("https://api.example.test/api/v1/units/3"));
     EXPECT_EQ(abs(" /api/v1/units/3 "), QStringLiteral("https://api.example.test/api/v1/units/3"));
-    EXPECT_EQ(abs("/storage/img/a.png"), QStringLiteral("https://api.example.test/storage/img/a.png"));
-    EXPECT_EQ(abs("https://cdn.example.test/x.png?a=1"), QStringLiteral("https://cdn.example.test/x.png?a=1"));
-    EXPECT_EQ(abs("/files/x.pdf?v=2#top"), QStringLiteral("https://api.example.test/api/v1/files/x.pdf?v=2"));
+    EXPECT_EQ(abs("/storage/img/a.png"),
+              QStringLiteral("https://api.example.test/storage/img/a.png"));
+    EXPECT_EQ(abs("https://cdn.example.test/x.png?a=1"),
+              QStringLiteral("https://cdn.example.test/x.png?a=1"));
+    EXPECT_EQ(abs("/files/x.pdf?v=2#top"),
+              QStringLiteral("https://api.example.test/api/v1/files/x.pdf?v=2"));
     EXPECT_EQ(abs("/api/v1"), QStringLiteral("https://api.example.test/api/v1"));
     EXPECT_EQ(ApiPaths::absolute(QStringLiteral("a/b"), QStringLiteral("http://h:8080")).toString(),
               QStringLiteral("http://h:8080/a/b"));
@@ -76,7 +83,7 @@ TEST(Versions, CompareVersions) {
     };
     const Case cases[] = {
         {"1.0.3", "1.0.10", -1}, {"v1.2", "1.2.0", 0}, {"1.2.0-beta+5", "1.2", 0},
-        {"", "0.0.0", 0},        {"1.x", "1.0", 0},     {"2.0", "1.99.99", 1},
+        {"", "0.0.0", 0},        {"1.x", "1.0", 0},    {"2.0", "1.99.99", 1},
         {" V3 ", "3.0.0.1", -1},
     };
     for (const Case& c : cases)

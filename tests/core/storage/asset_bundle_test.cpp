@@ -22,8 +22,7 @@ TEST(AssetBundleTest, ReadsKeysBelowTheRootOnly) {
     const AssetBundle bundle(outer.filePath(QStringLiteral("bundle")));
 
     EXPECT_EQ(bundle.tryLoad(QStringLiteral("assets/data/units.json")), QByteArray("{}"));
-    EXPECT_EQ(bundle.tryLoad(QStringLiteral("assets/../assets/data/units.json")),
-              QByteArray("{}"));
+    EXPECT_EQ(bundle.tryLoad(QStringLiteral("assets/../assets/data/units.json")), QByteArray("{}"));
     for (const QString& refused :
          {QStringLiteral("../secret.txt"), QStringLiteral("assets/../../secret.txt"),
           outer.filePath(QStringLiteral("secret.txt")), QStringLiteral("assets/data"),

@@ -33,13 +33,11 @@ DemoPasswordSettings fastDigests() {
 }
 
 TEST(DemoPasswordTest, Sha256AndTheOlderDigestMatchKnownValues) {
-    EXPECT_EQ(sha256Hex("abc"),
-              "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
+    EXPECT_EQ(sha256Hex("abc"), "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
     const QString prefix = DemoPasswordSettings{}.legacySaltPrefix;
     EXPECT_EQ(prefix.size(), 19);
     EXPECT_EQ(legacyDemoPasswordDigest("pupil@example.com", "Secret 1", prefix), kLegacySecret1);
-    EXPECT_EQ(legacyDemoPasswordDigest(" Pupil@EXAMPLE.com\t", "Secret 1", prefix),
-              kLegacySecret1);
+    EXPECT_EQ(legacyDemoPasswordDigest(" Pupil@EXAMPLE.com\t", "Secret 1", prefix), kLegacySecret1);
     EXPECT_EQ(legacyDemoPasswordDigest("pupil@example.com", QString::fromUtf8("كلمة123"), prefix),
               kLegacyArabic);
 }
@@ -81,7 +79,8 @@ TEST(DemoPasswordTest, DamagedDigestsNeverMatch) {
         "pbkdf2_sha1$1000$MDEyMzQ1Njc4OWFiY2RlZg==$mSCurjHfCkpC1B1d+MJZwxgEGzFWpdEEjZE2wTqZmbU=",
         "pbkdf2_sha256$0$MDEyMzQ1Njc4OWFiY2RlZg==$mSCurjHfCkpC1B1d+MJZwxgEGzFWpdEEjZE2wTqZmbU=",
         "pbkdf2_sha256$-5$MDEyMzQ1Njc4OWFiY2RlZg==$mSCurjHfCkpC1B1d+MJZwxgEGzFWpdEEjZE2wTqZmbU=",
-        "pbkdf2_sha256$2000000000$MDEyMzQ1Njc4OWFiY2RlZg==$mSCurjHfCkpC1B1d+MJZwxgEGzFWpdEEjZE2wTqZmbU=",
+        "pbkdf2_sha256$2000000000$MDEyMzQ1Njc4OWFiY2RlZg==$mSCurjHfCkpC1B1d+"
+        "MJZwxgEGzFWpdEEjZE2wTqZmbU=",
         "pbkdf2_sha256$1000$$mSCurjHfCkpC1B1d+MJZwxgEGzFWpdEEjZE2wTqZmbU=",
         "pbkdf2_sha256$1000$MDEy!!!$mSCurjHfCkpC1B1d+MJZwxgEGzFWpdEEjZE2wTqZmbU=",
         "pbkdf2_sha256$1000$MDEyMzQ1Njc4OWFiY2RlZg==$mSCurjHfCkpC1B1d",

@@ -1,8 +1,8 @@
 #include "data/demo/demo_seed.h"
 
+#include "core/run_task.h"
 #include "data/demo/demo_seed_builder.h"
 #include "demo_seed_fixture.h"
-#include "core/run_task.h"
 
 #include <gtest/gtest.h>
 
@@ -48,9 +48,7 @@ TEST_F(DemoSeedLoad, UnreadableManifestsGiveNoContentButAFingerprintOfTheirBytes
     } cases[] = {
         {"", "811c9dc5"},  // empty file: the hash of no bytes
         {"a", "e40c292c"}, // not JSON
-        {"[1,2]", nullptr},
-        {"{\"files\": 3}", nullptr},
-        {"{\"files\": [1, \"x\", null]}", nullptr},
+        {"[1,2]", nullptr}, {"{\"files\": 3}", nullptr}, {"{\"files\": [1, \"x\", null]}", nullptr},
         {"null", nullptr},
     };
     for (const auto& c : cases) {
@@ -97,7 +95,7 @@ TEST_F(DemoSeedLoad, BadEntriesWarnAndAreSkipped) {
     writeRaw("secret.json", "{\"settings\": {\"leaked\": true}}");
     writeFile("odd.json", Json{{"settings", {{"x", 1}}}});
     Json files = Json::array({
-        Json{{"kind", "settings"}},                              // no path
+        Json{{"kind", "settings"}},                                // no path
         Json{{"path", "../../secret.json"}, {"kind", "settings"}}, // leaves the demo folder
         Json{{"path", "a/../../../../etc/passwd"}, {"kind", "settings"}},
         Json{{"path", "odd.json"}, {"kind", "mystery"}},

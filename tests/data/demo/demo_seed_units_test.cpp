@@ -200,9 +200,9 @@ TEST_F(DemoSeedUnits, UnitPublication) {
         const char* unit;
         bool shown;
     } cases[] = {
-        {R"({"is_published": "0"})", false},  {R"({"is_published": "no"})", false},
-        {R"({"is_published": 0})", false},    {R"({"is_published": "TRUE"})", true},
-        {R"({"is_published": 2})", true},     {R"({})", true},
+        {R"({"is_published": "0"})", false}, {R"({"is_published": "no"})", false},
+        {R"({"is_published": 0})", false},   {R"({"is_published": "TRUE"})", true},
+        {R"({"is_published": 2})", true},    {R"({})", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.unit);
@@ -214,7 +214,8 @@ TEST_F(DemoSeedUnits, UnitPublication) {
         EXPECT_EQ(seed.flashcards().size(), c.shown ? 1 : 0);
     }
     // A unit of an unpublished year is hidden without a warning.
-    const auto old = loadUnits({R"({"school_year_slug": "old", "unit": {"stream_slugs": ["sci"]}})"});
+    const auto old =
+        loadUnits({R"({"school_year_slug": "old", "unit": {"stream_slugs": ["sci"]}})"});
     EXPECT_TRUE(old.warnings.isEmpty());
     EXPECT_TRUE(old.seed.units().isEmpty());
 }

@@ -53,8 +53,8 @@ TEST_F(DemoSeedYears, PublicationFlag) {
         Json flag; // null: key absent
         bool published;
     } cases[] = {
-        {false, false}, {0, false},   {"false", false}, {"no", false},
-        {"1", true},    {"TRUE", true}, {1, true},       {nullptr, true},
+        {false, false}, {0, false},     {"false", false}, {"no", false},
+        {"1", true},    {"TRUE", true}, {1, true},        {nullptr, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.flag.dump());

@@ -23,7 +23,9 @@ protected:
     test::RecordingLocalStore prefs;
     DemoStore store{prefs};
 
-    void seedJson(const QString& key, const char* json) { prefs.seed(key, QString::fromUtf8(json)); }
+    void seedJson(const QString& key, const char* json) {
+        prefs.seed(key, QString::fromUtf8(json));
+    }
     Json stored(const QString& key) const { return prefs.getJson(key).value_or(Json()); }
     QList<qint64> userIds() const {
         QList<qint64> ids;
@@ -162,9 +164,9 @@ TEST_F(DemoStoreTest, SessionFingerprintAndGoogleFlag) {
 }
 
 TEST_F(DemoStoreTest, WipesRemoveWhatTheySayAndNothingElse) {
-    const QStringList kept{"demo.users", "demo.session", "demo.sequence",
-                           "demo.content_fingerprint", "demo.google_seen", "demo.subjects.3",
-                           "demo.unknown_kind.3", "demo.progress"};
+    const QStringList kept{
+        "demo.users",       "demo.session",    "demo.sequence",       "demo.content_fingerprint",
+        "demo.google_seen", "demo.subjects.3", "demo.unknown_kind.3", "demo.progress"};
     for (const QString& key : kept)
         seedJson(key, "[]");
     const QStringList perUser{"demo.progress.1", "demo.attempts.3", "demo.activity_days.12",

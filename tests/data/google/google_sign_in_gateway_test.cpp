@@ -122,8 +122,8 @@ TEST(GoogleSignInGatewayTest, ReadinessIsComputedOnceAndSharedByConcurrentCaller
 TEST(GoogleSignInGatewayTest, AFirstAnswerWithoutClientIdIsKeptForGood) {
     auto component = std::make_shared<FakeComponent>();
     std::optional<QString> id;
-    GoogleSignInGateway gateway(
-        [&]() -> QCoro::Task<std::optional<QString>> { co_return id; }, component);
+    GoogleSignInGateway gateway([&]() -> QCoro::Task<std::optional<QString>> { co_return id; },
+                                component);
     EXPECT_FALSE(runTask(gateway.isAvailable()));
     id = QStringLiteral("arrived later");
     EXPECT_FALSE(runTask(gateway.isAvailable()));

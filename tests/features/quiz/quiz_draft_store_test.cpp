@@ -91,15 +91,23 @@ TEST_F(QuizDraftStoreTest, RefusesDraftsOfAnotherDayAttemptPupilOrFormat) {
     };
     // The clock reads 2025-03-10 08:30 UTC, 09:30 local.
     const Case cases[] = {
-        {"valid", R"({"v":1,"attempts_count":2,"saved_at":"2025-03-10T00:00:00Z","user_id":7})", true},
-        {"version as text and real", R"({"v":"1","attempts_count":2.0,"saved_at":"2025-03-10T08:00:00.5Z","user_id":7})", true},
-        {"blank for T", R"({"v":1.0,"attempts_count":2,"saved_at":"2025-03-10 08:00:00Z","user_id":7})", true},
-        {"local midnight is the day's start", R"({"v":1,"attempts_count":2,"saved_at":"2025-03-09T23:00:00Z","user_id":7})", true},
-        {"22:59 UTC is the local day before", R"({"v":1,"attempts_count":2,"saved_at":"2025-03-09T22:59:00Z","user_id":7})", false},
-        {"attempts grew", R"({"v":1,"attempts_count":1,"saved_at":"2025-03-10T08:00:00Z","user_id":7})", false},
-        {"another pupil", R"({"v":1,"attempts_count":2,"saved_at":"2025-03-10T08:00:00Z","user_id":8})", false},
+        {"valid", R"({"v":1,"attempts_count":2,"saved_at":"2025-03-10T00:00:00Z","user_id":7})",
+         true},
+        {"version as text and real",
+         R"({"v":"1","attempts_count":2.0,"saved_at":"2025-03-10T08:00:00.5Z","user_id":7})", true},
+        {"blank for T",
+         R"({"v":1.0,"attempts_count":2,"saved_at":"2025-03-10 08:00:00Z","user_id":7})", true},
+        {"local midnight is the day's start",
+         R"({"v":1,"attempts_count":2,"saved_at":"2025-03-09T23:00:00Z","user_id":7})", true},
+        {"22:59 UTC is the local day before",
+         R"({"v":1,"attempts_count":2,"saved_at":"2025-03-09T22:59:00Z","user_id":7})", false},
+        {"attempts grew",
+         R"({"v":1,"attempts_count":1,"saved_at":"2025-03-10T08:00:00Z","user_id":7})", false},
+        {"another pupil",
+         R"({"v":1,"attempts_count":2,"saved_at":"2025-03-10T08:00:00Z","user_id":8})", false},
         {"no pupil", R"({"v":1,"attempts_count":2,"saved_at":"2025-03-10T08:00:00Z"})", false},
-        {"version 2", R"({"v":2,"attempts_count":2,"saved_at":"2025-03-10T08:00:00Z","user_id":7})", false},
+        {"version 2", R"({"v":2,"attempts_count":2,"saved_at":"2025-03-10T08:00:00Z","user_id":7})",
+         false},
         {"no saved_at", R"({"v":1,"attempts_count":2,"user_id":7})", false},
         {"bad saved_at", R"({"v":1,"attempts_count":2,"saved_at":"yesterday","user_id":7})", false},
         {"not an object", R"([1])", false},
@@ -147,17 +155,22 @@ TEST(QuizDraftKeyTest, KeysByLaunch) {
     };
     const Case cases[] = {
         {{QuizSource::quiz, 12, QuizModeArg::exam, std::nullopt}, std::nullopt, "quiz.draft.12"},
-        {{QuizSource::quiz, std::nullopt, QuizModeArg::practice, std::nullopt}, std::nullopt,
+        {{QuizSource::quiz, std::nullopt, QuizModeArg::practice, std::nullopt},
+         std::nullopt,
          "quiz.draft.0"},
-        {{QuizSource::daily, std::nullopt, QuizModeArg::exam, std::nullopt}, "2025-03-10",
+        {{QuizSource::daily, std::nullopt, QuizModeArg::exam, std::nullopt},
+         "2025-03-10",
          "quiz.draft.daily.2025-03-10"},
-        {{QuizSource::daily, std::nullopt, QuizModeArg::exam, std::nullopt}, std::nullopt,
+        {{QuizSource::daily, std::nullopt, QuizModeArg::exam, std::nullopt},
+         std::nullopt,
          std::nullopt},
-        {{QuizSource::mistakes, std::nullopt, QuizModeArg::practice, 3}, "2025-03-10",
+        {{QuizSource::mistakes, std::nullopt, QuizModeArg::practice, 3},
+         "2025-03-10",
          std::nullopt},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(QuizDraftStore::keyFor(c.launch, c.date), c.key) << c.launch.toString().toStdString();
+        EXPECT_EQ(QuizDraftStore::keyFor(c.launch, c.date), c.key)
+            << c.launch.toString().toStdString();
 }
 
 TEST(QuizLaunchTest, EqualLaunchesShareOneKeyAndPrintAbsentIdsAsNull) {

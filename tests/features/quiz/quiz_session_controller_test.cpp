@@ -94,7 +94,8 @@ struct QuizSessionTest : ::testing::Test {
         return *s;
     }
     QuizDraftStore drafts(qint64 userId = 7) {
-        return QuizDraftStore(prefs, [this] { return clock.now(); }, userId);
+        return QuizDraftStore(
+            prefs, [this] { return clock.now(); }, userId);
     }
     SubmitOutcome submitNow(bool automatic = false) { return runTask(session->submit(automatic)); }
 };
@@ -120,7 +121,9 @@ TEST_F(QuizSessionTest, ThePaperFollowsTheLaunchAndTheTimerPreference) {
         };
     };
     auto daily = [](models::DailyStatus status, bool withQuestions) {
-        return [=](test::ScriptedQuizApi& a) { a.answer("dailyChallenge", dailyOf(status, withQuestions)); };
+        return [=](test::ScriptedQuizApi& a) {
+            a.answer("dailyChallenge", dailyOf(status, withQuestions));
+        };
     };
     const Case cases[] = {
         {"practice takes the preferred limit", practiceLaunch, quizWith([](models::Quiz&) {}),
@@ -134,8 +137,7 @@ TEST_F(QuizSessionTest, ThePaperFollowsTheLaunchAndTheTimerPreference) {
          QuizLaunch{QuizSource::quiz, 5, QuizModeArg::quizDefault, std::nullopt},
          quizWith([](models::Quiz& q) { q.defaultMode = models::QuizMode::exam; }),
          QuizUnavailable::none, 3, std::nullopt, false, std::nullopt},
-        {"reveal after submit", practiceLaunch,
-         quizWith([](models::Quiz& q) {
+        {"reveal after submit", practiceLaunch, quizWith([](models::Quiz& q) {
              q.revealPolicy = models::RevealPolicy::afterSubmit;
              q.lesson = models::LessonRef{4, 8, QString()};
          }),
@@ -152,8 +154,8 @@ TEST_F(QuizSessionTest, ThePaperFollowsTheLaunchAndTheTimerPreference) {
          QuizUnavailable::none, 0, 300, false, std::nullopt},
         {"daily available but empty", dailyLaunch, daily(models::DailyStatus::available, false),
          QuizUnavailable::empty, 0, 300, false, std::nullopt},
-        {"no mistakes", mistakesLaunch, [](test::ScriptedQuizApi&) {},
-         QuizUnavailable::noMistakes, 0, std::nullopt, true, 3},
+        {"no mistakes", mistakesLaunch, [](test::ScriptedQuizApi&) {}, QuizUnavailable::noMistakes,
+         0, std::nullopt, true, 3},
     };
     useSettings({.timerEnabled = true, .timerMinutes = 10});
     for (const Case& c : cases) {
@@ -377,16 +379,14 @@ TEST_F(QuizSessionTest, ACorrectVerdictMovesOnAfterTheRevealDelayOnlyFromTheCurr
         int expectedIndex;
     };
     const Case cases[] = {
-        {"correct", true, 3, 0, std::nullopt, 1},
-        {"wrong", false, 3, 0, std::nullopt, 0},
-        {"no delay", true, 0, 0, std::nullopt, 0},
-        {"moved meanwhile", true, 3, 0, 2, 2},
+        {"correct", true, 3, 0, std::nullopt, 1},       {"wrong", false, 3, 0, std::nullopt, 0},
+        {"no delay", true, 0, 0, std::nullopt, 0},      {"moved meanwhile", true, 3, 0, 2, 2},
         {"last question", true, 3, 2, std::nullopt, 2},
     };
     for (const Case& c : cases) {
         prefs = std::make_shared<core::PrefsLocalStore>(); // no draft of the previous case
-        useSettings({.revealMode = models::QuizReveal::immediate,
-                     .revealDelaySeconds = c.delaySeconds});
+        useSettings(
+            {.revealMode = models::QuizReveal::immediate, .revealDelaySeconds = c.delaySeconds});
         api = std::make_shared<test::ScriptedQuizApi>(clock);
         api->answer("quiz", threeQuestionQuiz());
         api->latency.insert(QStringLiteral("checkQuizAnswer"), 1s);
@@ -556,7 +556,7 @@ TEST_F(QuizSessionTest, DisposalStopsEveryTimerAndLateResultsChangeNothing) {
     ASSERT_TRUE(sending->done);
     EXPECT_TRUE(std::holds_alternative<SubmitSucceeded>(*sending->value));
     EXPECT_FALSE(prefs->getString(quizKey)); // the accepted paper's draft still goes
-    EXPECT_EQ(invalidations.size(), 1);          // and the quiz data still reloads
+    EXPECT_EQ(invalidations.size(), 1);      // and the quiz data still reloads
     EXPECT_EQ(clock.pendingTimers(), 0);
     clock.advance(2min);
     EXPECT_EQ(api->count(QStringLiteral("submitQuiz")), 1);

@@ -69,9 +69,8 @@ TEST(QuizSessionStateTest, SessionFlagsLockEveryQuestionOthersOnlyTheirOwn) {
     }
 
     const QuizSessionState checking = base.copyWith({.checking = QSet<qint64>{1}});
-    const QuizSessionState corrected =
-        base.copyWith({.corrections = QMap<qint64, models::QuestionVerdict>{
-                           {2, orva::test::verdict(2, true)}}});
+    const QuizSessionState corrected = base.copyWith(
+        {.corrections = QMap<qint64, models::QuestionVerdict>{{2, orva::test::verdict(2, true)}}});
     EXPECT_TRUE(checking.isLocked(1));
     EXPECT_FALSE(checking.isLocked(2));
     EXPECT_TRUE(corrected.isLocked(2));
@@ -82,8 +81,9 @@ TEST(QuizSessionStateTest, CopyWithKeepsAPresentResultAndRefusal) {
     models::QuizAttemptResult result;
     result.id = 41;
     const QuizSessionState done =
-        stateOf({question(1)}).copyWith({.refusal = core::ApiException(core::ApiErrorCode::forbidden),
-                                         .result = result});
+        stateOf({question(1)})
+            .copyWith(
+                {.refusal = core::ApiException(core::ApiErrorCode::forbidden), .result = result});
     const QuizSessionState next = done.copyWith({.elapsedSeconds = 5, .submitting = false});
     ASSERT_TRUE(next.result);
     EXPECT_EQ(next.result->id, 41);

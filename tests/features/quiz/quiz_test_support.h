@@ -14,7 +14,8 @@ namespace orva::test {
 inline models::QuizQuestion question(qint64 id, const char* type = "single_choice",
                                      Json payload = Json()) {
     if (payload.is_null())
-        payload = Json::parse(R"({"items":[{"key":"a","role":"option"},{"key":"b","role":"option"}]})");
+        payload =
+            Json::parse(R"({"items":[{"key":"a","role":"option"},{"key":"b","role":"option"}]})");
     Json q = Json::object();
     q["id"] = id;
     q["type"] = type;

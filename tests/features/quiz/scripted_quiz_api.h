@@ -14,7 +14,8 @@ namespace orva::test {
 
 class ScriptedQuizApi : public FakePhysicsApi {
 public:
-    explicit ScriptedQuizApi(core::ManualClock& clock) : m_clock(clock) {}
+    explicit ScriptedQuizApi(core::ManualClock& clock)
+        : m_clock(clock) {}
 
     QHash<QString, core::Millis> latency;
     QHash<QString, QList<std::optional<core::ApiException>>> script;
@@ -33,14 +34,17 @@ public:
     }
 
     Task<Quiz> quiz(qint64 id) override { return run<Quiz>("quiz", QString::number(id)); }
-    Task<DailyChallenge> dailyChallenge() override { return run<DailyChallenge>("dailyChallenge", {}); }
+    Task<DailyChallenge> dailyChallenge() override {
+        return run<DailyChallenge>("dailyChallenge", {});
+    }
     Task<MistakesSet> mistakes(std::optional<qint64> unitId, qint64 limit) override {
-        return run<MistakesSet>("mistakes", (unitId ? QString::number(*unitId) : QStringLiteral("none")) +
-                                                QLatin1Char(',') + QString::number(limit));
+        return run<MistakesSet>("mistakes",
+                                (unitId ? QString::number(*unitId) : QStringLiteral("none")) +
+                                    QLatin1Char(',') + QString::number(limit));
     }
     Task<QuestionVerdict> checkQuizAnswer(qint64 quizId, qint64 questionId, QuizAnswer) override {
-        return run<QuestionVerdict>("checkQuizAnswer",
-                                    QString::number(quizId) + QLatin1Char(',') + QString::number(questionId));
+        return run<QuestionVerdict>("checkQuizAnswer", QString::number(quizId) + QLatin1Char(',') +
+                                                           QString::number(questionId));
     }
     Task<QuestionVerdict> checkQuestion(qint64 questionId, QuizAnswer) override {
         return run<QuestionVerdict>("checkQuestion", QString::number(questionId));

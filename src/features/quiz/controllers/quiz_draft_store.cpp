@@ -101,8 +101,8 @@ Json verdictToJson(const models::QuestionVerdict& verdict) {
         r["key"] = reveal->key;
         r["marks"] = reveal->marks ? *reveal->marks : Json();
         r["item_feedback"] = std::move(feedback);
-        r["explanation"] = reveal->explanation ? Json(core::toStdString(*reveal->explanation))
-                                               : Json();
+        r["explanation"] =
+            reveal->explanation ? Json(core::toStdString(*reveal->explanation)) : Json();
         out["reveal"] = std::move(r);
     }
     return out;
@@ -118,7 +118,9 @@ std::optional<models::QuizQuestion> questionById(const QList<models::QuizQuestio
 
 QuizDraftStore::QuizDraftStore(std::shared_ptr<core::LocalStore> store, Now now,
                                std::optional<qint64> userId)
-    : m_store(std::move(store)), m_now(std::move(now)), m_userId(userId) {}
+    : m_store(std::move(store))
+    , m_now(std::move(now))
+    , m_userId(userId) {}
 
 std::optional<QString> QuizDraftStore::keyFor(const models::QuizLaunch& launch,
                                               const std::optional<QString>& date) {
@@ -162,13 +164,12 @@ bool QuizDraftStore::hasQuizDraft(qint64 quizId, qint64 attemptsCount) const {
     return read(core::StoreKeys::quizDraft(quizId), attemptsCount).has_value();
 }
 
-const state::Provider<std::shared_ptr<QuizDraftStore>> quizDraftStoreProvider(
-    [](state::Ref& ref) {
-        auto store = ref.watch(providers::localStoreProvider);
-        core::TimeSource* clock = ref.watch(providers::clockProvider);
-        const std::optional<qint64> userId = ref.watch(providers::sessionUserIdProvider);
-        return std::make_shared<QuizDraftStore>(
-            std::move(store), [clock] { return clock->now(); }, userId);
-    });
+const state::Provider<std::shared_ptr<QuizDraftStore>> quizDraftStoreProvider([](state::Ref& ref) {
+    auto store = ref.watch(providers::localStoreProvider);
+    core::TimeSource* clock = ref.watch(providers::clockProvider);
+    const std::optional<qint64> userId = ref.watch(providers::sessionUserIdProvider);
+    return std::make_shared<QuizDraftStore>(
+        std::move(store), [clock] { return clock->now(); }, userId);
+});
 
 } // namespace orva::features

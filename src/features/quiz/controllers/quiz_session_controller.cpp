@@ -56,7 +56,8 @@ QuizPaper quizPaper(const models::Quiz& quiz, models::QuizModeArg requested,
 }
 
 QuizPaper dailyPaper(const models::DailyChallenge& daily) {
-    const QList<models::QuizQuestion> sent = daily.questions.value_or(QList<models::QuizQuestion>());
+    const QList<models::QuizQuestion> sent =
+        daily.questions.value_or(QList<models::QuizQuestion>());
     QuizPaper p;
     p.source = QuizSource::daily;
     if (daily.status == models::DailyStatus::available)
@@ -115,7 +116,11 @@ bool commitsOnTap(const models::QuizQuestion& question) {
 // Each timer exists at most once; starting one replaces its pending action.
 struct QuizSessionController::Timers {
     explicit Timers(core::TimerSource& source)
-        : tick(source), draft(source), retry(source), advance(source), expirySubmit(source) {}
+        : tick(source)
+        , draft(source)
+        , retry(source)
+        , advance(source)
+        , expirySubmit(source) {}
     void cancelAll() {
         tick.cancel();
         draft.cancel();
@@ -341,8 +346,7 @@ void QuizSessionController::scheduleDraft() {
     if (m_launch.source == QuizSource::mistakes || !m_timers)
         return;
     m_timers->draft.start(draftDelay, [this] {
-        [](QuizSessionController* self,
-           std::shared_ptr<state::NotifierBase>) -> QCoro::Task<> {
+        [](QuizSessionController* self, std::shared_ptr<state::NotifierBase>) -> QCoro::Task<> {
             try {
                 co_await self->flushDraft();
             } catch (const std::exception& e) {
@@ -431,7 +435,8 @@ QCoro::Task<bool> QuizSessionController::check(qint64 questionId) {
     }
     QMap<qint64, models::QuestionVerdict> corrections = now->corrections;
     corrections.insert(questionId, *verdict);
-    publish(now->copyWith({.checking = std::move(checking), .corrections = std::move(corrections)}));
+    publish(
+        now->copyWith({.checking = std::move(checking), .corrections = std::move(corrections)}));
 
     const models::QuizSettings settings = readQuizSettings(ref());
     if (verdict->correct)

@@ -35,9 +35,7 @@ struct QuizPaper {
     std::optional<QString> date; // the daily challenge's day, "yyyy-MM-dd"
     QuizUnavailable unavailable = QuizUnavailable::none;
 
-    bool isPlayable() const {
-        return unavailable == QuizUnavailable::none && !questions.isEmpty();
-    }
+    bool isPlayable() const { return unavailable == QuizUnavailable::none && !questions.isEmpty(); }
 };
 
 struct QuizSessionState {
@@ -60,9 +58,9 @@ struct QuizSessionState {
     QuizPaper paper;
     bool instantFeedback = false;
     int index = 0;
-    QMap<qint64, models::QuizAnswer> answers;           // question id -> current answer
+    QMap<qint64, models::QuizAnswer> answers;          // question id -> current answer
     QMap<qint64, models::QuestionVerdict> corrections; // question id -> verdict of a check
-    QSet<qint64> checking;                              // checks under way; never corrected too
+    QSet<qint64> checking;                             // checks under way; never corrected too
     bool submitting = false;
     bool expired = false;
     qint64 elapsedSeconds = 0;
