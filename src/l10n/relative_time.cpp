@@ -1,9 +1,9 @@
-#include "core/format/relative_time.h"
+#include "l10n/relative_time.h"
 
 #include "l10n/app_strings.h"
 #include "l10n/tr.h"
 
-namespace orva::core {
+namespace orva::l10n {
 
 namespace {
 
@@ -58,13 +58,12 @@ QString ArabicRelativeTime::of(const QDateTime& instant, const QDateTime& now) {
 }
 
 QString relativeTime(const QDateTime& instant, const QDateTime& now) {
-    return relativeTime(l10n::Tr::language(), instant, now);
+    return relativeTime(Tr::language(), instant, now);
 }
 
 QString relativeTime(QStringView language, const QDateTime& instant, const QDateTime& now) {
     if (language == u"ar")
         return ArabicRelativeTime::of(instant, now);
-    using l10n::AppStrings;
     const auto text = [&](const char16_t* key, qint64 n = -1) {
         if (n < 0)
             return AppStrings::resolve(language, key);
@@ -89,4 +88,4 @@ QString relativeTime(QStringView language, const QDateTime& instant, const QDate
     return years > 1 ? text(u"common.time.years", years) : text(u"common.time.year_one");
 }
 
-} // namespace orva::core
+} // namespace orva::l10n

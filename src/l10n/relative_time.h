@@ -6,7 +6,7 @@
 #include <QString>
 #include <QStringView>
 
-namespace orva::core {
+namespace orva::l10n {
 
 class ArabicRelativeTime {
 public:
@@ -17,4 +17,4 @@ public:
 QString relativeTime(const QDateTime& instant, const QDateTime& now);
 QString relativeTime(QStringView language, const QDateTime& instant, const QDateTime& now);
 
-} // namespace orva::core
+} // namespace orva::l10n
