@@ -278,6 +278,7 @@ def numeric(stem, value, unit, explanation, *, sf=None, tol=None, unit_mode="fix
     into `unit`. With significant figures the rounded answer (in every accepted unit) must
     stay inside the tolerance, or the key would refuse a right answer."""
     tol = tol or {"type": "rel", "value": 2}
+    value = sig(value, 6)  # the formula's value, kept to what a key needs
     assert unit_mode in ("fixed", "choose", "free", "none")
     payload = {"unit_mode": unit_mode, "allow_scientific": True}
     key = {"value": value, "tol": tol}

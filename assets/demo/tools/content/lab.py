@@ -2,7 +2,7 @@
 and default parameters, and the parameter schema (the experiments' own parameter lists: key,
 default, and the range or options the lab accepts)."""
 
-from demo_lib import F, H, NOTE, P, TABLE, UL, comma
+from demo_lib import F, H, NOTE, P, TABLE, UL
 
 PARAM_ROWS = {
     "acid-base-titration": [
