@@ -8,6 +8,8 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 namespace orva::content::test {
@@ -26,6 +28,7 @@ struct Formula {
     QString where;
     QString tex;
     MathStyle style;
+    bool block = false; // a formula block, not a span of a text
 };
 
 QList<Formula> allFormulas(QStringList& strayDollars) {
@@ -51,7 +54,7 @@ QList<Formula> allFormulas(QStringList& strayDollars) {
                           return;
                       for (const char* key : {"latex", "tex", "equation", "text"})
                           if (o.contains(key) && !o[key].is_null()) {
-                              formulas.append({where, qs(o[key]), MathStyle::Display});
+                              formulas.append({where, qs(o[key]), MathStyle::Display, true});
                               break;
                           }
                   });
@@ -63,7 +66,13 @@ TEST(ContentTex, EveryFormulaSets) {
     ASSERT_NE(font, nullptr) << "no OpenType math font is installed (run scripts/setup.sh)";
     QStringList strayDollars;
     const QList<Formula> formulas = allFormulas(strayDollars);
-    EXPECT_FALSE(formulas.isEmpty());
+    // Texts use both spans, and there are formula blocks.
+    for (const auto& [style, block] :
+         {std::pair{MathStyle::Text, false}, std::pair{MathStyle::Display, false},
+          std::pair{MathStyle::Display, true}})
+        EXPECT_TRUE(std::any_of(formulas.begin(), formulas.end(), [&](const Formula& f) {
+            return f.style == style && f.block == block;
+        }));
     EXPECT_TRUE(strayDollars.isEmpty()) << qPrintable(strayDollars.join(u'\n'));
     for (const Formula& formula : formulas) {
         MathLayoutOptions options;
