@@ -189,19 +189,23 @@ TEST(QuizKeys, WrongAnswersAreGradedWrong) {
     }
 }
 
-TEST(QuizKeys, NumericKeysUseUnitsOfTheUnitTable) {
+TEST(QuizKeys, QuantitiesUseUnitsOfTheUnitTable) {
     for (const Case& c : allQuestions()) {
-        if (c.type != u"numeric")
-            continue;
         SCOPED_TRACE(c.where.toStdString());
         QStringList named;
-        if (!c.key.value("unit", "").empty())
-            named.append(qs(c.key["unit"]));
+        const auto add = [&](const Json& unit) {
+            if (unit.is_string() && !unit.get<std::string>().empty())
+                named.append(qs(unit));
+        };
+        add(c.key.value("unit", Json()));
+        add(c.payload.value("unit", Json()));
         const Json accepted = c.key.value("accept_units", Json::object());
         for (const auto& [unit, factor] : accepted.items())
-            named.append(QString::fromStdString(unit));
+            add(unit);
         for (const Json& choice : c.payload.value("unit_choices", Json::array()))
-            named.append(qs(choice));
+            add(choice);
+        for (const Json& gap : c.payload.value("gaps", Json::array()))
+            add(gap.value("unit_suffix", Json()));
         for (const QString& unit : named)
             EXPECT_TRUE(units().symbolFor(grading::unitCanon(unit)).has_value())
                 << unit.toStdString();
@@ -209,7 +213,7 @@ TEST(QuizKeys, NumericKeysUseUnitsOfTheUnitTable) {
         if (c.payload.value("unit_mode", "") != "choose")
             continue;
         const Json& choices = c.payload["unit_choices"];
-        for (const auto& [unit, factor] : c.key["accept_units"].items())
+        for (const auto& [unit, factor] : accepted.items())
             EXPECT_NE(std::find(choices.begin(), choices.end(), unit), choices.end()) << unit;
     }
 }

@@ -39,7 +39,7 @@ PAPERS = [
            year=2023, minutes=210, order=4),
     _paper("بكالوريا تجريبية 1 — جميع الشعب", "bac_mock", "mock-1", series=MOCK, year=2025,
            minutes=210, order=1),
-    _paper("بكالوريا تجريبية 2 — رياضيات وتقني رياضي", "bac_mock", "mock-2-m", series=MOCK,
+    _paper("بكالوريا تجريبية 2 — رياضيات", "bac_mock", "mock-2-m", series=MOCK,
            stream="m", year=2025, minutes=210, order=2),
     _paper("الفرض الأول للفصل الأول", "test", "term1-test1", series=TERMS, term=1, unit=1,
            minutes=60, order=1),
