@@ -1,7 +1,8 @@
 # One static library per layer. Sources are globbed from the layer's folders so that
 # adding a file never needs an edit here; a layer links only the layers above it.
 
-set(ORVA_WARNINGS -Wall -Wextra -Wpedantic)
+# A dropped [[nodiscard]] result (a Subscription that ends at once) is an error, not a warning.
+set(ORVA_WARNINGS -Wall -Wextra -Wpedantic -Werror=unused-result)
 
 # orva_layer(<target> DIRS <folders under src/> [LINKS <targets>] [EXCLUDE <folders>] [PCH <headers>])
 function(orva_layer target)
@@ -39,6 +40,7 @@ function(orva_test name)
     cmake_parse_arguments(ARG "GUI;WIDGETS" "" "LINKS" ${ARGN})
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS
          ${CMAKE_CURRENT_SOURCE_DIR}/${name}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/${name}/*.h)
+    list(FILTER sources EXCLUDE REGEX "/compile_fail/") # sources that must not compile
     if(NOT sources)
         return()
     endif()
