@@ -1,7 +1,8 @@
 # One static library per layer. Sources are globbed from the layer's folders so that
 # adding a file never needs an edit here; a layer links only the layers above it.
 
-set(ORVA_WARNINGS -Wall -Wextra -Wpedantic)
+# A dropped [[nodiscard]] result (a Subscription that ends at once) is an error, not a warning.
+set(ORVA_WARNINGS -Wall -Wextra -Wpedantic -Werror=unused-result)
 
 # The headers nearly every source reads, precompiled once per library and test program.
 set(ORVA_PCH_CORE <QString> <QList> <QHash> <QDateTime> <QByteArray> <optional> <functional>
@@ -57,6 +58,7 @@ function(orva_test name)
     endif()
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS
          ${CMAKE_CURRENT_SOURCE_DIR}/${name}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/${name}/*.h)
+    list(FILTER sources EXCLUDE REGEX "/compile_fail/") # sources that must not compile
     if(NOT sources)
         return()
     endif()
