@@ -6,7 +6,7 @@
 #include "lab3d/engine/orbit_camera.h"
 #include "lab3d/engine/scene.h"
 #include "lab3d/experiments/kit/lab_kit.h"
-#include "lab3d/experiments/registry.h"
+#include "lab3d/experiments/kit/registry.h"
 
 #include <QDir>
 #include <QImage>
