@@ -27,8 +27,6 @@ public:
     const QList<LabReadout>& readouts() const override { return m_readouts; }
     QStringList summaryReadoutKeys() const override;
     const QList<LabChart>& charts() const override { return m_charts; }
-    const LabTable* table() const override { return nullptr; }
-    void performAction(const QString&) override {}
     const LabScrubber* scrubber() const override { return &m_scrubber; }
     void scrubTo(double value) override;
     double timeScale() const override { return m_timeScale; }

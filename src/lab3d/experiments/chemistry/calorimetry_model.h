@@ -30,10 +30,6 @@ public:
     const QList<LabReadout>& readouts() const override { return m_readouts; }
     QStringList summaryReadoutKeys() const override;
     const QList<LabChart>& charts() const override { return m_charts; }
-    const LabTable* table() const override { return nullptr; }
-    void performAction(const QString&) override {}
-    const LabScrubber* scrubber() const override { return nullptr; }
-    void scrubTo(double) override {}
     double timeScale() const override { return 2; }
     double thumbnailPreRollSeconds() const override { return 5.5; }
     bool isFinished() const override;

@@ -38,8 +38,6 @@ public:
     const LabTable* table() const override { return &m_table; }
     QList<LabAction> actions() const override;
     void performAction(const QString& id) override;
-    const LabScrubber* scrubber() const override { return nullptr; }
-    void scrubTo(double) override {}
     bool isFinished() const override { return m_recordCount >= 3; }
     bool isRunComplete() const override { return false; }
     int currentStep() const override;

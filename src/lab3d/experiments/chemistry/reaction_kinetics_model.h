@@ -26,10 +26,6 @@ public:
     const QList<LabReadout>& readouts() const override { return m_readouts; }
     QStringList summaryReadoutKeys() const override;
     const QList<LabChart>& charts() const override { return m_charts; }
-    const LabTable* table() const override { return nullptr; }
-    void performAction(const QString&) override {}
-    const LabScrubber* scrubber() const override { return nullptr; }
-    void scrubTo(double) override {}
     double timeScale() const override { return m_timeScale; }
     bool isFinished() const override { return m_x >= 0.99 * m_xMax; }
     int currentStep() const override;

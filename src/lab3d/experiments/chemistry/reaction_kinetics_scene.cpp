@@ -26,11 +26,6 @@ constexpr double pi = 3.14159265358979323846;
 constexpr quint32 flaskBubbleColor = 0x8CFFFFFF; // white at alpha 0.55
 constexpr quint32 gasBubbleColor = 0x99FFFFFF;   // white at alpha 0.6
 
-LabMaterial liquidLook(bool catalyst) {
-    LabMaterial m = KitLooks::liquid(0xFFE0A53B, 128 / 255.0);
-    return catalyst ? m : m.copyWith({.color = 0xFFD6E9F8, .opacity = 0x66 / 255.0});
-}
-
 double flaskLevel(double volume) {
     return 0.1 + 0.006 * volume;
 }
@@ -79,7 +74,7 @@ void ReactionKinetics::buildScene(Scene3D& scene, MeshQuality quality) {
     const double level = flaskLevel(m_v);
     auto liquid = flask->add(SceneNode::create({.id = QStringLiteral("liquid"),
                                                 .mesh = Glassware::erlenmeyerLiquid(quality, level),
-                                                .material = liquidLook(true)}));
+                                                .material = KitLooks::peroxide(true)}));
     scene.root
         ->add(
             SceneNode::create({.id = QStringLiteral("stopper"),
@@ -176,7 +171,7 @@ void ReactionKinetics::updateScene(double dt) {
     }
     const bool catalyst = boolValue(QStringLiteral("catalyst"));
     if (v.liquid->material)
-        *v.liquid->material = liquidLook(catalyst);
+        *v.liquid->material = KitLooks::peroxide(catalyst);
 
     const double h = cylinderWaterHeight();
     v.cylinderWater->setTRS({.scale = {1, std::max(h, 0.001), 1}});

@@ -41,9 +41,6 @@ public:
     QStringList summaryReadoutKeys() const override;
     const QList<LabChart>& charts() const override { return m_charts; }
     const LabTable* table() const override { return &m_table; }
-    void performAction(const QString&) override {}
-    const LabScrubber* scrubber() const override { return nullptr; }
-    void scrubTo(double) override {}
     double timeScale() const override { return m_timeScale; }
     bool isFinished() const override;
     bool isRunComplete() const override { return m_runComplete; }

@@ -25,11 +25,6 @@ constexpr quint32 steamColor = 0x40FFFFFF;  // white at alpha 0.25
 constexpr double flaskFloor = 0.44;
 constexpr double liquidSurface = 0.72;
 
-LabMaterial liquidLook(bool catalyst) {
-    LabMaterial m = KitLooks::liquid(0xFFE0A53B, 128 / 255.0);
-    return catalyst ? m : m.copyWith({.color = 0xFFD6E9F8, .opacity = 0x66 / 255.0});
-}
-
 } // namespace
 
 int TemperatureEffect::bubbleCount() const {
@@ -54,7 +49,7 @@ void TemperatureEffect::buildScene(Scene3D& scene, MeshQuality quality) {
     flask->setPosition(0, 0.38, 0);
     auto liquid = flask->add(SceneNode::create({.id = QStringLiteral("liquid"),
                                                 .mesh = Glassware::erlenmeyerLiquid(quality, 0.34),
-                                                .material = liquidLook(true)}));
+                                                .material = KitLooks::peroxide(true)}));
     Thermometer thermometer = Glassware::thermometer(quality);
     thermometer.attach(scene);
     thermometer.root->setTRS({.position = {0.12, 0.48, 0.05}, .roll = 0.1047});
@@ -117,7 +112,7 @@ void TemperatureEffect::updateScene(double dt) {
     v.plate.setHeat((m_theta - 10) / 70);
     v.thermometer.setTemperature(m_theta);
     if (v.liquid->material)
-        *v.liquid->material = liquidLook(m_catalyst);
+        *v.liquid->material = KitLooks::peroxide(m_catalyst);
 
     const bool running = inProgress();
     const double d = m_referenceRate > 0 ? m_k * (m_xMax - m_x) / m_referenceRate : 0.0;

@@ -36,85 +36,65 @@ struct Points {
     Vec3 j{-1.5, wireY, 1.6};
 };
 
-struct Wire {
-    QString id;
-    quint32 color;
-    QList<Vec3> points;
-    double radius = 0.03;
-};
-
-constexpr quint32 red = 0xFFDC2626;
-constexpr quint32 blue = 0xFF2563EB;
-constexpr quint32 black = 0xFF111827;
-
 // In the order the bench is wired; the loops refer to them by position.
 enum WireId { wPlus, wCommon, wRc, wMinusA, wMinusB, wContact2, wProbePlus, wProbeMinus };
 
-QList<Wire> wires() {
+QList<CircuitWire> wires() {
     const Points p;
     return {
         {QStringLiteral("wire_plus"),
-         red,
+         CircuitWire::red,
          {p.pPlus, {p.pPlus.x, wireY, 0.1}, {p.pPlus.x, wireY, p.k1.z}, p.k1}},
         {QStringLiteral("wire_common"),
-         blue,
+         CircuitWire::blue,
          {p.s, {-0.4, wireY, p.s.z}, {-0.4, wireY, resistorAt.z}, p.ra}},
-        {QStringLiteral("wire_rc"), blue, {p.rb, {p.ca.x, wireY, resistorAt.z}, p.ca}},
+        {QStringLiteral("wire_rc"), CircuitWire::blue, {p.rb, {p.ca.x, wireY, resistorAt.z}, p.ca}},
         {QStringLiteral("wire_minus_a"),
-         black,
+         CircuitWire::black,
          {p.cb, {p.cb.x, wireY, 0.7}, {1.6, wireY, 0.7}, {1.6, wireY, 1.6}, p.j}},
         {QStringLiteral("wire_minus_b"),
-         black,
+         CircuitWire::black,
          {p.j, {p.pMinus.x, wireY, 1.6}, {p.pMinus.x, wireY, 0.1}, p.pMinus}},
-        {QStringLiteral("wire_contact2"), black, {p.k2, {-1.5, wireY, p.k2.z}, p.j}},
+        {QStringLiteral("wire_contact2"), CircuitWire::black, {p.k2, {-1.5, wireY, p.k2.z}, p.j}},
         {QStringLiteral("probe_plus"),
-         red,
+         CircuitWire::red,
          {{p.ca.x, 0.2, 0}, {1.95, 0.2, 0.55}, {2.28, 0.2, 0.99}},
          0.015},
         {QStringLiteral("probe_minus"),
-         black,
+         CircuitWire::black,
          {{p.cb.x, 0.2, 0}, {2.45, 0.2, 0.55}, {2.64, 0.2, 1.16}},
          0.015},
     };
-}
-
-QList<Vec3> rounded(const QList<Wire>& all, WireId id) {
-    return CircuitKit::roundCorners(all[id].points);
 }
 
 } // namespace
 
 QList<QList<Vec3>> RcCircuit::chargeLoopPieces() {
     const Points p;
-    const QList<Wire> w = wires();
-    return {rounded(w, wPlus),   {p.k1, p.s},         rounded(w, wCommon),
-            {p.ra, p.rb},        rounded(w, wRc),     {p.ca, p.cb},
-            rounded(w, wMinusA), rounded(w, wMinusB), CircuitKit::supplyInside(supplyAt)};
+    const QList<CircuitWire> w = wires();
+    return {w[wPlus].rounded(),   {p.k1, p.s},          w[wCommon].rounded(),
+            {p.ra, p.rb},         w[wRc].rounded(),     {p.ca, p.cb},
+            w[wMinusA].rounded(), w[wMinusB].rounded(), CircuitKit::supplyInside(supplyAt)};
 }
 
 QList<QList<Vec3>> RcCircuit::dischargeLoopPieces() {
     const Points p;
-    const QList<Wire> w = wires();
-    return {CircuitKit::reversed(rounded(w, wRc)),
+    const QList<CircuitWire> w = wires();
+    return {CircuitKit::reversed(w[wRc].rounded()),
             {p.rb, p.ra},
-            CircuitKit::reversed(rounded(w, wCommon)),
+            CircuitKit::reversed(w[wCommon].rounded()),
             {p.s, p.k2},
-            rounded(w, wContact2),
-            CircuitKit::reversed(rounded(w, wMinusA)),
+            w[wContact2].rounded(),
+            CircuitKit::reversed(w[wMinusA].rounded()),
             {p.cb, p.ca}};
 }
 
 void RcCircuit::buildScene(Scene3D& scene, MeshQuality quality) {
     scene.clear();
     sceneBuilt();
-    LabKit::floor(scene);
-    scene.root->add(CircuitKit::board(quality));
+    LcdMeter supply = CircuitKit::bench(scene, quality, supplyAt);
 
-    LcdMeter supply = Furniture::powerSupply();
-    supply.place(supplyAt.x, supplyAt.y, supplyAt.z);
-    supply.attach(scene);
-
-    CircuitSwitch lever = CircuitKit::switch3(m_charging ? 1 : 2, quality);
+    CircuitSwitch lever = CircuitKit::switch3(charging() ? 1 : 2, quality);
     lever.root->setPosition(switchAt);
     scene.root->add(lever.root);
 
@@ -130,12 +110,11 @@ void RcCircuit::buildScene(Scene3D& scene, MeshQuality quality) {
     voltmeter.place(voltmeterAt.x, voltmeterAt.y, voltmeterAt.z, {.yawDeg = -25});
     voltmeter.attach(scene);
 
-    for (const Wire& wire : wires())
-        scene.root->add(CircuitKit::wire(wire.id, wire.points, wire.color, quality, wire.radius));
+    CircuitKit::addWires(scene, wires(), quality);
 
     QList<Vec3> chargeLoop = CircuitKit::join(chargeLoopPieces());
     QList<Vec3> dischargeLoop = CircuitKit::join(dischargeLoopPieces());
-    ElectronFlow flow(m_charging ? chargeLoop : dischargeLoop);
+    ElectronFlow flow(charging() ? chargeLoop : dischargeLoop);
     scene.particles.append(flow.particles);
     flow.sync();
 
@@ -152,8 +131,8 @@ void RcCircuit::buildScene(Scene3D& scene, MeshQuality quality) {
 }
 
 void RcCircuit::viewSwitched() {
-    m_view->lever.setPosition(m_charging ? 1 : 2);
-    m_view->flow.setLoop(m_charging ? m_view->chargeLoop : m_view->dischargeLoop);
+    m_view->lever.setPosition(charging() ? 1 : 2);
+    m_view->flow.setLoop(charging() ? m_view->chargeLoop : m_view->dischargeLoop);
 }
 
 void RcCircuit::updateScene(double dt) {
@@ -163,11 +142,8 @@ void RcCircuit::updateScene(double dt) {
     const double speed = full > 0 ? 0.35 * std::abs(current()) / full : 0.0;
     m_view->flow.advance(-speed * dt);
     m_view->flow.sync();
-    m_view->capacitor.setGlow(0.4 * m_uc / m_e);
-    if (dt > 0)
-        m_view->lever.update(dt);
-    else
-        m_view->lever.setPosition(m_view->lever.position, 0);
+    m_view->capacitor.setGlow(0.4 * value() / m_e);
+    m_view->lever.follow(dt);
     if (labelsDue(dt))
         writeLabels();
 }
@@ -179,7 +155,7 @@ void RcCircuit::writeLabels() {
     m_view->supplyLabel->text =
         QStringLiteral("E = ") + componentValue(QStringLiteral("V"), m_e, 1);
     m_view->supply.value->text = LabFormat::fixed(1, m_e) + QStringLiteral(" V");
-    m_view->voltmeter.value->text = LabFormat::fixed(2, m_uc) + QStringLiteral(" V");
+    m_view->voltmeter.value->text = LabFormat::fixed(2, value()) + QStringLiteral(" V");
 }
 
 } // namespace orva::experiments

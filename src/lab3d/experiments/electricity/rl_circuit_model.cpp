@@ -14,9 +14,6 @@ using namespace lab3d;
 
 namespace {
 
-// A bound just under one time constant, so that a crossing reached by summed steps counts.
-constexpr double nearlyOne = 0.999999999;
-
 enum Readout { rI, rUl, rUr, rTau, rIMax, rEl, rTSince };
 enum Chart { cI, cUl };
 enum CurrentMarker { mFinal, mTau };
@@ -29,23 +26,11 @@ const QString kSwitch = QStringLiteral("switch");
 const QString kClosed = QStringLiteral("closed");
 const QString kOpen = QStringLiteral("open");
 
-LabChart makeChart(const QString& id, const QString& yLabel, const QString& yUnit) {
-    return LabChart{.id = id,
-                    .x = LabAxis{.label = QStringLiteral("t"), .min = 0, .grow = true},
-                    .y = LabAxis{.label = yLabel, .unit = yUnit}};
-}
-
 } // namespace
 
 const QList<LabParam>& RlCircuit::parameterList() {
     static const QList<LabParam> list{
-        LabParam{.key = kEmf,
-                 .defaultValue = 6.0,
-                 .min = 1.0,
-                 .max = 12.0,
-                 .step = 0.5,
-                 .unit = QStringLiteral("V"),
-                 .decimals = 1},
+        circuitEmfParam(),
         LabParam{.key = kResistance,
                  .defaultValue = 100.0,
                  .min = 10.0,
@@ -80,38 +65,36 @@ double RlCircuit::timeConstant(double henries, double ohms, double coilOhms) {
     return henries / (ohms + coilOhms);
 }
 
-RlCircuit::RlCircuit()
-    : m_readouts{
-          LabReadout{.key = QStringLiteral("i"),
-                     .unit = QStringLiteral("mA"),
-                     .decimals = 3,
-                     .primary = true},
-          LabReadout{.key = QStringLiteral("ul"),
-                     .unit = QStringLiteral("V"),
-                     .decimals = 3,
-                     .primary = true},
-          LabReadout{.key = QStringLiteral("ur"), .unit = QStringLiteral("V"), .decimals = 3},
-          LabReadout{
-              .key = QStringLiteral("tau"), .decimals = 2, .format = LabValueFormat::duration},
-          LabReadout{.key = QStringLiteral("i_max"), .unit = QStringLiteral("mA"), .decimals = 3},
-          LabReadout{.key = QStringLiteral("el"), .unit = QStringLiteral("mJ"), .decimals = 4},
-          LabReadout{
-              .key = QStringLiteral("t_since"), .decimals = 2, .format = LabValueFormat::duration},
-      } {
-    LabChart current = makeChart(QStringLiteral("i_t"), QStringLiteral("i"), QStringLiteral("mA"));
+RlCircuit::RlCircuit() {
+    m_readouts = {
+        LabReadout{.key = QStringLiteral("i"),
+                   .unit = QStringLiteral("mA"),
+                   .decimals = 3,
+                   .primary = true},
+        LabReadout{.key = QStringLiteral("ul"),
+                   .unit = QStringLiteral("V"),
+                   .decimals = 3,
+                   .primary = true},
+        LabReadout{.key = QStringLiteral("ur"), .unit = QStringLiteral("V"), .decimals = 3},
+        tauReadout(),
+        LabReadout{.key = QStringLiteral("i_max"), .unit = QStringLiteral("mA"), .decimals = 3},
+        LabReadout{.key = QStringLiteral("el"), .unit = QStringLiteral("mJ"), .decimals = 4},
+        sinceSwitchReadout(),
+    };
+    LabChart current = timeChart(QStringLiteral("i_t"), QStringLiteral("i"), QStringLiteral("mA"));
     current.series = {LabSeries(0xFF0E6EF5)};
     current.markers = {LabMarker{.kind = LabMarkerKind::hLine, .label = QStringLiteral("I")},
                        LabMarker{.kind = LabMarkerKind::point,
                                  .label = QStringLiteral("τ"),
                                  .visible = false,
                                  .color = 0xFFF2650A}};
-    LabChart coil = makeChart(QStringLiteral("ul_t"), QStringLiteral("u_L"), QStringLiteral("V"));
+    LabChart coil = timeChart(QStringLiteral("ul_t"), QStringLiteral("u_L"), QStringLiteral("V"));
     coil.series = {LabSeries(0xFFF2650A)};
     m_charts = {current, coil};
     for (LabChart& chart : m_charts) {
         chart.summary = [this](const LabTranslate& translate) {
             return translate(QStringLiteral("lab.rl-circuit.summary.chart"),
-                             {{QStringLiteral("tau"), LabFormat::duration(m_tau)},
+                             {{QStringLiteral("tau"), LabFormat::duration(tau())},
                               {QStringLiteral("I"), LabFormat::fixed(3, m_iFinal * 1000)}});
         };
     }
@@ -125,38 +108,22 @@ QStringList RlCircuit::summaryReadoutKeys() const {
             QStringLiteral("el")};
 }
 
-bool RlCircuit::settled() const {
-    return simTime() - m_switchTime >= 5 * m_tau * nearlyOne;
-}
-
-bool RlCircuit::isRunComplete() const {
-    return m_done && settled();
-}
-
-int RlCircuit::currentStep() const {
-    if (!m_closed)
-        return 3;
-    if (!m_started)
-        return 0;
-    return simTime() - m_switchTime < m_tau ? 1 : 2;
-}
-
 double RlCircuit::coilVoltage() const {
-    return m_closed ? m_e - m_r * m_i : -m_r * m_i;
+    return closed() ? m_e - m_r * current() : -m_r * current();
 }
 
 double RlCircuit::lampBrightness() const {
     if (!(m_iFinal > 0))
         return 0;
-    const double ratio = m_i / m_iFinal;
+    const double ratio = current() / m_iFinal;
     return ratio * ratio;
 }
 
 QString RlCircuit::stateSummary(const LabTranslate& translate) const {
     return translate(QStringLiteral("lab.rl-circuit.summary.state"),
-                     {{QStringLiteral("i"), LabFormat::fixed(3, m_i * 1000)},
+                     {{QStringLiteral("i"), LabFormat::fixed(3, current() * 1000)},
                       {QStringLiteral("ul"), LabFormat::fixed(3, coilVoltage())},
-                      {QStringLiteral("tau"), LabFormat::duration(m_tau)}});
+                      {QStringLiteral("tau"), LabFormat::duration(tau())}});
 }
 
 QStringList RlCircuit::defaultStepsAr() const {
@@ -166,120 +133,80 @@ QStringList RlCircuit::defaultStepsAr() const {
             QStringLiteral("افتح القاطعة ولاحظ تناقص التيار عبر الصمام الثنائي")};
 }
 
-CameraPreset RlCircuit::cameraPreset() const {
-    return circuitCameraPreset();
-}
-
-CameraPreset RlCircuit::thumbnailCamera() const {
-    const CameraPreset preset = cameraPreset();
-    return preset.copyWith({.pitchDeg = 50, .distance = preset.distance * 0.85});
-}
-
 QSet<QString> RlCircuit::rebuildKeys() const {
     return {kResistance};
 }
 
-void RlCircuit::resetState() {
+FirstOrderCircuit::Response RlCircuit::restartModel() {
     m_e = numberValue(kEmf);
     m_r = numberValue(kResistance);
     m_l = numberValue(kInductance);
     m_coilR = numberValue(kCoilR);
-    m_tau = timeConstant(m_l, m_r, m_coilR);
     m_iFinal = m_e / (m_r + m_coilR);
-    m_i = m_i0 = m_switchTime = 0;
-    m_closed = choiceValue(kSwitch) == kClosed;
-    m_started = m_done = false;
-    m_switchCount = 0;
-    m_nextSample = 0;
+    return {.tau = timeConstant(m_l, m_r, m_coilR),
+            .steady = m_iFinal,
+            .connected = choiceValue(kSwitch) == kClosed};
+}
 
-    const CircuitTimeUnit unit = circuitTimeUnit(m_tau);
-    m_timeFactor = unit.factor;
-    for (LabChart& chart : m_charts) {
-        chart.x.unit = unit.unit;
-        chart.x.max = 10 * m_tau * m_timeFactor;
-        for (LabSeries& series : chart.series)
-            series.clear();
-    }
+void RlCircuit::restarted() {
     m_charts[cI].y.max = 1.1 * m_iFinal * 1000;
     m_charts[cUl].y.min = -1.1 * m_e;
     m_charts[cUl].y.max = 1.1 * m_e;
     m_charts[cI].markers[mFinal].y = m_iFinal * 1000;
     m_charts[cI].markers[mTau].visible = false;
-
-    sample();
     updateReadouts();
     if (m_view) {
         viewSwitched();
-        m_view->lever.setPosition(m_view->lever.position, 0);
+        m_view->lever.settle();
         m_view->lamp.setBrightness(0);
         refreshLabels();
     }
 }
 
-void RlCircuit::advance(double) {
-    if (!m_started) {
-        m_started = true;
-        if (m_closed)
-            raise(QStringLiteral("closed"));
-    }
-    const double delta = simTime() - m_switchTime;
-    const double decay = std::exp(-delta / m_tau);
-    m_i = m_closed ? m_iFinal + (m_i0 - m_iFinal) * decay : m_i0 * decay;
-
-    const double before = previousSimTime() - m_switchTime;
-    if (before < nearlyOne * m_tau && delta >= nearlyOne * m_tau) {
-        if (m_closed) {
-            raise(QStringLiteral("tau_reached"),
-                  {{QStringLiteral("i"), LabFormat::fixed(3, m_i * 1000)}}, LabEventLevel::success);
-        }
-        LabMarker& marker = m_charts[cI].markers[mTau];
-        marker.x = (m_switchTime + m_tau) * m_timeFactor;
-        marker.y = m_i * 1000;
-        marker.visible = true;
-    }
-    if (before < 5 * nearlyOne * m_tau && delta >= 5 * nearlyOne * m_tau) {
-        if (m_closed) {
-            raise(QStringLiteral("steady"),
-                  {{QStringLiteral("I"), LabFormat::fixed(3, m_iFinal * 1000)}},
-                  LabEventLevel::success);
-        }
-        m_done = true;
-    }
-    sample();
-    updateReadouts();
+QString RlCircuit::switchEvent(bool close) const {
+    return close ? QStringLiteral("closed") : QStringLiteral("opened");
 }
 
-void RlCircuit::sample() {
-    const double t = simTime();
-    if (t < m_nextSample - m_tau * 1e-9)
-        return;
-    m_charts[cI].series[0].add(t * m_timeFactor, m_i * 1000);
-    m_charts[cUl].series[0].add(t * m_timeFactor, coilVoltage());
-    m_nextSample = t + 5 * m_tau / 240;
+void RlCircuit::onTauReached() {
+    if (closed()) {
+        raise(QStringLiteral("tau_reached"),
+              {{QStringLiteral("i"), LabFormat::fixed(3, current() * 1000)}},
+              LabEventLevel::success);
+    }
+    LabMarker& marker = m_charts[cI].markers[mTau];
+    marker.x = (switchTime() + tau()) * timeFactor();
+    marker.y = current() * 1000;
+    marker.visible = true;
+}
+
+void RlCircuit::onSettled() {
+    if (closed()) {
+        raise(QStringLiteral("steady"),
+              {{QStringLiteral("I"), LabFormat::fixed(3, m_iFinal * 1000)}},
+              LabEventLevel::success);
+    }
+}
+
+void RlCircuit::addSamples(double x) {
+    m_charts[cI].series[0].add(x, current() * 1000);
+    m_charts[cUl].series[0].add(x, coilVoltage());
 }
 
 void RlCircuit::updateReadouts() {
-    m_readouts[rI].value = m_i * 1000;
+    const double i = current();
+    m_readouts[rI].value = i * 1000;
     m_readouts[rUl].value = coilVoltage();
-    m_readouts[rUr].value = m_r * m_i;
-    m_readouts[rTau].value = m_tau;
+    m_readouts[rUr].value = m_r * i;
+    m_readouts[rTau].value = tau();
     m_readouts[rIMax].value = m_iFinal * 1000;
-    m_readouts[rEl].value = 0.5 * m_l * m_i * m_i * 1000;
-    m_readouts[rTSince].value = simTime() - m_switchTime;
+    m_readouts[rEl].value = 0.5 * m_l * i * i * 1000;
+    m_readouts[rTSince].value = sinceSwitch();
 }
 
 void RlCircuit::onLiveParamsChanged(const QStringList& keys) {
-    if (!keys.contains(kSwitch))
+    if (!keys.contains(kSwitch) || !flipSwitch(choiceValue(kSwitch) == kClosed))
         return;
-    const bool close = choiceValue(kSwitch) == kClosed;
-    if (close == m_closed)
-        return;
-    m_closed = close;
-    m_switchTime = simTime();
-    m_i0 = m_i;
-    ++m_switchCount;
     m_charts[cI].markers[mTau].visible = false;
-    raise(close ? QStringLiteral("closed") : QStringLiteral("opened"));
     if (m_view)
         viewSwitched();
     updateReadouts();
@@ -291,11 +218,11 @@ orva::Json RlCircuit::experimentResults() const {
     out["resistance"] = m_r;
     out["inductance"] = m_l;
     out["coil_r"] = m_coilR;
-    out["tau_s"] = resultNumber(roundSig(4, m_tau));
+    out["tau_s"] = resultNumber(roundSig(4, tau()));
     out["i_max_ma"] = resultNumber(roundTo(3, m_iFinal * 1000));
-    out["i_final_ma"] = resultNumber(roundTo(3, m_i * 1000));
-    out["switch_count"] = m_switchCount;
-    out["last_switch"] = m_closed ? "closed" : "open";
+    out["i_final_ma"] = resultNumber(roundTo(3, current() * 1000));
+    out["switch_count"] = switchCount();
+    out["last_switch"] = closed() ? "closed" : "open";
     return out;
 }
 

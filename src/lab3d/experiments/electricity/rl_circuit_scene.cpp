@@ -43,82 +43,65 @@ struct Points {
     Vec3 b{1.9, wireY, 0.6};
 };
 
-struct Wire {
-    QString id;
-    quint32 color;
-    QList<Vec3> points;
-};
-
-constexpr quint32 red = 0xFFDC2626;
-constexpr quint32 blue = 0xFF2563EB;
-constexpr quint32 black = 0xFF111827;
-
 enum WireId { wPlus, wA, wAR, wADiode, wRCoil, wCoilLamp, wLampB, wBDiode, wMinus };
 
-QList<Wire> wires() {
+QList<CircuitWire> wires() {
     const Points p;
     return {
         {QStringLiteral("wire_plus"),
-         red,
+         CircuitWire::red,
          {p.pPlus, {p.pPlus.x, wireY, 0.1}, {p.pPlus.x, wireY, p.k.z}, p.k}},
-        {QStringLiteral("wire_a"), blue, {p.s, p.a}},
-        {QStringLiteral("wire_a_r"), blue, {p.a, {p.s.x, wireY, -0.9}, p.ra}},
-        {QStringLiteral("wire_a_diode"), blue, {p.a, p.dk}},
-        {QStringLiteral("wire_r_coil"), blue, {p.rb, p.la}},
-        {QStringLiteral("wire_coil_lamp"), blue, {p.lb, {p.qa.x, wireY, coilAt.z}, p.qa}},
-        {QStringLiteral("wire_lamp_b"), black, {p.qb, {p.qb.x, wireY, 0.6}, p.b}},
-        {QStringLiteral("wire_b_diode"), black, {p.b, p.da}},
+        {QStringLiteral("wire_a"), CircuitWire::blue, {p.s, p.a}},
+        {QStringLiteral("wire_a_r"), CircuitWire::blue, {p.a, {p.s.x, wireY, -0.9}, p.ra}},
+        {QStringLiteral("wire_a_diode"), CircuitWire::blue, {p.a, p.dk}},
+        {QStringLiteral("wire_r_coil"), CircuitWire::blue, {p.rb, p.la}},
+        {QStringLiteral("wire_coil_lamp"),
+         CircuitWire::blue,
+         {p.lb, {p.qa.x, wireY, coilAt.z}, p.qa}},
+        {QStringLiteral("wire_lamp_b"), CircuitWire::black, {p.qb, {p.qb.x, wireY, 0.6}, p.b}},
+        {QStringLiteral("wire_b_diode"), CircuitWire::black, {p.b, p.da}},
         {QStringLiteral("wire_minus"),
-         black,
+         CircuitWire::black,
          {p.b, {1.9, wireY, 1.65}, {p.pMinus.x, wireY, 1.65}, {p.pMinus.x, wireY, 0.1}, p.pMinus}},
     };
-}
-
-QList<Vec3> rounded(const QList<Wire>& all, WireId id) {
-    return CircuitKit::roundCorners(all[id].points);
 }
 
 // From A through the resistor, the coil and the lamp to B.
 QList<QList<Vec3>> branchPieces() {
     const Points p;
-    const QList<Wire> w = wires();
-    return {rounded(w, wAR),       {p.ra, p.rb}, rounded(w, wRCoil), {p.la, p.lb},
-            rounded(w, wCoilLamp), {p.qa, p.qb}, rounded(w, wLampB)};
+    const QList<CircuitWire> w = wires();
+    return {w[wAR].rounded(),       {p.ra, p.rb}, w[wRCoil].rounded(), {p.la, p.lb},
+            w[wCoilLamp].rounded(), {p.qa, p.qb}, w[wLampB].rounded()};
 }
 
 } // namespace
 
 QList<QList<Vec3>> RlCircuit::closedLoopPieces() {
     const Points p;
-    const QList<Wire> w = wires();
-    QList<QList<Vec3>> pieces{rounded(w, wPlus), {p.k, p.s}, rounded(w, wA)};
+    const QList<CircuitWire> w = wires();
+    QList<QList<Vec3>> pieces{w[wPlus].rounded(), {p.k, p.s}, w[wA].rounded()};
     pieces.append(branchPieces());
-    pieces.append(rounded(w, wMinus));
+    pieces.append(w[wMinus].rounded());
     pieces.append(CircuitKit::supplyInside(supplyAt));
     return pieces;
 }
 
 QList<QList<Vec3>> RlCircuit::openLoopPieces() {
     const Points p;
-    const QList<Wire> w = wires();
+    const QList<CircuitWire> w = wires();
     QList<QList<Vec3>> pieces = branchPieces();
-    pieces.append(rounded(w, wBDiode));
+    pieces.append(w[wBDiode].rounded());
     pieces.append({p.da, p.dk});
-    pieces.append(CircuitKit::reversed(rounded(w, wADiode)));
+    pieces.append(CircuitKit::reversed(w[wADiode].rounded()));
     return pieces;
 }
 
 void RlCircuit::buildScene(Scene3D& scene, MeshQuality quality) {
     scene.clear();
     sceneBuilt();
-    LabKit::floor(scene);
-    scene.root->add(CircuitKit::board(quality));
+    LcdMeter supply = CircuitKit::bench(scene, quality, supplyAt);
 
-    LcdMeter supply = Furniture::powerSupply();
-    supply.place(supplyAt.x, supplyAt.y, supplyAt.z);
-    supply.attach(scene);
-
-    CircuitSwitch lever = CircuitKit::switch2(m_closed ? 1 : 0, quality);
+    CircuitSwitch lever = CircuitKit::switch2(closed() ? 1 : 0, quality);
     lever.root->setPosition(switchAt);
     scene.root->add(lever.root);
 
@@ -136,12 +119,11 @@ void RlCircuit::buildScene(Scene3D& scene, MeshQuality quality) {
     ammeter.place(ammeterAt.x, ammeterAt.y, ammeterAt.z, {.yawDeg = -25});
     ammeter.attach(scene);
 
-    for (const Wire& wire : wires())
-        scene.root->add(CircuitKit::wire(wire.id, wire.points, wire.color, quality));
+    CircuitKit::addWires(scene, wires(), quality);
 
     QList<Vec3> closedLoop = CircuitKit::join(closedLoopPieces());
     QList<Vec3> openLoop = CircuitKit::join(openLoopPieces());
-    ElectronFlow flow(m_closed ? closedLoop : openLoop);
+    ElectronFlow flow(closed() ? closedLoop : openLoop);
     scene.particles.append(flow.particles);
     flow.sync();
 
@@ -158,21 +140,18 @@ void RlCircuit::buildScene(Scene3D& scene, MeshQuality quality) {
 }
 
 void RlCircuit::viewSwitched() {
-    m_view->lever.setPosition(m_closed ? 1 : 0);
-    m_view->flow.setLoop(m_closed ? m_view->closedLoop : m_view->openLoop);
+    m_view->lever.setPosition(closed() ? 1 : 0);
+    m_view->flow.setLoop(closed() ? m_view->closedLoop : m_view->openLoop);
 }
 
 void RlCircuit::updateScene(double dt) {
     if (!m_view)
         return;
-    const double speed = m_iFinal > 0 ? 0.35 * m_i / m_iFinal : 0.0;
+    const double speed = m_iFinal > 0 ? 0.35 * current() / m_iFinal : 0.0;
     m_view->flow.advance(-speed * dt);
     m_view->flow.sync();
     m_view->lamp.setBrightness(lampBrightness());
-    if (dt > 0)
-        m_view->lever.update(dt);
-    else
-        m_view->lever.setPosition(m_view->lever.position, 0);
+    m_view->lever.follow(dt);
     if (labelsDue(dt))
         writeLabels();
 }
@@ -184,7 +163,7 @@ void RlCircuit::writeLabels() {
     m_view->coilResistanceLabel->text =
         QStringLiteral("r = ") + componentValue(QStringLiteral("Ω"), m_coilR);
     m_view->supply.value->text = LabFormat::fixed(1, m_e) + QStringLiteral(" V");
-    m_view->ammeter.value->text = LabFormat::fixed(1, m_i * 1000) + QStringLiteral(" mA");
+    m_view->ammeter.value->text = LabFormat::fixed(1, current() * 1000) + QStringLiteral(" mA");
 }
 
 } // namespace orva::experiments

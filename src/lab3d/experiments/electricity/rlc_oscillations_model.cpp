@@ -77,13 +77,7 @@ const QList<LabParam>& RlcOscillations::parameterList() {
                  .step = 1.0,
                  .unit = QStringLiteral("Ω"),
                  .decimals = 0},
-        LabParam{.key = kEmf,
-                 .defaultValue = 6.0,
-                 .min = 1.0,
-                 .max = 12.0,
-                 .step = 0.5,
-                 .unit = QStringLiteral("V"),
-                 .decimals = 1},
+        circuitEmfParam(),
     };
     return list;
 }
@@ -168,12 +162,6 @@ double RlcOscillations::energy() const {
     return m_y[0] * m_y[0] / (2 * m_c) + 0.5 * m_l * m_y[1] * m_y[1];
 }
 
-std::optional<double> RlcOscillations::measuredPeriod() const {
-    if (!m_firstCrossing || !m_lastCrossing || m_crossings <= 1)
-        return std::nullopt;
-    return (*m_lastCrossing - *m_firstCrossing) / (m_crossings - 1);
-}
-
 int RlcOscillations::currentStep() const {
     if (m_done)
         return 3;
@@ -201,8 +189,7 @@ CameraPreset RlcOscillations::cameraPreset() const {
 }
 
 CameraPreset RlcOscillations::thumbnailCamera() const {
-    const CameraPreset preset = cameraPreset();
-    return preset.copyWith({.pitchDeg = 50, .distance = preset.distance * 0.85});
+    return circuitCoverCamera();
 }
 
 QSet<QString> RlcOscillations::rebuildKeys() const {
@@ -220,9 +207,7 @@ void RlcOscillations::resetState() {
     m_q0 = m_c * m_e;
     m_e0 = 0.5 * m_c * m_e * m_e;
     m_y = {m_q0, 0};
-    m_firstCrossing.reset();
-    m_lastCrossing.reset();
-    m_crossings = 0;
+    m_periods.reset();
     m_done = m_energyGone = false;
     m_nextSample = 0;
 
@@ -259,9 +244,9 @@ void RlcOscillations::advance(double dt) {
         const double qBefore = m_y[0];
         const double t0 = tPrev + k * h;
         rk4Step(std::span<double>(m_y), rhs, m_scratch, t0, h);
-        const double q = m_y[0];
-        if (qBefore < 0 && q >= 0)
-            onUpwardCrossing(t0 + (-qBefore) * h / (q - qBefore));
+        if (const std::optional<double> crossing =
+                PeriodMeter::upwardCrossing(t0, h, qBefore, m_y[0]))
+            onUpwardCrossing(*crossing);
     }
     if (!m_energyGone && energy() < 0.01 * m_e0) {
         m_energyGone = true;
@@ -275,16 +260,13 @@ void RlcOscillations::advance(double dt) {
 }
 
 void RlcOscillations::onUpwardCrossing(double t) {
-    if (!m_firstCrossing)
-        m_firstCrossing = t;
-    m_lastCrossing = t;
-    const int before = m_crossings++;
-    if (before == 1) {
+    const std::optional<double> period = m_periods.cross(t);
+    if (period && m_periods.count() == 1) {
         raise(QStringLiteral("period_measured"),
-              {{QStringLiteral("T"), LabFormat::duration(t - *m_firstCrossing)},
+              {{QStringLiteral("T"), LabFormat::duration(*period)},
                {QStringLiteral("T0"), LabFormat::duration(m_t0)}});
     }
-    if (m_crossings == 11)
+    if (m_periods.count() == 10)
         raise(QStringLiteral("ten_periods"), {}, LabEventLevel::success);
 }
 

@@ -5,6 +5,7 @@
 // and the run ends when the energy is gone, after ten periods or after 30 natural periods.
 
 #include "lab3d/experiments/kit/elec_experiment.h"
+#include "lab3d/experiments/kit/period_meter.h"
 #include "lab3d/experiments/kit/solvers.h"
 
 #include <QList>
@@ -62,9 +63,10 @@ public:
     double current() const { return m_y[1]; }
     double energy() const;
     double initialEnergy() const { return m_e0; }
-    // (last − first) / (count − 1) once two upward crossings were seen.
-    std::optional<double> measuredPeriod() const;
-    int measuredPeriods() const { return std::max(m_crossings - 1, 0); }
+    // From the first upward crossing to the last, over the periods between them; none before
+    // the second.
+    std::optional<double> measuredPeriod() const { return m_periods.spanMean(); }
+    int measuredPeriods() const { return m_periods.count(); }
 
 protected:
     QSet<QString> rebuildKeys() const override;
@@ -92,9 +94,7 @@ private:
     RlcRegime m_regime = RlcRegime::pseudo;
     std::array<double, 2> m_y{};
     Rk4Scratch m_scratch{2};
-    std::optional<double> m_firstCrossing;
-    std::optional<double> m_lastCrossing;
-    int m_crossings = 0;
+    PeriodMeter m_periods;
     bool m_done = false;
     bool m_energyGone = false;
     double m_nextSample = 0;

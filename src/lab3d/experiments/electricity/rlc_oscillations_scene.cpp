@@ -43,43 +43,33 @@ struct Points {
     Vec3 j{0.4, wireY, 0.45};
 };
 
-struct Wire {
-    QString id;
-    quint32 color;
-    QList<Vec3> points;
-};
-
-constexpr quint32 red = 0xFFDC2626;
-constexpr quint32 blue = 0xFF2563EB;
-constexpr quint32 black = 0xFF111827;
-
 enum WireId { wPlus, wCommon, wMinus, wCapMinus, wResistor, wCoil, wCoilMinus };
 
-QList<Wire> wires() {
+QList<CircuitWire> wires() {
     const Points p;
     return {
         {QStringLiteral("wire_plus"),
-         red,
+         CircuitWire::red,
          {p.pPlus, {p.pPlus.x, wireY, 0.1}, {p.pPlus.x, wireY, p.k1.z}, p.k1}},
-        {QStringLiteral("wire_common"), blue, {p.w, {p.cl.x, wireY, p.w.z}, p.cl}},
+        {QStringLiteral("wire_common"), CircuitWire::blue, {p.w, {p.cl.x, wireY, p.w.z}, p.cl}},
         {QStringLiteral("wire_minus"),
-         black,
+         CircuitWire::black,
          {p.pMinus,
           {p.pMinus.x, wireY, 0.1},
           {p.pMinus.x, wireY, 1.75},
           {p.j.x, wireY, 1.75},
           p.j}},
-        {QStringLiteral("wire_cap_minus"), black, {p.j, {p.j.x, wireY, 0}, p.cr}},
+        {QStringLiteral("wire_cap_minus"), CircuitWire::black, {p.j, {p.j.x, wireY, 0}, p.cr}},
         {QStringLiteral("wire_resistor"),
-         blue,
+         CircuitWire::blue,
          {p.k2, {-1.38, wireY, p.k2.z}, {-1.38, wireY, p.rl.z}, p.rl}},
-        {QStringLiteral("wire_coil"), blue, {p.rr, {coilAt.x, resistorAt.y, p.rr.z}, p.la}},
-        {QStringLiteral("wire_coil_minus"), black, {p.lb, {coilAt.x, wireY, p.j.z}, p.j}},
+        {QStringLiteral("wire_coil"),
+         CircuitWire::blue,
+         {p.rr, {coilAt.x, resistorAt.y, p.rr.z}, p.la}},
+        {QStringLiteral("wire_coil_minus"),
+         CircuitWire::black,
+         {p.lb, {coilAt.x, wireY, p.j.z}, p.j}},
     };
-}
-
-QList<Vec3> rounded(const QList<Wire>& all, WireId id) {
-    return CircuitKit::roundCorners(all[id].points);
 }
 
 double unitOrZero(double x) {
@@ -90,27 +80,22 @@ double unitOrZero(double x) {
 
 QList<QList<Vec3>> RlcOscillations::loopPieces() {
     const Points p;
-    const QList<Wire> w = wires();
-    return {CircuitKit::reversed(rounded(w, wCommon)),
+    const QList<CircuitWire> w = wires();
+    return {CircuitKit::reversed(w[wCommon].rounded()),
             {p.w, p.k2},
-            rounded(w, wResistor),
+            w[wResistor].rounded(),
             {p.rl, p.rr},
-            rounded(w, wCoil),
+            w[wCoil].rounded(),
             {p.la, p.lb},
-            rounded(w, wCoilMinus),
-            rounded(w, wCapMinus),
+            w[wCoilMinus].rounded(),
+            w[wCapMinus].rounded(),
             {p.cr, p.cl}};
 }
 
 void RlcOscillations::buildScene(Scene3D& scene, MeshQuality quality) {
     scene.clear();
     sceneBuilt();
-    LabKit::floor(scene);
-    scene.root->add(CircuitKit::board(quality));
-
-    LcdMeter supply = Furniture::powerSupply();
-    supply.place(supplyAt.x, supplyAt.y, supplyAt.z);
-    supply.attach(scene);
+    LcdMeter supply = CircuitKit::bench(scene, quality, supplyAt);
 
     CircuitSwitch lever = CircuitKit::switch3(simTime() > 0 ? 2 : 1, quality);
     lever.root->setPosition(switchAt);
@@ -132,8 +117,7 @@ void RlcOscillations::buildScene(Scene3D& scene, MeshQuality quality) {
             CircuitKit::wire(QStringLiteral("resistor"), {p.rl, p.rr}, 0xFF2563EB, quality));
     }
 
-    for (const Wire& wire : wires())
-        scene.root->add(CircuitKit::wire(wire.id, wire.points, wire.color, quality));
+    CircuitKit::addWires(scene, wires(), quality);
 
     LcdMeter voltmeter = Furniture::lcdMeter(QStringLiteral("u_C"), QStringLiteral("voltmeter"),
                                              {.w = 0.8, .h = 1.0, .d = 0.28});

@@ -19,6 +19,10 @@ inline LabReadout readout(const char* key, const QString& unit, int decimals, La
                       .format = format,
                       .primary = primary};
 }
+inline LabReadout readout(const char* key, const char* unit, int decimals, LabValueFormat format,
+                          bool primary = false) {
+    return readout(key, QString::fromUtf8(unit), decimals, format, primary);
+}
 
 // "t" in seconds from 0; the oscillators' axes grow, the fall's are rescaled at each restart.
 inline LabAxis timeAxis(double max, bool grow) {

@@ -89,17 +89,17 @@ orva::Json jsonOrNull(const std::optional<double>& x) {
 } // namespace
 
 FreeFallDrag::FreeFallDrag()
-    : m_params(parameterList(), {QStringLiteral("fluid"), QStringLiteral("radius")})
-    , m_readouts{
-          mechanics::readout("t", QStringLiteral("s"), 3, LabValueFormat::fixed),
-          mechanics::readout("y", QStringLiteral("m"), 3, LabValueFormat::fixed, true),
-          mechanics::readout("v", QStringLiteral("m/s"), 3, LabValueFormat::fixed, true),
-          mechanics::readout("a", QStringLiteral("m/s²"), 3, LabValueFormat::fixed),
-          mechanics::readout("v_lim", QStringLiteral("m/s"), 4, LabValueFormat::scientific),
-          mechanics::readout("tau", QStringLiteral("s"), 4, LabValueFormat::scientific),
-          mechanics::readout("weight", QStringLiteral("N"), 3, LabValueFormat::fixed),
-          mechanics::readout("buoyancy", QStringLiteral("N"), 4, LabValueFormat::fixed),
-          mechanics::readout("rho_ball", QStringLiteral("kg/m³"), 0, LabValueFormat::fixed)} {
+    : MechanicsExperiment(
+          LabParamState(parameterList(), {QStringLiteral("fluid"), QStringLiteral("radius")}),
+          {mechanics::readout("t", QStringLiteral("s"), 3, LabValueFormat::fixed),
+           mechanics::readout("y", QStringLiteral("m"), 3, LabValueFormat::fixed, true),
+           mechanics::readout("v", QStringLiteral("m/s"), 3, LabValueFormat::fixed, true),
+           mechanics::readout("a", QStringLiteral("m/s²"), 3, LabValueFormat::fixed),
+           mechanics::readout("v_lim", QStringLiteral("m/s"), 4, LabValueFormat::scientific),
+           mechanics::readout("tau", QStringLiteral("s"), 4, LabValueFormat::scientific),
+           mechanics::readout("weight", QStringLiteral("N"), 3, LabValueFormat::fixed),
+           mechanics::readout("buoyancy", QStringLiteral("N"), 4, LabValueFormat::fixed),
+           mechanics::readout("rho_ball", QStringLiteral("kg/m³"), 0, LabValueFormat::fixed)}) {
     const auto summary = [this](const LabTranslate& translate) { return chartSummary(translate); };
     m_charts = {
         LabChart{
@@ -155,10 +155,6 @@ QString FreeFallDrag::significant(double x) {
     const double rounded = roundSignificant(x);
     const int d = static_cast<int>(std::floor(std::log10(std::abs(rounded))));
     return LabFormat::fixed(std::max(0, 3 - d), rounded);
-}
-
-QSet<QString> FreeFallDrag::applyParams(const orva::Json& values) {
-    return m_params.apply(values);
 }
 
 QStringList FreeFallDrag::summaryReadoutKeys() const {
@@ -370,7 +366,7 @@ QString FreeFallDrag::chartSummary(const LabTranslate& translate) const {
 }
 
 std::optional<orva::Json> FreeFallDrag::results() const {
-    orva::Json r = labResultsHead(m_finished, m_time, m_events.distinctIds());
+    orva::Json r = resultsHead();
     const auto significantOrNone = [](const std::optional<double>& x) -> std::optional<double> {
         return x ? std::optional(roundSignificant(*x)) : std::nullopt;
     };

@@ -3,9 +3,7 @@
 // weight, the fluid's buoyancy and a linear or quadratic drag: chronophotography every 0.1 s,
 // v = f(t), the terminal speed v_lim and the characteristic time τ.
 
-#include "lab3d/experiments/kit/lab_event_log.h"
-#include "lab3d/experiments/kit/lab_experiment.h"
-#include "lab3d/experiments/kit/lab_param_state.h"
+#include "lab3d/experiments/kit/mechanics_experiment.h"
 #include "lab3d/experiments/kit/solvers.h"
 
 #include <array>
@@ -27,7 +25,7 @@ struct DragModel {
     double weight = 0;              // W = m g, N
 };
 
-class FreeFallDrag : public LabExperiment {
+class FreeFallDrag : public MechanicsExperiment {
 public:
     static constexpr double columnMetres = 2;
     static constexpr int maxStrobes = 40;
@@ -41,30 +39,13 @@ public:
     static QString significant(double x);
 
     QString slug() const override { return QStringLiteral("free-fall-drag"); }
-    models::LabCategory category() const override { return models::LabCategory::mechanics; }
 
-    const QList<LabParam>& params() const override { return m_params.params(); }
-    const LabValues& values() const override { return m_params.values(); }
-    QSet<QString> applyParams(const orva::Json& values) override;
-    bool needsRestart() const override { return m_params.needsRestart(); }
-    bool needsRebuild() const override { return m_params.needsRebuild(); }
-
-    const QList<LabReadout>& readouts() const override { return m_readouts; }
     QStringList summaryReadoutKeys() const override;
-    const QList<LabChart>& charts() const override { return m_charts; }
-    const LabTable* table() const override { return nullptr; }
-    void performAction(const QString&) override {}
-    const LabScrubber* scrubber() const override { return nullptr; }
-    void scrubTo(double) override {}
 
-    double simTime() const override { return m_time; }
     // A fall of 0.6 to 6 s plays in about 6 s; shorter ones slower, longer ones in real time.
     double timeScale() const override { return m_timeScale; }
     void step(double dt) override;
-    bool isFinished() const override { return m_finished; }
     int currentStep() const override;
-    void reset() override { restart(); }
-    QList<LabEvent> drainEvents() override { return m_events.drain(); }
     std::optional<orva::Json> results() const override;
     QString stateSummary(const LabTranslate& translate) const override;
     QStringList defaultStepsAr() const override;
@@ -72,7 +53,6 @@ public:
     lab3d::CameraPreset cameraPreset() const override;
     lab3d::CameraPreset thumbnailCamera() const override;
     double thumbnailPreRollSeconds() const override { return 1.2; }
-    void seedCosmetic(int) override {}
 
     void buildScene(lab3d::Scene3D& scene,
                     lab3d::MeshQuality quality = lab3d::MeshQuality::high) override;
@@ -95,7 +75,7 @@ public:
     std::optional<QString> outcome() const { return m_outcome; }
 
 private:
-    void restart();
+    void restart() override;
     void preIntegrate();
     void finish(const QString& outcome);
     void sample(bool force = false);
@@ -103,7 +83,6 @@ private:
     double dragAt(double speed) const;
     QString chartSummary(const LabTranslate& translate) const;
 
-    LabParamState m_params;
     std::array<double, 2> m_y{0, 0};
     Rk4Scratch m_scratch{2};
 
@@ -113,19 +92,14 @@ private:
     double m_timeScale = 1;
     double m_tEnd = 60;
     std::optional<double> m_vEnd;
-    double m_time = 0;
 
     std::optional<double> m_terminalSince;
     bool m_vLimReached = false;
-    bool m_finished = false;
     std::optional<QString> m_outcome;
     QList<double> m_strobes;
     double m_nextStrobe = 0.1;
     double m_nextSample = 0;
-    LabEventLog m_events;
 
-    QList<LabReadout> m_readouts;
-    QList<LabChart> m_charts;
     std::unique_ptr<FreeFallDragView> m_view;
 };
 

@@ -3,6 +3,7 @@
 #include "core/json/json.h"
 #include "lab3d/engine/lab_math.h"
 #include "lab3d/experiments/kit/lab_format.h"
+#include "lab3d/experiments/kit/mechanics_support.h"
 #include "lab3d/experiments/kit/solvers.h"
 #include "lab3d/experiments/mechanics/projectile_motion_scene.h"
 
@@ -61,15 +62,6 @@ const QList<LabParam>& parameterList() {
                  .visibleWhen = LabCondition{.key = QStringLiteral("drag"), .value = true}},
     };
     return list;
-}
-
-LabReadout readout(const char* key, const char* unit, int decimals, LabValueFormat format,
-                   bool primary = false) {
-    return LabReadout{.key = QString::fromLatin1(key),
-                      .unit = QString::fromUtf8(unit),
-                      .decimals = decimals,
-                      .format = format,
-                      .primary = primary};
 }
 
 orva::Json orNull(bool present, double x) {
@@ -138,16 +130,16 @@ ProjectilePrediction ProjectileMotion::predict(double v0, double angleDeg, doubl
 }
 
 ProjectileMotion::ProjectileMotion()
-    : m_params(parameterList())
-    , m_readouts{readout("t", "", 2, LabValueFormat::duration),
-                 readout("x", "m", 2, LabValueFormat::fixed, true),
-                 readout("y", "m", 2, LabValueFormat::fixed, true),
-                 readout("v", "m/s", 2, LabValueFormat::fixed),
-                 readout("vx", "m/s", 2, LabValueFormat::fixed),
-                 readout("vy", "m/s", 2, LabValueFormat::fixed),
-                 readout("range", "m", 2, LabValueFormat::fixed),
-                 readout("h_max", "m", 2, LabValueFormat::fixed),
-                 readout("t_flight", "s", 3, LabValueFormat::fixed)} {
+    : MechanicsExperiment(LabParamState(parameterList()),
+                          {mechanics::readout("t", "", 2, LabValueFormat::duration),
+                           mechanics::readout("x", "m", 2, LabValueFormat::fixed, true),
+                           mechanics::readout("y", "m", 2, LabValueFormat::fixed, true),
+                           mechanics::readout("v", "m/s", 2, LabValueFormat::fixed),
+                           mechanics::readout("vx", "m/s", 2, LabValueFormat::fixed),
+                           mechanics::readout("vy", "m/s", 2, LabValueFormat::fixed),
+                           mechanics::readout("range", "m", 2, LabValueFormat::fixed),
+                           mechanics::readout("h_max", "m", 2, LabValueFormat::fixed),
+                           mechanics::readout("t_flight", "s", 3, LabValueFormat::fixed)}) {
     const auto summary = [this](const LabTranslate& translate) { return chartSummary(translate); };
     LabChart trajectory{
         .id = QStringLiteral("trajectory"),
@@ -397,7 +389,7 @@ QString ProjectileMotion::chartSummary(const LabTranslate& translate) const {
 }
 
 std::optional<orva::Json> ProjectileMotion::results() const {
-    orva::Json r = labResultsHead(m_finished, m_time, m_events.distinctIds());
+    orva::Json r = resultsHead();
     r["v0"] = m_v0;
     r["angle"] = m_angle;
     r["h0"] = m_h0;

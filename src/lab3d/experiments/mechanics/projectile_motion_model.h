@@ -3,9 +3,7 @@
 // linear air drag. The flight is known in closed form at every instant; only the landing is
 // found by bisection. The last three landed shots are kept for comparison.
 
-#include "lab3d/experiments/kit/lab_event_log.h"
-#include "lab3d/experiments/kit/lab_experiment.h"
-#include "lab3d/experiments/kit/lab_param_state.h"
+#include "lab3d/experiments/kit/mechanics_experiment.h"
 
 #include <QList>
 
@@ -42,7 +40,7 @@ struct ProjectileLaunch {
     double vy(double t) const;
 };
 
-class ProjectileMotion : public LabExperiment {
+class ProjectileMotion : public MechanicsExperiment {
 public:
     static constexpr int maxShots = 3;
     static constexpr int shotSamples = 200;
@@ -64,30 +62,15 @@ public:
     static ProjectilePrediction predict(double v0, double angleDeg, double h0, double beta);
 
     QString slug() const override { return QStringLiteral("projectile-motion"); }
-    models::LabCategory category() const override { return models::LabCategory::mechanics; }
 
-    const QList<LabParam>& params() const override { return m_params.params(); }
-    const LabValues& values() const override { return m_params.values(); }
     // A whole parameter set (all five keys) also forgets the kept shots.
     QSet<QString> applyParams(const orva::Json& values) override;
-    bool needsRestart() const override { return m_params.needsRestart(); }
-    bool needsRebuild() const override { return false; }
     void clearHistory();
 
-    const QList<LabReadout>& readouts() const override { return m_readouts; }
     QStringList summaryReadoutKeys() const override;
-    const QList<LabChart>& charts() const override { return m_charts; }
-    const LabTable* table() const override { return nullptr; }
-    void performAction(const QString&) override {}
-    const LabScrubber* scrubber() const override { return nullptr; }
-    void scrubTo(double) override {}
 
-    double simTime() const override { return m_time; }
     void step(double dt) override;
-    bool isFinished() const override { return m_finished; }
     int currentStep() const override;
-    void reset() override { restart(); }
-    QList<LabEvent> drainEvents() override { return m_events.drain(); }
     std::optional<orva::Json> results() const override;
     QString stateSummary(const LabTranslate& translate) const override;
     QStringList defaultStepsAr() const override;
@@ -95,7 +78,6 @@ public:
     lab3d::CameraPreset cameraPreset() const override;
     lab3d::CameraPreset thumbnailCamera() const override;
     double thumbnailPreRollSeconds() const override { return 1.6; }
-    void seedCosmetic(int) override {}
 
     void buildScene(lab3d::Scene3D& scene,
                     lab3d::MeshQuality quality = lab3d::MeshQuality::high) override;
@@ -112,7 +94,7 @@ public:
     int layoutGeneration() const { return m_layoutGen; } // goes up at every restart
 
 private:
-    void restart();
+    void restart() override;
     void sample();
     void land();
     void finish();
@@ -121,27 +103,21 @@ private:
     void layoutScene(ProjectileMotionView& view);
     QString chartSummary(const LabTranslate& translate) const;
 
-    LabParamState m_params;
     double m_v0 = 20;
     double m_angle = 45;
     double m_h0 = 0;
     bool m_drag = false;
     ProjectileLaunch m_launch;
     ProjectilePrediction m_prediction;
-    double m_time = 0;
     bool m_apexPassed = false;
     bool m_landed = false;
-    bool m_finished = false;
     double m_nextSample = 0;
     double m_scale = 1;
     double m_gridStep = 1;
     int m_layoutGen = 0;
     int m_colorCounter = 0;
     QList<Shot> m_shots;
-    LabEventLog m_events;
 
-    QList<LabReadout> m_readouts;
-    QList<LabChart> m_charts;
     std::unique_ptr<ProjectileMotionView> m_view;
 };
 

@@ -4,6 +4,7 @@
 #include "lab3d/engine/lab_math.h"
 #include "lab3d/experiments/kit/lab_format.h"
 #include "lab3d/experiments/kit/lab_rounding.h"
+#include "lab3d/experiments/kit/mechanics_support.h"
 #include "lab3d/experiments/mechanics/satellite_orbit_scene.h"
 
 #include <cmath>
@@ -40,15 +41,6 @@ const QList<LabParam>& parameterList() {
                  .decimals = 2},
     };
     return list;
-}
-
-LabReadout readout(const char* key, const char* unit, int decimals, LabValueFormat format,
-                   bool primary = false) {
-    return LabReadout{.key = QString::fromLatin1(key),
-                      .unit = QString::fromUtf8(unit),
-                      .decimals = decimals,
-                      .format = format,
-                      .primary = primary};
 }
 
 LabChart timeChart(const char* id, const char* label, const char* unit, double yMax,
@@ -107,16 +99,17 @@ SatelliteOrbitShape SatelliteOrbit::orbitOf(double altitudeKm, double speedFacto
 }
 
 SatelliteOrbit::SatelliteOrbit()
-    : m_params(parameterList(), {QStringLiteral("altitude"), QStringLiteral("speed_factor")})
-    , m_readouts{readout("altitude", "km", 0, LabValueFormat::fixed, true),
-                 readout("v", "km/s", 3, LabValueFormat::fixed, true),
-                 readout("vc", "km/s", 3, LabValueFormat::fixed),
-                 readout("period_kepler", "", 2, LabValueFormat::duration),
-                 readout("period_meas", "", 2, LabValueFormat::duration),
-                 readout("ecc", "", 3, LabValueFormat::fixed),
-                 readout("a", "km", 0, LabValueFormat::fixed),
-                 readout("kepler3", "s²/m³", 4, LabValueFormat::scientific),
-                 readout("t", "", 2, LabValueFormat::duration)} {
+    : MechanicsExperiment(LabParamState(parameterList(), {QStringLiteral("altitude"),
+                                                          QStringLiteral("speed_factor")}),
+                          {mechanics::readout("altitude", "km", 0, LabValueFormat::fixed, true),
+                           mechanics::readout("v", "km/s", 3, LabValueFormat::fixed, true),
+                           mechanics::readout("vc", "km/s", 3, LabValueFormat::fixed),
+                           mechanics::readout("period_kepler", "", 2, LabValueFormat::duration),
+                           mechanics::readout("period_meas", "", 2, LabValueFormat::duration),
+                           mechanics::readout("ecc", "", 3, LabValueFormat::fixed),
+                           mechanics::readout("a", "km", 0, LabValueFormat::fixed),
+                           mechanics::readout("kepler3", "s²/m³", 4, LabValueFormat::scientific),
+                           mechanics::readout("t", "", 2, LabValueFormat::duration)}) {
     const auto summary = [this](const LabTranslate& translate) { return chartSummary(translate); };
     m_charts = {timeChart("altitude", "h", "km", 500, 0xFF4278B1),
                 timeChart("speed", "v", "km/s", 10, 0xFFF2650A)};
@@ -126,10 +119,6 @@ SatelliteOrbit::SatelliteOrbit()
 }
 
 SatelliteOrbit::~SatelliteOrbit() = default;
-
-QSet<QString> SatelliteOrbit::applyParams(const orva::Json& values) {
-    return m_params.apply(values);
-}
 
 QStringList SatelliteOrbit::summaryReadoutKeys() const {
     return {QStringLiteral("period_kepler"), QStringLiteral("period_meas"), QStringLiteral("ecc"),
@@ -352,7 +341,7 @@ std::optional<orva::Json> SatelliteOrbit::results() const {
         return x ? resultNumber(roundTo(decimals, *x)) : orva::Json(nullptr);
     };
     const std::optional<double> k = kepler3(o);
-    orva::Json r = labResultsHead(m_finished, m_time, m_events.distinctIds());
+    orva::Json r = resultsHead();
     r["altitude_km"] = m_params.number(QStringLiteral("altitude"));
     r["speed_factor"] = m_params.number(QStringLiteral("speed_factor"));
     r["v0_kms"] = labRound(o.v0 / 1000, 3);

@@ -3,9 +3,7 @@
 // point-mass gravity until it completes one revolution (its period measured against Kepler's
 // third law), crashes into the Earth or escapes.
 
-#include "lab3d/experiments/kit/lab_event_log.h"
-#include "lab3d/experiments/kit/lab_experiment.h"
-#include "lab3d/experiments/kit/lab_param_state.h"
+#include "lab3d/experiments/kit/mechanics_experiment.h"
 
 #include <QList>
 
@@ -34,7 +32,7 @@ struct SatelliteOrbitShape {
     double periodOrCircular() const { return period.value_or(circularPeriod); }
 };
 
-class SatelliteOrbit : public LabExperiment {
+class SatelliteOrbit : public MechanicsExperiment {
 public:
     static constexpr double GM = 3.986e14;         // m³/s²
     static constexpr double earthRadius = 6.371e6; // m
@@ -47,31 +45,14 @@ public:
     static SatelliteOrbitShape orbitOf(double altitudeKm, double speedFactor);
 
     QString slug() const override { return QStringLiteral("satellite-orbit"); }
-    models::LabCategory category() const override { return models::LabCategory::mechanics; }
     lab3d::StageStyle stage() const override { return lab3d::StageStyle::space; }
 
-    const QList<LabParam>& params() const override { return m_params.params(); }
-    const LabValues& values() const override { return m_params.values(); }
-    QSet<QString> applyParams(const orva::Json& values) override;
-    bool needsRestart() const override { return m_params.needsRestart(); }
-    bool needsRebuild() const override { return m_params.needsRebuild(); }
-
-    const QList<LabReadout>& readouts() const override { return m_readouts; }
     QStringList summaryReadoutKeys() const override;
-    const QList<LabChart>& charts() const override { return m_charts; }
-    const LabTable* table() const override { return nullptr; }
-    void performAction(const QString&) override {}
-    const LabScrubber* scrubber() const override { return nullptr; }
-    void scrubTo(double) override {}
 
-    double simTime() const override { return m_time; }
     // One revolution plays in 20 s at speed 1.
     double timeScale() const override { return m_timeScale; }
     void step(double dt) override;
-    bool isFinished() const override { return m_finished; }
     int currentStep() const override;
-    void reset() override { restart(); }
-    QList<LabEvent> drainEvents() override { return m_events.drain(); }
     std::optional<orva::Json> results() const override;
     QString stateSummary(const LabTranslate& translate) const override;
     QStringList defaultStepsAr() const override;
@@ -80,7 +61,6 @@ public:
     lab3d::CameraPreset cameraPreset() const override;
     lab3d::CameraPreset thumbnailCamera() const override;
     double thumbnailPreRollSeconds() const override;
-    void seedCosmetic(int) override {}
 
     void buildScene(lab3d::Scene3D& scene,
                     lab3d::MeshQuality quality = lab3d::MeshQuality::high) override;
@@ -102,14 +82,13 @@ public:
     const QList<double>& path() const { return m_path; }
 
 private:
-    void restart();
+    void restart() override;
     void updateAcceleration();
     void sample();
     void end();
     void updateReadouts();
     QString chartSummary(const LabTranslate& translate) const;
 
-    LabParamState m_params;
     SatelliteOrbitShape m_orbit;
     QString m_outcome = QStringLiteral("orbit");
     double m_timeScale = 1;
@@ -121,20 +100,15 @@ private:
     double m_ax = 0;
     double m_ay = 0;
     double m_r = 0;
-    double m_time = 0;
     // The swept angle is 2π·turns + the polar angle in (−π, π]; a turn is counted where the
     // satellite crosses the −x half-axis, so no arctangent is needed between crossings.
     int m_turns = 0;
     std::optional<double> m_measuredPeriod;
     bool m_ended = false;
-    bool m_finished = false;
     double m_sampleInterval = 1;
     double m_nextSample = 0;
     QList<double> m_path;
-    LabEventLog m_events;
 
-    QList<LabReadout> m_readouts;
-    QList<LabChart> m_charts;
     std::unique_ptr<SatelliteOrbitView> m_view;
 };
 

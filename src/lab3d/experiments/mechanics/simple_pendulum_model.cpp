@@ -14,13 +14,9 @@ namespace orva::experiments {
 namespace {
 
 constexpr double pi = std::numbers::pi;
-constexpr double subStep = 1.0 / 240;
-constexpr double sampleInterval = 1.0 / 30;
-constexpr double runLimit = 29.999999999;
-constexpr int seriesPoints = 900;
 
 // Readout indices, in display order.
-enum Readout { rTheta, rPeriod, rT0, rTTheory, rEc, rEp, rEm, rPeriods, rT };
+enum Readout { rTheta, rPeriod, rT0, rTTheory };
 // Series of the two charts.
 enum Chart { thetaChart, energyChart };
 
@@ -66,34 +62,14 @@ const QList<LabParam>& parameterList() {
 } // namespace
 
 SimplePendulum::SimplePendulum()
-    : m_params(parameterList(), {QStringLiteral("length"), QStringLiteral("mass")})
-    , m_readouts{mechanics::readout("theta", QStringLiteral("°"), 1, LabValueFormat::angle, true),
-                 mechanics::readout("period", QStringLiteral("s"), 3, LabValueFormat::fixed, true),
-                 mechanics::readout("t0", QStringLiteral("s"), 3, LabValueFormat::fixed),
-                 mechanics::readout("t_theory", QStringLiteral("s"), 3, LabValueFormat::fixed),
-                 mechanics::readout("ec", QStringLiteral("J"), 4, LabValueFormat::fixed),
-                 mechanics::readout("ep", QStringLiteral("J"), 4, LabValueFormat::fixed),
-                 mechanics::readout("em", QStringLiteral("J"), 4, LabValueFormat::fixed),
-                 mechanics::readout("periods", QString(), 0, LabValueFormat::integer),
-                 mechanics::readout("t", QString(), 2, LabValueFormat::duration)} {
-    const auto summary = [this](const LabTranslate& translate) { return chartSummary(translate); };
-    m_charts = {
-        LabChart{.id = QStringLiteral("theta"),
-                 .x = mechanics::timeAxis(10, true),
-                 .y = LabAxis{.label = QStringLiteral("θ"),
-                              .unit = QStringLiteral("°"),
-                              .min = -22,
-                              .max = 22},
-                 .series = {LabSeries(0xFF4278B1, LabSeriesStyle::line, seriesPoints)},
-                 .summary = summary},
-        LabChart{.id = QStringLiteral("energy"),
-                 .x = mechanics::timeAxis(10, true),
-                 .y = LabAxis{.label = QStringLiteral("E"), .unit = QStringLiteral("J"), .max = 1},
-                 .series = {LabSeries(0xFF0A8FE8, LabSeriesStyle::line, seriesPoints),
-                            LabSeries(0xFFF2650A, LabSeriesStyle::line, seriesPoints),
-                            LabSeries(0xFF0DA066, LabSeriesStyle::line, seriesPoints)},
-                 .summary = summary},
-    };
+    : OscillatorExperiment(
+          LabParamState(parameterList(), {QStringLiteral("length"), QStringLiteral("mass")}),
+          {mechanics::readout("theta", QStringLiteral("°"), 1, LabValueFormat::angle, true),
+           mechanics::readout("period", QStringLiteral("s"), 3, LabValueFormat::fixed, true),
+           mechanics::readout("t0", QStringLiteral("s"), 3, LabValueFormat::fixed),
+           mechanics::readout("t_theory", QStringLiteral("s"), 3, LabValueFormat::fixed)},
+          4) {
+    makeCharts(QStringLiteral("theta"), QStringLiteral("θ"), QStringLiteral("°"), 22);
     restart();
 }
 
@@ -123,10 +99,6 @@ lab3d::Vec3 SimplePendulum::bobPosition(double length, double theta) {
     return {r * std::sin(theta), pivotHeight(length) - r * std::cos(theta), 0};
 }
 
-QSet<QString> SimplePendulum::applyParams(const orva::Json& values) {
-    return m_params.apply(values);
-}
-
 QStringList SimplePendulum::summaryReadoutKeys() const {
     return {QStringLiteral("period"), QStringLiteral("t0"), QStringLiteral("t_theory"),
             QStringLiteral("periods")};
@@ -149,78 +121,26 @@ void SimplePendulum::restart() {
     m_tTheory = amplitudeCorrectedPeriod(m_length, m_g, m_theta0);
     m_e0 = m_mass * m_g * m_length * (1 - std::cos(m_theta0));
 
-    m_time = 0;
-    m_y = {m_theta0, 0};
-    m_periods.reset();
-    m_finished = false;
-    m_dampedOutRaised = false;
-    m_events.clear();
-    m_params.clearRestart();
-
-    mechanics::clearRun(m_charts);
+    beginRun(m_theta0);
     m_charts[thetaChart].y.min = -(theta0Deg + 2);
     m_charts[thetaChart].y.max = theta0Deg + 2;
     m_charts[energyChart].y.max = 1.1 * m_e0;
-
-    m_nextSample = 0;
-    sample();
-    updateReadouts();
+    firstSample();
     if (m_view)
         m_view->restart();
 }
 
-void SimplePendulum::step(double dt) {
-    // A duration that is not finite would never end the sub-step loop.
-    if (!(dt > 0) || !std::isfinite(dt))
-        return;
-    const int n = std::max(1, static_cast<int>(std::ceil(dt / subStep - 1e-9)));
-    const double h = dt / n;
-    const double t0 = m_time;
-    const auto rhs = [this](double, std::span<const double> y, std::span<double> out) {
-        out[0] = y[1];
-        out[1] = -m_gOverL * std::sin(y[0]) - m_bOverM * y[1];
-    };
-    for (int i = 0; i < n; ++i) {
-        const double thetaA = m_y[0];
-        const double omegaA = m_y[1];
-        const double t = t0 + i * h;
-        rk4Step(m_y, rhs, m_scratch, t, h);
-        const double thetaB = m_y[0];
-        const double omegaB = m_y[1];
-        if (thetaA < 0 && thetaB >= 0)
-            onUpwardCrossing(t + (-thetaA) * h / (thetaB - thetaA));
-        if (omegaA != 0 && omegaA * omegaB <= 0) {
-            const double amplitude = std::max(std::abs(thetaA), std::abs(thetaB));
-            if (!m_dampedOutRaised && m_damping > 0 && amplitude < pi / 180) {
-                m_dampedOutRaised = true;
-                m_events.raise({QStringLiteral("damped_out"), {}, LabEventLevel::warning});
-            }
-        }
-    }
-    m_time = t0 + dt;
-    if (!m_finished && (m_periods.count() >= 10 || m_time >= runLimit)) {
-        m_finished = true;
-        m_events.raise({QStringLiteral("finished"), {}, LabEventLevel::success});
-    }
-    sample();
-    updateReadouts();
+double SimplePendulum::subStep() const {
+    return 1.0 / 240;
 }
 
-void SimplePendulum::onUpwardCrossing(double time) {
-    const std::optional<double> period = m_periods.cross(time);
-    if (!period)
-        return;
-    if (m_periods.count() == 1) {
-        m_events.raise({QStringLiteral("period_measured"),
-                        {{QStringLiteral("T"), LabFormat::fixed(3, *period)},
-                         {QStringLiteral("T0"), LabFormat::fixed(3, m_t0)}},
-                        LabEventLevel::info});
-    }
-    if (m_periods.count() == 10) {
-        m_events.raise({QStringLiteral("ten_periods"),
-                        {{QStringLiteral("T"), LabFormat::fixed(3, m_periods.sum() / 10)}},
-                        LabEventLevel::success});
-    }
+void SimplePendulum::derivatives(std::span<const double> y, std::span<double> out) const {
+    out[0] = y[1];
+    out[1] = -m_gOverL * std::sin(y[0]) - m_bOverM * y[1];
+}
+
+bool SimplePendulum::dampedOut(double amplitude) const {
+    return m_damping > 0 && amplitude < pi / 180;
 }
 
 double SimplePendulum::kinetic() const {
@@ -232,47 +152,15 @@ double SimplePendulum::potential() const {
     return m_mass * m_g * m_length * (1 - std::cos(m_y[0]));
 }
 
-void SimplePendulum::sample() {
-    if (m_time < m_nextSample - 1e-9)
-        return;
-    const double ec = kinetic();
-    const double ep = potential();
-    m_charts[thetaChart].series[0].add(m_time, m_y[0] * 180 / pi);
-    QList<LabSeries>& energy = m_charts[energyChart].series;
-    energy[0].add(m_time, ec);
-    energy[1].add(m_time, ep);
-    energy[2].add(m_time, ec + ep);
-    m_nextSample += sampleInterval;
-    if (m_nextSample <= m_time)
-        m_nextSample = m_time + sampleInterval;
-    mechanics::growTimeAxes(m_charts, m_time);
+double SimplePendulum::plottedPosition() const {
+    return m_y[0] * 180 / pi;
 }
 
-void SimplePendulum::updateReadouts() {
-    const double ec = kinetic();
-    const double ep = potential();
+void SimplePendulum::updateStateReadouts() {
     m_readouts[rTheta].value = m_y[0] * 180 / pi;
     m_readouts[rPeriod].value = m_periods.mean();
     m_readouts[rT0].value = m_t0;
     m_readouts[rTTheory].value = m_tTheory;
-    m_readouts[rEc].value = ec;
-    m_readouts[rEp].value = ep;
-    m_readouts[rEm].value = ec + ep;
-    m_readouts[rPeriods].value = m_periods.count();
-    m_readouts[rT].value = m_time;
-}
-
-int SimplePendulum::currentStep() const {
-    if (m_finished)
-        return 3;
-    if (!(m_time > 0))
-        return 0;
-    return m_time < 0.5 ? 1 : 2;
-}
-
-QString SimplePendulum::periodText() const {
-    const std::optional<double> mean = m_periods.mean();
-    return mean ? LabFormat::fixed(3, *mean) : LabFormat::dash;
 }
 
 QString SimplePendulum::stateSummary(const LabTranslate& translate) const {
@@ -281,24 +169,15 @@ QString SimplePendulum::stateSummary(const LabTranslate& translate) const {
                       {QStringLiteral("T"), periodText()}});
 }
 
-QString SimplePendulum::chartSummary(const LabTranslate& translate) const {
-    return translate(
-        QStringLiteral("lab.simple-pendulum.summary.chart"),
-        {{QStringLiteral("T"), periodText()}, {QStringLiteral("T0"), LabFormat::fixed(3, m_t0)}});
-}
-
 std::optional<orva::Json> SimplePendulum::results() const {
-    orva::Json r = labResultsHead(m_finished, m_time, m_events.distinctIds());
+    orva::Json r = resultsHead();
     r["length"] = m_length;
     r["theta0"] = m_params.number(QStringLiteral("theta0"));
     r["mass"] = m_mass;
     r["gravity"] = core::toStdString(m_gravityKey);
     r["g"] = m_g;
     r["damping"] = m_damping;
-    r["t0_s"] = labRound(m_t0, 4);
-    const std::optional<double> mean = m_periods.mean();
-    r["period_s"] = mean ? orva::Json(labRound(*mean, 4)) : orva::Json(nullptr);
-    r["periods"] = m_periods.count();
+    writePeriods(r);
     r["em0_j"] = labRound(m_e0, 5);
     r["em_final_j"] = labRound(kinetic() + potential(), 5);
     return r;

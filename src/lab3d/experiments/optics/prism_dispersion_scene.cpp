@@ -32,11 +32,6 @@ Vec3 onBench(const QPointF& p, double y = benchY) {
     return {p.x(), y, p.y()};
 }
 
-quint32 withOpacity(quint32 color, double opacity) {
-    const auto alpha = static_cast<quint32>(std::lround(std::clamp(opacity, 0.0, 1.0) * 255));
-    return (alpha << 24) | (color & 0x00FFFFFFU);
-}
-
 } // namespace
 
 void PrismDispersion::buildScene(Scene3D& scene, MeshQuality quality) {

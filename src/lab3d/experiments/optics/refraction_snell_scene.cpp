@@ -63,11 +63,6 @@ MeshPtr halfDisc(double side) {
     return MeshBuilder::extrude(polygon, 0.4);
 }
 
-quint32 withOpacity(quint32 color, double opacity) {
-    const auto alpha = static_cast<quint32>(std::lround(std::clamp(opacity, 0.0, 1.0) * 255));
-    return (alpha << 24) | (color & 0x00FFFFFFU);
-}
-
 } // namespace
 
 void RefractionSnell::buildScene(Scene3D& scene, MeshQuality quality) {
