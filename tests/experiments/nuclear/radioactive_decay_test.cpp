@@ -4,6 +4,7 @@
 #include "lab3d/experiments/nuclear/radioactive_decay_model.h"
 
 #include "experiments/kit/circuit_test_support.h"
+#include "experiments/kit/drawn_test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -189,6 +190,13 @@ TEST(RadioactiveDecay, SceneDrawsAtMostFourHundredNucleiAndStreaksOnDecay) {
     base.updateScene(0);
     EXPECT_EQ(nuclei.colors[0], 0U);
     EXPECT_TRUE(ExperimentRegistry::supports(u"radioactive-decay"));
+}
+
+TEST(RadioactiveDecay, SceneShowsItsApparatus) {
+    const DrawnShot shots[] = {
+        {"decay_half", "radioactive-decay", [](LabExperiment& e) { e.stepFor(e.timeScale() * 5); }},
+    };
+    expectApparatusShows(shots, 10);
 }
 
 } // namespace

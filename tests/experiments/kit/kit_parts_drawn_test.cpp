@@ -1,17 +1,12 @@
-// Renders every kit part standing on the bench into kit_renders/<name>.png under the working
-// folder (the test build folder under ctest), so the shapes can be looked at, and checks that
-// each part really shows up against the empty bench.
+// Every kit part standing on the bench really shows up against the empty bench, in either
+// brightness.
 
-#include "lab3d/engine/lab_renderer.h"
-#include "lab3d/engine/orbit_camera.h"
+#include "experiments/kit/drawn_test_support.h"
 #include "lab3d/engine/scene.h"
 #include "lab3d/experiments/kit/furniture.h"
 #include "lab3d/experiments/kit/glassware.h"
 #include "lab3d/experiments/kit/lab_kit.h"
 #include "lab3d/experiments/kit/optics_kit.h"
-
-#include <QDir>
-#include <QImage>
 
 #include <gtest/gtest.h>
 
@@ -23,11 +18,11 @@
 
 using namespace orva::lab3d;
 using namespace orva::experiments;
+using namespace orva::experiments::test;
 
 namespace {
 
-constexpr int width = 480;
-constexpr int height = 360;
+constexpr QSize frameSize(480, 360);
 constexpr auto high = MeshQuality::high;
 
 void growBounds(const SceneNode& node, const Mat4& parent, Aabb& box) {
@@ -66,27 +61,6 @@ CameraPreset framing(const Scene3D& scene) {
             .pitchDeg = 18,
             .distance = 1.15 * radius / std::sin(fov / 2 * std::numbers::pi / 180),
             .fovDeg = fov};
-}
-
-QImage render(const Scene3D& scene, const CameraPreset& preset, Brightness brightness) {
-    QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
-    image.fill(0);
-    LabRenderer renderer;
-    OrbitCamera camera(preset);
-    renderer.render(image, QSizeF(width, height), scene, camera, brightness, {});
-    return image;
-}
-
-int differingPixels(const QImage& a, const QImage& b) {
-    int count = 0;
-    for (int y = 0; y < a.height(); ++y) {
-        const auto* ra = reinterpret_cast<const quint32*>(a.constScanLine(y));
-        const auto* rb = reinterpret_cast<const quint32*>(b.constScanLine(y));
-        for (int x = 0; x < a.width(); ++x) {
-            count += ra[x] != rb[x] ? 1 : 0;
-        }
-    }
-    return count;
 }
 
 struct Piece {
@@ -155,9 +129,7 @@ const Piece pieces[] = {
 
 } // namespace
 
-TEST(KitRenderAid, EveryPartShowsOnTheBench) {
-    const QDir out(QDir::current().filePath(QStringLiteral("kit_renders")));
-    ASSERT_TRUE(QDir().mkpath(out.path()));
+TEST(KitParts, EveryPartShowsOnTheBench) {
     for (const Piece& piece : pieces) {
         SCOPED_TRACE(piece.name);
         Scene3D scene;
@@ -170,12 +142,11 @@ TEST(KitRenderAid, EveryPartShowsOnTheBench) {
         for (const Brightness brightness : {Brightness::light, Brightness::dark}) {
             LabKit::applyBrightness(scene, brightness);
             LabKit::applyBrightness(bench, brightness);
-            const QImage image = render(scene, preset, brightness);
-            const QLatin1String suffix(brightness == Brightness::dark ? "_dark" : "");
-            EXPECT_TRUE(image.save(out.filePath(QLatin1String(piece.name) + suffix + ".png")));
+            SCOPED_TRACE(brightness == Brightness::dark ? "dark" : "light");
+            const QImage image = renderFrame(scene, preset, frameSize, brightness);
             // At least 1 % of the picture is apparatus rather than bench.
-            EXPECT_GT(differingPixels(image, render(bench, preset, brightness)),
-                      width * height / 100);
+            EXPECT_GT(differingPixels(image, renderFrame(bench, preset, frameSize, brightness)),
+                      frameSize.width() * frameSize.height() / 100);
         }
     }
 }

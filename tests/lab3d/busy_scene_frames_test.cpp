@@ -1,12 +1,12 @@
-// A test aid: renders one busy scene for every stage and brightness and writes the frames as
-// PNG files into the build folder (lab3d_gallery/), so that a person can look at them.
+// One busy scene (meshes, edges, lines, dashed and fading polylines, particles, every label
+// style) on every stage and in both brightnesses: it draws, and a second frame of the same
+// scene comes out the same to the pixel.
 #include "lab3d/engine/lab_renderer.h"
 #include "lab3d/engine/mesh_builder.h"
 #include "lab3d/engine/orbit_camera.h"
 #include "lab3d/engine/overlays.h"
 #include "lab3d/engine/scene.h"
 
-#include <QDir>
 #include <QImage>
 
 #include <gtest/gtest.h>
@@ -90,9 +90,7 @@ void buildScene(Scene3D& scene) {
 
 } // namespace
 
-TEST(LabGallery, RendersEveryStageAndBrightnessToPng) {
-    const QString dir = QStringLiteral(ORVA_LAB3D_GALLERY_DIR);
-    ASSERT_TRUE(QDir().mkpath(dir));
+TEST(BusySceneFrames, EveryStageAndBrightnessDrawsTheSameFrameTwice) {
     const struct {
         StageStyle stage;
         const char* name;
@@ -121,10 +119,6 @@ TEST(LabGallery, RendersEveryStageAndBrightnessToPng) {
             again.fill(Qt::transparent);
             renderer.render(again, QSizeF(400, 300), scene, camera, b, {}, options);
             EXPECT_EQ(img, again) << s.name;
-            const QString file =
-                QStringLiteral("%1/%2_%3.png")
-                    .arg(dir, QLatin1String(s.name), b == Brightness::light ? "light" : "dark");
-            EXPECT_TRUE(img.save(file)) << file.toStdString();
         }
     }
 }

@@ -1,17 +1,11 @@
-// Renders the chemistry and heat benches through their run cameras into
-// chemistry_renders/<name>.png under the working folder (the test build folder under ctest), so
-// the apparatus can be looked at, and checks that it shows up against the bare floor.
+// The chemistry and heat benches, played on a little and seen through their run cameras, show
+// their apparatus against the bare floor.
 
 #include "chemistry_test_support.h"
 #include "core/json/json.h"
-#include "lab3d/engine/lab_renderer.h"
-#include "lab3d/engine/orbit_camera.h"
-#include "lab3d/engine/scene.h"
+#include "experiments/kit/drawn_test_support.h"
 #include "lab3d/experiments/kit/lab_kit.h"
 #include "lab3d/experiments/kit/registry.h"
-
-#include <QDir>
-#include <QImage>
 
 #include <gtest/gtest.h>
 
@@ -19,31 +13,11 @@
 
 using namespace orva::lab3d;
 using namespace orva::experiments;
+using namespace orva::experiments::test;
 
 namespace {
 
-constexpr int width = 640;
-constexpr int height = 420;
-
-QImage render(const Scene3D& scene, const CameraPreset& preset) {
-    QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
-    image.fill(0);
-    LabRenderer renderer;
-    OrbitCamera camera(preset);
-    renderer.render(image, QSizeF(width, height), scene, camera, Brightness::light, {});
-    return image;
-}
-
-int differingPixels(const QImage& a, const QImage& b) {
-    int count = 0;
-    for (int y = 0; y < a.height(); ++y) {
-        const auto* ra = reinterpret_cast<const quint32*>(a.constScanLine(y));
-        const auto* rb = reinterpret_cast<const quint32*>(b.constScanLine(y));
-        for (int x = 0; x < a.width(); ++x)
-            count += ra[x] != rb[x] ? 1 : 0;
-    }
-    return count;
-}
+constexpr QSize frameSize(640, 420);
 
 struct Shot {
     const char* name;
@@ -78,16 +52,12 @@ const Shot shots[] = {
      }},
 };
 
-} // namespace
-
-TEST(ChemistryRenderAid, EveryBenchShowsItsApparatus) {
-    const QDir out(QDir::current().filePath(QStringLiteral("chemistry_renders")));
-    ASSERT_TRUE(QDir().mkpath(out.path()));
+TEST(ChemistryScenes, EveryBenchShowsItsApparatus) {
     for (const Shot& shot : shots) {
         SCOPED_TRACE(shot.name);
         const auto experiment = ExperimentRegistry::create(QString::fromLatin1(shot.slug));
         ASSERT_TRUE(experiment);
-        experiment->applyParams(test::defaultsWith(*experiment));
+        experiment->applyParams(defaultsWith(*experiment));
         experiment->reset();
         Scene3D scene;
         experiment->buildScene(scene);
@@ -97,12 +67,14 @@ TEST(ChemistryRenderAid, EveryBenchShowsItsApparatus) {
             experiment->updateScene(1.0 / 60);
         }
         LabKit::applyBrightness(scene, Brightness::light);
-        const QImage image = render(scene, experiment->cameraPreset());
-        EXPECT_TRUE(image.save(out.filePath(QLatin1String(shot.name) + ".png")));
+        const QImage image = renderFrame(scene, experiment->cameraPreset(), frameSize);
 
         Scene3D bench;
         LabKit::floor(bench);
-        EXPECT_GT(differingPixels(image, render(bench, experiment->cameraPreset())),
-                  width * height / 20); // the titration stand is tall and stands far off
+        // The titration stand is tall and stands far off.
+        EXPECT_GT(differingPixels(image, renderFrame(bench, experiment->cameraPreset(), frameSize)),
+                  frameSize.width() * frameSize.height() / 20);
     }
 }
+
+} // namespace
