@@ -2,7 +2,7 @@
 
 #include "content_fixture.h"
 
-#include "lab3d/experiments/registry.h"
+#include "lab3d/experiments/kit/registry.h"
 #include "models/app_link.h"
 #include "models/content_block.h"
 #include "models/lab_category.h"

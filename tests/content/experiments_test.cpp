@@ -4,7 +4,7 @@
 
 #include "content_fixture.h"
 
-#include "lab3d/experiments/registry.h"
+#include "lab3d/experiments/kit/registry.h"
 
 #include <gtest/gtest.h>
 
