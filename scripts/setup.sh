@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that the build, the tests and the app need.
-# Idempotent and quiet when everything is already there.
+# Installs the Debian packages that the build, the tests and the app need, and any further
+# packages named as arguments. Idempotent and quiet when everything is already there.
 set -euo pipefail
 
 PACKAGES=(
@@ -10,6 +10,7 @@ PACKAGES=(
     libgtest-dev libgmock-dev googletest libbenchmark-dev
     fonts-noto-core fonts-noto-ui-core fonts-lmodern
 )
+PACKAGES+=("$@")
 
 missing=()
 for pkg in "${PACKAGES[@]}"; do

@@ -236,14 +236,15 @@ TEST_F(FutureProviderTest, ContainerGoingAwayEndsPendingWaitsCleanly) {
     bool disposedSeen = false;
     {
         ProviderContainer container({}, &clock);
-        auto awaiter = [&]() -> QCoro::Task<void> {
+        // Capture-less: the closure ends before the container, whose end resumes the coroutine.
+        auto awaiter = [](ProviderContainer& c, bool& seen) -> QCoro::Task<void> {
             try {
-                co_await container.future(loadProvider);
+                co_await c.future(loadProvider);
             } catch (const ProviderDisposedError&) {
-                disposedSeen = true;
+                seen = true;
             }
         };
-        awaiter();
+        awaiter(container, disposedSeen);
     }
     EXPECT_TRUE(disposedSeen);
     clock.advance(1s); // the computation ends into nothing

@@ -1,4 +1,4 @@
-#include "core/util/sm2.h"
+#include "core/study/sm2.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "core/util/sm2.h"
+#include "core/study/sm2.h"
 
 #include "core/util/local_day.h"
 

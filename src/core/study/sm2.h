@@ -2,7 +2,7 @@
 // The SM-2 schedule of one flashcard: a pure function of (state, grade, now). Cards fall due
 // at the start of a local day; a card answered "again" comes back after 10 minutes.
 
-#include "core/util/flashcard_grade.h"
+#include "core/study/flashcard_grade.h"
 
 #include <QDateTime>
 
