@@ -41,7 +41,7 @@ QList<Formula> allFormulas(QStringList& strayDollars) {
             const bool display = match.capturedLength(1) > 0;
             QString tex = (display ? match.captured(1) : match.captured(2)).trimmed();
             tex.replace(QChar(0), u'$');
-            formulas.append({where, tex, display ? MathStyle::Display : MathStyle::Text});
+            formulas.append({where, tex, display ? MathStyle::display : MathStyle::text});
         }
         // A dollar left outside every span would show literally.
         if (QString(text).remove(mathSpans()).contains(u'$'))
@@ -54,7 +54,7 @@ QList<Formula> allFormulas(QStringList& strayDollars) {
                           return;
                       for (const char* key : {"latex", "tex", "equation", "text"})
                           if (o.contains(key) && !o[key].is_null()) {
-                              formulas.append({where, qs(o[key]), MathStyle::Display, true});
+                              formulas.append({where, qs(o[key]), MathStyle::display, true});
                               break;
                           }
                   });
@@ -68,8 +68,8 @@ TEST(ContentTex, EveryFormulaSets) {
     const QList<Formula> formulas = allFormulas(strayDollars);
     // Texts use both spans, and there are formula blocks.
     for (const auto& [style, block] :
-         {std::pair{MathStyle::Text, false}, std::pair{MathStyle::Display, false},
-          std::pair{MathStyle::Display, true}})
+         {std::pair{MathStyle::text, false}, std::pair{MathStyle::display, false},
+          std::pair{MathStyle::display, true}})
         EXPECT_TRUE(std::any_of(formulas.begin(), formulas.end(), [&](const Formula& f) {
             return f.style == style && f.block == block;
         }));
