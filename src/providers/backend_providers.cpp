@@ -14,6 +14,7 @@
 #include "core/storage/secure_store.h"
 #include "core/util/debouncer.h"
 #include "data/activity_journal.h"
+#include "data/demo/demo_physics_api.h"
 #include "data/download_manager.h"
 #include "data/http_physics_api.h"
 #include "data/journaling_physics_api.h"
@@ -26,7 +27,6 @@
 
 #include <QDebug>
 
-#include <stdexcept>
 #include <tuple>
 
 namespace orva::providers {
@@ -218,12 +218,32 @@ const state::Provider<std::shared_ptr<data::PhysicsApi>>
                                    *clock, *store, currentUserId(container, alive)),
                                store);
 
+        const auto onMaintenance = [&container, alive](std::optional<QString> message) {
+            if (*alive)
+                container.notifierHandle(maintenanceNoticeProvider)
+                    ->set(MaintenanceNotice{std::move(message)});
+        };
+
         auto client = ref.watch(apiClientProvider);
         if (!client) {
-            // The offline demo backend is chosen here once it exists.
-            throw std::runtime_error(
-                "No service address is set (ORVA_API_BASE_URL is empty), and this build has no "
-                "offline backend");
+            // No service address: the offline demo backend plays the service.
+            auto bundle = ref.watch(assetBundleProvider);
+            data::DemoPhysicsApiDependencies deps;
+            deps.appVersion = ref.watch(appVersionProvider);
+            deps.bundle = bundle;
+            deps.clock = clock;
+            deps.localeCode = [&container, alive] {
+                return *alive ? languageCode(container.read(localeProvider)) : QStringLiteral("ar");
+            };
+            deps.onMaintenance = onMaintenance;
+            deps.onSessionEnded = [&container, alive](core::ApiException reason) {
+                return endSession(container, alive, std::move(reason));
+            };
+            deps.localStore = store.get();
+            auto backend =
+                keeping(std::make_shared<data::DemoPhysicsApi>(std::move(deps)), store, bundle);
+            return std::make_shared<data::JournalingPhysicsApi>(std::move(backend),
+                                                                std::move(journal));
         }
 
         auto debouncer = std::make_shared<core::Debouncer>(*clock, outboxFlushDelay);
@@ -246,11 +266,7 @@ const state::Provider<std::shared_ptr<data::PhysicsApi>>
             if (*alive)
                 report(online);
         };
-        deps.onMaintenance = [&container, alive](std::optional<QString> message) {
-            if (*alive)
-                container.notifierHandle(maintenanceNoticeProvider)
-                    ->set(MaintenanceNotice{std::move(message)});
-        };
+        deps.onMaintenance = onMaintenance;
         deps.deviceId = [ids] { return resolveDeviceId(ids); };
         deps.clock = clock;
         deps.userId = currentUserId(container, alive);
@@ -260,10 +276,17 @@ const state::Provider<std::shared_ptr<data::PhysicsApi>>
     });
 
 const state::Provider<std::shared_ptr<data::DemoControls>>
-    demoControlsProvider([](Ref&) -> std::shared_ptr<data::DemoControls> {
-        // The demo backend's controls, taken from the decorator's inner backend, come with that
-        // backend; the service backend has none.
-        return nullptr;
+    demoControlsProvider([](Ref& ref) -> std::shared_ptr<data::DemoControls> {
+        // The controls come with the demo backend inside the decorator and keep it alive; the
+        // service backend has none.
+        auto backend = ref.watch(physicsApiProvider);
+        std::shared_ptr<data::PhysicsApi> inner = backend;
+        if (const auto journaling = std::dynamic_pointer_cast<data::JournalingPhysicsApi>(backend))
+            inner = journaling->inner;
+        auto* demo = dynamic_cast<data::DemoPhysicsApi*>(inner.get());
+        if (!demo)
+            return nullptr;
+        return std::shared_ptr<data::DemoControls>(inner, &demo->controls());
     });
 
 const state::StateProvider<std::optional<MaintenanceNotice>>

@@ -12,6 +12,7 @@
 #include "core/storage/secure_store.h"
 #include "core/time/manual_clock.h"
 #include "data/activity_journal.h"
+#include "data/demo/demo_physics_api.h"
 #include "data/download_manager.h"
 #include "data/http_physics_api.h"
 #include "data/journaling_physics_api.h"
@@ -113,17 +114,16 @@ TEST_F(BackendProvidersTest, WithAnAddressTheBackendIsOneJournalOverTheHttpBacke
     EXPECT_EQ(journaling->journal->userId(), 12);
 }
 
-TEST_F(BackendProvidersTest, WithoutAnAddressThereIsNoClientAndNothingIsSent) {
+TEST_F(BackendProvidersTest, WithoutAnAddressTheDemoBackendPlaysTheServiceAndNothingIsSent) {
     start(QString());
     EXPECT_FALSE(container->read(apiClientProvider));
     EXPECT_TRUE(container->read(downloadManagerProvider));
-    EXPECT_FALSE(container->read(demoControlsProvider));
-    try {
-        api();
-        ADD_FAILURE() << "a backend without a service address";
-    } catch (const std::runtime_error& e) {
-        EXPECT_TRUE(QString::fromUtf8(e.what()).startsWith(u"No service address is set"));
-    }
+    const auto backend = api();
+    const auto journaling = std::dynamic_pointer_cast<data::JournalingPhysicsApi>(backend);
+    ASSERT_TRUE(journaling);
+    auto* demo = dynamic_cast<data::DemoPhysicsApi*>(journaling->inner.get());
+    ASSERT_TRUE(demo);
+    EXPECT_EQ(container->read(demoControlsProvider).get(), &demo->controls());
 
     signIn(5);
     runTask(container->read(outboxProvider)

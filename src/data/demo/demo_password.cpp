@@ -32,15 +32,6 @@ bool sameBytes(QByteArrayView a, QByteArrayView b) {
     return diff == 0;
 }
 
-bool isLegacyForm(const QString& stored) {
-    if (stored.size() != 64)
-        return false;
-    for (const QChar c : stored)
-        if (!((c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f')))
-            return false;
-    return true;
-}
-
 bool matchesPbkdf2(const QString& stored, const QString& password) {
     const QStringList parts = stored.split(u'$');
     if (parts.size() != 4 || parts[0] != kScheme)
@@ -59,6 +50,15 @@ bool matchesPbkdf2(const QString& stored, const QString& password) {
 }
 
 } // namespace
+
+bool isLegacyDemoPasswordDigest(const QString& stored) {
+    if (stored.size() != 64)
+        return false;
+    for (const QChar c : stored)
+        if (!((c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f')))
+            return false;
+    return true;
+}
 
 QString sha256Hex(QByteArrayView bytes) {
     return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
@@ -82,7 +82,7 @@ QString demoPasswordDigest(const QString& password, const DemoPasswordSettings& 
 
 bool demoPasswordMatches(const QString& stored, const QString& email, const QString& password,
                          const DemoPasswordSettings& settings) {
-    if (isLegacyForm(stored))
+    if (isLegacyDemoPasswordDigest(stored))
         return sameBytes(
             stored.toLatin1(),
             legacyDemoPasswordDigest(email, password, settings.legacySaltPrefix).toLatin1());

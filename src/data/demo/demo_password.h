@@ -22,6 +22,9 @@ QString sha256Hex(QByteArrayView bytes);
 QString legacyDemoPasswordDigest(const QString& email, const QString& password,
                                  const QString& saltPrefix);
 
+// Whether `stored` has the older unsalted form (64 lower-case hexadecimal digits).
+bool isLegacyDemoPasswordDigest(const QString& stored);
+
 // A new digest with a fresh random salt:
 // "pbkdf2_sha256$<iterations>$<salt, base64>$<key, base64>".
 QString demoPasswordDigest(const QString& password, const DemoPasswordSettings& settings = {});

@@ -92,6 +92,7 @@ DemoSeed::LoadResult DemoSeed::read(const core::AssetBundle& bundle, Now clock) 
     const std::optional<Json> manifest = decodeDemoJson(*manifestBytes);
     const QList<Json> entries =
         manifest ? core::asMapList(core::field(*manifest, "files")) : QList<Json>();
+    bool complete = manifest && manifest->is_object() && core::field(*manifest, "files").is_array();
 
     QStringList warnings;
     QHash<QString, Json> files;
@@ -101,11 +102,13 @@ DemoSeed::LoadResult DemoSeed::read(const core::AssetBundle& bundle, Now clock) 
         const auto bytes = key ? bundle.tryLoad(*key) : std::nullopt;
         if (!bytes) {
             warnings.append(QStringLiteral("missing file: ") + path);
+            complete = false;
             continue;
         }
         auto content = decodeDemoJson(*bytes);
         if (!content) {
             warnings.append(QStringLiteral("invalid JSON: ") + path);
+            complete = false;
             continue;
         }
         hash.add(*bytes);
@@ -115,7 +118,7 @@ DemoSeed::LoadResult DemoSeed::read(const core::AssetBundle& bundle, Now clock) 
     DemoSeedBuilder builder(entries, std::move(files), std::move(clock), hash.hex(),
                             std::move(warnings));
     DemoSeed seed = builder.build();
-    return {std::move(seed), builder.warnings()};
+    return {std::move(seed), builder.warnings(), complete};
 }
 
 QCoro::Task<DemoSeed> DemoSeed::load(const core::AssetBundle& bundle, Now clock) {

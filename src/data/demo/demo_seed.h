@@ -110,6 +110,9 @@ private:
 struct DemoSeed::LoadResult {
     DemoSeed seed;
     QStringList warnings;
+    // False when the manifest was missing or unreadable, or a file it lists could not be read
+    // or decoded: the seed then lacks content it should have.
+    bool complete = false;
 };
 
 } // namespace orva::data

@@ -45,6 +45,10 @@ QString DemoStore::userKey(const QString& kind, qint64 userId) {
     return prefix + kind + u'.' + QString::number(userId);
 }
 
+QString DemoStore::subjectsKey(qint64 userId) {
+    return userKey(QStringLiteral("subjects"), userId);
+}
+
 QList<Json> DemoStore::readList(const QString& key) const {
     const auto stored = m_store->getJson(key);
     return stored ? core::asMapList(*stored) : QList<Json>{};
@@ -107,6 +111,8 @@ QCoro::Task<> DemoStore::deleteUser(qint64 id) {
     co_await m_store->setJson(usersKey, kept);
     for (const QString& kind : perUserKinds())
         co_await m_store->remove(userKey(kind, id));
+    // A later account never reuses the id, but the choice is the pupil's and goes with them.
+    co_await m_store->remove(subjectsKey(id));
     if (sessionUserId() == id)
         co_await m_store->remove(sessionKey);
 }

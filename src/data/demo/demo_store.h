@@ -32,6 +32,8 @@ public:
     static const QStringList& perUserKinds();
     // "demo.<kind>.<userId>"
     static QString userKey(const QString& kind, qint64 userId);
+    // "demo.subjects.<userId>": the subjects the pupil chose.
+    static QString subjectsKey(qint64 userId);
 
     explicit DemoStore(core::LocalStore& store)
         : m_store(&store) {}
@@ -54,7 +56,7 @@ public:
     std::optional<Json> userByEmail(const QString& email) const;
     // Replaces the record of the same id (or appends it); it always ends up last.
     QCoro::Task<> saveUser(Json record);
-    // Removes the account, its per-user records and its session (the subject choice stays).
+    // Removes the account, its per-user records, its subject choice and its session.
     QCoro::Task<> deleteUser(qint64 id);
 
     std::optional<qint64> sessionUserId() const;

@@ -129,19 +129,21 @@ TEST_F(DemoStoreTest, DeleteUserRemovesTheAccountItsRecordsAndItsSession) {
         seedJson(DemoStore::userKey(kind, 2), "{}");
     }
     seedJson("demo.subjects.1", "[1]");
+    seedJson("demo.subjects.2", "[1]");
     prefs.seed(DemoStore::sessionKey, qint64(1));
 
     runTask(store.deleteUser(2)); // someone else: the session stays
     EXPECT_EQ(userIds(), QList<qint64>{1});
     EXPECT_EQ(store.sessionUserId(), 1);
     EXPECT_TRUE(prefs.keysWithPrefix("demo.attempts.").contains("demo.attempts.1"));
+    EXPECT_EQ(prefs.keysWithPrefix("demo.subjects."), QStringList{"demo.subjects.1"});
 
     runTask(store.deleteUser(1));
     EXPECT_TRUE(userIds().isEmpty());
     EXPECT_FALSE(store.sessionUserId());
     QStringList left = prefs.keysWithPrefix("demo.");
     left.sort();
-    EXPECT_EQ(left, (QStringList{"demo.subjects.1", "demo.users"}));
+    EXPECT_EQ(left, QStringList{"demo.users"}); // the subject choice goes with the account
 }
 
 TEST_F(DemoStoreTest, SessionFingerprintAndGoogleFlag) {

@@ -1,0 +1,103 @@
+#pragma once
+// The offline backend: plays the service over the seeded content and local accounts kept in
+// the preference store. Nothing is read until the first call. Operations not played yet
+// answer notFound, like a service without that route.
+
+#include "core/network/api_exception.h"
+#include "data/demo/demo_auth.h"
+#include "data/demo/demo_controls.h"
+#include "data/not_found_physics_api.h"
+
+#include <functional>
+#include <memory>
+
+namespace orva::core {
+class AssetBundle;
+class LocalStore;
+class TimeSource;
+} // namespace orva::core
+
+namespace orva::data {
+
+class DemoFrame;
+
+struct DemoPhysicsApiDependencies {
+    QString appVersion;
+    // Source of the seed; none: the application's root bundle.
+    std::shared_ptr<const core::AssetBundle> bundle;
+    // "Now" and the timers of the fixed latency; none: the system clock.
+    core::TimeSource* clock = nullptr;
+    // The interface language ("ar", "fr" or "en"), asked once per call.
+    std::function<QString()> localeCode;
+    // Told of a maintenance failure, with its message.
+    std::function<void(std::optional<QString>)> onMaintenance;
+    // Told when an authenticated operation finds the session gone.
+    std::function<QCoro::Task<void>(core::ApiException)> onSessionEnded;
+    core::LocalStore* localStore = nullptr; // required; holds every piece of demo state
+    DemoAccountSettings accounts;
+    // The video service's image host of lesson thumbnails.
+    QString videoImageHost = QStringLiteral("https://img.youtube.com");
+};
+
+class DemoPhysicsApi final : public NotFoundPhysicsApi {
+public:
+    explicit DemoPhysicsApi(DemoPhysicsApiDependencies dependencies);
+    ~DemoPhysicsApi() override;
+
+    // The reset handle of the settings screen; lives as long as this backend.
+    DemoControls& controls();
+    DemoFrame& frame() { return *m_frame; }
+
+    Task<void> reportUsage(qint64 seconds, bool newSession) override;
+    Task<void> forgetOffline(OfflineItemKind kind, qint64 id,
+                             std::optional<qint64> lessonId) override;
+
+    // Accounts.
+    Task<AuthResult> login(QString email, QString password) override;
+    Task<AuthResult> registerAccount(RegisterRequest request) override;
+    Task<AuthResult> loginWithDevice(DeviceLoginRequest request) override;
+    Task<AuthResult> loginWithGoogle(QString idToken) override;
+    Task<std::chrono::seconds> forgotPassword(QString email) override;
+    Task<void> verifyResetCode(QString email, QString code) override;
+    Task<AuthResult> resetPassword(QString email, QString code, QString password,
+                                   QString confirmation) override;
+    Task<void> logout() override;
+    Task<void> logoutAll() override;
+    Task<AppUser> me() override;
+    Task<AppUser> updateMe(UpdateMeRequest request) override;
+    Task<void> changePassword(std::optional<QString> currentPassword, QString password,
+                              QString confirmation) override;
+    Task<void> deleteAccount(std::optional<QString> password) override;
+
+    // Curriculum.
+    Task<QList<SchoolYear>> years() override;
+    Task<YearDetail> year(qint64 id, std::optional<qint64> streamId) override;
+    Task<QList<UnitSummary>> yearUnits(qint64 id, std::optional<qint64> streamId) override;
+    Task<QList<LessonListItem>> unitLessons(qint64 id) override;
+    Task<QList<SummaryListItem>> unitSummaries(qint64 id) override;
+    Task<SummaryDetail> lessonSummary(qint64 lessonId) override;
+    Task<SummaryDetail> summary(qint64 id) override;
+    Task<LessonProgress> saveLessonProgress(qint64 lessonId, LessonProgressUpdate update) override;
+
+    // Quiz lists and pages.
+    Task<QList<QuizListItem>> quizzes(QuizzesFilter filter) override;
+    Task<QList<QuizListItem>> unitQuizzes(qint64 id) override;
+    Task<UnitDetail> unit(qint64 id) override;
+    Task<LessonDetail> lesson(qint64 id) override;
+
+private:
+    class Controls final : public DemoControls {
+    public:
+        explicit Controls(DemoFrame& frame)
+            : m_frame(&frame) {}
+        QCoro::Task<> resetDemoData() override;
+
+    private:
+        DemoFrame* m_frame;
+    };
+
+    std::unique_ptr<DemoFrame> m_frame;
+    Controls m_controls;
+};
+
+} // namespace orva::data
