@@ -145,6 +145,7 @@ TEST_F(BrandGuard, BrandChangeRepaintsEveryWidgetOnceInOneTurnInTheNewColours) {
 
     core::AppPalette::setCurrentBrand(AppBrand::amber);
     core::AppPalette::refresh();
+    EXPECT_EQ(probes[0]->paints, 0);   // nothing paints before the loop turns
     QCoreApplication::processEvents(); // one turn of the event loop
     for (int i = 0; i < probes.size(); ++i)
         ASSERT_EQ(probes[i]->paints, 1) << "widget " << i;
@@ -155,7 +156,14 @@ TEST_F(BrandGuard, BrandChangeRepaintsEveryWidgetOnceInOneTurnInTheNewColours) {
         const QPoint centre = probes[i]->geometry().center();
         EXPECT_EQ(QColor(shot.pixel(centre)), QColor(0x8F5F12)) << "widget " << i;
     }
-    // Once the host is gone a refresh reaches nothing.
+
+    // A font change leaves the palette as it was; every widget still repaints once.
+    for (ProbeWidget* p : probes)
+        p->paints = 0;
+    host.setFonts(FontSettings{AppFont::cairo, std::nullopt});
+    QCoreApplication::processEvents();
+    for (int i = 0; i < probes.size(); ++i)
+        ASSERT_EQ(probes[i]->paints, 1) << "widget " << i;
 }
 
 TEST_F(BrandGuard, AnimationsRunOnTheManualClockAndJumpUnderReducedMotion) {

@@ -41,9 +41,16 @@ void ThemeHost::restyle() {
     // The palette change and the updates below are coalesced into one paint per window.
     QApplication::setPalette(m_theme->toPalette());
     const auto windows = QApplication::topLevelWidgets();
-    for (QWidget* window : windows)
-        if (window->isVisible())
-            window->update();
+    for (QWidget* window : windows) {
+        if (!window->isVisible())
+            continue;
+        // A window's own update() keeps its children's pixels (Qt repaints only what they do
+        // not cover), and an unchanged palette reaches no one: mark each widget.
+        window->update();
+        const auto children = window->findChildren<QWidget*>();
+        for (QWidget* child : children)
+            child->update();
+    }
 }
 
 void ThemeHost::installAsRefreshHook() {
