@@ -12,14 +12,20 @@ inline QString sourceFontsDir() {
     return QStringLiteral(ORVA_SOURCE_DIR "/assets/fonts");
 }
 
-inline const FontRegistration& ensureAppFonts() {
+inline FontRegistration& appFontsOnce() {
     static FontRegistration once = registerAppFonts(sourceFontsDir());
     return once;
 }
 
+inline const FontRegistration& ensureAppFonts() {
+    return appFontsOnce();
+}
+
+// After a test that unregistered them.
 inline void reregisterAppFonts() {
+    appFontsOnce(); // registered at least once, so that the assignment below is the last word
     unregisterAppFonts();
-    const_cast<FontRegistration&>(ensureAppFonts()) = registerAppFonts(sourceFontsDir());
+    appFontsOnce() = registerAppFonts(sourceFontsDir());
 }
 
 } // namespace orva::ui::test
