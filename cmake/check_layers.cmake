@@ -27,7 +27,7 @@ set(allow_lab3d/viewport core lab3d/engine)
 set(allow_lab3d/experiments core l10n models lab3d/engine)
 set(allow_platform core l10n)
 set(allow_ui/math)
-set(allow_ui core l10n models state ui/math platform)
+set(allow_ui core l10n models state grading data providers ui/math platform)
 set(allow_features core l10n models state grading data providers platform ui ui/math
     lab3d/engine lab3d/viewport lab3d/experiments)
 set(allow_app core l10n models state grading data providers platform ui ui/math lab3d/engine

@@ -9,7 +9,10 @@ PACKAGES=(
     qcoro-qt6-dev qtkeychain-qt6-dev nlohmann-json3-dev
     libgtest-dev libgmock-dev googletest libbenchmark-dev
     fonts-noto-core fonts-noto-ui-core fonts-lmodern
+    python3-fonttools python3-brotli fonts-material-design-icons-iconfont
 )
+# The font packages come from npm (scripts/fetch_fonts.sh).
+command -v npm >/dev/null || PACKAGES+=(npm)
 PACKAGES+=("$@")
 
 missing=()
@@ -27,3 +30,5 @@ if ((${#missing[@]})); then
     $SUDO apt-get update -q >/dev/null || true
     $SUDO apt-get install -y -q --no-install-recommends "${missing[@]}" >/dev/null
 fi
+
+"$(dirname "$0")/fetch_fonts.sh"

@@ -1,0 +1,151 @@
+#include "ui/text/text_layout.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QTextLayout>
+
+#include <cmath>
+
+namespace orva::ui {
+
+namespace {
+
+bool isWestern(QChar c) {
+    return c >= u'0' && c <= u'9';
+}
+bool isArabicIndic(QChar c) {
+    return c.unicode() >= 0x0660 && c.unicode() <= 0x0669;
+}
+
+// Qt 6.4 has no "tnum": each digit gets absolute letter spacing that widens it to the cell.
+QList<QTextLayout::FormatRange> tabularFormats(const QString& text, const QFont& font) {
+    QList<QTextLayout::FormatRange> ranges;
+    const QFontMetricsF fm(font);
+    qreal western = -1, indic = -1;
+    for (int i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        const bool w = isWestern(c), a = isArabicIndic(c);
+        if (!w && !a)
+            continue;
+        qreal& cell = w ? western : indic;
+        if (cell < 0)
+            cell = tabularCellWidth(font, a);
+        const qreal extra = cell - fm.horizontalAdvance(c);
+        if (extra <= 0.001)
+            continue;
+        QTextLayout::FormatRange range;
+        range.start = i;
+        range.length = 1;
+        range.format.setFontLetterSpacingType(QFont::AbsoluteSpacing);
+        range.format.setFontLetterSpacing(font.letterSpacing() + extra);
+        ranges.append(range);
+    }
+    return ranges;
+}
+
+// Leading and trailing (Qt::AlignLeft and AlignRight without AlignAbsolute) made physical.
+Qt::Alignment visualAlignment(Qt::LayoutDirection dir, Qt::Alignment a) {
+    a &= Qt::AlignHorizontal_Mask;
+    if (dir == Qt::RightToLeft && !(a & Qt::AlignAbsolute)) {
+        if (a & Qt::AlignLeft)
+            a = (a & ~Qt::AlignLeft) | Qt::AlignRight;
+        else if (a & Qt::AlignRight)
+            a = (a & ~Qt::AlignRight) | Qt::AlignLeft;
+    }
+    return a | Qt::AlignAbsolute;
+}
+
+struct Built {
+    std::shared_ptr<QTextLayout> layout;
+    qreal height = 0;
+    qreal naturalWidth = 0;
+    bool overflow = false; // text left after the last allowed line
+};
+
+Built build(const QString& text, const TextRequest& r, const QFont& font, qreal lineWidth) {
+    Built b;
+    b.layout = std::make_shared<QTextLayout>(text, font);
+    QTextOption option;
+    option.setTextDirection(r.direction);
+    option.setAlignment(visualAlignment(r.direction, r.alignment));
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    option.setUseDesignMetrics(true);
+    b.layout->setTextOption(option);
+    b.layout->setCacheEnabled(true);
+    if (r.style.tabular)
+        b.layout->setFormats(tabularFormats(text, font));
+    const qreal fixedHeight = r.style.lineHeight ? *r.style.lineHeight * r.style.size : -1;
+    b.layout->beginLayout();
+    int count = 0;
+    for (;;) {
+        if (r.maxLines > 0 && count == r.maxLines) {
+            const QTextLine last = b.layout->lineAt(count - 1);
+            b.overflow = last.textStart() + last.textLength() < text.size();
+            break;
+        }
+        QTextLine line = b.layout->createLine();
+        if (!line.isValid())
+            break;
+        line.setLineWidth(lineWidth);
+        const qreal h = fixedHeight > 0 ? fixedHeight : line.height();
+        // Extra leading of a fixed line height goes half above, half below.
+        line.setPosition(QPointF(0, b.height + (h - line.height()) / 2));
+        b.height += h;
+        b.naturalWidth = std::max(b.naturalWidth, line.naturalTextWidth());
+        ++count;
+    }
+    b.layout->endLayout();
+    return b;
+}
+
+} // namespace
+
+qreal tabularCellWidth(const QFont& font, bool arabicIndic) {
+    const QFontMetricsF fm(font);
+    qreal widest = 0;
+    const char16_t first = arabicIndic ? 0x0660 : u'0';
+    for (char16_t d = first; d < first + 10; ++d)
+        widest = std::max(widest, fm.horizontalAdvance(QChar(d)));
+    return widest;
+}
+
+TextBox layoutText(const TextRequest& r) {
+    QString text = r.text;
+    text.replace(u'\n', QChar::LineSeparator);
+    const QFont font = r.style.toFont();
+    const bool bounded = std::isfinite(r.maxWidth) && r.maxWidth > 0;
+    const qreal probeWidth = bounded ? r.maxWidth : 1e6;
+
+    Built b = build(text, r, font, probeWidth);
+    bool elided = false;
+    if (b.overflow) {
+        // The last shown line becomes the rest of the text cut with an ellipsis.
+        const int lastStart = b.layout->lineAt(r.maxLines - 1).textStart();
+        const QFontMetricsF fm(font);
+        const QString rest = text.mid(lastStart).replace(QChar::LineSeparator, u' ');
+        const QString cut = fm.elidedText(rest, Qt::ElideRight, probeWidth - 0.5);
+        b = build(text.left(lastStart) + cut, r, font, probeWidth);
+        elided = true;
+    }
+    const qreal width = bounded ? r.maxWidth : std::ceil(b.naturalWidth);
+    if (!bounded) // align the lines within the widest one
+        b = build(b.layout->text(), r, font, width);
+    TextBox box;
+    box.layout = std::move(b.layout);
+    box.size = QSizeF(width, b.height);
+    box.lines = box.layout->lineCount();
+    box.elided = elided;
+    box.color = r.style.color.value_or(QColor(Qt::black));
+    return box;
+}
+
+void paintText(QPainter& painter, const TextBox& box, const QPointF& topLeft) {
+    if (!box.layout)
+        return;
+    painter.save();
+    painter.setPen(box.color);
+    box.layout->draw(&painter, topLeft);
+    painter.restore();
+}
+
+} // namespace orva::ui

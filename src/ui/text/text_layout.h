@@ -1,0 +1,45 @@
+#pragma once
+// The one text helper of the components: lays a text out in a style, a direction and an
+// alignment within a width, up to a number of lines with an ellipsis, and paints it.
+
+#include "ui/text/text_style.h"
+
+#include <QSizeF>
+
+#include <limits>
+#include <memory>
+
+class QPainter;
+class QTextLayout;
+class QPointF;
+
+namespace orva::ui {
+
+struct TextRequest {
+    QString text;
+    TextStyle style;
+    // Infinity: one line per paragraph, as wide as it needs.
+    qreal maxWidth = std::numeric_limits<qreal>::infinity();
+    Qt::LayoutDirection direction = Qt::LeftToRight;
+    // Leading, trailing (follow the direction), left, right or centre.
+    Qt::Alignment alignment = Qt::AlignLeading;
+    int maxLines = 0; // 0: no limit
+};
+
+// A laid-out text: an immutable value, cheap to copy.
+struct TextBox {
+    std::shared_ptr<const QTextLayout> layout;
+    QSizeF size;
+    int lines = 0;
+    bool elided = false;
+    QColor color;
+};
+
+TextBox layoutText(const TextRequest& request);
+void paintText(QPainter& painter, const TextBox& box, const QPointF& topLeft);
+
+// The width of every digit cell of a tabular style: the widest of 0-9 (and of the
+// Arabic-Indic digits when the text has them).
+qreal tabularCellWidth(const QFont& font, bool arabicIndic);
+
+} // namespace orva::ui

@@ -1,0 +1,129 @@
+#include "ui/theme/app_tokens.h"
+
+#include "core/theme/app_palette.h"
+
+#include <array>
+#include <cmath>
+#include <memory>
+
+namespace orva::ui {
+
+namespace {
+
+QColor argb(QRgb v) {
+    return QColor::fromRgba(v);
+}
+QColor rgb(QRgb v) {
+    return QColor::fromRgb(v);
+}
+
+const AppTokens& cached(bool darkSet) {
+    static std::array<std::unique_ptr<const AppTokens>, 6> lights, darks;
+    auto& slot =
+        (darkSet ? darks : lights)[static_cast<std::size_t>(core::AppPalette::currentBrand())];
+    if (!slot) {
+        const BrandPalette& p = AppPalette::current();
+        slot = std::make_unique<const AppTokens>(darkSet ? AppTokens::buildDark(p)
+                                                         : AppTokens::buildLight(p));
+    }
+    return *slot;
+}
+
+// As the theme's colour interpolation: each channel, alpha included, rounded.
+QColor mix(const QColor& a, const QColor& b, double t) {
+    const auto ch = [t](int x, int y) {
+        return std::clamp(static_cast<int>(std::lround(x + (y - x) * t)), 0, 255);
+    };
+    return QColor(ch(a.red(), b.red()), ch(a.green(), b.green()), ch(a.blue(), b.blue()),
+                  ch(a.alpha(), b.alpha()));
+}
+
+} // namespace
+
+AppTokens AppTokens::buildLight(const BrandPalette& p) {
+    return {p.textMuted,
+            p.textTertiary,
+            p.primaryDark,
+            p.brand200,
+            p.brand100,
+            p.divider,
+            argb(0x1F16A34A),
+            argb(0x1FDC2626),
+            argb(0x1FF59E0B),
+            rgb(0xEEF3FA),
+            rgb(0xD5DEEA),
+            rgb(0xFFF6E5),
+            rgb(0x8A5A00),
+            rgb(0xDCF5E7),
+            rgb(0x167A44),
+            rgb(0xFEF1D9),
+            rgb(0xA14A06),
+            rgb(0xFDE6E8),
+            rgb(0xC0292F),
+            p.brand50,
+            p.brandPale,
+            p.primaryDark,
+            p.brand,
+            {{p.brandPale, p.brand200},
+             {p.accent200, p.accentPale},
+             {p.brandPale, p.brand100},
+             {p.primarySoft, p.brand200}},
+            p.ink,
+            p.brandPale,
+            rgb(0xDC2626)};
+}
+
+AppTokens AppTokens::buildDark(const BrandPalette& p) {
+    return {rgb(0x7D8DA8),     rgb(0x7D8DA8),       p.primaryLight,   p.primarySoftDark,
+            p.surfaceAltDark,  p.dividerDark,       argb(0x3816A34A), argb(0x38DC2626),
+            argb(0x38F59E0B),  rgb(0x0F1D36),       rgb(0x060D1C),    rgb(0x3A2E14),
+            rgb(0xFCD34D),     rgb(0x14352A),       rgb(0x6EE7A0),    rgb(0x3A2A1C),
+            rgb(0xFDBA74),     rgb(0x3D1F25),       rgb(0xFCA5A5),    p.surfaceAltDark,
+            p.sheetBorderDark, p.primaryLight,      p.sheetRuleDark,  p.sectionGradientsDark,
+            rgb(0xE6EDF8),     p.formulaBorderDark, rgb(0xF87171)};
+}
+
+const AppTokens& AppTokens::light() {
+    return cached(false);
+}
+
+const AppTokens& AppTokens::dark() {
+    return cached(true);
+}
+
+AppTokens AppTokens::lerp(const AppTokens* other, double t) const {
+    if (!other)
+        return *this;
+    const AppTokens& o = *other;
+    const auto m = [t](const QColor& a, const QColor& b) { return mix(a, b, t); };
+    const bool takeOther = std::isnan(t) || t >= 0.5;
+    return {m(textMuted, o.textMuted),
+            m(textTertiary, o.textTertiary),
+            m(brandInk, o.brandInk),
+            m(brandSoft, o.brandSoft),
+            m(softFill, o.softFill),
+            m(hairline, o.hairline),
+            m(successWash, o.successWash),
+            m(dangerWash, o.dangerWash),
+            m(warningWash, o.warningWash),
+            m(stageTop, o.stageTop),
+            m(stageBottom, o.stageBottom),
+            m(noticeBg, o.noticeBg),
+            m(noticeInk, o.noticeInk),
+            m(positiveBg, o.positiveBg),
+            m(positiveInk, o.positiveInk),
+            m(cautionBg, o.cautionBg),
+            m(cautionInk, o.cautionInk),
+            m(negativeBg, o.negativeBg),
+            m(negativeInk, o.negativeInk),
+            m(sheetFill, o.sheetFill),
+            m(sheetBorder, o.sheetBorder),
+            m(sheetAccent, o.sheetAccent),
+            m(sheetRule, o.sheetRule),
+            takeOther ? o.sectionGradients : sectionGradients,
+            m(sectionInk, o.sectionInk),
+            m(formulaBorder, o.formulaBorder),
+            m(danger, o.danger)};
+}
+
+} // namespace orva::ui

@@ -1,0 +1,52 @@
+#pragma once
+// The semantic colours components paint with, one light and one dark set per brand. The sets
+// are built once per brand and kept for the process, so a reference stays valid.
+
+#include "ui/theme/brand_palette.h"
+
+namespace orva::ui {
+
+struct AppTokens {
+    QColor textMuted;
+    QColor textTertiary;
+    QColor brandInk;
+    QColor brandSoft;
+    QColor softFill;
+    QColor hairline;
+    QColor successWash;
+    QColor dangerWash;
+    QColor warningWash;
+    QColor stageTop;
+    QColor stageBottom;
+    QColor noticeBg;
+    QColor noticeInk;
+    QColor positiveBg;
+    QColor positiveInk;
+    QColor cautionBg;
+    QColor cautionInk;
+    QColor negativeBg;
+    QColor negativeInk;
+    QColor sheetFill;
+    QColor sheetBorder;
+    QColor sheetAccent;
+    QColor sheetRule;
+    QList<ColorPair> sectionGradients; // four entries
+    QColor sectionInk;
+    QColor formulaBorder;
+    QColor danger;
+
+    bool operator==(const AppTokens&) const = default;
+
+    // The sets of the current brand, cached per brand.
+    static const AppTokens& light();
+    static const AppTokens& dark();
+    // Uncached builders from one palette.
+    static AppTokens buildLight(const BrandPalette& p);
+    static AppTokens buildDark(const BrandPalette& p);
+
+    // Colours interpolate per channel; the gradient list is taken whole, from `other` at
+    // t >= 0.5 (or NaN). No other: this set.
+    AppTokens lerp(const AppTokens* other, double t) const;
+};
+
+} // namespace orva::ui

@@ -1,0 +1,180 @@
+// Font registration and its Noto fallback, icon ligatures, and the text helper's lines,
+// ellipsis, alignment and tabular digits.
+#include "app_fonts_fixture.h"
+
+#include "ui/text/text_layout.h"
+#include "ui/theme/app_theme.h"
+
+#include <QFontInfo>
+#include <QImage>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <QTextLayout>
+
+#include <gtest/gtest.h>
+
+namespace orva::ui {
+namespace {
+
+QString resolved(const QString& family) {
+    QFont font(family);
+    font.setPixelSize(16);
+    return QFontInfo(font).family();
+}
+
+TEST(AppFontsTest, EveryFamilyResolvesFromTheFetchedFiles) {
+    const FontRegistration& reg = test::ensureAppFonts();
+    EXPECT_TRUE(reg.substituted.isEmpty())
+        << reg.substituted.join(", ").toStdString() << " missing: run scripts/setup.sh";
+    for (const QString& family : appFontFamilies())
+        EXPECT_EQ(resolved(family), family);
+}
+
+TEST(AppFontsTest, EveryIconNameShapesToOneGlyph) {
+    test::ensureAppFonts();
+    QList<QString> names = AppIcons::names();
+    names << QStringLiteral("surface") << QStringLiteral("unknown");
+    for (const QString& name : names) {
+        const MaterialIcon icon = AppIcons::material(name);
+        QTextLayout layout(icon.ligature, iconFont(icon.style, 24));
+        layout.beginLayout();
+        layout.createLine();
+        layout.endLayout();
+        qsizetype glyphs = 0;
+        for (const QGlyphRun& run : layout.glyphRuns())
+            glyphs += run.glyphIndexes().size();
+        EXPECT_EQ(glyphs, 1) << name.toStdString() << " -> " << icon.ligature.toStdString();
+    }
+    // The filled bookmark of saved items.
+    QTextLayout filled(QStringLiteral("bookmark"), iconFont(IconStyle::filled, 24));
+    filled.beginLayout();
+    filled.createLine();
+    filled.endLayout();
+    EXPECT_EQ(filled.glyphRuns().value(0).glyphIndexes().size(), 1);
+}
+
+TEST(AppFontsTest, AnEmptyFolderFallsBackToNotoWithoutFailing) {
+    QTemporaryDir empty;
+    unregisterAppFonts();
+    const FontRegistration reg = registerAppFonts(empty.path());
+    EXPECT_TRUE(reg.registered.isEmpty());
+    EXPECT_EQ(reg.substituted, appFontFamilies());
+    EXPECT_EQ(resolved(QStringLiteral("Tajawal")), u"Noto Sans Arabic");
+    EXPECT_EQ(resolved(QStringLiteral("Alexandria")), u"Noto Sans Arabic");
+    EXPECT_EQ(resolved(symbolFontFamily), u"Noto Sans Symbols2");
+    EXPECT_EQ(resolved(iconFontFamily(IconStyle::rounded)), u"Material Icons");
+    // Text still lays out and paints.
+    TextRequest r;
+    r.text = QStringLiteral("نموذج الخط 123");
+    r.style.family = QStringLiteral("Cairo");
+    r.direction = Qt::RightToLeft;
+    EXPECT_GT(layoutText(r).size.width(), 10);
+    test::reregisterAppFonts();
+    EXPECT_EQ(resolved(QStringLiteral("Tajawal")), u"Tajawal");
+}
+
+TextStyle bodyStyle(const char* family = "Tajawal") {
+    test::ensureAppFonts();
+    TextStyle s;
+    s.family = QString::fromLatin1(family);
+    s.fallback = {symbolFontFamily};
+    s.size = 16;
+    return s;
+}
+
+TEST(TextLayoutTest, TabularDigitsTakeEqualCells) {
+    for (const char* family : {"Tajawal", "Cairo", "Almarai", "Readex Pro"}) {
+        TextRequest r;
+        r.style = AppTypography::tabular(bodyStyle(family));
+        r.text = QStringLiteral("111");
+        const qreal ones = layoutText(r).size.width();
+        r.text = QStringLiteral("888");
+        const qreal eights = layoutText(r).size.width();
+        EXPECT_NEAR(ones, eights, 1.0) << family;
+        r.text = QStringLiteral("١١١");
+        const qreal indicOnes = layoutText(r).size.width();
+        r.text = QStringLiteral("٨٨٨");
+        EXPECT_NEAR(indicOnes, layoutText(r).size.width(), 1.0) << family;
+    }
+    // Tajawal's figures are proportional, so the plain style differs.
+    TextRequest plain;
+    plain.style = bodyStyle();
+    plain.text = QStringLiteral("111");
+    const qreal ones = layoutText(plain).size.width();
+    plain.text = QStringLiteral("888");
+    EXPECT_LT(ones + 2, layoutText(plain).size.width());
+}
+
+TEST(TextLayoutTest, MaxLinesCutsTheLastLineWithAnEllipsis) {
+    TextRequest r;
+    r.style = bodyStyle();
+    r.style.lineHeight = 1.5;
+    r.maxWidth = 120;
+    r.text = QStringLiteral("one two three four five six seven eight nine ten eleven twelve");
+    const TextBox all = layoutText(r);
+    EXPECT_GT(all.lines, 2);
+    EXPECT_FALSE(all.elided);
+    EXPECT_DOUBLE_EQ(all.size.height(), all.lines * 24.0);
+
+    r.maxLines = 2;
+    const TextBox two = layoutText(r);
+    EXPECT_EQ(two.lines, 2);
+    EXPECT_TRUE(two.elided);
+    EXPECT_TRUE(two.layout->text().endsWith(QChar(0x2026)));
+    EXPECT_DOUBLE_EQ(two.size.height(), 48.0);
+    for (int i = 0; i < two.lines; ++i)
+        EXPECT_LE(two.layout->lineAt(i).naturalTextWidth(), 120.5);
+
+    r.text = QStringLiteral("short");
+    EXPECT_FALSE(layoutText(r).elided);
+}
+
+// Where the ink of a painted text starts and ends, in x.
+std::pair<int, int> inkSpan(const TextBox& box, QSize size) {
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    QPainter p(&image);
+    paintText(p, box, QPointF(0, 0));
+    p.end();
+    int first = size.width(), last = -1;
+    for (int y = 0; y < size.height(); ++y)
+        for (int x = 0; x < size.width(); ++x)
+            if (qGray(image.pixel(x, y)) < 128) {
+                first = std::min(first, x);
+                last = std::max(last, x);
+            }
+    return {first, last};
+}
+
+TEST(TextLayoutTest, LeadingAlignmentFollowsTheDirection) {
+    TextRequest r;
+    r.style = bodyStyle();
+    r.style.color = QColor(Qt::black);
+    r.maxWidth = 300;
+    r.text = QStringLiteral("مرحبا");
+    r.direction = Qt::RightToLeft;
+    const auto rtl = inkSpan(layoutText(r), QSize(300, 40));
+    EXPECT_GT(rtl.first, 200); // hugs the right edge
+    EXPECT_GE(rtl.second, 290);
+
+    r.text = QStringLiteral("Bonjour");
+    r.direction = Qt::LeftToRight;
+    const auto ltr = inkSpan(layoutText(r), QSize(300, 40));
+    EXPECT_LE(ltr.first, 4);
+    EXPECT_LT(ltr.second, 100);
+
+    r.alignment = Qt::AlignHCenter;
+    const auto centred = inkSpan(layoutText(r), QSize(300, 40));
+    EXPECT_NEAR((centred.first + centred.second) / 2.0, 150, 6);
+
+    // Unbounded: as wide as the text, nothing cut.
+    TextRequest loose;
+    loose.style = bodyStyle();
+    loose.text = QStringLiteral("Bonjour");
+    const TextBox box = layoutText(loose);
+    EXPECT_EQ(box.lines, 1);
+    EXPECT_NEAR(box.size.width(), box.layout->lineAt(0).naturalTextWidth(), 1.0);
+}
+
+} // namespace
+} // namespace orva::ui

@@ -1,0 +1,104 @@
+// Named and custom hues, the glyph table and the motion rule.
+#include "brand_guard.h"
+
+#include "ui/theme/app_hues.h"
+#include "ui/theme/app_icons.h"
+#include "ui/theme/app_motion.h"
+
+#include <QVariantAnimation>
+
+#include <gtest/gtest.h>
+
+namespace orva::ui {
+namespace {
+
+using core::AppBrand;
+
+const AppHue fallbackHue{QStringLiteral("fallback"), QColor(0x123456), QColor(0x654321), {}};
+
+TEST_F(BrandGuard, ResolveReadsSixHexDigitsWithOrWithoutHash) {
+    const AppHue withHash = AppHues::resolve(QStringLiteral("#1E88E5"), fallbackHue);
+    const AppHue bare = AppHues::resolve(QStringLiteral("1E88E5"), fallbackHue);
+    EXPECT_EQ(withHash, bare);
+    EXPECT_EQ(withHash.name, u"custom");
+    EXPECT_EQ(withHash.light(), QColor(0x1E88E5));
+    EXPECT_FALSE(withHash.role.has_value());
+    // 35 % toward white: 0x1E -> 30 + 0.35 * 225 = 108.75.
+    EXPECT_EQ(withHash.dark(), QColor(109, qRound(136 + 0.35 * 119), qRound(229 + 0.35 * 26)));
+    EXPECT_EQ(AppHues::resolve(QStringLiteral("#abcdef"), fallbackHue).light(), QColor(0xABCDEF));
+}
+
+TEST_F(BrandGuard, ResolveFallsBackOnAnythingElse) {
+    const std::optional<QString> cases[] = {std::nullopt,
+                                            QString(),
+                                            QStringLiteral("1E88E"),
+                                            QStringLiteral("#1E88E"),
+                                            QStringLiteral("ghijkl"),
+                                            QStringLiteral("Blue"),
+                                            QStringLiteral("##1E88E5"),
+                                            QStringLiteral("1E88E5 "),
+                                            QStringLiteral("+1E88E")};
+    for (const auto& text : cases)
+        EXPECT_EQ(AppHues::resolve(text, fallbackHue).name, u"fallback")
+            << (text ? text->toStdString() : "none");
+}
+
+TEST_F(BrandGuard, NamedHuesTakeTheBrandOrAccentColours) {
+    core::AppPalette::setCurrentBrand(AppBrand::physics);
+    const AppHue red = AppHues::resolve(QStringLiteral("red"), fallbackHue);
+    const AppHue orange = AppHues::resolve(QStringLiteral("orange"), fallbackHue);
+    EXPECT_EQ(red.light(), QColor(0x2F6BE6));
+    EXPECT_EQ(red.dark(), QColor(0xA3B8F8));
+    EXPECT_EQ(red.light(), orange.light());
+    EXPECT_EQ(red.dark(), orange.dark());
+    EXPECT_NE(red, orange);
+    const AppHue sky = AppHues::resolve(QStringLiteral("sky"), fallbackHue);
+    EXPECT_EQ(sky.light(), QColor(0x1497D4));
+    EXPECT_EQ(sky.dark(), QColor(0x5CC2EE));
+    EXPECT_EQ(sky.mark(Brightness::dark), sky.dark());
+    EXPECT_EQ(sky.wash(Brightness::dark).rgb(), sky.light().rgb()); // light colour in both
+    EXPECT_NEAR(sky.wash(Brightness::dark).alphaF(), 0.22, 0.003);
+    QStringList names;
+    for (const AppHue& h : AppHues::named())
+        names << h.name;
+    EXPECT_EQ(names, QStringList({"blue", "sky", "indigo", "violet", "pink", "red", "orange",
+                                  "amber", "green", "teal"}));
+    // The same named hue is equal to itself under any brand, and hashes alike.
+    core::AppPalette::setCurrentBrand(AppBrand::teal);
+    EXPECT_EQ(qHash(red), qHash(AppHues::resolve(QStringLiteral("red"), fallbackHue)));
+}
+
+TEST(AppIconsTest, CanonicalNamesDrawingsAndMaterialTable) {
+    EXPECT_EQ(AppIcons::material(u"surface"), (MaterialIcon{"diamond", IconStyle::rounded}));
+    EXPECT_EQ(AppIcons::svgAsset(u"temperature"), u"assets/icons/thermometer.svg");
+    EXPECT_FALSE(AppIcons::hasSvg(u"thermometer"));
+    EXPECT_TRUE(AppIcons::hasSvg(u"surface")); // through "gem"
+    EXPECT_TRUE(AppIcons::hasSvg(u"catalyst"));
+    EXPECT_EQ(AppIcons::material(u"beaker"), (MaterialIcon{"science", IconStyle::outlined}));
+    EXPECT_EQ(AppIcons::material(u"temperature").ligature, u"thermostat");
+    EXPECT_EQ(AppIcons::material(u"unknown-name"), (MaterialIcon{"science", IconStyle::rounded}));
+    EXPECT_EQ(AppIcons::material(u"Cap").ligature, u"science"); // names are case-sensitive
+    const QList<QString> names = AppIcons::names();
+    EXPECT_EQ(names.size(), 45);
+    EXPECT_EQ(QSet<QString>(names.begin(), names.end()).size(), 45);
+    const std::pair<const char16_t*, const char*> samples[] = {
+        {u"car", "directions_car_filled"},  {u"mindmap", "account_tree"},
+        {u"content", "auto_stories"},       {u"satellite", "satellite_alt"},
+        {u"magnet", "electrical_services"}, {u"exercise", "edit_note"}};
+    for (const auto& [glyph, icon] : samples)
+        EXPECT_EQ(AppIcons::material(glyph).ligature, QLatin1String(icon));
+}
+
+TEST_F(BrandGuard, DurationIsZeroUnderReducedMotion) {
+    using std::chrono::milliseconds;
+    EXPECT_EQ(AppMotion::durationOf(milliseconds(240)), milliseconds(240));
+    core::AppMotion::setUserReduced(true);
+    EXPECT_TRUE(AppMotion::reducedOf());
+    EXPECT_EQ(AppMotion::durationOf(milliseconds(240)), milliseconds(0));
+    core::AppMotion::setUserReduced(false);
+    AppMotion::setPlatformReduced(true);
+    EXPECT_EQ(AppMotion::durationOf(milliseconds(180)), milliseconds(0));
+}
+
+} // namespace
+} // namespace orva::ui
