@@ -132,6 +132,7 @@ QCoro::Task<QList<DownloadedFile>> DownloadManager::loadNow() {
     }
 
     QList<DownloadedFile> kept;
+    QStringList migrated; // old files, deleted once the manifest names their new ones
     bool changed = false;
     for (const DownloadedFile& entry : stored) {
         // An entry naming a file outside the support folder is never read nor deleted.
@@ -145,11 +146,15 @@ QCoro::Task<QList<DownloadedFile>> DownloadManager::loadNow() {
             continue;
         }
         changed = true;
-        if (std::optional<DownloadedFile> moved = co_await migrate(entry, *path))
+        if (std::optional<DownloadedFile> moved = co_await migrate(entry, *path)) {
             kept.append(std::move(*moved));
+            migrated.append(*path);
+        }
     }
     if (changed)
         co_await writeManifest(kept);
+    for (const QString& old : migrated)
+        deleteFileQuietly(old);
     sweepOrphans(kept);
     m_files = kept;
     co_return kept;
@@ -173,7 +178,6 @@ QCoro::Task<std::optional<DownloadedFile>> DownloadManager::migrate(DownloadedFi
         deleteFileQuietly(oldPath);
         co_return std::nullopt;
     }
-    deleteFileQuietly(oldPath);
     entry.relativePath = relative;
     entry.sizeBytes = QFileInfo(target).size();
     co_return entry;
@@ -322,25 +326,36 @@ QCoro::Task<DownloadedFile> DownloadManager::commit(DownloadRequest request, QSt
         m_inFlight.remove(part);
         throw;
     }
-    m_inFlight.remove(part);
 
     const DownloadedFile entry{
         request.key,          request.kind, request.title, relative, QFileInfo(target).size(),
         m_clock.now().toUTC()};
     const QString item = DownloadRequest::itemOf(request.key);
     QList<DownloadedFile> next{entry};
+    QStringList superseded;
     for (const DownloadedFile& f : files()) {
         if (f.key == request.key)
             continue;
         if (!item.isEmpty() && f.key.startsWith(item)) {
             if (const auto path = resolve(f.relativePath); path && *path != target)
-                deleteFileQuietly(*path);
+                superseded.append(*path);
             continue;
         }
         next.append(f);
     }
     m_files = next;
-    co_await writeManifest(next);
+    // Still counted as in flight, so that no sweep takes the new file before the manifest
+    // names it.
+    try {
+        co_await writeManifest(next);
+    } catch (...) {
+        m_inFlight.remove(part);
+        throw;
+    }
+    m_inFlight.remove(part);
+    // Only now: until the manifest names the new file, a kill must find the older one intact.
+    for (const QString& path : superseded)
+        deleteFileQuietly(path);
     co_return entry;
 }
 
