@@ -6,6 +6,8 @@
 #include "models/model_json.h"
 #include <QUrl>
 
+#include <algorithm>
+
 namespace orva::data {
 
 using core::ApiErrorCode;
@@ -190,22 +192,36 @@ QCoro::Task<void> Outbox::enqueue(OutboxEntry entry, Merge mergeBodies) {
 }
 
 QCoro::Task<int> Outbox::flush(Send send, std::optional<qint64> currentUserId) {
+    // Another pupil's flush would skip this pupil's entries: wait for it to end.
+    while (m_flush.isRunning() && m_flushUser != currentUserId) {
+        const core::SharedFuture<int> other = *m_flush.running();
+        try {
+            co_await other;
+        } catch (...) {
+        }
+    }
     // Joined outside the co_await: GCC 12 destroys closure temporaries there too early.
-    const core::SharedFuture<int> running = m_flush.join(
-        [this, send = std::move(send), currentUserId] { return runFlush(send, currentUserId); });
+    const core::SharedFuture<int> running =
+        m_flush.join([this, send = std::move(send), currentUserId] {
+            m_flushUser = currentUserId;
+            return runFlush(send, currentUserId);
+        });
     co_return co_await running;
 }
 
 QCoro::Task<int> Outbox::runFlush(Send send, std::optional<qint64> currentUserId) {
+    // Made for another pupil: never replayed under this session, but kept for that pupil.
+    const auto ours = [&currentUserId](const OutboxEntry& e) {
+        return !e.userId || e.userId == currentUserId;
+    };
     int sent = 0;
-    while (!queue().isEmpty()) {
-        const OutboxEntry entry = queue().first();
-        if (entry.userId && entry.userId != currentUserId) {
-            // Made for another pupil: never replayed under this session.
-            remove(entry.id);
-            co_await save();
-            continue;
-        }
+    for (;;) {
+        // Read afresh at each step: enqueues and clears may run while a send waits.
+        const QList<OutboxEntry>& q = queue();
+        const auto next = std::find_if(q.cbegin(), q.cend(), ours);
+        if (next == q.cend())
+            break;
+        const OutboxEntry entry = *next;
         std::optional<ApiException> failure;
         bool failed = false;
         try {

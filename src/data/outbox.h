@@ -63,8 +63,9 @@ public:
     explicit Outbox(core::LocalStore& store);
 
     QCoro::Task<void> enqueue(OutboxEntry entry, Merge mergeBodies = {});
-    // The number of entries sent. A flush requested while one runs joins it (its `send` is
-    // not used). Entries made for another pupil than `currentUserId` are dropped unsent.
+    // The number of entries sent. A flush requested for the same pupil while one runs joins it
+    // (its `send` is not used); one for another pupil runs after it. Entries made for another
+    // pupil than `currentUserId` are skipped, and kept for that pupil's flush.
     QCoro::Task<int> flush(Send send, std::optional<qint64> currentUserId = std::nullopt);
     QCoro::Task<void> clear();
 
@@ -81,6 +82,7 @@ private:
     core::LocalStore& m_store;
     std::optional<QList<OutboxEntry>> m_queue;
     core::SingleFlight<int> m_flush;
+    std::optional<qint64> m_flushUser; // the pupil of the running flush
 };
 
 } // namespace orva::data

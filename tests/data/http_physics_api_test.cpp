@@ -37,6 +37,11 @@ Answer drop() {
     return answer;
 }
 
+Answer delayed(Answer answer, Millis by) {
+    answer.delay = by;
+    return answer;
+}
+
 QString api(const QString& path) {
     return QStringLiteral("/api/v1") + path;
 }
@@ -56,6 +61,7 @@ protected:
     std::unique_ptr<ApiClient> client;
     QList<bool> networkReports;
     QList<std::optional<QString>> maintenance;
+    std::optional<qint64> pupil = 5;
     std::unique_ptr<PhysicsApi> backend;
 
     HttpPhysicsApiTest() {
@@ -75,7 +81,7 @@ protected:
                 co_return QStringLiteral("uuid:device");
             },
             .clock = &clock,
-            .userId = [] { return std::optional<qint64>(5); }});
+            .userId = [this] { return pupil; }});
     }
     ~HttpPhysicsApiTest() override { setCurrentSubjectId(std::nullopt); }
 
@@ -108,6 +114,18 @@ protected:
         return *e;
     }
     const HttpTestServer::Request& last() const { return server.requests().last(); }
+    Outbox::Send sender() {
+        return [this](OutboxEntry e) {
+            return HttpPhysicsApi::sendOutboxEntry(*client, std::move(e));
+        };
+    }
+    QList<HttpTestServer::Request> requestsTo(const QString& path) const {
+        QList<HttpTestServer::Request> out;
+        for (const auto& r : server.requests())
+            if (r.path == path)
+                out.append(r);
+        return out;
+    }
     Json lastBody() const { return Json::parse(last().body.toStdString()); }
     std::optional<Json> stored(const QString& key) { return runTask(cache.read(key)); }
 };
@@ -363,6 +381,34 @@ TEST_F(HttpPhysicsApiTest, OfflineWritesAreQueuedAndAnsweredLocally) {
     EXPECT_EQ(replayed.path, api("/lessons/42/progress"));
     EXPECT_EQ(Json::parse(replayed.body.toStdString()),
               Json::parse(R"({"progress_percent":30,"watched_seconds":100})"));
+}
+
+TEST_F(HttpPhysicsApiTest, APupilSwitchDuringAFlushKeepsTheNewPupilsWrite) {
+    // Scripts are replaced between steps: the network layer may resend a dropped request.
+    const QString review = api("/flashcards/1/review");
+    const QString runs = api("/lab/experiments/rc/runs");
+    server.on("POST", review, {drop()});
+    value(backend->reviewFlashcard(1, FlashcardGrade::good, clock.now()));
+    server.on("POST", review, {delayed(HttpTestServer::json(200, "{}"), 1s)});
+    const qsizetype tried = requestsTo(review).size();
+    const auto flushingA = launch(outbox.flush(sender(), 5));
+    ASSERT_TRUE(processUntil([&] { return requestsTo(review).size() == tried + 1; }));
+
+    // A signs out while the flush waits for its answer; B works offline and asks for a flush.
+    runTask(outbox.clear());
+    pupil = 6;
+    server.on("POST", runs, {drop()});
+    EXPECT_FALSE(value(backend->saveLabRun(QStringLiteral("rc"), {})));
+    server.on("POST", runs, {HttpTestServer::json(200, "{}")});
+    const qsizetype runsBefore = requestsTo(runs).size();
+    const auto flushingB = launch(outbox.flush(sender(), 6));
+    clock.advance(1s);
+    ASSERT_TRUE(processUntil([&] { return flushingA->done && flushingB->done; }));
+
+    EXPECT_EQ(*flushingA->value, 1);
+    EXPECT_EQ(*flushingB->value, 1);
+    EXPECT_EQ(requestsTo(runs).size(), runsBefore + 1);
+    EXPECT_TRUE(outbox.entries().isEmpty());
 }
 
 TEST_F(HttpPhysicsApiTest, ForgetOfflineRemovesTheItemsCopies) {

@@ -169,7 +169,7 @@ TEST(Outbox, ConcurrentFlushesShareOneRun) {
     EXPECT_EQ(calls, 1);
 }
 
-TEST(Outbox, EntriesOfAnotherPupilAreNeverSent) {
+TEST(Outbox, EntriesOfAnotherPupilAreSkippedAndKeptForThem) {
     PrefsLocalStore store;
     Outbox outbox(store);
     runTask(outbox.enqueue(OutboxEntry::create("/a", Json::object(), t0, std::nullopt, 7)));
@@ -177,6 +177,11 @@ TEST(Outbox, EntriesOfAnotherPupilAreNeverSent) {
     ScriptedSend send;
     EXPECT_EQ(runTask(outbox.flush(send.fn(), 8)), 1);
     EXPECT_EQ(send.sent, QStringList{QStringLiteral("/b")});
+    EXPECT_EQ(pathsOf(outbox), QStringList{QStringLiteral("/a")});
+
+    ScriptedSend theirs;
+    EXPECT_EQ(runTask(outbox.flush(theirs.fn(), 7)), 1);
+    EXPECT_EQ(theirs.sent, QStringList{QStringLiteral("/a")});
     EXPECT_TRUE(outbox.entries().isEmpty());
 }
 
