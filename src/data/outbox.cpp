@@ -181,6 +181,10 @@ QCoro::Task<void> Outbox::enqueue(OutboxEntry entry, Merge mergeBodies) {
     }
     if (match < 0) {
         q.append(std::move(entry));
+    } else if (entry.createdAt < q[match].createdAt) {
+        // Made before the queued one (its send failed later): the queued values win.
+        if (mergeBodies)
+            q[match].body = mergeBodies(entry.body, q[match].body);
     } else {
         if (mergeBodies)
             entry.body = mergeBodies(q[match].body, entry.body);
@@ -207,6 +211,20 @@ QCoro::Task<int> Outbox::flush(Send send, std::optional<qint64> currentUserId) {
             return runFlush(send, currentUserId);
         });
     co_return co_await running;
+}
+
+std::optional<OutboxEntry> Outbox::find(const QString& coalesceKey, std::optional<qint64> userId) {
+    for (const OutboxEntry& entry : queue())
+        if (entry.coalesceKey == coalesceKey && entry.userId == userId)
+            return entry;
+    return std::nullopt;
+}
+
+QCoro::Task<void> Outbox::settle(QString id) {
+    const qsizetype before = queue().size();
+    remove(id);
+    if (queue().size() != before)
+        co_await save();
 }
 
 QCoro::Task<int> Outbox::runFlush(Send send, std::optional<qint64> currentUserId) {

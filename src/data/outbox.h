@@ -62,6 +62,8 @@ public:
     // `store` must outlive the outbox.
     explicit Outbox(core::LocalStore& store);
 
+    // A coalesced entry merges with the queued one of its key in the order the two were made
+    // (by createdAt), so the values of the later one win whichever failed first.
     QCoro::Task<void> enqueue(OutboxEntry entry, Merge mergeBodies = {});
     // The number of entries sent. A flush requested for the same pupil while one runs joins it
     // (its `send` is not used); one for another pupil runs after it. Entries made for another
@@ -71,6 +73,10 @@ public:
 
     // The queue, oldest first (loaded on first use).
     const QList<OutboxEntry>& entries();
+    // The queued entry with this coalesce key made for this pupil, if any.
+    std::optional<OutboxEntry> find(const QString& coalesceKey, std::optional<qint64> userId);
+    // Removes the entry with this id when it is still queued (a direct send settled it).
+    QCoro::Task<void> settle(QString id);
 
 private:
     QList<OutboxEntry>& queue();

@@ -411,6 +411,34 @@ TEST_F(HttpPhysicsApiTest, APupilSwitchDuringAFlushKeepsTheNewPupilsWrite) {
     EXPECT_TRUE(outbox.entries().isEmpty());
 }
 
+TEST_F(HttpPhysicsApiTest, ADirectProgressSaveSettlesTheOlderQueuedOne) {
+    const QString path = api("/lessons/42/progress");
+    server.on("POST", path, {drop()});
+    value(backend->saveLessonProgress(42, {.watchedSeconds = 100, .progressPercent = 30}));
+    ASSERT_EQ(outbox.entries().size(), 1);
+    clock.advance(1min);
+    server.on("POST", path, {HttpTestServer::json(200, "{}")});
+    value(backend->saveLessonProgress(42, {.watchedSeconds = 200, .progressPercent = 50}));
+    EXPECT_TRUE(outbox.entries().isEmpty());
+    EXPECT_EQ(value(outbox.flush(sender(), 5)), 0);
+
+    const Json onServer = Json::parse(requestsTo(path).last().body.toStdString());
+    EXPECT_EQ(onServer["watched_seconds"], 200);
+    EXPECT_EQ(onServer["progress_percent"], 50);
+
+    // The older save's furthest values travel with the newer one.
+    const QString other = api("/lessons/43/progress");
+    server.on("POST", other, {drop()});
+    value(backend->saveLessonProgress(43, {.progressPercent = 80, .completed = true}));
+    server.on("POST", other, {HttpTestServer::json(200, "{}")});
+    value(backend->saveLessonProgress(43, {.watchedSeconds = 5, .progressPercent = 10}));
+    const Json merged = Json::parse(requestsTo(other).last().body.toStdString());
+    EXPECT_EQ(merged["progress_percent"], 80);
+    EXPECT_EQ(merged["completed"], true);
+    EXPECT_EQ(merged["watched_seconds"], 5);
+    EXPECT_TRUE(outbox.entries().isEmpty());
+}
+
 TEST_F(HttpPhysicsApiTest, ForgetOfflineRemovesTheItemsCopies) {
     server.onAny([](const HttpTestServer::Request&) {
         return HttpTestServer::json(200, R"({"data":{"id":1}})");

@@ -185,6 +185,26 @@ TEST(Outbox, EntriesOfAnotherPupilAreSkippedAndKeptForThem) {
     EXPECT_TRUE(outbox.entries().isEmpty());
 }
 
+TEST(Outbox, ProgressSavesMergeInTheOrderTheyWereMade) {
+    PrefsLocalStore store;
+    Outbox outbox(store);
+    // The later save failed first (the earlier one's answer took longer to time out).
+    const OutboxEntry later = OutboxEntry::create(
+        "/lessons/42/progress", {{"progress_percent", 20}, {"watched_seconds", 200}}, t0.addSecs(2),
+        QStringLiteral("progress:42"));
+    const OutboxEntry earlier = OutboxEntry::create(
+        "/lessons/42/progress", {{"progress_percent", 30}, {"watched_seconds", 100}}, t0.addSecs(1),
+        QStringLiteral("progress:42"));
+    runTask(outbox.enqueue(later, mergeProgressBodies));
+    runTask(outbox.enqueue(earlier, mergeProgressBodies));
+
+    ASSERT_EQ(outbox.entries().size(), 1);
+    const OutboxEntry& kept = outbox.entries().first();
+    EXPECT_EQ(kept.id, later.id);
+    EXPECT_EQ(kept.body["watched_seconds"], 200);
+    EXPECT_EQ(kept.body["progress_percent"], 30);
+}
+
 TEST(Outbox, LoadingSkipsWhatCannotBeRead) {
     PrefsLocalStore store;
     runTask(store.setJson(Outbox::storeKey, Json::parse(R"([
