@@ -3,6 +3,7 @@
 #include "core/network/api_exception.h"
 #include "core/network/json_coercion.h"
 #include "core/storage/local_store.h"
+#include "core/util/secure_random.h"
 #include "models/model_json.h"
 #include <QUrl>
 
@@ -24,8 +25,13 @@ QDateTime epoch() {
 
 } // namespace
 
+QString OutboxEntry::newIdempotencyKey() {
+    return core::secureRandomHex(16);
+}
+
 OutboxEntry OutboxEntry::create(QString path, Json body, const QDateTime& now,
-                                std::optional<QString> coalesceKey, std::optional<qint64> userId) {
+                                std::optional<QString> coalesceKey, std::optional<qint64> userId,
+                                QString idempotencyKey) {
     g_entryCounter = (g_entryCounter + 1) % 1'000'000;
     OutboxEntry entry;
     const QDateTime utc = now.toUTC();
@@ -36,6 +42,8 @@ OutboxEntry OutboxEntry::create(QString path, Json body, const QDateTime& now,
     entry.coalesceKey = std::move(coalesceKey);
     entry.createdAt = utc;
     entry.userId = userId;
+    entry.idempotencyKey =
+        idempotencyKey.isEmpty() ? newIdempotencyKey() : std::move(idempotencyKey);
     return entry;
 }
 
@@ -74,6 +82,10 @@ std::optional<OutboxEntry> OutboxEntry::tryParse(const Json& json) {
     entry.createdAt = models::utcDate(field(json, "created_at")).value_or(epoch());
     entry.attempts = asInt(field(json, "attempts")).value_or(0);
     entry.userId = asInt(field(json, "user_id"));
+    // Entries stored before keys existed get theirs now; it is kept from the next save on.
+    entry.idempotencyKey = asString(field(json, "idempotency_key")).value_or(QString());
+    if (entry.idempotencyKey.isEmpty())
+        entry.idempotencyKey = newIdempotencyKey();
     return entry;
 }
 
@@ -88,6 +100,7 @@ Json OutboxEntry::toJson() const {
     out["attempts"] = attempts;
     if (userId)
         out["user_id"] = *userId;
+    out["idempotency_key"] = core::toStdString(idempotencyKey);
     return out;
 }
 

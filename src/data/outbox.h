@@ -29,13 +29,21 @@ struct OutboxEntry {
     qint64 attempts = 0;
     // The pupil the write was made for; an entry is never sent for another one.
     std::optional<qint64> userId;
+    // Sent as "Idempotency-Key" with every attempt, so that a service which applied a write
+    // whose answer was lost can recognise its replay.
+    QString idempotencyKey;
 
-    // A new POST entry; its id is the creation time in microseconds, "-" and a counter.
+    // A new POST entry; its id is the creation time in microseconds, "-" and a counter. The
+    // key of a write already tried directly is given, so that the replay carries it too.
     static OutboxEntry create(QString path, Json body, const QDateTime& now,
                               std::optional<QString> coalesceKey = std::nullopt,
-                              std::optional<qint64> userId = std::nullopt);
-    // None when "id", "method" or "path" is missing, or the path is not a service path.
+                              std::optional<qint64> userId = std::nullopt,
+                              QString idempotencyKey = {});
+    // None when "id", "method" or "path" is missing, or the path is not a service path. An
+    // entry stored without an idempotency key gets a new one.
     static std::optional<OutboxEntry> tryParse(const Json& json);
+    // 32 random hexadecimal digits.
+    static QString newIdempotencyKey();
     Json toJson() const;
     OutboxEntry copyWith(std::optional<qint64> attempts, std::optional<Json> body = {}) const;
 

@@ -13,6 +13,7 @@
 
 #include <QNetworkAccessManager>
 #include <QNetworkProxy>
+#include <QSet>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -437,6 +438,43 @@ TEST_F(HttpPhysicsApiTest, ADirectProgressSaveSettlesTheOlderQueuedOne) {
     EXPECT_EQ(merged["completed"], true);
     EXPECT_EQ(merged["watched_seconds"], 5);
     EXPECT_TRUE(outbox.entries().isEmpty());
+}
+
+TEST_F(HttpPhysicsApiTest, AReplayCarriesTheIdempotencyKeyOfItsFirstAttempt) {
+    const QString review = api("/flashcards/1/review");
+    const QString runs = api("/lab/experiments/rc/runs");
+    // Applied by the service, but its answer comes after the client gave up.
+    server.on("POST", review, {delayed(HttpTestServer::json(200, "{}"), 30s)});
+    const auto reviewing = launch(backend->reviewFlashcard(1, FlashcardGrade::good, clock.now()));
+    ASSERT_TRUE(processUntil([&] { return requestsTo(review).size() == 1; }));
+    clock.advance(20s);
+    ASSERT_TRUE(processUntil([&] { return reviewing->done; }));
+    ASSERT_FALSE(reviewing->error);
+    EXPECT_TRUE(reviewing->value->pending);
+    clock.advance(10s);
+    ASSERT_EQ(outbox.entries().size(), 1);
+
+    server.on("POST", runs, {drop()});
+    EXPECT_FALSE(value(backend->saveLabRun(QStringLiteral("rc"), {})));
+    server.on("POST", review, {HttpTestServer::json(200, "{}")});
+    server.on("POST", runs, {HttpTestServer::json(200, "{}")});
+    EXPECT_EQ(value(outbox.flush(sender(), 5)), 2);
+    EXPECT_TRUE(value(backend->saveLabRun(QStringLiteral("rc"), {})));
+
+    const auto keyOf = [](const HttpTestServer::Request& r) {
+        return r.header("Idempotency-Key").value_or(QByteArray());
+    };
+    const auto reviews = requestsTo(review);
+    const auto runRequests = requestsTo(runs);
+    ASSERT_EQ(reviews.size(), 2);
+    ASSERT_GE(runRequests.size(), 3);
+    EXPECT_EQ(keyOf(reviews[0]).size(), 32);
+    EXPECT_EQ(keyOf(reviews[1]), keyOf(reviews[0]));
+    const QByteArray queuedRun = keyOf(runRequests.first());
+    EXPECT_EQ(keyOf(runRequests[runRequests.size() - 2]), queuedRun);
+    // Different writes never share a key.
+    const QSet<QByteArray> distinct{keyOf(reviews[0]), queuedRun, keyOf(runRequests.last())};
+    EXPECT_EQ(distinct.size(), 3);
 }
 
 TEST_F(HttpPhysicsApiTest, ForgetOfflineRemovesTheItemsCopies) {

@@ -205,6 +205,28 @@ TEST(Outbox, ProgressSavesMergeInTheOrderTheyWereMade) {
     EXPECT_EQ(kept.body["progress_percent"], 30);
 }
 
+TEST(Outbox, EveryWriteKeepsItsOwnIdempotencyKey) {
+    const OutboxEntry a = entryFor("/a");
+    const OutboxEntry b = entryFor("/a");
+    EXPECT_EQ(a.idempotencyKey.size(), 32);
+    EXPECT_NE(a.idempotencyKey, b.idempotencyKey);
+    EXPECT_EQ(OutboxEntry::tryParse(a.toJson())->idempotencyKey, a.idempotencyKey);
+    EXPECT_EQ(OutboxEntry::create("/a", Json::object(), t0, std::nullopt, std::nullopt,
+                                  QStringLiteral("k"))
+                  .idempotencyKey,
+              QStringLiteral("k"));
+
+    // Stored before keys existed: one is made at load and kept from then on.
+    PrefsLocalStore store;
+    runTask(store.setJson(Outbox::storeKey,
+                          Json::parse(R"([{"id":"1-1","method":"POST","path":"/ok"}])")));
+    Outbox outbox(store);
+    const QString given = outbox.entries().first().idempotencyKey;
+    EXPECT_EQ(given.size(), 32);
+    runTask(outbox.enqueue(entryFor("/b")));
+    EXPECT_EQ(Outbox(store).entries().first().idempotencyKey, given);
+}
+
 TEST(Outbox, LoadingSkipsWhatCannotBeRead) {
     PrefsLocalStore store;
     runTask(store.setJson(Outbox::storeKey, Json::parse(R"([
