@@ -6,6 +6,7 @@
 #include "core/storage/atomic_file.h"
 #include "core/storage/local_store.h"
 #include "core/storage/offline_vault.h"
+#include "core/storage/safe_file.h"
 #include "core/time/clock.h"
 #include "core/util/overloaded.h"
 
@@ -21,6 +22,8 @@ using core::ApiErrorCode;
 using core::ApiException;
 using core::deleteFileQuietly;
 using core::FileSystemException;
+using core::isLink;
+using core::isPlainFile;
 using models::DownloadedFile;
 using models::DownloadRequest;
 
@@ -35,11 +38,18 @@ std::optional<DownloadedFile> entryOf(const QList<DownloadedFile>& files, const 
     return std::nullopt;
 }
 
+// Creates the file afresh, never through a link planted at its name.
+void createFresh(QFile& file) {
+    deleteFileQuietly(file.fileName());
+    QString reason;
+    if (!core::openNoFollow(file, QIODevice::WriteOnly | QIODevice::NewOnly, &reason))
+        throw FileSystemException(QStringLiteral("Cannot create file (%1)").arg(reason),
+                                  file.fileName());
+}
+
 void writeWhole(const QString& path, const QByteArray& bytes) {
     QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw FileSystemException(QStringLiteral("Cannot create file (%1)").arg(file.errorString()),
-                                  path);
+    createFresh(file);
     if (file.write(bytes) != bytes.size() || !file.flush())
         throw FileSystemException(QStringLiteral("Cannot write file (%1)").arg(file.errorString()),
                                   path);
@@ -104,11 +114,18 @@ QString DownloadManager::folderPath() const {
     return *resolve(folderName);
 }
 
+std::optional<QString> DownloadManager::entryPath(const QString& relative) const {
+    const std::optional<QString> full = resolve(relative);
+    if (!full || !m_root || !core::isInsideWithoutLinks(*full, folderPath()))
+        return std::nullopt;
+    return full;
+}
+
 core::SavedPdfSource DownloadManager::sourceOf(const DownloadedFile& file) const {
     if (!m_root)
         throw std::logic_error("DownloadManager.load() must run before sourceOf()");
     // Entries that came through load() always resolve; the key's own file serves any other.
-    const QString path = resolve(file.relativePath).value_or(*resolve(relativePathOf(file.key)));
+    const QString path = entryPath(file.relativePath).value_or(*resolve(relativePathOf(file.key)));
     return {QDir::toNativeSeparators(path), safeNameOf(file.key) + QStringLiteral(".pdf")};
 }
 
@@ -132,11 +149,13 @@ QCoro::Task<QList<DownloadedFile>> DownloadManager::loadNow() {
     }
 
     QList<DownloadedFile> kept;
+    QStringList migrated; // old files, deleted once the manifest names their new ones
     bool changed = false;
     for (const DownloadedFile& entry : stored) {
-        // An entry naming a file outside the support folder is never read nor deleted.
-        const std::optional<QString> path = resolve(entry.relativePath);
-        if (!path || !QFileInfo(*path).isFile()) {
+        // An entry naming a file outside the downloads folder, or a link, is never read nor
+        // deleted: only dropped.
+        const std::optional<QString> path = entryPath(entry.relativePath);
+        if (!path || !isPlainFile(*path)) {
             changed = true;
             continue;
         }
@@ -145,11 +164,15 @@ QCoro::Task<QList<DownloadedFile>> DownloadManager::loadNow() {
             continue;
         }
         changed = true;
-        if (std::optional<DownloadedFile> moved = co_await migrate(entry, *path))
+        if (std::optional<DownloadedFile> moved = co_await migrate(entry, *path)) {
             kept.append(std::move(*moved));
+            migrated.append(*path);
+        }
     }
     if (changed)
         co_await writeManifest(kept);
+    for (const QString& old : migrated)
+        deleteFileQuietly(old);
     sweepOrphans(kept);
     m_files = kept;
     co_return kept;
@@ -161,7 +184,7 @@ QCoro::Task<std::optional<DownloadedFile>> DownloadManager::migrate(DownloadedFi
     const QString target = *resolve(relative);
     try {
         QFile old(oldPath);
-        if (!old.open(QIODevice::ReadOnly))
+        if (!core::openNoFollow(old, QIODevice::ReadOnly))
             throw FileSystemException(QStringLiteral("Cannot read file"), oldPath);
         const QByteArray bytes = old.readAll();
         old.close();
@@ -173,7 +196,6 @@ QCoro::Task<std::optional<DownloadedFile>> DownloadManager::migrate(DownloadedFi
         deleteFileQuietly(oldPath);
         co_return std::nullopt;
     }
-    deleteFileQuietly(oldPath);
     entry.relativePath = relative;
     entry.sizeBytes = QFileInfo(target).size();
     co_return entry;
@@ -183,12 +205,15 @@ void DownloadManager::sweepOrphans(const QList<DownloadedFile>& kept) const {
     // A running transfer's ".part" file must survive.
     if (!m_inFlight.isEmpty())
         return;
+    // A linked folder lists another folder's files.
+    if (isLink(folderPath()))
+        return;
     const QDir folder(folderPath());
     if (!folder.exists())
         return;
     QSet<QString> named;
     for (const DownloadedFile& entry : kept)
-        if (const auto path = resolve(entry.relativePath))
+        if (const auto path = entryPath(entry.relativePath))
             named.insert(*path);
     const QFileInfoList found =
         folder.entryInfoList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
@@ -208,9 +233,12 @@ QCoro::Task<DownloadedFile> DownloadManager::ensure(DownloadRequest request,
         co_await load();
     const quint64 generation = m_generation;
     const QString target = *resolve(relativePathOf(request.key));
-    if (const auto saved = entryOf(files(), request.key); saved && QFileInfo(target).isFile())
+    if (const auto saved = entryOf(files(), request.key); saved && isPlainFile(target))
         co_return *saved;
 
+    // A link in place of the folder would take every file written below it elsewhere.
+    if (isLink(folderPath()))
+        core::deleteFolderQuietly(folderPath());
     QDir().mkpath(folderPath());
     const QString part = target + partSuffix;
     m_inFlight.insert(part);
@@ -276,9 +304,7 @@ QCoro::Task<> DownloadManager::transfer(const core::NetworkPdfSource& source, co
     const qint64 total = stream.expectedSize();
 
     QFile file(part);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw FileSystemException(QStringLiteral("Cannot create file (%1)").arg(file.errorString()),
-                                  part);
+    createFresh(file);
     qint64 received = 0;
     try {
         while (const std::optional<QByteArray> chunk = co_await stream.next()) {
@@ -312,6 +338,9 @@ QCoro::Task<DownloadedFile> DownloadManager::commit(DownloadRequest request, QSt
         if (generation != m_generation)
             throw ApiException(ApiErrorCode::unknown, {.cancelled = true});
         try {
+            // Swapped for a link since it was written: never moved into place.
+            if (isLink(part))
+                throw FileSystemException(QStringLiteral("Not a plain file"), part);
             // Renaming over the target keeps the older copy until the new one is in place.
             core::renameReplacing(part, target);
         } catch (const FileSystemException&) {
@@ -322,25 +351,36 @@ QCoro::Task<DownloadedFile> DownloadManager::commit(DownloadRequest request, QSt
         m_inFlight.remove(part);
         throw;
     }
-    m_inFlight.remove(part);
 
     const DownloadedFile entry{
         request.key,          request.kind, request.title, relative, QFileInfo(target).size(),
         m_clock.now().toUTC()};
     const QString item = DownloadRequest::itemOf(request.key);
     QList<DownloadedFile> next{entry};
+    QStringList superseded;
     for (const DownloadedFile& f : files()) {
         if (f.key == request.key)
             continue;
         if (!item.isEmpty() && f.key.startsWith(item)) {
-            if (const auto path = resolve(f.relativePath); path && *path != target)
-                deleteFileQuietly(*path);
+            if (const auto path = entryPath(f.relativePath); path && *path != target)
+                superseded.append(*path);
             continue;
         }
         next.append(f);
     }
     m_files = next;
-    co_await writeManifest(next);
+    // Still counted as in flight, so that no sweep takes the new file before the manifest
+    // names it.
+    try {
+        co_await writeManifest(next);
+    } catch (...) {
+        m_inFlight.remove(part);
+        throw;
+    }
+    m_inFlight.remove(part);
+    // Only now: until the manifest names the new file, a kill must find the older one intact.
+    for (const QString& path : superseded)
+        deleteFileQuietly(path);
     co_return entry;
 }
 
@@ -372,7 +412,7 @@ QCoro::Task<> DownloadManager::removeWhere(std::function<bool(const DownloadedFi
                 continue;
             }
             any = true;
-            if (const auto path = resolve(f.relativePath))
+            if (const auto path = entryPath(f.relativePath))
                 deleteFileQuietly(*path);
         }
         if (!any)

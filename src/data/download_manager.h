@@ -43,9 +43,9 @@ public:
         return m_files.value_or(QList<models::DownloadedFile>());
     }
 
-    // Reads the manifest, drops entries whose file is missing or lies outside the support
-    // folder, moves files of the older layout to their key's file and deletes files no entry
-    // names (unless a transfer is running).
+    // Reads the manifest, drops entries whose file is missing, lies outside the downloads
+    // folder or is a link (without deleting anything), moves files of the older layout to
+    // their key's file and deletes files no entry names (unless a transfer is running).
     QCoro::Task<QList<models::DownloadedFile>> load();
     // The entry of the saved document, saving it first unless it already is. Fails with
     // ApiException; after a failure the manifest and older saved versions are unchanged.
@@ -71,6 +71,9 @@ private:
     QCoro::Task<std::optional<QString>> supportRoot();
     // The full path of a relative one; none when it leaves the support folder.
     std::optional<QString> resolve(const QString& relative) const;
+    // The full path of a manifest entry's file; none unless it lies in the downloads folder
+    // with no link on the way (the folder, the file or anything between).
+    std::optional<QString> entryPath(const QString& relative) const;
     QString folderPath() const;
 
     QCoro::Task<QList<models::DownloadedFile>> loadNow();

@@ -181,23 +181,45 @@ Task<PdfSource> HttpPhysicsApi::pdf(QString path) {
 Task<std::optional<Json>> HttpPhysicsApi::postOrQueue(QString path, Json body,
                                                       std::optional<QString> coalesceKey,
                                                       Outbox::Merge merge) {
+    // When it was made: queued saves of one thing merge in this order, not in the order
+    // their sends failed.
+    const QDateTime made = now();
+    const QString idempotencyKey = OutboxEntry::newIdempotencyKey();
+    const std::optional<qint64> userId = m_deps.userId ? m_deps.userId() : std::nullopt;
+    // An older queued save of the same thing is settled by this one: merged into it here and
+    // removed once it is delivered, so that its replay can never land after it.
+    std::optional<QString> settled;
+    if (coalesceKey && merge) {
+        if (const auto queued = m_deps.outbox->find(*coalesceKey, userId);
+            queued && queued->createdAt <= made) {
+            body = merge(queued->body, body);
+            settled = queued->id;
+        }
+    }
     std::optional<ApiException> failure;
     try {
-        co_return co_await post(path, body);
+        HttpRequest request = HttpRequest::withJson("POST", path, body);
+        request.headers.set("Idempotency-Key", idempotencyKey.toUtf8());
+        Json answer = co_await send(std::move(request));
+        if (settled)
+            co_await m_deps.outbox->settle(*settled);
+        co_return answer;
     } catch (const ApiException& e) {
         failure = e;
     }
     if (!isOffline(*failure))
         throw *failure;
-    const std::optional<qint64> userId = m_deps.userId ? m_deps.userId() : std::nullopt;
-    co_await m_deps.outbox->enqueue(
-        OutboxEntry::create(path, std::move(body), now(), std::move(coalesceKey), userId),
-        std::move(merge));
+    // The same key as the attempt just made: the service may have applied it already.
+    co_await m_deps.outbox->enqueue(OutboxEntry::create(path, std::move(body), made,
+                                                        std::move(coalesceKey), userId,
+                                                        idempotencyKey),
+                                    std::move(merge));
     co_return std::nullopt;
 }
 
 Task<void> HttpPhysicsApi::sendOutboxEntry(core::ApiClient& client, OutboxEntry entry) {
     HttpRequest request = HttpRequest::withJson(entry.method.toUtf8(), entry.path, entry.body);
+    request.headers.set("Idempotency-Key", entry.idempotencyKey.toUtf8());
     // Made outside the co_await: GCC 12 destroys closure temporaries there too early.
     auto sending =
         core::runApi([&client, request]() -> Task<void> { co_await client.send(request); });

@@ -3,8 +3,11 @@
 #include "core/network/api_exception.h"
 #include "core/network/json_coercion.h"
 #include "core/storage/local_store.h"
+#include "core/util/secure_random.h"
 #include "models/model_json.h"
 #include <QUrl>
+
+#include <algorithm>
 
 namespace orva::data {
 
@@ -22,8 +25,13 @@ QDateTime epoch() {
 
 } // namespace
 
+QString OutboxEntry::newIdempotencyKey() {
+    return core::secureRandomHex(16);
+}
+
 OutboxEntry OutboxEntry::create(QString path, Json body, const QDateTime& now,
-                                std::optional<QString> coalesceKey, std::optional<qint64> userId) {
+                                std::optional<QString> coalesceKey, std::optional<qint64> userId,
+                                QString idempotencyKey) {
     g_entryCounter = (g_entryCounter + 1) % 1'000'000;
     OutboxEntry entry;
     const QDateTime utc = now.toUTC();
@@ -34,6 +42,8 @@ OutboxEntry OutboxEntry::create(QString path, Json body, const QDateTime& now,
     entry.coalesceKey = std::move(coalesceKey);
     entry.createdAt = utc;
     entry.userId = userId;
+    entry.idempotencyKey =
+        idempotencyKey.isEmpty() ? newIdempotencyKey() : std::move(idempotencyKey);
     return entry;
 }
 
@@ -72,6 +82,10 @@ std::optional<OutboxEntry> OutboxEntry::tryParse(const Json& json) {
     entry.createdAt = models::utcDate(field(json, "created_at")).value_or(epoch());
     entry.attempts = asInt(field(json, "attempts")).value_or(0);
     entry.userId = asInt(field(json, "user_id"));
+    // Entries stored before keys existed get theirs now; it is kept from the next save on.
+    entry.idempotencyKey = asString(field(json, "idempotency_key")).value_or(QString());
+    if (entry.idempotencyKey.isEmpty())
+        entry.idempotencyKey = newIdempotencyKey();
     return entry;
 }
 
@@ -86,6 +100,7 @@ Json OutboxEntry::toJson() const {
     out["attempts"] = attempts;
     if (userId)
         out["user_id"] = *userId;
+    out["idempotency_key"] = core::toStdString(idempotencyKey);
     return out;
 }
 
@@ -179,6 +194,10 @@ QCoro::Task<void> Outbox::enqueue(OutboxEntry entry, Merge mergeBodies) {
     }
     if (match < 0) {
         q.append(std::move(entry));
+    } else if (entry.createdAt < q[match].createdAt) {
+        // Made before the queued one (its send failed later): the queued values win.
+        if (mergeBodies)
+            q[match].body = mergeBodies(entry.body, q[match].body);
     } else {
         if (mergeBodies)
             entry.body = mergeBodies(q[match].body, entry.body);
@@ -190,22 +209,50 @@ QCoro::Task<void> Outbox::enqueue(OutboxEntry entry, Merge mergeBodies) {
 }
 
 QCoro::Task<int> Outbox::flush(Send send, std::optional<qint64> currentUserId) {
+    // Another pupil's flush would skip this pupil's entries: wait for it to end.
+    while (m_flush.isRunning() && m_flushUser != currentUserId) {
+        const core::SharedFuture<int> other = *m_flush.running();
+        try {
+            co_await other;
+        } catch (...) {
+        }
+    }
     // Joined outside the co_await: GCC 12 destroys closure temporaries there too early.
-    const core::SharedFuture<int> running = m_flush.join(
-        [this, send = std::move(send), currentUserId] { return runFlush(send, currentUserId); });
+    const core::SharedFuture<int> running =
+        m_flush.join([this, send = std::move(send), currentUserId] {
+            m_flushUser = currentUserId;
+            return runFlush(send, currentUserId);
+        });
     co_return co_await running;
 }
 
+std::optional<OutboxEntry> Outbox::find(const QString& coalesceKey, std::optional<qint64> userId) {
+    for (const OutboxEntry& entry : queue())
+        if (entry.coalesceKey == coalesceKey && entry.userId == userId)
+            return entry;
+    return std::nullopt;
+}
+
+QCoro::Task<void> Outbox::settle(QString id) {
+    const qsizetype before = queue().size();
+    remove(id);
+    if (queue().size() != before)
+        co_await save();
+}
+
 QCoro::Task<int> Outbox::runFlush(Send send, std::optional<qint64> currentUserId) {
+    // Made for another pupil: never replayed under this session, but kept for that pupil.
+    const auto ours = [&currentUserId](const OutboxEntry& e) {
+        return !e.userId || e.userId == currentUserId;
+    };
     int sent = 0;
-    while (!queue().isEmpty()) {
-        const OutboxEntry entry = queue().first();
-        if (entry.userId && entry.userId != currentUserId) {
-            // Made for another pupil: never replayed under this session.
-            remove(entry.id);
-            co_await save();
-            continue;
-        }
+    for (;;) {
+        // Read afresh at each step: enqueues and clears may run while a send waits.
+        const QList<OutboxEntry>& q = queue();
+        const auto next = std::find_if(q.cbegin(), q.cend(), ours);
+        if (next == q.cend())
+            break;
+        const OutboxEntry entry = *next;
         std::optional<ApiException> failure;
         bool failed = false;
         try {

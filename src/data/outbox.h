@@ -29,13 +29,21 @@ struct OutboxEntry {
     qint64 attempts = 0;
     // The pupil the write was made for; an entry is never sent for another one.
     std::optional<qint64> userId;
+    // Sent as "Idempotency-Key" with every attempt, so that a service which applied a write
+    // whose answer was lost can recognise its replay.
+    QString idempotencyKey;
 
-    // A new POST entry; its id is the creation time in microseconds, "-" and a counter.
+    // A new POST entry; its id is the creation time in microseconds, "-" and a counter. The
+    // key of a write already tried directly is given, so that the replay carries it too.
     static OutboxEntry create(QString path, Json body, const QDateTime& now,
                               std::optional<QString> coalesceKey = std::nullopt,
-                              std::optional<qint64> userId = std::nullopt);
-    // None when "id", "method" or "path" is missing, or the path is not a service path.
+                              std::optional<qint64> userId = std::nullopt,
+                              QString idempotencyKey = {});
+    // None when "id", "method" or "path" is missing, or the path is not a service path. An
+    // entry stored without an idempotency key gets a new one.
     static std::optional<OutboxEntry> tryParse(const Json& json);
+    // 32 random hexadecimal digits.
+    static QString newIdempotencyKey();
     Json toJson() const;
     OutboxEntry copyWith(std::optional<qint64> attempts, std::optional<Json> body = {}) const;
 
@@ -62,14 +70,21 @@ public:
     // `store` must outlive the outbox.
     explicit Outbox(core::LocalStore& store);
 
+    // A coalesced entry merges with the queued one of its key in the order the two were made
+    // (by createdAt), so the values of the later one win whichever failed first.
     QCoro::Task<void> enqueue(OutboxEntry entry, Merge mergeBodies = {});
-    // The number of entries sent. A flush requested while one runs joins it (its `send` is
-    // not used). Entries made for another pupil than `currentUserId` are dropped unsent.
+    // The number of entries sent. A flush requested for the same pupil while one runs joins it
+    // (its `send` is not used); one for another pupil runs after it. Entries made for another
+    // pupil than `currentUserId` are skipped, and kept for that pupil's flush.
     QCoro::Task<int> flush(Send send, std::optional<qint64> currentUserId = std::nullopt);
     QCoro::Task<void> clear();
 
     // The queue, oldest first (loaded on first use).
     const QList<OutboxEntry>& entries();
+    // The queued entry with this coalesce key made for this pupil, if any.
+    std::optional<OutboxEntry> find(const QString& coalesceKey, std::optional<qint64> userId);
+    // Removes the entry with this id when it is still queued (a direct send settled it).
+    QCoro::Task<void> settle(QString id);
 
 private:
     QList<OutboxEntry>& queue();
@@ -81,6 +96,7 @@ private:
     core::LocalStore& m_store;
     std::optional<QList<OutboxEntry>> m_queue;
     core::SingleFlight<int> m_flush;
+    std::optional<qint64> m_flushUser; // the pupil of the running flush
 };
 
 } // namespace orva::data

@@ -61,7 +61,7 @@ std::optional<QUrl> NewsItem::uri() const {
     if (!parsed.isValid())
         return std::nullopt;
     const QString scheme = parsed.scheme().toLower();
-    if (scheme != u"http" && scheme != u"https")
+    if ((scheme != u"http" && scheme != u"https") || parsed.host().isEmpty())
         return std::nullopt;
     return parsed;
 }

@@ -25,6 +25,9 @@ std::optional<QUrl> addressOf(const std::optional<QString>& value) {
     const QString scheme = url.scheme().toLower();
     if (scheme != u"http" && scheme != u"https" && scheme != u"mailto")
         return std::nullopt;
+    // "http:/x" parses, but names no server.
+    if (scheme != u"mailto" && url.host().isEmpty())
+        return std::nullopt;
     return url;
 }
 

@@ -298,6 +298,66 @@ TEST_F(DownloadManagerTest, LoadKeepsOnlyEntriesWithAFileInsideTheSupportFolder)
     EXPECT_EQ(readFile(outside), QByteArray("secret"));
 }
 
+#ifndef Q_OS_WIN
+TEST_F(DownloadManagerTest, PlantedLinksNeverLeadAWriteOrADeleteOutOfTheFolder) {
+    const QString outside = temp.path() + QStringLiteral("/outside");
+    const QString secret = outside + QStringLiteral("/secret.qvk");
+    writeFile(secret, "secret");
+    writeFile(outside + QStringLiteral("/other.qvk"), "other");
+    const auto unchanged = [&] {
+        EXPECT_EQ(readFile(secret), QByteArray("secret"));
+        EXPECT_EQ(readFile(outside + QStringLiteral("/other.qvk")), QByteArray("other"));
+        EXPECT_FALSE(QFileInfo(secret).isSymLink());
+    };
+    const auto entry = [](const char* key, const char* path) {
+        return DownloadedFile{QString::fromLatin1(key),
+                              DownloadKind::exam,
+                              QStringLiteral("T"),
+                              QString::fromLatin1(path),
+                              6,
+                              QDateTime::fromSecsSinceEpoch(0)};
+    };
+    QDir().mkpath(folder());
+    // A link as an entry's file, and a linked folder on the way to another entry's file.
+    ASSERT_TRUE(QFile::link(secret, folder() + QStringLiteral("/exam-1-1.qvk")));
+    ASSERT_TRUE(QFile::link(outside, folder() + QStringLiteral("/sub")));
+    storeManifest({entry("exam-1-1", "downloads/exam-1-1.qvk"),
+                   entry("exam-2-1", "downloads/sub/other.qvk")});
+    EXPECT_TRUE(runTask(manager->load()).isEmpty());
+    EXPECT_TRUE(manifestKeys().isEmpty());
+    unchanged();
+
+    // A link where the next save writes its ".part" file.
+    ASSERT_TRUE(QFile::link(secret, folder() + QStringLiteral("/summary-1-1.qvk.part")));
+    ensure(memory(DownloadKind::summary, 1, 1, "saved"));
+    const QString saved = folder() + QStringLiteral("/summary-1-1.qvk");
+    EXPECT_EQ(readFile(saved), QByteArray("saved"));
+    EXPECT_FALSE(QFileInfo(saved).isSymLink());
+    runTask(manager->removeItem(DownloadKind::exam, 1));
+    runTask(manager->removeItem(DownloadKind::exam, 2));
+    unchanged();
+}
+
+TEST_F(DownloadManagerTest, ALinkedDownloadsFolderIsNeitherSweptNorEmptied) {
+    const QString outside = temp.path() + QStringLiteral("/outside");
+    writeFile(outside + QStringLiteral("/precious.txt"), "keep");
+    QDir().mkpath(support);
+    ASSERT_TRUE(QFile::link(outside, folder()));
+
+    runTask(manager->load());
+    EXPECT_EQ(readFile(outside + QStringLiteral("/precious.txt")), QByteArray("keep"));
+    ensure(memory(DownloadKind::summary, 1, 1, "saved"));
+    EXPECT_FALSE(QFileInfo(folder()).isSymLink());
+    EXPECT_EQ(readFile(folder() + QStringLiteral("/summary-1-1.qvk")), QByteArray("saved"));
+    EXPECT_EQ(QDir(outside).entryList(QDir::Files), QStringList{QStringLiteral("precious.txt")});
+
+    ASSERT_TRUE(QDir().rmdir(folder()) || QDir(folder()).removeRecursively());
+    ASSERT_TRUE(QFile::link(outside, folder()));
+    runTask(manager->clearAll());
+    EXPECT_EQ(readFile(outside + QStringLiteral("/precious.txt")), QByteArray("keep"));
+}
+#endif
+
 TEST_F(DownloadManagerTest, TheSweepSparesARunningTransfer) {
     runTask(manager->load());
     server.on("GET", QStringLiteral("/slow.pdf"), {delayed(HttpTestServer::bytes(200, "pdf"), 1s)});

@@ -13,6 +13,7 @@
 
 #include <QNetworkAccessManager>
 #include <QNetworkProxy>
+#include <QSet>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -37,6 +38,11 @@ Answer drop() {
     return answer;
 }
 
+Answer delayed(Answer answer, Millis by) {
+    answer.delay = by;
+    return answer;
+}
+
 QString api(const QString& path) {
     return QStringLiteral("/api/v1") + path;
 }
@@ -56,6 +62,7 @@ protected:
     std::unique_ptr<ApiClient> client;
     QList<bool> networkReports;
     QList<std::optional<QString>> maintenance;
+    std::optional<qint64> pupil = 5;
     std::unique_ptr<PhysicsApi> backend;
 
     HttpPhysicsApiTest() {
@@ -75,7 +82,7 @@ protected:
                 co_return QStringLiteral("uuid:device");
             },
             .clock = &clock,
-            .userId = [] { return std::optional<qint64>(5); }});
+            .userId = [this] { return pupil; }});
     }
     ~HttpPhysicsApiTest() override { setCurrentSubjectId(std::nullopt); }
 
@@ -108,6 +115,18 @@ protected:
         return *e;
     }
     const HttpTestServer::Request& last() const { return server.requests().last(); }
+    Outbox::Send sender() {
+        return [this](OutboxEntry e) {
+            return HttpPhysicsApi::sendOutboxEntry(*client, std::move(e));
+        };
+    }
+    QList<HttpTestServer::Request> requestsTo(const QString& path) const {
+        QList<HttpTestServer::Request> out;
+        for (const auto& r : server.requests())
+            if (r.path == path)
+                out.append(r);
+        return out;
+    }
     Json lastBody() const { return Json::parse(last().body.toStdString()); }
     std::optional<Json> stored(const QString& key) { return runTask(cache.read(key)); }
 };
@@ -363,6 +382,99 @@ TEST_F(HttpPhysicsApiTest, OfflineWritesAreQueuedAndAnsweredLocally) {
     EXPECT_EQ(replayed.path, api("/lessons/42/progress"));
     EXPECT_EQ(Json::parse(replayed.body.toStdString()),
               Json::parse(R"({"progress_percent":30,"watched_seconds":100})"));
+}
+
+TEST_F(HttpPhysicsApiTest, APupilSwitchDuringAFlushKeepsTheNewPupilsWrite) {
+    // Scripts are replaced between steps: the network layer may resend a dropped request.
+    const QString review = api("/flashcards/1/review");
+    const QString runs = api("/lab/experiments/rc/runs");
+    server.on("POST", review, {drop()});
+    value(backend->reviewFlashcard(1, FlashcardGrade::good, clock.now()));
+    server.on("POST", review, {delayed(HttpTestServer::json(200, "{}"), 1s)});
+    const qsizetype tried = requestsTo(review).size();
+    const auto flushingA = launch(outbox.flush(sender(), 5));
+    ASSERT_TRUE(processUntil([&] { return requestsTo(review).size() == tried + 1; }));
+
+    // A signs out while the flush waits for its answer; B works offline and asks for a flush.
+    runTask(outbox.clear());
+    pupil = 6;
+    server.on("POST", runs, {drop()});
+    EXPECT_FALSE(value(backend->saveLabRun(QStringLiteral("rc"), {})));
+    server.on("POST", runs, {HttpTestServer::json(200, "{}")});
+    const qsizetype runsBefore = requestsTo(runs).size();
+    const auto flushingB = launch(outbox.flush(sender(), 6));
+    clock.advance(1s);
+    ASSERT_TRUE(processUntil([&] { return flushingA->done && flushingB->done; }));
+
+    EXPECT_EQ(*flushingA->value, 1);
+    EXPECT_EQ(*flushingB->value, 1);
+    EXPECT_EQ(requestsTo(runs).size(), runsBefore + 1);
+    EXPECT_TRUE(outbox.entries().isEmpty());
+}
+
+TEST_F(HttpPhysicsApiTest, ADirectProgressSaveSettlesTheOlderQueuedOne) {
+    const QString path = api("/lessons/42/progress");
+    server.on("POST", path, {drop()});
+    value(backend->saveLessonProgress(42, {.watchedSeconds = 100, .progressPercent = 30}));
+    ASSERT_EQ(outbox.entries().size(), 1);
+    clock.advance(1min);
+    server.on("POST", path, {HttpTestServer::json(200, "{}")});
+    value(backend->saveLessonProgress(42, {.watchedSeconds = 200, .progressPercent = 50}));
+    EXPECT_TRUE(outbox.entries().isEmpty());
+    EXPECT_EQ(value(outbox.flush(sender(), 5)), 0);
+
+    const Json onServer = Json::parse(requestsTo(path).last().body.toStdString());
+    EXPECT_EQ(onServer["watched_seconds"], 200);
+    EXPECT_EQ(onServer["progress_percent"], 50);
+
+    // The older save's furthest values travel with the newer one.
+    const QString other = api("/lessons/43/progress");
+    server.on("POST", other, {drop()});
+    value(backend->saveLessonProgress(43, {.progressPercent = 80, .completed = true}));
+    server.on("POST", other, {HttpTestServer::json(200, "{}")});
+    value(backend->saveLessonProgress(43, {.watchedSeconds = 5, .progressPercent = 10}));
+    const Json merged = Json::parse(requestsTo(other).last().body.toStdString());
+    EXPECT_EQ(merged["progress_percent"], 80);
+    EXPECT_EQ(merged["completed"], true);
+    EXPECT_EQ(merged["watched_seconds"], 5);
+    EXPECT_TRUE(outbox.entries().isEmpty());
+}
+
+TEST_F(HttpPhysicsApiTest, AReplayCarriesTheIdempotencyKeyOfItsFirstAttempt) {
+    const QString review = api("/flashcards/1/review");
+    const QString runs = api("/lab/experiments/rc/runs");
+    // Applied by the service, but its answer comes after the client gave up.
+    server.on("POST", review, {delayed(HttpTestServer::json(200, "{}"), 30s)});
+    const auto reviewing = launch(backend->reviewFlashcard(1, FlashcardGrade::good, clock.now()));
+    ASSERT_TRUE(processUntil([&] { return requestsTo(review).size() == 1; }));
+    clock.advance(20s);
+    ASSERT_TRUE(processUntil([&] { return reviewing->done; }));
+    ASSERT_FALSE(reviewing->error);
+    EXPECT_TRUE(reviewing->value->pending);
+    clock.advance(10s);
+    ASSERT_EQ(outbox.entries().size(), 1);
+
+    server.on("POST", runs, {drop()});
+    EXPECT_FALSE(value(backend->saveLabRun(QStringLiteral("rc"), {})));
+    server.on("POST", review, {HttpTestServer::json(200, "{}")});
+    server.on("POST", runs, {HttpTestServer::json(200, "{}")});
+    EXPECT_EQ(value(outbox.flush(sender(), 5)), 2);
+    EXPECT_TRUE(value(backend->saveLabRun(QStringLiteral("rc"), {})));
+
+    const auto keyOf = [](const HttpTestServer::Request& r) {
+        return r.header("Idempotency-Key").value_or(QByteArray());
+    };
+    const auto reviews = requestsTo(review);
+    const auto runRequests = requestsTo(runs);
+    ASSERT_EQ(reviews.size(), 2);
+    ASSERT_GE(runRequests.size(), 3);
+    EXPECT_EQ(keyOf(reviews[0]).size(), 32);
+    EXPECT_EQ(keyOf(reviews[1]), keyOf(reviews[0]));
+    const QByteArray queuedRun = keyOf(runRequests.first());
+    EXPECT_EQ(keyOf(runRequests[runRequests.size() - 2]), queuedRun);
+    // Different writes never share a key.
+    const QSet<QByteArray> distinct{keyOf(reviews[0]), queuedRun, keyOf(runRequests.last())};
+    EXPECT_EQ(distinct.size(), 3);
 }
 
 TEST_F(HttpPhysicsApiTest, ForgetOfflineRemovesTheItemsCopies) {

@@ -169,7 +169,7 @@ TEST(Outbox, ConcurrentFlushesShareOneRun) {
     EXPECT_EQ(calls, 1);
 }
 
-TEST(Outbox, EntriesOfAnotherPupilAreNeverSent) {
+TEST(Outbox, EntriesOfAnotherPupilAreSkippedAndKeptForThem) {
     PrefsLocalStore store;
     Outbox outbox(store);
     runTask(outbox.enqueue(OutboxEntry::create("/a", Json::object(), t0, std::nullopt, 7)));
@@ -177,7 +177,54 @@ TEST(Outbox, EntriesOfAnotherPupilAreNeverSent) {
     ScriptedSend send;
     EXPECT_EQ(runTask(outbox.flush(send.fn(), 8)), 1);
     EXPECT_EQ(send.sent, QStringList{QStringLiteral("/b")});
+    EXPECT_EQ(pathsOf(outbox), QStringList{QStringLiteral("/a")});
+
+    ScriptedSend theirs;
+    EXPECT_EQ(runTask(outbox.flush(theirs.fn(), 7)), 1);
+    EXPECT_EQ(theirs.sent, QStringList{QStringLiteral("/a")});
     EXPECT_TRUE(outbox.entries().isEmpty());
+}
+
+TEST(Outbox, ProgressSavesMergeInTheOrderTheyWereMade) {
+    PrefsLocalStore store;
+    Outbox outbox(store);
+    // The later save failed first (the earlier one's answer took longer to time out).
+    const OutboxEntry later = OutboxEntry::create(
+        "/lessons/42/progress", {{"progress_percent", 20}, {"watched_seconds", 200}}, t0.addSecs(2),
+        QStringLiteral("progress:42"));
+    const OutboxEntry earlier = OutboxEntry::create(
+        "/lessons/42/progress", {{"progress_percent", 30}, {"watched_seconds", 100}}, t0.addSecs(1),
+        QStringLiteral("progress:42"));
+    runTask(outbox.enqueue(later, mergeProgressBodies));
+    runTask(outbox.enqueue(earlier, mergeProgressBodies));
+
+    ASSERT_EQ(outbox.entries().size(), 1);
+    const OutboxEntry& kept = outbox.entries().first();
+    EXPECT_EQ(kept.id, later.id);
+    EXPECT_EQ(kept.body["watched_seconds"], 200);
+    EXPECT_EQ(kept.body["progress_percent"], 30);
+}
+
+TEST(Outbox, EveryWriteKeepsItsOwnIdempotencyKey) {
+    const OutboxEntry a = entryFor("/a");
+    const OutboxEntry b = entryFor("/a");
+    EXPECT_EQ(a.idempotencyKey.size(), 32);
+    EXPECT_NE(a.idempotencyKey, b.idempotencyKey);
+    EXPECT_EQ(OutboxEntry::tryParse(a.toJson())->idempotencyKey, a.idempotencyKey);
+    EXPECT_EQ(OutboxEntry::create("/a", Json::object(), t0, std::nullopt, std::nullopt,
+                                  QStringLiteral("k"))
+                  .idempotencyKey,
+              QStringLiteral("k"));
+
+    // Stored before keys existed: one is made at load and kept from then on.
+    PrefsLocalStore store;
+    runTask(store.setJson(Outbox::storeKey,
+                          Json::parse(R"([{"id":"1-1","method":"POST","path":"/ok"}])")));
+    Outbox outbox(store);
+    const QString given = outbox.entries().first().idempotencyKey;
+    EXPECT_EQ(given.size(), 32);
+    runTask(outbox.enqueue(entryFor("/b")));
+    EXPECT_EQ(Outbox(store).entries().first().idempotencyKey, given);
 }
 
 TEST(Outbox, LoadingSkipsWhatCannotBeRead) {

@@ -162,6 +162,11 @@ TEST(AppConfigData, DefaultsAndTrimming) {
     EXPECT_EQ(c.news[0].uri(), std::nullopt);
     EXPECT_EQ(c.news[1].uri(), QUrl(QStringLiteral("https://example.com/n")));
     EXPECT_EQ(c.news[2].uri(), std::nullopt); // only http and https
+    // ... with a host.
+    for (const char* hostless : {"http:/x", "https:news", "http:///x"})
+        EXPECT_EQ((NewsItem{QStringLiteral("t"), QString::fromLatin1(hostless)}.uri()),
+                  std::nullopt)
+            << hostless;
 }
 
 } // namespace

@@ -66,6 +66,10 @@ TEST(AppLink, ReadsTargetsLeniently) {
         {R"({"type": "url", "url": "javascript:void"})", NoLink{}},
         {R"({"url": "   "})", NoLink{}},
         {R"({"url": "http://exa mple.com"})", NoLink{}},
+        // http and https need a host.
+        {R"({"url": "http:/x"})", NoLink{}},
+        {R"({"type": "url", "url": "https:x"})", NoLink{}},
+        {R"({"url": "http:///x"})", NoLink{}},
         // Anything else.
         {R"({"type": "video", "id": 3})", NoLink{}},
         {"null", NoLink{}},

@@ -145,8 +145,10 @@ QCoro::Task<std::optional<QString>> ApiClient::readDeviceId() {
 QCoro::Task<void> ApiClient::reject(HttpFailure failure, RequestFlags flags,
                                     QString authorization) {
     const ApiException exception = ApiException::fromHttpError(failure);
+    // Only the service itself can end the session, not a host a redirect led to.
+    const bool fromService = failure.response() && sameOrigin(failure.response()->url, m_origin);
     // Once per "Authorization" value: overlapping failures of one stale token end it once.
-    if (endsSession(exception.code()) && !flags.skipSessionEnd && !m_endingSession &&
+    if (endsSession(exception.code()) && fromService && !flags.skipSessionEnd && !m_endingSession &&
         authorization != m_lastEndedAuthorization) {
         m_endingSession = true;
         m_lastEndedAuthorization = authorization;

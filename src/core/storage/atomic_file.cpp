@@ -1,5 +1,6 @@
 #include "core/storage/atomic_file.h"
 
+#include "core/storage/safe_file.h"
 #include "core/util/secure_random.h"
 
 #include <QDir>
@@ -49,8 +50,10 @@ void writeFileAtomically(const QString& target, QByteArrayView bytes) {
         deleteFileQuietly(temp);
         throw FileSystemException(message, target);
     };
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        fail(QStringLiteral("Cannot create temporary file (%1)").arg(file.errorString()));
+    // A fresh name, created exclusively: nothing planted there is followed or reused.
+    QString reason;
+    if (!openNoFollow(file, QIODevice::WriteOnly | QIODevice::NewOnly, &reason))
+        fail(QStringLiteral("Cannot create temporary file (%1)").arg(reason));
     if (file.write(bytes.data(), bytes.size()) != bytes.size() || !file.flush())
         fail(QStringLiteral("Cannot write temporary file (%1)").arg(file.errorString()));
     if (!syncToDisk(file))
@@ -73,11 +76,17 @@ void renameReplacing(const QString& from, const QString& to) {
 }
 
 void deleteFileQuietly(const QString& path) {
-    if (QFileInfo::exists(path))
+    // A link is removed itself (also a dangling one), never what it points to.
+    if (isLink(path) || QFileInfo::exists(path))
         QFile::remove(path);
 }
 
 void deleteFolderQuietly(const QString& path) {
+    // Emptying a linked folder would delete files elsewhere: only the link goes.
+    if (isLink(path)) {
+        QFile::remove(path);
+        return;
+    }
     QDir dir(path);
     if (dir.exists())
         dir.removeRecursively();

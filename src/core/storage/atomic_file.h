@@ -34,10 +34,12 @@ void writeFileAtomically(const QString& target, QByteArrayView bytes);
 // Renames `from` to `to`, replacing an existing `to`; throws FileSystemException.
 void renameReplacing(const QString& from, const QString& to);
 
-// Deletes a file when it exists; file-system failures are ignored.
+// Deletes a file when it exists (a link itself, never its target); file-system failures are
+// ignored.
 void deleteFileQuietly(const QString& path);
 
-// Deletes a folder with everything in it when it exists; failures are ignored.
+// Deletes a folder with everything in it when it exists (a linked folder: the link only);
+// failures are ignored.
 void deleteFolderQuietly(const QString& path);
 
 } // namespace orva::core

@@ -3,6 +3,7 @@
 #include "core/storage/app_dirs.h"
 #include "core/storage/atomic_file.h"
 #include "core/storage/offline_vault.h"
+#include "core/storage/safe_file.h"
 #include "core/util/crc32.h"
 
 #include <QDebug>
@@ -27,7 +28,7 @@ QString legacyPathOf(const QString& file) {
 
 std::optional<QByteArray> readBytes(const QString& path) {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!openNoFollow(file, QIODevice::ReadOnly))
         return std::nullopt;
     QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
@@ -182,8 +183,9 @@ void FileJsonCache::sweepLegacy(const QString& folder) {
                         if (!bytes)
                             throw FileSystemException(QStringLiteral("Cannot read"), path);
                         const QString temp = target + QStringLiteral(".legacy.tmp");
+                        deleteFileQuietly(temp);
                         QFile out(temp);
-                        if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+                        if (!openNoFollow(out, QIODevice::WriteOnly | QIODevice::NewOnly) ||
                             out.write(*bytes) != bytes->size() || !out.flush())
                             throw FileSystemException(QStringLiteral("Cannot write"), temp);
                         out.close();

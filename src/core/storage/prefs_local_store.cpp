@@ -3,6 +3,7 @@
 #include "core/network/json_coercion.h"
 #include "core/storage/app_dirs.h"
 #include "core/storage/atomic_file.h"
+#include "core/storage/safe_file.h"
 
 #include <QDebug>
 #include <QDir>
@@ -51,8 +52,9 @@ void PrefsLocalStore::load() {
     QFile file(*m_path);
     if (!file.exists())
         return;
-    if (!file.open(QIODevice::ReadOnly)) {
-        qDebug() << "[storage] preferences unreadable:" << file.errorString();
+    QString reason;
+    if (!openNoFollow(file, QIODevice::ReadOnly, &reason)) {
+        qDebug() << "[storage] preferences unreadable:" << reason;
         return;
     }
     const QByteArray bytes = file.readAll();

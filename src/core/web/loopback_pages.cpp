@@ -1,5 +1,6 @@
 #include "core/web/loopback_pages.h"
 
+#include "core/time/clock.h"
 #include "core/util/secure_random.h"
 
 #include <QCoreApplication>
@@ -51,8 +52,11 @@ LoopbackPages& LoopbackPages::instance() {
     return *pages;
 }
 
-LoopbackPages::LoopbackPages(QObject* parent)
-    : QObject(parent) {}
+LoopbackPages::LoopbackPages(QObject* parent, TimerSource* timers,
+                             std::chrono::milliseconds idleTimeout)
+    : QObject(parent)
+    , m_timers(timers ? *timers : SystemClock::instance())
+    , m_idleTimeout(idleTimeout) {}
 
 LoopbackPages::~LoopbackPages() = default;
 
@@ -95,6 +99,15 @@ void LoopbackPages::accept() {
     while (QTcpSocket* socket = m_server->nextPendingConnection()) {
         connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
         connect(socket, &QTcpSocket::readyRead, this, [this, socket] { readRequest(socket); });
+        // A connection that never completes its request must not hold a socket for ever.
+        const TimerSource::TimerId idle =
+            m_timers.startTimer(m_idleTimeout, [socket = QPointer<QTcpSocket>(socket)] {
+                if (socket && !socket->property("answered").toBool()) {
+                    socket->abort();
+                    socket->deleteLater();
+                }
+            });
+        connect(socket, &QObject::destroyed, this, [this, idle] { m_timers.cancelTimer(idle); });
     }
 }
 

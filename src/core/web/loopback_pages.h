@@ -11,6 +11,8 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <chrono>
+
 #include <optional>
 #include <stdexcept>
 
@@ -18,6 +20,8 @@ class QTcpServer;
 class QTcpSocket;
 
 namespace orva::core {
+
+class TimerSource;
 
 class LoopbackServerException : public std::runtime_error {
 public:
@@ -30,7 +34,12 @@ public:
     // The process-wide server.
     static LoopbackPages& instance();
 
-    explicit LoopbackPages(QObject* parent = nullptr);
+    // A connection that has not sent a whole request this long after it opened is closed.
+    static constexpr std::chrono::milliseconds defaultIdleTimeout{5000};
+
+    // `timers` none: the system clock's.
+    explicit LoopbackPages(QObject* parent = nullptr, TimerSource* timers = nullptr,
+                           std::chrono::milliseconds idleTimeout = defaultIdleTimeout);
     ~LoopbackPages() override;
 
     // "http://127.0.0.1:<port>/<kind>/<32 hex digits>.html". The first call starts the server;
@@ -50,6 +59,8 @@ private:
     void readRequest(QTcpSocket* socket);
     QByteArray respond(const QByteArray& method, const QByteArray& target) const;
 
+    TimerSource& m_timers;
+    std::chrono::milliseconds m_idleTimeout;
     QTcpServer* m_server = nullptr;
     bool m_started = false;
     std::optional<QString> m_startError;

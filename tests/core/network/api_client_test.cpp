@@ -299,6 +299,25 @@ TEST_F(ApiClientTest, SessionEndsOncePerAuthorizationValue) {
     EXPECT_EQ(lastSessionEnd->code(), ApiErrorCode::deviceMismatch);
 }
 
+TEST_F(ApiClientTest, OnlyTheServiceItselfCanEndTheSession) {
+    setToken(QStringLiteral("tok"));
+    HttpTestServer elsewhere(clock);
+    elsewhere.on("GET", QStringLiteral("/denied"), {HttpTestServer::json(401)});
+    server.on(
+        "GET", QStringLiteral("/api/v1/media/4"),
+        {HttpTestServer::redirect(302, elsewhere.url(QStringLiteral("/denied")).toEncoded())});
+    EXPECT_EQ(failure(HttpRequest::get(QStringLiteral("/media/4"))).code(),
+              ApiErrorCode::unauthenticated);
+    ASSERT_EQ(elsewhere.requests().size(), 1);
+    EXPECT_EQ(sessionEnds, 0);
+    EXPECT_EQ(runTask(store.readToken()), QStringLiteral("tok"));
+
+    server.on("GET", unitPath, {HttpTestServer::json(401)});
+    failure(HttpRequest::get(QStringLiteral("/units/1")));
+    EXPECT_EQ(sessionEnds, 1);
+    EXPECT_EQ(runTask(store.readToken()), std::nullopt);
+}
+
 TEST_F(ApiClientTest, StreamedErrorBodyIsReadWhenSmall) {
     const auto streamFailure = [&](QByteArray body) {
         server.on("GET", QStringLiteral("/api/v1/summaries/1/pdf"),

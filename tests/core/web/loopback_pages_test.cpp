@@ -1,7 +1,10 @@
 #include "core/media/pdf_source.h"
 #include "core/run_task.h"
+#include "core/time/manual_clock.h"
 #include "core/web/loopback_pages.h"
+#include "support/http_test_server.h"
 
+#include <QCoreApplication>
 #include <QNetworkAccessManager>
 #include <QNetworkProxy>
 #include <QNetworkReply>
@@ -129,6 +132,33 @@ TEST_F(LoopbackPagesTest, RawRequestWithAbsoluteTargetAndQuery) {
                     "GET " + page.toEncoded() + "?x=1 HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n"));
     EXPECT_TRUE(response.startsWith("HTTP/1.1 200 OK\r\n")) << response.toStdString();
     EXPECT_TRUE(response.endsWith("\r\n\r\n<p>x</p>"));
+}
+
+TEST(LoopbackPagesIdleTest, ClosesConnectionsThatSendNoWholeRequestInTime) {
+    using namespace std::chrono_literals;
+    ManualClock clock;
+    LoopbackPages pages(nullptr, &clock, 3s);
+    const QUrl page = runTask(pages.serve(QStringLiteral("<p>x</p>")));
+    QTcpSocket idle;
+    QTcpSocket partial;
+    for (QTcpSocket* socket : {&idle, &partial}) {
+        socket->connectToHost(QHostAddress(QHostAddress::LocalHost),
+                              static_cast<quint16>(page.port()));
+        ASSERT_TRUE(socket->waitForConnected(5000));
+    }
+    partial.write("GET " + page.path().toUtf8() + " HTTP/1.1\r\nHost: 127.0.0.1\r\n");
+    ASSERT_TRUE(orva::test::processUntil([&] { return clock.pendingTimers() == 2; }));
+
+    clock.advance(2999ms);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(idle.state(), QAbstractSocket::ConnectedState);
+    EXPECT_EQ(partial.state(), QAbstractSocket::ConnectedState);
+    clock.advance(1ms);
+    EXPECT_TRUE(orva::test::processUntil([&] {
+        return idle.state() == QAbstractSocket::UnconnectedState &&
+               partial.state() == QAbstractSocket::UnconnectedState;
+    }));
+    EXPECT_TRUE(partial.readAll().isEmpty());
 }
 
 TEST(PdfSourceTest, DisplayNameAndBearerTokenByKind) {
