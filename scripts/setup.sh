@@ -9,6 +9,7 @@ PACKAGES=(
     qcoro-qt6-dev qtkeychain-qt6-dev nlohmann-json3-dev
     libgtest-dev libgmock-dev googletest libbenchmark-dev
     fonts-noto-core fonts-noto-ui-core fonts-lmodern
+    libegl-mesa0 libgl1-mesa-dri libegl-dev libgles-dev
 )
 PACKAGES+=("$@")
 
