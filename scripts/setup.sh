@@ -10,6 +10,7 @@ PACKAGES=(
     libgtest-dev libgmock-dev googletest libbenchmark-dev
     fonts-noto-core fonts-noto-ui-core fonts-lmodern
     python3-fonttools python3-brotli fonts-material-design-icons-iconfont
+    libegl-mesa0 libgl1-mesa-dri libegl-dev libgles-dev
 )
 # The font packages come from npm (scripts/fetch_fonts.sh).
 command -v npm >/dev/null || PACKAGES+=(npm)

@@ -92,7 +92,7 @@ TEST(LabRenderer, NonPositiveSizeDrawsNothingAndKeepsStats) {
     for (QSizeF size : {QSizeF(0, 80), QSizeF(100, 0), QSizeF(-5, 10)}) {
         QImage img = canvas();
         const QImage before = img;
-        f.stats = {7, 1.5, 2.5};
+        f.stats = {7, 1.5, 2.5, 3.5};
         f.renderer.render(img, size, f.scene, f.camera, Brightness::light, {}, {.stats = &f.stats});
         EXPECT_EQ(img, before);
         EXPECT_EQ(f.stats.triangles, 7);
@@ -113,7 +113,7 @@ TEST(LabRenderer, BackdropFollowsStageAndBrightness) {
         Scene3D scene({.stage = c.stage});
         OrbitCamera camera(front());
         LabRenderer r;
-        RenderStats stats{5, 0, 0};
+        RenderStats stats{5, 0, 0, 0};
         QImage img = canvas(100, 200);
         r.render(img, QSizeF(100, 200), scene, camera, c.brightness, {}, {.stats = &stats});
         EXPECT_EQ(stats.triangles, 0);

@@ -104,9 +104,7 @@ void LabRenderer::render(QImage& canvas, const QSizeF& size, const Scene3D& scen
     QElapsedTimer watch;
     watch.start();
     beginFrame(size, scene, camera);
-    if (settings.drawStage) {
-        drawStage(canvas, size, scene.stage, brightness);
-    }
+    const bool stage = settings.drawStage && prepareStage(canvas, size, scene.stage, brightness);
     for (auto& b : m_batches) {
         b.clear();
     }
@@ -137,12 +135,9 @@ void LabRenderer::render(QImage& canvas, const QSizeF& size, const Scene3D& scen
 
     const qreal dpr = canvas.devicePixelRatio();
     const QRect clip(0, 0, int(std::ceil(size.width() * dpr)), int(std::ceil(size.height() * dpr)));
-    for (const auto& b : m_batches) {
-        if (b.primitiveCount() > 0) {
-            drawVertices(canvas, clip, b);
-        }
-    }
-    drawStrokesAndLabels(canvas, size, scene, brightness);
+    drawVertices(canvas, clip, stage);
+    const qint64 rasterised = watch.nsecsElapsed();
+    drawStrokesAndLabels(canvas, clip, size, scene, brightness);
 
     if (options.stats) {
         int triangles = 0;
@@ -152,16 +147,17 @@ void LabRenderer::render(QImage& canvas, const QSizeF& size, const Scene3D& scen
         options.stats->triangles = triangles;
         options.stats->buildMs = double(built) / 1e6;
         options.stats->sortMs = double(sorted - built) / 1e6;
+        options.stats->strokesMs = double(watch.nsecsElapsed() - rasterised) / 1e6;
     }
 }
 
-void LabRenderer::drawStage(QImage& canvas, const QSizeF& size, StageStyle stage,
-                            Brightness brightness) {
+bool LabRenderer::prepareStage(QImage& canvas, const QSizeF& size, StageStyle stage,
+                               Brightness brightness) {
     const qreal dpr = canvas.devicePixelRatio();
     const int w = std::min(canvas.width(), int(std::ceil(size.width() * dpr)));
     const int h = std::min(canvas.height(), int(std::ceil(size.height() * dpr)));
     if (w <= 0 || h <= 0) {
-        return;
+        return false;
     }
     // Gradients are costly at full size; the backdrop only changes with size and style.
     if (m_stageCache.isNull() || m_stageCache.width() != w || m_stageCache.height() != h ||
@@ -197,11 +193,7 @@ void LabRenderer::drawStage(QImage& canvas, const QSizeF& size, StageStyle stage
         m_stageCacheStyle = stage;
         m_stageCacheBrightness = brightness;
     }
-    // The backdrop is opaque, so it replaces what is below: a row copy.
-    const qsizetype bytes = qsizetype(w) * 4;
-    for (int y = 0; y < h; ++y) {
-        std::memcpy(canvas.scanLine(y), m_stageCache.constScanLine(y), size_t(bytes));
-    }
+    return true;
 }
 
 Mat4& LabRenderer::matrixAt(int depth) {
@@ -510,8 +502,11 @@ void LabRenderer::emitClippedTriangle(TriangleBatch& batch, int a, int b, double
     }
 }
 
-int LabRenderer::gather(const TriangleBatch& batch) {
-    const int need = batch.vertexCount();
+int LabRenderer::gather() {
+    int need = 0;
+    for (const auto& b : m_batches) {
+        need += b.vertexCount();
+    }
     if (int(m_gatherColors.size()) < need) {
         size_t cap = std::max<size_t>(1, m_gatherColors.size());
         while (cap < size_t(need)) {
@@ -520,31 +515,63 @@ int LabRenderer::gather(const TriangleBatch& batch) {
         m_gatherPositions.assign(2 * cap, 0);
         m_gatherColors.assign(cap, 0);
     }
-    const int* order = batch.order();
-    const float* pos = batch.positions();
-    const quint32* col = batch.colors();
     int n = 0;
-    for (int i = 0; i < batch.primitiveCount(); ++i) {
-        const int p = order[i];
-        const int c = batch.count(p);
-        if (c == 0) {
-            continue;
+    for (const auto& batch : m_batches) {
+        const int first = n;
+        const int* order = batch.order();
+        const float* pos = batch.positions();
+        const quint32* col = batch.colors();
+        for (int i = 0; i < batch.primitiveCount(); ++i) {
+            const int p = order[i];
+            const int c = batch.count(p);
+            if (c == 0) {
+                continue;
+            }
+            const int s = batch.start(p);
+            std::memcpy(&m_gatherPositions[2 * size_t(n)], pos + 2 * s,
+                        size_t(c) * 2 * sizeof(float));
+            std::memcpy(&m_gatherColors[size_t(n)], col + s, size_t(c) * sizeof(quint32));
+            n += c;
         }
-        const int s = batch.start(p);
-        std::memcpy(&m_gatherPositions[2 * size_t(n)], pos + 2 * s, size_t(c) * 2 * sizeof(float));
-        std::memcpy(&m_gatherColors[size_t(n)], col + s, size_t(c) * sizeof(quint32));
-        n += c;
+        n = first + (n - first) / 3 * 3; // whole triangles only, so layers stay aligned
     }
     return n;
 }
 
-void LabRenderer::drawVertices(QImage& canvas, const QRect& clip, const TriangleBatch& batch) {
-    const int n = gather(batch);
-    if (n < 3) {
+namespace {
+
+// The backdrop's rows, copied into the frame band by band (it is opaque, so it replaces what is
+// below) just before the band's triangles are drawn over them.
+struct StageRows {
+    const uchar* from;
+    qsizetype fromStride;
+    uchar* to;
+    qsizetype toStride;
+    size_t bytes;
+
+    static void copy(void* context, int y0, int y1) {
+        const auto& r = *static_cast<const StageRows*>(context);
+        for (int y = y0; y < y1; ++y) {
+            std::memcpy(r.to + y * r.toStride, r.from + y * r.fromStride, r.bytes);
+        }
+    }
+};
+
+} // namespace
+
+void LabRenderer::drawVertices(QImage& canvas, const QRect& clip, bool stage) {
+    const int n = gather();
+    const float scale = float(canvas.devicePixelRatio());
+    if (!stage) {
+        m_rasterizer.render(canvas, m_gatherPositions.data(), m_gatherColors.data(), n, clip,
+                            scale);
         return;
     }
-    m_rasterizer.render(canvas, m_gatherPositions.data(), m_gatherColors.data(), n, clip,
-                        float(canvas.devicePixelRatio()));
+    StageRows rows{m_stageCache.constBits(), m_stageCache.bytesPerLine(), canvas.bits(),
+                   canvas.bytesPerLine(), size_t(m_stageCache.width()) * 4};
+    const TriangleRasterizer::RowHook hook{&StageRows::copy, &rows};
+    m_rasterizer.render(canvas, m_gatherPositions.data(), m_gatherColors.data(), n, clip, scale,
+                        &hook);
 }
 
 } // namespace orva::lab3d

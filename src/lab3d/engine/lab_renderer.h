@@ -10,6 +10,7 @@
 #include "lab3d/engine/overlays.h"
 #include "lab3d/engine/render_settings.h"
 #include "lab3d/engine/scene_types.h"
+#include "lab3d/engine/stroke_rasterizer.h"
 #include "lab3d/engine/triangle_batch.h"
 #include "lab3d/engine/triangle_rasterizer.h"
 
@@ -115,17 +116,21 @@ private:
     std::optional<double> particleDepth(const Particles3D& particles, int i) const;
     void emitParticles(TriangleBatch& batch, const Particles3D& particles);
     void disc(TriangleBatch& batch, const Particles3D& particles, int i, quint32 base, bool glossy);
-    // Strokes and labels painted over the rasterised batches.
-    void drawOverlaySegments(QPainter& painter, const Lines3D& lines);
-    void drawOverlayPolyline(QPainter& painter, const Polyline3D& polyline);
-    void drawStrokesAndLabels(QImage& canvas, const QSizeF& size, const Scene3D& scene,
-                              Brightness brightness);
+    // Strokes and labels drawn over the rasterised batches.
+    // Overlay strokes, drawn by our own stroker; scale: device pixels per logical pixel.
+    void drawOverlaySegments(const Lines3D& lines, double scale);
+    void drawOverlayPolyline(const Polyline3D& polyline, double scale);
+    void strokeContour(const QPointF* points, qsizetype count, double half, const Dash* dash);
+    static double strokeHalfWidth(double width, double scale);
+    void drawStrokesAndLabels(QImage& canvas, const QRect& clip, const QSizeF& size,
+                              const Scene3D& scene, Brightness brightness);
     void drawLabel(QPainter& painter, const Label3D& label, Brightness brightness,
                    bool darkBackground, StageStyle stage);
     const LabelPaint& labelPaint(const Label3D& label, Brightness brightness, bool darkBackground,
                                  StageStyle stage);
 
-    void drawStage(QImage& canvas, const QSizeF& size, StageStyle stage, Brightness brightness);
+    // Makes the backdrop of the frame ready to be copied row by row; false when it covers nothing.
+    bool prepareStage(QImage& canvas, const QSizeF& size, StageStyle stage, Brightness brightness);
     void visit(const SceneNode& node, const Mat4* parent, RenderLayer layer, int depth,
                const LabRenderSettings& settings, double alpha, double bias);
     void drawMesh(const Mesh& mesh, const LabMaterial& material, const Mat4& world,
@@ -152,8 +157,9 @@ private:
     void emitClippedTriangle(TriangleBatch& batch, int a, int b, double bias);
     void ensureScratch(int count);
     Mat4& matrixAt(int depth);
-    int gather(const TriangleBatch& batch);
-    void drawVertices(QImage& canvas, const QRect& clip, const TriangleBatch& batch);
+    // The batches' primitives, far to near, layer after layer, into one list; its vertex count.
+    int gather();
+    void drawVertices(QImage& canvas, const QRect& clip, bool stage);
 
     RenderFrame m_frame;
     std::array<TriangleBatch, 3> m_batches;
@@ -184,6 +190,11 @@ private:
     StageStyle m_stageCacheStyle = StageStyle::studio;
     Brightness m_stageCacheBrightness = Brightness::light;
     QSizeF m_stageCacheSize;
+
+    StrokeRasterizer m_strokes;
+    double m_strokeScale = 1;
+    std::vector<std::optional<QPointF>> m_overlayScreen; // scratch of the overlay strokes
+    std::vector<QPointF> m_overlayContour;
 
     std::vector<SphereOccluder> m_occluders; // of the frame
     double m_dashOffset = 0;                 // pixels along the current polyline

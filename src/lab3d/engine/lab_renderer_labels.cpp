@@ -61,34 +61,38 @@ QString LabRenderer::labelText(const Label3D& label) const {
     return label.text;
 }
 
-void LabRenderer::drawStrokesAndLabels(QImage& canvas, const QSizeF& size, const Scene3D& scene,
-                                       Brightness brightness) {
-    bool any = false;
+void LabRenderer::drawStrokesAndLabels(QImage& canvas, const QRect& clip, const QSizeF& size,
+                                       const Scene3D& scene, Brightness brightness) {
+    bool strokes = false;
     for (const auto& p : scene.polylines) {
-        any = any || (p && p->visible && p->layer == RenderLayer::overlay);
+        strokes = strokes || (p && p->visible && p->layer == RenderLayer::overlay);
     }
     for (const auto& l : scene.lines) {
-        any = any || (l && l->layer == RenderLayer::overlay);
+        strokes = strokes || (l && l->layer == RenderLayer::overlay);
     }
+    if (strokes && m_strokes.begin(canvas, clip)) {
+        const double scale = canvas.devicePixelRatio();
+        for (const auto& p : scene.polylines) {
+            if (p && p->visible && p->layer == RenderLayer::overlay) {
+                drawOverlayPolyline(*p, scale);
+            }
+        }
+        for (const auto& l : scene.lines) {
+            if (l && l->layer == RenderLayer::overlay) {
+                drawOverlaySegments(*l, scale);
+            }
+        }
+    }
+    bool labels = false;
     for (const auto& l : scene.labels) {
-        any = any || (l && l->visible && !l->text.isEmpty());
+        labels = labels || (l && l->visible && !l->text.isEmpty());
     }
-    if (!any) {
-        return; // no painter for a frame of triangles only
+    if (!labels) {
+        return; // no painter for a frame without text
     }
     QPainter painter(&canvas);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setClipRect(QRectF(QPointF(0, 0), size));
-    for (const auto& p : scene.polylines) {
-        if (p && p->visible && p->layer == RenderLayer::overlay) {
-            drawOverlayPolyline(painter, *p);
-        }
-    }
-    for (const auto& l : scene.lines) {
-        if (l && l->layer == RenderLayer::overlay) {
-            drawOverlaySegments(painter, *l);
-        }
-    }
     const bool darkBackground = scene.stage != StageStyle::studio || brightness == Brightness::dark;
     for (const auto& l : scene.labels) {
         if (l && l->visible) {

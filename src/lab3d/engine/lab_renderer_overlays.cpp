@@ -3,10 +3,6 @@
 #include "lab3d/engine/lab_renderer.h"
 #include "lab3d/engine/mesh.h"
 
-#include <QPainter>
-#include <QPainterPath>
-#include <QPen>
-
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -260,121 +256,108 @@ void LabRenderer::disc(TriangleBatch& batch, const Particles3D& particles, int i
     }
 }
 
-void LabRenderer::drawOverlaySegments(QPainter& painter, const Lines3D& lines) {
-    QPainterPath path;
+void LabRenderer::drawOverlaySegments(const Lines3D& lines, double scale) {
     const std::vector<float>& p = lines.positions;
+    const double half = strokeHalfWidth(lines.width, scale);
     for (std::size_t i = 0; i + 5 < p.size(); i += 6) {
         const auto a = project({p[i], p[i + 1], p[i + 2]});
         const auto b = project({p[i + 3], p[i + 4], p[i + 5]});
         if (a && b) {
-            path.moveTo(*a);
-            path.lineTo(*b);
+            m_strokes.addSegment(*a * scale, *b * scale, half, false);
         }
     }
-    if (path.isEmpty()) {
+    m_strokes.fill(lines.color);
+}
+
+double LabRenderer::strokeHalfWidth(double width, double scale) {
+    // A pen of width 0 is one device pixel wide whatever the scale, as a painter's is.
+    return width > 0 ? width * scale / 2 : 0.5;
+}
+
+// Adds an open contour (device pixels) with round caps and joins; with a dash, it is cut into
+// pieces of the on length that start every on + off pixels from its beginning. Only the pieces
+// within reach of the clip are added, however far the contour runs off screen.
+void LabRenderer::strokeContour(const QPointF* c, qsizetype n, double half, const Dash* dash) {
+    if (n < 2) {
         return;
     }
-    QPen pen(QColor::fromRgba(lines.color), lines.width, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
-    painter.strokePath(path, pen);
-}
-
-namespace {
-
-// Strokes open contours; with a dash, each contour is cut into pieces of the on length that
-// start every on + off pixels from its beginning.
-void strokeContours(QPainter& painter, const QList<QList<QPointF>>& contours, const QPen& pen,
-                    const Dash* dash) {
-    QPainterPath path;
-    const bool dashed = dash && dash->on > 0;
-    const double period = dashed ? dash->on + std::max(0.0, dash->off) : 0;
-    for (const QList<QPointF>& c : contours) {
-        if (c.size() < 2) {
-            continue;
+    if (!dash || !(dash->on > 0)) {
+        for (qsizetype i = 1; i < n; ++i) {
+            m_strokes.addSegment(c[i - 1], c[i], half, true);
         }
-        if (!dashed) {
-            path.moveTo(c[0]);
-            for (qsizetype i = 1; i < c.size(); ++i) {
-                path.lineTo(c[i]);
-            }
-            continue;
-        }
-        double total = 0;
-        for (qsizetype i = 1; i < c.size(); ++i) {
-            total += QLineF(c[i - 1], c[i]).length();
-        }
-        // Walks the contour once, emitting [s, s + on) for s = 0, period, 2 period, …
-        qsizetype seg = 1;
-        double segStart = 0; // contour length at c[seg - 1]
-        auto pointAt = [&](double at) {
-            while (seg < c.size() - 1 && segStart + QLineF(c[seg - 1], c[seg]).length() < at) {
-                segStart += QLineF(c[seg - 1], c[seg]).length();
-                ++seg;
-            }
-            const QLineF line(c[seg - 1], c[seg]);
-            const double len = line.length();
-            return len > 0 ? line.pointAt(std::clamp((at - segStart) / len, 0.0, 1.0)) : line.p1();
-        };
-        for (double s = 0; s < total; s += period) {
-            const double end = std::min(s + dash->on, total);
-            path.moveTo(pointAt(s));
-            // Corners inside the piece stay corners.
-            while (seg < c.size() - 1 && segStart + QLineF(c[seg - 1], c[seg]).length() < end) {
-                segStart += QLineF(c[seg - 1], c[seg]).length();
-                path.lineTo(c[seg]);
-                ++seg;
-            }
-            path.lineTo(pointAt(end));
-        }
+        return;
     }
-    if (!path.isEmpty()) {
-        painter.strokePath(path, pen);
+    const double on = dash->on * m_strokeScale;
+    const double period = on + std::max(0.0, dash->off) * m_strokeScale;
+    const QRectF box = m_strokes.reach(half);
+    double start = 0; // contour length at c[i − 1]
+    for (qsizetype i = 1; i < n; ++i) {
+        const QPointF a = c[i - 1];
+        const QPointF d = c[i] - a;
+        const double len = std::hypot(d.x(), d.y());
+        double t0 = 0;
+        double t1 = 1;
+        if (len > 0 && std::isfinite(len) &&
+            StrokeRasterizer::clipToBox(a, c[i], box.left(), box.top(), box.right(), box.bottom(),
+                                        t0, t1)) {
+            const double from = start + t0 * len;
+            const double to = start + t1 * len;
+            // Pieces [k·period, k·period + on) that meet [from, to]; a piece running over a
+            // corner is added segment by segment, which the round joins make whole.
+            for (double k = std::floor(from / period); k * period < to; k += 1) {
+                const double s = std::max(k * period, from);
+                const double e = std::min(k * period + on, to);
+                if (e > s) {
+                    m_strokes.addSegment(a + d * ((s - start) / len), a + d * ((e - start) / len),
+                                         half, true);
+                }
+            }
+        }
+        start += len;
     }
 }
 
-} // namespace
-
-void LabRenderer::drawOverlayPolyline(QPainter& painter, const Polyline3D& polyline) {
+void LabRenderer::drawOverlayPolyline(const Polyline3D& polyline, double scale) {
     const qsizetype n = polyline.points.size();
     if (n < 2) {
         return;
     }
-    QList<std::optional<QPointF>> screen;
-    screen.reserve(n);
+    m_strokeScale = scale;
+    m_overlayScreen.clear();
     for (const Vec3& p : polyline.points) {
-        screen.append(project(p));
+        m_overlayScreen.push_back(project(p));
     }
     const qsizetype k = polyline.closed ? n : n - 1;
     const Dash* dash = polyline.dash ? &*polyline.dash : nullptr;
-    QPen pen(QColor::fromRgba(polyline.color), polyline.width, Qt::SolidLine, Qt::RoundCap,
-             Qt::RoundJoin);
+    const double half = strokeHalfWidth(polyline.width, scale);
     if (polyline.fade) {
         for (qsizetype i = 0; i < k; ++i) {
             const qsizetype j = (i + 1) % n;
-            if (!screen[i] || !screen[j]) {
+            if (!m_overlayScreen[size_t(i)] || !m_overlayScreen[size_t(j)]) {
                 continue;
             }
+            const QPointF ends[2] = {*m_overlayScreen[size_t(i)] * scale,
+                                     *m_overlayScreen[size_t(j)] * scale};
+            strokeContour(ends, 2, half, dash);
             // The closing segment of a closed line asks for more than full alpha: clamped.
-            pen.setColor(QColor::fromRgba(
-                LabColor::withAlphaFactor(polyline.color, double(i + 1) / double(n - 1))));
-            strokeContours(painter, {{*screen[i], *screen[j]}}, pen, dash);
+            m_strokes.fill(
+                LabColor::withAlphaFactor(polyline.color, double(i + 1) / double(n - 1)));
         }
         return;
     }
-    QList<QList<QPointF>> contours;
-    bool down = false;
+    // Contours break where a point lies behind the eye; one stroke covers them all.
+    m_overlayContour.clear();
     for (qsizetype i = 0; i <= k; ++i) {
-        const auto& p = screen[i % n];
+        const auto& p = m_overlayScreen[size_t(i % n)];
         if (!p) {
-            down = false;
+            strokeContour(m_overlayContour.data(), qsizetype(m_overlayContour.size()), half, dash);
+            m_overlayContour.clear();
             continue;
         }
-        if (!down) {
-            contours.append(QList<QPointF>{});
-            down = true;
-        }
-        contours.last().append(*p);
+        m_overlayContour.push_back(*p * scale);
     }
-    strokeContours(painter, contours, pen, dash);
+    strokeContour(m_overlayContour.data(), qsizetype(m_overlayContour.size()), half, dash);
+    m_strokes.fill(polyline.color);
 }
 
 } // namespace orva::lab3d

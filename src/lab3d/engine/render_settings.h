@@ -41,6 +41,7 @@ struct RenderStats {
     int triangles = 0; // primitives of the last frame over all batches
     double buildMs = 0;
     double sortMs = 0;
+    double strokesMs = 0; // overlay strokes and labels
 };
 
 } // namespace orva::lab3d

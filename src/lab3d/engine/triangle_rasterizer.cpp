@@ -778,12 +778,13 @@ int TriangleRasterizer::threads() const {
 }
 
 void TriangleRasterizer::render(QImage& image, const float* xy, const quint32* argb,
-                                int vertexCount, const QRect& clip, float scale) {
+                                int vertexCount, const QRect& clip, float scale,
+                                const RowHook* beforeRows) {
     Target t{};
-    if (vertexCount < 3 || !makeTarget(image, clip, t)) {
+    if ((vertexCount < 3 && !beforeRows) || !makeTarget(image, clip, t)) {
         return;
     }
-    const int triangles = vertexCount / 3;
+    const int triangles = std::max(vertexCount, 0) / 3;
     const int bands = (t.y1 - t.y0 + bandRows - 1) / bandRows;
     if (int(m_range.size()) < 2 * triangles) {
         m_range.resize(size_t(2) * size_t(triangles));
@@ -837,7 +838,8 @@ void TriangleRasterizer::render(QImage& image, const float* xy, const quint32* a
         const float* xy;
         const quint32* argb;
         float scale;
-    } context{&t, this, xy, argb, scale};
+        const RowHook* beforeRows;
+    } context{&t, this, xy, argb, scale, beforeRows};
     m_pool->run(
         bands,
         [](void* c, int band) {
@@ -845,6 +847,9 @@ void TriangleRasterizer::render(QImage& image, const float* xy, const quint32* a
             const Target& tg = *ctx.target;
             const Rows rows{tg.y0 + band * bandRows,
                             std::min(tg.y1, tg.y0 + (band + 1) * bandRows)};
+            if (ctx.beforeRows) {
+                ctx.beforeRows->run(ctx.beforeRows->context, rows.lo, rows.hi);
+            }
             const int* bins = ctx.self->m_bins.data();
             const int from = ctx.self->m_binStart[size_t(band)];
             const int to = ctx.self->m_binStart[size_t(band) + 1];

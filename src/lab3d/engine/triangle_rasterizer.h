@@ -49,8 +49,16 @@ public:
     // argb one 0xAARRGGBB per vertex. Coordinates are multiplied by `scale` (the image's device
     // pixel ratio) and drawing is limited to `clip` (device pixels) within the image. The image
     // must be Format_ARGB32_Premultiplied; any other format draws nothing.
+    // A band's rows [y0, y1) are handed to `beforeRows`, when given, just before its triangles
+    // are drawn, on the thread that draws them: what it writes there is still in cache when the
+    // triangles land on it (the renderer lays its backdrop this way). With it, every band of the
+    // clip is visited even without triangles.
+    struct RowHook {
+        void (*run)(void* context, int y0, int y1);
+        void* context;
+    };
     void render(QImage& image, const float* xy, const quint32* argb, int vertexCount,
-                const QRect& clip, float scale = 1.0f);
+                const QRect& clip, float scale = 1.0f, const RowHook* beforeRows = nullptr);
 
     // The same on the calling thread only, without an instance.
     static void draw(QImage& image, const float* xy, const quint32* argb, int vertexCount,
