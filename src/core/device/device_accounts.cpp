@@ -1,6 +1,6 @@
 #include "core/device/device_accounts.h"
 
-#include "core/network/json_coercion.h"
+#include "core/json/json_coercion.h"
 #include "core/storage/local_store.h"
 
 #include <QSet>
@@ -36,9 +36,9 @@ std::optional<DeviceAccount> DeviceAccount::tryParse(const Json& map) {
 }
 
 Json DeviceAccount::toJson() const {
-    Json json = {{"email", toStdString(email)}, {"name", toStdString(name)}, {"google", google}};
+    Json json = {{"email", email}, {"name", name}, {"google", google}};
     if (lastUsedAt)
-        json["last_used_at"] = toStdString(isoUtcMillis(*lastUsedAt));
+        json["last_used_at"] = isoUtcMillis(*lastUsedAt);
     return json;
 }
 

@@ -6,3 +6,5 @@
 namespace orva {
 using Json = nlohmann::ordered_json;
 } // namespace orva
+
+#include "core/json/json_qt.h"

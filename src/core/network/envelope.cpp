@@ -1,6 +1,6 @@
 #include "core/network/envelope.h"
 
-#include "core/network/json_coercion.h"
+#include "core/json/json_coercion.h"
 
 #include <limits>
 

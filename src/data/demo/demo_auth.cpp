@@ -1,7 +1,7 @@
 #include "data/demo/demo_auth.h"
 
+#include "core/json/json_coercion.h"
 #include "core/network/api_exception.h"
-#include "core/network/json_coercion.h"
 #include "core/time/clock.h"
 #include "data/demo/demo_store.h"
 
@@ -60,7 +60,7 @@ qint64 DemoAccounts::currentId() const {
 
 Json DemoAccounts::withPassword(const Json& record, const QString& password) const {
     Json copy = withoutPlaintext(record);
-    copy["password_hash"] = core::toStdString(demoPasswordDigest(password, m_settings.passwords));
+    copy["password_hash"] = demoPasswordDigest(password, m_settings.passwords);
     copy["has_password"] = true;
     return copy;
 }

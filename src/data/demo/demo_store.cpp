@@ -1,6 +1,6 @@
 #include "data/demo/demo_store.h"
 
-#include "core/network/json_coercion.h"
+#include "core/json/json_coercion.h"
 #include "core/storage/local_store.h"
 #include "models/model_json.h"
 
@@ -57,7 +57,7 @@ Json DemoStore::readMap(const QString& key) const {
 
 QStringList DemoStore::readStrings(const QString& key) const {
     const auto stored = m_store->getJson(key);
-    return stored ? models::stringList(*stored) : QStringList{};
+    return stored ? core::stringList(*stored) : QStringList{};
 }
 
 QCoro::Task<> DemoStore::write(QString key, Json value) {

@@ -1,7 +1,7 @@
 #include "lab3d/experiments/lab_param.h"
 
 #include "core/json/json.h"
-#include "core/network/json_coercion.h"
+#include "core/json/json_coercion.h"
 #include "lab3d/experiments/lab_text_keys.h"
 
 #include <algorithm>

@@ -1,8 +1,8 @@
 #include "data/demo/demo_auth.h"
 
 #include "core/json/json.h"
+#include "core/json/json_coercion.h"
 #include "core/network/api_exception.h"
-#include "core/network/json_coercion.h"
 #include "core/run_task.h"
 #include "core/time/manual_clock.h"
 #include "data/demo/demo_password.h"

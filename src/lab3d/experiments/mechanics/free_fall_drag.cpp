@@ -1,7 +1,7 @@
 #include "lab3d/experiments/mechanics/free_fall_drag.h"
 
 #include "core/json/json.h"
-#include "core/network/json_coercion.h"
+#include "core/json/json_coercion.h"
 #include "lab3d/engine/lab_math.h"
 #include "lab3d/experiments/kit/lab_format.h"
 #include "lab3d/experiments/mechanics/free_fall_drag_view.h"

@@ -1,7 +1,7 @@
 #include "lab3d/experiments/mechanics/simple_pendulum.h"
 
 #include "core/json/json.h"
-#include "core/network/json_coercion.h"
+#include "core/json/json_coercion.h"
 #include "lab3d/experiments/kit/lab_format.h"
 #include "lab3d/experiments/mechanics/mechanics_support.h"
 #include "lab3d/experiments/mechanics/simple_pendulum_view.h"
