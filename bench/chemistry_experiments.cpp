@@ -4,9 +4,9 @@
 
 #include "core/json/json.h"
 #include "lab3d/engine/scene.h"
-#include "lab3d/experiments/acid_base_titration.h"
+#include "lab3d/experiments/chemistry/acid_base_titration_model.h"
+#include "lab3d/experiments/chemistry/reaction_kinetics_model.h"
 #include "lab3d/experiments/kit/acid_base.h"
-#include "lab3d/experiments/reaction_kinetics.h"
 
 #include <benchmark/benchmark.h>
 

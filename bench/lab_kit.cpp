@@ -1,10 +1,10 @@
 // The lab kit's per-step work: the Runge-Kutta step, chart sampling with thinning, and the
 // number texts redrawn every frame.
 #include "core/json/json.h"
+#include "lab3d/experiments/kit/lab_chart.h"
 #include "lab3d/experiments/kit/lab_format.h"
+#include "lab3d/experiments/kit/lab_param.h"
 #include "lab3d/experiments/kit/solvers.h"
-#include "lab3d/experiments/lab_chart.h"
-#include "lab3d/experiments/lab_param.h"
 
 #include <benchmark/benchmark.h>
 

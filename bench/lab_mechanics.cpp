@@ -4,7 +4,7 @@
 #include "lab3d/engine/lab_renderer.h"
 #include "lab3d/engine/orbit_camera.h"
 #include "lab3d/engine/scene.h"
-#include "lab3d/experiments/registry.h"
+#include "lab3d/experiments/kit/registry.h"
 
 #include <QGuiApplication>
 #include <QImage>

@@ -2,8 +2,8 @@
 // of 48 ticks of T/2400 each, launched at f = 1.41 where a tick near the launch point takes
 // about 6,400 adaptive sub-steps (some 300,000 per frame). The default circular orbit and the
 // projectile's closed-form step are there for comparison.
-#include "lab3d/experiments/mechanics/projectile_motion.h"
-#include "lab3d/experiments/mechanics/satellite_orbit.h"
+#include "lab3d/experiments/mechanics/projectile_motion_model.h"
+#include "lab3d/experiments/mechanics/satellite_orbit_model.h"
 
 #include "core/json/json.h"
 

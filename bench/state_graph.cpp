@@ -33,10 +33,10 @@ void BM_WatchNotify(benchmark::State& state) {
     ProviderContainer container({}, &clock);
     int heard = 0;
     auto sub = container.listen(doubledProvider, [&](int v) { heard = v; });
-    auto& counter = container.read(counterProvider.notifier());
+    const auto counter = container.notifierHandle(counterProvider);
     int next = 0;
     for (auto _ : state)
-        counter.set(++next);
+        counter->set(++next);
     benchmark::DoNotOptimize(heard);
 }
 BENCHMARK(BM_WatchNotify);
@@ -64,10 +64,10 @@ void BM_FanOut10k(benchmark::State& state) {
     std::vector<orva::core::Subscription> subs;
     for (int id = 0; id < 10'000; ++id)
         subs.push_back(container.listen(memberProvider(id), [](int) {}));
-    auto& counter = container.read(counterProvider.notifier());
+    const auto counter = container.notifierHandle(counterProvider);
     int next = 0;
     for (auto _ : state)
-        counter.set(++next);
+        counter->set(++next);
 }
 BENCHMARK(BM_FanOut10k)->Unit(benchmark::kMillisecond);
 

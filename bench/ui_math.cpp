@@ -36,7 +36,7 @@ QStringList corpus() {
 
 MathLayoutOptions optionsFor(const benchmark::State& state) {
     MathLayoutOptions options;
-    options.style = state.range(0) ? MathStyle::Display : MathStyle::Text;
+    options.style = state.range(0) ? MathStyle::display : MathStyle::text;
     options.fontSize = 20;
     options.textFont = QFont(QStringLiteral("Noto Sans"));
     return options;

@@ -1,11 +1,22 @@
 # One static library per layer. Sources are globbed from the layer's folders so that
 # adding a file never needs an edit here; a layer links only the layers above it.
 
-set(ORVA_WARNINGS -Wall -Wextra -Wpedantic)
+# A dropped [[nodiscard]] result (a Subscription that ends at once) is an error, not a warning.
+set(ORVA_WARNINGS -Wall -Wextra -Wpedantic -Werror=unused-result)
 
-# orva_layer(<target> DIRS <folders under src/> [LINKS <targets>] [EXCLUDE <folders>] [PCH <headers>])
+# The headers nearly every source reads, precompiled once per library and test program.
+set(ORVA_PCH_CORE <QString> <QList> <QHash> <QDateTime> <QByteArray> <optional> <functional>
+                  <memory> <vector> <QCoro/QCoroTask> "${PROJECT_SOURCE_DIR}/src/core/json/json.h")
+# The math engine reads neither JSON nor coroutines.
+set(ORVA_PCH_MATH <QString> <QList> <QHash> <QFont> <QRawFont> <vector> <variant> <optional>
+                  <memory>)
+
+# orva_layer(<target> DIRS <folders under src/> [LINKS <targets>] [PRIVATE_LINKS <targets>]
+#            [EXCLUDE <folders>] [PCH <headers>])
+# LINKS are what the layer's headers need (its users see them too); PRIVATE_LINKS only its
+# sources. cmake/check_layers.cmake holds the include table that the tests enforce.
 function(orva_layer target)
-    cmake_parse_arguments(ARG "" "" "DIRS;LINKS;EXCLUDE;PCH" ${ARGN})
+    cmake_parse_arguments(ARG "" "" "DIRS;LINKS;PRIVATE_LINKS;EXCLUDE;PCH" ${ARGN})
     set(sources)
     foreach(dir IN LISTS ARG_DIRS)
         file(GLOB_RECURSE found CONFIGURE_DEPENDS
@@ -26,6 +37,11 @@ function(orva_layer target)
             target_link_libraries(${target} PUBLIC ${dep})
         endif()
     endforeach()
+    foreach(dep IN LISTS ARG_PRIVATE_LINKS)
+        if(TARGET ${dep} OR NOT dep MATCHES "^orva_")
+            target_link_libraries(${target} PRIVATE ${dep})
+        endif()
+    endforeach()
     target_compile_options(${target} PRIVATE ${ORVA_WARNINGS})
     target_compile_definitions(${target} PUBLIC QT_NO_KEYWORDS)
     if(ARG_PCH)
@@ -33,12 +49,16 @@ function(orva_layer target)
     endif()
 endfunction()
 
-# orva_test(<layer-name> LINKS <targets> [GUI|WIDGETS])
-# Builds tests/<layer-name>/*.cpp into test_<layer-name> and registers every case with CTest.
+# orva_test(<layer-name> LINKS <targets> [GUI|WIDGETS] [PCH <headers>])
+# Builds tests/<layer-name>/*.cpp into test_<layer-name> and registers it with CTest.
 function(orva_test name)
-    cmake_parse_arguments(ARG "GUI;WIDGETS" "" "LINKS" ${ARGN})
+    cmake_parse_arguments(ARG "GUI;WIDGETS" "" "LINKS;PCH" ${ARGN})
+    if(NOT ARG_PCH)
+        set(ARG_PCH ${ORVA_PCH_CORE})
+    endif()
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS
          ${CMAKE_CURRENT_SOURCE_DIR}/${name}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/${name}/*.h)
+    list(FILTER sources EXCLUDE REGEX "/compile_fail/") # sources that must not compile
     if(NOT sources)
         return()
     endif()
@@ -54,8 +74,13 @@ function(orva_test name)
     target_compile_definitions(test_${name} PRIVATE ORVA_TEST_APP_KIND=${app_kind}
                                ORVA_TEST_FIXTURES="${CMAKE_CURRENT_SOURCE_DIR}/${name}/fixtures")
     target_compile_options(test_${name} PRIVATE ${ORVA_WARNINGS})
-    gtest_discover_tests(test_${name} DISCOVERY_MODE PRE_TEST
-                         PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 120)
+    target_precompile_headers(test_${name} PRIVATE ${ARG_PCH} <gtest/gtest.h> <gmock/gmock.h>)
+    # One CTest entry per program: its cases share one process, so start-up is paid once.
+    # Every case's name and result is in the log (and in test-results/<program>.xml).
+    add_test(NAME test_${name}
+             COMMAND test_${name} --gtest_output=xml:${CMAKE_BINARY_DIR}/test-results/test_${name}.xml)
+    set_tests_properties(test_${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+                         TIMEOUT 900)
 endfunction()
 
 # orva_bench(<name> LINKS <targets>): bench/<name>.cpp -> bench_<name>

@@ -54,7 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static constexpr qreal kSizes[] = {7, 16, 20, 37.5};
     MathLayoutOptions options;
     options.fontSize = kSizes[flags & 3];
-    options.style = (flags & 4) ? MathStyle::Display : MathStyle::Text;
+    options.style = (flags & 4) ? MathStyle::display : MathStyle::text;
     const MathResult result = layoutMath(tex, options, *g_font);
     if (const auto* box = std::get_if<MathBox>(&result)) {
         if (!finite(*box))

@@ -1,15 +1,16 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that the build, the tests and the app need.
-# Idempotent and quiet when everything is already there.
+# Installs the Debian packages that the build, the tests and the app need, and any further
+# packages named as arguments. Idempotent and quiet when everything is already there.
 set -euo pipefail
 
 PACKAGES=(
-    build-essential cmake ninja-build pkg-config ccache
+    build-essential cmake ninja-build pkg-config ccache clang-format-14
     qt6-base-dev qt6-base-dev-tools libqt6svg6-dev qt6-pdf-dev qt6-webengine-dev
     qcoro-qt6-dev qtkeychain-qt6-dev nlohmann-json3-dev
     libgtest-dev libgmock-dev googletest libbenchmark-dev
     fonts-noto-core fonts-noto-ui-core fonts-lmodern
 )
+PACKAGES+=("$@")
 
 missing=()
 for pkg in "${PACKAGES[@]}"; do

@@ -17,6 +17,15 @@ JournalEventFields attemptFields(const QuizAttemptResult& result) {
             .seconds = result.durationSeconds};
 }
 
+// What `make` gives, or none when it throws: the journal never fails a write.
+template <class Make> auto orNone(Make make) -> std::optional<decltype(make())> {
+    try {
+        return make();
+    } catch (...) {
+        return std::nullopt;
+    }
+}
+
 // The first text that is not blank.
 std::optional<QString> firstText(std::initializer_list<std::optional<QString>> texts) {
     for (const auto& text : texts)
@@ -29,7 +38,7 @@ std::optional<QString> firstText(std::initializer_list<std::optional<QString>> t
 
 JournalingPhysicsApi::JournalingPhysicsApi(std::shared_ptr<PhysicsApi> innerApi,
                                            std::shared_ptr<ActivityJournal> activityJournal)
-    : inner(std::move(innerApi))
+    : ForwardingPhysicsApi(std::move(innerApi))
     , journal(std::move(activityJournal)) {}
 
 // ---- remembering
@@ -116,166 +125,33 @@ Task<void> JournalingPhysicsApi::record(std::optional<Pending> pending) {
     }
 }
 
-// ---- forwarded as they are
-
-Task<AuthResult> JournalingPhysicsApi::login(QString email, QString password) {
-    return inner->login(std::move(email), std::move(password));
-}
-Task<AuthResult> JournalingPhysicsApi::registerAccount(RegisterRequest request) {
-    return inner->registerAccount(std::move(request));
-}
-Task<AuthResult> JournalingPhysicsApi::loginWithDevice(DeviceLoginRequest request) {
-    return inner->loginWithDevice(std::move(request));
-}
-Task<AuthResult> JournalingPhysicsApi::loginWithGoogle(QString idToken) {
-    return inner->loginWithGoogle(std::move(idToken));
-}
-Task<std::chrono::seconds> JournalingPhysicsApi::forgotPassword(QString email) {
-    return inner->forgotPassword(std::move(email));
-}
-Task<void> JournalingPhysicsApi::verifyResetCode(QString email, QString code) {
-    return inner->verifyResetCode(std::move(email), std::move(code));
-}
-Task<AuthResult> JournalingPhysicsApi::resetPassword(QString email, QString code, QString password,
-                                                     QString confirmation) {
-    return inner->resetPassword(std::move(email), std::move(code), std::move(password),
-                                std::move(confirmation));
-}
-Task<void> JournalingPhysicsApi::logout() {
-    return inner->logout();
-}
-Task<void> JournalingPhysicsApi::logoutAll() {
-    return inner->logoutAll();
-}
-Task<AppUser> JournalingPhysicsApi::me() {
-    return inner->me();
-}
-Task<AppUser> JournalingPhysicsApi::updateMe(UpdateMeRequest request) {
-    return inner->updateMe(std::move(request));
-}
-Task<void> JournalingPhysicsApi::changePassword(std::optional<QString> currentPassword,
-                                                QString password, QString confirmation) {
-    return inner->changePassword(std::move(currentPassword), std::move(password),
-                                 std::move(confirmation));
-}
-Task<void> JournalingPhysicsApi::deleteAccount(std::optional<QString> password) {
-    return inner->deleteAccount(std::move(password));
-}
-Task<QList<Subject>> JournalingPhysicsApi::mySubjects() {
-    return inner->mySubjects();
-}
-Task<AppConfigData> JournalingPhysicsApi::appConfig() {
-    return inner->appConfig();
-}
-Task<void> JournalingPhysicsApi::reportUsage(qint64 seconds, bool newSession) {
-    return inner->reportUsage(seconds, newSession);
-}
-Task<QList<SchoolYear>> JournalingPhysicsApi::years() {
-    return inner->years();
-}
-Task<QList<SummaryListItem>> JournalingPhysicsApi::unitSummaries(qint64 id) {
-    return inner->unitSummaries(id);
-}
-Task<QList<ExamListEntry>> JournalingPhysicsApi::unitExams(qint64 id) {
-    return inner->unitExams(id);
-}
-Task<QString> JournalingPhysicsApi::lessonHtml(qint64 id) {
-    return inner->lessonHtml(id);
-}
-Task<SummaryDetail> JournalingPhysicsApi::lessonSummary(qint64 lessonId) {
-    return inner->lessonSummary(lessonId);
-}
-Task<PdfSource> JournalingPhysicsApi::lessonDocument(qint64 documentId) {
-    return inner->lessonDocument(documentId);
-}
-Task<SummaryDetail> JournalingPhysicsApi::summary(qint64 id) {
-    return inner->summary(id);
-}
-Task<PdfSource> JournalingPhysicsApi::summaryPdf(qint64 id) {
-    return inner->summaryPdf(id);
-}
-Task<ExerciseSolution> JournalingPhysicsApi::exerciseSolution(qint64 id) {
-    return inner->exerciseSolution(id);
-}
-Task<QList<ExamListEntry>> JournalingPhysicsApi::exams(ExamsFilter filter) {
-    return inner->exams(std::move(filter));
-}
-Task<Exam> JournalingPhysicsApi::exam(qint64 id) {
-    return inner->exam(id);
-}
-Task<ExamSeries> JournalingPhysicsApi::examSeries(qint64 id) {
-    return inner->examSeries(id);
-}
-Task<PdfSource> JournalingPhysicsApi::examFile(qint64 id) {
-    return inner->examFile(id);
-}
-Task<PdfSource> JournalingPhysicsApi::examSolutionFile(qint64 id) {
-    return inner->examSolutionFile(id);
-}
-Task<QuestionVerdict> JournalingPhysicsApi::checkQuizAnswer(qint64 quizId, qint64 questionId,
-                                                            QuizAnswer answer) {
-    return inner->checkQuizAnswer(quizId, questionId, std::move(answer));
-}
-Task<QuestionVerdict> JournalingPhysicsApi::checkQuestion(qint64 questionId, QuizAnswer answer) {
-    return inner->checkQuestion(questionId, std::move(answer));
-}
-Task<Paginated<QuizAttemptSummary>>
-JournalingPhysicsApi::quizAttempts(qint64 page, std::optional<qint64> quizId,
-                                   std::optional<QString> source) {
-    return inner->quizAttempts(page, quizId, std::move(source));
-}
-Task<QuizAttemptResult> JournalingPhysicsApi::quizAttempt(qint64 id) {
-    return inner->quizAttempt(id);
-}
-Task<DailyChallenge> JournalingPhysicsApi::dailyChallenge() {
-    return inner->dailyChallenge();
-}
-Task<MistakesSet> JournalingPhysicsApi::mistakes(std::optional<qint64> unitId, qint64 limit) {
-    return inner->mistakes(unitId, limit);
-}
-Task<QList<FavoriteItem>> JournalingPhysicsApi::favorites(std::optional<FavoriteType> type) {
-    return inner->favorites(type);
-}
-Task<void> JournalingPhysicsApi::addFavorite(FavoriteType type, qint64 id) {
-    return inner->addFavorite(type, id);
-}
-Task<void> JournalingPhysicsApi::removeFavorite(FavoriteType type, qint64 id) {
-    return inner->removeFavorite(type, id);
-}
-Task<Paginated<AppNotification>> JournalingPhysicsApi::notifications(qint64 page) {
-    return inner->notifications(page);
-}
-Task<qint64> JournalingPhysicsApi::unreadNotificationsCount() {
-    return inner->unreadNotificationsCount();
-}
-Task<void> JournalingPhysicsApi::markNotificationRead(qint64 id) {
-    return inner->markNotificationRead(id);
-}
-Task<void> JournalingPhysicsApi::markAllNotificationsRead() {
-    return inner->markAllNotificationsRead();
-}
-Task<QList<SearchHit>> JournalingPhysicsApi::search(QString query, std::optional<SearchType> type) {
-    return inner->search(std::move(query), type);
-}
-Task<void> JournalingPhysicsApi::forgetOffline(OfflineItemKind kind, qint64 id,
-                                               std::optional<qint64> lessonId) {
-    return inner->forgetOffline(kind, id, lessonId);
-}
-
 // ---- reads that remember titles
+
+void JournalingPhysicsApi::rememberUnits(const QList<UnitSummary>& units) {
+    for (const UnitSummary& u : units)
+        remember(keyOf("unit", u.id), u.title);
+}
+
+void JournalingPhysicsApi::rememberExercises(const QList<ExerciseListItem>& exercises) {
+    for (const ExerciseListItem& e : exercises)
+        remember(keyOf("exercise", e.id), e.title, firstText({e.lessonTitle, unitTitle(e.unitId)}));
+}
+
+void JournalingPhysicsApi::rememberQuizzes(const QList<QuizListItem>& quizzes) {
+    for (const QuizListItem& q : quizzes)
+        remember(keyOf("quiz", q.id), q.title, q.unitId ? unitTitle(*q.unitId) : std::nullopt);
+}
 
 Task<YearDetail> JournalingPhysicsApi::year(qint64 id, std::optional<qint64> streamId) {
     YearDetail detail = co_await inner->year(id, streamId);
-    for (const UnitSummary& u : detail.units)
-        remember(keyOf("unit", u.id), u.title);
+    rememberUnits(detail.units);
     co_return detail;
 }
 
 Task<QList<UnitSummary>> JournalingPhysicsApi::yearUnits(qint64 id,
                                                          std::optional<qint64> streamId) {
     QList<UnitSummary> units = co_await inner->yearUnits(id, streamId);
-    for (const UnitSummary& u : units)
-        remember(keyOf("unit", u.id), u.title);
+    rememberUnits(units);
     co_return units;
 }
 
@@ -295,29 +171,25 @@ Task<QList<LessonListItem>> JournalingPhysicsApi::unitLessons(qint64 id) {
 
 Task<QList<ExerciseListItem>> JournalingPhysicsApi::unitExercises(qint64 id) {
     QList<ExerciseListItem> exercises = co_await inner->unitExercises(id);
-    for (const ExerciseListItem& e : exercises)
-        remember(keyOf("exercise", e.id), e.title, firstText({e.lessonTitle, unitTitle(e.unitId)}));
+    rememberExercises(exercises);
     co_return exercises;
 }
 
 Task<QList<ExerciseListItem>> JournalingPhysicsApi::lessonExercises(qint64 lessonId) {
     QList<ExerciseListItem> exercises = co_await inner->lessonExercises(lessonId);
-    for (const ExerciseListItem& e : exercises)
-        remember(keyOf("exercise", e.id), e.title, firstText({e.lessonTitle, unitTitle(e.unitId)}));
+    rememberExercises(exercises);
     co_return exercises;
 }
 
 Task<QList<QuizListItem>> JournalingPhysicsApi::unitQuizzes(qint64 id) {
     QList<QuizListItem> quizzes = co_await inner->unitQuizzes(id);
-    for (const QuizListItem& q : quizzes)
-        remember(keyOf("quiz", q.id), q.title, q.unitId ? unitTitle(*q.unitId) : std::nullopt);
+    rememberQuizzes(quizzes);
     co_return quizzes;
 }
 
 Task<QList<QuizListItem>> JournalingPhysicsApi::quizzes(QuizzesFilter filter) {
     QList<QuizListItem> quizzes = co_await inner->quizzes(std::move(filter));
-    for (const QuizListItem& q : quizzes)
-        remember(keyOf("quiz", q.id), q.title, q.unitId ? unitTitle(*q.unitId) : std::nullopt);
+    rememberQuizzes(quizzes);
     co_return quizzes;
 }
 
@@ -402,11 +274,7 @@ Task<LibraryData> JournalingPhysicsApi::library() {
 
 Task<QuizAttemptResult> JournalingPhysicsApi::submitQuiz(qint64 id, QuizSubmission submission) {
     QuizAttemptResult result = co_await inner->submitQuiz(id, std::move(submission));
-    std::optional<Pending> pending;
-    try {
-        pending = quizEvent(id, result);
-    } catch (...) {
-    }
+    std::optional<Pending> pending = orNone([&] { return quizEvent(id, result); });
     co_await record(std::move(pending));
     co_return result;
 }
@@ -416,11 +284,7 @@ Task<QuizAttemptResult> JournalingPhysicsApi::submitPractice(PracticeSubmission 
                                       ? JournalEventType::dailyChallenge
                                       : JournalEventType::mistakes;
     QuizAttemptResult result = co_await inner->submitPractice(std::move(submission));
-    std::optional<Pending> pending;
-    try {
-        pending = Pending{type, attemptFields(result)};
-    } catch (...) {
-    }
+    std::optional<Pending> pending = orNone([&] { return Pending{type, attemptFields(result)}; });
     co_await record(std::move(pending));
     co_return result;
 }
@@ -429,26 +293,20 @@ Task<LessonProgress> JournalingPhysicsApi::saveLessonProgress(qint64 lessonId,
                                                               LessonProgressUpdate update) {
     const LessonProgressUpdate sent = update;
     LessonProgress saved = co_await inner->saveLessonProgress(lessonId, std::move(update));
-    std::optional<Pending> pending;
-    try {
-        pending = lessonEvent(lessonId, sent, saved);
-    } catch (...) {
-    }
+    std::optional<Pending> pending = orNone([&] { return lessonEvent(lessonId, sent, saved); });
     co_await record(std::move(pending));
     co_return saved;
 }
 
 Task<ExerciseProgress> JournalingPhysicsApi::setExerciseStatus(qint64 id, ExerciseStatus status) {
     ExerciseProgress progress = co_await inner->setExerciseStatus(id, status);
-    std::optional<Pending> pending;
-    try {
+    std::optional<Pending> pending = orNone([&] {
         JournalEventFields fields{.refId = id};
         fillFrom(fields, keyOf("exercise", id));
-        pending = Pending{status == ExerciseStatus::solved ? JournalEventType::exerciseSolved
-                                                           : JournalEventType::exerciseAttempted,
-                          std::move(fields)};
-    } catch (...) {
-    }
+        return Pending{status == ExerciseStatus::solved ? JournalEventType::exerciseSolved
+                                                        : JournalEventType::exerciseAttempted,
+                       std::move(fields)};
+    });
     co_await record(std::move(pending));
     co_return progress;
 }
@@ -457,11 +315,7 @@ Task<FlashcardReviewState> JournalingPhysicsApi::reviewFlashcard(qint64 id, Flas
                                                                  QDateTime reviewedAt) {
     const QDateTime at = reviewedAt;
     FlashcardReviewState state = co_await inner->reviewFlashcard(id, grade, std::move(reviewedAt));
-    std::optional<Pending> pending;
-    try {
-        pending = flashcardEvent(id, at);
-    } catch (...) {
-    }
+    std::optional<Pending> pending = orNone([&] { return flashcardEvent(id, at); });
     co_await record(std::move(pending));
     co_return state;
 }
@@ -471,15 +325,13 @@ Task<bool> JournalingPhysicsApi::saveLabRun(QString slug, LabRunUpload upload) {
     const bool finished = upload.finished();
     const qint64 seconds = upload.durationSeconds;
     const bool sent = co_await inner->saveLabRun(std::move(slug), std::move(upload));
-    std::optional<Pending> pending;
-    try {
+    std::optional<Pending> pending = orNone([&] {
         JournalEventFields fields{.slug = ranSlug};
         fillFrom(fields, QStringLiteral("lab:") + ranSlug, false);
         fields.finished = finished;
         fields.seconds = seconds;
-        pending = Pending{JournalEventType::labRun, std::move(fields)};
-    } catch (...) {
-    }
+        return Pending{JournalEventType::labRun, std::move(fields)};
+    });
     co_await record(std::move(pending));
     co_return sent;
 }

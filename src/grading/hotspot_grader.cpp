@@ -259,7 +259,10 @@ Json HotspotGrader::itemFeedback(const Json& payload, const Json& key, const Jso
     const Regions regions = regionsOf(key);
     const QStringList correct = correctIds(key, regions);
     const QList<QPointF> points = pointsOf(payload, answer);
-    for (const auto& [id, region] : regions) {
+    // Not a structured binding: clang 14 cannot capture one in the lambda below.
+    for (const auto& entry : regions) {
+        const QString& id = entry.first;
+        const Region& region = entry.second;
         if (correct.contains(id))
             continue;
         const std::string k = core::toStdString(id);

@@ -3,7 +3,7 @@
 // reviews hub of a school year.
 
 #include "core/json/json_fwd.h"
-#include "core/util/flashcard_grade.h"
+#include "core/study/flashcard_grade.h"
 #include "models/practice_set.h"
 #include "models/summary.h"
 

@@ -56,7 +56,10 @@ QCoro::Task<void> runSteps(std::vector<Step> steps) {
     }
 }
 
-QCoro::Task<std::optional<QString>> serverClientIdOf(state::ProviderContainer* container) {
+QCoro::Task<std::optional<QString>> serverClientIdOf(state::ContainerHandle graph) {
+    state::ProviderContainer* container = graph.get();
+    if (!container)
+        throw state::ProviderDisposedError();
     const auto config = container->future(appConfigProvider);
     const std::optional<models::AppConfigData> data = co_await config;
     co_return data ? data->google.serverClientId : std::nullopt;
@@ -66,10 +69,9 @@ QCoro::Task<std::optional<QString>> serverClientIdOf(state::ProviderContainer* c
 
 const state::Provider<std::shared_ptr<data::GoogleAuthGateway>>
     googleAuthGatewayProvider([](state::Ref& ref) -> std::shared_ptr<data::GoogleAuthGateway> {
-        // The gateway lives as long as the container that built it.
-        state::ProviderContainer* container = &ref.container();
+        // A sign-in still running when the container goes finds it gone.
         return std::make_shared<data::GoogleSignInGateway>(
-            [container] { return serverClientIdOf(container); });
+            [graph = ref.container().handle()] { return serverClientIdOf(graph); });
     });
 
 // --- state -------------------------------------------------------------------------------
@@ -224,7 +226,7 @@ QCoro::Task<void> AuthNotifier::signIn(Action action, bool google) {
         AuthResult result = co_await action(*backend);
         co_await secure->writeToken(result.token);
         co_await secure->writeUserJson(result.user.toJson());
-        auto record = ref().read(deviceAccountsProvider.notifier()).record(result.user, google);
+        auto record = ref().notifierHandle(deviceAccountsProvider)->record(result.user, google);
         co_await std::move(record);
         m_generation.advance();
         m_lastResult = result;
@@ -371,7 +373,7 @@ QCoro::Task<void> AuthNotifier::deleteAccount(std::optional<QString> password) {
     const auto backend = api();
     co_await backend->deleteAccount(std::move(password));
     if (!email.isEmpty())
-        co_await ref().read(deviceAccountsProvider.notifier()).remove(email);
+        co_await ref().notifierHandle(deviceAccountsProvider)->remove(email);
     try {
         const auto gateway = googleGateway();
         co_await gateway->disconnect();

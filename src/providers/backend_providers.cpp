@@ -70,7 +70,7 @@ QCoro::Task<void> endSession(ProviderContainer& container, std::shared_ptr<bool>
                              core::ApiException reason) {
     if (!*alive)
         co_return;
-    auto ending = container.read(authProvider.notifier()).endSession(reason);
+    auto ending = container.notifierHandle(authProvider)->endSession(reason);
     co_await std::move(ending);
 }
 
@@ -248,8 +248,8 @@ const state::Provider<std::shared_ptr<data::PhysicsApi>>
         };
         deps.onMaintenance = [&container, alive](std::optional<QString> message) {
             if (*alive)
-                container.read(maintenanceNoticeProvider.notifier())
-                    .set(MaintenanceNotice{std::move(message)});
+                container.notifierHandle(maintenanceNoticeProvider)
+                    ->set(MaintenanceNotice{std::move(message)});
         };
         deps.deviceId = [ids] { return resolveDeviceId(ids); };
         deps.clock = clock;

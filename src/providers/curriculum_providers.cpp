@@ -25,7 +25,7 @@ namespace {
 constexpr auto kYearKeep = 600s;
 constexpr auto kUnitKeep = 300s;
 
-// Rules 1 and 2 of every session-bound read: signed in, then kept for `keep`.
+// Every session-bound read starts so: it needs a signed-in user, then stays cached for `keep`.
 void begin(Ref& ref, std::chrono::seconds keep) {
     requireSession(ref);
     ref.cacheFor(keep);

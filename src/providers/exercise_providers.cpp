@@ -28,7 +28,7 @@ const state::FutureProviderFamily<models::ExerciseSolution, qint64> exerciseSolu
         const auto backend = ref.watch(physicsApiProvider);
         auto solution = co_await backend->exerciseSolution(exerciseId);
         if (solution.progress)
-            ref.read(exerciseStatusOverlayProvider.notifier()).record(*solution.progress);
+            ref.notifierHandle(exerciseStatusOverlayProvider)->record(*solution.progress);
         co_return solution;
     });
 

@@ -78,7 +78,7 @@ bool FavoritesNotifier::isFavorite(FavoriteType type, qint64 id) const {
 QCoro::Task<bool> FavoritesNotifier::toggle(FavoriteType type, qint64 id,
                                             std::optional<QString> title) {
     const auto self = retain();
-    state::ProviderContainer& container = ref().container();
+    const state::ContainerHandle graph = ref().container().handle(); // may go during the call
     const auto api = ref().read(physicsApiProvider);
     const FavoriteKey key{id, type};
     const auto* previous = loaded();
@@ -122,9 +122,11 @@ QCoro::Task<bool> FavoritesNotifier::toggle(FavoriteType type, qint64 id,
     }
     if (wasLoaded)
         settle(key, ticket, generation, was ? QList<FavoriteItem>() : QList{added});
-    else
-        container.invalidate(favoritesProvider);
-    container.invalidate(libraryProvider);
+    if (state::ProviderContainer* container = graph.get()) {
+        if (!wasLoaded)
+            container->invalidate(favoritesProvider);
+        container->invalidate(libraryProvider);
+    }
     co_return !was;
 }
 

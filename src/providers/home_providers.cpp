@@ -21,7 +21,7 @@ const state::FutureProvider<models::HomeData>
         const auto api = ref.watch(physicsApiProvider);
         models::HomeData home = co_await api->home();
         if (ref.mounted())
-            ref.read(homeLoadedAtProvider.notifier()).set(clock->now());
+            ref.notifierHandle(homeLoadedAtProvider)->set(clock->now());
         co_return home;
     });
 

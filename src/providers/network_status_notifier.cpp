@@ -24,7 +24,7 @@ std::function<void(bool)> networkCallback(state::ProviderContainer& container,
     return [&container, debouncer = std::move(debouncer),
             flush = std::move(flushOutbox)](bool online) {
         const bool wasOnline = container.read(networkStatusProvider).online;
-        container.read(networkStatusProvider.notifier()).report(online);
+        container.notifierHandle(networkStatusProvider)->report(online);
         if (online && !wasOnline)
             debouncer->run(flush);
     };

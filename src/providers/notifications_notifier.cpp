@@ -107,7 +107,11 @@ QCoro::Task<void>
 NotificationsNotifier::markAndSend(std::function<bool(const AppNotification&)> isTarget,
                                    std::function<QCoro::Task<void>()> send) {
     const auto self = retain();
-    state::ProviderContainer& container = ref().container();
+    const state::ContainerHandle graph = ref().container().handle(); // may go during the call
+    const auto recount = [&graph] {
+        if (state::ProviderContainer* container = graph.get())
+            container->invalidate(unreadCountProvider);
+    };
     if (const NotificationsState* current = loaded()) {
         QList<AppNotification> items = current->items;
         for (AppNotification& item : items) {
@@ -122,10 +126,10 @@ NotificationsNotifier::markAndSend(std::function<bool(const AppNotification&)> i
         auto call = send();
         co_await std::move(call);
     } catch (...) {
-        container.invalidate(unreadCountProvider);
+        recount();
         throw;
     }
-    container.invalidate(unreadCountProvider);
+    recount();
 }
 
 QCoro::Task<void> NotificationsNotifier::markRead(qint64 id) {

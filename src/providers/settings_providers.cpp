@@ -219,11 +219,13 @@ const state::Provider<core::AppBrand> brandProvider([](state::Ref& ref) {
 // --- demo reset ---
 
 QCoro::Task<> resetDemoContent(state::ProviderContainer& container) {
+    const state::ContainerHandle graph = container.handle(); // may go during the reset
     const auto controls = container.read(demoControlsProvider);
     if (!controls)
         co_return;
     co_await controls->resetDemoData();
-    container.read(sessionEpochProvider.notifier()).update([](int epoch) { return epoch + 1; });
+    if (state::ProviderContainer* still = graph.get())
+        still->notifierHandle(sessionEpochProvider)->update([](int epoch) { return epoch + 1; });
 }
 
 } // namespace orva::providers

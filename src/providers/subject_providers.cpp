@@ -109,8 +109,8 @@ const state::Provider<std::optional<Subject>>
         auto* container = &ref.container();
         auto& timers = ref.timers();
         const auto timer = timers.startTimer(core::Millis(0), [container, id = first.id] {
-            auto& notifier = container->read(activeSubjectIdProvider.notifier());
-            followSubject(notifier.retain(), id);
+            const auto notifier = container->notifierHandle(activeSubjectIdProvider);
+            followSubject(notifier->retain(), id);
         });
         ref.onDispose([&timers, timer] { timers.cancelTimer(timer); });
         return first;

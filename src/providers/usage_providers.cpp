@@ -13,7 +13,10 @@ namespace orva::providers {
 namespace {
 
 // Reads the reporter at each call, so a change of backend reaches the next slice.
-QCoro::Task<void> reportThrough(state::ProviderContainer* container, int seconds, bool newSession) {
+QCoro::Task<void> reportThrough(state::ContainerHandle graph, int seconds, bool newSession) {
+    state::ProviderContainer* container = graph.get();
+    if (!container)
+        co_return; // the run is over
     const std::optional<UsageReporter> reporter = container->read(usageReporterProvider);
     if (!reporter)
         co_return;
@@ -49,12 +52,11 @@ const state::Provider<std::optional<qint64>>
 
 const state::Provider<std::shared_ptr<core::UsageTracker>>
     usageTrackerProvider([](state::Ref& ref) {
-        state::ProviderContainer* container = &ref.container();
         core::AppLifecycle* lifecycle = ref.read(appLifecycleProvider);
         auto tracker = std::make_shared<core::UsageTracker>(
             *ref.read(clockProvider), lifecycle->state(),
-            [container](int seconds, bool newSession) {
-                return reportThrough(container, seconds, newSession);
+            [graph = ref.container().handle()](int seconds, bool newSession) {
+                return reportThrough(graph, seconds, newSession);
             });
         auto listener = std::make_shared<core::Subscription>(lifecycle->listen(
             [tracker](core::AppLifecycleState state) { tracker->onLifecycleChanged(state); }));

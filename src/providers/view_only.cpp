@@ -63,11 +63,11 @@ void forgetViewOnly(state::Ref& ref, ViewOnlyItems items) {
         return;
 
     std::shared_ptr<data::PhysicsApi> api;
-    DownloadsNotifier* downloads = nullptr;
+    state::NotifierHandle<DownloadsNotifier> downloads;
     std::optional<models::DownloadsState> saved;
     try {
         api = ref.read(physicsApiProvider);
-        downloads = &ref.read(downloadsProvider.notifier());
+        downloads = ref.notifierHandle(downloadsProvider);
         const auto value = ref.read(downloadsProvider);
         if (!value.isLoading() && !value.hasError() && value.hasValue())
             saved = *value.valueOrNull();
@@ -81,7 +81,7 @@ void forgetViewOnly(state::Ref& ref, ViewOnlyItems items) {
         const bool held = std::any_of(saved->files.begin(), saved->files.end(),
                                       [&](const auto& f) { return f.key.startsWith(prefix); });
         if (held)
-            removeSaved(downloads, kind, id);
+            removeSaved(downloads.get(), kind, id);
     };
 
     for (const models::Exam& exam : exams) {

@@ -12,11 +12,11 @@
 
 namespace orva::state {
 
-// The value of an async provider without a result of its own.
-struct Unit {
-    bool operator==(const Unit&) const = default;
+// The result of an async provider without a value of its own: it is done.
+struct Done {
+    bool operator==(const Done&) const = default;
 };
-template <class T> using ResultOf = std::conditional_t<std::is_void_v<T>, Unit, T>;
+template <class T> using ResultOf = std::conditional_t<std::is_void_v<T>, Done, T>;
 
 // How `when` treats a computation that runs while a previous result exists.
 struct WhenOptions {

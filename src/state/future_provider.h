@@ -128,9 +128,9 @@ private:
 };
 
 template <class T>
-QCoro::Task<Unit> toUnit(Ref& ref, const std::function<QCoro::Task<void>(Ref&)>* build) {
+QCoro::Task<Done> toDone(Ref& ref, const std::function<QCoro::Task<void>(Ref&)>* build) {
     co_await (*build)(ref);
-    co_return Unit{};
+    co_return Done{};
 }
 
 // The outcome of an async provider (or member) as something to read or watch.
@@ -166,7 +166,7 @@ private:
 } // namespace detail
 
 // An async value kept for the run unless auto-disposed. T may be void (the value is then
-// AsyncValue<Unit>).
+// AsyncValue<Done>).
 template <class T> class FutureProvider : public detail::SingletonBase {
 public:
     using Result = ResultOf<T>;
@@ -174,11 +174,13 @@ public:
     using Builder = std::function<QCoro::Task<T>(Ref&)>;
     static constexpr detail::EdgeKind edgeKind = detail::EdgeKind::value;
 
-    explicit FutureProvider(Builder build)
-        : SingletonBase(false)
+    explicit FutureProvider(Builder build,
+                            std::source_location where = std::source_location::current())
+        : SingletonBase(false, where)
         , m_build(std::move(build)) {}
-    FutureProvider(AutoDispose, Builder build)
-        : SingletonBase(true)
+    FutureProvider(AutoDispose, Builder build,
+                   std::source_location where = std::source_location::current())
+        : SingletonBase(true, where)
         , m_build(std::move(build)) {}
 
     // The outcome of the current computation: `co_await ref.watch(p.future())`.
@@ -211,10 +213,10 @@ public:
         if constexpr (std::is_void_v<T>) {
             if (borrowed)
                 return std::make_unique<E>(
-                    [b = &build](Ref& ref) { return detail::toUnit<T>(ref, b); }, keep);
+                    [b = &build](Ref& ref) { return detail::toDone<T>(ref, b); }, keep);
             auto owned = std::make_shared<Builder>(build);
             return std::make_unique<E>(
-                [owned](Ref& ref) { return detail::toUnit<T>(ref, owned.get()); }, keep);
+                [owned](Ref& ref) { return detail::toDone<T>(ref, owned.get()); }, keep);
         } else {
             if (borrowed)
                 return std::make_unique<E>([b = &build](Ref& ref) { return (*b)(ref); }, keep);
@@ -238,11 +240,13 @@ public:
     using Builder = std::function<QCoro::Task<T>(Ref&, const A&)>;
     static constexpr detail::EdgeKind edgeKind = detail::EdgeKind::value;
 
-    explicit FutureProviderFamily(Builder build)
-        : FamilyBase(false)
+    explicit FutureProviderFamily(Builder build,
+                                  std::source_location where = std::source_location::current())
+        : FamilyBase(false, where)
         , m_build(std::move(build)) {}
-    FutureProviderFamily(AutoDispose, Builder build)
-        : FamilyBase(true)
+    FutureProviderFamily(AutoDispose, Builder build,
+                         std::source_location where = std::source_location::current())
+        : FamilyBase(true, where)
         , m_build(std::move(build)) {}
 
     detail::Member<FutureProviderFamily> operator()(A arg) const { return {*this, std::move(arg)}; }

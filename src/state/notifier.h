@@ -12,7 +12,9 @@
 //     };
 //
 // An operation that awaits keeps the notifier alive with `auto self = retain();` and checks
-// `mounted()` after each co_await: once the provider is gone, setState does nothing.
+// `mounted()` after each co_await: once the provider is gone, setState does nothing. What it
+// needs of the graph after a co_await goes through ref() (when mounted) or a ContainerHandle
+// taken before, never a container reference kept across the wait.
 
 #include "state/future_provider.h"
 #include "state/notifier_base.h"

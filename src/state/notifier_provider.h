@@ -8,8 +8,12 @@
 //     inline const StateProvider<int> sessionEpochProvider(0);
 //
 //     ref.watch(networkStatusProvider);                  // NetworkState
-//     container.read(networkStatusProvider.notifier()).report(false);
-//     container.read(sessionEpochProvider.notifier()).update([](int e) { return e + 1; });
+//     container.notifierHandle(networkStatusProvider)->report(false);
+//     container.notifierHandle(sessionEpochProvider)->update([](int e) { return e + 1; });
+//
+// `read(p.notifier())` does not compile: the reference would dangle once nothing holds an
+// auto-disposed provider. A handle keeps it alive; inside a build `ref.watch(p.notifier())`
+// gives the object for the build's length.
 
 #include "state/notifier.h"
 
@@ -21,6 +25,7 @@ namespace detail {
 // keeps the provider alive but never rebuilds the watcher.
 template <class P, class N> class NotifierView {
 public:
+    using Notifier = N;
     using Value = N&;
     static constexpr EdgeKind edgeKind = EdgeKind::presence;
 
@@ -95,11 +100,13 @@ public:
     using Factory = std::function<std::unique_ptr<N>()>;
     static constexpr detail::EdgeKind edgeKind = detail::EdgeKind::value;
 
-    explicit NotifierProvider(Factory make = {})
-        : SingletonBase(false)
+    explicit NotifierProvider(Factory make = {},
+                              std::source_location where = std::source_location::current())
+        : SingletonBase(false, where)
         , m_make(std::move(make)) {}
-    explicit NotifierProvider(AutoDispose, Factory make = {})
-        : SingletonBase(true)
+    explicit NotifierProvider(AutoDispose, Factory make = {},
+                              std::source_location where = std::source_location::current())
+        : SingletonBase(true, where)
         , m_make(std::move(make)) {}
 
     detail::NotifierView<NotifierProvider, N> notifier() const {
@@ -145,11 +152,13 @@ public:
     using Factory = std::function<std::unique_ptr<N>(const A&)>;
     static constexpr detail::EdgeKind edgeKind = detail::EdgeKind::value;
 
-    explicit NotifierProviderFamily(Factory make = {})
-        : FamilyBase(false)
+    explicit NotifierProviderFamily(Factory make = {},
+                                    std::source_location where = std::source_location::current())
+        : FamilyBase(false, where)
         , m_make(std::move(make)) {}
-    explicit NotifierProviderFamily(AutoDispose, Factory make = {})
-        : FamilyBase(true)
+    explicit NotifierProviderFamily(AutoDispose, Factory make = {},
+                                    std::source_location where = std::source_location::current())
+        : FamilyBase(true, where)
         , m_make(std::move(make)) {}
 
     detail::Member<NotifierProviderFamily> operator()(A arg) const {
@@ -187,20 +196,21 @@ private:
     Factory m_make;
 };
 
-// A value that callers set through its StateController: `read(p.notifier()).set(v)`. The
+// A value that callers set through its StateController: `notifierHandle(p)->set(v)`. The
 // initial value may watch other providers; it is taken again when they change.
 template <class T> class StateProvider : public NotifierProvider<StateController<T>> {
     using Base = NotifierProvider<StateController<T>>;
+    using Where = std::source_location;
 
 public:
-    explicit StateProvider(T initial)
-        : Base(fixed(std::move(initial))) {}
-    explicit StateProvider(std::function<T(Ref&)> initial)
-        : Base(from(std::move(initial))) {}
-    StateProvider(AutoDispose, T initial)
-        : Base(autoDispose, fixed(std::move(initial))) {}
-    StateProvider(AutoDispose, std::function<T(Ref&)> initial)
-        : Base(autoDispose, from(std::move(initial))) {}
+    explicit StateProvider(T initial, Where where = Where::current())
+        : Base(fixed(std::move(initial)), where) {}
+    explicit StateProvider(std::function<T(Ref&)> initial, Where where = Where::current())
+        : Base(from(std::move(initial)), where) {}
+    StateProvider(AutoDispose, T initial, Where where = Where::current())
+        : Base(autoDispose, fixed(std::move(initial)), where) {}
+    StateProvider(AutoDispose, std::function<T(Ref&)> initial, Where where = Where::current())
+        : Base(autoDispose, from(std::move(initial)), where) {}
 
     // Starts from `value` instead.
     Override overrideWithValue(T value) const {

@@ -10,13 +10,17 @@
 //
 // Dependents hear of a provider only when its value changes (by ==; values without == always
 // count as changed). A computation that throws makes reading the provider rethrow; listeners
-// are not called for it.
+// that take `const AsyncValue<T>&` hear of it as an error (see ProviderContainer::listen).
+//
+// Every kind records where it is declared (a defaulted source_location), so that diagnostics
+// can name it without a name of its own.
 
 #include "state/key_hash.h"
 #include "state/provider_container.h"
 
 #include <concepts>
 #include <optional>
+#include <source_location>
 
 namespace orva::state {
 
@@ -64,8 +68,9 @@ public:
     void fail(std::exception_ptr error) {
         m_value.reset();
         m_error = error;
-        container->changed(*this, EdgeKind::value, nullptr, nullptr);
+        container->changed(*this, EdgeKind::value, nullptr, nullptr, error);
     }
+    std::exception_ptr failure() const override { return m_error; }
 
     const T& value() const {
         if (m_error)
@@ -96,12 +101,13 @@ public:
     }
 
 protected:
-    explicit SingletonBase(bool autoDispose)
-        : m_autoDispose(autoDispose) {}
+    SingletonBase(bool autoDispose, std::source_location where)
+        : m_autoDispose(autoDispose)
+        , m_where(where) {}
     template <class Make> Element& mountWith(ProviderContainer& container, Make make) const {
         if (Element* element = container.findSingleton(this))
             return *element;
-        return container.mountSingleton(this, m_autoDispose, make);
+        return container.mountSingleton(this, m_autoDispose, make, m_where);
     }
     // Singletons are identified by address: declare them once (inline const), never copy.
     SingletonBase(const SingletonBase&) = delete;
@@ -109,24 +115,28 @@ protected:
 
 private:
     bool m_autoDispose;
+    std::source_location m_where;
 };
 
 class FamilyBase {
 public:
     bool isAutoDispose() const { return m_autoDispose; }
+    const std::source_location& declaredAt() const { return m_where; }
     // Invalidating a family reaches every live member.
     void collect(ProviderContainer& container, std::vector<Element*>& out) const {
         container.collectFamily(this, out);
     }
 
 protected:
-    explicit FamilyBase(bool autoDispose)
-        : m_autoDispose(autoDispose) {}
+    FamilyBase(bool autoDispose, std::source_location where)
+        : m_autoDispose(autoDispose)
+        , m_where(where) {}
     FamilyBase(const FamilyBase&) = delete;
     FamilyBase& operator=(const FamilyBase&) = delete;
 
 private:
     bool m_autoDispose;
+    std::source_location m_where;
 };
 
 // One member of a family: the family and a copy of the argument. Cheap to make on each use.
@@ -145,8 +155,9 @@ public:
     const F& family() const { return *m_family; }
 
     Element& mount(ProviderContainer& container) const {
-        return container.mountMember<Table>(m_family, m_family->isAutoDispose(), m_arg,
-                                            [this] { return m_family->createMember(m_arg); });
+        return container.mountMember<Table>(
+            m_family, m_family->isAutoDispose(), m_arg,
+            [this] { return m_family->createMember(m_arg); }, m_family->declaredAt());
     }
     Element* find(const ProviderContainer& container) const {
         return container.findMember<Table>(m_family, m_arg);
@@ -179,11 +190,12 @@ public:
     using Builder = std::function<T(Ref&)>;
     static constexpr detail::EdgeKind edgeKind = detail::EdgeKind::value;
 
-    explicit Provider(Builder build)
-        : SingletonBase(false)
+    explicit Provider(Builder build, std::source_location where = std::source_location::current())
+        : SingletonBase(false, where)
         , m_build(std::move(build)) {}
-    Provider(AutoDispose, Builder build)
-        : SingletonBase(true)
+    Provider(AutoDispose, Builder build,
+             std::source_location where = std::source_location::current())
+        : SingletonBase(true, where)
         , m_build(std::move(build)) {}
 
     Override overrideWithValue(T value) const {
@@ -220,11 +232,13 @@ public:
     using Builder = std::function<T(Ref&, const A&)>;
     static constexpr detail::EdgeKind edgeKind = detail::EdgeKind::value;
 
-    explicit ProviderFamily(Builder build)
-        : FamilyBase(false)
+    explicit ProviderFamily(Builder build,
+                            std::source_location where = std::source_location::current())
+        : FamilyBase(false, where)
         , m_build(std::move(build)) {}
-    ProviderFamily(AutoDispose, Builder build)
-        : FamilyBase(true)
+    ProviderFamily(AutoDispose, Builder build,
+                   std::source_location where = std::source_location::current())
+        : FamilyBase(true, where)
         , m_build(std::move(build)) {}
 
     detail::Member<ProviderFamily> operator()(A arg) const { return {*this, std::move(arg)}; }

@@ -5,6 +5,8 @@
 #include <QDebug>
 
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
 
 namespace orva::state {
 
@@ -25,11 +27,51 @@ void logFailure(const char* what) {
     }
 }
 
+void logFailure(const char* what, std::exception_ptr error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (...) {
+        logFailure(what);
+    }
+}
+
 void nullOut(std::vector<Element*>& list, Element* element) {
     std::replace(list.begin(), list.end(), element, static_cast<Element*>(nullptr));
 }
 
+bool checksFromEnvironment() {
+#ifndef NDEBUG
+    return true;
+#else
+    const char* value = std::getenv("ORVA_STATE_CHECKS");
+    return value && *value && std::strcmp(value, "0") != 0;
+#endif
+}
+
+// Where the provider is declared, from the source folder on: "src/providers/x.cpp:12".
+QString declaredAt(const Element& element) {
+    const char* file = element.declaredAt.file_name();
+    if (!file || !*file)
+        return QStringLiteral("(unknown place)");
+    const char* shown = file;
+    for (const char* root : {"/src/", "/tests/"}) {
+        if (const char* at = std::strstr(file, root)) {
+            shown = at + 1;
+            break;
+        }
+    }
+    return QStringLiteral("%1:%2").arg(QString::fromUtf8(shown)).arg(element.declaredAt.line());
+}
+
 } // namespace
+
+namespace detail {
+bool gDebugChecks = checksFromEnvironment();
+} // namespace detail
+
+void setDebugChecks(bool on) {
+    detail::gDebugChecks = on;
+}
 
 Element::~Element() = default;
 
@@ -54,12 +96,8 @@ void Ref::onDispose(std::function<void()> callback) {
 
 KeepAliveLink Ref::keepAlive() {
     check();
-    auto state = std::make_shared<KeepAliveLink::State>();
-    state->element = m_element;
-    ++m_element->keepAliveLinks;
-    m_links.push_back(state);
-    KeepAliveLink link;
-    link.m_state = std::move(state);
+    KeepAliveLink link = m_container->keepAlive(*m_element);
+    m_links.push_back(link.m_state);
     return link;
 }
 
@@ -111,7 +149,7 @@ void KeepAliveLink::close() {
     if (!m_state || !m_state->element)
         return;
     Element* element = std::exchange(m_state->element, nullptr);
-    --element->keepAliveLinks;
+    std::erase(element->links, m_state);
     element->container->scheduleDisposeCheck(*element);
 }
 
@@ -122,13 +160,15 @@ ProviderContainer::ProviderContainer(std::initializer_list<Override> overrides,
     : ProviderContainer(QList<Override>(overrides), timers) {}
 
 ProviderContainer::ProviderContainer(const QList<Override>& overrides, core::TimerSource* timers)
-    : m_timers(timers ? timers : &core::SystemClock::instance()) {
+    : m_timers(timers ? timers : &core::SystemClock::instance())
+    , m_self(std::make_shared<ProviderContainer*>(this)) {
     for (const Override& o : overrides)
         m_overrides.insert_or_assign(o.m_target, o);
 }
 
 ProviderContainer::~ProviderContainer() {
     m_tearingDown = true;
+    *m_self = nullptr;
     if (m_disposeTimer)
         m_timers->cancelTimer(m_disposeTimer);
     m_queue.clear();
@@ -158,11 +198,12 @@ const Override* ProviderContainer::overrideFor(const void* identity) const {
 }
 
 Element& ProviderContainer::adopt(std::unique_ptr<Element> created, const void* identity,
-                                  bool autoDispose) {
+                                  bool autoDispose, const std::source_location& declaredAt) {
     Element& element = *created;
     element.container = this;
     element.autoDispose = autoDispose;
     element.identity = identity;
+    element.declaredAt = declaredAt;
     element.order = m_nextOrder++;
     m_elements.emplace(&element, std::move(created));
     scheduleDisposeCheck(element); // made and then not used: goes on the next turn
@@ -170,12 +211,13 @@ Element& ProviderContainer::adopt(std::unique_ptr<Element> created, const void* 
 }
 
 Element& ProviderContainer::mountSingleton(const void* identity, bool autoDispose,
-                                           const std::function<std::unique_ptr<Element>()>& make) {
+                                           const std::function<std::unique_ptr<Element>()>& make,
+                                           const std::source_location& declaredAt) {
     if (m_tearingDown)
         throw ProviderDisposedError();
     const Override* replacement = overrideFor(identity);
-    Element& element =
-        adopt(replacement ? replacement->m_create(nullptr) : make(), identity, autoDispose);
+    Element& element = adopt(replacement ? replacement->m_create(nullptr) : make(), identity,
+                             autoDispose, declaredAt);
     m_singletons.emplace(identity, &element);
     return element;
 }
@@ -309,7 +351,7 @@ void ProviderContainer::addDependency(Element& target, Element& source, EdgeKind
 }
 
 void ProviderContainer::changed(Element& element, EdgeKind kind, const void* previous,
-                                const void* next) {
+                                const void* next, std::exception_ptr failure) {
     for (Edge* edge = element.dependentsHead; edge; edge = edge->next) {
         if (edge->kind != kind)
             continue;
@@ -321,16 +363,29 @@ void ProviderContainer::changed(Element& element, EdgeKind kind, const void* pre
         markCheck(dependent);
     }
     if (kind == EdgeKind::value) {
-        if (next && !element.listeners.empty()) {
+        if ((next || failure) && !element.listeners.empty()) {
             const auto listeners = element.listeners;
+            bool untold = false;
             for (const auto& record : listeners) {
                 if (record->element != &element)
                     continue; // removed meanwhile
                 try {
-                    record->callback(previous, next);
+                    if (next)
+                        record->callback(previous, next);
+                    else if (record->onError)
+                        record->onError(failure);
+                    else
+                        untold = true;
                 } catch (...) {
                     logFailure("listener failed:");
                 }
+            }
+            if (untold) {
+                const QString what = QStringLiteral("the provider declared at %1 failed and a "
+                                                    "listener of its plain value still shows the "
+                                                    "last one:")
+                                         .arg(declaredAt(element));
+                logFailure(qPrintable(what), failure);
             }
         }
         if (element.notifier)
@@ -388,10 +443,10 @@ void ProviderContainer::flush() {
 }
 
 std::shared_ptr<detail::ListenerRecord>
-ProviderContainer::addListener(Element& element,
-                               std::function<void(const void*, const void*)> callback) {
+ProviderContainer::addListener(Element& element, detail::ListenerFunctions functions) {
     auto record = std::make_shared<detail::ListenerRecord>();
-    record->callback = std::move(callback);
+    record->callback = std::move(functions.onValue);
+    record->onError = std::move(functions.onError);
     record->element = &element;
     element.listeners.push_back(record);
     return record;
@@ -459,10 +514,35 @@ void ProviderContainer::dispose(Element& element) {
     for (const auto& record : element.listeners)
         record->element = nullptr;
     element.listeners.clear();
+    for (const auto& link : element.links)
+        link->element = nullptr; // handles that outlive the element
+    element.links.clear();
     if (element.notifier)
         element.notifier->m_element = nullptr;
     element.notifier.reset();
     element.onDisposed();
+}
+
+KeepAliveLink ProviderContainer::keepAlive(Element& element) {
+    KeepAliveLink link;
+    link.m_state = std::make_shared<detail::LinkState>();
+    link.m_state->element = &element;
+    element.links.push_back(link.m_state);
+    return link;
+}
+
+void ProviderContainer::checkUnheldRead(const Element& element) {
+    if (!element.autoDispose || element.inUse() || m_rebuildDepth > 0)
+        return;
+    if (std::find(m_warnedReads.begin(), m_warnedReads.end(), element.identity) !=
+        m_warnedReads.end())
+        return;
+    m_warnedReads.push_back(element.identity);
+    qWarning().noquote() << "[state] read of the auto-disposed provider declared at"
+                         << declaredAt(element)
+                         << "while nothing holds it: it goes on the next turn (a computation "
+                            "restarts at the next read); listen to it, follow it or await its "
+                            "future() instead";
 }
 
 } // namespace orva::state

@@ -14,6 +14,9 @@
 // - A build's onDispose callbacks, ref.listen subscriptions and keep-alive links end when the
 //   provider is rebuilt or disposed. A late result of a superseded or disposed async build is
 //   dropped.
+// - Outside a build, hold what you use: `listen` (or state::follow) for values,
+//   `notifierHandle` for a notifier's operations, `future` for one async result. A plain read
+//   of an auto-disposed provider nothing holds is lost on the next turn (debug checks say so).
 //
 // Everything runs on one thread. The container is the only owner of services: the entry point
 // and tests make one with overrides.
@@ -21,6 +24,7 @@
 #include "core/async/shared_future.h"
 #include "core/async/subscription.h"
 #include "core/time/clock.h"
+#include "state/async_value.h"
 #include "state/detail/element.h"
 
 #include <QList>
@@ -46,6 +50,16 @@ public:
 
 enum class ListenFlag { none = 0, fireImmediately = 1 };
 
+// Debug checks of how the graph is used (today: a read that cannot keep what it reads). On in
+// debug builds and when the environment sets ORVA_STATE_CHECKS=1; tests switch them on.
+void setDebugChecks(bool on);
+namespace detail {
+extern bool gDebugChecks;
+} // namespace detail
+inline bool debugChecks() {
+    return detail::gDebugChecks;
+}
+
 // A replacement for one provider or family in one container: a fixed value or another
 // builder. Made by the providers' overrideWith… functions.
 class Override {
@@ -69,6 +83,12 @@ template <class V, class F> void invokeListener(F& callback, const V* previous, 
     else
         callback(next);
 }
+
+// A listener as the container stores it: values, and failures for those that can show them.
+struct ListenerFunctions {
+    std::function<void(const void* previous, const void* next)> onValue;
+    std::function<void(std::exception_ptr)> onError;
+};
 } // namespace detail
 
 // Keeps a provider alive without listeners until closed or until the build that took it ends.
@@ -80,10 +100,60 @@ public:
 
 private:
     friend class Ref;
-    struct State {
-        detail::Element* element = nullptr;
-    };
-    std::shared_ptr<State> m_state;
+    friend class ProviderContainer;
+    std::shared_ptr<detail::LinkState> m_state;
+};
+
+// A notifier held for its operations: the provider stays alive while the handle lives (also an
+// auto-disposed one that nothing listens to), and the object stays valid after the provider or
+// the container is gone (its operations then do nothing; mounted() says so). Move-only.
+//
+//     container.notifierHandle(sessionEpochProvider)->update([](int e) { return e + 1; });
+template <class N> class NotifierHandle {
+public:
+    NotifierHandle() = default;
+    NotifierHandle(std::shared_ptr<N> notifier, KeepAliveLink link)
+        : m_notifier(std::move(notifier))
+        , m_link(std::move(link)) {}
+    NotifierHandle(NotifierHandle&&) noexcept = default;
+    NotifierHandle& operator=(NotifierHandle&& other) noexcept {
+        if (this != &other) {
+            m_link.close();
+            m_notifier = std::move(other.m_notifier);
+            m_link = std::move(other.m_link);
+        }
+        return *this;
+    }
+    NotifierHandle(const NotifierHandle&) = delete;
+    NotifierHandle& operator=(const NotifierHandle&) = delete;
+    ~NotifierHandle() { m_link.close(); }
+
+    N* operator->() const { return m_notifier.get(); }
+    N& operator*() const { return *m_notifier; }
+    N* get() const { return m_notifier.get(); }
+    explicit operator bool() const { return m_notifier != nullptr; }
+    // Whether the provider still holds this notifier (false once the container is gone).
+    bool mounted() const { return m_notifier && m_notifier->mounted(); }
+
+private:
+    std::shared_ptr<N> m_notifier;
+    KeepAliveLink m_link;
+};
+
+// A reference to a container that knows when the container is gone: what work that outlives
+// a co_await keeps instead of a raw pointer.
+class ContainerHandle {
+public:
+    ContainerHandle() = default;
+    // None once the container is gone (or being torn down).
+    ProviderContainer* get() const { return m_slot ? *m_slot : nullptr; }
+    explicit operator bool() const { return get() != nullptr; }
+
+private:
+    friend class ProviderContainer;
+    explicit ContainerHandle(std::shared_ptr<ProviderContainer* const> slot)
+        : m_slot(std::move(slot)) {}
+    std::shared_ptr<ProviderContainer* const> m_slot;
 };
 
 // The handle a provider's computation gets: one per build. It stays valid for coroutines that
@@ -100,6 +170,8 @@ public:
     template <class P> typename P::Value watch(const P& provider);
     // The value of `provider`, without a dependency.
     template <class P> typename P::Value read(const P& provider);
+    // The notifier of a notifier provider, held while the handle lives (see NotifierHandle).
+    template <class P> auto notifierHandle(const P& provider);
     // Calls `onChange(next)` or `onChange(previous, next)` on every change of `provider` until
     // this build ends.
     template <class P, class F>
@@ -131,7 +203,7 @@ private:
     detail::Element* m_element;
     std::vector<std::function<void()>> m_onDispose;
     std::vector<core::Subscription> m_subscriptions;
-    std::vector<std::shared_ptr<KeepAliveLink::State>> m_links;
+    std::vector<std::shared_ptr<detail::LinkState>> m_links;
     std::shared_ptr<const void> m_keep;
 };
 
@@ -147,18 +219,32 @@ public:
     ProviderContainer(const ProviderContainer&) = delete;
     ProviderContainer& operator=(const ProviderContainer&) = delete;
 
-    // The current value (building the provider when needed).
+    // The current value (building the provider when needed). An auto-disposed provider that
+    // nothing holds goes on the next turn: listen to it instead, or read its future().
     template <class P> typename P::Value read(const P& provider) {
-        detail::Element& element = provider.mount(*this);
-        refresh(element);
+        detail::Element& element = mountFresh(provider);
+        if (debugChecks() && P::edgeKind == detail::EdgeKind::value) [[unlikely]]
+            checkUnheldRead(element);
         scheduleDisposeCheck(element);
         return P::valueOf(element);
     }
 
+    // The notifier of a notifier provider (or family member), kept alive while the handle
+    // lives: `container.notifierHandle(p)->operation()`.
+    template <class P> auto notifierHandle(const P& provider) {
+        using N = typename decltype(provider.notifier())::Notifier;
+        detail::Element& element = mountFresh(provider);
+        return NotifierHandle<N>(std::static_pointer_cast<N>(element.notifier), keepAlive(element));
+    }
+
     // Calls `onChange(next)` or `onChange(previous, next)` on every change, until the
-    // subscription ends; with fireImmediately also now, with the current value.
+    // subscription ends; with fireImmediately also now, with the current value. A listener of
+    // a synchronous provider may take `const AsyncValue<T>&` instead: it then also hears of a
+    // build that threw, as an error (never loading). Keep the subscription: dropped, it ends
+    // at once, and an auto-disposed provider goes on the next turn.
     template <class P, class F>
-    core::Subscription listen(const P& provider, F onChange, ListenFlag flags = ListenFlag::none) {
+    [[nodiscard]] core::Subscription listen(const P& provider, F onChange,
+                                            ListenFlag flags = ListenFlag::none) {
         using V = std::remove_cvref_t<typename P::Value>;
         detail::Element& element = provider.mount(*this);
         refreshQuietly(element);
@@ -166,6 +252,8 @@ public:
         if (flags == ListenFlag::fireImmediately) {
             if (const V* current = P::currentOrNull(element))
                 record->callback(nullptr, current);
+            else if (const auto failure = element.failure(); failure && record->onError)
+                record->onError(failure);
         }
         return subscriptionFor(record);
     }
@@ -204,21 +292,26 @@ public:
     }
     int liveCount() const { return static_cast<int>(m_elements.size()); }
     core::TimerSource& timers() const { return *m_timers; }
+    // A reference that outlives a co_await safely: it tells when this container is gone.
+    ContainerHandle handle() const { return ContainerHandle(m_self); }
 
     // --- used by provider kinds (not by application code) ---------------------------------
     detail::Element& mountSingleton(const void* identity, bool autoDispose,
-                                    const std::function<std::unique_ptr<detail::Element>()>& make);
+                                    const std::function<std::unique_ptr<detail::Element>()>& make,
+                                    const std::source_location& declaredAt = {});
     detail::Element* findSingleton(const void* identity) const;
     template <class Table, class Arg, class Make>
-    detail::Element& mountMember(const void* family, bool autoDispose, const Arg& arg, Make make);
+    detail::Element& mountMember(const void* family, bool autoDispose, const Arg& arg, Make make,
+                                 const std::source_location& declaredAt = {});
     template <class Table, class Arg>
     detail::Element* findMember(const void* family, const Arg& arg) const;
     void collectFamily(const void* family, std::vector<detail::Element*>& out) const;
     void refresh(detail::Element& element);
     void addDependency(detail::Element& target, detail::Element& source, detail::EdgeKind kind);
-    // A typed element published a new value (or a new computation for future edges).
+    // A typed element published a new value (or a new computation for future edges); a
+    // synchronous build that threw publishes no value and its failure.
     void changed(detail::Element& element, detail::EdgeKind kind, const void* previous,
-                 const void* next);
+                 const void* next, std::exception_ptr failure = nullptr);
     void settled(detail::Element& element); // an async build ended
     void scheduleDisposeCheck(detail::Element& element);
     void releaseHold(detail::Element& element);
@@ -227,21 +320,46 @@ private:
     friend class Ref;
     friend class KeepAliveLink;
 
-    template <class P, class F>
-    static std::function<void(const void*, const void*)> wrapListener(F onChange) {
-        using V = std::remove_cvref_t<typename P::Value>;
-        return [cb = std::move(onChange)](const void* previous, const void* next) mutable {
-            detail::invokeListener<V>(cb, static_cast<const V*>(previous),
-                                      *static_cast<const V*>(next));
-        };
+    template <class P> detail::Element& mountFresh(const P& provider) {
+        static_assert(P::edgeKind != detail::EdgeKind::presence,
+                      "read(p.notifier()) dangles once nothing holds the provider: use "
+                      "notifierHandle(p), or ref.watch(p.notifier()) inside a build");
+        detail::Element& element = provider.mount(*this);
+        refresh(element);
+        return element;
     }
-    std::shared_ptr<detail::ListenerRecord>
-    addListener(detail::Element& element, std::function<void(const void*, const void*)> callback);
+    template <class P> typename P::Value readInBuild(const P& provider) {
+        detail::Element& element = mountFresh(provider);
+        scheduleDisposeCheck(element);
+        return P::valueOf(element);
+    }
+    template <class P, class F> static detail::ListenerFunctions wrapListener(F onChange) {
+        using V = std::remove_cvref_t<typename P::Value>;
+        if constexpr (std::is_invocable_v<F&, const V*, const V&> ||
+                      std::is_invocable_v<F&, const V&>) {
+            return {[cb = std::move(onChange)](const void* previous, const void* next) mutable {
+                        detail::invokeListener<V>(cb, static_cast<const V*>(previous),
+                                                  *static_cast<const V*>(next));
+                    },
+                    {}};
+        } else {
+            static_assert(std::is_invocable_v<F&, const AsyncValue<V>&>,
+                          "a listener takes (next), (previous, next) or, for a synchronous "
+                          "provider, (const AsyncValue<T>&)");
+            auto cb = std::make_shared<F>(std::move(onChange));
+            return {[cb](const void*, const void* next) {
+                        (*cb)(AsyncValue<V>::data(*static_cast<const V*>(next)));
+                    },
+                    [cb](std::exception_ptr error) { (*cb)(AsyncValue<V>::error(error)); }};
+        }
+    }
+    std::shared_ptr<detail::ListenerRecord> addListener(detail::Element& element,
+                                                        detail::ListenerFunctions functions);
     static core::Subscription
     subscriptionFor(const std::shared_ptr<detail::ListenerRecord>& record);
     void removeListener(detail::ListenerRecord& record);
     detail::Element& adopt(std::unique_ptr<detail::Element> element, const void* identity,
-                           bool autoDispose);
+                           bool autoDispose, const std::source_location& declaredAt);
     const Override* overrideFor(const void* identity) const;
     void refreshQuietly(detail::Element& element);
     void rebuild(detail::Element& element);
@@ -253,8 +371,11 @@ private:
     void flush();
     void runDisposeChecks();
     void dispose(detail::Element& element);
+    KeepAliveLink keepAlive(detail::Element& element);
+    void checkUnheldRead(const detail::Element& element);
 
     core::TimerSource* m_timers;
+    std::shared_ptr<ProviderContainer*> m_self; // cleared when the teardown starts
     std::unordered_map<const void*, Override> m_overrides;
     std::unordered_map<const void*, detail::Element*> m_singletons;
     std::unordered_map<const void*, std::unique_ptr<detail::FamilyTableBase>> m_families;
@@ -266,6 +387,7 @@ private:
     int m_rebuildDepth = 0;
     bool m_flushing = false;
     bool m_tearingDown = false;
+    std::vector<const void*> m_warnedReads; // providers a debug check already named
 };
 
 // --- Ref templates ---------------------------------------------------------------------------
@@ -280,7 +402,12 @@ template <class P> typename P::Value Ref::watch(const P& provider) {
 
 template <class P> typename P::Value Ref::read(const P& provider) {
     check();
-    return m_container->read(provider);
+    return m_container->readInBuild(provider);
+}
+
+template <class P> auto Ref::notifierHandle(const P& provider) {
+    check();
+    return m_container->notifierHandle(provider);
 }
 
 template <class P, class F> void Ref::listen(const P& provider, F onChange, ListenFlag flags) {
@@ -311,7 +438,8 @@ public:
 
 template <class Table, class Arg, class Make>
 detail::Element& ProviderContainer::mountMember(const void* family, bool autoDispose,
-                                                const Arg& arg, Make make) {
+                                                const Arg& arg, Make make,
+                                                const std::source_location& declaredAt) {
     auto& slot = m_families[family];
     if (!slot)
         slot = std::make_unique<Table>();
@@ -326,7 +454,7 @@ detail::Element& ProviderContainer::mountMember(const void* family, bool autoDis
     else
         created = make();
     const auto [it, inserted] = table.members.emplace(arg, nullptr);
-    detail::Element& element = adopt(std::move(created), family, autoDispose);
+    detail::Element& element = adopt(std::move(created), family, autoDispose, declaredAt);
     it->second = &element;
     element.family = &table;
     element.familyKey = &it->first;

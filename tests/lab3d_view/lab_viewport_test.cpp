@@ -150,9 +150,11 @@ TEST(LabViewport, DoubleTapResetsTheCamera) {
 }
 
 TEST(LabViewport, PinchZoomsWithoutFlinging) {
+    // The caller owns the device; it outlives the views that saw it.
+    const std::unique_ptr<QPointingDevice> device(QTest::createTouchDevice());
+    QPointingDevice* touch = device.get();
     View v;
     v.view->show();
-    QPointingDevice* touch = QTest::createTouchDevice();
     QTest::touchEvent(v.view.get(), touch).press(0, {90, 75}).press(1, {110, 75});
     QTest::touchEvent(v.view.get(), touch).move(0, {80, 75}).move(1, {120, 75});
     EXPECT_NEAR(v.camera.distance(), 2.5, 1e-9); // scale 2: zoomBy(0.5)

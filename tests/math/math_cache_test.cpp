@@ -17,7 +17,7 @@ TEST(MathLayoutCache, SameKeySameLayoutOtherwiseNew) {
 
     // Style, size and the text font are part of the key; colour is not (it is a paint argument).
     MathLayoutOptions display = options;
-    display.style = MathStyle::Display;
+    display.style = MathStyle::display;
     MathLayoutOptions bigger = options;
     bigger.fontSize = 24;
     MathLayoutOptions bold = options;
@@ -61,7 +61,7 @@ TEST(MathCorpus, EveryFormulaLaysOut) {
         if (line.isEmpty() || line.startsWith(QLatin1Char('#')))
             continue;
         ++count;
-        for (MathStyle style : {MathStyle::Text, MathStyle::Display}) {
+        for (MathStyle style : {MathStyle::text, MathStyle::display}) {
             MathLayoutOptions options;
             options.style = style;
             const MathResult result = cache.layout(line, options);

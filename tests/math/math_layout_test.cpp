@@ -26,7 +26,7 @@ protected:
     qreal px(MathConstant c) const {
         return font->table().constant(c) * kSize / font->unitsPerEm();
     }
-    MathBox box(const char* tex, MathStyle style = MathStyle::Text) const {
+    MathBox box(const char* tex, MathStyle style = MathStyle::text) const {
         return laidOut(*font, QString::fromUtf8(tex), style, kSize);
     }
     // The drawn glyph of a character (first one found), as laid out.
@@ -48,78 +48,78 @@ constexpr char32_t kItalicB = U'\U0001D44F';
 } // namespace
 
 TEST_F(MathLayout, FractionBarSitsOnTheAxis) {
-    for (MathStyle style : {MathStyle::Text, MathStyle::Display}) {
+    for (MathStyle style : {MathStyle::text, MathStyle::display}) {
         const MathBox b = box("\\frac{a}{b}", style);
         ASSERT_EQ(b.rules().size(), 1);
         const QRectF bar = b.rules().front();
-        EXPECT_NEAR(-bar.center().y(), px(MathConstant::AxisHeight), kEps);
-        EXPECT_NEAR(bar.height(), px(MathConstant::FractionRuleThickness), kEps);
+        EXPECT_NEAR(-bar.center().y(), px(MathConstant::axisHeight), kEps);
+        EXPECT_NEAR(bar.height(), px(MathConstant::fractionRuleThickness), kEps);
         // Numerator above the bar, denominator below, each clear of it by the minimum gap.
         const auto a = glyphOf(b, kItalicA), d = glyphOf(b, kItalicB);
         ASSERT_TRUE(a && d);
-        const bool display = style == MathStyle::Display;
-        const qreal numGap = px(display ? MathConstant::FractionNumDisplayStyleGapMin
-                                        : MathConstant::FractionNumeratorGapMin);
-        const qreal numShift = px(display ? MathConstant::FractionNumeratorDisplayStyleShiftUp
-                                          : MathConstant::FractionNumeratorShiftUp);
+        const bool display = style == MathStyle::display;
+        const qreal numGap = px(display ? MathConstant::fractionNumDisplayStyleGapMin
+                                        : MathConstant::fractionNumeratorGapMin);
+        const qreal numShift = px(display ? MathConstant::fractionNumeratorDisplayStyleShiftUp
+                                          : MathConstant::fractionNumeratorShiftUp);
         EXPECT_LE(a->position.y(), bar.top() - numGap + kEps);
         EXPECT_LE(a->position.y(), -numShift + kEps);
         EXPECT_GE(d->position.y(), bar.bottom() + kEps);
     }
     // The numerator of a text fraction is in script size; of a display one, in text size.
     const qreal scriptSize =
-        kSize * font->table().constant(MathConstant::ScriptPercentScaleDown) / 100;
+        kSize * font->table().constant(MathConstant::scriptPercentScaleDown) / 100;
     EXPECT_NEAR(glyphOf(box("\\frac{a}{b}"), kItalicA)->pixelSize, scriptSize, kEps);
-    EXPECT_NEAR(glyphOf(box("\\frac{a}{b}", MathStyle::Display), kItalicA)->pixelSize, kSize, kEps);
+    EXPECT_NEAR(glyphOf(box("\\frac{a}{b}", MathStyle::display), kItalicA)->pixelSize, kSize, kEps);
     EXPECT_NEAR(glyphOf(box("\\dfrac{a}{b}"), kItalicA)->pixelSize, kSize, kEps);
 }
 
 TEST_F(MathLayout, ScriptsFollowTheMathConstants) {
     const qreal scriptSize =
-        kSize * font->table().constant(MathConstant::ScriptPercentScaleDown) / 100;
+        kSize * font->table().constant(MathConstant::scriptPercentScaleDown) / 100;
     const auto rise = [&](const char* tex, MathStyle style) {
         const auto g = glyphOf(box(tex, style), U'2');
         EXPECT_TRUE(g) << tex;
         EXPECT_NEAR(g->pixelSize, scriptSize, kEps) << tex;
         return -g->position.y();
     };
-    const qreal textSup = rise("x^2", MathStyle::Text);
-    const qreal displaySup = rise("x^2", MathStyle::Display);
-    EXPECT_GE(textSup, px(MathConstant::SuperscriptShiftUp) - kEps);
+    const qreal textSup = rise("x^2", MathStyle::text);
+    const qreal displaySup = rise("x^2", MathStyle::display);
+    EXPECT_GE(textSup, px(MathConstant::superscriptShiftUp) - kEps);
     EXPECT_GT(displaySup, textSup);
     // Cramped (in a denominator) superscripts rise by the cramped constant and less.
-    const MathBox inDenominator = box("\\frac{1}{x^2}", MathStyle::Display);
+    const MathBox inDenominator = box("\\frac{1}{x^2}", MathStyle::display);
     const auto denX = glyphOf(inDenominator, kItalicX);
     const auto denTwo = glyphOf(inDenominator, U'2');
     ASSERT_TRUE(denX && denTwo);
     const qreal crampedRise = denX->position.y() - denTwo->position.y();
-    EXPECT_GE(crampedRise, px(MathConstant::SuperscriptShiftUpCramped) - kEps);
+    EXPECT_GE(crampedRise, px(MathConstant::superscriptShiftUpCramped) - kEps);
     EXPECT_LT(crampedRise, displaySup);
 
-    const qreal textSub = -rise("x_2", MathStyle::Text);
-    EXPECT_GE(textSub, px(MathConstant::SubscriptShiftDown) - kEps);
+    const qreal textSub = -rise("x_2", MathStyle::text);
+    EXPECT_GE(textSub, px(MathConstant::subscriptShiftDown) - kEps);
     // With both scripts, they keep the minimum gap between them.
     const MathBox both = box("x_2^2");
     ASSERT_EQ(both.glyphs().size(), 3);
     const qreal supBottom = both.glyphs()[1].position.y();
     const qreal subTop = both.glyphs()[2].position.y() - font->metrics(both.glyphs()[2].index).top *
                                                              scriptSize / font->unitsPerEm();
-    EXPECT_GE(subTop - supBottom, px(MathConstant::SubSuperscriptGapMin) - kEps);
+    EXPECT_GE(subTop - supBottom, px(MathConstant::subSuperscriptGapMin) - kEps);
 
     // Beside a tall operator, scripts move out with it: further in display than in text.
     const auto limits = [&](MathStyle style) {
         const MathBox b = box("\\int_0^1", style);
         return std::pair(-glyphOf(b, U'1')->position.y(), glyphOf(b, U'0')->position.y());
     };
-    const auto [textUp, textDown] = limits(MathStyle::Text);
-    const auto [displayUp, displayDown] = limits(MathStyle::Display);
+    const auto [textUp, textDown] = limits(MathStyle::text);
+    const auto [displayUp, displayDown] = limits(MathStyle::display);
     EXPECT_GT(displayUp, textUp);
     EXPECT_GT(displayDown, textDown);
 }
 
 TEST_F(MathLayout, BigOperatorsGrowAndTakeLimitsInDisplay) {
     const MathBox text = box("\\sum_{i}^{n}");
-    const MathBox display = box("\\sum_{i}^{n}", MathStyle::Display);
+    const MathBox display = box("\\sum_{i}^{n}", MathStyle::display);
     const auto textSum = text.glyphs().front(), displaySum = display.glyphs().front();
     EXPECT_NE(textSum.index, displaySum.index); // the display variant
     EXPECT_GT(display.height() + display.depth(), text.height() + text.depth());
@@ -143,14 +143,14 @@ TEST_F(MathLayout, DelimitersGrowWithTheirContent) {
     };
     qreal previous = 0;
     for (const char* tex : nested) {
-        const MathBox b = box(tex, MathStyle::Display);
+        const MathBox b = box(tex, MathStyle::display);
         const qreal total = b.height() + b.depth();
         EXPECT_GT(total, previous) << tex;
         previous = total;
         // The parenthesis covers the content (TeX's 90% rule) and is centred on the axis.
         const MathBox content =
-            box(QByteArray(tex).replace("\\left(", "").replace("\\right)", ""), MathStyle::Display);
-        const qreal axis = px(MathConstant::AxisHeight);
+            box(QByteArray(tex).replace("\\left(", "").replace("\\right)", ""), MathStyle::display);
+        const qreal axis = px(MathConstant::axisHeight);
         const qreal half = std::max(content.height() - axis, content.depth() + axis);
         EXPECT_GE(total, 2 * half * 0.9) << tex;
         // The left parenthesis is whatever is drawn at x = 0.
@@ -166,27 +166,27 @@ TEST_F(MathLayout, DelimitersGrowWithTheirContent) {
         EXPECT_NEAR((top + bottom) / 2, axis, 0.05) << tex;
     }
     // The tallest is built from parts: more glyphs than the two of a pair of parentheses.
-    EXPECT_GT(box(nested[3], MathStyle::Display).glyphs().size(), 6 + 2);
+    EXPECT_GT(box(nested[3], MathStyle::display).glyphs().size(), 6 + 2);
 }
 
 TEST_F(MathLayout, RadicalClearsItsContentByTheGap) {
-    for (MathStyle style : {MathStyle::Text, MathStyle::Display}) {
+    for (MathStyle style : {MathStyle::text, MathStyle::display}) {
         const MathBox x = box("x", style);
         const MathBox root = box("\\sqrt{x}", style);
         ASSERT_EQ(root.rules().size(), 1);
         const QRectF bar = root.rules().front();
         const qreal gap =
-            px(style == MathStyle::Display ? MathConstant::RadicalDisplayStyleVerticalGap
-                                           : MathConstant::RadicalVerticalGap);
+            px(style == MathStyle::display ? MathConstant::radicalDisplayStyleVerticalGap
+                                           : MathConstant::radicalVerticalGap);
         EXPECT_GE(-bar.bottom() - x.height(), gap - kEps);
-        EXPECT_NEAR(bar.height(), px(MathConstant::RadicalRuleThickness), kEps);
-        EXPECT_NEAR(root.height(), -bar.top() + px(MathConstant::RadicalExtraAscender), kEps);
+        EXPECT_NEAR(bar.height(), px(MathConstant::radicalRuleThickness), kEps);
+        EXPECT_NEAR(root.height(), -bar.top() + px(MathConstant::radicalExtraAscender), kEps);
         // The bar starts where the sign ends and spans the radicand.
         EXPECT_NEAR(bar.width(), x.width(), kEps);
     }
     // A taller radicand gets a taller sign.
-    const MathBox small = box("\\sqrt{x}", MathStyle::Display);
-    const MathBox tall = box("\\sqrt{\\frac{a}{\\frac{b}{c}}}", MathStyle::Display);
+    const MathBox small = box("\\sqrt{x}", MathStyle::display);
+    const MathBox tall = box("\\sqrt{\\frac{a}{\\frac{b}{c}}}", MathStyle::display);
     EXPECT_NE(small.glyphs().front().index, tall.glyphs().front().index);
 }
 
@@ -200,7 +200,7 @@ TEST_F(MathLayout, WidthGrowsAsTermsAreAdded) {
         "x^2+1=\\frac{y}{2}\\,\\text{m}",
         "x^2+1=\\frac{y}{2}\\,\\text{m}\\cdot\\sqrt{z}",
     };
-    for (MathStyle style : {MathStyle::Text, MathStyle::Display}) {
+    for (MathStyle style : {MathStyle::text, MathStyle::display}) {
         qreal previous = 0;
         for (const char* tex : steps) {
             const qreal w = box(tex, style).width();
@@ -279,7 +279,7 @@ TEST_F(MathLayout, ArraysAlignTheirCells) {
     EXPECT_NEAR(a->position.y(), b->position.y(), kEps); // one row
     EXPECT_GT(x->position.y(), a->position.y());         // the next row lower
     EXPECT_LT(a->position.x(), b->position.x());
-    EXPECT_NEAR((matrix.height() - matrix.depth()) / 2, px(MathConstant::AxisHeight), 0.5);
+    EXPECT_NEAR((matrix.height() - matrix.depth()) / 2, px(MathConstant::axisHeight), 0.5);
 
     // Aligned: the relations of both rows line up.
     const MathBox aligned = box("\\begin{aligned} x &= 1 \\\\ abc &= 22 \\end{aligned}");
@@ -298,7 +298,7 @@ TEST_F(MathLayout, ArraysAlignTheirCells) {
 }
 
 TEST_F(MathLayout, PaintsInTheGivenColourWithinItsBox) {
-    const MathBox b = box("\\frac{1}{2} m v^2", MathStyle::Display);
+    const MathBox b = box("\\frac{1}{2} m v^2", MathStyle::display);
     QImage image(int(b.width()) + 40, int(b.height() + b.depth()) + 40, QImage::Format_ARGB32);
     image.fill(Qt::white);
     {

@@ -181,7 +181,7 @@ TEST(MathParser, ScriptsAttachToTheAtomBefore) {
 
 TEST(MathParser, StructuresKeepTheirParts) {
     const auto fraction = only<FractionNode>(parsed(QStringLiteral("\\dfrac12")));
-    EXPECT_EQ(fraction.style, StyleLevel::Display);
+    EXPECT_EQ(fraction.style, StyleLevel::display);
     EXPECT_EQ(codePointOf(fraction.numerator.at(0)), U'1');
     EXPECT_EQ(codePointOf(fraction.denominator.at(0)), U'2');
 
@@ -196,36 +196,36 @@ TEST(MathParser, StructuresKeepTheirParts) {
 
     const auto cases = only<ArrayNode>(
         parsed(QStringLiteral("\\begin{cases} a & b \\\\ c & d \\\\ \\end{cases}")));
-    EXPECT_EQ(cases.kind, ArrayKind::Cases);
+    EXPECT_EQ(cases.kind, ArrayKind::cases);
     ASSERT_EQ(cases.rows.size(), 2u); // the trailing \\ adds no row
     EXPECT_EQ(cases.rows[1].size(), 2u);
 
     const auto lines = only<ArrayNode>(parsed(QStringLiteral("a = b \\\\ c = d")));
-    EXPECT_EQ(lines.kind, ArrayKind::Gathered);
+    EXPECT_EQ(lines.kind, ArrayKind::gathered);
     EXPECT_EQ(lines.rows.size(), 2u);
 
     const auto lim = only<ScriptsNode>(parsed(QStringLiteral("\\lim_{x\\to 0}")));
     const auto op = std::get<OperatorNode>(lim.base.at(0));
-    EXPECT_EQ(op.limits, LimitsMode::DisplayOnly);
+    EXPECT_EQ(op.limits, LimitsMode::displayOnly);
     EXPECT_EQ(op.name.size(), 3u);
 
     const auto integral = only<ScriptsNode>(parsed(QStringLiteral("\\int\\limits_0^1")));
-    EXPECT_EQ(std::get<OperatorNode>(integral.base.at(0)).limits, LimitsMode::Always);
+    EXPECT_EQ(std::get<OperatorNode>(integral.base.at(0)).limits, LimitsMode::always);
 }
 
 TEST(MathParser, CharactersAndText) {
     // A hyphen is a minus sign; a comma between digits is a decimal comma, not punctuation.
     const MathList minus = parsed(QStringLiteral("-x"));
     EXPECT_EQ(codePointOf(minus[0]), U'\u2212');
-    EXPECT_EQ(std::get<SymbolNode>(minus[0]).atomClass, AtomClass::Bin);
-    EXPECT_EQ(std::get<SymbolNode>(parsed(QStringLiteral("3,5"))[1]).atomClass, AtomClass::Ord);
-    EXPECT_EQ(std::get<SymbolNode>(parsed(QStringLiteral("a,b"))[1]).atomClass, AtomClass::Punct);
+    EXPECT_EQ(std::get<SymbolNode>(minus[0]).atomClass, AtomClass::bin);
+    EXPECT_EQ(std::get<SymbolNode>(parsed(QStringLiteral("3,5"))[1]).atomClass, AtomClass::ord);
+    EXPECT_EQ(std::get<SymbolNode>(parsed(QStringLiteral("a,b"))[1]).atomClass, AtomClass::punct);
 
     // Font commands change the letters inside them only.
     const auto roman = only<GroupNode>(parsed(QStringLiteral("\\mathrm{d}")));
-    EXPECT_EQ(std::get<SymbolNode>(roman.body.at(0)).variant, FontVariant::Roman);
+    EXPECT_EQ(std::get<SymbolNode>(roman.body.at(0)).variant, FontVariant::roman);
     EXPECT_EQ(std::get<SymbolNode>(parsed(QStringLiteral("\\mathrm{d}x"))[1]).variant,
-              FontVariant::Default);
+              FontVariant::normal);
 
     // Text keeps single spaces and the escaped characters; a dollar is a dollar.
     EXPECT_EQ(only<TextNode>(parsed(QStringLiteral("\\text{ a   b\\,\\$5 }"))).text,
@@ -237,7 +237,7 @@ TEST(MathParser, CharactersAndText) {
     EXPECT_EQ(codePointOf(only<SymbolNode>(parsed(QString::fromUtf8("\xF0\x9D\x91\xA5")))),
               U'\U0001D465');
     EXPECT_EQ(only<SymbolNode>(parsed(QString::fromUtf8("\xE2\x86\x92"))).atomClass,
-              AtomClass::Rel);
+              AtomClass::rel);
     // A comment runs to the end of the line.
     EXPECT_EQ(parsed(QStringLiteral("a % b }\n + c")).size(), 3u);
     // A lone half of a surrogate pair is rejected.

@@ -62,10 +62,10 @@ TEST(MathTable, ReadsTheInstalledFont) {
     ASSERT_NE(font, nullptr);
     const MathTable& t = font->table();
     EXPECT_TRUE(t.valid);
-    EXPECT_GT(t.constant(MathConstant::ScriptPercentScaleDown), 50);
-    EXPECT_LT(t.constant(MathConstant::ScriptPercentScaleDown), 100);
-    EXPECT_GT(t.constant(MathConstant::AxisHeight), 0);
-    EXPECT_GT(t.constant(MathConstant::FractionRuleThickness), 0);
+    EXPECT_GT(t.constant(MathConstant::scriptPercentScaleDown), 50);
+    EXPECT_LT(t.constant(MathConstant::scriptPercentScaleDown), 100);
+    EXPECT_GT(t.constant(MathConstant::axisHeight), 0);
+    EXPECT_GT(t.constant(MathConstant::fractionRuleThickness), 0);
     EXPECT_FALSE(t.italicsCorrection.isEmpty());
     EXPECT_FALSE(t.topAccentAttachment.isEmpty());
     // Parentheses and the radical sign stretch, by variants and by parts.
@@ -81,11 +81,11 @@ TEST(MathTable, ReadsTheInstalledFont) {
 TEST(MathTable, ReadsAHandMadeTable) {
     const MathTable t = MathTable::parse(handMadeTable());
     ASSERT_TRUE(t.valid);
-    EXPECT_EQ(t.constant(MathConstant::ScriptPercentScaleDown), 70);
-    EXPECT_EQ(t.constant(MathConstant::DelimitedSubFormulaMinHeight), 1300);
-    EXPECT_EQ(t.constant(MathConstant::AxisHeight), 250);
-    EXPECT_EQ(t.constant(MathConstant::RadicalKernAfterDegree), 10 + 50);
-    EXPECT_EQ(t.constant(MathConstant::RadicalDegreeBottomRaisePercent), 60);
+    EXPECT_EQ(t.constant(MathConstant::scriptPercentScaleDown), 70);
+    EXPECT_EQ(t.constant(MathConstant::delimitedSubFormulaMinHeight), 1300);
+    EXPECT_EQ(t.constant(MathConstant::axisHeight), 250);
+    EXPECT_EQ(t.constant(MathConstant::radicalKernAfterDegree), 10 + 50);
+    EXPECT_EQ(t.constant(MathConstant::radicalDegreeBottomRaisePercent), 60);
     EXPECT_EQ(t.italicsCorrection.value(5), 33);
     EXPECT_EQ(t.minConnectorOverlap, 20);
     ASSERT_TRUE(t.vertical.contains(7));

@@ -15,7 +15,7 @@ inline std::shared_ptr<const MathFont> installedFont() {
     return font;
 }
 
-inline MathBox laidOut(const MathFont& font, const QString& tex, MathStyle style = MathStyle::Text,
+inline MathBox laidOut(const MathFont& font, const QString& tex, MathStyle style = MathStyle::text,
                        qreal size = 20) {
     MathLayoutOptions options;
     options.style = style;

@@ -26,14 +26,14 @@ namespace {
 struct AuthNotifierTest : ::testing::Test, test::auth::AuthFixture {
     state::ProviderContainer container{overrides(), &clock};
 
-    AuthNotifier& auth() { return container.read(authProvider.notifier()); }
+    state::NotifierHandle<AuthNotifier> auth() { return container.notifierHandle(authProvider); }
     AuthState settled() { return runTask(container.future(authProvider).task()); }
     AuthState now() { return container.read(authProvider).requireValue(); }
 
     void signIn(qint64 id, bool isNewUser = false) {
         api->answer("login", test::auth::authResult(id, isNewUser));
         settled();
-        runTask(auth().login(QStringLiteral("a@b.c"), QStringLiteral("pw")));
+        runTask(auth()->login(QStringLiteral("a@b.c"), QStringLiteral("pw")));
     }
     void seed(const QString& key) { runTask(store->setString(key, QStringLiteral("x"))); }
 };
@@ -96,7 +96,7 @@ TEST_F(RestoreTest, AStoredSessionIsSignedInAtOnceAndALateCheckAfterSignOutIsDro
     EXPECT_EQ(settled(), AuthState(AuthSignedIn{test::auth::pupil(7)}));
     EXPECT_EQ(api->calls, QStringList{"me()"});
 
-    runTask(auth().signOut());
+    runTask(auth()->signOut());
     api->meGate->setValue();
     EXPECT_EQ(now(), AuthState(AuthSignedOut{}));
     EXPECT_EQ(storedUserId(), std::nullopt);
@@ -109,7 +109,7 @@ TEST_F(RestoreTest, ASessionEndDuringTheStartHasTheLastWord) {
     EXPECT_TRUE(container.read(authProvider).isLoading());
 
     const ApiException reason(ApiErrorCode::unauthenticated, {.status = 401});
-    auto end = launch(auth().endSession(reason));
+    auto end = launch(auth()->endSession(reason));
     api->meGate->setValue();
     EXPECT_TRUE(end->done);
     EXPECT_EQ(settled(), AuthState(AuthSignedOut{reason}));
@@ -151,8 +151,8 @@ TEST_F(AuthNotifierTest, SignInFollowsTheAnswerAndAFailedOneSignsOut) {
     EXPECT_EQ(in->user.id, 7);
     EXPECT_TRUE(in->isNewUser);
     EXPECT_FALSE(in->offline);
-    ASSERT_TRUE(auth().lastResult());
-    EXPECT_EQ(auth().lastResult()->token, QStringLiteral("token-7"));
+    ASSERT_TRUE(auth()->lastResult());
+    EXPECT_EQ(auth()->lastResult()->token, QStringLiteral("token-7"));
     EXPECT_EQ(runTask(secure->readToken()), QStringLiteral("token-7"));
     EXPECT_EQ(container.read(sessionUserIdProvider), 7);
     ASSERT_EQ(container.read(deviceAccountsProvider).size(), 1);
@@ -160,7 +160,7 @@ TEST_F(AuthNotifierTest, SignInFollowsTheAnswerAndAFailedOneSignsOut) {
               QStringLiteral("pupil7@example.com"));
 
     api->failure = ApiException(ApiErrorCode::invalidCredentials, {.status = 422});
-    auto failed = launch(auth().login(QStringLiteral("a@b.c"), QStringLiteral("bad")));
+    auto failed = launch(auth()->login(QStringLiteral("a@b.c"), QStringLiteral("bad")));
     ASSERT_TRUE(failed->done);
     EXPECT_EQ(failed->errorAs<ApiException>()->code(), ApiErrorCode::invalidCredentials);
     EXPECT_EQ(now(), AuthState(AuthSignedOut{}));
@@ -170,19 +170,19 @@ TEST_F(AuthNotifierTest, SignInFollowsTheAnswerAndAFailedOneSignsOut) {
 TEST_F(AuthNotifierTest, ProfileChangesKeepIsNewUserAndAnEmptyChangeSendsNothing) {
     signIn(7, true);
     api->calls.clear();
-    runTask(auth().updateProfile({}));
+    runTask(auth()->updateProfile({}));
     EXPECT_TRUE(api->calls.isEmpty());
 
     auto renamed = test::auth::pupil(7, QStringLiteral("Sara B"));
     api->answer("updateMe", renamed);
     models::UpdateMeRequest change;
     change.name = QStringLiteral("Sara B");
-    runTask(auth().updateProfile(change));
+    runTask(auth()->updateProfile(change));
     EXPECT_EQ(now(), AuthState(AuthSignedIn{renamed, true, false}));
 
     // A failing refresh is swallowed and changes nothing.
     api->failure = ApiException(ApiErrorCode::serverError, {.status = 500});
-    runTask(auth().refreshUser());
+    runTask(auth()->refreshUser());
     EXPECT_EQ(now(), AuthState(AuthSignedIn{renamed, true, false}));
 }
 
@@ -190,31 +190,31 @@ TEST_F(AuthNotifierTest, BackgroundCheckOutcomes) {
     signIn(7, true);
     // Unreachable: still signed in, marked offline; an answer brings it back online.
     api->failure = ApiException(ApiErrorCode::network);
-    runTask(auth().recheck());
+    runTask(auth()->recheck());
     EXPECT_EQ(now(), AuthState(AuthSignedIn{test::auth::pupil(7), true, true}));
     api->failure.reset();
     api->answer("me", test::auth::pupil(7, QStringLiteral("Renamed")));
-    runTask(auth().recheck());
+    runTask(auth()->recheck());
     EXPECT_EQ(now(), AuthState(AuthSignedIn{test::auth::pupil(7, QStringLiteral("Renamed")), true,
                                             false}));
 
     // Another non-ending code changes nothing; a session-ending one ends with it.
     api->failure = ApiException(ApiErrorCode::forbidden, {.status = 403});
-    runTask(auth().recheck());
+    runTask(auth()->recheck());
     EXPECT_TRUE(signedIn(now()));
     api->failure = ApiException(ApiErrorCode::accountDisabled, {.status = 403});
-    runTask(auth().recheck());
+    runTask(auth()->recheck());
     EXPECT_EQ(now(), AuthState(AuthSignedOut{*api->failure}));
-    EXPECT_FALSE(auth().lastResult());
+    EXPECT_FALSE(auth()->lastResult());
 }
 
 TEST_F(AuthNotifierTest, ConcurrentSessionEndsShareOneCleanupAndKeepTheFirstReason) {
     signIn(7);
     google->signOutGate.emplace();
     const ApiException first(ApiErrorCode::unauthenticated, {.status = 401});
-    auto a = launch(auth().endSession(first));
-    auto b = launch(auth().endSession(ApiException(ApiErrorCode::deviceMismatch)));
-    auto c = launch(auth().endSession());
+    auto a = launch(auth()->endSession(first));
+    auto b = launch(auth()->endSession(ApiException(ApiErrorCode::deviceMismatch)));
+    auto c = launch(auth()->endSession());
     EXPECT_FALSE(a->done || b->done || c->done);
     google->signOutGate->setValue();
     EXPECT_TRUE(a->done && b->done && c->done);
@@ -222,7 +222,7 @@ TEST_F(AuthNotifierTest, ConcurrentSessionEndsShareOneCleanupAndKeepTheFirstReas
     EXPECT_EQ(now(), AuthState(AuthSignedOut{first}));
 
     // A later end is a new clean-up.
-    runTask(auth().endSession());
+    runTask(auth()->endSession());
     EXPECT_EQ(google->signOuts, 2);
     EXPECT_EQ(now(), AuthState(AuthSignedOut{}));
 }
@@ -246,7 +246,7 @@ TEST_F(AuthNotifierTest, SignOutOfflineClearsEveryLocalTraceOfTheSessionButKeeps
     ASSERT_EQ(outbox->entries().size(), 1);
 
     api->failure = ApiException(ApiErrorCode::network);
-    runTask(auth().signOut());
+    runTask(auth()->signOut());
 
     EXPECT_EQ(now(), AuthState(AuthSignedOut{}));
     EXPECT_EQ(runTask(secure->readToken()), std::nullopt);
@@ -266,19 +266,19 @@ TEST_F(AuthNotifierTest, SignOutOfflineClearsEveryLocalTraceOfTheSessionButKeeps
 TEST_F(AuthNotifierTest, GoogleSignIn) {
     settled();
     // Cancelled: false, nothing changes.
-    EXPECT_FALSE(runTask(auth().signInWithGoogle()));
+    EXPECT_FALSE(runTask(auth()->signInWithGoogle()));
     EXPECT_EQ(api->calls, QStringList());
 
     google->credential = data::GoogleCredential{QStringLiteral("id-tok")};
     api->answer("loginWithGoogle", test::auth::authResult(9));
-    EXPECT_TRUE(runTask(auth().signInWithGoogle()));
+    EXPECT_TRUE(runTask(auth()->signInWithGoogle()));
     EXPECT_EQ(api->calls.last(), QStringLiteral("loginWithGoogle(id-tok)"));
     EXPECT_TRUE(container.read(deviceAccountsProvider).first().google);
 
     // A rejected token signs the gateway out before the error reaches the caller.
     api->failure = ApiException(ApiErrorCode::googleTokenInvalid, {.status = 401});
     const int signOuts = google->signOuts;
-    auto rejected = launch(auth().signInWithGoogle());
+    auto rejected = launch(auth()->signInWithGoogle());
     EXPECT_EQ(rejected->errorAs<ApiException>()->code(), ApiErrorCode::googleTokenInvalid);
     EXPECT_EQ(google->signOuts, signOuts + 1);
     EXPECT_EQ(now(), AuthState(AuthSignedOut{}));
@@ -287,7 +287,7 @@ TEST_F(AuthNotifierTest, GoogleSignIn) {
     api->failure.reset();
     signIn(9);
     google->signInFailure = ApiException(ApiErrorCode::googleConfig);
-    auto broken = launch(auth().signInWithGoogle());
+    auto broken = launch(auth()->signInWithGoogle());
     EXPECT_EQ(broken->errorAs<ApiException>()->code(), ApiErrorCode::googleConfig);
     EXPECT_EQ(now(), AuthState(AuthSignedOut{}));
 }
@@ -295,13 +295,13 @@ TEST_F(AuthNotifierTest, GoogleSignIn) {
 TEST_F(AuthNotifierTest, DeleteAccount) {
     signIn(7);
     api->failure = ApiException(ApiErrorCode::invalidCredentials, {.status = 422});
-    auto refused = launch(auth().deleteAccount(QStringLiteral("bad")));
+    auto refused = launch(auth()->deleteAccount(QStringLiteral("bad")));
     EXPECT_TRUE(refused->errorAs<ApiException>());
     EXPECT_TRUE(signedIn(now()));
     EXPECT_EQ(container.read(deviceAccountsProvider).size(), 1);
 
     api->failure.reset();
-    runTask(auth().deleteAccount(std::nullopt));
+    runTask(auth()->deleteAccount(std::nullopt));
     EXPECT_EQ(now(), AuthState(AuthSignedOut{}));
     EXPECT_TRUE(container.read(deviceAccountsProvider).isEmpty());
     EXPECT_EQ(google->disconnects, 1);

@@ -76,7 +76,7 @@ struct BackendProvidersTest : ::testing::Test {
             user.emplace();
             user->id = *id;
         }
-        container->read(testUserProvider.notifier()).set(user);
+        container->notifierHandle(testUserProvider)->set(user);
     }
     std::shared_ptr<data::PhysicsApi> api() { return container->read(physicsApiProvider); }
     qsizetype queued() { return container->read(outboxProvider)->entries().size(); }
@@ -147,7 +147,7 @@ TEST_F(BackendProvidersTest, TheFlusherSendsThroughTheClientOnlyForTheSignedInPu
     EXPECT_EQ(server.count(progressPath), 0);
 
     signIn(5);
-    runTask(container->read(localeProvider.notifier()).set(QLocale(QLocale::French)));
+    runTask(container->notifierHandle(localeProvider)->set(QLocale(QLocale::French)));
     EXPECT_EQ(runTask(flush()), 1);
     EXPECT_EQ(queued(), 0);
     ASSERT_EQ(server.count(progressPath), 1);

@@ -30,7 +30,7 @@ TEST_F(StudyDataTest, SwitchingSubjectReloadsYearsButNotUnitsOrLessons) {
     keep(mistakesProvider(5));
     takeCalls();
 
-    runTask(container.read(activeSubjectIdProvider.notifier()).set(2));
+    runTask(container.notifierHandle(activeSubjectIdProvider)->set(2));
     QStringList calls = takeCalls();
     calls.sort();
     EXPECT_EQ(calls, (QStringList{"dailyChallenge()", "mistakes(5,10)", "year(2,3)",
@@ -124,7 +124,7 @@ TEST_F(StudyDataTest, NeedsOnboardingUntilYearAndStreamAreSettled) {
         user.schoolYearId = c.yearId;
         user.streamId = c.streamId;
         if (c.signedIn)
-            graph.read(pupil.notifier()).set(user);
+            graph.notifierHandle(pupil)->set(user);
         EXPECT_EQ(graph.read(needsOnboardingProvider), c.expected) << c.what;
     }
 }
@@ -138,7 +138,7 @@ TEST_F(StudyDataTest, NeedsOnboardingFollowsTheProfile) {
     EXPECT_FALSE(container.read(needsOnboardingProvider));
     signIn(1, 2);
     EXPECT_TRUE(container.read(needsOnboardingProvider));
-    container.read(pupil.notifier()).update([](auto user) {
+    container.notifierHandle(pupil)->update([](auto user) {
         user->streamId = 4;
         return user;
     });

@@ -47,7 +47,7 @@ protected:
             std::make_shared<data::DownloadManager>(&clock, client.get(), dirs, *store, vault);
     }
     void SetUp() override {
-        container.read(test::testUserProvider.notifier()).set(test::pupil());
+        container.notifierHandle(test::testUserProvider)->set(test::pupil());
         saved = container.listen(downloadsProvider, [this](const auto&) { ++published; });
         ASSERT_TRUE(test::processUntil([&] { return !value().isLoading(); }));
         published = 0;
@@ -69,13 +69,15 @@ protected:
             out << f.key;
         return out;
     }
-    DownloadsNotifier& downloads() { return container.read(downloadsProvider.notifier()); }
+    state::NotifierHandle<DownloadsNotifier> downloads() {
+        return container.notifierHandle(downloadsProvider);
+    }
     DownloadedFile save(DownloadRequest request) {
-        return test::runTask(downloads().ensure(std::move(request)));
+        return test::runTask(downloads()->ensure(std::move(request)));
     }
 
     void setUser(std::optional<models::AppUser> user) {
-        container.read(test::testUserProvider.notifier()).set(std::move(user));
+        container.notifierHandle(test::testUserProvider)->set(std::move(user));
     }
 
     core::ManualClock clock;
@@ -113,12 +115,12 @@ TEST_F(DownloadsTest, SavedFilesLoadWithoutASessionAndSurviveSignOut) {
     ASSERT_TRUE(test::processUntil([&] { return !value().isLoading(); }));
     EXPECT_FALSE(value().hasError());
     EXPECT_EQ(keys(), QStringList({"exam-4-1"}));
-    EXPECT_TRUE(downloads().supported());
+    EXPECT_TRUE(downloads()->supported());
 }
 
 TEST_F(DownloadsTest, TheSessionEndLeavesAnEmptyListOfSavedDocuments) {
     save(memory(DownloadKind::exam, 4));
-    test::runTask(container.read(authProvider.notifier()).endSession());
+    test::runTask(container.notifierHandle(authProvider)->endSession());
     ASSERT_TRUE(test::processUntil([&] { return !value().isLoading(); }));
     EXPECT_TRUE(manager->files().isEmpty());
     EXPECT_TRUE(keys().isEmpty()) << "the list is read again from the emptied folder";
@@ -135,8 +137,8 @@ TEST_F(DownloadsTest, SavesSideBySideKeepTheirOwnProgress) {
                   b.delay = 1s;
                   return b;
               }()});
-    auto a = test::launch(downloads().ensure(network(1, "/a.pdf")));
-    auto b = test::launch(downloads().ensure(network(2, "/b.pdf")));
+    auto a = test::launch(downloads()->ensure(network(1, "/a.pdf")));
+    auto b = test::launch(downloads()->ensure(network(2, "/b.pdf")));
     EXPECT_EQ(current().inFlight,
               (QMap<QString, double>{{"summary-1-0", 0.0}, {"summary-2-0", 0.0}}));
 
@@ -155,7 +157,7 @@ TEST_F(DownloadsTest, SavesSideBySideKeepTheirOwnProgress) {
 
 TEST_F(DownloadsTest, AFailedSaveClearsItsMarkAndIsPassedOn) {
     server.on("GET", "/gone.pdf", {HttpTestServer::bytes(404, {})});
-    auto gone = test::launch(downloads().ensure(network(5, "/gone.pdf")));
+    auto gone = test::launch(downloads()->ensure(network(5, "/gone.pdf")));
     EXPECT_TRUE(current().inFlight.contains("summary-5-0"));
     ASSERT_TRUE(test::processUntil([&] { return gone->done; }));
     EXPECT_TRUE(gone->errorAs<core::ApiException>());
@@ -170,17 +172,17 @@ TEST_F(DownloadsTest, DeletionsPublishOnceDoneAndNothingWhenNothingIsSaved) {
     save(memory(DownloadKind::exam, 1, 1));
     published = 0;
 
-    test::runTask(downloads().removeItem(DownloadKind::lessonDocument, 1));
+    test::runTask(downloads()->removeItem(DownloadKind::lessonDocument, 1));
     EXPECT_EQ(published, 0) << "no version saved: nothing deleted, nothing published";
 
-    test::runTask(downloads().removeItem(DownloadKind::summary, 1));
+    test::runTask(downloads()->removeItem(DownloadKind::summary, 1));
     EXPECT_EQ(keys(), QStringList({"exam-1-1", "summary-12-1"}));
     EXPECT_EQ(manager->files().size(), 2);
 
-    test::runTask(downloads().remove("exam-1-1"));
+    test::runTask(downloads()->remove("exam-1-1"));
     EXPECT_EQ(keys(), QStringList({"summary-12-1"}));
 
-    test::runTask(downloads().clearAll());
+    test::runTask(downloads()->clearAll());
     EXPECT_TRUE(keys().isEmpty());
     EXPECT_TRUE(manager->files().isEmpty());
 }
@@ -200,7 +202,7 @@ TEST_F(DownloadsTest, StartingWithoutAStoredSessionForgetsEveryOfflineCopy) {
 
         container.invalidate(offlineStartupProvider);
         const auto started =
-            test::launch([](core::SharedFuture<state::Unit> run) -> QCoro::Task<void> {
+            test::launch([](core::SharedFuture<state::Done> run) -> QCoro::Task<void> {
                 co_await run;
             }(container.future(offlineStartupProvider)));
         ASSERT_TRUE(test::processUntil([&] { return started->done; }));
@@ -267,7 +269,7 @@ TEST_F(DownloadsTest, ViewOnlyItemsLoseTheirSavedCopiesAndCachedResponses) {
         QStringList expected = keys();
         expected.removeAll(c.dropped);
         gLoaded = c.items;
-        container.read(loadsProvider.notifier()).update([](int n) { return n + 1; });
+        container.notifierHandle(loadsProvider)->update([](int n) { return n + 1; });
         EXPECT_EQ(api->calls, c.calls);
         EXPECT_TRUE(test::processUntil([&] { return keys() == expected; }, 2000));
         EXPECT_EQ(keys(), expected);

@@ -29,8 +29,8 @@ protected:
         keep(libraryProvider);
         takeCalls();
     }
-    ExerciseStatusOverlayNotifier& overlay() {
-        return container.read(exerciseStatusOverlayProvider.notifier());
+    state::NotifierHandle<ExerciseStatusOverlayNotifier> overlay() {
+        return container.notifierHandle(exerciseStatusOverlayProvider);
     }
     std::optional<ExerciseProgress> entry(qint64 id) {
         const auto map = container.read(exerciseStatusOverlayProvider);
@@ -40,7 +40,7 @@ protected:
 
 TEST_F(ExerciseOverlayTest, SetStatusShowsAtOnceThenStoresTheServiceAnswer) {
     api->holdWrites = true;
-    auto set = launch(overlay().setStatus(3, ExerciseStatus::solved, progress(3, false, true)));
+    auto set = launch(overlay()->setStatus(3, ExerciseStatus::solved, progress(3, false, true)));
     ASSERT_TRUE(entry(3));
     EXPECT_TRUE(entry(3)->solved);
     EXPECT_TRUE(entry(3)->solutionViewed); // from the service's last progress
@@ -59,7 +59,7 @@ TEST_F(ExerciseOverlayTest, SetStatusShowsAtOnceThenStoresTheServiceAnswer) {
 TEST_F(ExerciseOverlayTest, AFailedSetStatusPutsBackWhatItFound) {
     api->holdWrites = true;
     // Without an entry: none again, so the service's progress shows.
-    auto first = launch(overlay().setStatus(3, ExerciseStatus::solved, progress(3, false)));
+    auto first = launch(overlay()->setStatus(3, ExerciseStatus::solved, progress(3, false)));
     api->pendingStatus[0].setError(
         std::make_exception_ptr(core::ApiException(core::ApiErrorCode::network)));
     ASSERT_TRUE(first->done);
@@ -67,8 +67,8 @@ TEST_F(ExerciseOverlayTest, AFailedSetStatusPutsBackWhatItFound) {
     EXPECT_FALSE(entry(3));
 
     // With an entry: that entry again.
-    overlay().record(progress(4, true, true));
-    auto second = launch(overlay().setStatus(4, ExerciseStatus::unsolved, progress(4, false)));
+    overlay()->record(progress(4, true, true));
+    auto second = launch(overlay()->setStatus(4, ExerciseStatus::unsolved, progress(4, false)));
     EXPECT_FALSE(entry(4)->solved);
     api->pendingStatus[1].setError(
         std::make_exception_ptr(core::ApiException(core::ApiErrorCode::serverError)));
@@ -93,7 +93,7 @@ TEST_F(ExerciseOverlayTest, ASolutionWithProgressGoesIntoTheOverlayAndReloadsThe
 }
 
 TEST_F(ExerciseOverlayTest, AnotherPupilStartsEmpty) {
-    overlay().record(progress(4, true));
+    overlay()->record(progress(4, true));
     signIn(2);
     EXPECT_TRUE(container.read(exerciseStatusOverlayProvider).isEmpty());
 }

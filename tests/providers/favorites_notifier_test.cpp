@@ -42,7 +42,9 @@ protected:
             out << QString("%1:%2 %3").arg(wire(item.type)).arg(item.id).arg(item.title);
         return out;
     }
-    FavoritesNotifier& favorites() { return container.read(favoritesProvider.notifier()); }
+    state::NotifierHandle<FavoritesNotifier> favorites() {
+        return container.notifierHandle(favoritesProvider);
+    }
     int callsOf(const QString& name) { return int(api->calls.filter(name + "(").size()); }
 
     core::Subscription keep;
@@ -52,9 +54,9 @@ TEST_F(FavoritesTest, AToggleShowsAtOnceAndAFailureTakesItBack) {
     auto library = container.listen(libraryProvider, [](const auto&) {});
     ASSERT_EQ(callsOf("library"), 1);
 
-    auto add = test::launch(favorites().toggle(FavoriteType::summary, 5, QString("Waves")));
+    auto add = test::launch(favorites()->toggle(FavoriteType::summary, 5, QString("Waves")));
     EXPECT_EQ(shown(), QStringList({"summary:5 Waves", "lesson:1 Ohm", "exam:2 Bac 2024"}));
-    EXPECT_TRUE(favorites().isFavorite(FavoriteType::summary, 5));
+    EXPECT_TRUE(favorites()->isFavorite(FavoriteType::summary, 5));
     clock.advance(1s);
     ASSERT_TRUE(add->done);
     EXPECT_EQ(add->value, true);
@@ -62,7 +64,7 @@ TEST_F(FavoritesTest, AToggleShowsAtOnceAndAFailureTakesItBack) {
     EXPECT_EQ(callsOf("favorites"), 1) << "a loaded list is not read again";
 
     api->failing = {1};
-    auto remove = test::launch(favorites().toggle(FavoriteType::lesson, 1));
+    auto remove = test::launch(favorites()->toggle(FavoriteType::lesson, 1));
     EXPECT_EQ(shown(), QStringList({"summary:5 Waves", "exam:2 Bac 2024"}));
     clock.advance(1s);
     ASSERT_TRUE(remove->done);
@@ -76,10 +78,10 @@ TEST_F(FavoritesTest, AToggleShowsAtOnceAndAFailureTakesItBack) {
 // its own change is undone, others' changes stay.
 TEST_F(FavoritesTest, AFailedToggleUndoesOnlyItsOwnChange) {
     api->failing = {9};
-    auto failing = test::launch(favorites().toggle(FavoriteType::exercise, 9, QString("Lens")));
+    auto failing = test::launch(favorites()->toggle(FavoriteType::exercise, 9, QString("Lens")));
     clock.advance(300ms);
-    auto other = test::launch(favorites().toggle(FavoriteType::exam, 2));
-    auto third = test::launch(favorites().toggle(FavoriteType::quiz, 4, QString("Forces")));
+    auto other = test::launch(favorites()->toggle(FavoriteType::exam, 2));
+    auto third = test::launch(favorites()->toggle(FavoriteType::quiz, 4, QString("Forces")));
     EXPECT_EQ(shown(), QStringList({"quiz:4 Forces", "exercise:9 Lens", "lesson:1 Ohm"}));
     clock.advance(700ms);
     ASSERT_TRUE(failing->done);
@@ -108,10 +110,10 @@ TEST_F(FavoritesTest, TogglesOfOneItemEndAsTheServiceLeftIt) {
         SCOPED_TRACE(c.name);
         container.invalidate(favoritesProvider);
         api->failing = c.firstFails ? QSet<qint64>{1} : QSet<qint64>{};
-        auto remove = test::launch(favorites().toggle(FavoriteType::lesson, 1));
+        auto remove = test::launch(favorites()->toggle(FavoriteType::lesson, 1));
         clock.advance(500ms);
         api->failing = c.secondFails ? QSet<qint64>{1} : QSet<qint64>{};
-        auto add = test::launch(favorites().toggle(FavoriteType::lesson, 1, QString("Ohm")));
+        auto add = test::launch(favorites()->toggle(FavoriteType::lesson, 1, QString("Ohm")));
         EXPECT_EQ(shown(), QStringList({"lesson:1 Ohm", "exam:2 Bac 2024"}));
         clock.advance(1s);
         ASSERT_TRUE(remove->done && add->done);
@@ -123,9 +125,9 @@ TEST_F(FavoritesTest, AToggleBeforeTheListLoadedAddsThenReadsTheListAfresh) {
     api->slow = {"favorites", "addFavorite"};
     container.invalidate(favoritesProvider);
     ASSERT_TRUE(container.read(favoritesProvider).isLoading());
-    EXPECT_FALSE(favorites().isFavorite(FavoriteType::lesson, 1)) << "not loaded: no favourite";
+    EXPECT_FALSE(favorites()->isFavorite(FavoriteType::lesson, 1)) << "not loaded: no favourite";
 
-    auto add = test::launch(favorites().toggle(FavoriteType::lesson, 1, QString("Ohm")));
+    auto add = test::launch(favorites()->toggle(FavoriteType::lesson, 1, QString("Ohm")));
     EXPECT_TRUE(container.read(favoritesProvider).isLoading()) << "nothing is shown early";
     clock.advance(1s);
     ASSERT_TRUE(add->done);
@@ -142,14 +144,14 @@ TEST_F(FavoritesTest, IsFavoriteNotifiesOnlyWhenItsOwnAnswerChanges) {
     auto lesson = container.listen(
         isFavoriteProvider(FavoriteKey{1, FavoriteType::lesson}),
         [&](bool favourite) { lessonAnswers << favourite; }, state::ListenFlag::fireImmediately);
-    auto other = test::launch(favorites().toggle(FavoriteType::summary, 8, QString("Heat")));
+    auto other = test::launch(favorites()->toggle(FavoriteType::summary, 8, QString("Heat")));
     clock.advance(1s);
     EXPECT_EQ(lessonAnswers, QList<bool>({true}));
     EXPECT_TRUE(container.read(isFavoriteProvider(FavoriteKey{8, FavoriteType::summary})));
     EXPECT_FALSE(container.read(isFavoriteProvider(FavoriteKey{1, FavoriteType::exam})))
         << "the key is the type and the id";
 
-    auto remove = test::launch(favorites().toggle(FavoriteType::lesson, 1));
+    auto remove = test::launch(favorites()->toggle(FavoriteType::lesson, 1));
     EXPECT_EQ(lessonAnswers, QList<bool>({true, false}));
     clock.advance(1s);
     EXPECT_EQ(lessonAnswers, QList<bool>({true, false}));

@@ -117,12 +117,12 @@ TEST_F(DataProvidersTest, WhatEachProviderReloadsOn) {
     signIn(5, 3, 2, QStringLiteral("Samir Amrani")); // another year
     EXPECT_EQ(sortedCalls(), (QStringList{"flashcards(false,none)", "home()", "reviews(none)"}));
 
-    runTask(graph().read(activeSubjectIdProvider.notifier()).set(8)); // another subject
+    runTask(graph().notifierHandle(activeSubjectIdProvider)->set(8)); // another subject
     EXPECT_EQ(sortedCalls(),
               (QStringList{"experiments(1,none,2)", "flashcards(false,7)", "flashcards(false,none)",
                            "home()", "reviews(1)", "reviews(none)"}));
 
-    graph().read(sessionEpochProvider.notifier()).update([](int e) { return e + 1; });
+    graph().notifierHandle(sessionEpochProvider)->update([](int e) { return e + 1; });
     EXPECT_EQ(takeCalls().size(), 7); // everything, the experiment page included
 }
 

@@ -78,10 +78,10 @@ TEST_F(SessionLinkTest, ANewUserOrEpochLoadsAgain) {
     setUser(moved);
     EXPECT_EQ(countAll(), QList<int>({2, 1, 1, 1})) << "only the library follows the year";
 
-    test::runTask(container.read(activeSubjectIdProvider.notifier()).set(2));
+    test::runTask(container.notifierHandle(activeSubjectIdProvider)->set(2));
     EXPECT_EQ(countAll(), QList<int>({3, 1, 1, 1})) << "only the library follows the subject";
 
-    container.read(sessionEpochProvider.notifier()).update([](int e) { return e + 1; });
+    container.notifierHandle(sessionEpochProvider)->update([](int e) { return e + 1; });
     EXPECT_EQ(countAll(), QList<int>({4, 2, 2, 2}));
 
     setUser(test::pupil(8));

@@ -104,7 +104,7 @@ protected:
     void SetUp() override { setUser(pupil()); }
 
     void setUser(std::optional<models::AppUser> user) {
-        container.read(testUserProvider.notifier()).set(std::move(user));
+        container.notifierHandle(testUserProvider)->set(std::move(user));
     }
 
     core::ManualClock clock;

@@ -46,7 +46,9 @@ protected:
             out << QString::number(n.id) + (n.isRead ? "*" : "");
         return out;
     }
-    NotificationsNotifier& notifier() { return container.read(notificationsProvider.notifier()); }
+    state::NotifierHandle<NotificationsNotifier> notifier() {
+        return container.notifierHandle(notificationsProvider);
+    }
     int callsOf(const QString& name) { return int(api->calls.filter(name + "(").size()); }
 
     core::Subscription unread, sheet;
@@ -60,12 +62,12 @@ TEST_F(NotificationsTest, FurtherPagesAddOnlyNewIdsAndFollowTheServicePaging) {
     // The service skips ahead: page and lastPage come from its answer.
     api->pages.insert(2, page({note(3), note(4), note(1), note(5)}, 3, 4));
     api->slow = {"notifications"};
-    auto more = test::launch(notifier().loadMore());
+    auto more = test::launch(notifier()->loadMore());
     EXPECT_TRUE(current().loadingMore);
-    auto again = test::launch(notifier().loadMore());
+    auto again = test::launch(notifier()->loadMore());
     EXPECT_TRUE(again->done) << "one page at a time";
-    auto mark = test::launch(notifier().markRead(4)); // 4 is not listed yet
-    auto markListed = test::launch(notifier().markRead(3));
+    auto mark = test::launch(notifier()->markRead(4)); // 4 is not listed yet
+    auto markListed = test::launch(notifier()->markRead(3));
     clock.advance(1s);
     ASSERT_TRUE(more->done);
     EXPECT_EQ(shown(), QStringList({"1", "2*", "3*", "4", "5"}))
@@ -80,14 +82,14 @@ TEST_F(NotificationsTest, NothingMoreToReadOnTheLastPage) {
     api->pages.insert(1, page({note(1)}, 1, 1));
     container.invalidate(notificationsProvider);
     ASSERT_EQ(current().lastPage, 1);
-    test::runTask(notifier().loadMore());
+    test::runTask(notifier()->loadMore());
     EXPECT_EQ(callsOf("notifications"), 2) << "the two reads of page 1 only";
     EXPECT_EQ(api->calls.filter("notifications(2)").size(), 0);
 }
 
 TEST_F(NotificationsTest, AFailedPageKeepsTheItemsAndTheRetryClearsTheError) {
     api->failing = {2};
-    test::runTask(notifier().loadMore()); // never fails
+    test::runTask(notifier()->loadMore()); // never fails
     EXPECT_TRUE(current().moreError);
     EXPECT_FALSE(current().loadingMore);
     EXPECT_EQ(current().page, 1);
@@ -96,7 +98,7 @@ TEST_F(NotificationsTest, AFailedPageKeepsTheItemsAndTheRetryClearsTheError) {
     api->failing = {};
     api->slow = {"notifications"};
     api->pages.insert(2, page({note(6)}, 2, 3));
-    auto retry = test::launch(notifier().loadMore());
+    auto retry = test::launch(notifier()->loadMore());
     EXPECT_FALSE(current().moreError) << "cleared while the retry runs";
     clock.advance(1s);
     EXPECT_EQ(shown(), QStringList({"1", "2*", "3", "6"}));
@@ -105,18 +107,18 @@ TEST_F(NotificationsTest, AFailedPageKeepsTheItemsAndTheRetryClearsTheError) {
 
 TEST_F(NotificationsTest, ReadMarksStayAndTheUnreadCountIsReadAgainEitherWay) {
     ASSERT_EQ(callsOf("unreadNotificationsCount"), 1);
-    test::runTask(notifier().markRead(2)); // already read: nothing changes locally
+    test::runTask(notifier()->markRead(2)); // already read: nothing changes locally
     EXPECT_EQ(shown(), QStringList({"1", "2*", "3"}));
     EXPECT_EQ(callsOf("markNotificationRead"), 1);
     EXPECT_EQ(callsOf("unreadNotificationsCount"), 2);
 
     api->failing = {1};
-    EXPECT_THROW(test::runTask(notifier().markRead(1)), core::ApiException);
+    EXPECT_THROW(test::runTask(notifier()->markRead(1)), core::ApiException);
     EXPECT_EQ(shown(), QStringList({"1*", "2*", "3"})) << "the local mark stays";
     EXPECT_EQ(callsOf("unreadNotificationsCount"), 3);
 
     api->failure = core::ApiException(core::ApiErrorCode::network);
-    EXPECT_THROW(test::runTask(notifier().markAllRead()), core::ApiException);
+    EXPECT_THROW(test::runTask(notifier()->markAllRead()), core::ApiException);
     EXPECT_EQ(shown(), QStringList({"1*", "2*", "3*"}));
     EXPECT_EQ(current().unread(), 0);
     EXPECT_EQ(callsOf("unreadNotificationsCount"), 4);
@@ -124,7 +126,7 @@ TEST_F(NotificationsTest, ReadMarksStayAndTheUnreadCountIsReadAgainEitherWay) {
 
 TEST_F(NotificationsTest, EachOpeningOfTheSheetReadsTheFirstPageAgain) {
     api->pages.insert(2, page({note(8)}, 2, 3));
-    test::runTask(notifier().loadMore());
+    test::runTask(notifier()->loadMore());
     ASSERT_EQ(current().page, 2);
     sheet.cancel();
     clock.flush();

@@ -42,8 +42,8 @@ protected:
         keep(homeProvider);
         keep(libraryProvider);
     }
-    ProgressOverlayNotifier& overlay() {
-        return container.read(progressOverlayProvider.notifier());
+    state::NotifierHandle<ProgressOverlayNotifier> overlay() {
+        return container.notifierHandle(progressOverlayProvider);
     }
     std::optional<LessonProgress> entry(qint64 lessonId) {
         const auto map = container.read(progressOverlayProvider);
@@ -53,13 +53,13 @@ protected:
 };
 
 TEST_F(ProgressOverlayTest, CompletionOnlyUpdateKeepsWatchedSecondsUntilTheServiceAnswers) {
-    auto first = launch(overlay().save(7, watched(120, 40)));
+    auto first = launch(overlay()->save(7, watched(120, 40)));
     EXPECT_EQ(entry(7)->watchedSeconds, 120); // at once, before any answer
     answer(0, served(7, 120, 40));
     ASSERT_TRUE(first->done);
     EXPECT_EQ(first->value->progressPercent, 40);
 
-    auto second = launch(overlay().save(7, completed()));
+    auto second = launch(overlay()->save(7, completed()));
     EXPECT_EQ(entry(7)->watchedSeconds, 120);
     EXPECT_TRUE(entry(7)->completed);
     EXPECT_EQ(entry(7)->completedAt, clock.now());
@@ -69,8 +69,8 @@ TEST_F(ProgressOverlayTest, CompletionOnlyUpdateKeepsWatchedSecondsUntilTheServi
 }
 
 TEST_F(ProgressOverlayTest, ALateAnswerNeverUndoesANewerLocalChange) {
-    auto first = launch(overlay().save(7, watched(30, 20)));
-    auto second = launch(overlay().save(7, completed()));
+    auto first = launch(overlay()->save(7, watched(30, 20)));
+    auto second = launch(overlay()->save(7, completed()));
     answer(0, served(7, 30, 20)); // the first answer arrives after the completion was shown
     EXPECT_TRUE(entry(7)->completed);
     EXPECT_EQ(entry(7)->progressPercent, 100);
@@ -82,13 +82,13 @@ TEST_F(ProgressOverlayTest, ALateAnswerNeverUndoesANewerLocalChange) {
 }
 
 TEST_F(ProgressOverlayTest, OnlyTheSaveThatCompletesALessonReloadsHomeAndLibrary) {
-    auto opened = launch(overlay().save(7, watched(10, 5)));
+    auto opened = launch(overlay()->save(7, watched(10, 5)));
     answer(0, served(7, 10, 5));
-    auto done = launch(overlay().save(7, completed()));
+    auto done = launch(overlay()->save(7, completed()));
     takeCalls();
     answer(1, served(7, 10, 100, true));
     EXPECT_EQ(takeCalls(), (QStringList{"home()", "library()"}));
-    auto again = launch(overlay().save(7, completed()));
+    auto again = launch(overlay()->save(7, completed()));
     takeCalls();
     answer(2, served(7, 10, 100, true));
     EXPECT_EQ(takeCalls(), QStringList());
@@ -104,7 +104,7 @@ TEST_F(ProgressOverlayTest, AFailedSendKeepsTheLocalEntry) {
         {std::make_exception_ptr(std::runtime_error("disk")), true},
     };
     for (int i = 0; i < cases.size(); ++i) {
-        auto save = launch(overlay().save(10 + i, watched(60, 50)));
+        auto save = launch(overlay()->save(10 + i, watched(60, 50)));
         api->pendingSaves[i].setError(cases[i].failure);
         ASSERT_TRUE(save->done);
         EXPECT_EQ(bool(save->error), cases[i].passedOn);
@@ -116,7 +116,7 @@ TEST_F(ProgressOverlayTest, AFailedSendKeepsTheLocalEntry) {
 }
 
 TEST_F(ProgressOverlayTest, AnotherPupilStartsEmptyAndNeverSeesTheLastOnesAnswers) {
-    auto save = launch(overlay().save(7, watched(60, 50)));
+    auto save = launch(overlay()->save(7, watched(60, 50)));
     signOut();
     signIn(2);
     EXPECT_TRUE(container.read(progressOverlayProvider).isEmpty());

@@ -80,9 +80,9 @@ struct PupilGraph : ::testing::Test {
         user.name = name;
         user.schoolYearId = year;
         user.streamId = stream;
-        graph().read(testUserProvider.notifier()).set(user);
+        graph().notifierHandle(testUserProvider)->set(user);
     }
-    void signOut() { graph().read(testUserProvider.notifier()).set(std::nullopt); }
+    void signOut() { graph().notifierHandle(testUserProvider)->set(std::nullopt); }
     QStringList takeCalls() {
         QStringList calls = api->calls;
         api->calls.clear();

@@ -48,7 +48,7 @@ protected:
         SignedInTest::SetUp();
         results = container.listen(searchResultsProvider, [](const auto&) {});
     }
-    void type(const QString& text) { container.read(searchQueryProvider.notifier()).set(text); }
+    void type(const QString& text) { container.notifierHandle(searchQueryProvider)->set(text); }
     QStringList searches() { return api->calls.filter("search("); }
     state::AsyncValue<QList<SearchHit>> value() { return container.read(searchResultsProvider); }
 
@@ -107,31 +107,33 @@ TEST_F(SearchTest, HitsOfAnotherSchoolYearAreLeftOutExceptExperiments) {
 
 class RecentSearchesTest : public test::SignedInTest {
 protected:
-    RecentSearchesNotifier& recent() { return container.read(recentSearchesProvider.notifier()); }
+    state::NotifierHandle<RecentSearchesNotifier> recent() {
+        return container.notifierHandle(recentSearchesProvider);
+    }
     QStringList listed() { return container.read(recentSearchesProvider); }
     std::optional<Json> stored() { return store->getJson(recentSearchesKey); }
 };
 
 TEST_F(RecentSearchesTest, NewestFirstAtMostEightAndOneEntryPerNormalisedForm) {
     for (int i = 1; i <= 8; ++i)
-        test::runTask(recent().add(QString("query %1").arg(i)));
-    test::runTask(recent().add(QString::fromUtf8("  أحمد ")));
+        test::runTask(recent()->add(QString("query %1").arg(i)));
+    test::runTask(recent()->add(QString::fromUtf8("  أحمد ")));
     EXPECT_EQ(listed().size(), 8);
     EXPECT_EQ(listed().first(), QString::fromUtf8("أحمد"));
     EXPECT_FALSE(listed().contains("query 1")) << "the oldest goes";
 
-    test::runTask(recent().add(QString::fromUtf8("احمد"))); // the same word, another alef
-    test::runTask(recent().add("QUERY 5"));
+    test::runTask(recent()->add(QString::fromUtf8("احمد"))); // the same word, another alef
+    test::runTask(recent()->add("QUERY 5"));
     EXPECT_EQ(listed().mid(0, 3), QStringList({"QUERY 5", QString::fromUtf8("احمد"), "query 8"}));
     EXPECT_EQ(listed().size(), 8);
-    test::runTask(recent().add("   "));
+    test::runTask(recent()->add("   "));
     EXPECT_EQ(listed().size(), 8);
 
     ASSERT_TRUE(stored() && stored()->is_array());
     EXPECT_EQ(stored()->size(), 8u);
     EXPECT_EQ(stored()->at(0).get<std::string>(), "QUERY 5");
 
-    test::runTask(recent().clear());
+    test::runTask(recent()->clear());
     EXPECT_TRUE(listed().isEmpty());
     EXPECT_FALSE(store->getString(recentSearchesKey)) << "the key is removed";
 }

@@ -23,11 +23,11 @@ namespace {
 struct SessionProvidersTest : ::testing::Test, test::auth::AuthFixture {
     state::ProviderContainer container{overrides(), &clock};
 
-    AuthNotifier& auth() { return container.read(authProvider.notifier()); }
+    state::NotifierHandle<AuthNotifier> auth() { return container.notifierHandle(authProvider); }
     void signIn(models::AppUser user) {
         api->answer("login", models::AuthResult{QStringLiteral("t"), user, false, false});
         runTask(container.future(authProvider).task());
-        runTask(auth().login(QStringLiteral("a@b.c"), QStringLiteral("pw")));
+        runTask(auth()->login(QStringLiteral("a@b.c"), QStringLiteral("pw")));
     }
 };
 
@@ -74,15 +74,15 @@ TEST_F(SessionProvidersTest, SelectorsFollowTheSignInStateAndRequireSessionFails
     api->answer("updateMe", renamed);
     models::UpdateMeRequest change;
     change.name = renamed.name;
-    runTask(auth().updateProfile(change));
+    runTask(auth()->updateProfile(change));
     EXPECT_EQ(plainBuilds, plain);
     EXPECT_EQ(namedBuilds, named + 1);
 
     // A raised epoch re-runs both; sign-out signs the selectors out.
-    container.read(sessionEpochProvider.notifier()).update([](int e) { return e + 1; });
+    container.notifierHandle(sessionEpochProvider)->update([](int e) { return e + 1; });
     EXPECT_EQ(plainBuilds, plain + 1);
     EXPECT_EQ(namedBuilds, named + 2);
-    runTask(auth().signOut());
+    runTask(auth()->signOut());
     EXPECT_EQ(container.read(currentUserProvider), std::nullopt);
     EXPECT_EQ(container.read(myYearIdProvider), std::nullopt);
 }

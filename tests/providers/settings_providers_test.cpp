@@ -87,13 +87,13 @@ TEST_F(SettingsTest, UnreadableStoredValuesGiveTheDefaults) {
 }
 
 TEST_F(SettingsTest, LocaleTakesOnlySupportedLanguagesAndStoresTheirCode) {
-    auto& locale = graph().read(localeProvider.notifier());
-    test::runTask(locale.set(QLocale(QLocale::German)));
-    test::runTask(locale.set(QLocale(QLocale::Arabic, QLocale::SaudiArabia))); // same language
+    const auto locale = graph().notifierHandle(localeProvider);
+    test::runTask(locale->set(QLocale(QLocale::German)));
+    test::runTask(locale->set(QLocale(QLocale::Arabic, QLocale::SaudiArabia))); // same language
     EXPECT_TRUE(store->writes.isEmpty());
     EXPECT_EQ(languageCode(graph().read(localeProvider)), "ar");
 
-    test::runTask(locale.set(QLocale(QLocale::French, QLocale::Canada)));
+    test::runTask(locale->set(QLocale(QLocale::French, QLocale::Canada)));
     EXPECT_EQ(graph().read(localeProvider), QLocale(QLocale::French));
     ASSERT_EQ(store->writes.size(), 1);
     EXPECT_EQ(store->writes[0].first, settingsKeys::locale);
@@ -126,14 +126,14 @@ TEST_F(SettingsTest, EveryNotifierPublishesBeforeWritingAndWritesOnlyChanges) {
 
     // Each twice: the second call carries the current value and writes nothing.
     for (int round = 0; round < 2; ++round) {
-        test::runTask(g.read(localeProvider.notifier()).set(QLocale(QLocale::English)));
-        test::runTask(g.read(themeModeProvider.notifier()).set(ThemeMode::dark));
-        test::runTask(g.read(brandChoiceProvider.notifier()).set(std::nullopt));
-        test::runTask(g.read(fontSettingsProvider.notifier()).save(cairo));
-        test::runTask(g.read(reduceMotionProvider.notifier()).set(true));
-        test::runTask(g.read(quizSettingsProvider.notifier()).save(quiz));
+        test::runTask(g.notifierHandle(localeProvider)->set(QLocale(QLocale::English)));
+        test::runTask(g.notifierHandle(themeModeProvider)->set(ThemeMode::dark));
+        test::runTask(g.notifierHandle(brandChoiceProvider)->set(std::nullopt));
+        test::runTask(g.notifierHandle(fontSettingsProvider)->save(cairo));
+        test::runTask(g.notifierHandle(reduceMotionProvider)->set(true));
+        test::runTask(g.notifierHandle(quizSettingsProvider)->save(quiz));
     }
-    test::runTask(g.read(quizSettingsProvider.notifier()).save(models::QuizSettings(quiz)));
+    test::runTask(g.notifierHandle(quizSettingsProvider)->save(models::QuizSettings(quiz)));
 
     EXPECT_EQ(seenAtWrite, (QStringList{"en", "dark", "none", cairo.encode(), "on", "25"}));
     ASSERT_EQ(store->writes.size(), 6);
@@ -157,14 +157,14 @@ TEST_F(SettingsTest, ReducedMotionFlagIsSetBeforeListenersHearAndAtBuild) {
     std::optional<bool> flagWhenHeard;
     auto sub = graph().listen(reduceMotionProvider,
                               [&](bool) { flagWhenHeard = core::AppMotion::userReduced(); });
-    test::runTask(graph().read(reduceMotionProvider.notifier()).set(false));
+    test::runTask(graph().notifierHandle(reduceMotionProvider)->set(false));
     EXPECT_EQ(flagWhenHeard, false);
 }
 
 TEST_F(SettingsTest, AFailedWriteKeepsTheNewValueAndDoesNotFail) {
     store->failWrites = true;
     EXPECT_NO_THROW(
-        test::runTask(graph().read(themeModeProvider.notifier()).set(ThemeMode::light)));
+        test::runTask(graph().notifierHandle(themeModeProvider)->set(ThemeMode::light)));
     EXPECT_EQ(graph().read(themeModeProvider), ThemeMode::light);
     EXPECT_EQ(store->writes.size(), 1);
 }
@@ -206,8 +206,8 @@ TEST_F(BrandTest, FirstStartIsBlueAndFollowingTheSubjectTakesItsPalette) {
     EXPECT_EQ(graph().read(brandProvider), core::AppBrand::blue);
     EXPECT_EQ(frames.pending(), 0);
 
-    auto& choice = graph().read(brandChoiceProvider.notifier());
-    test::runTask(choice.set(std::nullopt));
+    const auto choice = graph().notifierHandle(brandChoiceProvider);
+    test::runTask(choice->set(std::nullopt));
     EXPECT_EQ(store->writes.last().second, RecordingLocalStore::Value(QStringLiteral("subject")));
     EXPECT_EQ(graph().read(brandProvider), core::AppBrand::physics);
     EXPECT_EQ(core::AppPalette::currentBrand(), core::AppBrand::physics);
@@ -215,17 +215,17 @@ TEST_F(BrandTest, FirstStartIsBlueAndFollowingTheSubjectTakesItsPalette) {
     frames.drawFrame();
     EXPECT_EQ(refreshes, 1);
 
-    test::runTask(graph().read(activeSubjectIdProvider.notifier()).set(2));
+    test::runTask(graph().notifierHandle(activeSubjectIdProvider)->set(2));
     EXPECT_EQ(graph().read(brandProvider), core::AppBrand::teal);
 
     // The brand already in effect, now chosen outright: no refresh.
     frames.drawFrame();
-    test::runTask(choice.set(core::AppBrand::teal));
+    test::runTask(choice->set(core::AppBrand::teal));
     EXPECT_EQ(frames.pending(), 0);
     EXPECT_EQ(refreshes, 2);
 
     // Following the subject with no subject at all gives blue.
-    test::runTask(choice.set(std::nullopt));
+    test::runTask(choice->set(std::nullopt));
     signOut();
     EXPECT_EQ(graph().read(brandProvider), core::AppBrand::blue);
 }

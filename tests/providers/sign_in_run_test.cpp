@@ -77,7 +77,7 @@ TEST_F(SignInRunTest, SignInRevalidateSignOut) {
     {
         auto graph = launch();
         EXPECT_EQ(state(*graph), AuthState(AuthSignedOut{}));
-        await(graph->read(authProvider.notifier()).login("sara@example.com", "secret"));
+        await(graph->notifierHandle(authProvider)->login("sara@example.com", "secret"));
         EXPECT_EQ(graph->read(sessionUserIdProvider), 7);
         EXPECT_EQ(server.count("/api/v1/me"), 0);
     }
@@ -95,7 +95,7 @@ TEST_F(SignInRunTest, SignInRevalidateSignOut) {
     EXPECT_EQ(check.path, QStringLiteral("/api/v1/me"));
     EXPECT_EQ(check.header("authorization"), QByteArray("Bearer tok-1"));
 
-    await(graph->read(authProvider.notifier()).signOut());
+    await(graph->notifierHandle(authProvider)->signOut());
     EXPECT_EQ(server.count("/api/v1/auth/logout"), 1);
     EXPECT_EQ(graph->read(currentUserProvider), std::nullopt);
     EXPECT_EQ(await(graph->read(secureStoreProvider)->readToken()), std::nullopt);

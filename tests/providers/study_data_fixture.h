@@ -85,7 +85,7 @@ protected:
         user.name = QStringLiteral("Pupil %1").arg(id);
         user.schoolYearId = yearId;
         user.streamId = streamId;
-        container.read(pupil.notifier()).set(user);
+        container.notifierHandle(pupil)->set(user);
     }
     // Keeps a provider computed (and recomputed at once when invalidated) for the test.
     template <class P> void keep(const P& provider) {
@@ -93,7 +93,7 @@ protected:
     }
     std::vector<core::Subscription> open;
 
-    void signOut() { container.read(pupil.notifier()).set(std::nullopt); }
+    void signOut() { container.notifierHandle(pupil)->set(std::nullopt); }
 
     // Calls made since the last take.
     QStringList takeCalls() { return std::exchange(api->calls, {}); }

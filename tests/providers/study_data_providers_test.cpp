@@ -115,7 +115,7 @@ TEST_F(StudyDataTest, SigningOutFailsOpenReadsAndSigningInLoadsThemAgain) {
     signIn(2);
     EXPECT_TRUE(container.read(unitProvider(5)).hasValue());
     EXPECT_EQ(takeCalls(), QStringList{"unit(5)"});
-    container.read(sessionEpochProvider.notifier()).update([](int e) { return e + 1; });
+    container.notifierHandle(sessionEpochProvider)->update([](int e) { return e + 1; });
     EXPECT_EQ(takeCalls(), QStringList{"unit(5)"});
 }
 

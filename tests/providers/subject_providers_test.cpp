@@ -76,17 +76,17 @@ TEST_F(SubjectsTest, SetPublishesAndMirrorsBeforeStoringAndSkipsTheCurrentId) {
         mirroredAtWrite = core::currentSubjectId();
         publishedAtWrite = graph().read(activeSubjectIdProvider);
     };
-    auto& active = graph().read(activeSubjectIdProvider.notifier());
+    const auto active = graph().notifierHandle(activeSubjectIdProvider);
     EXPECT_EQ(graph().read(activeSubjectIdProvider), std::nullopt);
-    runTask(active.set(3));
-    runTask(active.set(3));
+    runTask(active->set(3));
+    runTask(active->set(3));
     EXPECT_EQ(mirroredAtWrite, 3);
     EXPECT_EQ(publishedAtWrite, 3);
     EXPECT_EQ(store->writes.size(), 1);
 
     // A failed write reaches the caller; the id stays in effect.
     store->failWrites = true;
-    EXPECT_THROW(runTask(active.set(4)), std::runtime_error);
+    EXPECT_THROW(runTask(active->set(4)), std::runtime_error);
     EXPECT_EQ(graph().read(activeSubjectIdProvider), 4);
     EXPECT_EQ(core::currentSubjectId(), 4);
 }
@@ -114,47 +114,47 @@ TEST_F(SubjectsTest, AFailedReloadKeepsTheLastVisibleList) {
     api->answer("mySubjects", QList{subject(1, "physics")});
     signIn(5);
     auto sub = graph().listen(visibleSubjectsProvider, [](const auto&) {});
-    const auto loadedAt = graph().read(mySubjectsProvider.notifier()).loadedAt();
+    const auto loadedAt = graph().notifierHandle(mySubjectsProvider)->loadedAt();
     ASSERT_TRUE(loadedAt);
 
     api->failure = core::ApiException(core::ApiErrorCode::network);
     clock.advance(1min);
-    graph().read(mySubjectsProvider.notifier()).refresh();
+    graph().notifierHandle(mySubjectsProvider)->refresh();
     EXPECT_TRUE(graph().read(mySubjectsProvider).hasError());
     EXPECT_EQ(ids(graph().read(visibleSubjectsProvider)), QList<qint64>{1});
-    EXPECT_EQ(graph().read(mySubjectsProvider.notifier()).loadedAt(), loadedAt);
+    EXPECT_EQ(graph().notifierHandle(mySubjectsProvider)->loadedAt(), loadedAt);
 }
 
 TEST_F(SubjectsTest, RefreshIfStaleWaitsThirtySecondsAndSkipsRunningLoads) {
     api->answer("mySubjects", QList{subject(1, "physics")});
     signIn(5);
     auto sub = graph().listen(mySubjectsProvider, [](const auto&) {});
-    auto& subjects = graph().read(mySubjectsProvider.notifier());
+    const auto subjects = graph().notifierHandle(mySubjectsProvider);
     takeCalls();
 
     clock.advance(10s);
-    subjects.refresh(true);
+    subjects->refresh(true);
     EXPECT_TRUE(takeCalls().isEmpty());
     clock.advance(19999ms);
-    subjects.refresh(true);
+    subjects->refresh(true);
     EXPECT_TRUE(takeCalls().isEmpty());
     clock.advance(1ms);
     api->subjectsGate.emplace();
-    subjects.refresh(true);
+    subjects->refresh(true);
     EXPECT_EQ(takeCalls().size(), 1);
     ASSERT_TRUE(graph().read(mySubjectsProvider).isLoading());
 
     clock.advance(1h);
-    subjects.refresh(true); // a load is running
+    subjects->refresh(true); // a load is running
     EXPECT_TRUE(takeCalls().isEmpty());
-    subjects.refresh(); // without ifStale: always
+    subjects->refresh(); // without ifStale: always
     EXPECT_EQ(takeCalls().size(), 1);
 
     auto gate = *api->subjectsGate;
     api->subjectsGate.reset();
     gate.setValue();
     EXPECT_FALSE(graph().read(mySubjectsProvider).isLoading());
-    EXPECT_EQ(subjects.loadedAt(), clock.now());
+    EXPECT_EQ(subjects->loadedAt(), clock.now());
 }
 
 } // namespace

@@ -32,7 +32,7 @@ struct UsageProvidersTest : ::testing::Test, test::auth::AuthFixture {
     void signIn(qint64 id) {
         api->answer("login", test::auth::authResult(id));
         runTask(container->future(authProvider).task());
-        runTask(container->read(authProvider.notifier()).login("a@b.c", "pw"));
+        runTask(container->notifierHandle(authProvider)->login("a@b.c", "pw"));
     }
     QStringList reports() {
         QStringList out;
@@ -66,7 +66,7 @@ TEST_F(UsageProvidersTest, ForegroundTimeOfTheSignedInPupilIsReportedThroughTheB
                   QStringList{QStringLiteral("reportUsage(60,%1)").arg(fresh ? "true" : "false")});
     }
 
-    runTask(container->read(authProvider.notifier()).signOut());
+    runTask(container->notifierHandle(authProvider)->signOut());
     clock.advance(5min);
     EXPECT_TRUE(reports().isEmpty());
 }

@@ -72,7 +72,7 @@ TEST_F(FutureProviderTest, AsyncValueGoesThroughLoadingDataRefreshReloadAndError
     gBase = 20;
     container.invalidate(loadProvider);
     clock.advance(1s);
-    container.read(offsetProvider.notifier()).set(5); // watched after the co_await
+    container.notifierHandle(offsetProvider)->set(5); // watched after the co_await
     clock.advance(1s);
     gFail = true;
     container.invalidate(loadProvider);
@@ -236,14 +236,15 @@ TEST_F(FutureProviderTest, ContainerGoingAwayEndsPendingWaitsCleanly) {
     bool disposedSeen = false;
     {
         ProviderContainer container({}, &clock);
-        auto awaiter = [&]() -> QCoro::Task<void> {
+        // Capture-less: the closure ends before the container, whose end resumes the coroutine.
+        auto awaiter = [](ProviderContainer& c, bool& seen) -> QCoro::Task<void> {
             try {
-                co_await container.future(loadProvider);
+                co_await c.future(loadProvider);
             } catch (const ProviderDisposedError&) {
-                disposedSeen = true;
+                seen = true;
             }
         };
-        awaiter();
+        awaiter(container, disposedSeen);
     }
     EXPECT_TRUE(disposedSeen);
     clock.advance(1s); // the computation ends into nothing
@@ -272,20 +273,22 @@ TEST_F(FutureProviderTest, AsyncNotifierBuildsAndPublishesItsState) {
     auto sub = container.listen(profileProvider, [&](const AsyncValue<Profile>& v) {
         names << (v.hasValue() ? v.valueOrNull()->name : "loading");
     });
-    auto& notifier = container.read(profileProvider.notifier());
+    auto notifier = container.notifierHandle(profileProvider);
     std::optional<QString> awaited;
-    auto wait = [&]() -> QCoro::Task<void> { awaited = (co_await notifier.future()).name; };
+    auto wait = [&]() -> QCoro::Task<void> { awaited = (co_await notifier->future()).name; };
     wait();
     clock.advance(1s);
     EXPECT_EQ(awaited, "Amina");
-    notifier.rename("Amina B.");
+    notifier->rename("Amina B.");
     EXPECT_EQ(names, QStringList({"Amina", "Amina B."}));
 
-    const auto keep = notifier.retain(); // an operation outliving the provider
+    ProfileNotifier* raw = notifier.get();
+    const auto keep = raw->retain(); // an operation outliving the provider
+    notifier = {};
     sub.cancel();
     clock.flush();
-    EXPECT_FALSE(notifier.mounted());
-    notifier.rename("ignored");
+    EXPECT_FALSE(raw->mounted());
+    raw->rename("ignored");
     EXPECT_EQ(names.size(), 2);
 }
 

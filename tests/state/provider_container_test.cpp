@@ -101,18 +101,18 @@ TEST_F(ProviderGraphTest, DependentsRebuildOnlyWhenTheWatchedValueChanges) {
         container.listen(greetingProvider, [&](const QString* previous, const QString& next) {
             heard << (previous ? *previous : "-") + ">" + next;
         });
-    auto& user = container.read(userProvider.notifier());
+    const auto user = container.notifierHandle(userProvider);
     EXPECT_EQ(gBuilds[0], 1);
     EXPECT_EQ(gBuilds[1], 1);
 
-    user.set(User{1, "Amina"}); // equal: nothing happens
+    user->set(User{1, "Amina"}); // equal: nothing happens
     EXPECT_EQ(gBuilds[0], 1);
-    user.set(User{1, "Amina B."}); // the id selector re-runs, its dependents do not
+    user->set(User{1, "Amina B."}); // the id selector re-runs, its dependents do not
     EXPECT_EQ(gBuilds[0], 2);
     EXPECT_EQ(gBuilds[1], 1);
     EXPECT_TRUE(heard.isEmpty());
 
-    user.update([](User u) {
+    user->update([](User u) {
         u.id = 7;
         return u;
     });
@@ -130,7 +130,7 @@ TEST_F(ProviderGraphTest, DiamondRebuildsEachProviderOncePerChange) {
     ProviderContainer container({}, &clock);
     QStringList seen;
     auto sub = container.listen(joined, [&](const QString& v) { seen << v; });
-    container.read(userProvider.notifier()).set(User{2, "B"});
+    container.notifierHandle(userProvider)->set(User{2, "B"});
     EXPECT_EQ(gBuilds[5], 2);
     EXPECT_EQ(seen, QStringList({"3/20"})); // never a mixed "3/10"
 }
@@ -229,11 +229,11 @@ TEST_F(ProviderGraphTest, RefListenEndsWithTheBuild) {
     });
     ProviderContainer container({}, &clock);
     container.read(watcher);
-    auto& user = container.read(userProvider.notifier());
-    user.set(User{2, "B"});
+    const auto user = container.notifierHandle(userProvider);
+    user->set(User{2, "B"});
     container.invalidate(watcher);
     container.read(watcher); // the new build listens once again, not twice
-    user.set(User{3, "C"});
+    user->set(User{3, "C"});
     EXPECT_EQ(heard, QList<int>({2, 3}));
 }
 
@@ -251,16 +251,16 @@ const NotifierProvider<Counter> counterProvider;
 
 TEST_F(ProviderGraphTest, NotifierKeepsItsObjectAcrossRebuildsAndPublishes) {
     ProviderContainer container({}, &clock);
-    Counter& counter = container.read(counterProvider.notifier());
+    const auto counter = container.notifierHandle(counterProvider);
     int signals = 0;
-    QObject::connect(&counter, &NotifierBase::stateChanged, [&] { ++signals; });
+    QObject::connect(counter.get(), &NotifierBase::stateChanged, [&] { ++signals; });
     EXPECT_EQ(container.read(counterProvider), 100);
-    counter.increment();
+    counter->increment();
     EXPECT_EQ(container.read(counterProvider), 101);
-    container.read(userProvider.notifier()).set(User{2, "B"});
+    container.notifierHandle(userProvider)->set(User{2, "B"});
     EXPECT_EQ(container.read(counterProvider), 200);
-    EXPECT_EQ(&container.read(counterProvider.notifier()), &counter);
-    EXPECT_EQ(counter.builds, 2);
+    EXPECT_EQ(container.notifierHandle(counterProvider).get(), counter.get());
+    EXPECT_EQ(counter->builds, 2);
     EXPECT_EQ(signals, 2);
 }
 
@@ -286,6 +286,48 @@ const Provider<int> selfProvider([](Ref& ref) { return ref.watch(selfProvider); 
 TEST_F(ProviderGraphTest, ProviderWatchingItselfFailsInsteadOfLooping) {
     ProviderContainer container({}, &clock);
     EXPECT_THROW(container.read(selfProvider), std::logic_error);
+}
+
+// Doubles the input; a negative input makes the build throw.
+const StateProvider<int> inputProvider(1);
+const Provider<int> doubledProvider([](Ref& ref) {
+    const int input = ref.watch(inputProvider);
+    if (input < 0)
+        throw std::runtime_error("negative input");
+    return input * 2;
+});
+const Provider<int> labelProvider([](Ref& ref) { return ref.watch(doubledProvider) + 1; });
+
+QString shown(const AsyncValue<int>& v) {
+    return v.when([](int x) { return QString::number(x); },
+                  [](std::exception_ptr) { return QString("error"); },
+                  [] { return QString("loading"); });
+}
+
+TEST_F(ProviderGraphTest, ListenersOfASyncProviderWhoseBuildThrowsReceiveTheError) {
+    ProviderContainer container({}, &clock);
+    QStringList direct, dependent;
+    QList<int> plain;
+    auto a = container.listen(
+        doubledProvider, [&](const AsyncValue<int>& v) { direct << shown(v); },
+        ListenFlag::fireImmediately);
+    auto b =
+        container.listen(labelProvider, [&](const AsyncValue<int>& v) { dependent << shown(v); });
+    auto c = container.listen(doubledProvider, [&](int v) { plain << v; });
+    const auto input = container.notifierHandle(inputProvider);
+    input->set(-1);
+    input->set(3);
+    EXPECT_EQ(direct, QStringList({"2", "error", "6"}));
+    EXPECT_EQ(dependent, QStringList({"error", "7"})); // the failure travels to dependents
+    EXPECT_EQ(plain, QList<int>({6}));                 // a plain listener sees values only
+
+    input->set(-2);
+    std::optional<AsyncValue<int>> late;
+    auto d = container.listen(
+        doubledProvider, [&](const AsyncValue<int>& v) { late = v; }, ListenFlag::fireImmediately);
+    ASSERT_TRUE(late && late->hasError()); // a newcomer hears the current failure at once
+    EXPECT_STREQ(late->errorAs<std::runtime_error>()->what(), "negative input");
+    EXPECT_THROW(container.read(doubledProvider), std::runtime_error);
 }
 
 } // namespace

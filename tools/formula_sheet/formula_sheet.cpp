@@ -89,7 +89,7 @@ int main(int argc, char** argv) {
     MathLayoutCache cache(font);
     MathLayoutOptions options;
     options.style =
-        args.value("math-style") == QLatin1String("text") ? MathStyle::Text : MathStyle::Display;
+        args.value("math-style") == QLatin1String("text") ? MathStyle::text : MathStyle::display;
     options.textFont = QFont(args.value("text-font"));
 
     QFont label(QStringLiteral("Noto Sans Mono"));

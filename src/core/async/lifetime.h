@@ -61,9 +61,9 @@ public:
         };
     }
 
-    // Waits for `task` and hands its value to `onValue`, or its failure to `onError` (an
-    // std::exception_ptr), only while this lifetime runs. Without `onError` a failure is
-    // logged and dropped.
+    // Waits for `task` (already started) and hands its value to `onValue`, or its failure to
+    // `onError` (an std::exception_ptr), only while this lifetime runs. Without `onError` a
+    // failure is logged with one "[async]" line, as is one that a callback throws.
     template <class T, class OnValue> void track(QCoro::Task<T> task, OnValue onValue) {
         track(std::move(task), std::move(onValue), [](std::exception_ptr e) { logDropped(e); });
     }
@@ -78,32 +78,31 @@ private:
     template <class T, class OnValue, class OnError>
     static QCoro::Task<void> runTracked(LifetimeGuard guard, QCoro::Task<T> task, OnValue onValue,
                                         OnError onError) {
+        // Nothing here may throw out: this coroutine runs detached, and a detached task loses
+        // its exception.
         std::exception_ptr failure;
-        if constexpr (std::is_void_v<T>) {
-            try {
+        std::optional<std::conditional_t<std::is_void_v<T>, bool, T>> value;
+        try {
+            if constexpr (std::is_void_v<T>) {
                 co_await task;
-            } catch (...) {
-                failure = std::current_exception();
-            }
-            if (!guard)
-                co_return;
-            if (failure)
-                onError(failure);
-            else
-                onValue();
-        } else {
-            std::optional<T> value;
-            try {
+                value.emplace(true);
+            } else {
                 value.emplace(co_await task);
-            } catch (...) {
-                failure = std::current_exception();
             }
-            if (!guard)
-                co_return;
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        if (!guard)
+            co_return;
+        try {
             if (failure)
                 onError(failure);
+            else if constexpr (std::is_void_v<T>)
+                onValue();
             else
                 onValue(std::move(*value));
+        } catch (...) {
+            logDropped(std::current_exception());
         }
     }
 

@@ -1,13 +1,14 @@
 #pragma once
 // A handle to something that must be undone when its owner goes (a listener, a timer, a
-// connection). Move-only; undoes on destruction unless undone before.
+// connection). Move-only; undoes on destruction unless undone before, so a dropped one undoes
+// at once: the build treats ignoring one as an error.
 
 #include <functional>
 #include <utility>
 
 namespace orva::core {
 
-class Subscription {
+class [[nodiscard]] Subscription {
 public:
     Subscription() = default;
     explicit Subscription(std::function<void()> cancel)

@@ -120,8 +120,8 @@ bool isSeparator(char16_t c) {
            c == 0x203A;
 }
 
-// Steps 1 and 2 into `d` (room for twice the input: a ligature is the only expansion): the
-// per-character mapping, then "," between two ASCII digits becomes ".". Returns the length.
+// The per-character mapping into `d` (room for twice the input: a ligature is the only
+// expansion), then "," between two ASCII digits becomes ".". Returns the length.
 qsizetype mapCharacters(QStringView value, char16_t* d) {
     qsizetype w = 0;
     const qsizetype n = value.size();
@@ -239,7 +239,7 @@ QString normalizeArabic(QStringView value) {
     QString out(value.size() * 2, Qt::Uninitialized);
     char16_t* d = reinterpret_cast<char16_t*>(out.data());
     const qsizetype length = mapCharacters(value, d);
-    // Steps 3 to 5 in place: trim the lead and trail sets, collapse runs of spaces.
+    // Then in place: trim the lead and trail sets, collapse runs of spaces.
     qsizetype begin = 0;
     qsizetype end = length;
     while (begin < end && (d[begin] == u' ' || isLeadPunct(d[begin])))

@@ -1,7 +1,6 @@
 #include "core/validation/validators.h"
 
 #include "core/text/arabic_normalize.h"
-#include "l10n/tr.h"
 
 #include <QRegularExpression>
 
@@ -86,15 +85,6 @@ Validator Validators::matches(std::function<QString()> other) {
         if (value == (other ? other() : QString()))
             return std::nullopt;
         return ValidationError::passwordMismatch;
-    };
-}
-
-FieldValidator Validators::field(Validator validator) {
-    return [validator = std::move(validator)](const QString& value) -> std::optional<QString> {
-        const std::optional<ValidationError> error = validator(value);
-        if (!error)
-            return std::nullopt;
-        return l10n::Tr::tr(messageKey(*error));
     };
 }
 

@@ -22,7 +22,7 @@ enum class ValidationError {
 QString messageKey(ValidationError error);
 
 using Validator = std::function<std::optional<ValidationError>(const QString& value)>;
-// A form-field validator: the localised message, or none when valid.
+// A form-field validator: the localised message, or none when valid (l10n::Validators::field).
 using FieldValidator = std::function<std::optional<QString>(const QString& value)>;
 
 // Length, then a letter, then a digit (any script); the text is not trimmed.
@@ -38,8 +38,6 @@ public:
     }
     // Compares with the other field's text as it is at validation time.
     static Validator matches(std::function<QString()> other);
-    // Messages in the interface language.
-    static FieldValidator field(Validator validator);
 };
 
 } // namespace orva::core

@@ -251,13 +251,40 @@ void LabRenderer::ensureScratch(int count) {
     m_scratchCapacity = cap;
 }
 
-void LabRenderer::drawMesh(const Mesh& mesh, const LabMaterial& material, const Mat4& world,
-                           TriangleBatch& batch, const LabRenderSettings& settings, double alpha,
-                           double bias) {
-    const RenderFrame& f = m_frame;
-    const Mat4 mv = f.view * world;
+// How the mesh being drawn is coloured.
+struct LabRenderer::MeshShading {
+    const LabMaterial& material;
+    const std::vector<quint32>* colors; // per vertex, or none: the material's colour
+    double alpha;
+    bool flat; // one colour a triangle, lit by its face normal
 
+    quint32 baseOf(int i) const { return colors ? (*colors)[size_t(i)] : material.color; }
+};
+
+inline Vec3 LabRenderer::viewPosition(int i) const {
+    return {m_viewPositions[3 * i], m_viewPositions[3 * i + 1], m_viewPositions[3 * i + 2]};
+}
+
+void LabRenderer::emitNearClipped(TriangleBatch& batch, int i0, int i1, int i2, quint32 c0,
+                                  quint32 c1, quint32 c2, double bias) {
+    const int ids[3] = {i0, i1, i2};
+    const quint32 cols[3] = {c0, c1, c2};
+    for (int j = 0; j < 3; ++j) {
+        std::memcpy(m_clipIn + 3 * j, &m_viewPositions[3 * size_t(ids[j])], 3 * sizeof(double));
+        m_clipInColors[j] = cols[j];
+    }
+    const int count = clipNear(m_clipIn, m_clipInColors, m_clipOut, m_clipOutColors, m_frame.near);
+    for (int j = 1; j + 1 < count; ++j) {
+        emitClippedTriangle(batch, j, j + 1, bias);
+    }
+}
+
+// The steps of drawMesh are forced inline, so that splitting it costs the frame nothing.
+#define ORVA_MESH_STEP [[gnu::always_inline]] inline
+
+ORVA_MESH_STEP bool LabRenderer::inView(const Mesh& mesh, const Mat4& mv) const {
     // Bounding-sphere culling before any vertex is touched.
+    const RenderFrame& f = m_frame;
     double s = 0;
     for (int c = 0; c < 3; ++c) {
         const Vec3 col{mv.m[c * 4], mv.m[c * 4 + 1], mv.m[c * 4 + 2]};
@@ -265,21 +292,17 @@ void LabRenderer::drawMesh(const Mesh& mesh, const LabMaterial& material, const 
     }
     const Vec3 centre = mv.transformPoint(mesh.bounds().center());
     const double r = mesh.radius() * s;
-    if (centre.z - r > -f.near || (std::abs(centre.x) + f.tanX * centre.z) * f.cosX > r ||
-        (std::abs(centre.y) + f.tanY * centre.z) * f.cosY > r) {
-        return;
-    }
+    return !(centre.z - r > -f.near || (std::abs(centre.x) + f.tanX * centre.z) * f.cosX > r ||
+             (std::abs(centre.y) + f.tanY * centre.z) * f.cosY > r);
+}
 
-    const int n = mesh.vertexCount();
-    if (mesh.normals.size() < size_t(n) * 3) {
-        return; // a mesh without normals for every vertex cannot be lit
-    }
-    ensureScratch(n);
-
+ORVA_MESH_STEP void LabRenderer::transformVertices(const Mesh& mesh, const Mat4& mv) {
+    const RenderFrame& f = m_frame;
     // Cofactor based: normals keep their side under mirroring; unit length restored below.
     const Mat3 nm = mv.normalMatrix();
     // A mirroring transform turns counter-clockwise fronts clockwise; facing follows it.
     m_mirrored = mv.upper3x3().determinant() < 0;
+    const int n = mesh.vertexCount();
     const float* pos = mesh.positions.data();
     const float* nrm = mesh.normals.data();
     for (int i = 0; i < n; ++i) {
@@ -304,28 +327,57 @@ void LabRenderer::drawMesh(const Mesh& mesh, const LabMaterial& material, const 
             m_inFront[i] = 0;
         }
     }
+}
 
-    const int triangles = int(mesh.indices.size() / 3);
-    const bool flat = material.shading == Shading::flat ||
-                      (settings.quality == MeshQuality::low && triangles > kMeshFlatAbove);
-    const bool perVertex = mesh.colors && mesh.colors->size() >= size_t(n);
-    auto baseOf = [&](int i) { return perVertex ? (*mesh.colors)[size_t(i)] : material.color; };
-    auto viewPos = [&](int i) {
-        return Vec3{m_viewPositions[3 * i], m_viewPositions[3 * i + 1], m_viewPositions[3 * i + 2]};
-    };
-
-    if (!flat) {
-        for (int i = 0; i < n; ++i) {
-            const Vec3 nv{m_viewNormals[3 * i], m_viewNormals[3 * i + 1], m_viewNormals[3 * i + 2]};
-            const Vec3 p = viewPos(i);
-            m_frontColors[i] = shade(baseOf(i), material, nv, p, alpha, f.lights);
-            if (material.doubleSided) {
-                m_backColors[i] = shade(baseOf(i), material, -nv, p, alpha, f.lights);
-            }
+ORVA_MESH_STEP void LabRenderer::shadeVertices(int n, const MeshShading& shading) {
+    const ShadingLights& lights = m_frame.lights;
+    const LabMaterial& material = shading.material;
+    const double alpha = shading.alpha;
+    const bool doubleSided = material.doubleSided;
+    for (int i = 0; i < n; ++i) {
+        const Vec3 nv{m_viewNormals[3 * i], m_viewNormals[3 * i + 1], m_viewNormals[3 * i + 2]};
+        const Vec3 p = viewPosition(i);
+        const quint32 base = shading.baseOf(i);
+        m_frontColors[i] = shade(base, material, nv, p, alpha, lights);
+        if (doubleSided) {
+            m_backColors[i] = shade(base, material, -nv, p, alpha, lights);
         }
     }
+}
 
+// Twice the signed screen area of a triangle wholly in front of the eye.
+ORVA_MESH_STEP double LabRenderer::screenArea(int i0, int i1, int i2) const {
+    const double x0 = m_screen[2 * i0], y0 = m_screen[2 * i0 + 1];
+    return (m_screen[2 * i1] - x0) * (m_screen[2 * i2 + 1] - y0) -
+           (m_screen[2 * i2] - x0) * (m_screen[2 * i1 + 1] - y0);
+}
+
+// Whether a triangle partly behind the eye faces it, by its view-space normal.
+ORVA_MESH_STEP bool LabRenderer::facesEye(int i0, int i1, int i2) const {
+    const Vec3 p0 = viewPosition(i0);
+    const Vec3 m = (viewPosition(i1) - p0).cross(viewPosition(i2) - p0);
+    return (-m.dot(p0) > 0) != m_mirrored;
+}
+
+ORVA_MESH_STEP void LabRenderer::emitProjectedTriangle(TriangleBatch& batch, int i0, int i1, int i2,
+                                                       quint32 c0, quint32 c1, quint32 c2,
+                                                       double bias) {
+    batch.begin(
+        -(m_viewPositions[3 * i0 + 2] + m_viewPositions[3 * i1 + 2] + m_viewPositions[3 * i2 + 2]) /
+            3 +
+        bias);
+    batch.add(c0, float(m_screen[2 * i0]), float(m_screen[2 * i0 + 1]));
+    batch.add(c1, float(m_screen[2 * i1]), float(m_screen[2 * i1 + 1]));
+    batch.add(c2, float(m_screen[2 * i2]), float(m_screen[2 * i2 + 1]));
+}
+
+ORVA_MESH_STEP void LabRenderer::emitTriangles(const Mesh& mesh, const MeshShading& shading,
+                                               TriangleBatch& batch, double bias) {
+    const int n = mesh.vertexCount();
+    const int triangles = int(mesh.indices.size() / 3);
     const quint16* idx = mesh.indices.data();
+    const bool flat = shading.flat;
+    const bool doubleSided = shading.material.doubleSided;
     for (int t = 0; t < triangles; ++t) {
         const int i0 = idx[3 * t];
         const int i1 = idx[3 * t + 1];
@@ -339,24 +391,22 @@ void LabRenderer::drawMesh(const Mesh& mesh, const LabMaterial& material, const 
         }
         bool facing;
         if (k == 3) {
-            const double x0 = m_screen[2 * i0], y0 = m_screen[2 * i0 + 1];
-            const double d = (m_screen[2 * i1] - x0) * (m_screen[2 * i2 + 1] - y0) -
-                             (m_screen[2 * i2] - x0) * (m_screen[2 * i1 + 1] - y0);
+            // On screen by the winding; a sliver without area is dropped.
+            const double d = screenArea(i0, i1, i2);
             if (d == 0 || std::abs(d) < 0.01) {
                 continue;
             }
             facing = (d < 0) != m_mirrored;
         } else {
-            const Vec3 p0 = viewPos(i0);
-            const Vec3 m = (viewPos(i1) - p0).cross(viewPos(i2) - p0);
-            facing = (-m.dot(p0) > 0) != m_mirrored;
+            facing = facesEye(i0, i1, i2);
         }
-        if (!facing && !material.doubleSided) {
+        if (!facing && !doubleSided) {
             continue;
         }
         quint32 c0, c1, c2;
         if (flat) {
-            c0 = c1 = c2 = flatColor(i0, i1, i2, baseOf(i0), material, alpha, facing);
+            c0 = c1 = c2 =
+                flatColor(i0, i1, i2, shading.baseOf(i0), shading.material, shading.alpha, facing);
         } else {
             const std::vector<quint32>& cs = facing ? m_frontColors : m_backColors;
             c0 = cs[size_t(i0)];
@@ -364,26 +414,40 @@ void LabRenderer::drawMesh(const Mesh& mesh, const LabMaterial& material, const 
             c2 = cs[size_t(i2)];
         }
         if (k == 3) {
-            batch.begin(-(m_viewPositions[3 * i0 + 2] + m_viewPositions[3 * i1 + 2] +
-                          m_viewPositions[3 * i2 + 2]) /
-                            3 +
-                        bias);
-            batch.add(c0, float(m_screen[2 * i0]), float(m_screen[2 * i0 + 1]));
-            batch.add(c1, float(m_screen[2 * i1]), float(m_screen[2 * i1 + 1]));
-            batch.add(c2, float(m_screen[2 * i2]), float(m_screen[2 * i2 + 1]));
-            continue;
-        }
-        const int ids[3] = {i0, i1, i2};
-        const quint32 cols[3] = {c0, c1, c2};
-        for (int j = 0; j < 3; ++j) {
-            std::memcpy(m_clipIn + 3 * j, &m_viewPositions[3 * size_t(ids[j])], 3 * sizeof(double));
-            m_clipInColors[j] = cols[j];
-        }
-        const int count = clipNear(m_clipIn, m_clipInColors, m_clipOut, m_clipOutColors, f.near);
-        for (int j = 1; j + 1 < count; ++j) {
-            emitClippedTriangle(batch, j, j + 1, bias);
+            emitProjectedTriangle(batch, i0, i1, i2, c0, c1, c2, bias);
+        } else {
+            emitNearClipped(batch, i0, i1, i2, c0, c1, c2, bias);
         }
     }
+}
+
+#undef ORVA_MESH_STEP
+
+void LabRenderer::drawMesh(const Mesh& mesh, const LabMaterial& material, const Mat4& world,
+                           TriangleBatch& batch, const LabRenderSettings& settings, double alpha,
+                           double bias) {
+    const Mat4 mv = m_frame.view * world;
+    if (!inView(mesh, mv)) {
+        return;
+    }
+    const int n = mesh.vertexCount();
+    if (mesh.normals.size() < size_t(n) * 3) {
+        return; // a mesh without normals for every vertex cannot be lit
+    }
+    ensureScratch(n);
+    transformVertices(mesh, mv);
+
+    const int triangles = int(mesh.indices.size() / 3);
+    const MeshShading shading{
+        .material = material,
+        .colors = mesh.colors && mesh.colors->size() >= size_t(n) ? &*mesh.colors : nullptr,
+        .alpha = alpha,
+        .flat = material.shading == Shading::flat ||
+                (settings.quality == MeshQuality::low && triangles > kMeshFlatAbove)};
+    if (!shading.flat) {
+        shadeVertices(n, shading);
+    }
+    emitTriangles(mesh, shading, batch, bias);
     if (material.edges) {
         emitEdges(batch, mesh, material.edges->color, material.edges->width, alpha, bias);
     }
@@ -391,12 +455,9 @@ void LabRenderer::drawMesh(const Mesh& mesh, const LabMaterial& material, const 
 
 quint32 LabRenderer::flatColor(int i0, int i1, int i2, quint32 base, const LabMaterial& material,
                                double alpha, bool facing) const {
-    const Vec3 p0{m_viewPositions[3 * i0], m_viewPositions[3 * i0 + 1],
-                  m_viewPositions[3 * i0 + 2]};
-    const Vec3 p1{m_viewPositions[3 * i1], m_viewPositions[3 * i1 + 1],
-                  m_viewPositions[3 * i1 + 2]};
-    const Vec3 p2{m_viewPositions[3 * i2], m_viewPositions[3 * i2 + 1],
-                  m_viewPositions[3 * i2 + 2]};
+    const Vec3 p0 = viewPosition(i0);
+    const Vec3 p1 = viewPosition(i1);
+    const Vec3 p2 = viewPosition(i2);
     Vec3 m = (p1 - p0).cross(p2 - p0).normalized();
     if (facing == m_mirrored) {
         m = -m;

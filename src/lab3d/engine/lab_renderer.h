@@ -131,6 +131,22 @@ private:
     void drawMesh(const Mesh& mesh, const LabMaterial& material, const Mat4& world,
                   TriangleBatch& batch, const LabRenderSettings& settings, double alpha,
                   double bias);
+    // The steps of drawMesh: cull by the bounding sphere, transform and project the vertices,
+    // light them (smooth shading), then emit the visible triangles, clipping those that cross
+    // the near plane.
+    struct MeshShading;
+    bool inView(const Mesh& mesh, const Mat4& modelView) const;
+    void transformVertices(const Mesh& mesh, const Mat4& modelView);
+    void shadeVertices(int count, const MeshShading& shading);
+    void emitTriangles(const Mesh& mesh, const MeshShading& shading, TriangleBatch& batch,
+                       double bias);
+    double screenArea(int i0, int i1, int i2) const;
+    bool facesEye(int i0, int i1, int i2) const;
+    void emitProjectedTriangle(TriangleBatch& batch, int i0, int i1, int i2, quint32 c0, quint32 c1,
+                               quint32 c2, double bias);
+    void emitNearClipped(TriangleBatch& batch, int i0, int i1, int i2, quint32 c0, quint32 c1,
+                         quint32 c2, double bias);
+    Vec3 viewPosition(int i) const;
     quint32 flatColor(int i0, int i1, int i2, quint32 base, const LabMaterial& material,
                       double alpha, bool facing) const;
     void emitClippedTriangle(TriangleBatch& batch, int a, int b, double bias);

@@ -278,26 +278,55 @@ void spanSmoothOver(quint32* p, quint32* end, const Steps& st, qint32 a, qint32 
     }
 }
 
-void rasterSnapped(const Target& t, Rows rows, const qint64* xs, const qint64* ys,
-                   const quint32* colors) {
-    qint64 X[3] = {xs[0], xs[1], xs[2]};
-    qint64 Y[3] = {ys[0], ys[1], ys[2]};
-    quint32 C[3] = {colors[0], colors[1], colors[2]};
-    qint64 area = (X[1] - X[0]) * (Y[2] - Y[0]) - (Y[1] - Y[0]) * (X[2] - X[0]);
-    if (area == 0) {
-        return;
+// The steps of rasterSnapped. They run once per triangle (set-up) or once per row and span; they
+// are forced inline so that the split costs nothing in the inner loop.
+#define ORVA_RASTER_STEP [[gnu::always_inline]] inline
+
+// A triangle in snapped coordinates, wound so that its doubled area is positive.
+struct SnappedTriangle {
+    qint64 X[3];
+    qint64 Y[3];
+    quint32 C[3];
+    qint64 area;
+};
+
+// False for a triangle without area.
+ORVA_RASTER_STEP bool orient(const qint64* xs, const qint64* ys, const quint32* colors,
+                             SnappedTriangle& tri) {
+    qint64* X = tri.X;
+    qint64* Y = tri.Y;
+    quint32* C = tri.C;
+    for (int i = 0; i < 3; ++i) {
+        X[i] = xs[i];
+        Y[i] = ys[i];
+        C[i] = colors[i];
     }
-    if (area < 0) {
+    tri.area = (X[1] - X[0]) * (Y[2] - Y[0]) - (Y[1] - Y[0]) * (X[2] - X[0]);
+    if (tri.area == 0) {
+        return false;
+    }
+    if (tri.area < 0) {
         std::swap(X[1], X[2]);
         std::swap(Y[1], Y[2]);
         std::swap(C[1], C[2]);
-        area = -area;
+        tri.area = -tri.area;
     }
+    return true;
+}
 
-    const qint64 minX = std::min({X[0], X[1], X[2]});
-    const qint64 maxX = std::max({X[0], X[1], X[2]});
-    const qint64 minY = std::min({Y[0], Y[1], Y[2]});
-    const qint64 maxY = std::max({Y[0], Y[1], Y[2]});
+// The candidate pixels: the triangle's box within the clip, and its rows within the band.
+struct PixelBox {
+    qint64 px0, px1, py0, py1;
+    qint64 rowFirst, rowLast;
+};
+
+// False when no pixel of the box lies in the clip and the band.
+ORVA_RASTER_STEP bool pixelBox(const SnappedTriangle& tri, const Target& t, Rows rows,
+                               PixelBox& box) {
+    const qint64 minX = std::min({tri.X[0], tri.X[1], tri.X[2]});
+    const qint64 maxX = std::max({tri.X[0], tri.X[1], tri.X[2]});
+    const qint64 minY = std::min({tri.Y[0], tri.Y[1], tri.Y[2]});
+    const qint64 maxY = std::max({tri.Y[0], tri.Y[1], tri.Y[2]});
     // Pixel p is a candidate when its centre p·one + half lies within [min, max].
     auto firstPixel = [](qint64 lo) {
         const qint64 v = lo - kHalf;
@@ -307,140 +336,189 @@ void rasterSnapped(const Target& t, Rows rows, const qint64* xs, const qint64* y
         const qint64 v = hi - kHalf;
         return v >= 0 ? v / kOne : -((-v + kOne - 1) / kOne);
     };
-    const qint64 px0 = std::max<qint64>(firstPixel(minX), t.x0);
-    const qint64 px1 = std::min<qint64>(lastPixel(maxX), t.x1 - 1);
-    const qint64 py0 = std::max<qint64>(firstPixel(minY), t.y0);
-    const qint64 py1 = std::min<qint64>(lastPixel(maxY), t.y1 - 1);
-    // The rows this call writes; the set-up below is the same for every band.
-    const qint64 rowFirst = std::max<qint64>(py0, rows.lo);
-    const qint64 rowLast = std::min<qint64>(py1, rows.hi - 1);
-    if (px0 > px1 || rowFirst > rowLast) {
-        return;
-    }
+    box.px0 = std::max<qint64>(firstPixel(minX), t.x0);
+    box.px1 = std::min<qint64>(lastPixel(maxX), t.x1 - 1);
+    box.py0 = std::max<qint64>(firstPixel(minY), t.y0);
+    box.py1 = std::min<qint64>(lastPixel(maxY), t.y1 - 1);
+    // The rows this call writes; the set-up is the same for every band.
+    box.rowFirst = std::max<qint64>(box.py0, rows.lo);
+    box.rowLast = std::min<qint64>(box.py1, rows.hi - 1);
+    return box.px0 <= box.px1 && box.rowFirst <= box.rowLast;
+}
 
-    // Edge i runs from vertex i+1 to vertex i+2 and is positive on the side of vertex i.
+// The three edge functions at the box's first pixel and their steps per pixel and row.
+struct EdgeSetup {
     qint64 e[3];
     qint64 stepX[3];
     qint64 stepY[3];
     qint64 bias[3];
-    const qint64 cx = px0 * kOne + kHalf;
-    const qint64 cy = py0 * kOne + kHalf;
+    double inv[3]; // 1 / |stepX|, for the span divisions
+};
+
+// Edge i runs from vertex i+1 to vertex i+2 and is positive on the side of vertex i.
+ORVA_RASTER_STEP void setupEdges(const SnappedTriangle& tri, const PixelBox& box,
+                                 EdgeSetup& edges) {
+    const qint64 cx = box.px0 * kOne + kHalf;
+    const qint64 cy = box.py0 * kOne + kHalf;
     for (int i = 0; i < 3; ++i) {
         const int a = (i + 1) % 3;
         const int b = (i + 2) % 3;
-        const qint64 dx = X[b] - X[a];
-        const qint64 dy = Y[b] - Y[a];
-        e[i] = dx * (cy - Y[a]) - dy * (cx - X[a]);
-        stepX[i] = -dy * kOne;
-        stepY[i] = dx * kOne;
+        const qint64 dx = tri.X[b] - tri.X[a];
+        const qint64 dy = tri.Y[b] - tri.Y[a];
+        edges.e[i] = dx * (cy - tri.Y[a]) - dy * (cx - tri.X[a]);
+        edges.stepX[i] = -dy * kOne;
+        edges.stepY[i] = dx * kOne;
         const bool topLeft = dy < 0 || (dy == 0 && dx > 0);
-        bias[i] = topLeft ? 0 : 1;
+        edges.bias[i] = topLeft ? 0 : 1;
     }
+}
 
-    const quint32 P[3] = {premultiply(C[0]), premultiply(C[1]), premultiply(C[2])};
+// Smooth paths: each channel as a plane in 16.16 fixed point (value at the first pixel of the
+// box, steps per pixel in x and y), with half a level added so that >> 16 rounds.
+struct ColorPlanes {
+    qint64 rowValue[4];
+    qint64 gradX[4];
+    qint64 gradY[4];
+    Steps steps;
+};
+
+ORVA_RASTER_STEP void setupPlanes(const quint32* P, const EdgeSetup& edges, qint64 area,
+                                  ColorPlanes& planes) {
+    const double toFixed = 65536.0 / double(area);
+    qint32 stepPixel[4];
+    for (int c = 0; c < 4; ++c) {
+        const int shift = 24 - 8 * c; // a, r, g, b
+        double v = 0;
+        double gx = 0;
+        double gy = 0;
+        for (int i = 0; i < 3; ++i) {
+            const double ch = double((P[i] >> shift) & 0xffu);
+            v += ch * double(edges.e[i]);
+            gx += ch * double(edges.stepX[i]);
+            gy += ch * double(edges.stepY[i]);
+        }
+        planes.rowValue[c] = static_cast<qint64>(floorFast(v * toFixed + 32768.0));
+        planes.gradX[c] = static_cast<qint64>(floorFast(gx * toFixed + 0.5));
+        planes.gradY[c] = static_cast<qint64>(floorFast(gy * toFixed + 0.5));
+        // Only spans of one pixel can see steeper slopes, and they never step.
+        stepPixel[c] =
+            static_cast<qint32>(std::clamp<qint64>(planes.gradX[c], -(1 << 30), 1 << 30));
+    }
+    planes.steps.set(stepPixel);
+}
+
+// Integer steps to the band's first row: the same values as stepping row by row.
+ORVA_RASTER_STEP void skipToBand(qint64 skip, EdgeSetup& edges, ColorPlanes* planes) {
+    for (int i = 0; i < 3; ++i) {
+        edges.e[i] += skip * edges.stepY[i] - edges.bias[i];
+        edges.inv[i] = edges.stepX[i] != 0
+                           ? 1.0 / double(edges.stepX[i] < 0 ? -edges.stepX[i] : edges.stepX[i])
+                           : 0;
+    }
+    if (planes) {
+        for (int c = 0; c < 4; ++c) {
+            planes->rowValue[c] += skip * planes->gradY[c];
+        }
+    }
+}
+
+// The pixels [lo, hi] of the current row (offsets from the box's first column) inside all three
+// edges; false when there are none.
+ORVA_RASTER_STEP bool rowSpan(const EdgeSetup& edges, qint64 spanMax, qint64& lo, qint64& hi) {
+    lo = 0;
+    hi = spanMax;
+    for (int i = 0; i < 3; ++i) {
+        const qint64 ev = edges.e[i];
+        const qint64 s = edges.stepX[i];
+        if (s > 0) {
+            if (ev < 0) {
+                lo = std::max(lo, ceilDiv(-ev, s, edges.inv[i]));
+            }
+        } else if (s < 0) {
+            if (ev < 0) {
+                return false;
+            }
+            if (ev + hi * s < 0) {
+                hi = std::min(hi, floorDiv(ev, -s, edges.inv[i]));
+            }
+        } else if (ev < 0) {
+            return false;
+        }
+    }
+    return lo <= hi;
+}
+
+ORVA_RASTER_STEP void fillFlat(quint32* p, quint32* end, quint32 src) {
+    if ((src >> 24) == 255) {
+        std::fill(p, end, src);
+    } else {
+        spanFlatOver(p, end, src);
+    }
+}
+
+ORVA_RASTER_STEP void fillSmooth(quint32* p, quint32* end, const ColorPlanes& planes, qint64 lo,
+                                 bool opaque) {
+    qint32 v[4];
+    for (int c = 0; c < 4; ++c) {
+        v[c] = clampFixedByte(planes.rowValue[c] + lo * planes.gradX[c]);
+    }
+    if (opaque) {
+        spanSmoothOpaque(p, end, planes.steps, v[1], v[2], v[3]);
+    } else {
+        spanSmoothOver(p, end, planes.steps, v[0], v[1], v[2], v[3]);
+    }
+}
+
+ORVA_RASTER_STEP void nextRow(EdgeSetup& edges, ColorPlanes* planes) {
+    for (int i = 0; i < 3; ++i) {
+        edges.e[i] += edges.stepY[i];
+    }
+    if (planes) {
+        for (int c = 0; c < 4; ++c) {
+            planes->rowValue[c] += planes->gradY[c];
+        }
+    }
+}
+
+#undef ORVA_RASTER_STEP
+
+void rasterSnapped(const Target& t, Rows rows, const qint64* xs, const qint64* ys,
+                   const quint32* colors) {
+    SnappedTriangle tri;
+    PixelBox box;
+    if (!orient(xs, ys, colors, tri) || !pixelBox(tri, t, rows, box)) {
+        return;
+    }
+    EdgeSetup edges;
+    setupEdges(tri, box, edges);
+
+    const quint32 P[3] = {premultiply(tri.C[0]), premultiply(tri.C[1]), premultiply(tri.C[2])};
     const bool flat = P[0] == P[1] && P[1] == P[2];
     if (flat && (P[0] >> 24) == 0) {
         return;
     }
     const bool opaque = (P[0] >> 24) == 255 && (P[1] >> 24) == 255 && (P[2] >> 24) == 255;
-
-    // Smooth paths: each channel as a plane in 16.16 fixed point (value at the first pixel of
-    // the box, steps per pixel in x and y), with half a level added so that >> 16 rounds.
-    qint64 rowValue[4] = {0, 0, 0, 0};
-    qint64 gradX[4] = {0, 0, 0, 0};
-    qint64 gradY[4] = {0, 0, 0, 0};
-    qint32 stepPixel[4] = {0, 0, 0, 0};
+    ColorPlanes planesStore;
+    ColorPlanes* planes = nullptr;
     if (!flat) {
-        const double toFixed = 65536.0 / double(area);
-        for (int c = 0; c < 4; ++c) {
-            const int shift = 24 - 8 * c; // a, r, g, b
-            double v = 0;
-            double gx = 0;
-            double gy = 0;
-            for (int i = 0; i < 3; ++i) {
-                const double ch = double((P[i] >> shift) & 0xffu);
-                v += ch * double(e[i]);
-                gx += ch * double(stepX[i]);
-                gy += ch * double(stepY[i]);
-            }
-            rowValue[c] = static_cast<qint64>(floorFast(v * toFixed + 32768.0));
-            gradX[c] = static_cast<qint64>(floorFast(gx * toFixed + 0.5));
-            gradY[c] = static_cast<qint64>(floorFast(gy * toFixed + 0.5));
-            // Only spans of one pixel can see steeper slopes, and they never step.
-            stepPixel[c] = static_cast<qint32>(std::clamp<qint64>(gradX[c], -(1 << 30), 1 << 30));
-        }
+        setupPlanes(P, edges, tri.area, planesStore);
+        planes = &planesStore;
     }
-    Steps steps;
-    if (!flat) {
-        steps.set(stepPixel);
-    }
+    skipToBand(box.rowFirst - box.py0, edges, planes);
 
-    // Integer steps to the first row of this band: the same values as stepping row by row.
-    const qint64 skip = rowFirst - py0;
-    double inv[3];
-    for (int i = 0; i < 3; ++i) {
-        e[i] += skip * stepY[i] - bias[i];
-        inv[i] = stepX[i] != 0 ? 1.0 / double(stepX[i] < 0 ? -stepX[i] : stepX[i]) : 0;
-    }
-    if (!flat) {
-        for (int c = 0; c < 4; ++c) {
-            rowValue[c] += skip * gradY[c];
-        }
-    }
-
-    const qint64 spanMax = px1 - px0;
-    quint32* rowStart = t.bits + rowFirst * t.stride + px0;
-    for (qint64 py = rowFirst; py <= rowLast; ++py, rowStart += t.stride) {
-        qint64 lo = 0;
-        qint64 hi = spanMax;
-        bool empty = false;
-        for (int i = 0; i < 3 && !empty; ++i) {
-            const qint64 ev = e[i];
-            const qint64 s = stepX[i];
-            if (s > 0) {
-                if (ev < 0) {
-                    lo = std::max(lo, ceilDiv(-ev, s, inv[i]));
-                }
-            } else if (s < 0) {
-                if (ev < 0) {
-                    empty = true;
-                } else if (ev + hi * s < 0) {
-                    hi = std::min(hi, floorDiv(ev, -s, inv[i]));
-                }
-            } else if (ev < 0) {
-                empty = true;
-            }
-        }
-        if (!empty && lo <= hi) {
-            quint32* p = rowStart + lo;
-            quint32* end = rowStart + hi + 1;
+    const qint64 spanMax = box.px1 - box.px0;
+    quint32* rowStart = t.bits + box.rowFirst * t.stride + box.px0;
+    for (qint64 py = box.rowFirst; py <= box.rowLast; ++py, rowStart += t.stride) {
+        qint64 lo;
+        qint64 hi;
+        if (rowSpan(edges, spanMax, lo, hi)) {
             if (flat) {
-                const quint32 src = P[0];
-                if ((src >> 24) == 255) {
-                    std::fill(p, end, src);
-                } else {
-                    spanFlatOver(p, end, src);
-                }
+                fillFlat(rowStart + lo, rowStart + hi + 1, P[0]);
             } else {
-                qint32 v[4];
-                for (int c = 0; c < 4; ++c) {
-                    v[c] = clampFixedByte(rowValue[c] + lo * gradX[c]);
-                }
-                if (opaque) {
-                    spanSmoothOpaque(p, end, steps, v[1], v[2], v[3]);
-                } else {
-                    spanSmoothOver(p, end, steps, v[0], v[1], v[2], v[3]);
-                }
+                fillSmooth(rowStart + lo, rowStart + hi + 1, *planes, lo, opaque);
             }
         }
-        for (int i = 0; i < 3; ++i) {
-            e[i] += stepY[i];
-        }
-        if (!flat) {
-            for (int c = 0; c < 4; ++c) {
-                rowValue[c] += gradY[c];
-            }
-        }
+        nextRow(edges, planes);
     }
 }
 

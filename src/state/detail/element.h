@@ -8,6 +8,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <source_location>
 #include <vector>
 
 namespace orva::state {
@@ -41,7 +42,14 @@ struct Edge {
 
 struct ListenerRecord {
     std::function<void(const void* previous, const void* next)> callback;
+    // For listeners that can show a failed synchronous build; none for the others.
+    std::function<void(std::exception_ptr)> onError;
     Element* element = nullptr; // none once removed or once the element is gone
+};
+
+// One open keep-alive link; the element is cleared when the link closes or the element goes.
+struct LinkState {
+    Element* element = nullptr;
 };
 
 // The live members of one family in one container, keyed by argument.
@@ -69,9 +77,11 @@ public:
     virtual std::shared_ptr<const void> buildKeep() const { return {}; }
     // Whether the current build is still running (async builds).
     virtual bool buildPending() const { return false; }
+    // The failure of the current build of a synchronous provider; none otherwise.
+    virtual std::exception_ptr failure() const { return nullptr; }
 
     bool inUse() const {
-        return dependentsHead || !listeners.empty() || keepAliveLinks > 0 || holds > 0;
+        return dependentsHead || !listeners.empty() || !links.empty() || holds > 0;
     }
 
     ProviderContainer* container = nullptr;
@@ -88,7 +98,7 @@ public:
     Edge* dependentsHead = nullptr;
     std::vector<Edge*> dependencies; // of the current build
     std::vector<Element*> held;      // dependencies of the previous build, held until it ends
-    int keepAliveLinks = 0;
+    std::vector<std::shared_ptr<LinkState>> links; // open keep-alive links
     int holds = 0;
     std::vector<std::shared_ptr<ListenerRecord>> listeners;
 
@@ -99,6 +109,7 @@ public:
     const void* identity = nullptr; // provider or family address
     FamilyTableBase* family = nullptr;
     const void* familyKey = nullptr;
+    std::source_location declaredAt; // of the provider or family, for diagnostics
 };
 
 } // namespace detail

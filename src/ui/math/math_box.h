@@ -14,10 +14,10 @@ class QPainter;
 
 namespace orva::math {
 
-enum class MathStyle { Display, Text };
+enum class MathStyle { display, text };
 
 struct MathLayoutOptions {
-    MathStyle style = MathStyle::Text;
+    MathStyle style = MathStyle::text;
     qreal fontSize = 16; // pixels to the em
     QFont textFont;      // family and weight of \text; its size is ignored
 };

@@ -69,19 +69,19 @@ void Box::translateX(qreal dx) {
 }
 
 Style Style::superscript() const {
-    return {level <= StyleLevel::Text ? StyleLevel::Script : StyleLevel::ScriptScript, cramped};
+    return {level <= StyleLevel::text ? StyleLevel::script : StyleLevel::scriptScript, cramped};
 }
 Style Style::subscript() const {
     return {superscript().level, true};
 }
 Style Style::numerator() const {
     switch (level) {
-    case StyleLevel::Display:
-        return {StyleLevel::Text, cramped};
-    case StyleLevel::Text:
-        return {StyleLevel::Script, cramped};
+    case StyleLevel::display:
+        return {StyleLevel::text, cramped};
+    case StyleLevel::text:
+        return {StyleLevel::script, cramped};
     default:
-        return {StyleLevel::ScriptScript, cramped};
+        return {StyleLevel::scriptScript, cramped};
     }
 }
 Style Style::denominator() const {
@@ -99,14 +99,14 @@ Layouter::Layouter(const MathFont& font, const MathLayoutOptions& options)
 
 qreal Layouter::pixelSize(Style style) const {
     qreal percent = 100;
-    if (style.level == StyleLevel::Script)
-        percent = m_table.constant(MathConstant::ScriptPercentScaleDown);
-    else if (style.level == StyleLevel::ScriptScript)
-        percent = m_table.constant(MathConstant::ScriptScriptPercentScaleDown);
+    if (style.level == StyleLevel::script)
+        percent = m_table.constant(MathConstant::scriptPercentScaleDown);
+    else if (style.level == StyleLevel::scriptScript)
+        percent = m_table.constant(MathConstant::scriptScriptPercentScaleDown);
     if (percent <= 0 || percent > 100)
-        percent = style.level == StyleLevel::Script
+        percent = style.level == StyleLevel::script
                       ? 70
-                      : (style.level == StyleLevel::ScriptScript ? 50 : 100);
+                      : (style.level == StyleLevel::scriptScript ? 50 : 100);
     return m_options.fontSize * percent / 100;
 }
 
@@ -156,7 +156,7 @@ Box Layouter::symbolBox(const SymbolNode& symbol, Style style) {
     if (!glyph && styled != symbol.codePoint)
         glyph = glyphFor(symbol.codePoint);
     if (!glyph) // a character the math font lacks, such as Arabic, comes from the text font
-        return textBox(QString::fromUcs4(&symbol.codePoint, 1), symbol.variant == FontVariant::Bold,
+        return textBox(QString::fromUcs4(&symbol.codePoint, 1), symbol.variant == FontVariant::bold,
                        style);
     return glyphBox(glyph, style);
 }
@@ -173,7 +173,7 @@ Box Layouter::operatorBox(const OperatorNode& op, Style style) {
     if (style.isDisplay()) {
         const auto it = m_table.vertical.constFind(glyph);
         if (it != m_table.vertical.constEnd() && !it->variants.isEmpty()) {
-            const int minHeight = m_table.constant(MathConstant::DisplayOperatorMinHeight);
+            const int minHeight = m_table.constant(MathConstant::displayOperatorMinHeight);
             glyph = it->variants.back().glyph;
             for (const GlyphVariant& v : it->variants) {
                 if (v.advance >= minHeight) {
@@ -185,7 +185,7 @@ Box Layouter::operatorBox(const OperatorNode& op, Style style) {
     }
     const Box g = glyphBox(glyph, style);
     // Centred on the math axis.
-    const qreal shift = constant(MathConstant::AxisHeight, style) - (g.height - g.depth) / 2;
+    const qreal shift = constant(MathConstant::axisHeight, style) - (g.height - g.depth) / 2;
     Box box;
     box.place(g, 0, shift);
     box.width = g.width;
@@ -230,7 +230,7 @@ Layouter::Atom Layouter::atom(const Node& node, Style style) {
             } else if constexpr (std::is_same_v<T, RadicalNode>) {
                 a.box = radical(n, style);
             } else if constexpr (std::is_same_v<T, DelimitedNode>) {
-                a.atomClass = AtomClass::Inner;
+                a.atomClass = AtomClass::inner;
                 a.box = delimited(list(n.body, style), n.left, n.right, style);
             } else if constexpr (std::is_same_v<T, BigDelimiterNode>) {
                 static constexpr qreal kSizes[] = {1.08, 1.62, 2.16, 2.7}; // \big .. \Bigg in em
@@ -240,14 +240,14 @@ Layouter::Atom Layouter::atom(const Node& node, Style style) {
             } else if constexpr (std::is_same_v<T, AccentNode>) {
                 a.box = accent(n, style);
             } else if constexpr (std::is_same_v<T, OperatorNode>) {
-                a.atomClass = AtomClass::Op;
+                a.atomClass = AtomClass::op;
                 a.box = operatorBox(n, style);
                 if (n.codePoint != 0)
                     a.box.width += a.box.italic;
             } else if constexpr (std::is_same_v<T, ArrayNode>) {
-                a.atomClass = n.kind == ArrayKind::Aligned || n.kind == ArrayKind::Gathered
-                                  ? AtomClass::Ord
-                                  : AtomClass::Inner;
+                a.atomClass = n.kind == ArrayKind::aligned || n.kind == ArrayKind::gathered
+                                  ? AtomClass::ord
+                                  : AtomClass::inner;
                 a.box = array(n, style);
             }
         },
@@ -261,24 +261,26 @@ Box Layouter::list(const MathList& nodes, Style style) {
     for (const Node& node : nodes)
         atoms.push_back(atom(node, style));
 
-    // A binary operator with nothing to combine on one side is ordinary (TeX's rules 5 and 6).
+    // A binary operator with no operand on one side is set as ordinary: one after the start, an
+    // operator, a relation, an opening or punctuation, or one before a relation, a closing,
+    // punctuation or the end.
     AtomClass* previous = nullptr;
     for (Atom& a : atoms) {
         if (a.space)
             continue;
-        if (a.atomClass == AtomClass::Bin &&
-            (!previous || *previous == AtomClass::Bin || *previous == AtomClass::Op ||
-             *previous == AtomClass::Rel || *previous == AtomClass::Open ||
-             *previous == AtomClass::Punct))
-            a.atomClass = AtomClass::Ord;
-        if (previous && *previous == AtomClass::Bin &&
-            (a.atomClass == AtomClass::Rel || a.atomClass == AtomClass::Close ||
-             a.atomClass == AtomClass::Punct))
-            *previous = AtomClass::Ord;
+        if (a.atomClass == AtomClass::bin &&
+            (!previous || *previous == AtomClass::bin || *previous == AtomClass::op ||
+             *previous == AtomClass::rel || *previous == AtomClass::open ||
+             *previous == AtomClass::punct))
+            a.atomClass = AtomClass::ord;
+        if (previous && *previous == AtomClass::bin &&
+            (a.atomClass == AtomClass::rel || a.atomClass == AtomClass::close ||
+             a.atomClass == AtomClass::punct))
+            *previous = AtomClass::ord;
         previous = &a.atomClass;
     }
-    if (previous && *previous == AtomClass::Bin)
-        *previous = AtomClass::Ord;
+    if (previous && *previous == AtomClass::bin)
+        *previous = AtomClass::ord;
 
     Box row;
     const Atom* last = nullptr;
@@ -326,15 +328,15 @@ Box Layouter::primeBox(int count, Style style) {
 
 Box Layouter::scripts(const ScriptsNode& node, Style style, AtomClass& atomClass) {
     Box base;
-    atomClass = AtomClass::Ord;
+    atomClass = AtomClass::ord;
     bool useLimits = false;
     if (!node.base.empty()) {
         const Node& b = node.base.front();
         if (const auto* op = std::get_if<OperatorNode>(&b)) {
-            atomClass = AtomClass::Op;
+            atomClass = AtomClass::op;
             base = operatorBox(*op, style);
-            useLimits = op->limits == LimitsMode::Always ||
-                        (op->limits == LimitsMode::DisplayOnly && style.isDisplay());
+            useLimits = op->limits == LimitsMode::always ||
+                        (op->limits == LimitsMode::displayOnly && style.isDisplay());
         } else if (const auto* symbol = std::get_if<SymbolNode>(&b)) {
             atomClass = symbol->atomClass;
             base = symbolBox(*symbol, style);
@@ -363,24 +365,24 @@ Box Layouter::scripts(const ScriptsNode& node, Style style, AtomClass& atomClass
     const auto c = [&](MathConstant k) { return constant(k, style); };
     qreal up = 0, down = 0;
     if (sup) {
-        qreal shift = c(style.cramped ? MathConstant::SuperscriptShiftUpCramped
-                                      : MathConstant::SuperscriptShiftUp);
+        qreal shift = c(style.cramped ? MathConstant::superscriptShiftUpCramped
+                                      : MathConstant::superscriptShiftUp);
         if (style.isDisplay() && !style.cramped)
             shift *= kDisplaySuperscriptRatio;
-        up = std::max({shift, base.height - c(MathConstant::SuperscriptBaselineDropMax),
-                       sup->depth + c(MathConstant::SuperscriptBottomMin)});
+        up = std::max({shift, base.height - c(MathConstant::superscriptBaselineDropMax),
+                       sup->depth + c(MathConstant::superscriptBottomMin)});
     }
     if (sub) {
-        down = std::max(c(MathConstant::SubscriptShiftDown),
-                        base.depth + c(MathConstant::SubscriptBaselineDropMin));
+        down = std::max(c(MathConstant::subscriptShiftDown),
+                        base.depth + c(MathConstant::subscriptBaselineDropMin));
         if (!sup)
-            down = std::max(down, sub->height - c(MathConstant::SubscriptTopMax));
+            down = std::max(down, sub->height - c(MathConstant::subscriptTopMax));
     }
     if (sup && sub) {
         const qreal gap = (up - sup->depth) - (sub->height - down);
-        if (gap < c(MathConstant::SubSuperscriptGapMin))
-            down += c(MathConstant::SubSuperscriptGapMin) - gap;
-        const qreal lift = c(MathConstant::SuperscriptBottomMaxWithSubscript) - (up - sup->depth);
+        if (gap < c(MathConstant::subSuperscriptGapMin))
+            down += c(MathConstant::subSuperscriptGapMin) - gap;
+        const qreal lift = c(MathConstant::superscriptBottomMaxWithSubscript) - (up - sup->depth);
         if (lift > 0) {
             up += lift;
             down -= lift;
@@ -410,7 +412,7 @@ Box Layouter::scripts(const ScriptsNode& node, Style style, AtomClass& atomClass
         box.place(*sub, subX, -down);
         right = std::max(right, subX + sub->width);
     }
-    box.width = right + c(MathConstant::SpaceAfterScript);
+    box.width = right + c(MathConstant::spaceAfterScript);
     box.inkBottom = -box.depth;
     return box;
 }
@@ -434,15 +436,15 @@ Box Layouter::limits(Box base, const ScriptsNode& node, Style style) {
     qreal left = 0, right = width;
     if (upper) {
         const qreal x = (width - upper->width) / 2 + ic / 2;
-        const qreal rise = base.height + std::max(c(MathConstant::UpperLimitBaselineRiseMin),
-                                                  c(MathConstant::UpperLimitGapMin) + upper->depth);
+        const qreal rise = base.height + std::max(c(MathConstant::upperLimitBaselineRiseMin),
+                                                  c(MathConstant::upperLimitGapMin) + upper->depth);
         box.place(*upper, x, rise);
         right = std::max(right, x + upper->width);
     }
     if (lower) {
         const qreal x = (width - lower->width) / 2 - ic / 2;
-        const qreal drop = base.depth + std::max(c(MathConstant::LowerLimitBaselineDropMin),
-                                                 c(MathConstant::LowerLimitGapMin) + lower->height);
+        const qreal drop = base.depth + std::max(c(MathConstant::lowerLimitBaselineDropMin),
+                                                 c(MathConstant::lowerLimitGapMin) + lower->height);
         box.place(*lower, x, -drop);
         left = std::min(left, x);
     }
@@ -490,7 +492,7 @@ MathBox layoutMath(const MathList& formula, const MathLayoutOptions& options,
                    const MathFont& font) {
     detail::Layouter layouter(font, options);
     const detail::Style style{
-        options.style == MathStyle::Display ? StyleLevel::Display : StyleLevel::Text, false};
+        options.style == MathStyle::display ? StyleLevel::display : StyleLevel::text, false};
     return layouter.finish(layouter.list(formula, style));
 }
 

@@ -38,7 +38,7 @@ public:
 
     struct Key {
         QString tex;
-        MathStyle style = MathStyle::Text;
+        MathStyle style = MathStyle::text;
         qint64 size64 = 0; // font size in 1/64 px
         QString family;
         int weight = 0;

@@ -16,26 +16,26 @@ constexpr qreal kDelimiterShortfallEm = 0.5;
 
 char32_t accentCodePoint(AccentKind kind) {
     switch (kind) {
-    case AccentKind::Vec:
+    case AccentKind::vec:
         return 0x20D7;
-    case AccentKind::Hat:
-    case AccentKind::WideHat:
+    case AccentKind::hat:
+    case AccentKind::wideHat:
         return 0x302;
-    case AccentKind::Bar:
+    case AccentKind::bar:
         return 0x304;
-    case AccentKind::Dot:
+    case AccentKind::dot:
         return 0x307;
-    case AccentKind::Ddot:
+    case AccentKind::ddot:
         return 0x308;
-    case AccentKind::Tilde:
-    case AccentKind::WideTilde:
+    case AccentKind::tilde:
+    case AccentKind::wideTilde:
         return 0x303;
-    case AccentKind::OverRightArrow:
+    case AccentKind::overRightArrow:
         return 0x2192;
-    case AccentKind::OverLeftArrow:
+    case AccentKind::overLeftArrow:
         return 0x2190;
-    case AccentKind::Overline:
-    case AccentKind::Underline:
+    case AccentKind::overline:
+    case AccentKind::underline:
         return 0;
     }
     return 0;
@@ -50,16 +50,16 @@ Box Layouter::fraction(const FractionNode& node, Style style) {
     const Box den = list(node.denominator, own.denominator());
     const auto c = [&](MathConstant k) { return constant(k, own); };
 
-    const qreal axis = c(MathConstant::AxisHeight);
-    const qreal rule = c(MathConstant::FractionRuleThickness);
-    qreal up = c(display ? MathConstant::FractionNumeratorDisplayStyleShiftUp
-                         : MathConstant::FractionNumeratorShiftUp);
-    qreal down = c(display ? MathConstant::FractionDenominatorDisplayStyleShiftDown
-                           : MathConstant::FractionDenominatorShiftDown);
-    const qreal numGap = c(display ? MathConstant::FractionNumDisplayStyleGapMin
-                                   : MathConstant::FractionNumeratorGapMin);
-    const qreal denGap = c(display ? MathConstant::FractionDenomDisplayStyleGapMin
-                                   : MathConstant::FractionDenominatorGapMin);
+    const qreal axis = c(MathConstant::axisHeight);
+    const qreal rule = c(MathConstant::fractionRuleThickness);
+    qreal up = c(display ? MathConstant::fractionNumeratorDisplayStyleShiftUp
+                         : MathConstant::fractionNumeratorShiftUp);
+    qreal down = c(display ? MathConstant::fractionDenominatorDisplayStyleShiftDown
+                           : MathConstant::fractionDenominatorShiftDown);
+    const qreal numGap = c(display ? MathConstant::fractionNumDisplayStyleGapMin
+                                   : MathConstant::fractionNumeratorGapMin);
+    const qreal denGap = c(display ? MathConstant::fractionDenomDisplayStyleGapMin
+                                   : MathConstant::fractionDenominatorGapMin);
     up = std::max(up, axis + rule / 2 + numGap + num.depth);
     down = std::max(down, den.height + denGap + rule / 2 - axis);
 
@@ -79,9 +79,9 @@ Box Layouter::fraction(const FractionNode& node, Style style) {
 Box Layouter::radical(const RadicalNode& node, Style style) {
     const Box body = list(node.radicand, style.crampedStyle());
     const auto c = [&](MathConstant k) { return constant(k, style); };
-    const qreal rule = c(MathConstant::RadicalRuleThickness);
-    qreal gap = c(style.isDisplay() ? MathConstant::RadicalDisplayStyleVerticalGap
-                                    : MathConstant::RadicalVerticalGap);
+    const qreal rule = c(MathConstant::radicalRuleThickness);
+    qreal gap = c(style.isDisplay() ? MathConstant::radicalDisplayStyleVerticalGap
+                                    : MathConstant::radicalVerticalGap);
     const qreal needed = body.height + body.depth + gap + rule;
     const Box surd = stretchVertical(glyphFor(0x221A), needed, style);
     // A taller sign than needed shares its surplus between the gap and the depth (TeX).
@@ -94,11 +94,11 @@ Box Layouter::radical(const RadicalNode& node, Style style) {
     Box box;
     qreal x = 0;
     if (node.index) {
-        const Box index = list(*node.index, Style{StyleLevel::ScriptScript, true});
-        const qreal before = c(MathConstant::RadicalKernBeforeDegree);
-        const qreal after = c(MathConstant::RadicalKernAfterDegree);
+        const Box index = list(*node.index, Style{StyleLevel::scriptScript, true});
+        const qreal before = c(MathConstant::radicalKernBeforeDegree);
+        const qreal after = c(MathConstant::radicalKernAfterDegree);
         const qreal raise =
-            m_table.constant(MathConstant::RadicalDegreeBottomRaisePercent) / 100.0 * surdSize;
+            m_table.constant(MathConstant::radicalDegreeBottomRaisePercent) / 100.0 * surdSize;
         const qreal bottom = surdShift - surd.depth;
         box.place(index, before, bottom + raise);
         x = std::max<qreal>(0, before + index.width + after);
@@ -108,7 +108,7 @@ Box Layouter::radical(const RadicalNode& node, Style style) {
     box.rules.push_back(QRectF(x, -top, body.width, rule));
     box.place(body, x, 0);
     box.width = x + body.width;
-    box.height = std::max(box.height, top + c(MathConstant::RadicalExtraAscender));
+    box.height = std::max(box.height, top + c(MathConstant::radicalExtraAscender));
     box.inkBottom = -box.depth;
     return box;
 }
@@ -124,7 +124,7 @@ Box Layouter::delimiter(char32_t codePoint, qreal size, Style style) const {
         return textBox(QString::fromUcs4(&codePoint, 1), false, style);
     const Box g = stretchVertical(glyph, size, style);
     // Centred on the axis, as TeX centres every delimiter it sizes.
-    const qreal shift = constant(MathConstant::AxisHeight, style) - (g.height - g.depth) / 2;
+    const qreal shift = constant(MathConstant::axisHeight, style) - (g.height - g.depth) / 2;
     box.place(g, 0, shift);
     box.width = g.width;
     box.inkBottom = -box.depth;
@@ -132,7 +132,7 @@ Box Layouter::delimiter(char32_t codePoint, qreal size, Style style) const {
 }
 
 Box Layouter::delimited(Box body, char32_t left, char32_t right, Style style) {
-    const qreal axis = constant(MathConstant::AxisHeight, style);
+    const qreal axis = constant(MathConstant::axisHeight, style);
     const qreal half = std::max(body.height - axis, body.depth + axis);
     const qreal size =
         std::max(2 * half * kDelimiterFactor, 2 * half - kDelimiterShortfallEm * em(style));
@@ -154,19 +154,19 @@ Box Layouter::accent(const AccentNode& node, Style style) {
     else
         base = list(node.base, style.crampedStyle());
 
-    if (node.kind == AccentKind::Overline || node.kind == AccentKind::Underline) {
+    if (node.kind == AccentKind::overline || node.kind == AccentKind::underline) {
         Box box = base;
         box.clearGlyphInfo();
-        if (node.kind == AccentKind::Overline) {
-            const qreal rule = c(MathConstant::OverbarRuleThickness);
-            const qreal top = base.height + c(MathConstant::OverbarVerticalGap) + rule;
+        if (node.kind == AccentKind::overline) {
+            const qreal rule = c(MathConstant::overbarRuleThickness);
+            const qreal top = base.height + c(MathConstant::overbarVerticalGap) + rule;
             box.rules.push_back(QRectF(0, -top, base.width, rule));
-            box.height = top + c(MathConstant::OverbarExtraAscender);
+            box.height = top + c(MathConstant::overbarExtraAscender);
         } else {
-            const qreal rule = c(MathConstant::UnderbarRuleThickness);
-            const qreal bottom = base.depth + c(MathConstant::UnderbarVerticalGap) + rule;
+            const qreal rule = c(MathConstant::underbarRuleThickness);
+            const qreal bottom = base.depth + c(MathConstant::underbarVerticalGap) + rule;
             box.rules.push_back(QRectF(0, bottom - rule, base.width, rule));
-            box.depth = bottom + c(MathConstant::UnderbarExtraDescender);
+            box.depth = bottom + c(MathConstant::underbarExtraDescender);
         }
         box.inkBottom = -box.depth;
         return box;
@@ -175,9 +175,9 @@ Box Layouter::accent(const AccentNode& node, Style style) {
     const char32_t codePoint = accentCodePoint(node.kind);
     const quint32 glyph = glyphFor(codePoint);
     const bool arrow =
-        node.kind == AccentKind::OverRightArrow || node.kind == AccentKind::OverLeftArrow;
+        node.kind == AccentKind::overRightArrow || node.kind == AccentKind::overLeftArrow;
     const bool wide =
-        arrow || node.kind == AccentKind::WideHat || node.kind == AccentKind::WideTilde;
+        arrow || node.kind == AccentKind::wideHat || node.kind == AccentKind::wideTilde;
     Box mark;
     if (!glyph)
         mark = textBox(QString::fromUcs4(&codePoint, 1), false, style);
@@ -199,10 +199,10 @@ Box Layouter::accent(const AccentNode& node, Style style) {
     qreal shift;
     if (arrow) {
         // An arrow sits on top of the base with a small gap, whatever its own baseline.
-        shift = base.height + c(MathConstant::OverbarVerticalGap) / 2 - mark.inkBottom;
+        shift = base.height + c(MathConstant::overbarVerticalGap) / 2 - mark.inkBottom;
     } else {
         // Combining accents are drawn to sit over a base of the accent base height.
-        shift = std::max<qreal>(0, base.height - c(MathConstant::AccentBaseHeight));
+        shift = std::max<qreal>(0, base.height - c(MathConstant::accentBaseHeight));
     }
     const qreal markX = arrow ? (base.width - mark.width) / 2 : baseAttach - markAttach;
 
@@ -220,17 +220,17 @@ Box Layouter::accent(const AccentNode& node, Style style) {
 Box Layouter::array(const ArrayNode& node, Style style) {
     Box body = arrayBody(node, style);
     switch (node.kind) {
-    case ArrayKind::PMatrix:
+    case ArrayKind::pMatrix:
         return delimited(std::move(body), '(', ')', style);
-    case ArrayKind::BMatrix:
+    case ArrayKind::bMatrix:
         return delimited(std::move(body), '[', ']', style);
-    case ArrayKind::BraceMatrix:
+    case ArrayKind::braceMatrix:
         return delimited(std::move(body), '{', '}', style);
-    case ArrayKind::VMatrix:
+    case ArrayKind::vMatrix:
         return delimited(std::move(body), '|', '|', style);
-    case ArrayKind::DoubleVMatrix:
+    case ArrayKind::doubleVMatrix:
         return delimited(std::move(body), 0x2016, 0x2016, style);
-    case ArrayKind::Cases:
+    case ArrayKind::cases:
         return delimited(std::move(body), '{', 0, style);
     default:
         return body;
@@ -238,12 +238,12 @@ Box Layouter::array(const ArrayNode& node, Style style) {
 }
 
 Box Layouter::arrayBody(const ArrayNode& node, Style style) {
-    const bool aligned = node.kind == ArrayKind::Aligned;
-    const bool gathered = node.kind == ArrayKind::Gathered;
-    const bool cases = node.kind == ArrayKind::Cases;
-    Style cellStyle{StyleLevel::Text, false};
+    const bool aligned = node.kind == ArrayKind::aligned;
+    const bool gathered = node.kind == ArrayKind::gathered;
+    const bool cases = node.kind == ArrayKind::cases;
+    Style cellStyle{StyleLevel::text, false};
     if (aligned || gathered)
-        cellStyle.level = StyleLevel::Display;
+        cellStyle.level = StyleLevel::display;
     else if (style.isScript())
         cellStyle.level = style.level;
 
@@ -291,7 +291,7 @@ Box Layouter::arrayBody(const ArrayNode& node, Style style) {
     qreal total = 0;
     for (size_t r = 0; r < cells.size(); ++r)
         total += heights[r] + depths[r];
-    const qreal axis = constant(MathConstant::AxisHeight, style);
+    const qreal axis = constant(MathConstant::axisHeight, style);
     Box box;
     box.width = totalWidth;
     box.height = total / 2 + axis;

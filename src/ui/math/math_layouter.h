@@ -48,11 +48,11 @@ struct Box {
 };
 
 struct Style {
-    StyleLevel level = StyleLevel::Text;
+    StyleLevel level = StyleLevel::text;
     bool cramped = false;
 
-    bool isDisplay() const { return level == StyleLevel::Display; }
-    bool isScript() const { return level >= StyleLevel::Script; }
+    bool isDisplay() const { return level == StyleLevel::display; }
+    bool isScript() const { return level >= StyleLevel::script; }
     Style superscript() const;
     Style subscript() const;
     Style numerator() const;
@@ -69,7 +69,7 @@ public:
 
 private:
     struct Atom {
-        AtomClass atomClass = AtomClass::Ord;
+        AtomClass atomClass = AtomClass::ord;
         Box box;
         bool space = false;
     };

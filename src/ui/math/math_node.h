@@ -10,52 +10,52 @@
 namespace orva::math {
 
 // TeX's atom classes; they decide the spacing between neighbours.
-enum class AtomClass : quint8 { Ord, Op, Bin, Rel, Open, Close, Punct, Inner };
+enum class AtomClass : quint8 { ord, op, bin, rel, open, close, punct, inner };
 
 // TeX's four styles; text and display differ in how fractions, limits and operators are set.
-enum class StyleLevel : quint8 { Display, Text, Script, ScriptScript };
+enum class StyleLevel : quint8 { display, text, script, scriptScript };
 
-// How letters and digits are drawn: Default is TeX's (italic letters, upright digits and
-// capital Greek).
-enum class FontVariant : quint8 { Default, Roman, Bold, Italic, DoubleStruck, Calligraphic };
+// How letters and digits are drawn: normal is TeX's \mathnormal (italic letters, upright digits
+// and capital Greek).
+enum class FontVariant : quint8 { normal, roman, bold, italic, doubleStruck, calligraphic };
 
 enum class AccentKind : quint8 {
-    Vec,
-    Hat,
-    WideHat,
-    Bar,
-    Dot,
-    Ddot,
-    Tilde,
-    WideTilde,
-    OverRightArrow,
-    OverLeftArrow,
-    Overline,
-    Underline
+    vec,
+    hat,
+    wideHat,
+    bar,
+    dot,
+    ddot,
+    tilde,
+    wideTilde,
+    overRightArrow,
+    overLeftArrow,
+    overline,
+    underline
 };
 
 enum class ArrayKind : quint8 {
-    Matrix,
-    PMatrix,
-    BMatrix,
-    BraceMatrix,
-    VMatrix,
-    DoubleVMatrix,
-    Cases,
-    Aligned,
-    Gathered
+    matrix,
+    pMatrix,
+    bMatrix,
+    braceMatrix,
+    vMatrix,
+    doubleVMatrix,
+    cases,
+    aligned,
+    gathered
 };
 
 // Where an operator's scripts go: above and below in display style only, always, or never.
-enum class LimitsMode : quint8 { DisplayOnly, Always, Never };
+enum class LimitsMode : quint8 { displayOnly, always, never };
 
 struct Node;
 using MathList = std::vector<Node>;
 
 struct SymbolNode {
     char32_t codePoint = 0;
-    AtomClass atomClass = AtomClass::Ord;
-    FontVariant variant = FontVariant::Default;
+    AtomClass atomClass = AtomClass::ord;
+    FontVariant variant = FontVariant::normal;
 };
 
 // Text in the surrounding text font (\text and characters the math font lacks).
@@ -102,11 +102,11 @@ struct DelimitedNode {
 struct BigDelimiterNode {
     char32_t codePoint = 0;
     int size = 1; // 1 to 4
-    AtomClass atomClass = AtomClass::Ord;
+    AtomClass atomClass = AtomClass::ord;
 };
 
 struct AccentNode {
-    AccentKind kind = AccentKind::Hat;
+    AccentKind kind = AccentKind::hat;
     MathList base;
 };
 
@@ -114,11 +114,11 @@ struct AccentNode {
 struct OperatorNode {
     char32_t codePoint = 0;
     MathList name;
-    LimitsMode limits = LimitsMode::Never;
+    LimitsMode limits = LimitsMode::never;
 };
 
 struct ArrayNode {
-    ArrayKind kind = ArrayKind::Matrix;
+    ArrayKind kind = ArrayKind::matrix;
     std::vector<std::vector<MathList>> rows;
     std::vector<double> rowGapsEm; // extra space after each row (\\[len])
 };

@@ -7,8 +7,8 @@ namespace orva::math {
 namespace {
 
 // What may end the list being read.
-enum class ListMode { Top, Group, Bracket, Right, Cell };
-enum class Closer { End, Brace, Bracket, Right, Ampersand, NewRow, EndEnvironment };
+enum class ListMode { top, group, bracket, right, cell };
+enum class Closer { end, brace, bracket, right, ampersand, newRow, endEnvironment };
 
 struct ParseFailure {
     MathError error;
@@ -23,9 +23,9 @@ public:
         std::vector<MathList> rows;
         std::vector<double> gaps;
         for (;;) {
-            auto [list, closer] = parseList(ListMode::Top, 0);
+            auto [list, closer] = parseList(ListMode::top, 0);
             rows.push_back(std::move(list));
-            if (closer != Closer::NewRow)
+            if (closer != Closer::newRow)
                 break;
             gaps.push_back(readRowGap());
         }
@@ -35,7 +35,7 @@ public:
             rows.pop_back();
             gaps.pop_back();
         }
-        ArrayNode array{ArrayKind::Gathered, {}, {}};
+        ArrayNode array{ArrayKind::gathered, {}, {}};
         for (MathList& row : rows) {
             std::vector<MathList> cells;
             cells.push_back(std::move(row));
@@ -138,35 +138,35 @@ private:
             skipSpaces();
             if (atEnd()) {
                 switch (mode) {
-                case ListMode::Top:
-                    return {std::move(list), Closer::End};
-                case ListMode::Group:
+                case ListMode::top:
+                    return {std::move(list), Closer::end};
+                case ListMode::group:
                     fail(QStringLiteral("Unbalanced braces: this { is never closed"), openedAt);
-                case ListMode::Bracket:
+                case ListMode::bracket:
                     fail(QStringLiteral("This [ is never closed"), openedAt);
-                case ListMode::Right:
+                case ListMode::right:
                     fail(QStringLiteral("\\left without a matching \\right"), openedAt);
-                case ListMode::Cell:
+                case ListMode::cell:
                     fail(QStringLiteral("\\begin without a matching \\end"), openedAt);
                 }
             }
             const int at = m_pos;
             const char32_t c = peek();
             if (c == '}') {
-                if (mode != ListMode::Group)
+                if (mode != ListMode::group)
                     fail(QStringLiteral("Unbalanced braces: unexpected }"), at);
                 ++m_pos;
-                return {std::move(list), Closer::Brace};
+                return {std::move(list), Closer::brace};
             }
-            if (c == ']' && mode == ListMode::Bracket) {
+            if (c == ']' && mode == ListMode::bracket) {
                 ++m_pos;
-                return {std::move(list), Closer::Bracket};
+                return {std::move(list), Closer::bracket};
             }
             if (c == '&') {
-                if (mode != ListMode::Cell)
+                if (mode != ListMode::cell)
                     fail(QStringLiteral("& is only allowed inside an environment"), at);
                 ++m_pos;
-                return {std::move(list), Closer::Ampersand};
+                return {std::move(list), Closer::ampersand};
             }
             if (c == '^' || c == '_' || c == '\'') {
                 attachScript(list, lastIsAtom);
@@ -175,20 +175,20 @@ private:
             }
             if (c == '\\') {
                 if (lookingAtCommand("right")) {
-                    if (mode != ListMode::Right)
+                    if (mode != ListMode::right)
                         fail(QStringLiteral("\\right without a matching \\left"), at);
-                    return {std::move(list), Closer::Right};
+                    return {std::move(list), Closer::right};
                 }
                 if (lookingAtCommand("end")) {
-                    if (mode != ListMode::Cell)
+                    if (mode != ListMode::cell)
                         fail(QStringLiteral("\\end without a matching \\begin"), at);
-                    return {std::move(list), Closer::EndEnvironment};
+                    return {std::move(list), Closer::endEnvironment};
                 }
                 if (m_s.mid(m_pos, 2) == QLatin1String("\\\\")) {
-                    if (mode != ListMode::Cell && mode != ListMode::Top)
+                    if (mode != ListMode::cell && mode != ListMode::top)
                         fail(QStringLiteral("\\\\ is not allowed here"), at);
                     m_pos += 2;
-                    return {std::move(list), Closer::NewRow};
+                    return {std::move(list), Closer::newRow};
                 }
                 if (lookingAtCommand("limits") || lookingAtCommand("nolimits")) {
                     const bool limits = lookingAtCommand("limits");
@@ -223,7 +223,7 @@ private:
         }
         if (!op)
             fail(QStringLiteral("\\limits and \\nolimits must follow an operator"), at);
-        op->limits = limits ? LimitsMode::Always : LimitsMode::Never;
+        op->limits = limits ? LimitsMode::always : LimitsMode::never;
     }
 
     static bool isPrime(const Node& node) {
@@ -252,8 +252,7 @@ private:
             if (!scripts->sup)
                 scripts->sup.emplace();
             while (!atEnd() && peek() == '\'') {
-                scripts->sup->emplace_back(
-                    SymbolNode{0x2032, AtomClass::Ord, FontVariant::Default});
+                scripts->sup->emplace_back(SymbolNode{0x2032, AtomClass::ord, FontVariant::normal});
                 ++m_pos;
             }
             return;
@@ -288,7 +287,7 @@ private:
             fail(QStringLiteral("Missing %1").arg(what), ownerAt);
         if (c == '{') {
             ++m_pos;
-            return parseList(ListMode::Group, at).first;
+            return parseList(ListMode::group, at).first;
         }
         Level level(*this, at);
         MathList list;
@@ -307,7 +306,7 @@ private:
             return parseCommand(at);
         if (c == '{') {
             ++m_pos;
-            return GroupNode{parseList(ListMode::Group, at).first, std::nullopt};
+            return GroupNode{parseList(ListMode::group, at).first, std::nullopt};
         }
         if (c == 0xFFFFFFFF)
             fail(QStringLiteral("Invalid character"), at);
@@ -319,7 +318,7 @@ private:
         AtomClass atomClass = characterClass(c);
         if (c == ',' && !list.empty() && isDigitNode(list.back()) && !atEnd() && peek() >= '0' &&
             peek() <= '9')
-            atomClass = AtomClass::Ord; // a decimal comma takes no space after it
+            atomClass = AtomClass::ord; // a decimal comma takes no space after it
         return SymbolNode{typedCharacter(c), atomClass, m_variant};
     }
 
@@ -339,7 +338,7 @@ private:
         if (const auto function = functionCommand(name)) {
             OperatorNode op{0, {}, function->limits};
             for (const char* p = function->name; *p; ++p)
-                op.name.emplace_back(SymbolNode{char32_t(*p), AtomClass::Ord, FontVariant::Roman});
+                op.name.emplace_back(SymbolNode{char32_t(*p), AtomClass::ord, FontVariant::roman});
             return op;
         }
         if (const auto accent = accentCommand(name))
@@ -355,9 +354,9 @@ private:
             name == QLatin1String("tfrac")) {
             FractionNode fraction;
             if (name == QLatin1String("dfrac"))
-                fraction.style = StyleLevel::Display;
+                fraction.style = StyleLevel::display;
             else if (name == QLatin1String("tfrac"))
-                fraction.style = StyleLevel::Text;
+                fraction.style = StyleLevel::text;
             fraction.numerator = parseArgument(QStringLiteral("numerator for \\") + name, at);
             fraction.denominator = parseArgument(QStringLiteral("denominator for \\") + name, at);
             return fraction;
@@ -384,20 +383,20 @@ private:
         skipSpaces();
         if (!atEnd() && peek() == '[') {
             const int open = m_pos++;
-            radical.index = parseList(ListMode::Bracket, open).first;
+            radical.index = parseList(ListMode::bracket, open).first;
         }
         radical.radicand = parseArgument(QStringLiteral("argument for \\sqrt"), at);
         return radical;
     }
 
     OperatorNode parseOperatorName(int at) {
-        OperatorNode op{0, {}, LimitsMode::Never};
+        OperatorNode op{0, {}, LimitsMode::never};
         if (!atEnd() && peek() == '*') {
             ++m_pos;
-            op.limits = LimitsMode::DisplayOnly;
+            op.limits = LimitsMode::displayOnly;
         }
         const FontVariant saved = m_variant;
-        m_variant = FontVariant::Roman;
+        m_variant = FontVariant::roman;
         op.name = parseArgument(QStringLiteral("argument for \\operatorname"), at);
         m_variant = saved;
         return op;
@@ -425,7 +424,7 @@ private:
     DelimitedNode parseDelimited(int at) {
         DelimitedNode node;
         node.left = readDelimiter(QStringLiteral("left"), at);
-        node.body = parseList(ListMode::Right, at).first;
+        node.body = parseList(ListMode::right, at).first;
         const int rightAt = m_pos;
         readCommandName(); // \right
         node.right = readDelimiter(QStringLiteral("right"), rightAt);
@@ -446,16 +445,16 @@ private:
     }
 
     BigDelimiterNode parseBigDelimiter(const QString& name, int size, int at) {
-        AtomClass atomClass = AtomClass::Ord;
+        AtomClass atomClass = AtomClass::ord;
         switch (name.back().unicode()) {
         case 'l':
-            atomClass = AtomClass::Open;
+            atomClass = AtomClass::open;
             break;
         case 'r':
-            atomClass = AtomClass::Close;
+            atomClass = AtomClass::close;
             break;
         case 'm':
-            atomClass = AtomClass::Rel;
+            atomClass = AtomClass::rel;
             break;
         default:
             break;
@@ -580,15 +579,15 @@ private:
         ArrayNode array{*kind, {}, {}};
         std::vector<MathList> row;
         for (;;) {
-            auto [cell, closer] = parseList(ListMode::Cell, at);
-            if (*kind == ArrayKind::Aligned && row.size() % 2 == 1)
+            auto [cell, closer] = parseList(ListMode::cell, at);
+            if (*kind == ArrayKind::aligned && row.size() % 2 == 1)
                 cell.insert(cell.begin(), GroupNode{}); // so "&=" spaces the relation
             row.push_back(std::move(cell));
-            if (closer == Closer::Ampersand)
+            if (closer == Closer::ampersand)
                 continue;
             array.rows.push_back(std::move(row));
             row.clear();
-            if (closer == Closer::NewRow) {
+            if (closer == Closer::newRow) {
                 array.rowGapsEm.push_back(readRowGap());
                 continue;
             }
@@ -616,7 +615,7 @@ private:
     const QString& m_s;
     int m_pos = 0;
     int m_depth = -1; // the top list is at depth 0
-    FontVariant m_variant = FontVariant::Default;
+    FontVariant m_variant = FontVariant::normal;
 };
 
 } // namespace

@@ -18,97 +18,97 @@ struct SymbolEntry {
 // clang-format off
 const SymbolEntry kSymbols[] = {
     // Greek
-    {"alpha", 0x3B1, A::Ord}, {"beta", 0x3B2, A::Ord}, {"gamma", 0x3B3, A::Ord},
-    {"delta", 0x3B4, A::Ord}, {"epsilon", 0x3F5, A::Ord}, {"varepsilon", 0x3B5, A::Ord},
-    {"zeta", 0x3B6, A::Ord}, {"eta", 0x3B7, A::Ord}, {"theta", 0x3B8, A::Ord},
-    {"vartheta", 0x3D1, A::Ord}, {"iota", 0x3B9, A::Ord}, {"kappa", 0x3BA, A::Ord},
-    {"lambda", 0x3BB, A::Ord}, {"mu", 0x3BC, A::Ord}, {"nu", 0x3BD, A::Ord},
-    {"xi", 0x3BE, A::Ord}, {"omicron", 0x3BF, A::Ord}, {"pi", 0x3C0, A::Ord},
-    {"varpi", 0x3D6, A::Ord}, {"rho", 0x3C1, A::Ord}, {"varrho", 0x3F1, A::Ord},
-    {"sigma", 0x3C3, A::Ord}, {"varsigma", 0x3C2, A::Ord}, {"tau", 0x3C4, A::Ord},
-    {"upsilon", 0x3C5, A::Ord}, {"phi", 0x3D5, A::Ord}, {"varphi", 0x3C6, A::Ord},
-    {"chi", 0x3C7, A::Ord}, {"psi", 0x3C8, A::Ord}, {"omega", 0x3C9, A::Ord},
-    {"Gamma", 0x393, A::Ord}, {"Delta", 0x394, A::Ord}, {"Theta", 0x398, A::Ord},
-    {"Lambda", 0x39B, A::Ord}, {"Xi", 0x39E, A::Ord}, {"Pi", 0x3A0, A::Ord},
-    {"Sigma", 0x3A3, A::Ord}, {"Upsilon", 0x3A5, A::Ord}, {"Phi", 0x3A6, A::Ord},
-    {"Psi", 0x3A8, A::Ord}, {"Omega", 0x3A9, A::Ord},
+    {"alpha", 0x3B1, A::ord}, {"beta", 0x3B2, A::ord}, {"gamma", 0x3B3, A::ord},
+    {"delta", 0x3B4, A::ord}, {"epsilon", 0x3F5, A::ord}, {"varepsilon", 0x3B5, A::ord},
+    {"zeta", 0x3B6, A::ord}, {"eta", 0x3B7, A::ord}, {"theta", 0x3B8, A::ord},
+    {"vartheta", 0x3D1, A::ord}, {"iota", 0x3B9, A::ord}, {"kappa", 0x3BA, A::ord},
+    {"lambda", 0x3BB, A::ord}, {"mu", 0x3BC, A::ord}, {"nu", 0x3BD, A::ord},
+    {"xi", 0x3BE, A::ord}, {"omicron", 0x3BF, A::ord}, {"pi", 0x3C0, A::ord},
+    {"varpi", 0x3D6, A::ord}, {"rho", 0x3C1, A::ord}, {"varrho", 0x3F1, A::ord},
+    {"sigma", 0x3C3, A::ord}, {"varsigma", 0x3C2, A::ord}, {"tau", 0x3C4, A::ord},
+    {"upsilon", 0x3C5, A::ord}, {"phi", 0x3D5, A::ord}, {"varphi", 0x3C6, A::ord},
+    {"chi", 0x3C7, A::ord}, {"psi", 0x3C8, A::ord}, {"omega", 0x3C9, A::ord},
+    {"Gamma", 0x393, A::ord}, {"Delta", 0x394, A::ord}, {"Theta", 0x398, A::ord},
+    {"Lambda", 0x39B, A::ord}, {"Xi", 0x39E, A::ord}, {"Pi", 0x3A0, A::ord},
+    {"Sigma", 0x3A3, A::ord}, {"Upsilon", 0x3A5, A::ord}, {"Phi", 0x3A6, A::ord},
+    {"Psi", 0x3A8, A::ord}, {"Omega", 0x3A9, A::ord},
     // binary operators
-    {"pm", 0xB1, A::Bin}, {"mp", 0x2213, A::Bin}, {"times", 0xD7, A::Bin},
-    {"div", 0xF7, A::Bin}, {"cdot", 0x22C5, A::Bin}, {"ast", 0x2217, A::Bin},
-    {"star", 0x22C6, A::Bin}, {"circ", 0x2218, A::Bin}, {"bullet", 0x2219, A::Bin},
-    {"cap", 0x2229, A::Bin}, {"cup", 0x222A, A::Bin}, {"wedge", 0x2227, A::Bin},
-    {"land", 0x2227, A::Bin}, {"vee", 0x2228, A::Bin}, {"lor", 0x2228, A::Bin},
-    {"oplus", 0x2295, A::Bin}, {"ominus", 0x2296, A::Bin}, {"otimes", 0x2297, A::Bin},
-    {"setminus", 0x2216, A::Bin},
+    {"pm", 0xB1, A::bin}, {"mp", 0x2213, A::bin}, {"times", 0xD7, A::bin},
+    {"div", 0xF7, A::bin}, {"cdot", 0x22C5, A::bin}, {"ast", 0x2217, A::bin},
+    {"star", 0x22C6, A::bin}, {"circ", 0x2218, A::bin}, {"bullet", 0x2219, A::bin},
+    {"cap", 0x2229, A::bin}, {"cup", 0x222A, A::bin}, {"wedge", 0x2227, A::bin},
+    {"land", 0x2227, A::bin}, {"vee", 0x2228, A::bin}, {"lor", 0x2228, A::bin},
+    {"oplus", 0x2295, A::bin}, {"ominus", 0x2296, A::bin}, {"otimes", 0x2297, A::bin},
+    {"setminus", 0x2216, A::bin},
     // relations and arrows
-    {"approx", 0x2248, A::Rel}, {"neq", 0x2260, A::Rel}, {"ne", 0x2260, A::Rel},
-    {"leq", 0x2264, A::Rel}, {"le", 0x2264, A::Rel}, {"geq", 0x2265, A::Rel},
-    {"ge", 0x2265, A::Rel}, {"lt", 0x3C, A::Rel}, {"gt", 0x3E, A::Rel},
-    {"leqslant", 0x2A7D, A::Rel}, {"geqslant", 0x2A7E, A::Rel},
-    {"equiv", 0x2261, A::Rel}, {"sim", 0x223C, A::Rel}, {"simeq", 0x2243, A::Rel},
-    {"cong", 0x2245, A::Rel}, {"doteq", 0x2250, A::Rel}, {"propto", 0x221D, A::Rel},
-    {"ll", 0x226A, A::Rel}, {"gg", 0x226B, A::Rel},
-    {"to", 0x2192, A::Rel}, {"rightarrow", 0x2192, A::Rel}, {"gets", 0x2190, A::Rel},
-    {"leftarrow", 0x2190, A::Rel}, {"leftrightarrow", 0x2194, A::Rel},
-    {"Rightarrow", 0x21D2, A::Rel}, {"Leftarrow", 0x21D0, A::Rel},
-    {"Leftrightarrow", 0x21D4, A::Rel}, {"longrightarrow", 0x27F6, A::Rel},
-    {"longleftarrow", 0x27F5, A::Rel}, {"longleftrightarrow", 0x27F7, A::Rel},
-    {"Longrightarrow", 0x27F9, A::Rel}, {"Longleftrightarrow", 0x27FA, A::Rel},
-    {"implies", 0x27F9, A::Rel}, {"iff", 0x27FA, A::Rel},
-    {"rightleftharpoons", 0x21CC, A::Rel}, {"leftrightharpoons", 0x21CB, A::Rel},
-    {"rightleftarrows", 0x21C4, A::Rel}, {"mapsto", 0x21A6, A::Rel},
-    {"uparrow", 0x2191, A::Rel}, {"downarrow", 0x2193, A::Rel},
-    {"in", 0x2208, A::Rel}, {"notin", 0x2209, A::Rel}, {"ni", 0x220B, A::Rel},
-    {"subset", 0x2282, A::Rel}, {"supset", 0x2283, A::Rel},
-    {"subseteq", 0x2286, A::Rel}, {"supseteq", 0x2287, A::Rel},
-    {"parallel", 0x2225, A::Rel}, {"perp", 0x22A5, A::Rel}, {"mid", 0x2223, A::Rel},
+    {"approx", 0x2248, A::rel}, {"neq", 0x2260, A::rel}, {"ne", 0x2260, A::rel},
+    {"leq", 0x2264, A::rel}, {"le", 0x2264, A::rel}, {"geq", 0x2265, A::rel},
+    {"ge", 0x2265, A::rel}, {"lt", 0x3C, A::rel}, {"gt", 0x3E, A::rel},
+    {"leqslant", 0x2A7D, A::rel}, {"geqslant", 0x2A7E, A::rel},
+    {"equiv", 0x2261, A::rel}, {"sim", 0x223C, A::rel}, {"simeq", 0x2243, A::rel},
+    {"cong", 0x2245, A::rel}, {"doteq", 0x2250, A::rel}, {"propto", 0x221D, A::rel},
+    {"ll", 0x226A, A::rel}, {"gg", 0x226B, A::rel},
+    {"to", 0x2192, A::rel}, {"rightarrow", 0x2192, A::rel}, {"gets", 0x2190, A::rel},
+    {"leftarrow", 0x2190, A::rel}, {"leftrightarrow", 0x2194, A::rel},
+    {"Rightarrow", 0x21D2, A::rel}, {"Leftarrow", 0x21D0, A::rel},
+    {"Leftrightarrow", 0x21D4, A::rel}, {"longrightarrow", 0x27F6, A::rel},
+    {"longleftarrow", 0x27F5, A::rel}, {"longleftrightarrow", 0x27F7, A::rel},
+    {"Longrightarrow", 0x27F9, A::rel}, {"Longleftrightarrow", 0x27FA, A::rel},
+    {"implies", 0x27F9, A::rel}, {"iff", 0x27FA, A::rel},
+    {"rightleftharpoons", 0x21CC, A::rel}, {"leftrightharpoons", 0x21CB, A::rel},
+    {"rightleftarrows", 0x21C4, A::rel}, {"mapsto", 0x21A6, A::rel},
+    {"uparrow", 0x2191, A::rel}, {"downarrow", 0x2193, A::rel},
+    {"in", 0x2208, A::rel}, {"notin", 0x2209, A::rel}, {"ni", 0x220B, A::rel},
+    {"subset", 0x2282, A::rel}, {"supset", 0x2283, A::rel},
+    {"subseteq", 0x2286, A::rel}, {"supseteq", 0x2287, A::rel},
+    {"parallel", 0x2225, A::rel}, {"perp", 0x22A5, A::rel}, {"mid", 0x2223, A::rel},
     // ordinary symbols
-    {"infty", 0x221E, A::Ord}, {"partial", 0x2202, A::Ord}, {"nabla", 0x2207, A::Ord},
-    {"degree", 0xB0, A::Ord}, {"prime", 0x2032, A::Ord}, {"ell", 0x2113, A::Ord},
-    {"hbar", 0x210F, A::Ord}, {"angle", 0x2220, A::Ord}, {"triangle", 0x25B3, A::Ord},
-    {"forall", 0x2200, A::Ord}, {"exists", 0x2203, A::Ord}, {"emptyset", 0x2205, A::Ord},
-    {"varnothing", 0x2205, A::Ord}, {"neg", 0xAC, A::Ord}, {"lnot", 0xAC, A::Ord},
-    {"aleph", 0x2135, A::Ord}, {"bot", 0x22A5, A::Ord}, {"top", 0x22A4, A::Ord},
-    {"%", 0x25, A::Ord}, {"$", 0x24, A::Ord}, {"#", 0x23, A::Ord}, {"&", 0x26, A::Ord},
-    {"_", 0x5F, A::Ord}, {"{", 0x7B, A::Open}, {"}", 0x7D, A::Close},
-    {"lbrace", 0x7B, A::Open}, {"rbrace", 0x7D, A::Close},
-    {"langle", 0x27E8, A::Open}, {"rangle", 0x27E9, A::Close},
-    {"lfloor", 0x230A, A::Open}, {"rfloor", 0x230B, A::Close},
-    {"lceil", 0x2308, A::Open}, {"rceil", 0x2309, A::Close},
-    {"vert", 0x7C, A::Ord}, {"|", 0x2016, A::Ord}, {"Vert", 0x2016, A::Ord},
-    {"lvert", 0x7C, A::Open}, {"rvert", 0x7C, A::Close},
-    {"lVert", 0x2016, A::Open}, {"rVert", 0x2016, A::Close},
-    {"backslash", 0x5C, A::Ord},
-    {"ldots", 0x2026, A::Inner}, {"dots", 0x2026, A::Inner}, {"cdots", 0x22EF, A::Inner},
-    {"vdots", 0x22EE, A::Ord}, {"ddots", 0x22F1, A::Inner}, {"colon", 0x3A, A::Punct},
+    {"infty", 0x221E, A::ord}, {"partial", 0x2202, A::ord}, {"nabla", 0x2207, A::ord},
+    {"degree", 0xB0, A::ord}, {"prime", 0x2032, A::ord}, {"ell", 0x2113, A::ord},
+    {"hbar", 0x210F, A::ord}, {"angle", 0x2220, A::ord}, {"triangle", 0x25B3, A::ord},
+    {"forall", 0x2200, A::ord}, {"exists", 0x2203, A::ord}, {"emptyset", 0x2205, A::ord},
+    {"varnothing", 0x2205, A::ord}, {"neg", 0xAC, A::ord}, {"lnot", 0xAC, A::ord},
+    {"aleph", 0x2135, A::ord}, {"bot", 0x22A5, A::ord}, {"top", 0x22A4, A::ord},
+    {"%", 0x25, A::ord}, {"$", 0x24, A::ord}, {"#", 0x23, A::ord}, {"&", 0x26, A::ord},
+    {"_", 0x5F, A::ord}, {"{", 0x7B, A::open}, {"}", 0x7D, A::close},
+    {"lbrace", 0x7B, A::open}, {"rbrace", 0x7D, A::close},
+    {"langle", 0x27E8, A::open}, {"rangle", 0x27E9, A::close},
+    {"lfloor", 0x230A, A::open}, {"rfloor", 0x230B, A::close},
+    {"lceil", 0x2308, A::open}, {"rceil", 0x2309, A::close},
+    {"vert", 0x7C, A::ord}, {"|", 0x2016, A::ord}, {"Vert", 0x2016, A::ord},
+    {"lvert", 0x7C, A::open}, {"rvert", 0x7C, A::close},
+    {"lVert", 0x2016, A::open}, {"rVert", 0x2016, A::close},
+    {"backslash", 0x5C, A::ord},
+    {"ldots", 0x2026, A::inner}, {"dots", 0x2026, A::inner}, {"cdots", 0x22EF, A::inner},
+    {"vdots", 0x22EE, A::ord}, {"ddots", 0x22F1, A::inner}, {"colon", 0x3A, A::punct},
 };
 
-const BigOperatorInfo kSum{0x2211, LimitsMode::DisplayOnly};
+const BigOperatorInfo kSum{0x2211, LimitsMode::displayOnly};
 const struct { const char* name; BigOperatorInfo info; } kBigOperators[] = {
-    {"sum", kSum}, {"prod", {0x220F, LimitsMode::DisplayOnly}},
-    {"coprod", {0x2210, LimitsMode::DisplayOnly}}, {"bigcup", {0x22C3, LimitsMode::DisplayOnly}},
-    {"bigcap", {0x22C2, LimitsMode::DisplayOnly}}, {"bigoplus", {0x2A01, LimitsMode::DisplayOnly}},
-    {"bigotimes", {0x2A02, LimitsMode::DisplayOnly}},
-    {"int", {0x222B, LimitsMode::Never}}, {"iint", {0x222C, LimitsMode::Never}},
-    {"iiint", {0x222D, LimitsMode::Never}}, {"oint", {0x222E, LimitsMode::Never}},
+    {"sum", kSum}, {"prod", {0x220F, LimitsMode::displayOnly}},
+    {"coprod", {0x2210, LimitsMode::displayOnly}}, {"bigcup", {0x22C3, LimitsMode::displayOnly}},
+    {"bigcap", {0x22C2, LimitsMode::displayOnly}}, {"bigoplus", {0x2A01, LimitsMode::displayOnly}},
+    {"bigotimes", {0x2A02, LimitsMode::displayOnly}},
+    {"int", {0x222B, LimitsMode::never}}, {"iint", {0x222C, LimitsMode::never}},
+    {"iiint", {0x222D, LimitsMode::never}}, {"oint", {0x222E, LimitsMode::never}},
 };
 
 const FunctionInfo kFunctions[] = {
     {"sin"}, {"cos"}, {"tan"}, {"cot"}, {"sec"}, {"csc"}, {"arcsin"}, {"arccos"}, {"arctan"},
     {"sinh"}, {"cosh"}, {"tanh"}, {"coth"}, {"ln"}, {"log"}, {"lg"}, {"exp"}, {"dim"},
     {"ker"}, {"arg"}, {"deg"}, {"hom"},
-    {"lim", LimitsMode::DisplayOnly}, {"max", LimitsMode::DisplayOnly},
-    {"min", LimitsMode::DisplayOnly}, {"sup", LimitsMode::DisplayOnly},
-    {"inf", LimitsMode::DisplayOnly}, {"det", LimitsMode::DisplayOnly},
-    {"gcd", LimitsMode::DisplayOnly}, {"Pr", LimitsMode::DisplayOnly},
+    {"lim", LimitsMode::displayOnly}, {"max", LimitsMode::displayOnly},
+    {"min", LimitsMode::displayOnly}, {"sup", LimitsMode::displayOnly},
+    {"inf", LimitsMode::displayOnly}, {"det", LimitsMode::displayOnly},
+    {"gcd", LimitsMode::displayOnly}, {"Pr", LimitsMode::displayOnly},
 };
 
 const struct { const char* name; AccentKind kind; } kAccents[] = {
-    {"vec", AccentKind::Vec}, {"hat", AccentKind::Hat}, {"widehat", AccentKind::WideHat},
-    {"bar", AccentKind::Bar}, {"dot", AccentKind::Dot}, {"ddot", AccentKind::Ddot},
-    {"tilde", AccentKind::Tilde}, {"widetilde", AccentKind::WideTilde},
-    {"overrightarrow", AccentKind::OverRightArrow}, {"overleftarrow", AccentKind::OverLeftArrow},
-    {"overline", AccentKind::Overline}, {"underline", AccentKind::Underline},
+    {"vec", AccentKind::vec}, {"hat", AccentKind::hat}, {"widehat", AccentKind::wideHat},
+    {"bar", AccentKind::bar}, {"dot", AccentKind::dot}, {"ddot", AccentKind::ddot},
+    {"tilde", AccentKind::tilde}, {"widetilde", AccentKind::wideTilde},
+    {"overrightarrow", AccentKind::overRightArrow}, {"overleftarrow", AccentKind::overLeftArrow},
+    {"overline", AccentKind::overline}, {"underline", AccentKind::underline},
 };
 
 const struct { const char* name; double mu; } kSpaces[] = {
@@ -118,22 +118,22 @@ const struct { const char* name; double mu; } kSpaces[] = {
 };
 
 const struct { const char* name; FontVariant variant; } kFonts[] = {
-    {"mathrm", FontVariant::Roman}, {"mathbf", FontVariant::Bold},
-    {"mathit", FontVariant::Italic}, {"mathbb", FontVariant::DoubleStruck},
-    {"mathcal", FontVariant::Calligraphic},
+    {"mathrm", FontVariant::roman}, {"mathbf", FontVariant::bold},
+    {"mathit", FontVariant::italic}, {"mathbb", FontVariant::doubleStruck},
+    {"mathcal", FontVariant::calligraphic},
 };
 
 const struct { const char* name; StyleLevel level; } kStyles[] = {
-    {"displaystyle", StyleLevel::Display}, {"textstyle", StyleLevel::Text},
-    {"scriptstyle", StyleLevel::Script}, {"scriptscriptstyle", StyleLevel::ScriptScript},
+    {"displaystyle", StyleLevel::display}, {"textstyle", StyleLevel::text},
+    {"scriptstyle", StyleLevel::script}, {"scriptscriptstyle", StyleLevel::scriptScript},
 };
 
 const struct { const char* name; ArrayKind kind; } kEnvironments[] = {
-    {"matrix", ArrayKind::Matrix}, {"pmatrix", ArrayKind::PMatrix},
-    {"bmatrix", ArrayKind::BMatrix}, {"Bmatrix", ArrayKind::BraceMatrix},
-    {"vmatrix", ArrayKind::VMatrix}, {"Vmatrix", ArrayKind::DoubleVMatrix},
-    {"cases", ArrayKind::Cases}, {"aligned", ArrayKind::Aligned},
-    {"gathered", ArrayKind::Gathered},
+    {"matrix", ArrayKind::matrix}, {"pmatrix", ArrayKind::pMatrix},
+    {"bmatrix", ArrayKind::bMatrix}, {"Bmatrix", ArrayKind::braceMatrix},
+    {"vmatrix", ArrayKind::vMatrix}, {"Vmatrix", ArrayKind::doubleVMatrix},
+    {"cases", ArrayKind::cases}, {"aligned", ArrayKind::aligned},
+    {"gathered", ArrayKind::gathered},
 };
 
 const struct { const char* name; char32_t codePoint; } kDelimiters[] = {
@@ -171,11 +171,11 @@ const QHash<char32_t, AtomClass>& typedClasses() {
         const struct {
             char32_t c;
             AtomClass a;
-        } ascii[] = {{'+', A::Bin},   {'-', A::Bin},   {'*', A::Bin},   {'=', A::Rel},
-                     {'<', A::Rel},   {'>', A::Rel},   {':', A::Rel},   {'(', A::Open},
-                     {'[', A::Open},  {')', A::Close}, {']', A::Close}, {'!', A::Close},
-                     {'?', A::Close}, {',', A::Punct}, {';', A::Punct}, {0x2212, A::Bin},
-                     {0xB7, A::Bin},  {0x2022, A::Bin}};
+        } ascii[] = {{'+', A::bin},   {'-', A::bin},   {'*', A::bin},   {'=', A::rel},
+                     {'<', A::rel},   {'>', A::rel},   {':', A::rel},   {'(', A::open},
+                     {'[', A::open},  {')', A::close}, {']', A::close}, {'!', A::close},
+                     {'?', A::close}, {',', A::punct}, {';', A::punct}, {0x2212, A::bin},
+                     {0xB7, A::bin},  {0x2022, A::bin}};
         for (const auto& e : ascii)
             t.insert(e.c, e.a);
         return t;
@@ -300,7 +300,7 @@ std::optional<SymbolInfo> symbolCommand(QStringView name) {
 }
 
 AtomClass characterClass(char32_t codePoint) {
-    return typedClasses().value(codePoint, AtomClass::Ord);
+    return typedClasses().value(codePoint, AtomClass::ord);
 }
 
 char32_t typedCharacter(char32_t codePoint) {
@@ -384,9 +384,9 @@ std::optional<char32_t> delimiterCharacter(char32_t c) {
 bool isItalicInVariant(char32_t c, FontVariant variant) {
     const bool latin = inRange(c, 'A', 'Z') || inRange(c, 'a', 'z');
     switch (variant) {
-    case FontVariant::Default:
+    case FontVariant::normal:
         return latin || (isLowerGreek(c) && c != 0x2202);
-    case FontVariant::Italic:
+    case FontVariant::italic:
         return latin || isLowerGreek(c) || isUpperGreek(c);
     default:
         return false;
@@ -395,16 +395,16 @@ bool isItalicInVariant(char32_t c, FontVariant variant) {
 
 char32_t styledCodePoint(char32_t c, FontVariant variant) {
     switch (variant) {
-    case FontVariant::Default:
-    case FontVariant::Italic:
+    case FontVariant::normal:
+    case FontVariant::italic:
         return isItalicInVariant(c, variant) ? italic(c) : c;
-    case FontVariant::Roman:
+    case FontVariant::roman:
         return c;
-    case FontVariant::Bold:
+    case FontVariant::bold:
         return alphanumeric(c, 0x1D400, 0x1D41A, 0x1D7CE, 0x1D6A8, 0x1D6C2);
-    case FontVariant::DoubleStruck:
+    case FontVariant::doubleStruck:
         return doubleStruck(c);
-    case FontVariant::Calligraphic:
+    case FontVariant::calligraphic:
         return calligraphic(c);
     }
     return c;

@@ -11,17 +11,17 @@ namespace orva::math {
 
 struct SymbolInfo {
     char32_t codePoint = 0;
-    AtomClass atomClass = AtomClass::Ord;
+    AtomClass atomClass = AtomClass::ord;
 };
 
 struct BigOperatorInfo {
     char32_t codePoint = 0;
-    LimitsMode limits = LimitsMode::Never;
+    LimitsMode limits = LimitsMode::never;
 };
 
 struct FunctionInfo {
     const char* name = nullptr; // as printed
-    LimitsMode limits = LimitsMode::Never;
+    LimitsMode limits = LimitsMode::never;
 };
 
 // Commands that stand for one symbol (\alpha, \times, \to, \{ ...).

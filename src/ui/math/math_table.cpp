@@ -172,11 +172,11 @@ MathTable MathTable::parse(const QByteArray& data) {
     constexpr int kConstantBytes = 4 * 2 + 51 * kValueRecord + 2;
     if (constants < 0 || !r.has(constants, kConstantBytes))
         return t;
-    for (int i = 0; i < int(MathConstant::Count); ++i) {
+    for (int i = 0; i < int(MathConstant::count); ++i) {
         qsizetype at;
         if (i < 4)
             at = constants + i * 2;
-        else if (i < int(MathConstant::RadicalDegreeBottomRaisePercent))
+        else if (i < int(MathConstant::radicalDegreeBottomRaisePercent))
             at = constants + 8 + (i - 4) * kValueRecord;
         else
             at = constants + 8 + 51 * kValueRecord;

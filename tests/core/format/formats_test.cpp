@@ -2,7 +2,7 @@
 #include "core/format/arabic_date.h"
 #include "core/format/input_formatters.h"
 #include "core/format/numbers.h"
-#include "core/format/relative_time.h"
+#include "l10n/relative_time.h"
 #include "l10n/tr.h"
 #include "support/test_support.h"
 
@@ -12,6 +12,8 @@
 #include <limits>
 
 using namespace orva::core;
+using orva::l10n::ArabicRelativeTime;
+using orva::l10n::relativeTime;
 using namespace std::chrono_literals;
 
 namespace {

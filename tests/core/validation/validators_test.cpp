@@ -1,5 +1,6 @@
 #include "core/validation/validators.h"
 #include "l10n/tr.h"
+#include "l10n/validators.h"
 
 #include <gtest/gtest.h>
 
@@ -62,7 +63,7 @@ TEST(Validators, MatchesReadsTheOtherFieldAtValidationTime) {
 }
 
 TEST(Validators, FieldGivesTheLocalisedMessage) {
-    const FieldValidator email = Validators::field(&Validators::email);
+    const FieldValidator email = orva::l10n::Validators::field(&Validators::email);
     EXPECT_EQ(email(QStringLiteral("a@b.dz")), std::nullopt);
     EXPECT_EQ(email(QStringLiteral("a@b")), u(u"أدخل بريدًا إلكترونيًا صحيحًا"));
     orva::l10n::ScopedLanguage en(u"en");

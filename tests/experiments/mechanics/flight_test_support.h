@@ -2,7 +2,7 @@
 // Drives the projectile and satellite experiments the way the lab clock does.
 
 #include "core/json/json.h"
-#include "lab3d/experiments/lab_experiment.h"
+#include "lab3d/experiments/kit/lab_experiment.h"
 
 #include <QStringList>
 

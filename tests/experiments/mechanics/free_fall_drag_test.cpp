@@ -1,4 +1,4 @@
-#include "lab3d/experiments/mechanics/free_fall_drag.h"
+#include "lab3d/experiments/mechanics/free_fall_drag_model.h"
 
 #include "lab3d/experiments/kit/lab_format.h"
 

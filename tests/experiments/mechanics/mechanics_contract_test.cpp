@@ -2,7 +2,7 @@
 // entries, which parameters restart or rebuild, steps after the finish and the cover pre-roll.
 
 #include "lab3d/engine/scene.h"
-#include "lab3d/experiments/registry.h"
+#include "lab3d/experiments/kit/registry.h"
 
 #include "mechanics_test_support.h"
 

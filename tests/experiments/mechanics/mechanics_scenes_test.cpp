@@ -6,9 +6,9 @@
 #include "lab3d/engine/overlays.h"
 #include "lab3d/engine/scene.h"
 #include "lab3d/experiments/kit/lab_format.h"
-#include "lab3d/experiments/mechanics/free_fall_drag.h"
-#include "lab3d/experiments/mechanics/simple_pendulum.h"
-#include "lab3d/experiments/mechanics/spring_oscillator.h"
+#include "lab3d/experiments/mechanics/free_fall_drag_model.h"
+#include "lab3d/experiments/mechanics/simple_pendulum_model.h"
+#include "lab3d/experiments/mechanics/spring_oscillator_model.h"
 
 #include "../../lab3d/lab3d_test_support.h"
 #include "mechanics_test_support.h"

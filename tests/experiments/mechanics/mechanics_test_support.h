@@ -2,7 +2,7 @@
 // Runs an experiment the way the lab clock does and records when each event was raised.
 
 #include "core/json/json.h"
-#include "lab3d/experiments/lab_experiment.h"
+#include "lab3d/experiments/kit/lab_experiment.h"
 
 #include <QStringList>
 

@@ -1,4 +1,4 @@
-#include "lab3d/experiments/mechanics/projectile_motion.h"
+#include "lab3d/experiments/mechanics/projectile_motion_model.h"
 
 #include "core/json/json.h"
 #include "lab3d/experiments/kit/solvers.h"

@@ -1,4 +1,4 @@
-#include "lab3d/experiments/mechanics/satellite_orbit.h"
+#include "lab3d/experiments/mechanics/satellite_orbit_model.h"
 
 #include "core/json/json.h"
 

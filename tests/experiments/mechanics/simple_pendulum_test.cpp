@@ -1,4 +1,4 @@
-#include "lab3d/experiments/mechanics/simple_pendulum.h"
+#include "lab3d/experiments/mechanics/simple_pendulum_model.h"
 
 #include "lab3d/experiments/kit/lab_format.h"
 

@@ -1,4 +1,4 @@
-#include "lab3d/experiments/mechanics/spring_oscillator.h"
+#include "lab3d/experiments/mechanics/spring_oscillator_model.h"
 
 #include "mechanics_test_support.h"
 

@@ -84,7 +84,7 @@ struct QuizSessionTest : ::testing::Test {
                     })},
             &clock);
         listening = container->listen(quizSessionProvider(launch), [](const auto&) {});
-        session = &container->read(quizSessionProvider(launch).notifier());
+        session = container->notifierHandle(quizSessionProvider(launch)).get(); // kept: listened
         return *session;
     }
     const QuizSessionState& state() const {

@@ -174,7 +174,7 @@ QCoro::Task<QuizSessionState> QuizSessionController::build(state::Ref& ref) {
     m_retryCount = 0;
     ref.onDispose([this] { dispose(); });
 
-    m_container = &ref.container();
+    m_container = ref.container().handle();
     core::TimeSource* clock = ref.read(providers::clockProvider);
     if (!m_timers || clock != m_clock)
         m_timers = std::make_unique<Timers>(*clock);
@@ -538,8 +538,8 @@ QCoro::Task<SubmitOutcome> QuizSessionController::submit(bool automatic) {
                 qDebug() << "[quiz] draft not deleted:" << e.what();
             }
         }
-        if (m_invalidate)
-            m_invalidate(*m_container, m_launch.source == QuizSource::daily, taken.paper.unitId);
+        if (state::ProviderContainer* container = m_container.get(); container && m_invalidate)
+            m_invalidate(*container, m_launch.source == QuizSource::daily, taken.paper.unitId);
         if (!alive(token))
             co_return SubmitSucceeded{};
         if (const QuizSessionState* now = latest()) {

@@ -83,7 +83,7 @@ private:
     QCoro::Task<models::QuizAttemptResult> send(const QuizSessionState& taken);
 
     models::QuizLaunch m_launch;
-    state::ProviderContainer* m_container = nullptr;
+    state::ContainerHandle m_container; // outlives this session's provider, maybe not the graph
     core::TimeSource* m_clock = nullptr;
     std::shared_ptr<data::PhysicsApi> m_api;
     std::shared_ptr<QuizDraftStore> m_drafts;

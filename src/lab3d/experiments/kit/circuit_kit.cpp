@@ -2,8 +2,10 @@
 
 #include "lab3d/engine/helix_mesh.h"
 #include "lab3d/engine/mesh_builder.h"
+#include "lab3d/engine/scene.h"
 #include "lab3d/experiments/kit/kit_looks.h"
 #include "lab3d/experiments/kit/lab_format.h"
+#include "lab3d/experiments/kit/lab_kit.h"
 
 #include <algorithm>
 #include <cmath>
@@ -123,6 +125,16 @@ CircuitTimeUnit circuitTimeUnit(double tau) {
     return {1, QStringLiteral("s")};
 }
 
+LabParam circuitEmfParam() {
+    return LabParam{.key = QStringLiteral("emf"),
+                    .defaultValue = 6.0,
+                    .min = 1.0,
+                    .max = 12.0,
+                    .step = 0.5,
+                    .unit = QStringLiteral("V"),
+                    .decimals = 1};
+}
+
 CameraPreset circuitCameraPreset() {
     return {.target = {0, 0.3, 0},
             .yawDeg = -15,
@@ -137,6 +149,29 @@ CameraPreset circuitCameraPreset() {
             .maxDistanceFactor = 1.6,
             .panLimitFactor = 0.5,
             .autoRotateDegPerSec = 0};
+}
+
+QList<Vec3> CircuitWire::rounded() const {
+    return CircuitKit::roundCorners(points);
+}
+
+LcdMeter CircuitKit::bench(Scene3D& scene, MeshQuality quality, const Vec3& supplyAt) {
+    LabKit::floor(scene);
+    scene.root->add(board(quality));
+    LcdMeter supply = Furniture::powerSupply();
+    supply.place(supplyAt.x, supplyAt.y, supplyAt.z);
+    supply.attach(scene);
+    return supply;
+}
+
+void CircuitKit::addWires(Scene3D& scene, const QList<CircuitWire>& wires, MeshQuality quality) {
+    for (const CircuitWire& w : wires)
+        scene.root->add(wire(w.id, w.points, w.color, quality, w.radius));
+}
+
+CameraPreset circuitCoverCamera() {
+    const CameraPreset preset = circuitCameraPreset();
+    return preset.copyWith({.pitchDeg = 50, .distance = preset.distance * 0.85});
 }
 
 std::shared_ptr<Label3D> circuitLabel(const Vec3& anchor) {

@@ -9,11 +9,17 @@
 #include "lab3d/engine/mesh_quality.h"
 #include "lab3d/engine/scene_node.h"
 #include "lab3d/experiments/kit/circuit_parts.h"
+#include "lab3d/experiments/kit/furniture.h"
+#include "lab3d/experiments/kit/lab_param.h"
 
 #include <QList>
 #include <QString>
 
 #include <array>
+
+namespace orva::lab3d {
+class Scene3D;
+}
 
 namespace orva::experiments {
 
@@ -42,14 +48,41 @@ struct CircuitTimeUnit {
 // Milliseconds when ten time constants are under a second.
 CircuitTimeUnit circuitTimeUnit(double tau);
 
+// The source's e.m.f. of the circuit experiments: 1 to 12 V by 0.5 V, 6 V at first.
+LabParam circuitEmfParam();
+
 // The run camera shared by the circuit experiments.
 lab3d::CameraPreset circuitCameraPreset();
+// Their cover camera: the run camera from higher up and closer.
+lab3d::CameraPreset circuitCoverCamera();
 // A value label of a circuit view: chip style, 12 px, left to right, never occluded, empty.
 std::shared_ptr<lab3d::Label3D> circuitLabel(const lab3d::Vec3& anchor);
+
+// A lead on a circuit bench: red from the plus terminal, blue between parts, black back to the
+// minus terminal.
+struct CircuitWire {
+    static constexpr quint32 red = 0xFFDC2626;
+    static constexpr quint32 blue = 0xFF2563EB;
+    static constexpr quint32 black = 0xFF111827;
+
+    QString id;
+    quint32 color = blue;
+    QList<lab3d::Vec3> points; // its corners, in the direction of the conventional current
+    double radius = 0.03;
+
+    // The path along the lead, its corners rounded as the drawn wire's.
+    QList<lab3d::Vec3> rounded() const;
+};
 
 class CircuitKit {
 public:
     CircuitKit() = delete;
+
+    // What every circuit stands on: the floor, the board and the power supply at supplyAt.
+    static LcdMeter bench(lab3d::Scene3D& scene, lab3d::MeshQuality quality,
+                          const lab3d::Vec3& supplyAt);
+    static void addWires(lab3d::Scene3D& scene, const QList<CircuitWire>& wires,
+                         lab3d::MeshQuality quality);
 
     static lab3d::SceneNodePtr wire(const QString& id, const QList<lab3d::Vec3>& points,
                                     quint32 color, lab3d::MeshQuality quality,

@@ -65,6 +65,13 @@ bool CircuitSwitch::update(double dt) {
     return true;
 }
 
+void CircuitSwitch::follow(double dt) {
+    if (dt > 0)
+        update(dt);
+    else
+        settle();
+}
+
 Vec3 CircuitSwitch::pivotWorld() const {
     return root->local.transformPoint(pivotLocal);
 }

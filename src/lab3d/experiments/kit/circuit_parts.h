@@ -38,6 +38,10 @@ public:
     void setPosition(int position, double seconds = 0.2);
     // Advances the move; false when the lever was already at rest.
     bool update(double dt);
+    // Advances the move by a frame of dt; a frame without time (a redraw) finishes it at once.
+    void follow(double dt);
+    // Finishes the move at once.
+    void settle() { setPosition(position, 0); }
     lab3d::Vec3 pivotWorld() const;
     lab3d::Vec3 contactWorld(int position = 1) const;
 

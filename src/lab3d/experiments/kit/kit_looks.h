@@ -31,6 +31,12 @@ constexpr LabMaterial liquid(quint32 color, double opacity) {
         .color = color, .opacity = opacity, .rimStrength = 0.1, .specular = 0.25, .shininess = 24};
 }
 
+// Hydrogen-peroxide solution: amber with the iron(III) catalyst, pale blue without.
+inline LabMaterial peroxide(bool catalyst) {
+    const LabMaterial m = liquid(0xFFE0A53B, 128 / 255.0);
+    return catalyst ? m : m.copyWith({.color = 0xFFD6E9F8, .opacity = 0x66 / 255.0});
+}
+
 constexpr LabMaterial plastic(quint32 color) {
     return LabMaterial{.color = color, .rimStrength = 0.12, .specular = 0.25, .shininess = 16};
 }

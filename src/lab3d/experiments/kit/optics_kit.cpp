@@ -110,6 +110,11 @@ KitPart OpticsKit::protractorDisc(MeshQuality quality) {
     return part;
 }
 
+quint32 withOpacity(quint32 color, double opacity) {
+    const auto alpha = static_cast<quint32>(std::lround(std::clamp(opacity, 0.0, 1.0) * 255));
+    return (alpha << 24) | (color & 0x00FFFFFFU);
+}
+
 std::shared_ptr<Polyline3D> rayLine(quint32 color, RayLineOptions options) {
     auto ray = std::make_shared<Polyline3D>();
     ray->points.resize(std::max(options.points, 0));

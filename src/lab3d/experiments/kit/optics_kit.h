@@ -32,6 +32,8 @@ struct RayLineOptions {
 
 // All points start at the origin; the experiment writes the ray's path into them each update.
 std::shared_ptr<lab3d::Polyline3D> rayLine(quint32 color, RayLineOptions options = {});
+// A ray's colour at an opacity of 0 … 1 (clamped): the alpha replaced, to the nearest step.
+quint32 withOpacity(quint32 color, double opacity);
 
 namespace BenchPlane {
 

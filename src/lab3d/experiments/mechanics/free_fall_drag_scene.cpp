@@ -2,6 +2,7 @@
 // air), the ball with its chronophotography images every 0.1 s, the weight, buoyancy and drag
 // arrows, a ruler graduated every 10 cm and a chip with the speed.
 
+#include "lab3d/experiments/mechanics/free_fall_drag_scene.h"
 #include "lab3d/engine/mesh_builder.h"
 #include "lab3d/engine/overlays.h"
 #include "lab3d/engine/scene.h"
@@ -9,8 +10,7 @@
 #include "lab3d/experiments/kit/kit_looks.h"
 #include "lab3d/experiments/kit/lab_format.h"
 #include "lab3d/experiments/kit/lab_kit.h"
-#include "lab3d/experiments/mechanics/free_fall_drag.h"
-#include "lab3d/experiments/mechanics/free_fall_drag_view.h"
+#include "lab3d/experiments/mechanics/free_fall_drag_model.h"
 
 #include <algorithm>
 
@@ -104,15 +104,15 @@ void FreeFallDrag::buildScene(Scene3D& scene, MeshQuality quality) {
     auto speedLabel = label({}, {}, LabelStyle::chip, 12, {40 * r + 24, 0});
     scene.labels.append(speedLabel);
 
-    m_view = std::make_unique<FallView>(
-        FallView{.ball = ball, .strobes = strobes, .arrows = arrows, .speedLabel = speedLabel});
+    m_view = std::make_unique<FreeFallDragView>(FreeFallDragView{
+        .ball = ball, .strobes = strobes, .arrows = arrows, .speedLabel = speedLabel});
     m_params.clearRebuild();
 }
 
 void FreeFallDrag::updateScene(double dt) {
     if (!m_view)
         return;
-    FallView& view = *m_view;
+    FreeFallDragView& view = *m_view;
     const double y = heightOf(m_y[0]);
     view.ball->setPosition(0, y, 0);
 

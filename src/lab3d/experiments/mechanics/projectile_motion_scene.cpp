@@ -2,13 +2,13 @@
 // point, the cannon, the ball with its trail, the kept shots as dashed lines, the velocity
 // arrows, the apex drop line, the landing ring and the H and R chips.
 
+#include "lab3d/experiments/mechanics/projectile_motion_scene.h"
 #include "lab3d/engine/mesh_builder.h"
 #include "lab3d/engine/scene.h"
 #include "lab3d/experiments/kit/kit_looks.h"
 #include "lab3d/experiments/kit/lab_format.h"
 #include "lab3d/experiments/kit/lab_kit.h"
-#include "lab3d/experiments/mechanics/projectile_motion.h"
-#include "lab3d/experiments/mechanics/projectile_view.h"
+#include "lab3d/experiments/mechanics/projectile_motion_model.h"
 
 #include <cmath>
 #include <numbers>
@@ -61,7 +61,7 @@ QString projectileDistanceText(double metres) {
 
 void ProjectileMotion::buildScene(Scene3D& scene, MeshQuality quality) {
     scene.clear();
-    auto view = std::make_unique<ProjectileView>();
+    auto view = std::make_unique<ProjectileMotionView>();
     LabKit::floor(
         scene,
         {.centerXZ = QPointF(3.5, 0), .depth = 4, .gridStep = m_gridStep * m_scale, .width = 10});
@@ -120,7 +120,7 @@ void ProjectileMotion::buildScene(Scene3D& scene, MeshQuality quality) {
     layoutScene(*m_view);
 }
 
-void ProjectileMotion::layoutScene(ProjectileView& view) {
+void ProjectileMotion::layoutScene(ProjectileMotionView& view) {
     const double s = m_scale;
     view.layoutGeneration = m_layoutGen;
     view.grid->positions = projectileGrid(m_gridStep * s);
@@ -164,7 +164,7 @@ void ProjectileMotion::layoutScene(ProjectileView& view) {
 void ProjectileMotion::updateScene(double dt) {
     if (!m_view)
         return;
-    ProjectileView& view = *m_view;
+    ProjectileMotionView& view = *m_view;
     if (view.layoutGeneration != m_layoutGen)
         layoutScene(view);
     const double s = m_scale;

@@ -3,13 +3,13 @@
 // line from the ground up to it, its velocity arrow and the speed and altitude chips, which hide
 // behind the Earth.
 
+#include "lab3d/experiments/mechanics/satellite_orbit_scene.h"
 #include "lab3d/engine/lab_math.h"
 #include "lab3d/engine/mesh_builder.h"
 #include "lab3d/engine/scene.h"
 #include "lab3d/experiments/kit/kit_looks.h"
 #include "lab3d/experiments/kit/lab_format.h"
-#include "lab3d/experiments/mechanics/satellite_orbit.h"
-#include "lab3d/experiments/mechanics/satellite_view.h"
+#include "lab3d/experiments/mechanics/satellite_orbit_model.h"
 
 #include <cmath>
 #include <numbers>
@@ -131,7 +131,7 @@ void SatelliteOrbit::buildScene(Scene3D& scene, MeshQuality quality) {
     scene.stage = StageStyle::space;
     scene.occluders.append(std::make_shared<SphereOccluder>(SphereOccluder{.radius = 1}));
     const double d = cameraPreset().distance;
-    auto view = std::make_unique<SatelliteView>();
+    auto view = std::make_unique<SatelliteOrbitView>();
 
     view->earth =
         scene.root->add(SceneNode::create({.id = QStringLiteral("earth"),
@@ -211,7 +211,7 @@ void SatelliteOrbit::buildScene(Scene3D& scene, MeshQuality quality) {
 void SatelliteOrbit::updateScene(double dt) {
     if (!m_view)
         return;
-    SatelliteView& view = *m_view;
+    SatelliteOrbitView& view = *m_view;
 
     const double spin = std::fmod(m_time, siderealDay) * 2 * pi / siderealDay;
     if (!(spin == view.spinApplied)) {

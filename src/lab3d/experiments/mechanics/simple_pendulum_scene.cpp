@@ -2,14 +2,14 @@
 // dashed vertical reference, an arc spanning the present angle, a trail behind the bob and
 // two chip labels.
 
+#include "lab3d/experiments/mechanics/simple_pendulum_scene.h"
 #include "lab3d/engine/mesh_builder.h"
 #include "lab3d/engine/scene.h"
 #include "lab3d/experiments/kit/furniture.h"
 #include "lab3d/experiments/kit/kit_looks.h"
 #include "lab3d/experiments/kit/lab_format.h"
 #include "lab3d/experiments/kit/lab_kit.h"
-#include "lab3d/experiments/mechanics/simple_pendulum.h"
-#include "lab3d/experiments/mechanics/simple_pendulum_view.h"
+#include "lab3d/experiments/mechanics/simple_pendulum_model.h"
 
 #include <cmath>
 #include <numbers>
@@ -85,19 +85,19 @@ void SimplePendulum::buildScene(Scene3D& scene, MeshQuality quality) {
     scene.labels.append(angleLabel);
     scene.labels.append(lengthLabel);
 
-    m_view = std::make_unique<PendulumView>(PendulumView{.bob = bob,
-                                                         .string = string,
-                                                         .arc = arc,
-                                                         .trail = trail,
-                                                         .angleLabel = angleLabel,
-                                                         .lengthLabel = lengthLabel});
+    m_view = std::make_unique<SimplePendulumView>(SimplePendulumView{.bob = bob,
+                                                                     .string = string,
+                                                                     .arc = arc,
+                                                                     .trail = trail,
+                                                                     .angleLabel = angleLabel,
+                                                                     .lengthLabel = lengthLabel});
     m_params.clearRebuild();
 }
 
 void SimplePendulum::updateScene(double dt) {
     if (!m_view)
         return;
-    PendulumView& view = *m_view;
+    SimplePendulumView& view = *m_view;
     const double length = m_length;
     const double h = pivotHeight(length);
     const double theta = m_y[0];

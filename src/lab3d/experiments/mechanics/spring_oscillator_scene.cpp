@@ -2,13 +2,13 @@
 // blue block, a centimetre ruler, the dashed equilibrium mark and a velocity arrow. Nothing in
 // it depends on a parameter, so it is built once and only moved.
 
+#include "lab3d/experiments/mechanics/spring_oscillator_scene.h"
 #include "lab3d/engine/mesh_builder.h"
 #include "lab3d/engine/overlays.h"
 #include "lab3d/engine/scene.h"
 #include "lab3d/experiments/kit/kit_looks.h"
 #include "lab3d/experiments/kit/lab_kit.h"
-#include "lab3d/experiments/mechanics/spring_oscillator.h"
-#include "lab3d/experiments/mechanics/spring_oscillator_view.h"
+#include "lab3d/experiments/mechanics/spring_oscillator_model.h"
 
 #include <numbers>
 
@@ -98,8 +98,8 @@ void SpringOscillator::buildScene(Scene3D& scene, MeshQuality quality) {
 
     auto arrow = scene.root->add(ArrowNode::create(KitLooks::plastic(0xFF0DA066)));
 
-    m_view = std::make_unique<SpringView>(
-        SpringView{.block = block, .spring = helix, .velocity = arrow});
+    m_view = std::make_unique<SpringOscillatorView>(
+        SpringOscillatorView{.block = block, .spring = helix, .velocity = arrow});
 }
 
 void SpringOscillator::updateScene(double) {

@@ -1,0 +1,4 @@
+#pragma once
+// Core reads nothing above it.
+
+#include "core/json/json.h"
