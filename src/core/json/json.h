@@ -6,5 +6,3 @@
 namespace orva {
 using Json = nlohmann::ordered_json;
 } // namespace orva
-
-#include "core/json/json_qt.h"

@@ -3,6 +3,7 @@
 // a value of the wrong type.
 
 #include "core/json/json.h"
+#include "core/json/json_qt.h"
 
 #include <QDateTime>
 #include <QList>

@@ -1,8 +1,8 @@
 #pragma once
 // QString and std::optional as JSON values, so that writers say out["icon"] = icon;
-// json.h includes this and sits in every layer's precompiled header: keep it small.
-// Since a QString now converts to Json, a function overloaded on (const Json&) and
-// (QStringView) also needs a (const QString&) overload, or QString arguments are ambiguous.
+// Included by json_coercion.h and by writers, not by json.h: json.h sits in every precompiled
+// header, and a change there rebuilds everything. Where a QString converts to Json, a function
+// overloaded on (const Json&) and (QStringView) also needs a (const QString&) overload.
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -11,6 +11,7 @@
 
 #include <optional>
 #include <string>
+#include <type_traits>
 
 namespace orva {
 using Json = nlohmann::ordered_json;
@@ -45,8 +46,8 @@ template <> struct adl_serializer<QString> {
     }
 };
 
-// None is written as null, a value as T is. Written only: records read through the coercions
-// (optText, optInteger, ...), and a from_json here would make every conversion of a Json to
+// None is written as null, a value as T is; null reads as none, anything else as T reads.
+// No reader for std::optional of a JSON type itself: it would make converting a Json to
 // std::optional<Json> ambiguous.
 template <class T> struct adl_serializer<std::optional<T>> {
     template <class BasicJson> static void to_json(BasicJson& j, const std::optional<T>& v) {
@@ -54,6 +55,15 @@ template <class T> struct adl_serializer<std::optional<T>> {
             j = *v;
         else
             j = nullptr;
+    }
+    template <
+        class BasicJson, class U = T,
+        std::enable_if_t<!std::is_same_v<U, json> && !std::is_same_v<U, ordered_json>, int> = 0>
+    static void from_json(const BasicJson& j, std::optional<T>& v) {
+        if (j.is_null())
+            v.reset();
+        else
+            v = j.template get<T>();
     }
 };
 
