@@ -169,7 +169,7 @@ Json NumericGrader::revealKey(const Json& key) {
             parts.append(formatPhysicsNumber(value.get<double>()));
         if (unit && !unit->isEmpty())
             parts.append(*unit);
-        display = core::toStdString(parts.join(u' '));
+        display = parts.join(u' ');
     }
 
     Json alternatives = Json::array();
@@ -191,7 +191,7 @@ Json NumericGrader::revealKey(const Json& key) {
     return Json{{"value", value.is_number() ? value : Json()},
                 {"unit", unitJson.is_string() ? unitJson : Json()},
                 {"display", std::move(display)},
-                {"tolerance", core::toStdString(tolerance.describe(unit))},
+                {"tolerance", tolerance.describe(unit)},
                 {"alternatives", std::move(alternatives)},
                 {"tol", tolerance.toJson()},
                 {"accept_units", std::move(acceptUnits)},

@@ -124,7 +124,7 @@ Json ShortAnswerGrader::revealKey(const Json& key) {
     }
     const QStringList accepted = stringList(field(key, "accept"));
     if (model.is_null() && !accepted.isEmpty())
-        model = core::toStdString(accepted.front());
+        model = accepted.front();
     return Json{{"mode", "accept"},
                 {"model_answer", std::move(model)},
                 {"keywords", Json::array()},

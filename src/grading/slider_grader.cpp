@@ -77,9 +77,7 @@ Json SliderGrader::revealKey(const Json& payload, const Json& key) {
             .value_or(QuizTolerance{false, (scale ? scale->step : 1.0) / 2});
     const QString description = tolerance.describe(stringOf(field(payload, "unit")));
     if (!target)
-        return Json{{"target", nullptr},
-                    {"tolerance", core::toStdString(description)},
-                    {"tol", tolerance.toJson()}};
+        return Json{{"target", nullptr}, {"tolerance", description}, {"tol", tolerance.toJson()}};
     const double allowed = tolerance.allowedAround(*target);
     double low = *target - allowed;
     double high = *target + allowed;
@@ -88,7 +86,7 @@ Json SliderGrader::revealKey(const Json& payload, const Json& key) {
         high = std::clamp(high, scale->min, scale->max);
     }
     return Json{{"target", targetJson},
-                {"tolerance", core::toStdString(description)},
+                {"tolerance", description},
                 {"tol", tolerance.toJson()},
                 {"min_ok", low},
                 {"max_ok", high}};

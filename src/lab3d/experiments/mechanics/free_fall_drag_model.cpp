@@ -82,10 +82,6 @@ double roundSignificant(double x) {
     return std::strtod(buffer, nullptr);
 }
 
-orva::Json jsonOrNull(const std::optional<double>& x) {
-    return x ? orva::Json(*x) : orva::Json(nullptr);
-}
-
 } // namespace
 
 FreeFallDrag::FreeFallDrag()
@@ -372,14 +368,14 @@ std::optional<orva::Json> FreeFallDrag::results() const {
     };
     r["mass"] = m_mass;
     r["radius_cm"] = m_params.number(QStringLiteral("radius"));
-    r["fluid"] = core::toStdString(m_params.text(QStringLiteral("fluid")));
-    r["model"] = core::toStdString(m_params.text(QStringLiteral("model")));
-    r["v_lim"] = jsonOrNull(significantOrNone(m_model.vLimit));
-    r["tau_s"] = jsonOrNull(significantOrNone(m_model.tau));
+    r["fluid"] = m_params.text(QStringLiteral("fluid"));
+    r["model"] = m_params.text(QStringLiteral("model"));
+    r["v_lim"] = significantOrNone(m_model.vLimit);
+    r["tau_s"] = significantOrNone(m_model.tau);
     r["t_end_s"] = labRound(m_time, 3);
     r["y_end_m"] = labRound(m_y[0], 3);
     r["v_end"] = labRound(m_y[1], 3);
-    r["outcome"] = m_outcome ? orva::Json(core::toStdString(*m_outcome)) : orva::Json(nullptr);
+    r["outcome"] = m_outcome;
     return r;
 }
 

@@ -174,7 +174,7 @@ std::optional<orva::Json> SimplePendulum::results() const {
     r["length"] = m_length;
     r["theta0"] = m_params.number(QStringLiteral("theta0"));
     r["mass"] = m_mass;
-    r["gravity"] = core::toStdString(m_gravityKey);
+    r["gravity"] = m_gravityKey;
     r["g"] = m_g;
     r["damping"] = m_damping;
     writePeriods(r);
