@@ -577,7 +577,7 @@ Task<qint64> HttpPhysicsApi::unreadNotificationsCount() {
     return call([this]() -> Task<qint64> {
         const Json answer = co_await get(QStringLiteral("/notifications/unread-count"), {},
                                          {.cached = false, .flags = {.noRetry = true}});
-        co_return core::asInt(core::field(dataMap(answer), "count")).value_or(0);
+        co_return core::read::integer(dataMap(answer), "count");
     });
 }
 

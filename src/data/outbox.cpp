@@ -70,7 +70,7 @@ std::optional<OutboxEntry> OutboxEntry::tryParse(const Json& json) {
     entry.body = asMap(models::jsonCopy(field(json, "body")));
     entry.coalesceKey = asString(field(json, "coalesce_key"));
     entry.createdAt = core::utcDate(field(json, "created_at")).value_or(epoch());
-    entry.attempts = asInt(field(json, "attempts")).value_or(0);
+    entry.attempts = read::integer(json, "attempts");
     entry.userId = asInt(field(json, "user_id"));
     return entry;
 }

@@ -20,12 +20,12 @@ QString isoUtcMillis(const QDateTime& instant) {
 } // namespace
 
 std::optional<DeviceAccount> DeviceAccount::tryParse(const Json& map) {
-    const QString email = normalEmail(asString(field(map, "email")).value_or(QString()));
+    const QString email = normalEmail(read::text(map, "email"));
     if (email.isEmpty() || !email.contains(QLatin1Char('@')))
         return std::nullopt;
     DeviceAccount account;
     account.email = email;
-    account.name = asString(field(map, "name")).value_or(QString()).trimmed();
+    account.name = read::text(map, "name").trimmed();
     account.google = asBool(field(map, "google"));
     const Json& lastUsed = field(map, "last_used_at");
     if (lastUsed.is_string()) {

@@ -12,7 +12,7 @@ namespace orva::data {
 namespace {
 
 QString emailOf(const Json& record) {
-    return core::asString(core::field(record, "email")).value_or(QString());
+    return core::read::text(record, "email");
 }
 
 } // namespace
@@ -55,7 +55,7 @@ Json DemoAccounts::current() const {
 }
 
 qint64 DemoAccounts::currentId() const {
-    return core::asInt(core::field(current(), "id")).value_or(0);
+    return core::read::integer(current(), "id");
 }
 
 Json DemoAccounts::withPassword(const Json& record, const QString& password) const {

@@ -72,9 +72,9 @@ std::optional<QuizDraft> QuizDraft::fromJson(const Json& value) {
         return std::nullopt;
     QuizDraft d;
     d.savedAt = *savedAt;
-    d.attemptsCount = core::asInt(core::field(value, "attempts_count")).value_or(0);
-    d.index = core::asInt(core::field(value, "index")).value_or(0);
-    d.elapsedSeconds = core::asInt(core::field(value, "elapsed_seconds")).value_or(0);
+    d.attemptsCount = core::read::integer(value, "attempts_count");
+    d.index = core::read::integer(value, "index");
+    d.elapsedSeconds = core::read::integer(value, "elapsed_seconds");
     d.answers = readObjectsById(core::field(value, "answers"));
     d.corrections = readObjectsById(core::field(value, "corrections"));
     for (qint64 id : models::intList(core::field(value, "checked")))
