@@ -3,6 +3,7 @@
 
 #include "content_fixture.h"
 
+#include "core/json/json_coercion.h"
 #include "ui/math/math_font.h"
 #include "ui/math/math_layout_cache.h"
 
@@ -41,7 +42,7 @@ QList<Formula> allFormulas(QStringList& strayDollars) {
             const bool display = match.capturedLength(1) > 0;
             QString tex = (display ? match.captured(1) : match.captured(2)).trimmed();
             tex.replace(QChar(0), u'$');
-            formulas.append({where, tex, display ? MathStyle::Display : MathStyle::Text});
+            formulas.append({where, tex, display ? MathStyle::display : MathStyle::text});
         }
         // A dollar left outside every span would show literally.
         if (QString(text).remove(mathSpans()).contains(u'$'))
@@ -52,11 +53,8 @@ QList<Formula> allFormulas(QStringList& strayDollars) {
                       const std::string type = o.value("type", "");
                       if (type != "formula" && type != "chem" && type != "equation")
                           return;
-                      for (const char* key : {"latex", "tex", "equation", "text"})
-                          if (o.contains(key) && !o[key].is_null()) {
-                              formulas.append({where, qs(o[key]), MathStyle::Display, true});
-                              break;
-                          }
+                      if (const auto source = core::pick(o))
+                          formulas.append({where, qs(*source), MathStyle::display, true});
                   });
     return formulas;
 }
@@ -68,8 +66,8 @@ TEST(ContentTex, EveryFormulaSets) {
     const QList<Formula> formulas = allFormulas(strayDollars);
     // Texts use both spans, and there are formula blocks.
     for (const auto& [style, block] :
-         {std::pair{MathStyle::Text, false}, std::pair{MathStyle::Display, false},
-          std::pair{MathStyle::Display, true}})
+         {std::pair{MathStyle::text, false}, std::pair{MathStyle::display, false},
+          std::pair{MathStyle::display, true}})
         EXPECT_TRUE(std::any_of(formulas.begin(), formulas.end(), [&](const Formula& f) {
             return f.style == style && f.block == block;
         }));
