@@ -79,8 +79,9 @@ TEST(DemoPasswordTest, DamagedDigestsNeverMatch) {
         "pbkdf2_sha1$1000$MDEyMzQ1Njc4OWFiY2RlZg==$mSCurjHfCkpC1B1d+MJZwxgEGzFWpdEEjZE2wTqZmbU=",
         "pbkdf2_sha256$0$MDEyMzQ1Njc4OWFiY2RlZg==$mSCurjHfCkpC1B1d+MJZwxgEGzFWpdEEjZE2wTqZmbU=",
         "pbkdf2_sha256$-5$MDEyMzQ1Njc4OWFiY2RlZg==$mSCurjHfCkpC1B1d+MJZwxgEGzFWpdEEjZE2wTqZmbU=",
-        "pbkdf2_sha256$2000000000$MDEyMzQ1Njc4OWFiY2RlZg==$mSCurjHfCkpC1B1d+"
-        "MJZwxgEGzFWpdEEjZE2wTqZmbU=",
+        // One element split over two lines: the parentheses tell the compiler it is meant.
+        ("pbkdf2_sha256$2000000000$MDEyMzQ1Njc4OWFiY2RlZg==$mSCurjHfCkpC1B1d+"
+         "MJZwxgEGzFWpdEEjZE2wTqZmbU="),
         "pbkdf2_sha256$1000$$mSCurjHfCkpC1B1d+MJZwxgEGzFWpdEEjZE2wTqZmbU=",
         "pbkdf2_sha256$1000$MDEy!!!$mSCurjHfCkpC1B1d+MJZwxgEGzFWpdEEjZE2wTqZmbU=",
         "pbkdf2_sha256$1000$MDEyMzQ1Njc4OWFiY2RlZg==$mSCurjHfCkpC1B1d",
