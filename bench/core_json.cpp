@@ -1,6 +1,6 @@
 // Reading a large service answer: parse, unwrap the envelope, coerce every field.
+#include "core/json/json_coercion.h"
 #include "core/network/envelope.h"
-#include "core/network/json_coercion.h"
 
 #include <benchmark/benchmark.h>
 

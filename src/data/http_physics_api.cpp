@@ -3,10 +3,10 @@
 // http_physics_api_operations.cpp.
 #include "data/http_physics_api.h"
 
+#include "core/json/json_coercion.h"
 #include "core/network/api_client.h"
 #include "core/network/api_paths.h"
 #include "core/network/current_subject.h"
-#include "core/network/json_coercion.h"
 #include "core/network/run_api.h"
 #include "core/storage/json_cache.h"
 #include "data/outbox.h"

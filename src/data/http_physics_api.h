@@ -34,13 +34,14 @@ public:
         core::ApiClient* client = nullptr; // required
         core::JsonCache* cache = nullptr;  // required
         Outbox* outbox = nullptr;          // required
-        std::function<QCoro::Task<std::optional<QString>>()> readToken;
-        std::function<void(bool online)> onNetwork;
-        std::function<void(std::optional<QString> message)> onMaintenance;
-        std::function<QCoro::Task<std::optional<QString>>()> deviceId;
+        // Braced, so that a designated initializer may leave them out.
+        std::function<QCoro::Task<std::optional<QString>>()> readToken{};
+        std::function<void(bool online)> onNetwork{};
+        std::function<void(std::optional<QString> message)> onMaintenance{};
+        std::function<QCoro::Task<std::optional<QString>>()> deviceId{};
         const core::Clock* clock = nullptr; // the system clock when none
         // The signed-in pupil, stamped on queued writes.
-        std::function<std::optional<qint64>()> userId;
+        std::function<std::optional<qint64>()> userId{};
     };
 
     explicit HttpPhysicsApi(Dependencies dependencies);

@@ -1,9 +1,9 @@
 // Each PhysicsApi operation of HttpPhysicsApi mapped onto the service: method, path, query
 // or body, flags, caching and the reading of the answer.
 #include "core/config/app_config.h"
+#include "core/json/json_coercion.h"
 #include "core/network/api_paths.h"
 #include "core/network/envelope.h"
-#include "core/network/json_coercion.h"
 #include "core/storage/json_cache.h"
 #include "data/http_physics_api.h"
 #include "models/model_json.h"
@@ -15,7 +15,6 @@ using core::ApiException;
 using core::ApiPaths;
 using core::dataList;
 using core::dataMap;
-using core::toStdString;
 using std::optional;
 
 namespace {
@@ -44,12 +43,8 @@ const core::RequestFlags skipSessionEnd{.skipSessionEnd = true};
 
 Json withDevice(Json body, const optional<QString>& deviceId) {
     if (deviceId)
-        body["device_id"] = toStdString(*deviceId);
+        body["device_id"] = *deviceId;
     return body;
-}
-
-std::string trimmed(const QString& text) {
-    return toStdString(text.trimmed());
 }
 
 } // namespace
@@ -64,9 +59,9 @@ Task<AuthResult> HttpPhysicsApi::signIn(QString path, Json body) {
 
 Task<AuthResult> HttpPhysicsApi::login(QString email, QString password) {
     return call([=, this]() -> Task<AuthResult> {
-        Json body = {{"email", trimmed(email)},
-                     {"password", toStdString(password)},
-                     {"device_name", toStdString(core::AppConfig::deviceName())}};
+        Json body = {{"email", email.trimmed()},
+                     {"password", password},
+                     {"device_name", core::AppConfig::deviceName()}};
         co_return co_await signIn(QStringLiteral("/auth/login"), std::move(body));
     });
 }
@@ -87,15 +82,14 @@ Task<AuthResult> HttpPhysicsApi::loginWithDevice(DeviceLoginRequest request) {
 
 Task<AuthResult> HttpPhysicsApi::loginWithGoogle(QString idToken) {
     return call([=, this]() -> Task<AuthResult> {
-        Json body = {{"id_token", toStdString(idToken)},
-                     {"device_name", toStdString(core::AppConfig::deviceName())}};
+        Json body = {{"id_token", idToken}, {"device_name", core::AppConfig::deviceName()}};
         co_return co_await signIn(QStringLiteral("/auth/google"), std::move(body));
     });
 }
 
 Task<std::chrono::seconds> HttpPhysicsApi::forgotPassword(QString email) {
     return call([=, this]() -> Task<std::chrono::seconds> {
-        const Json body = Json{{"email", trimmed(email)}};
+        const Json body = Json{{"email", email.trimmed()}};
         const Json answer = co_await post(QStringLiteral("/auth/password/forgot"), body, noAuth);
         const optional<qint64> after = core::asInt(core::field(dataMap(answer), "resend_after"));
         co_return std::chrono::seconds(after && *after >= 0 ? *after : 60);
@@ -104,7 +98,7 @@ Task<std::chrono::seconds> HttpPhysicsApi::forgotPassword(QString email) {
 
 Task<void> HttpPhysicsApi::verifyResetCode(QString email, QString code) {
     return call([=, this]() -> Task<void> {
-        const Json body = Json{{"email", trimmed(email)}, {"code", trimmed(code)}};
+        const Json body = Json{{"email", email.trimmed()}, {"code", code.trimmed()}};
         co_await post(QStringLiteral("/auth/password/verify"), body, noAuth);
     });
 }
@@ -112,11 +106,11 @@ Task<void> HttpPhysicsApi::verifyResetCode(QString email, QString code) {
 Task<AuthResult> HttpPhysicsApi::resetPassword(QString email, QString code, QString password,
                                                QString confirmation) {
     return call([=, this]() -> Task<AuthResult> {
-        Json body = {{"email", trimmed(email)},
-                     {"code", trimmed(code)},
-                     {"password", toStdString(password)},
-                     {"password_confirmation", toStdString(confirmation)},
-                     {"device_name", toStdString(core::AppConfig::deviceName())}};
+        Json body = {{"email", email.trimmed()},
+                     {"code", code.trimmed()},
+                     {"password", password},
+                     {"password_confirmation", confirmation},
+                     {"device_name", core::AppConfig::deviceName()}};
         co_return co_await signIn(QStringLiteral("/auth/password/reset"), std::move(body));
     });
 }
@@ -153,17 +147,16 @@ Task<void> HttpPhysicsApi::changePassword(optional<QString> currentPassword, QSt
     return call([=, this]() -> Task<void> {
         Json body = Json::object();
         if (currentPassword)
-            body["current_password"] = toStdString(*currentPassword);
-        body["password"] = toStdString(password);
-        body["password_confirmation"] = toStdString(confirmation);
+            body["current_password"] = *currentPassword;
+        body["password"] = password;
+        body["password_confirmation"] = confirmation;
         co_await post(QStringLiteral("/me/password"), std::move(body));
     });
 }
 
 Task<void> HttpPhysicsApi::deleteAccount(optional<QString> password) {
     return call([=, this]() -> Task<void> {
-        const Json body =
-            password ? Json{{"password", toStdString(*password)}} : Json{{"confirm", "DELETE"}};
+        const Json body = password ? Json{{"password", *password}} : Json{{"confirm", "DELETE"}};
         co_await del(QStringLiteral("/me"), body);
     });
 }
@@ -271,7 +264,7 @@ Task<QString> HttpPhysicsApi::lessonHtml(qint64 id) {
             if (response.headers.value("content-type").value_or("").contains("json"))
                 co_return QString();
             const QString text = response.text();
-            Json page = {{"html", toStdString(text)}};
+            Json page = {{"html", text}};
             co_await keep(key, response, std::move(page), generation);
             co_return text;
         } catch (const ApiException& e) {
@@ -342,7 +335,7 @@ Task<ExerciseSolution> HttpPhysicsApi::exerciseSolution(qint64 id) {
 
 Task<ExerciseProgress> HttpPhysicsApi::setExerciseStatus(qint64 id, ExerciseStatus status) {
     return call([=, this]() -> Task<ExerciseProgress> {
-        const Json body = Json{{"status", toStdString(wire(status))}};
+        const Json body = Json{{"status", wire(status)}};
         const Json answer = co_await post(ApiPaths::exerciseStatus(id), body);
         co_return ExerciseProgress::fromJson(dataMap(answer), id);
     });
@@ -479,8 +472,7 @@ Task<QList<Flashcard>> HttpPhysicsApi::flashcards(bool dueOnly, optional<qint64>
 Task<FlashcardReviewState> HttpPhysicsApi::reviewFlashcard(qint64 id, FlashcardGrade grade,
                                                            QDateTime reviewedAt) {
     return call([=, this]() -> Task<FlashcardReviewState> {
-        const Json body = {{"grade", toStdString(wire(grade))},
-                           {"reviewed_at", toStdString(isoUtc(reviewedAt))}};
+        const Json body = {{"grade", wire(grade)}, {"reviewed_at", isoUtc(reviewedAt)}};
         const optional<Json> answer = co_await postOrQueue(ApiPaths::flashcardReview(id), body);
         if (!answer)
             co_return FlashcardReviewState::pendingFor(id);
@@ -562,7 +554,7 @@ Task<QList<FavoriteItem>> HttpPhysicsApi::favorites(optional<FavoriteType> type)
 
 Task<void> HttpPhysicsApi::addFavorite(FavoriteType type, qint64 id) {
     return call([=, this]() -> Task<void> {
-        const Json body = Json{{"type", toStdString(wire(type))}, {"id", id}};
+        const Json body = Json{{"type", wire(type)}, {"id", id}};
         co_await post(QStringLiteral("/favorites"), body);
     });
 }
@@ -585,7 +577,7 @@ Task<qint64> HttpPhysicsApi::unreadNotificationsCount() {
     return call([this]() -> Task<qint64> {
         const Json answer = co_await get(QStringLiteral("/notifications/unread-count"), {},
                                          {.cached = false, .flags = {.noRetry = true}});
-        co_return core::asInt(core::field(dataMap(answer), "count")).value_or(0);
+        co_return core::read::integer(dataMap(answer), "count");
     });
 }
 

@@ -1,16 +1,12 @@
 #include "data/journal_event.h"
 
 #include "core/json/json.h"
-#include "core/network/json_coercion.h"
+#include "core/json/json_coercion.h"
 #include "models/wire_table.h"
 
 namespace orva::data {
 
-using core::asDouble;
-using core::asInt;
-using core::asString;
-using core::field;
-using core::toStdString;
+using namespace core::read;
 using models::WireName;
 
 namespace {
@@ -31,11 +27,6 @@ std::optional<bool> jsonBool(const Json& value) {
     if (value.is_boolean())
         return value.get<bool>();
     return std::nullopt;
-}
-
-void putText(Json& out, const char* key, const std::optional<QString>& value) {
-    if (value)
-        out[key] = toStdString(*value);
 }
 
 template <class T> void putValue(Json& out, const char* key, const std::optional<T>& value) {
@@ -74,15 +65,14 @@ std::optional<QString> JournalEvent::coalesceKey() const {
 
 Json JournalEvent::toJson() const {
     Json out = Json::object();
-    out["id"] = toStdString(id);
-    out["type"] = toStdString(wire(type));
+    out["id"] = id;
+    out["type"] = wire(type);
     // Milliseconds always; QDateTime holds no finer digits, so the microsecond part is zero.
-    out["at"] = toStdString(at.toUTC().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz")) +
-                            QLatin1Char('Z'));
+    out["at"] = at.toUTC().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz")) + QLatin1Char('Z');
     putValue(out, "ref", refId);
-    putText(out, "slug", slug);
-    putText(out, "title", title);
-    putText(out, "sub", subtitle);
+    putValue(out, "slug", slug);
+    putValue(out, "title", title);
+    putValue(out, "sub", subtitle);
     putValue(out, "pct", percent);
     putValue(out, "score", score);
     putValue(out, "max", maxScore);
@@ -98,28 +88,28 @@ Json JournalEvent::toJson() const {
 std::optional<JournalEvent> JournalEvent::tryParse(const Json& value) {
     if (!value.is_object())
         return std::nullopt;
-    const std::optional<QString> typeText = asString(field(value, "type"));
+    const std::optional<QString> typeText = optText(value, "type");
     const auto type = typeText ? journalEventTypeFromWire(*typeText) : std::nullopt;
     const auto at = core::asDate(field(value, "at"));
-    const auto id = asString(field(value, "id"));
+    const auto id = optText(value, "id");
     if (!type || !at || !at->isValid() || !id || id->isEmpty())
         return std::nullopt;
     JournalEvent e;
     e.id = *id;
     e.type = *type;
     e.at = at->toUTC();
-    e.refId = asInt(field(value, "ref"));
-    e.slug = asString(field(value, "slug"));
-    e.title = asString(field(value, "title"));
-    e.subtitle = asString(field(value, "sub"));
+    e.refId = optInteger(value, "ref");
+    e.slug = optText(value, "slug");
+    e.title = optText(value, "title");
+    e.subtitle = optText(value, "sub");
     e.percent = asDouble(field(value, "pct"));
     e.score = asDouble(field(value, "score"));
     e.maxScore = asDouble(field(value, "max"));
     e.passed = jsonBool(field(value, "passed"));
     e.finished = jsonBool(field(value, "finished"));
-    e.attemptId = asInt(field(value, "attempt"));
-    e.seconds = asInt(field(value, "sec"));
-    const std::optional<qint64> n = asInt(field(value, "n"));
+    e.attemptId = optInteger(value, "attempt");
+    e.seconds = optInteger(value, "sec");
+    const std::optional<qint64> n = optInteger(value, "n");
     e.count = n && *n > 1 ? static_cast<int>(std::min<qint64>(*n, INT_MAX)) : 1;
     return e;
 }

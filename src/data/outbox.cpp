@@ -1,7 +1,7 @@
 #include "data/outbox.h"
 
+#include "core/json/json_coercion.h"
 #include "core/network/api_exception.h"
-#include "core/network/json_coercion.h"
 #include "core/storage/local_store.h"
 #include "core/util/secure_random.h"
 #include "models/model_json.h"
@@ -79,8 +79,8 @@ std::optional<OutboxEntry> OutboxEntry::tryParse(const Json& json) {
     entry.path = *path;
     entry.body = asMap(models::jsonCopy(field(json, "body")));
     entry.coalesceKey = asString(field(json, "coalesce_key"));
-    entry.createdAt = models::utcDate(field(json, "created_at")).value_or(epoch());
-    entry.attempts = asInt(field(json, "attempts")).value_or(0);
+    entry.createdAt = core::utcDate(field(json, "created_at")).value_or(epoch());
+    entry.attempts = read::integer(json, "attempts");
     entry.userId = asInt(field(json, "user_id"));
     // Entries stored before keys existed get theirs now; it is kept from the next save on.
     entry.idempotencyKey = asString(field(json, "idempotency_key")).value_or(QString());
@@ -91,12 +91,12 @@ std::optional<OutboxEntry> OutboxEntry::tryParse(const Json& json) {
 
 Json OutboxEntry::toJson() const {
     Json out = Json::object();
-    out["id"] = core::toStdString(id);
-    out["method"] = core::toStdString(method);
-    out["path"] = core::toStdString(path);
+    out["id"] = id;
+    out["method"] = method;
+    out["path"] = path;
     out["body"] = body;
-    out["coalesce_key"] = coalesceKey ? Json(core::toStdString(*coalesceKey)) : Json(nullptr);
-    out["created_at"] = core::toStdString(models::isoUtc(createdAt));
+    out["coalesce_key"] = coalesceKey;
+    out["created_at"] = models::isoUtc(createdAt);
     out["attempts"] = attempts;
     if (userId)
         out["user_id"] = *userId;

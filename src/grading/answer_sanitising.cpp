@@ -28,11 +28,11 @@ QStringList known(const QStringList& selected, const QuizQuestion& question) {
 }
 
 QStringList unitChoices(const QuizQuestion& question) {
-    return coerceStrList(member(question.payload, "unit_choices")).value_or(QStringList());
+    return stringList(field(question.payload, "unit_choices"));
 }
 
 bool unitPasses(const QuizQuestion& question, const std::optional<QString>& unit) {
-    const Json& mode = member(question.payload, "unit_mode");
+    const Json& mode = field(question.payload, "unit_mode");
     if (mode == "choose")
         return unit && unitChoices(question).contains(*unit);
     if (mode == "free")
@@ -85,7 +85,7 @@ bool isAnsweredFor(const QuizQuestion& question, const std::optional<QuizAnswer>
         const qsizetype picked = known(a->selected, question).size();
         const bool multiple = question.type == QuestionType::multipleChoice ||
                               (question.type == QuestionType::imageChoice &&
-                               member(question.payload, "multiple") == true);
+                               field(question.payload, "multiple") == true);
         return multiple ? picked >= 1 : picked == 1;
     }
     case QuestionType::trueFalse: {

@@ -1,6 +1,6 @@
 #include "grading/choice_grader.h"
 
-#include "core/network/json_coercion.h"
+#include "core/json/json_coercion.h"
 #include "grading/grading_coercion.h"
 
 #include <algorithm>
@@ -24,8 +24,8 @@ QStringList ChoiceGrader::known(const Json& raw, const QStringList& allowed) {
 GradeResult ChoiceGrader::grade(const Json& payload, const Json& key, const Json& answer,
                                 bool multiple) {
     const QStringList options = itemKeysOf(payload, "option");
-    const QStringList correct = known(member(key, "correct"), options);
-    const QStringList selected = known(member(answer, "selected"), options);
+    const QStringList correct = known(field(key, "correct"), options);
+    const QStringList selected = known(field(answer, "selected"), options);
     if (!multiple)
         return {selected.size() == 1 && correct.contains(selected.front()) ? 1.0 : 0.0, {}};
     if (correct.isEmpty() || selected.isEmpty())
@@ -46,8 +46,8 @@ Json ChoiceGrader::itemFeedback(const Json& payload, const Json& key, const Json
     if (feedback.empty())
         return out;
     const QStringList options = itemKeysOf(payload, "option");
-    const QStringList correct = known(member(key, "correct"), options);
-    for (const QString& pick : known(member(answer, "selected"), options)) {
+    const QStringList correct = known(field(key, "correct"), options);
+    for (const QString& pick : known(field(answer, "selected"), options)) {
         if (correct.contains(pick))
             continue;
         const std::string k = core::toStdString(pick);
@@ -58,8 +58,7 @@ Json ChoiceGrader::itemFeedback(const Json& payload, const Json& key, const Json
 }
 
 Json ChoiceGrader::revealKey(const Json& payload, const Json& key) {
-    return Json{
-        {"correct", jsonStrings(known(member(key, "correct"), itemKeysOf(payload, "option")))}};
+    return Json{{"correct", known(field(key, "correct"), itemKeysOf(payload, "option"))}};
 }
 
 } // namespace orva::grading

@@ -1,16 +1,15 @@
 #include "grading/classification_grader.h"
 
-#include "core/network/json_coercion.h"
+#include "core/json/json_coercion.h"
 #include "grading/grading_coercion.h"
 
 namespace orva::grading {
 
 namespace {
 
+// The "map" entry as an object; anything else reads as an empty one.
 const Json& mapOf(const Json& owner) {
-    static const Json empty = Json::object();
-    const Json* map = coerceMapRef(member(owner, "map"));
-    return map ? *map : empty;
+    return asMapRef(field(owner, "map"));
 }
 
 } // namespace
@@ -26,11 +25,11 @@ GradeResult ClassificationGrader::grade(const Json& payload, const Json& key, co
     int c = 0;
     for (const QString& item : items) {
         const std::string k = core::toStdString(item);
-        const Json& placed = member(given, k);
+        const Json& placed = field(given, k);
         const bool right =
             placed.is_string() &&
             categories.contains(core::toQString(placed.get_ref<const std::string&>())) &&
-            member(keyMap, k) == placed;
+            field(keyMap, k) == placed;
         marks[k] = right;
         c += right;
     }
@@ -48,8 +47,8 @@ Json ClassificationGrader::itemFeedback(const Json& payload, const Json& key, co
     const Json& given = mapOf(answer);
     for (const QString& item : itemKeysOf(payload, "item")) {
         const std::string k = core::toStdString(item);
-        const Json& placed = member(given, k);
-        if (!placed.is_string() || member(keyMap, k) == placed)
+        const Json& placed = field(given, k);
+        if (!placed.is_string() || field(keyMap, k) == placed)
             continue;
         if (auto it = feedback.find(k); it != feedback.end())
             out[k] = *it;
@@ -62,7 +61,7 @@ Json ClassificationGrader::revealKey(const Json& payload, const Json& key) {
     const Json& keyMap = mapOf(key);
     for (const QString& item : itemKeysOf(payload, "item")) {
         const std::string k = core::toStdString(item);
-        if (const Json& category = member(keyMap, k); category.is_string())
+        if (const Json& category = field(keyMap, k); category.is_string())
             map[k] = category;
     }
     return Json{{"map", std::move(map)}};

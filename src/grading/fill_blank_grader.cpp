@@ -1,6 +1,6 @@
 #include "grading/fill_blank_grader.h"
 
-#include "core/network/json_coercion.h"
+#include "core/json/json_coercion.h"
 #include "core/text/arabic_normalize.h"
 #include "grading/grading_coercion.h"
 #include "grading/physics_number.h"
@@ -12,12 +12,6 @@ namespace {
 
 constexpr int kMaxTypos = 2;
 
-const Json& mapMember(const Json& owner, const char* name) {
-    static const Json empty = Json::object();
-    const Json* map = coerceMapRef(member(owner, name));
-    return map ? *map : empty;
-}
-
 bool gapOk(const QString& kind, const Json* gapKey, const Json& text) {
     if (!gapKey || !text.is_string())
         return false;
@@ -26,17 +20,17 @@ bool gapOk(const QString& kind, const Json* gapKey, const Json& text) {
         if (!number)
             return false;
         const QuizTolerance tolerance =
-            QuizTolerance::of(member(*gapKey, "tol")).value_or(defaultNumericTolerance);
+            QuizTolerance::of(field(*gapKey, "tol")).value_or(defaultNumericTolerance);
         for (const double target : targetsOf(*gapKey))
             if (PhysicsNumber::within(number->value, target, tolerance.allowedAround(target)))
                 return true;
         return false;
     }
-    const QStringList accepted = coerceStrList(member(*gapKey, "accept")).value_or(QStringList());
+    const QStringList accepted = stringList(field(*gapKey, "accept"));
     const int typo = kind == u"choice"
                          ? 0
-                         : int(clampedInteger(member(*gapKey, "typo"), 0, kMaxTypos).value_or(0));
-    const bool ignoreAl = core::ignoreAlOption(member(*gapKey, "ignore_al"));
+                         : int(clampedInteger(field(*gapKey, "typo"), 0, kMaxTypos).value_or(0));
+    const bool ignoreAl = core::ignoreAlOption(field(*gapKey, "ignore_al"));
     return core::textMatchesAny(core::toQString(text.get_ref<const std::string&>()), accepted,
                                 ignoreAl, typo);
 }
@@ -45,15 +39,15 @@ bool gapOk(const QString& kind, const Json* gapKey, const Json& text) {
 
 QList<std::pair<QString, QString>> FillBlankGrader::gaps(const Json& payload) {
     QList<std::pair<QString, QString>> out;
-    const Json& list = member(payload, "gaps");
+    const Json& list = field(payload, "gaps");
     if (!list.is_array())
         return out;
     for (const Json& gap : list) {
-        const auto id = stringOf(member(gap, "id"));
+        const auto id = stringOf(field(gap, "id"));
         if (!id ||
             std::any_of(out.begin(), out.end(), [&](const auto& e) { return e.first == *id; }))
             continue;
-        const Json& input = member(gap, "input");
+        const Json& input = field(gap, "input");
         QString kind = QStringLiteral("text");
         if (input == "choice" || input == "number")
             kind = core::toQString(input.get_ref<const std::string&>());
@@ -66,13 +60,13 @@ GradeResult FillBlankGrader::grade(const Json& payload, const Json& key, const J
     const auto declared = gaps(payload);
     if (declared.isEmpty())
         return GradeResult::zero();
-    const Json& given = mapMember(answer, "gaps");
-    const Json& keyGaps = mapMember(key, "gaps");
+    const Json& given = asMapRef(field(answer, "gaps"));
+    const Json& keyGaps = asMapRef(field(key, "gaps"));
     Json marks = Json::object();
     int right = 0;
     for (const auto& [id, kind] : declared) {
         const std::string k = core::toStdString(id);
-        const bool ok = gapOk(kind, coerceMapRef(member(keyGaps, k)), member(given, k));
+        const bool ok = gapOk(kind, coerceMapRef(field(keyGaps, k)), field(given, k));
         marks[k] = ok;
         right += ok;
     }
@@ -83,19 +77,19 @@ GradeResult FillBlankGrader::grade(const Json& payload, const Json& key, const J
 }
 
 Json FillBlankGrader::revealKey(const Json& payload, const Json& key) {
-    const Json& keyGaps = mapMember(key, "gaps");
+    const Json& keyGaps = asMapRef(field(key, "gaps"));
     Json out = Json::object();
     for (const auto& [id, kind] : gaps(payload)) {
         const std::string k = core::toStdString(id);
-        const Json* gapKey = coerceMapRef(member(keyGaps, k));
+        const Json* gapKey = coerceMapRef(field(keyGaps, k));
         QStringList shown;
         if (gapKey && kind == u"number") {
             for (const double target : targetsOf(*gapKey))
                 shown.append(formatPhysicsNumber(target));
         } else if (gapKey) {
-            shown = coerceStrList(member(*gapKey, "accept")).value_or(QStringList());
+            shown = stringList(field(*gapKey, "accept"));
         }
-        out[k] = jsonStrings(shown);
+        out[k] = shown;
     }
     return Json{{"gaps", std::move(out)}};
 }

@@ -1,21 +1,10 @@
 #include "grading/grading_coercion.h"
 
-#include "core/network/json_coercion.h"
+#include "core/json/json_coercion.h"
 
 #include <algorithm>
 
 namespace orva::grading {
-
-namespace {
-const Json& emptyObject() {
-    static const Json empty = Json::object();
-    return empty;
-}
-const Json& nullJson() {
-    static const Json null;
-    return null;
-}
-} // namespace
 
 std::optional<double> coerceNum(const Json& value) {
     if (!value.is_number())
@@ -24,28 +13,26 @@ std::optional<double> coerceNum(const Json& value) {
 }
 
 const Json* coerceMapRef(const Json& value) {
-    if (value.is_object())
-        return &value;
-    if (value.is_array() && value.empty())
-        return &emptyObject();
+    // asMapRef gives the shared empty object for the empty list.
+    if (value.is_object() || (value.is_array() && value.empty()))
+        return &core::asMapRef(value);
     return nullptr;
+}
+
+QList<const Json*> coerceMapRefs(const Json& value) {
+    QList<const Json*> out;
+    if (!value.is_array())
+        return out;
+    for (const Json& element : value)
+        if (const Json* map = coerceMapRef(element))
+            out.append(map);
+    return out;
 }
 
 std::optional<Json> coerceMap(const Json& value) {
     if (const Json* map = coerceMapRef(value))
         return *map;
     return std::nullopt;
-}
-
-std::optional<QStringList> coerceStrList(const Json& value) {
-    if (!value.is_array())
-        return std::nullopt;
-    QStringList out;
-    out.reserve(static_cast<qsizetype>(value.size()));
-    for (const Json& element : value)
-        if (element.is_string())
-            out.append(core::toQString(element.get_ref<const std::string&>()));
-    return out;
 }
 
 QStringList dedupeStrings(const QStringList& strings) {
@@ -66,27 +53,16 @@ std::optional<qint64> clampedInteger(const Json& value, qint64 low, qint64 high)
     return std::nullopt;
 }
 
-Json jsonStrings(const QStringList& strings) {
-    Json out = Json::array();
-    for (const QString& s : strings)
-        out.push_back(core::toStdString(s));
-    return out;
-}
-
-const Json& member(const Json& value, const QString& key) {
-    return member(value, core::toStdString(key));
-}
-
 QStringList itemKeysOf(const Json& payload, const char* role) {
     QStringList out;
-    const Json& items = member(payload, "items");
+    const Json& items = field(payload, "items");
     if (!items.is_array())
         return out;
     for (const Json& item : items) {
         if (!item.is_object())
             continue;
-        const Json& itemRole = member(item, "role");
-        const Json& key = member(item, "key");
+        const Json& itemRole = field(item, "role");
+        const Json& key = field(item, "key");
         if (!itemRole.is_string() || itemRole.get_ref<const std::string&>() != role ||
             !key.is_string())
             continue;
@@ -99,7 +75,7 @@ QStringList itemKeysOf(const Json& payload, const char* role) {
 
 Json feedbackOf(const Json& key) {
     Json out = Json::object();
-    const Json* map = coerceMapRef(member(key, "feedback"));
+    const Json* map = coerceMapRef(field(key, "feedback"));
     if (!map)
         return out;
     for (auto it = map->begin(); it != map->end(); ++it)
@@ -109,7 +85,7 @@ Json feedbackOf(const Json& key) {
 }
 
 bool isAllOrNothing(const Json& key, bool fallback) {
-    const Json& scoring = member(key, "scoring");
+    const Json& scoring = field(key, "scoring");
     if (!scoring.is_string())
         return fallback;
     const auto& text = scoring.get_ref<const std::string&>();
@@ -122,28 +98,14 @@ bool isAllOrNothing(const Json& key, bool fallback) {
 
 QList<double> targetsOf(const Json& key) {
     QList<double> out;
-    if (auto value = coerceNum(member(key, "value")))
+    if (auto value = coerceNum(field(key, "value")))
         out.append(*value);
-    const Json& alternatives = member(key, "alternatives");
+    const Json& alternatives = field(key, "alternatives");
     if (alternatives.is_array())
         for (const Json& element : alternatives)
             if (auto number = coerceNum(element))
                 out.append(*number);
     return out;
-}
-
-const Json& member(const Json& value, const char* key) {
-    if (!value.is_object())
-        return nullJson();
-    auto it = value.find(key);
-    return it == value.end() ? nullJson() : *it;
-}
-
-const Json& member(const Json& value, const std::string& key) {
-    if (!value.is_object())
-        return nullJson();
-    auto it = value.find(key);
-    return it == value.end() ? nullJson() : *it;
 }
 
 std::optional<QString> stringOf(const Json& value) {

@@ -1,6 +1,6 @@
 #include "grading/hotspot_grader.h"
 
-#include "core/network/json_coercion.h"
+#include "core/json/json_coercion.h"
 #include "core/util/overloaded.h"
 #include "grading/grading_coercion.h"
 
@@ -25,13 +25,13 @@ struct Frame {
 
     static Frame of(const Json& key) {
         Frame out;
-        if (const Json* frame = coerceMapRef(member(key, "frame"))) {
-            if (auto w = coerceNum(member(*frame, "width")); w && *w > 0)
+        if (const Json* frame = coerceMapRef(field(key, "frame"))) {
+            if (auto w = coerceNum(field(*frame, "width")); w && *w > 0)
                 out.width = *w;
-            if (auto h = coerceNum(member(*frame, "height")); h && *h > 0)
+            if (auto h = coerceNum(field(*frame, "height")); h && *h > 0)
                 out.height = *h;
         }
-        if (auto m = coerceNum(member(key, "margin")); m && *m > 0)
+        if (auto m = coerceNum(field(key, "margin")); m && *m > 0)
             out.margin = *m;
         return out;
     }
@@ -49,8 +49,8 @@ struct Polygon {
 using Region = std::variant<Circle, Rect, Polygon>;
 
 std::optional<Region> parseRegion(const Json& map) {
-    const Json& shape = member(map, "shape");
-    auto num = [&](const char* name) { return coerceNum(member(map, name)); };
+    const Json& shape = field(map, "shape");
+    auto num = [&](const char* name) { return coerceNum(field(map, name)); };
     if (shape == "circle") {
         const auto cx = num("cx"), cy = num("cy"), r = num("r");
         if (cx && cy && r && *r >= 0)
@@ -60,7 +60,7 @@ std::optional<Region> parseRegion(const Json& map) {
         if (x && y && w && h && *w >= 0 && *h >= 0)
             return Rect{*x, *y, *w, *h};
     } else if (shape == "polygon") {
-        const Json& points = member(map, "points");
+        const Json& points = field(map, "points");
         if (!points.is_array() || points.size() <= 2)
             return std::nullopt;
         Polygon polygon;
@@ -149,14 +149,8 @@ using Regions = QList<std::pair<QString, Region>>;
 // Parsed regions by id, in order; a later region with a known id replaces it in place.
 Regions regionsOf(const Json& key) {
     Regions out;
-    const Json& list = member(key, "regions");
-    if (!list.is_array())
-        return out;
-    for (const Json& element : list) {
-        const Json* map = coerceMapRef(element);
-        if (!map)
-            continue;
-        const auto id = stringOf(member(*map, "id"));
+    for (const Json* map : coerceMapRefs(field(key, "regions"))) {
+        const auto id = stringOf(field(*map, "id"));
         if (!id)
             continue;
         const auto region = parseRegion(*map);
@@ -181,14 +175,14 @@ const Region* find(const Regions& regions, const QString& id) {
 
 QStringList correctIds(const Json& key, const Regions& regions) {
     QStringList out;
-    for (const QString& id : coerceStrList(member(key, "correct")).value_or(QStringList()))
+    for (const QString& id : stringList(field(key, "correct")))
         if (find(regions, id) && !out.contains(id))
             out.append(id);
     return out;
 }
 
 QList<QPointF> pointsOf(const Json& payload, const Json& answer) {
-    const Json& maxPoints = member(payload, "max_points");
+    const Json& maxPoints = field(payload, "max_points");
     qint64 limit = 1;
     if (maxPoints.is_number_unsigned())
         limit = qint64(std::min<quint64>(maxPoints.get<quint64>(), kMaxPoints));
@@ -197,7 +191,7 @@ QList<QPointF> pointsOf(const Json& payload, const Json& answer) {
     limit = std::clamp<qint64>(limit, 1, kMaxPoints);
 
     QList<QPointF> out;
-    const Json& points = member(answer, "points");
+    const Json& points = field(answer, "points");
     if (!points.is_array())
         return out;
     for (const Json& element : points) {
@@ -206,8 +200,8 @@ QList<QPointF> pointsOf(const Json& payload, const Json& answer) {
         const Json* map = coerceMapRef(element);
         if (!map)
             continue;
-        const auto x = coerceNum(member(*map, "x"));
-        const auto y = coerceNum(member(*map, "y"));
+        const auto x = coerceNum(field(*map, "x"));
+        const auto y = coerceNum(field(*map, "y"));
         if (!x || !y)
             continue;
         out.append({std::clamp(*x, 0.0, 1.0), std::clamp(*y, 0.0, 1.0)});
@@ -245,7 +239,7 @@ GradeResult HotspotGrader::grade(const Json& payload, const Json& key, const Jso
     for (qsizetype i = 0; i < correct.size(); ++i)
         if (hit[i])
             hitIds.append(correct[i]);
-    Json marks = {{"points", std::move(pointMarks)}, {"hit_regions", jsonStrings(hitIds)}};
+    Json marks = {{"points", std::move(pointMarks)}, {"hit_regions", hitIds}};
 
     const auto n = correct.size();
     double score;

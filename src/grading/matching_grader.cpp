@@ -1,6 +1,6 @@
 #include "grading/matching_grader.h"
 
-#include "core/network/json_coercion.h"
+#include "core/json/json_coercion.h"
 #include "grading/grading_coercion.h"
 
 #include <QHash>
@@ -15,11 +15,11 @@ using Chosen = QHash<QString, QString>;
 Chosen chosen(const Json& payload, const Json& answer, const QStringList& lefts) {
     Chosen out;
     const QStringList rights = itemKeysOf(payload, "right");
-    const Json* pairs = coerceMapRef(member(answer, "pairs"));
+    const Json* pairs = coerceMapRef(field(answer, "pairs"));
     if (!pairs)
         return out;
     for (const QString& left : lefts)
-        if (auto right = stringOf(member(*pairs, left)); right && rights.contains(*right))
+        if (auto right = stringOf(field(*pairs, left)); right && rights.contains(*right))
             out.insert(left, *right);
     return out;
 }
@@ -32,8 +32,8 @@ struct Outcome {
 Outcome outcome(const Json& payload, const Json& key, const Json& answer,
                 const QStringList& lefts) {
     Outcome out{chosen(payload, answer, lefts), {}};
-    const Json* keyPairs = coerceMapRef(member(key, "pairs"));
-    const Json& oneToOneFlag = member(payload, "one_to_one");
+    const Json* keyPairs = coerceMapRef(field(key, "pairs"));
+    const Json& oneToOneFlag = field(payload, "one_to_one");
     const bool oneToOne = !(oneToOneFlag.is_boolean() && !oneToOneFlag.get<bool>());
     QHash<QString, int> uses;
     for (const QString& right : std::as_const(out.chosen))
@@ -44,7 +44,7 @@ Outcome outcome(const Json& payload, const Json& key, const Json& answer,
             out.right.append(false);
             continue;
         }
-        const auto expected = keyPairs ? stringOf(member(*keyPairs, left)) : std::nullopt;
+        const auto expected = keyPairs ? stringOf(field(*keyPairs, left)) : std::nullopt;
         out.right.append(expected == *it);
     }
     return out;
@@ -87,10 +87,10 @@ Json MatchingGrader::itemFeedback(const Json& payload, const Json& key, const Js
 
 Json MatchingGrader::revealKey(const Json& payload, const Json& key) {
     Json pairs = Json::object();
-    if (const Json* keyPairs = coerceMapRef(member(key, "pairs"))) {
+    if (const Json* keyPairs = coerceMapRef(field(key, "pairs"))) {
         for (const QString& left : itemKeysOf(payload, "left")) {
             const std::string k = core::toStdString(left);
-            if (const Json& right = member(*keyPairs, k); right.is_string())
+            if (const Json& right = field(*keyPairs, k); right.is_string())
                 pairs[k] = right;
         }
     }

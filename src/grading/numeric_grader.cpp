@@ -1,6 +1,6 @@
 #include "grading/numeric_grader.h"
 
-#include "core/network/json_coercion.h"
+#include "core/json/json_coercion.h"
 #include "grading/grading_coercion.h"
 #include "grading/physics_number.h"
 #include "grading/quiz_tolerance.h"
@@ -24,7 +24,7 @@ double weightOf(const Json& value) {
 
 // Only "choose" and "free" make the unit part of the grade.
 bool gradesUnit(const Json& payload) {
-    const Json& mode = member(payload, "unit_mode");
+    const Json& mode = field(payload, "unit_mode");
     if (!mode.is_string())
         return false;
     const auto& text = mode.get_ref<const std::string&>();
@@ -39,21 +39,19 @@ struct SigFigs {
     bool enabled() const { return mode != Mode::off; }
 
     static SigFigs of(const Json& value) {
-        static const Json empty = Json::object();
-        const Json* found = coerceMapRef(value);
-        const Json& map = found ? *found : empty;
+        const Json& map = asMapRef(value);
         SigFigs out;
-        const Json& mode = member(map, "mode");
+        const Json& mode = field(map, "mode");
         if (mode == "exact")
             out.mode = Mode::exact;
         else if (mode == "at_least")
             out.mode = Mode::atLeast;
         // A double such as 3.0 is not a count of figures.
-        const Json& n = member(map, "n");
+        const Json& n = field(map, "n");
         if (n.is_number_integer())
             out.n = n.is_number_unsigned() ? qint64(std::min<quint64>(n.get<quint64>(), INT64_MAX))
                                            : n.get<qint64>();
-        out.weight = weightOf(member(map, "weight"));
+        out.weight = weightOf(field(map, "weight"));
         if (out.n <= 0)
             out.mode = Mode::off;
         return out;
@@ -75,7 +73,7 @@ struct SigFigs {
 // Accepted unit identity -> factor to the target's unit; the first entry for an identity wins.
 QHash<QString, double> acceptedFactors(const Json& key, const UnitTable& units) {
     QHash<QString, double> out;
-    const Json* accepted = coerceMapRef(member(key, "accept_units"));
+    const Json* accepted = coerceMapRef(field(key, "accept_units"));
     if (!accepted)
         return out;
     for (auto it = accepted->begin(); it != accepted->end(); ++it) {
@@ -93,20 +91,20 @@ QHash<QString, double> acceptedFactors(const Json& key, const UnitTable& units) 
 }
 
 QuizTolerance toleranceOf(const Json& key) {
-    return QuizTolerance::of(member(key, "tol")).value_or(defaultNumericTolerance);
+    return QuizTolerance::of(field(key, "tol")).value_or(defaultNumericTolerance);
 }
 
 } // namespace
 
 GradeResult NumericGrader::grade(const Json& payload, const Json& key, const Json& answer,
                                  const UnitTable& units) {
-    const std::optional<PhysicsNumber> number = PhysicsNumber::parse(member(answer, "value"));
+    const std::optional<PhysicsNumber> number = PhysicsNumber::parse(field(answer, "value"));
 
     bool unitOk = true;
     double factor = 1;
     if (gradesUnit(payload)) {
         unitOk = false;
-        if (const auto identity = units.unitId(member(answer, "unit"))) {
+        if (const auto identity = units.unitId(field(answer, "unit"))) {
             const auto factors = acceptedFactors(key, units);
             if (auto it = factors.constFind(*identity); it != factors.constEnd()) {
                 unitOk = true;
@@ -114,7 +112,7 @@ GradeResult NumericGrader::grade(const Json& payload, const Json& key, const Jso
             }
         }
     }
-    const SigFigs sigFigs = SigFigs::of(member(key, "sig_figs"));
+    const SigFigs sigFigs = SigFigs::of(field(key, "sig_figs"));
 
     if (!number) {
         return {0.0, Json{{"parse_ok", false},
@@ -131,7 +129,7 @@ GradeResult NumericGrader::grade(const Json& payload, const Json& key, const Jso
     Json matched;
     for (qsizetype i = 0; i < targets.size(); ++i) {
         if (PhysicsNumber::within(v, targets[i], tolerance.allowedAround(targets[i]))) {
-            matched = i == 0 && coerceNum(member(key, "value")) ? "value" : "alternative";
+            matched = i == 0 && coerceNum(field(key, "value")) ? "value" : "alternative";
             break;
         }
     }
@@ -148,7 +146,7 @@ GradeResult NumericGrader::grade(const Json& payload, const Json& key, const Jso
         if (isAllOrNothing(key, false)) {
             score = unitOk && sigFigsOk ? 1.0 : 0.0;
         } else {
-            score = 1.0 - (unitOk ? 0.0 : weightOf(member(key, "unit_weight"))) -
+            score = 1.0 - (unitOk ? 0.0 : weightOf(field(key, "unit_weight"))) -
                     (sigFigsOk ? 0.0 : sigFigs.weight);
             score = std::max(0.0, score);
         }
@@ -157,43 +155,43 @@ GradeResult NumericGrader::grade(const Json& payload, const Json& key, const Jso
 }
 
 Json NumericGrader::revealKey(const Json& key) {
-    const Json& value = member(key, "value");
-    const Json& unitJson = member(key, "unit");
+    const Json& value = field(key, "value");
+    const Json& unitJson = field(key, "unit");
     const std::optional<QString> unit = stringOf(unitJson);
     const QuizTolerance tolerance = toleranceOf(key);
 
     Json display;
-    if (const auto text = stringOf(member(key, "display")); text && !text->trimmed().isEmpty()) {
-        display = member(key, "display");
+    if (const auto text = stringOf(field(key, "display")); text && !text->trimmed().isEmpty()) {
+        display = field(key, "display");
     } else {
         QStringList parts;
         if (value.is_number())
             parts.append(formatPhysicsNumber(value.get<double>()));
         if (unit && !unit->isEmpty())
             parts.append(*unit);
-        display = core::toStdString(parts.join(u' '));
+        display = parts.join(u' ');
     }
 
     Json alternatives = Json::array();
-    if (const Json& given = member(key, "alternatives"); given.is_array())
+    if (const Json& given = field(key, "alternatives"); given.is_array())
         for (const Json& element : given)
             if (element.is_number())
                 alternatives.push_back(element);
 
     Json acceptUnits = Json::array();
-    if (const Json* accepted = coerceMapRef(member(key, "accept_units")))
+    if (const Json* accepted = coerceMapRef(field(key, "accept_units")))
         for (auto it = accepted->begin(); it != accepted->end(); ++it)
             if (const auto factor = coerceNum(it.value()); factor && *factor > 0)
                 acceptUnits.push_back(it.key());
 
     Json sigFigs;
-    if (const Json* map = coerceMapRef(member(key, "sig_figs")); map && SigFigs::of(*map).enabled())
+    if (const Json* map = coerceMapRef(field(key, "sig_figs")); map && SigFigs::of(*map).enabled())
         sigFigs = *map;
 
     return Json{{"value", value.is_number() ? value : Json()},
                 {"unit", unitJson.is_string() ? unitJson : Json()},
                 {"display", std::move(display)},
-                {"tolerance", core::toStdString(tolerance.describe(unit))},
+                {"tolerance", tolerance.describe(unit)},
                 {"alternatives", std::move(alternatives)},
                 {"tol", tolerance.toJson()},
                 {"accept_units", std::move(acceptUnits)},

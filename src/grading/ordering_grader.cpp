@@ -10,10 +10,10 @@ GradeResult OrderingGrader::grade(const Json& payload, const Json& key, const Js
     const qsizetype n = items.size();
     if (n < 2)
         return GradeResult::zero();
-    const QStringList keyOrder = ChoiceGrader::known(member(key, "order"), items);
+    const QStringList keyOrder = ChoiceGrader::known(field(key, "order"), items);
     if (keyOrder.size() != n)
         return GradeResult::zero(); // a key must order every item
-    const QStringList given = ChoiceGrader::known(member(answer, "order"), items);
+    const QStringList given = ChoiceGrader::known(field(answer, "order"), items);
 
     Json positions = Json::array();
     bool allInPlace = true;
@@ -39,8 +39,7 @@ GradeResult OrderingGrader::grade(const Json& payload, const Json& key, const Js
 }
 
 Json OrderingGrader::revealKey(const Json& payload, const Json& key) {
-    return Json{{"order", jsonStrings(ChoiceGrader::known(member(key, "order"),
-                                                          itemKeysOf(payload, "item")))}};
+    return Json{{"order", ChoiceGrader::known(field(key, "order"), itemKeysOf(payload, "item"))}};
 }
 
 } // namespace orva::grading

@@ -1,6 +1,6 @@
 #include "grading/physics_number.h"
 
-#include "core/network/json_coercion.h"
+#include "core/json/json_coercion.h"
 #include "grading/code_points.h"
 #include "grading/quiz_tolerance.h"
 

@@ -22,6 +22,10 @@ struct PhysicsNumber {
     // None for anything that is not a string or not a readable finite number.
     static std::optional<PhysicsNumber> parse(const Json& value);
     static std::optional<PhysicsNumber> parse(QStringView text);
+    // A QString would convert to either of the above.
+    static std::optional<PhysicsNumber> parse(const QString& text) {
+        return parse(QStringView(text));
+    }
 
     // |x - target| <= allowed, with a relative slack of 1e-12; any NaN is false.
     static bool within(double x, double target, double allowed);

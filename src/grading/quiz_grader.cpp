@@ -20,16 +20,9 @@ namespace {
 
 using models::QuestionType;
 
-// Inputs of any JSON type: objects as they are, anything else as an empty object.
-const Json& mapOf(const Json& value) {
-    static const Json empty = Json::object();
-    const Json* map = coerceMapRef(value);
-    return map ? *map : empty;
-}
-
 bool multiplePick(QuestionType type, const Json& payload) {
     if (type == QuestionType::imageChoice)
-        return member(payload, "multiple") == true;
+        return field(payload, "multiple") == true;
     return type == QuestionType::multipleChoice;
 }
 
@@ -77,7 +70,7 @@ QuestionType typeOf(QStringView wire) {
 
 GradeResult QuizGrader::grade(QuestionType type, const Json& payload, const Json& key,
                               const Json& answer, const UnitTable& units) {
-    GradeResult result = dispatch(type, mapOf(payload), mapOf(key), mapOf(answer), units);
+    GradeResult result = dispatch(type, asMapRef(payload), asMapRef(key), asMapRef(answer), units);
     if (std::isnan(result.score) || result.score < 0)
         result.score = 0;
     else if (result.score > 1)
@@ -87,9 +80,9 @@ GradeResult QuizGrader::grade(QuestionType type, const Json& payload, const Json
 
 Json QuizGrader::itemFeedback(QuestionType type, const Json& payload, const Json& key,
                               const Json& answer) {
-    const Json& p = mapOf(payload);
-    const Json& k = mapOf(key);
-    const Json& a = mapOf(answer);
+    const Json& p = asMapRef(payload);
+    const Json& k = asMapRef(key);
+    const Json& a = asMapRef(answer);
     if (isChoice(type))
         return ChoiceGrader::itemFeedback(p, k, a);
     switch (type) {
@@ -107,8 +100,8 @@ Json QuizGrader::itemFeedback(QuestionType type, const Json& payload, const Json
 }
 
 Json QuizGrader::revealKey(QuestionType type, const Json& payload, const Json& key) {
-    const Json& p = mapOf(payload);
-    const Json& k = mapOf(key);
+    const Json& p = asMapRef(payload);
+    const Json& k = asMapRef(key);
     if (isChoice(type))
         return ChoiceGrader::revealKey(p, k);
     switch (type) {

@@ -17,10 +17,10 @@ std::optional<QuizTolerance> QuizTolerance::of(const Json& value) {
     const Json* map = coerceMapRef(value);
     if (!map)
         return std::nullopt;
-    const std::optional<double> number = coerceNum(member(*map, "value"));
+    const std::optional<double> number = coerceNum(field(*map, "value"));
     if (!number)
         return std::nullopt;
-    const Json& type = member(*map, "type");
+    const Json& type = field(*map, "type");
     if (!type.is_string())
         return std::nullopt;
     const auto& text = type.get_ref<const std::string&>();

@@ -1,6 +1,6 @@
 #include "grading/short_answer_grader.h"
 
-#include "core/network/json_coercion.h"
+#include "core/json/json_coercion.h"
 #include "core/text/arabic_normalize.h"
 #include "grading/grading_coercion.h"
 
@@ -21,20 +21,14 @@ struct Group {
 };
 
 bool keywordMode(const Json& key) {
-    return member(key, "mode") == "keywords";
+    return field(key, "mode") == "keywords";
 }
 
 QList<Group> groupsOf(const Json& key) {
     QList<Group> out;
-    const Json& list = member(key, "keywords");
-    if (!list.is_array())
-        return out;
-    for (const Json& element : list) {
-        const Json* map = coerceMapRef(element);
-        if (!map)
-            continue;
+    for (const Json* map : coerceMapRefs(field(key, "keywords"))) {
         Group group;
-        for (const QString& synonym : coerceStrList(member(*map, "any")).value_or(QStringList())) {
+        for (const QString& synonym : stringList(field(*map, "any"))) {
             QStringList tokens = core::arabicTokens(synonym);
             if (tokens.isEmpty())
                 continue;
@@ -44,7 +38,7 @@ QList<Group> groupsOf(const Json& key) {
         }
         if (group.synonyms.isEmpty())
             continue;
-        group.weight = coerceNum(member(*map, "weight")).value_or(1.0);
+        group.weight = coerceNum(field(*map, "weight")).value_or(1.0);
         if (group.weight > 0)
             out.append(std::move(group));
     }
@@ -64,16 +58,16 @@ QString firstCodePoints(const QString& text) {
 } // namespace
 
 GradeResult ShortAnswerGrader::grade(const Json& key, const Json& answer) {
-    std::optional<QString> text = stringOf(member(answer, "text"));
+    std::optional<QString> text = stringOf(field(answer, "text"));
     if (text)
         text = firstCodePoints(*text);
-    const bool ignoreAl = core::ignoreAlOption(member(key, "ignore_al"));
-    const int typo = int(clampedInteger(member(key, "typo"), 0, kMaxTypos).value_or(0));
+    const bool ignoreAl = core::ignoreAlOption(field(key, "ignore_al"));
+    const int typo = int(clampedInteger(field(key, "typo"), 0, kMaxTypos).value_or(0));
 
     if (!keywordMode(key)) {
         if (!text)
             return GradeResult::zero();
-        const QStringList accepted = coerceStrList(member(key, "accept")).value_or(QStringList());
+        const QStringList accepted = stringList(field(key, "accept"));
         return {core::textMatchesAny(*text, accepted, ignoreAl, typo) ? 1.0 : 0.0, {}};
     }
 
@@ -99,8 +93,8 @@ GradeResult ShortAnswerGrader::grade(const Json& key, const Json& answer) {
     }
     const bool gradable = total > 0 && !tokens.isEmpty();
     const double ratio = gradable ? found / total : 0;
-    Json marks = {{"hit", jsonStrings(hit)},
-                  {"missed", jsonStrings(missed)},
+    Json marks = {{"hit", hit},
+                  {"missed", missed},
                   {"ratio", std::floor(ratio * 10000 + 0.5 + 1e-9) / 10000}};
     double score = 0;
     if (gradable) {
@@ -108,7 +102,7 @@ GradeResult ShortAnswerGrader::grade(const Json& key, const Json& answer) {
             score = ratio;
         } else {
             const double threshold = std::clamp(
-                coerceNum(member(key, "threshold")).value_or(kDefaultThreshold), 0.0, 1.0);
+                coerceNum(field(key, "threshold")).value_or(kDefaultThreshold), 0.0, 1.0);
             score = ratio + 1e-9 >= threshold ? 1.0 : 0.0;
         }
     }
@@ -117,24 +111,24 @@ GradeResult ShortAnswerGrader::grade(const Json& key, const Json& answer) {
 
 Json ShortAnswerGrader::revealKey(const Json& key) {
     Json model;
-    if (const auto text = stringOf(member(key, "model_answer")); text && !text->trimmed().isEmpty())
-        model = member(key, "model_answer");
+    if (const auto text = stringOf(field(key, "model_answer")); text && !text->trimmed().isEmpty())
+        model = field(key, "model_answer");
     if (keywordMode(key)) {
         QStringList keywords;
         for (const Group& group : groupsOf(key))
             keywords.append(group.first);
         return Json{{"mode", "keywords"},
                     {"model_answer", std::move(model)},
-                    {"keywords", jsonStrings(keywords)},
+                    {"keywords", keywords},
                     {"accept", Json::array()}};
     }
-    const QStringList accepted = coerceStrList(member(key, "accept")).value_or(QStringList());
+    const QStringList accepted = stringList(field(key, "accept"));
     if (model.is_null() && !accepted.isEmpty())
-        model = core::toStdString(accepted.front());
+        model = accepted.front();
     return Json{{"mode", "accept"},
                 {"model_answer", std::move(model)},
                 {"keywords", Json::array()},
-                {"accept", jsonStrings(accepted)}};
+                {"accept", accepted}};
 }
 
 } // namespace orva::grading

@@ -1,6 +1,6 @@
 #include "grading/slider_grader.h"
 
-#include "core/network/json_coercion.h"
+#include "core/json/json_coercion.h"
 #include "grading/grading_coercion.h"
 #include "grading/physics_number.h"
 #include "grading/quiz_tolerance.h"
@@ -18,9 +18,9 @@ struct Scale {
     double step = 0;
 
     static std::optional<Scale> of(const Json& payload) {
-        const auto min = coerceNum(member(payload, "min"));
-        const auto max = coerceNum(member(payload, "max"));
-        const auto step = coerceNum(member(payload, "step"));
+        const auto min = coerceNum(field(payload, "min"));
+        const auto max = coerceNum(field(payload, "max"));
+        const auto step = coerceNum(field(payload, "step"));
         if (!min || !max || !step || !(*step > 0) || !(*min < *max))
             return std::nullopt;
         return Scale{*min, *max, *step};
@@ -45,10 +45,10 @@ std::optional<double> valueOf(const Json& value) {
 
 GradeResult SliderGrader::grade(const Json& payload, const Json& key, const Json& answer) {
     const auto scale = Scale::of(payload);
-    const auto target = coerceNum(member(key, "target"));
+    const auto target = coerceNum(field(key, "target"));
     if (!scale || !target)
         return GradeResult::zero();
-    const auto value = valueOf(member(answer, "value"));
+    const auto value = valueOf(field(answer, "value"));
     if (!value || std::isnan(*value))
         return GradeResult::zero();
     const double snapped = scale->snap(*value);
@@ -56,12 +56,12 @@ GradeResult SliderGrader::grade(const Json& payload, const Json& key, const Json
     Json marks = {{"snapped", snapped}, {"delta", delta}};
 
     const double allowed = PhysicsNumber::allowedFor(
-        member(key, "tol"), QuizTolerance{false, scale->step / 2}, *target);
+        field(key, "tol"), QuizTolerance{false, scale->step / 2}, *target);
     if (PhysicsNumber::within(snapped, *target, allowed))
         return {1.0, std::move(marks)};
     if (isAllOrNothing(key, true))
         return {0.0, std::move(marks)};
-    const auto band = coerceNum(member(key, "partial_band"));
+    const auto band = coerceNum(field(key, "partial_band"));
     const double distance = std::fabs(delta);
     if (band && allowed < *band && distance < *band)
         return {(*band - distance) / (*band - allowed), std::move(marks)};
@@ -70,16 +70,14 @@ GradeResult SliderGrader::grade(const Json& payload, const Json& key, const Json
 
 Json SliderGrader::revealKey(const Json& payload, const Json& key) {
     const auto scale = Scale::of(payload);
-    const Json& targetJson = member(key, "target");
+    const Json& targetJson = field(key, "target");
     const auto target = coerceNum(targetJson);
     const QuizTolerance tolerance =
-        QuizTolerance::of(member(key, "tol"))
+        QuizTolerance::of(field(key, "tol"))
             .value_or(QuizTolerance{false, (scale ? scale->step : 1.0) / 2});
-    const QString description = tolerance.describe(stringOf(member(payload, "unit")));
+    const QString description = tolerance.describe(stringOf(field(payload, "unit")));
     if (!target)
-        return Json{{"target", nullptr},
-                    {"tolerance", core::toStdString(description)},
-                    {"tol", tolerance.toJson()}};
+        return Json{{"target", nullptr}, {"tolerance", description}, {"tol", tolerance.toJson()}};
     const double allowed = tolerance.allowedAround(*target);
     double low = *target - allowed;
     double high = *target + allowed;
@@ -88,7 +86,7 @@ Json SliderGrader::revealKey(const Json& payload, const Json& key) {
         high = std::clamp(high, scale->min, scale->max);
     }
     return Json{{"target", targetJson},
-                {"tolerance", core::toStdString(description)},
+                {"tolerance", description},
                 {"tol", tolerance.toJson()},
                 {"min_ok", low},
                 {"max_ok", high}};

@@ -5,8 +5,8 @@
 namespace orva::grading {
 
 GradeResult TrueFalseGrader::grade(const Json& key, const Json& answer) {
-    const Json& expected = member(key, "value");
-    const Json& given = member(answer, "value");
+    const Json& expected = field(key, "value");
+    const Json& given = field(answer, "value");
     const bool right =
         expected.is_boolean() && given.is_boolean() && expected.get<bool>() == given.get<bool>();
     return {right ? 1.0 : 0.0, {}};
@@ -14,8 +14,8 @@ GradeResult TrueFalseGrader::grade(const Json& key, const Json& answer) {
 
 Json TrueFalseGrader::itemFeedback(const Json& key, const Json& answer) {
     Json out = Json::object();
-    const Json& expected = member(key, "value");
-    const Json& given = member(answer, "value");
+    const Json& expected = field(key, "value");
+    const Json& given = field(answer, "value");
     if (!expected.is_boolean() || !given.is_boolean() || expected.get<bool>() == given.get<bool>())
         return out;
     const char* word = given.get<bool>() ? "true" : "false";
@@ -26,7 +26,7 @@ Json TrueFalseGrader::itemFeedback(const Json& key, const Json& answer) {
 }
 
 Json TrueFalseGrader::revealKey(const Json& key) {
-    const Json& value = member(key, "value");
+    const Json& value = field(key, "value");
     return Json{{"value", value.is_boolean() ? value : Json()}};
 }
 

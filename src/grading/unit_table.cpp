@@ -1,7 +1,7 @@
 #include "grading/unit_table.h"
 
 #include "core/json/json.h"
-#include "core/network/json_coercion.h"
+#include "core/json/json_coercion.h"
 #include "grading/code_points.h"
 #include "grading/grading_coercion.h"
 
@@ -174,27 +174,27 @@ QString unitCanon(QStringView text) {
 
 UnitTable UnitTable::fromJson(const Json& json) {
     UnitTable table;
-    const Json& families = member(json, "families");
+    const Json& families = field(json, "families");
     if (families.is_array()) {
         for (const Json& element : families) {
-            const auto key = stringOf(member(element, "key"));
-            const auto base = stringOf(member(element, "base"));
+            const auto key = stringOf(field(element, "key"));
+            const auto base = stringOf(field(element, "base"));
             if (!key || !base)
                 continue;
             table.m_families.append(
-                {*key, *base, stringOf(member(element, "name")).value_or(QString())});
+                {*key, *base, stringOf(field(element, "name")).value_or(QString())});
         }
     }
-    const Json& units = member(json, "units");
+    const Json& units = field(json, "units");
     if (!units.is_array())
         return table;
     for (const Json& element : units) {
-        const auto symbol = stringOf(member(element, "symbol"));
-        if (!symbol || !member(element, "family").is_string() ||
-            !member(element, "factor").is_number())
+        const auto symbol = stringOf(field(element, "symbol"));
+        if (!symbol || !field(element, "family").is_string() ||
+            !field(element, "factor").is_number())
             continue;
-        UnitDefinition unit{*symbol, stringOf(member(element, "name")).value_or(QString()),
-                            coerceStrList(member(element, "aliases")).value_or(QStringList())};
+        UnitDefinition unit{*symbol, stringOf(field(element, "name")).value_or(QString()),
+                            stringList(field(element, "aliases"))};
         auto claim = [&](const QString& text) {
             QString canonical = unitCanon(text);
             if (canonical.isEmpty() || table.m_aliasIndex.contains(canonical))

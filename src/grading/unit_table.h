@@ -18,6 +18,10 @@ namespace orva::grading {
 // A non-string gives the empty text. Letter case is kept: "mm" and "Mm" differ.
 QString unitCanon(const Json& value);
 QString unitCanon(QStringView text);
+// A QString would convert to either of the above.
+inline QString unitCanon(const QString& text) {
+    return unitCanon(QStringView(text));
+}
 
 struct UnitDefinition {
     QString symbol; // as written in the asset
@@ -54,6 +58,7 @@ public:
     // The symbol of a known unit, else the canonical text itself; none when that is empty.
     std::optional<QString> unitId(const Json& value) const;
     std::optional<QString> unitId(QStringView text) const;
+    std::optional<QString> unitId(const QString& text) const { return unitId(QStringView(text)); }
     // Up to six units whose aliases start with the typed prefix, in alias order.
     QList<UnitDefinition> suggestions(QStringView prefix) const;
     std::optional<UnitDefinition> bySymbol(QStringView symbol) const;

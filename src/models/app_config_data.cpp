@@ -1,10 +1,8 @@
 #include "models/app_config_data.h"
 
-#include "models/field_read.h"
+#include "models/model_json.h"
 
 namespace orva::models {
-
-using namespace read;
 
 namespace {
 
@@ -48,7 +46,7 @@ GoogleConfig GoogleConfig::fromJson(const Json& json) {
 }
 
 NewsItem NewsItem::fromJson(const Json& json) {
-    return NewsItem{read::text(json, "text"), optText(json, "url")};
+    return NewsItem{core::read::text(json, "text"), optText(json, "url")};
 }
 
 std::optional<QUrl> NewsItem::uri() const {

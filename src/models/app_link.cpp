@@ -1,11 +1,9 @@
 #include "models/app_link.h"
 
 #include "core/util/overloaded.h"
-#include "models/field_read.h"
+#include "models/model_json.h"
 
 namespace orva::models {
-
-using namespace read;
 
 namespace {
 

@@ -1,13 +1,11 @@
 #include "models/content_block.h"
 
-#include "models/field_read.h"
+#include "models/model_json.h"
 
 #include <array>
 #include <cmath>
 
 namespace orva::models {
-
-using namespace read;
 
 NoteVariant noteVariantFromWire(const std::optional<QString>& text) {
     if (!text)
@@ -84,7 +82,7 @@ constexpr std::array<TypeName, 22> typeNames{{
 }};
 
 Kind kindOf(const Json& map) {
-    const QString type = asString(field(map, "type")).value_or(QString()).trimmed();
+    const QString type = text(map, "type").trimmed();
     for (const TypeName& t : typeNames)
         if (type == QStringView(t.wire))
             return t.kind;
@@ -115,15 +113,9 @@ std::optional<double> positive(const std::optional<double>& v) {
     return std::nullopt;
 }
 
+// Every item as text, null items dropped.
 QStringList strings(const Json& value) {
-    QStringList out;
-    if (!value.is_array())
-        return out;
-    out.reserve(static_cast<qsizetype>(value.size()));
-    for (const Json& item : value)
-        if (auto s = asString(item))
-            out.append(std::move(*s));
-    return out;
+    return asStringList(value, core::NullItems::dropped);
 }
 
 // Whole floats show without a fraction, so that 1.0 reads as "1" in a table.
@@ -179,8 +171,8 @@ ChartBlock chart(const Json& map) {
     c.x = ChartAxis::fromJson(field(map, "x"));
     c.y = ChartAxis::fromJson(field(map, "y"));
     for (const Json& s : asMapList(field(map, "series")))
-        c.series.append({optionalText(s, "color"), asBool(field(s, "smooth"), false),
-                         chartPoints(field(s, "points"))});
+        c.series.append(
+            {optionalText(s, "color"), flag(s, "smooth"), chartPoints(field(s, "points"))});
     for (const Json& m : asMapList(field(map, "markers"))) {
         const auto x = asDouble(field(m, "x"));
         const auto y = asDouble(field(m, "y"));
@@ -218,7 +210,7 @@ ContentBlock parseBlock(const Json& map, bool topLevel) {
         break;
     case Kind::formula: {
         // A blank "latex" is taken as the source and refused; it does not fall through.
-        const Json* source = firstOfRef(map, {"latex", "tex", "equation", "text"});
+        const std::optional<Json> source = core::pick(map);
         auto latex = source ? asString(*source) : std::nullopt;
         if (latex && !latex->trimmed().isEmpty())
             return FormulaBlock{std::move(*latex), optionalText(map, "caption")};
@@ -244,15 +236,15 @@ ContentBlock parseBlock(const Json& map, bool topLevel) {
     }
     case Kind::note:
         if (auto t = requiredText(map)) {
-            auto variant = asString(field(map, "variant"));
+            auto variant = optText(map, "variant");
             if (!variant)
-                variant = asString(field(map, "tone"));
+                variant = optText(map, "tone");
             return NoteBlock{noteVariantFromWire(variant), optionalText(map, "title"),
                              std::move(*t)};
         }
         break;
     case Kind::image: {
-        auto url = asString(field(map, "url"));
+        auto url = optText(map, "url");
         if (url && !url->isEmpty())
             return ImageBlock{std::move(*url), optionalText(map, "caption"),
                               positive(asDouble(field(map, "aspect")))};

@@ -1,10 +1,8 @@
 #include "models/curriculum.h"
 
-#include "models/field_read.h"
+#include "models/model_json.h"
 
 namespace orva::models {
-
-using namespace read;
 
 Difficulty difficultyFromWire(const std::optional<QString>& text) {
     if (!text)

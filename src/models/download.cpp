@@ -1,13 +1,10 @@
 #include "models/download.h"
 
 #include "core/json/json.h"
-#include "models/field_read.h"
+#include "models/model_json.h"
 #include "models/wire_table.h"
 
 namespace orva::models {
-
-using namespace read;
-using core::toStdString;
 
 namespace {
 
@@ -68,12 +65,12 @@ std::optional<DownloadedFile> DownloadedFile::tryParse(const Json& json) {
 
 Json DownloadedFile::toJson() const {
     Json out = Json::object();
-    out["key"] = toStdString(key);
-    out["kind"] = toStdString(wire(kind));
-    out["title"] = toStdString(title);
-    out["relative_path"] = toStdString(relativePath);
+    out["key"] = key;
+    out["kind"] = wire(kind);
+    out["title"] = title;
+    out["relative_path"] = relativePath;
     out["size_bytes"] = sizeBytes;
-    out["downloaded_at"] = toStdString(isoUtc(downloadedAt));
+    out["downloaded_at"] = isoUtc(downloadedAt);
     return out;
 }
 

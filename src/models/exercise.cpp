@@ -1,10 +1,8 @@
 #include "models/exercise.h"
 
-#include "models/field_read.h"
+#include "models/model_json.h"
 
 namespace orva::models {
-
-using namespace read;
 
 QString wire(ExerciseStatus value) {
     return value == ExerciseStatus::solved ? QStringLiteral("solved") : QStringLiteral("unsolved");

@@ -1,10 +1,8 @@
 #include "models/experiment.h"
 
-#include "models/field_read.h"
+#include "models/model_json.h"
 
 namespace orva::models {
-
-using namespace read;
 
 std::optional<LabUnitLink> LabUnitLink::tryParse(const Json& json) {
     const auto id = optInteger(json, "id");

@@ -1,7 +1,7 @@
 #include "models/font_settings.h"
 
 #include "core/json/json.h"
-#include "core/network/json_coercion.h"
+#include "core/json/json_coercion.h"
 
 namespace orva::models {
 
@@ -78,8 +78,8 @@ std::optional<QString> appFontNoteKey(AppFont font) {
 
 Json FontSettings::toJson() const {
     Json out = Json::object();
-    out["body"] = core::toStdString(appFontFamily(body));
-    out["heading"] = heading ? Json(core::toStdString(appFontFamily(*heading))) : Json(nullptr);
+    out["body"] = appFontFamily(body);
+    out["heading"] = heading ? std::optional(appFontFamily(*heading)) : std::nullopt;
     return out;
 }
 

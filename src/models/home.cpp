@@ -1,12 +1,10 @@
 #include "models/home.h"
 
-#include "models/field_read.h"
+#include "models/model_json.h"
 
 #include <algorithm>
 
 namespace orva::models {
-
-using namespace read;
 
 ContinueLearning ContinueLearning::fromJson(const Json& json) {
     ContinueLearning c;

@@ -1,12 +1,10 @@
 #include "models/lab_run.h"
 
-#include "models/field_read.h"
+#include "models/model_json.h"
 
 #include <algorithm>
 
 namespace orva::models {
-
-using namespace read;
 
 bool LabRunUpload::finished() const {
     const Json& value = field(results, "finished");

@@ -1,14 +1,12 @@
 #include "models/lesson.h"
 
-#include "models/field_read.h"
+#include "models/model_json.h"
 
 #include <QUrl>
 
 #include <algorithm>
 
 namespace orva::models {
-
-using namespace read;
 
 namespace {
 
@@ -45,15 +43,12 @@ LessonProgress LessonProgress::fromJson(const Json& json, qint64 lessonId) {
 }
 
 Json LessonProgress::toJson() const {
-    auto instantJson = [](const std::optional<QDateTime>& t) {
-        return t ? Json(core::toStdString(isoUtc(*t))) : Json();
-    };
     Json out = Json::object();
     out["watched_seconds"] = watchedSeconds;
     out["progress_percent"] = progressPercent;
     out["completed"] = completed;
-    out["completed_at"] = instantJson(completedAt);
-    out["last_opened_at"] = instantJson(lastOpenedAt);
+    out["completed_at"] = isoUtcOrNull(completedAt);
+    out["last_opened_at"] = isoUtcOrNull(lastOpenedAt);
     return out;
 }
 

@@ -23,16 +23,6 @@ std::optional<Json> mapOrNull(const Json& value) {
     return value;
 }
 
-QStringList stringList(const Json& value) {
-    QStringList out;
-    if (!value.is_array())
-        return out;
-    for (const Json& item : value)
-        if (item.is_string())
-            out.append(core::toQString(item.get_ref<const std::string&>()));
-    return out;
-}
-
 QList<qint64> intList(const Json& value) {
     QList<qint64> out;
     if (!value.is_array())
@@ -43,13 +33,6 @@ QList<qint64> intList(const Json& value) {
             out.append(*v);
     }
     return out;
-}
-
-std::optional<QDateTime> utcDate(const Json& value) {
-    const auto d = asDate(value);
-    if (!d)
-        return std::nullopt;
-    return d->toUTC();
 }
 
 QString isoUtc(const QDateTime& dateTime) {

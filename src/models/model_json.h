@@ -3,7 +3,7 @@
 // UTC timestamps, alias keys and lists of records.
 
 #include "core/json/json.h"
-#include "core/network/json_coercion.h"
+#include "core/json/json_coercion.h"
 
 #include <QDateTime>
 #include <QList>
@@ -17,27 +17,16 @@
 
 namespace orva::models {
 
-using orva::core::asBool;
-using orva::core::asDate;
-using orva::core::asDouble;
-using orva::core::asInt;
-using orva::core::asMap;
-using orva::core::asMapList;
-using orva::core::asMapRef;
-using orva::core::asString;
-using orva::core::asStringList;
-using orva::core::field;
+// The lenient coercions and field shorthands of core/json.
+using namespace core::read;
 
 // Entries whose value is not null, as texts.
 QMap<QString, QString> stringMap(const Json& value);
 // A deep, order-keeping copy (maps and lists); scalars as they are.
 Json jsonCopy(const Json& value);
 std::optional<Json> mapOrNull(const Json& value);
-// Only the items that are texts, unconverted.
-QStringList stringList(const Json& value);
 // Integers kept, floats and numeric texts rounded halves away from zero, the rest dropped.
 QList<qint64> intList(const Json& value);
-std::optional<QDateTime> utcDate(const Json& value);
 // "2025-01-09T07:05:00Z": UTC, year padded to 4, fraction dropped.
 QString isoUtc(const QDateTime& dateTime);
 std::optional<QString> isoUtcOrNull(const std::optional<QDateTime>& dateTime);

@@ -1,10 +1,8 @@
 #include "models/notification.h"
 
-#include "models/field_read.h"
+#include "models/model_json.h"
 
 namespace orva::models {
-
-using namespace read;
 
 AppNotification AppNotification::fromJson(const Json& json) {
     AppNotification n;
@@ -19,7 +17,7 @@ AppNotification AppNotification::fromJson(const Json& json) {
     if (target->is_object())
         n.target = jsonCopy(*target);
     n.publishedAt = instant(json, "published_at");
-    n.isRead = asBool(field(json, "is_read"), instant(json, "read_at").has_value());
+    n.isRead = flag(json, "is_read", instant(json, "read_at").has_value());
     return n;
 }
 

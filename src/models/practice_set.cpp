@@ -1,11 +1,9 @@
 #include "models/practice_set.h"
 
-#include "models/field_read.h"
+#include "models/model_json.h"
 #include "models/wire_table.h"
 
 namespace orva::models {
-
-using namespace read;
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include "core/text/arabic_normalize.h"
 #include "core/util/overloaded.h"
-#include "models/field_read.h"
+#include "models/model_json.h"
 
 #include <QHashFunctions>
 
@@ -73,17 +73,10 @@ TextMap textEntries(const Json& value) {
     return out;
 }
 
-Json stringsJson(const QStringList& list) {
-    Json out = Json::array();
-    for (const QString& s : list)
-        out.push_back(toStdString(s));
-    return out;
-}
-
 Json mapJson(const TextMap& map) {
     Json out = Json::object();
     for (const auto& [key, value] : map.entries())
-        out[toStdString(key)] = toStdString(value);
+        out[toStdString(key)] = value;
     return out;
 }
 
@@ -120,7 +113,7 @@ void writeCanonical(const Json& value, std::string& out) {
         for (qsizetype i = 0; i < entries.size(); ++i) {
             if (i)
                 out.push_back(',');
-            out += Json(toStdString(entries[i].first)).dump();
+            out += Json(entries[i].first).dump();
             out.push_back(':');
             writeCanonical(*entries[i].second, out);
         }
@@ -207,28 +200,28 @@ Json QuizAnswer::toJson() const {
     return std::visit(
         overloaded{
             [](const ChoiceAnswer& a) {
-                return Json{{"selected", stringsJson(a.selected)}};
+                return Json{{"selected", a.selected}};
             },
             [](const BoolAnswer& a) {
-                return Json{{"value", a.value ? Json(*a.value) : Json()}};
+                return Json{{"value", a.value}};
             },
             [](const GapsAnswer& a) {
                 return Json{{"gaps", mapJson(a.gaps)}};
             },
             [](const NumericAnswer& a) {
                 Json out = Json::object();
-                out["value"] = toStdString(a.value);
-                out["unit"] = a.unit ? Json(toStdString(*a.unit)) : Json();
+                out["value"] = a.value;
+                out["unit"] = a.unit;
                 return out;
             },
             [](const PairsAnswer& a) {
                 return Json{{"pairs", mapJson(a.pairs)}};
             },
             [](const OrderAnswer& a) {
-                return Json{{"order", stringsJson(a.order)}};
+                return Json{{"order", a.order}};
             },
             [](const TextAnswer& a) {
-                return Json{{"text", toStdString(a.text)}};
+                return Json{{"text", a.text}};
             },
             [](const MapAnswer& a) {
                 return Json{{"map", mapJson(a.map)}};

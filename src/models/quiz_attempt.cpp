@@ -1,10 +1,8 @@
 #include "models/quiz_attempt.h"
 
-#include "models/field_read.h"
+#include "models/model_json.h"
 
 namespace orva::models {
-
-using namespace read;
 
 QuizAttemptSummary QuizAttemptSummary::fromJson(const Json& json) {
     QuizAttemptSummary a;

@@ -1,14 +1,12 @@
 #include "models/quiz_question.h"
 
-#include "models/field_read.h"
+#include "models/model_json.h"
 
 #include <algorithm>
 #include <array>
 #include <string_view>
 
 namespace orva::models {
-
-using namespace read;
 
 namespace {
 
@@ -47,7 +45,7 @@ QuizMedia QuizMedia::fromJson(const Json& json) {
 }
 
 QuizItem QuizItem::fromJson(const Json& json) {
-    return {read::text(json, "key"), read::text(json, "role"), optText(json, "text"),
+    return {core::read::text(json, "key"), core::read::text(json, "role"), optText(json, "text"),
             optText(json, "image_url")};
 }
 

@@ -1,7 +1,7 @@
 #include "models/quiz_settings.h"
 
 #include "core/json/json.h"
-#include "core/network/json_coercion.h"
+#include "core/json/json_coercion.h"
 
 #include <algorithm>
 #include <cmath>
@@ -55,7 +55,7 @@ Json QuizSettings::toJson() const {
     out["sound"] = sound;
     out["shuffleQuestions"] = shuffleQuestions;
     out["shuffleOptions"] = shuffleOptions;
-    out["revealMode"] = core::toStdString(quizRevealName(revealMode));
+    out["revealMode"] = quizRevealName(revealMode);
     out["revealDelaySeconds"] = revealDelaySeconds;
     return out;
 }

@@ -1,7 +1,7 @@
 #include "models/quiz_submission.h"
 
 #include "core/json/json.h"
-#include "core/network/json_coercion.h"
+#include "core/json/json_coercion.h"
 
 #include <algorithm>
 
@@ -29,7 +29,7 @@ Json SubmittedAnswer::toJson() const {
 
 Json QuizSubmission::toJson() const {
     Json out = Json::object();
-    out["mode"] = core::toStdString(wire(mode));
+    out["mode"] = wire(mode);
     out["answers"] = answersJson(answers);
     out["duration_seconds"] = std::max<qint64>(durationSeconds, 0);
     return out;
@@ -41,9 +41,9 @@ QString wire(PracticeSource value) {
 
 Json PracticeSubmission::toJson() const {
     Json out = Json::object();
-    out["source"] = core::toStdString(wire(source));
+    out["source"] = wire(source);
     if (date)
-        out["date"] = core::toStdString(*date);
+        out["date"] = *date;
     out["answers"] = answersJson(answers);
     out["duration_seconds"] = std::max<qint64>(durationSeconds, 0);
     return out;

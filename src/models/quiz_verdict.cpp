@@ -1,10 +1,8 @@
 #include "models/quiz_verdict.h"
 
-#include "models/field_read.h"
+#include "models/model_json.h"
 
 namespace orva::models {
-
-using namespace read;
 
 namespace {
 

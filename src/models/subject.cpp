@@ -1,12 +1,9 @@
 #include "models/subject.h"
 
 #include "core/json/json.h"
-#include "models/field_read.h"
+#include "models/model_json.h"
 
 namespace orva::models {
-
-using namespace read;
-using core::toStdString;
 
 SubjectStream SubjectStream::fromJson(const Json& json) {
     return SubjectStream{integer(json, "stream_id"), optInteger(json, "coefficient")};
@@ -31,14 +28,14 @@ Subject Subject::fromJson(const Json& json) {
 Json Subject::toJson() const {
     Json out = Json::object();
     out["id"] = id;
-    out["slug"] = toStdString(slug);
-    out["name"] = toStdString(name);
-    out["short_name"] = toStdString(shortName);
-    out["icon"] = icon ? Json(toStdString(*icon)) : Json();
-    out["palette"] = toStdString(palette);
+    out["slug"] = slug;
+    out["name"] = name;
+    out["short_name"] = shortName;
+    out["icon"] = icon;
+    out["palette"] = palette;
     out["has_lab"] = hasLab;
     out["sort_order"] = sortOrder;
-    out["coefficient"] = coefficient ? Json(*coefficient) : Json();
+    out["coefficient"] = coefficient;
     out["is_hidden"] = isHidden;
     return out;
 }

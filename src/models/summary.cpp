@@ -1,10 +1,8 @@
 #include "models/summary.h"
 
-#include "models/field_read.h"
+#include "models/model_json.h"
 
 namespace orva::models {
-
-using namespace read;
 
 SummaryKind summaryKindFromWire(const std::optional<QString>& text) {
     return text && *text == u"mindmap" ? SummaryKind::mindmap : SummaryKind::summary;

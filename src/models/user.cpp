@@ -1,22 +1,11 @@
 #include "models/user.h"
 
 #include "core/json/json.h"
-#include "models/field_read.h"
+#include "models/model_json.h"
 
 namespace orva::models {
 
-using namespace read;
-using core::toStdString;
-
 namespace {
-
-Json textOrNull(const std::optional<QString>& value) {
-    return value ? Json(toStdString(*value)) : Json();
-}
-
-template <class T> Json valueOrNull(const std::optional<T>& value) {
-    return value ? Json(*value) : Json();
-}
 
 // A plain day reads as that day; a zoned time as its day in UTC.
 std::optional<QDate> calendarDate(const Json& value) {
@@ -50,9 +39,9 @@ std::optional<YearRef> YearRef::maybe(const Json& value) {
 Json YearRef::toJson() const {
     Json out = Json::object();
     out["id"] = id;
-    out["slug"] = toStdString(slug);
-    out["name"] = toStdString(name);
-    out["short_name"] = toStdString(shortName);
+    out["slug"] = slug;
+    out["name"] = name;
+    out["short_name"] = shortName;
     return out;
 }
 
@@ -69,8 +58,8 @@ std::optional<StreamRef> StreamRef::maybe(const Json& value) {
 Json StreamRef::toJson() const {
     Json out = Json::object();
     out["id"] = id;
-    out["slug"] = toStdString(slug);
-    out["name"] = toStdString(name);
+    out["slug"] = slug;
+    out["name"] = name;
     return out;
 }
 
@@ -110,25 +99,23 @@ AppUser AppUser::fromJson(const Json& json) {
 Json AppUser::toJson() const {
     Json out = Json::object();
     out["id"] = id;
-    out["name"] = toStdString(name);
-    out["email"] = toStdString(email);
+    out["name"] = name;
+    out["email"] = email;
     out["email_verified"] = emailVerified;
-    out["avatar_url"] = textOrNull(avatarUrl);
+    out["avatar_url"] = avatarUrl;
     out["has_password"] = hasPassword;
-    Json list = Json::array();
-    for (const QString& provider : providers)
-        list.push_back(toStdString(provider));
-    out["providers"] = std::move(list);
-    out["locale"] = toStdString(locale);
-    out["school_year_id"] = valueOrNull(schoolYearId);
-    out["stream_id"] = valueOrNull(streamId);
+    out["providers"] = providers;
+    out["locale"] = locale;
+    out["school_year_id"] = schoolYearId;
+    out["stream_id"] = streamId;
     out["school_year"] = schoolYear ? schoolYear->toJson() : Json();
     out["stream"] = stream ? stream->toJson() : Json();
-    out["created_at"] = textOrNull(isoUtcOrNull(createdAt));
-    out["last_login_at"] = textOrNull(isoUtcOrNull(lastLoginAt));
+    out["created_at"] = isoUtcOrNull(createdAt);
+    out["last_login_at"] = isoUtcOrNull(lastLoginAt);
     out["is_device_account"] = isDeviceAccount;
-    out["phone"] = textOrNull(phone);
-    out["birth_date"] = birthDate ? Json(toStdString(DeviceLoginRequest::ymd(*birthDate))) : Json();
+    out["phone"] = phone;
+    out["birth_date"] =
+        birthDate ? std::optional(DeviceLoginRequest::ymd(*birthDate)) : std::nullopt;
     return out;
 }
 
@@ -151,23 +138,23 @@ AuthResult AuthResult::fromJson(const Json& json) {
 
 Json RegisterRequest::toJson(const QString& deviceName) const {
     Json out = Json::object();
-    out["name"] = toStdString(name.trimmed());
-    out["email"] = toStdString(email.trimmed());
-    out["password"] = toStdString(password);
-    out["password_confirmation"] = toStdString(passwordConfirmation);
-    out["device_name"] = toStdString(deviceName);
+    out["name"] = name.trimmed();
+    out["email"] = email.trimmed();
+    out["password"] = password;
+    out["password_confirmation"] = passwordConfirmation;
+    out["device_name"] = deviceName;
     return out;
 }
 
 Json DeviceLoginRequest::toJson(const QString& deviceName) const {
     Json out = Json::object();
-    out["device_name"] = toStdString(deviceName);
+    out["device_name"] = deviceName;
     if (name)
-        out["name"] = toStdString(name->trimmed());
+        out["name"] = name->trimmed();
     if (phone && !phone->trimmed().isEmpty())
-        out["phone"] = toStdString(phone->trimmed());
+        out["phone"] = phone->trimmed();
     if (birthDate)
-        out["birth_date"] = toStdString(ymd(*birthDate));
+        out["birth_date"] = ymd(*birthDate);
     return out;
 }
 
@@ -182,7 +169,7 @@ QString DeviceLoginRequest::ymd(const QDate& date) {
 Json UpdateMeRequest::toJson() const {
     Json out = Json::object();
     if (name)
-        out["name"] = toStdString(name->trimmed());
+        out["name"] = name->trimmed();
     if (schoolYearId)
         out["school_year_id"] = *schoolYearId;
     if (streamId)
@@ -190,7 +177,7 @@ Json UpdateMeRequest::toJson() const {
     else if (clearStream)
         out["stream_id"] = nullptr;
     if (locale)
-        out["locale"] = toStdString(*locale);
+        out["locale"] = *locale;
     return out;
 }
 

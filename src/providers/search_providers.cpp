@@ -1,7 +1,7 @@
 #include "providers/search_providers.h"
 
 #include "core/json/json.h"
-#include "core/network/json_coercion.h"
+#include "core/json/json_coercion.h"
 #include "core/storage/local_store.h"
 #include "core/text/arabic_normalize.h"
 #include "core/time/delay.h"
@@ -106,10 +106,7 @@ QCoro::Task<void> RecentSearchesNotifier::save(QStringList list) {
         co_await store->remove(recentSearchesKey);
         co_return;
     }
-    Json json = Json::array();
-    for (const QString& entry : list)
-        json.push_back(core::toStdString(entry));
-    co_await store->setJson(recentSearchesKey, std::move(json));
+    co_await store->setJson(recentSearchesKey, Json(list));
 }
 
 } // namespace orva::providers

@@ -3,6 +3,7 @@
 
 #include "content_fixture.h"
 
+#include "core/json/json_coercion.h"
 #include "ui/math/math_font.h"
 #include "ui/math/math_layout_cache.h"
 
@@ -52,11 +53,8 @@ QList<Formula> allFormulas(QStringList& strayDollars) {
                       const std::string type = o.value("type", "");
                       if (type != "formula" && type != "chem" && type != "equation")
                           return;
-                      for (const char* key : {"latex", "tex", "equation", "text"})
-                          if (o.contains(key) && !o[key].is_null()) {
-                              formulas.append({where, qs(o[key]), MathStyle::display, true});
-                              break;
-                          }
+                      if (const auto source = core::pick(o))
+                          formulas.append({where, qs(*source), MathStyle::display, true});
                   });
     return formulas;
 }

@@ -30,6 +30,8 @@ QStringList pathsOf(Outbox& outbox) {
 
 // A send that answers from a script: nothing for success, else the exception to throw.
 struct ScriptedSend {
+    explicit ScriptedSend(QList<std::optional<ApiException>> answers = {})
+        : script(std::move(answers)) {}
     QList<std::optional<ApiException>> script;
     QStringList sent;
     Outbox::Send fn() {

@@ -21,9 +21,16 @@ TEST(GradingCoercion, ReadsLooselyTypedValues) {
     EXPECT_EQ(coerceMap(j("[1]")), std::nullopt);
     EXPECT_EQ(coerceMap(j("\"a\"")), std::nullopt);
     EXPECT_EQ(coerceMap(j(R"({"1":"a","0":"b"})"))->dump(), R"({"1":"a","0":"b"})");
+    const Json list = j(R"([{"a":1}, [], [2], "x", null, {}])");
+    const QList<const Json*> maps = coerceMapRefs(list);
+    ASSERT_EQ(maps.size(), 3);
+    EXPECT_EQ(maps[0], &list[0]); // the item itself, not a copy
+    EXPECT_EQ(*maps[1], Json::object());
+    EXPECT_EQ(*maps[2], Json::object());
+    EXPECT_TRUE(coerceMapRefs(j(R"({"a":{}})")).isEmpty());
 
-    EXPECT_EQ(coerceStrList(j(R"(["a", 1, null, "b", "a"])")), (QStringList{"a", "b", "a"}));
-    EXPECT_EQ(coerceStrList(j(R"({"a":"b"})")), std::nullopt);
+    EXPECT_EQ(stringList(j(R"(["a", 1, null, "b", "a"])")), (QStringList{"a", "b", "a"}));
+    EXPECT_TRUE(stringList(j(R"({"a":"b"})")).isEmpty());
     EXPECT_EQ(dedupeStrings({"b", "a", "b", "c", "a"}), (QStringList{"b", "a", "c"}));
 }
 

@@ -13,7 +13,6 @@ TEST(ModelJson, StringMapAndLists) {
     EXPECT_EQ(map.value(QStringLiteral("d")), QStringLiteral("1.0"));
     EXPECT_TRUE(stringMap(Json::parse("[1]")).isEmpty());
 
-    EXPECT_EQ(stringList(Json::parse(R"(["t", 1, null])")), QStringList{QStringLiteral("t")});
     EXPECT_EQ(intList(Json::parse(R"([1, 2.5, "3", "4.5", "x", null, true])")),
               (QList<qint64>{1, 3, 3, 5}));
     EXPECT_TRUE(intList(Json::parse("7")).isEmpty());
@@ -36,8 +35,6 @@ TEST(ModelJson, IsoUtcWritesWholeSecondsInUtc) {
     EXPECT_EQ(isoUtc(QDateTime(QDate(800, 3, 4), QTime(1, 2, 3), Qt::UTC)),
               QStringLiteral("0800-03-04T01:02:03Z"));
     EXPECT_EQ(isoUtcOrNull(std::nullopt), std::nullopt);
-    EXPECT_EQ(utcDate(Json("")), std::nullopt);
-    EXPECT_EQ(utcDate(Json("2025-01-09T08:05:00+01:00"))->timeSpec(), Qt::UTC);
 }
 
 TEST(ModelJson, FirstOfAndParseLists) {

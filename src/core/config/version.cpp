@@ -1,6 +1,6 @@
 #include "core/config/version.h"
 
-#include "core/network/json_coercion.h"
+#include "core/json/json_coercion.h"
 
 #include <QList>
 

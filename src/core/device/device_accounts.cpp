@@ -1,6 +1,6 @@
 #include "core/device/device_accounts.h"
 
-#include "core/network/json_coercion.h"
+#include "core/json/json_coercion.h"
 #include "core/storage/local_store.h"
 
 #include <QSet>
@@ -20,12 +20,12 @@ QString isoUtcMillis(const QDateTime& instant) {
 } // namespace
 
 std::optional<DeviceAccount> DeviceAccount::tryParse(const Json& map) {
-    const QString email = normalEmail(asString(field(map, "email")).value_or(QString()));
+    const QString email = normalEmail(read::text(map, "email"));
     if (email.isEmpty() || !email.contains(QLatin1Char('@')))
         return std::nullopt;
     DeviceAccount account;
     account.email = email;
-    account.name = asString(field(map, "name")).value_or(QString()).trimmed();
+    account.name = read::text(map, "name").trimmed();
     account.google = asBool(field(map, "google"));
     const Json& lastUsed = field(map, "last_used_at");
     if (lastUsed.is_string()) {
@@ -36,9 +36,9 @@ std::optional<DeviceAccount> DeviceAccount::tryParse(const Json& map) {
 }
 
 Json DeviceAccount::toJson() const {
-    Json json = {{"email", toStdString(email)}, {"name", toStdString(name)}, {"google", google}};
+    Json json = {{"email", email}, {"name", name}, {"google", google}};
     if (lastUsedAt)
-        json["last_used_at"] = toStdString(isoUtcMillis(*lastUsedAt));
+        json["last_used_at"] = isoUtcMillis(*lastUsedAt);
     return json;
 }
 

@@ -26,12 +26,13 @@ public:
     using SessionEndedCallback = std::function<QCoro::Task<void>(ApiException)>;
 
     struct Dependencies {
-        QString appVersion;
-        DeviceIdSource deviceId;             // may be empty
-        LanguageSource acceptLanguage;       // may be empty
-        SessionEndedCallback onSessionEnded; // may be empty
-        SecureStore* secureStore = nullptr;  // required
-        TimerSource* timers = nullptr;       // time-outs and retry pauses; required
+        // Braced, so that a designated initializer may leave them out.
+        QString appVersion{};
+        DeviceIdSource deviceId{};             // may be empty
+        LanguageSource acceptLanguage{};       // may be empty
+        SessionEndedCallback onSessionEnded{}; // may be empty
+        SecureStore* secureStore = nullptr;    // required
+        TimerSource* timers = nullptr;         // time-outs and retry pauses; required
     };
 
     // None when `baseUrl` is empty: the application then runs on the demo backend.

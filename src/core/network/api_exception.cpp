@@ -1,8 +1,8 @@
 #include "core/network/api_exception.h"
 
 #include "core/json/json.h"
+#include "core/json/json_coercion.h"
 #include "core/network/http_types.h"
-#include "core/network/json_coercion.h"
 
 #include <array>
 

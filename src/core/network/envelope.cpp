@@ -1,6 +1,6 @@
 #include "core/network/envelope.h"
 
-#include "core/network/json_coercion.h"
+#include "core/json/json_coercion.h"
 
 #include <limits>
 
@@ -45,13 +45,13 @@ PageMeta pageMeta(const Json& body, int received) {
     const Json& meta = asMapRef(field(body, "meta"));
     if (meta.empty())
         return {1, 1, received, received};
-    const int current = clampToInt(asInt(field(meta, "current_page")).value_or(1));
+    const int current = clampToInt(read::integer(meta, "current_page", 1));
     PageMeta out;
     out.page = current > 0 ? current : 1;
-    const int last = clampToInt(asInt(field(meta, "last_page")).value_or(current));
+    const int last = clampToInt(read::integer(meta, "last_page", current));
     out.lastPage = last < current ? current : last;
-    out.perPage = clampToInt(asInt(field(meta, "per_page")).value_or(received));
-    out.total = clampToInt(asInt(field(meta, "total")).value_or(received));
+    out.perPage = clampToInt(read::integer(meta, "per_page", received));
+    out.total = clampToInt(read::integer(meta, "total", received));
     return out;
 }
 

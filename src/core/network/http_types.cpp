@@ -1,7 +1,7 @@
 #include "core/network/http_types.h"
 
 #include "core/json/json.h"
-#include "core/network/json_coercion.h"
+#include "core/json/json_coercion.h"
 
 namespace orva::core {
 

@@ -1,6 +1,6 @@
 #include "core/storage/local_store.h"
 
-#include "core/network/json_coercion.h"
+#include "core/json/json_coercion.h"
 
 namespace orva::core {
 

@@ -1,6 +1,6 @@
 #include "core/storage/prefs_local_store.h"
 
-#include "core/network/json_coercion.h"
+#include "core/json/json_coercion.h"
 #include "core/storage/app_dirs.h"
 #include "core/storage/atomic_file.h"
 #include "core/storage/safe_file.h"

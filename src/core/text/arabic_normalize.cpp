@@ -1,7 +1,7 @@
 #include "core/text/arabic_normalize.h"
 
 #include "core/json/json.h"
-#include "core/network/json_coercion.h"
+#include "core/json/json_coercion.h"
 
 #include <QVarLengthArray>
 

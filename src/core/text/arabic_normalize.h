@@ -14,6 +14,10 @@ namespace orva::core {
 QString normalizeArabic(QStringView value);
 // Anything but a JSON text gives "".
 QString normalizeArabic(const Json& value);
+// A QString would convert to either of the above.
+inline QString normalizeArabic(const QString& value) {
+    return normalizeArabic(QStringView(value));
+}
 
 // The words of the normalised text, in order, none empty.
 QStringList arabicTokens(QStringView text);

@@ -1,7 +1,7 @@
 #include "data/demo/demo_auth.h"
 
+#include "core/json/json_coercion.h"
 #include "core/network/api_exception.h"
-#include "core/network/json_coercion.h"
 #include "core/time/clock.h"
 #include "data/demo/demo_store.h"
 
@@ -12,7 +12,7 @@ namespace orva::data {
 namespace {
 
 QString emailOf(const Json& record) {
-    return core::asString(core::field(record, "email")).value_or(QString());
+    return core::read::text(record, "email");
 }
 
 } // namespace
@@ -55,12 +55,12 @@ Json DemoAccounts::current() const {
 }
 
 qint64 DemoAccounts::currentId() const {
-    return core::asInt(core::field(current(), "id")).value_or(0);
+    return core::read::integer(current(), "id");
 }
 
 Json DemoAccounts::withPassword(const Json& record, const QString& password) const {
     Json copy = withoutPlaintext(record);
-    copy["password_hash"] = core::toStdString(demoPasswordDigest(password, m_settings.passwords));
+    copy["password_hash"] = demoPasswordDigest(password, m_settings.passwords);
     copy["has_password"] = true;
     return copy;
 }

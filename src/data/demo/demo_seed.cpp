@@ -1,6 +1,6 @@
 #include "data/demo/demo_seed.h"
 
-#include "core/network/json_coercion.h"
+#include "core/json/json_coercion.h"
 #include "core/storage/asset_bundle.h"
 #include "data/demo/demo_seed_builder.h"
 #include "models/model_json.h"
@@ -23,7 +23,7 @@ QDateTime contentDateOf(const QString& fingerprint) {
 }
 
 QString pathOf(const Json& entry) {
-    return core::asString(core::field(entry, "path")).value_or(QString());
+    return core::read::text(entry, "path");
 }
 
 // The key of a manifest path, or none when the path would leave the demo folder.
@@ -198,7 +198,7 @@ DemoSeed DemoSeedBuilder::build() {
         if (file == files.cend())
             continue;
         const Json content = file->is_object() ? *file : Json::object();
-        apply(path, core::asString(core::field(entry, "kind")), content);
+        apply(path, core::read::optText(entry, "kind"), content);
     }
     // After every file, so the experiments file may come before or after the unit files.
     linkLabQuizzes();

@@ -98,7 +98,31 @@ public:
     QHash<QString, qint64> seriesIdsByTitle;  // year id "/" series title
 
 private:
+    // What the items of one unit file share.
+    struct UnitScope {
+        QString path;
+        qint64 unitId = 0;
+        qint64 schoolYearId = 0;
+        bool hidden = false; // the unit or its school year is unpublished or unknown
+    };
+    // An item's "lesson_number", resolved in its unit.
+    struct LessonRef {
+        bool named = false; // the item has a "lesson_number"
+        std::optional<qint64> id;
+    };
+
     void apply(const QString& path, const std::optional<QString>& kind, const Json& content);
+
+    // The steps of readUnitFile.
+    UnitScope readUnit(const QString& path, const Json& file);
+    void readLessons(const UnitScope& unit, const Json& items);
+    LessonRef lessonFor(const UnitScope& unit, const Json& item, const char* what);
+    bool visible(const UnitScope& unit, const Json& item, const LessonRef& ref) const;
+    void readSummaries(const UnitScope& unit, const Json& items);
+    void readExercises(const UnitScope& unit, const Json& items);
+    void readQuizzes(const UnitScope& unit, const Json& items);
+    SeedQuestion readQuestion(qint64 quizId, const Json& item, qsizetype index);
+    void readFlashcards(const UnitScope& unit, const Json& items);
 
     QStringList m_warnings;
 };

@@ -1,7 +1,7 @@
 // The "exams" content file: exam series, then exam papers. Both name their school year by slug
 // and exams name their unit by number, series by title and stream by slug.
 
-#include "core/network/json_coercion.h"
+#include "core/json/json_coercion.h"
 #include "data/demo/demo_seed_builder.h"
 #include "data/demo/demo_seed_fields.h"
 
@@ -10,9 +10,6 @@ namespace orva::data {
 namespace {
 
 using namespace seed_fields;
-using core::asInt;
-using core::asMapList;
-using core::field;
 
 QString quoted(const QString& text) {
     return u'"' + text + u'"';
@@ -28,8 +25,8 @@ void DemoSeedBuilder::readExams(const Json& content) {
     for (const Json& item : asMapList(field(content, "exam_series"))) {
         SeedExamSeries series;
         series.id = next(QStringLiteral("exam_series"));
-        const QString yearSlug = textOr(item, "school_year_slug");
-        series.title = textOr(item, "title");
+        const QString yearSlug = text(item, "school_year_slug");
+        series.title = text(item, "title");
         const auto year = yearsBySlug.constFind(yearSlug);
         if (year == yearsBySlug.cend()) {
             warn(QStringLiteral("exams.json: series ") + quoted(series.title) +
@@ -38,16 +35,16 @@ void DemoSeedBuilder::readExams(const Json& content) {
         }
         series.schoolYearId = year->id;
         seriesIdsByTitle.insert(idKey(year->id, series.title), series.id);
-        series.description = textOrNone(item, "description");
-        series.sortOrder = asInt(field(item, "sort_order")).value_or(series.id);
+        series.description = optText(item, "description");
+        series.sortOrder = integer(item, "sort_order", series.id);
         examSeries.append(std::move(series));
     }
 
     for (const Json& item : asMapList(field(content, "exams"))) {
         SeedExam exam;
         exam.id = next(QStringLiteral("exams"));
-        const QString yearSlug = textOr(item, "school_year_slug");
-        exam.title = textOr(item, "title");
+        const QString yearSlug = text(item, "school_year_slug");
+        exam.title = text(item, "title");
         // Registered before any check: a notification may name an exam that is skipped.
         key(QStringLiteral("exams"), yearSlug + u'/' + exam.title, exam.id);
 
@@ -62,16 +59,16 @@ void DemoSeedBuilder::readExams(const Json& content) {
         const SeedYear& year = *yearIt;
 
         bool resolved = true;
-        if (const auto number = asInt(field(item, "unit_number"))) {
+        if (const auto number = optInteger(item, "unit_number")) {
             const auto it = unitIdsByNumber.constFind(numberKey(year.id, *number));
             if (it != unitIdsByNumber.cend())
                 exam.unitId = *it;
             else
                 resolved = false;
         }
-        auto seriesTitle = textOrNone(item, "exam_series_title");
+        auto seriesTitle = optText(item, "exam_series_title");
         if (!seriesTitle)
-            seriesTitle = textOrNone(item, "series_key");
+            seriesTitle = optText(item, "series_key");
         if (seriesTitle) {
             const auto it = seriesIdsByTitle.constFind(idKey(year.id, *seriesTitle));
             if (it != seriesIdsByTitle.cend())
@@ -79,7 +76,7 @@ void DemoSeedBuilder::readExams(const Json& content) {
             else
                 resolved = false;
         }
-        if (const auto streamSlug = textOrNone(item, "stream_slug")) {
+        if (const auto streamSlug = optText(item, "stream_slug")) {
             for (const SeedStream& stream : year.streams) {
                 if (stream.slug == *streamSlug) {
                     exam.streamId = stream.id;
@@ -95,13 +92,13 @@ void DemoSeedBuilder::readExams(const Json& content) {
         }
 
         exam.schoolYearId = year.id;
-        exam.type = textOr(item, "type", QStringLiteral("test"));
-        exam.term = asInt(field(item, "term"));
-        exam.year = asInt(field(item, "year"));
-        exam.durationMinutes = asInt(field(item, "duration_minutes"));
-        exam.filePath = textOrNone(item, "file_path");
-        exam.solutionFilePath = textOrNone(item, "solution_file_path");
-        exam.sortOrder = asInt(field(item, "sort_order")).value_or(exam.id);
+        exam.type = text(item, "type", QStringLiteral("test"));
+        exam.term = optInteger(item, "term");
+        exam.year = optInteger(item, "year");
+        exam.durationMinutes = optInteger(item, "duration_minutes");
+        exam.filePath = optText(item, "file_path");
+        exam.solutionFilePath = optText(item, "solution_file_path");
+        exam.sortOrder = integer(item, "sort_order", exam.id);
         exams.append(std::move(exam));
     }
 }

@@ -1,7 +1,7 @@
 // The "lab_experiments" content file, and the link from quizzes to the experiments they name.
 // Experiments place themselves in the curriculum by year slug and unit/lesson numbers.
 
-#include "core/network/json_coercion.h"
+#include "core/json/json_coercion.h"
 #include "data/demo/demo_seed_builder.h"
 #include "data/demo/demo_seed_fields.h"
 #include "models/model_json.h"
@@ -11,10 +11,6 @@ namespace orva::data {
 namespace {
 
 using namespace seed_fields;
-using core::asInt;
-using core::asMapList;
-using core::asString;
-using core::field;
 
 // A value as the warnings show it: texts bare, objects "{key: value, ...}", lists "[a, b]".
 QString valueText(const Json& value) {
@@ -39,22 +35,22 @@ void DemoSeedBuilder::readLabExperiments(const Json& content) {
     for (const Json& item : asMapList(field(content, "lab_experiments"))) {
         SeedExperiment experiment;
         experiment.id = next(QStringLiteral("lab_experiments"));
-        experiment.slug = textOr(item, "slug");
+        experiment.slug = text(item, "slug");
         if (!published(item))
             continue;
 
         const SeedYear* year = nullptr;
-        if (const auto slug = textOrNone(item, "school_year_slug")) {
+        if (const auto slug = optText(item, "school_year_slug")) {
             const auto it = yearsBySlug.constFind(*slug);
             year = it == yearsBySlug.cend() ? nullptr : &*it;
         }
-        const auto unitNumber = asInt(field(item, "unit_number"));
+        const auto unitNumber = optInteger(item, "unit_number");
         if (year && unitNumber) {
             const auto it = unitIdsByNumber.constFind(numberKey(year->id, *unitNumber));
             if (it != unitIdsByNumber.cend())
                 experiment.unitId = *it;
         }
-        const auto lessonNumber = asInt(field(item, "lesson_number"));
+        const auto lessonNumber = optInteger(item, "lesson_number");
         if (experiment.unitId && lessonNumber) {
             const auto it =
                 lessonIdsByNumber.constFind(numberKey(*experiment.unitId, *lessonNumber));
@@ -63,8 +59,8 @@ void DemoSeedBuilder::readLabExperiments(const Json& content) {
         }
 
         for (const Json& extra : asMapList(field(item, "extra_units"))) {
-            const auto yearIt = yearsBySlug.constFind(textOr(extra, "school_year_slug"));
-            const auto number = asInt(field(extra, "unit_number"));
+            const auto yearIt = yearsBySlug.constFind(text(extra, "school_year_slug"));
+            const auto number = optInteger(extra, "unit_number");
             const auto unitIt = yearIt != yearsBySlug.cend() && number
                                     ? unitIdsByNumber.constFind(numberKey(yearIt->id, *number))
                                     : unitIdsByNumber.cend();
@@ -78,21 +74,21 @@ void DemoSeedBuilder::readLabExperiments(const Json& content) {
         }
 
         experiment.schoolYearId = year ? std::optional<qint64>(year->id) : std::nullopt;
-        experiment.category = textOr(item, "category");
-        experiment.title = textOr(item, "title");
-        experiment.subtitle = textOrNone(item, "subtitle");
-        experiment.description = textOrNone(item, "description");
-        experiment.objective = textOrNone(item, "objective");
-        experiment.thumbnailUrl = image(textOrNone(item, "thumbnail_url"));
-        experiment.steps = textItems(field(item, "steps"));
+        experiment.category = text(item, "category");
+        experiment.title = text(item, "title");
+        experiment.subtitle = optText(item, "subtitle");
+        experiment.description = optText(item, "description");
+        experiment.objective = optText(item, "objective");
+        experiment.thumbnailUrl = image(optText(item, "thumbnail_url"));
+        experiment.steps = stringList(field(item, "steps"));
         const Json& theory = field(item, "theory");
         if (!theory.is_null())
             experiment.theory = rewrittenBlocks(theory);
         const Json& params = field(item, "default_params");
         experiment.defaultParams = params.is_object() ? models::jsonCopy(params) : Json::object();
         experiment.difficulty = difficultyOf(item);
-        experiment.estimatedMinutes = asInt(field(item, "estimated_minutes"));
-        experiment.sortOrder = asInt(field(item, "sort_order")).value_or(experiment.id);
+        experiment.estimatedMinutes = optInteger(item, "estimated_minutes");
+        experiment.sortOrder = integer(item, "sort_order", experiment.id);
         experiments.append(std::move(experiment));
     }
 }

@@ -2,7 +2,7 @@
 // the load ("now-2d") and link to content by keys (year slug, unit/lesson numbers, exam title,
 // experiment slug), which resolve against the files read before them.
 
-#include "core/network/json_coercion.h"
+#include "core/json/json_coercion.h"
 #include "core/time/clock.h"
 #include "data/demo/demo_seed_builder.h"
 #include "data/demo/demo_seed_fields.h"
@@ -16,20 +16,14 @@ namespace orva::data {
 namespace {
 
 using namespace seed_fields;
-using core::asBool;
-using core::asInt;
-using core::asMapList;
-using core::asMapRef;
-using core::asString;
-using core::field;
 
 Json link(const QString& type, std::optional<qint64> id, const std::optional<QString>& slug,
           const std::optional<QString>& url) {
     Json out = Json::object();
-    out["type"] = core::toStdString(type);
-    out["id"] = id ? Json(*id) : Json(nullptr);
-    out["slug"] = slug ? Json(core::toStdString(*slug)) : Json(nullptr);
-    out["url"] = url ? Json(core::toStdString(*url)) : Json(nullptr);
+    out["type"] = type;
+    out["id"] = id;
+    out["slug"] = slug;
+    out["url"] = url;
     return out;
 }
 
@@ -55,17 +49,17 @@ std::optional<QDateTime> DemoSeedBuilder::relative(const std::optional<QString>&
         const QDateTime at = now.addMSecs(-ms);
         return at.isValid() ? std::optional(at) : std::nullopt;
     }
-    return models::utcDate(Json(core::toStdString(trimmed)));
+    return core::utcDate(Json(trimmed));
 }
 
 std::optional<Json> DemoSeedBuilder::target(const Json& target) const {
-    const auto type = asString(field(target, "type"));
+    const auto type = optText(target, "type");
     if (!type)
         return std::nullopt;
 
     const auto unitOf = [&]() -> std::optional<qint64> {
-        const auto year = yearsBySlug.constFind(textOr(target, "school_year_slug"));
-        const auto number = asInt(field(target, "unit_number"));
+        const auto year = yearsBySlug.constFind(text(target, "school_year_slug"));
+        const auto number = optInteger(target, "unit_number");
         if (year == yearsBySlug.cend() || !number)
             return std::nullopt;
         const auto it = unitIdsByNumber.constFind(numberKey(year->id, *number));
@@ -74,7 +68,7 @@ std::optional<Json> DemoSeedBuilder::target(const Json& target) const {
 
     if (*type == u"lesson") {
         const auto unitId = unitOf();
-        const auto number = asInt(field(target, "lesson_number"));
+        const auto number = optInteger(target, "lesson_number");
         if (!unitId || !number)
             return std::nullopt;
         const auto it = lessonIdsByNumber.constFind(numberKey(*unitId, *number));
@@ -88,12 +82,12 @@ std::optional<Json> DemoSeedBuilder::target(const Json& target) const {
                       : std::nullopt;
     }
     if (*type == u"exam") {
-        const auto id = lookupKey(QStringLiteral("exams"), textOr(target, "school_year_slug") +
-                                                               u'/' + textOr(target, "title"));
+        const auto id = lookupKey(QStringLiteral("exams"),
+                                  text(target, "school_year_slug") + u'/' + text(target, "title"));
         return id ? std::optional(link(*type, id, std::nullopt, std::nullopt)) : std::nullopt;
     }
     if (*type == u"experiment") {
-        const auto slug = textOrNone(target, "slug");
+        const auto slug = optText(target, "slug");
         for (const SeedExperiment& experiment : experiments) {
             if (slug && experiment.slug == *slug)
                 return link(*type, experiment.id, slug, std::nullopt);
@@ -101,9 +95,9 @@ std::optional<Json> DemoSeedBuilder::target(const Json& target) const {
         return std::nullopt;
     }
     if (*type == u"url")
-        return link(*type, std::nullopt, std::nullopt, textOrNone(target, "url"));
+        return link(*type, std::nullopt, std::nullopt, optText(target, "url"));
     // Any other type passes its raw id and slug through unchecked.
-    return link(*type, asInt(field(target, "id")), textOrNone(target, "slug"), std::nullopt);
+    return link(*type, optInteger(target, "id"), optText(target, "slug"), std::nullopt);
 }
 
 void DemoSeedBuilder::readNotifications(const Json& content) {
@@ -111,7 +105,7 @@ void DemoSeedBuilder::readNotifications(const Json& content) {
     for (const Json& item : asMapList(field(content, "notifications"))) {
         SeedNotification notification;
         notification.id = next(QStringLiteral("app_notifications"));
-        notification.title = textOr(item, "title");
+        notification.title = text(item, "title");
 
         const Json& data = asMapRef(field(item, "data"));
         const Json& given = field(data, "target");
@@ -122,10 +116,10 @@ void DemoSeedBuilder::readNotifications(const Json& content) {
             continue;
         }
 
-        notification.type = asString(field(item, "type")).value_or(QStringLiteral("system"));
-        notification.body = textOrNone(item, "body");
+        notification.type = optText(item, "type").value_or(QStringLiteral("system"));
+        notification.body = optText(item, "body");
         notification.publishedAt =
-            relative(textOrNone(item, "published_at"), now).value_or(now).toUTC();
+            relative(optText(item, "published_at"), now).value_or(now).toUTC();
         notifications.append(std::move(notification));
     }
 }
@@ -136,12 +130,12 @@ void DemoSeedBuilder::readNews(const Json& content) {
         const Json& item = items.at(i);
         SeedNews entry;
         entry.id = next(QStringLiteral("news"));
-        entry.sortOrder = asInt(field(item, "sort_order")).value_or(i + 1);
-        entry.text = textOr(item, "text");
-        entry.url = textOrNone(item, "url");
-        entry.startsAt = models::utcDate(field(item, "starts_at"));
-        entry.endsAt = models::utcDate(field(item, "ends_at"));
-        entry.isActive = asBool(field(item, "is_active"), true);
+        entry.sortOrder = integer(item, "sort_order", i + 1);
+        entry.text = text(item, "text");
+        entry.url = optText(item, "url");
+        entry.startsAt = instant(item, "starts_at");
+        entry.endsAt = instant(item, "ends_at");
+        entry.isActive = flag(item, "is_active", true);
         news.append(std::move(entry));
     }
 }

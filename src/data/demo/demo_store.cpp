@@ -1,6 +1,6 @@
 #include "data/demo/demo_store.h"
 
-#include "core/network/json_coercion.h"
+#include "core/json/json_coercion.h"
 #include "core/storage/local_store.h"
 #include "models/model_json.h"
 
@@ -61,7 +61,7 @@ Json DemoStore::readMap(const QString& key) const {
 
 QStringList DemoStore::readStrings(const QString& key) const {
     const auto stored = m_store->getJson(key);
-    return stored ? models::stringList(*stored) : QStringList{};
+    return stored ? core::stringList(*stored) : QStringList{};
 }
 
 QCoro::Task<> DemoStore::write(QString key, Json value) {
@@ -71,7 +71,7 @@ QCoro::Task<> DemoStore::write(QString key, Json value) {
 QCoro::Task<qint64> DemoStore::nextId(QString name) {
     Json sequences = readMap(sequenceKey);
     const std::string entry = core::toStdString(name);
-    const qint64 next = core::asInt(core::field(sequences, entry.c_str())).value_or(0) + 1;
+    const qint64 next = core::read::integer(sequences, entry.c_str()) + 1;
     sequences[entry] = next;
     co_await m_store->setJson(sequenceKey, std::move(sequences));
     co_return next;
@@ -91,7 +91,7 @@ std::optional<Json> DemoStore::user(qint64 id) const {
 std::optional<Json> DemoStore::userByEmail(const QString& email) const {
     const QString wanted = email.trimmed().toLower();
     for (const Json& record : users())
-        if (core::asString(core::field(record, "email")).value_or(QString()).toLower() == wanted)
+        if (core::read::text(record, "email").toLower() == wanted)
             return record;
     return std::nullopt;
 }

@@ -1,8 +1,8 @@
 #include "data/demo/demo_auth.h"
 
 #include "core/json/json.h"
+#include "core/json/json_coercion.h"
 #include "core/network/api_exception.h"
-#include "core/network/json_coercion.h"
 #include "core/run_task.h"
 #include "core/time/manual_clock.h"
 #include "data/demo/demo_password.h"
@@ -79,8 +79,9 @@ TEST(DemoPasswordTest, DamagedDigestsNeverMatch) {
         "pbkdf2_sha1$1000$MDEyMzQ1Njc4OWFiY2RlZg==$mSCurjHfCkpC1B1d+MJZwxgEGzFWpdEEjZE2wTqZmbU=",
         "pbkdf2_sha256$0$MDEyMzQ1Njc4OWFiY2RlZg==$mSCurjHfCkpC1B1d+MJZwxgEGzFWpdEEjZE2wTqZmbU=",
         "pbkdf2_sha256$-5$MDEyMzQ1Njc4OWFiY2RlZg==$mSCurjHfCkpC1B1d+MJZwxgEGzFWpdEEjZE2wTqZmbU=",
-        "pbkdf2_sha256$2000000000$MDEyMzQ1Njc4OWFiY2RlZg==$mSCurjHfCkpC1B1d+"
-        "MJZwxgEGzFWpdEEjZE2wTqZmbU=",
+        // One element split over two lines: the parentheses tell the compiler it is meant.
+        ("pbkdf2_sha256$2000000000$MDEyMzQ1Njc4OWFiY2RlZg==$mSCurjHfCkpC1B1d+"
+         "MJZwxgEGzFWpdEEjZE2wTqZmbU="),
         "pbkdf2_sha256$1000$$mSCurjHfCkpC1B1d+MJZwxgEGzFWpdEEjZE2wTqZmbU=",
         "pbkdf2_sha256$1000$MDEy!!!$mSCurjHfCkpC1B1d+MJZwxgEGzFWpdEEjZE2wTqZmbU=",
         "pbkdf2_sha256$1000$MDEyMzQ1Njc4OWFiY2RlZg==$mSCurjHfCkpC1B1d",

@@ -1,7 +1,7 @@
 #include "data/demo/demo_store.h"
 
 #include "core/json/json.h"
-#include "core/network/json_coercion.h"
+#include "core/json/json_coercion.h"
 #include "core/run_task.h"
 #include "core/storage/prefs_local_store.h"
 #include "providers/recording_local_store.h"

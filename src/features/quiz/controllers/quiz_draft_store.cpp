@@ -1,6 +1,6 @@
 #include "features/quiz/controllers/quiz_draft_store.h"
 
-#include "core/network/json_coercion.h"
+#include "core/json/json_coercion.h"
 #include "core/storage/local_store.h"
 #include "core/time/clock.h"
 #include "core/util/local_day.h"
@@ -57,8 +57,8 @@ Json QuizDraft::toJson() const {
     out["answers"] = objectsById(answers);
     out["checked"] = std::move(checkedJson);
     out["corrections"] = objectsById(corrections);
-    out["saved_at"] = core::toStdString(savedAtText(savedAt));
-    out["user_id"] = userId ? Json(*userId) : Json();
+    out["saved_at"] = savedAtText(savedAt);
+    out["user_id"] = userId;
     return out;
 }
 
@@ -67,14 +67,14 @@ std::optional<QuizDraft> QuizDraft::fromJson(const Json& value) {
         return std::nullopt;
     if (core::asInt(core::field(value, "v")) != formatVersion)
         return std::nullopt;
-    const auto savedAt = models::utcDate(core::field(value, "saved_at"));
+    const auto savedAt = core::utcDate(core::field(value, "saved_at"));
     if (!savedAt)
         return std::nullopt;
     QuizDraft d;
     d.savedAt = *savedAt;
-    d.attemptsCount = core::asInt(core::field(value, "attempts_count")).value_or(0);
-    d.index = core::asInt(core::field(value, "index")).value_or(0);
-    d.elapsedSeconds = core::asInt(core::field(value, "elapsed_seconds")).value_or(0);
+    d.attemptsCount = core::read::integer(value, "attempts_count");
+    d.index = core::read::integer(value, "index");
+    d.elapsedSeconds = core::read::integer(value, "elapsed_seconds");
     d.answers = readObjectsById(core::field(value, "answers"));
     d.corrections = readObjectsById(core::field(value, "corrections"));
     for (qint64 id : models::intList(core::field(value, "checked")))
@@ -86,23 +86,22 @@ std::optional<QuizDraft> QuizDraft::fromJson(const Json& value) {
 Json verdictToJson(const models::QuestionVerdict& verdict) {
     Json out = Json::object();
     out["question_id"] = verdict.questionId;
-    out["type"] = core::toStdString(models::wire(verdict.type));
+    out["type"] = models::wire(verdict.type);
     out["points"] = verdict.points;
     out["score_fraction"] = verdict.scoreFraction;
     out["points_earned"] = verdict.pointsEarned;
     out["correct"] = verdict.correct;
-    out["answer"] = verdict.answer ? *verdict.answer : Json();
+    out["answer"] = verdict.answer;
     if (const auto& reveal = verdict.reveal) {
         Json feedback = Json::object();
         for (auto it = reveal->itemFeedback.constBegin(); it != reveal->itemFeedback.constEnd();
              ++it)
-            feedback[core::toStdString(it.key())] = core::toStdString(it.value());
+            feedback[core::toStdString(it.key())] = it.value();
         Json r = Json::object();
         r["key"] = reveal->key;
-        r["marks"] = reveal->marks ? *reveal->marks : Json();
+        r["marks"] = reveal->marks;
         r["item_feedback"] = std::move(feedback);
-        r["explanation"] =
-            reveal->explanation ? Json(core::toStdString(*reveal->explanation)) : Json();
+        r["explanation"] = reveal->explanation;
         out["reveal"] = std::move(r);
     }
     return out;

@@ -1,8 +1,8 @@
 #include "features/quiz/controllers/quiz_session_controller.h"
 
 #include "core/feedback/haptics.h"
+#include "core/json/json_coercion.h"
 #include "core/network/api_exception.h"
-#include "core/network/json_coercion.h"
 #include "core/time/clock.h"
 #include "data/physics_api.h"
 #include "features/quiz/controllers/quiz_draft_store.h"

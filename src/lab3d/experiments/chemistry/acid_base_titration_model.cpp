@@ -1,6 +1,7 @@
 #include "lab3d/experiments/chemistry/acid_base_titration_model.h"
 
 #include "core/json/json.h"
+#include "core/json/json_qt.h"
 #include "lab3d/experiments/chemistry/acid_base_titration_scene.h"
 #include "lab3d/experiments/kit/acid_base.h"
 #include "lab3d/experiments/kit/lab_format.h"
@@ -374,8 +375,8 @@ void AcidBaseTitration::onLiveParamsChanged(const QStringList& keys) {
 
 orva::Json AcidBaseTitration::experimentResults() const {
     orva::Json out = orva::Json::object();
-    out["acid"] = (choiceValue(kAcid)).toStdString();
-    out["indicator"] = (choiceValue(kIndicator)).toStdString();
+    out["acid"] = choiceValue(kAcid);
+    out["indicator"] = choiceValue(kIndicator);
     out["c_a"] = m_ca;
     out["v_a"] = m_va;
     out["c_b"] = m_cb;

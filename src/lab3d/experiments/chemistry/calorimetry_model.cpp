@@ -1,6 +1,7 @@
 #include "lab3d/experiments/chemistry/calorimetry_model.h"
 
 #include "core/json/json.h"
+#include "core/json/json_qt.h"
 #include "lab3d/experiments/chemistry/calorimetry_scene.h"
 #include "lab3d/experiments/kit/lab_format.h"
 #include "lab3d/experiments/kit/lab_rounding.h"
@@ -260,7 +261,7 @@ orva::Json Calorimetry::experimentResults() const {
     orva::Json out = orva::Json::object();
     out["m1"] = numberValue(kM1);
     out["t1"] = numberValue(kT1);
-    out["body"] = (choiceValue(kBody)).toStdString();
+    out["body"] = choiceValue(kBody);
     out["c2"] = specificHeat(choiceValue(kBody));
     out["m2"] = numberValue(kM2);
     out["t2"] = numberValue(kT2);

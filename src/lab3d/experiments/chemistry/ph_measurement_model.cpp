@@ -1,6 +1,7 @@
 #include "lab3d/experiments/chemistry/ph_measurement_model.h"
 
 #include "core/json/json.h"
+#include "core/json/json_qt.h"
 #include "lab3d/experiments/chemistry/ph_measurement_scene.h"
 #include "lab3d/experiments/kit/lab_format.h"
 #include "lab3d/experiments/kit/lab_rounding.h"
@@ -329,7 +330,7 @@ orva::Json PhMeasurement::experimentResults() const {
     orva::Json rows = orva::Json::array();
     for (const PhRecord& r : m_records) {
         rows.push_back(
-            orva::Json{{"solution", (PhSolutions::name(r.solution)).toStdString()},
+            orva::Json{{"solution", PhSolutions::name(r.solution)},
                        {"c", r.conc},
                        {"ph", r.ph},
                        {"tau_f", r.tauF ? resultNumber(roundSig(4, *r.tauF)) : orva::Json()}});
@@ -338,7 +339,7 @@ orva::Json PhMeasurement::experimentResults() const {
     out["rows"] = rows;
     out["records"] = m_recordCount;
     out["dilutions"] = m_dilutions;
-    out["last_solution"] = (PhSolutions::name(solution())).toStdString();
+    out["last_solution"] = PhSolutions::name(solution());
     return out;
 }
 

@@ -1,6 +1,7 @@
 #include "lab3d/experiments/electricity/rlc_oscillations_model.h"
 
 #include "core/json/json.h"
+#include "core/json/json_qt.h"
 #include "lab3d/experiments/electricity/rlc_oscillations_scene.h"
 #include "lab3d/experiments/kit/circuit_kit.h"
 #include "lab3d/experiments/kit/lab_format.h"
@@ -316,7 +317,7 @@ orva::Json RlcOscillations::experimentResults() const {
     out["emf"] = m_e;
     out["t0_ms"] = resultNumber(roundTo(4, m_t0 * 1000));
     out["period_ms"] = period ? resultNumber(roundTo(4, *period * 1000)) : orva::Json(nullptr);
-    out["regime"] = rlcRegimeName(m_regime).toStdString();
+    out["regime"] = rlcRegimeName(m_regime);
     out["rc_ohm"] = resultNumber(roundTo(1, m_rc));
     out["periods"] = measuredPeriods();
     out["energy_ratio_final"] = resultNumber(roundTo(4, energy() / m_e0));

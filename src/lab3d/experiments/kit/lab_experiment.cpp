@@ -1,6 +1,6 @@
 #include "lab3d/experiments/kit/lab_experiment.h"
 
-#include "core/network/json_coercion.h"
+#include "core/json/json_coercion.h"
 #include "lab3d/engine/lab_math.h"
 #include "lab3d/experiments/kit/lab_format.h"
 

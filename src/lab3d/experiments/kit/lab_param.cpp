@@ -1,7 +1,7 @@
 #include "lab3d/experiments/kit/lab_param.h"
 
 #include "core/json/json.h"
-#include "core/network/json_coercion.h"
+#include "core/json/json_coercion.h"
 #include "lab3d/experiments/kit/lab_text_keys.h"
 
 #include <algorithm>
@@ -83,7 +83,7 @@ orva::Json labValueToJson(const LabValue& value) {
         return *b;
     if (const double* d = std::get_if<double>(&value))
         return *d;
-    return core::toStdString(std::get<QString>(value));
+    return std::get<QString>(value);
 }
 
 bool LabCondition::holds(const LabValues& values) const {
@@ -107,11 +107,7 @@ std::optional<LabValue> LabParam::coerce(const orva::Json& raw) const {
         }
         return std::nullopt;
     case LabParamKind::slider: {
-        std::optional<double> x;
-        if (raw.is_number())
-            x = raw.get<double>();
-        else if (raw.is_string())
-            x = core::readDecimalNumber(core::toQString(raw.get_ref<const std::string&>()));
+        const std::optional<double> x = core::asDouble(raw);
         if (!x || !std::isfinite(*x))
             return std::nullopt;
         const double lo = min.value_or(-HUGE_VAL);

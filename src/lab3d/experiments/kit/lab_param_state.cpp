@@ -1,7 +1,7 @@
 #include "lab3d/experiments/kit/lab_param_state.h"
 
 #include "core/json/json.h"
-#include "core/network/json_coercion.h"
+#include "core/json/json_coercion.h"
 
 namespace orva::experiments {
 

@@ -1,6 +1,7 @@
 #include "lab3d/experiments/kit/lab_rounding.h"
 
 #include "core/json/json.h"
+#include "core/json/json_qt.h"
 #include "lab3d/experiments/kit/lab_format.h"
 
 #include <algorithm>
@@ -27,7 +28,7 @@ std::optional<double> roundSig(int digits, double x) {
 }
 
 orva::Json resultNumber(std::optional<double> x) {
-    return x ? orva::Json(*x) : orva::Json(nullptr);
+    return x;
 }
 
 quint32 fnv1a32(const QString& s) {

@@ -1,7 +1,7 @@
 #include "lab3d/experiments/mechanics/free_fall_drag_model.h"
 
 #include "core/json/json.h"
-#include "core/network/json_coercion.h"
+#include "core/json/json_coercion.h"
 #include "lab3d/engine/lab_math.h"
 #include "lab3d/experiments/kit/lab_format.h"
 #include "lab3d/experiments/kit/mechanics_support.h"
@@ -80,10 +80,6 @@ double roundSignificant(double x) {
     char buffer[32];
     std::snprintf(buffer, sizeof buffer, "%.3e", x);
     return std::strtod(buffer, nullptr);
-}
-
-orva::Json jsonOrNull(const std::optional<double>& x) {
-    return x ? orva::Json(*x) : orva::Json(nullptr);
 }
 
 } // namespace
@@ -372,14 +368,14 @@ std::optional<orva::Json> FreeFallDrag::results() const {
     };
     r["mass"] = m_mass;
     r["radius_cm"] = m_params.number(QStringLiteral("radius"));
-    r["fluid"] = core::toStdString(m_params.text(QStringLiteral("fluid")));
-    r["model"] = core::toStdString(m_params.text(QStringLiteral("model")));
-    r["v_lim"] = jsonOrNull(significantOrNone(m_model.vLimit));
-    r["tau_s"] = jsonOrNull(significantOrNone(m_model.tau));
+    r["fluid"] = m_params.text(QStringLiteral("fluid"));
+    r["model"] = m_params.text(QStringLiteral("model"));
+    r["v_lim"] = significantOrNone(m_model.vLimit);
+    r["tau_s"] = significantOrNone(m_model.tau);
     r["t_end_s"] = labRound(m_time, 3);
     r["y_end_m"] = labRound(m_y[0], 3);
     r["v_end"] = labRound(m_y[1], 3);
-    r["outcome"] = m_outcome ? orva::Json(core::toStdString(*m_outcome)) : orva::Json(nullptr);
+    r["outcome"] = m_outcome;
     return r;
 }
 

@@ -1,6 +1,7 @@
 #include "lab3d/experiments/mechanics/satellite_orbit_model.h"
 
 #include "core/json/json.h"
+#include "core/json/json_qt.h"
 #include "lab3d/engine/lab_math.h"
 #include "lab3d/experiments/kit/lab_format.h"
 #include "lab3d/experiments/kit/lab_rounding.h"
@@ -16,7 +17,6 @@ namespace {
 
 constexpr double pi = std::numbers::pi;
 constexpr double twoPi = 2 * pi;
-constexpr double GM = SatelliteOrbit::GM;
 constexpr double R = SatelliteOrbit::earthRadius;
 
 enum Readout { rAltitude, rV, rVc, rPeriodKepler, rPeriodMeas, rEcc, rA, rKepler3, rT };
@@ -351,7 +351,7 @@ std::optional<orva::Json> SatelliteOrbit::results() const {
     r["period_kepler_s"] = rounded(1, o.period);
     r["period_measured_s"] = rounded(1, m_measuredPeriod);
     r["kepler3"] = k ? resultNumber(roundSig(4, *k)) : orva::Json(nullptr);
-    r["outcome"] = m_outcome.toStdString();
+    r["outcome"] = m_outcome;
     return r;
 }
 

@@ -1,7 +1,7 @@
 #include "lab3d/experiments/mechanics/simple_pendulum_model.h"
 
 #include "core/json/json.h"
-#include "core/network/json_coercion.h"
+#include "core/json/json_coercion.h"
 #include "lab3d/experiments/kit/lab_format.h"
 #include "lab3d/experiments/kit/mechanics_support.h"
 #include "lab3d/experiments/mechanics/simple_pendulum_scene.h"
@@ -174,7 +174,7 @@ std::optional<orva::Json> SimplePendulum::results() const {
     r["length"] = m_length;
     r["theta0"] = m_params.number(QStringLiteral("theta0"));
     r["mass"] = m_mass;
-    r["gravity"] = core::toStdString(m_gravityKey);
+    r["gravity"] = m_gravityKey;
     r["g"] = m_g;
     r["damping"] = m_damping;
     writePeriods(r);

@@ -1,6 +1,7 @@
 #include "lab3d/experiments/nuclear/radioactive_decay_model.h"
 
 #include "core/json/json.h"
+#include "core/json/json_qt.h"
 #include "lab3d/experiments/kit/lab_format.h"
 #include "lab3d/experiments/kit/lab_rounding.h"
 #include "lab3d/experiments/nuclear/radioactive_decay_scene.h"
@@ -281,17 +282,14 @@ void RadioactiveDecay::updateReadouts() {
 }
 
 orva::Json RadioactiveDecay::experimentResults() const {
-    const auto milestone = [this](int k) {
-        return m_milestones[k] ? orva::Json(*m_milestones[k]) : orva::Json(nullptr);
-    };
     orva::Json out = orva::Json::object();
-    out["nuclide"] = m_nuclide.key.toStdString();
+    out["nuclide"] = m_nuclide.key;
     out["n0"] = m_n0;
     out["t_half_s"] = resultNumber(roundSig(6, m_halfLife));
     out["lambda"] = resultNumber(roundSig(4, m_lambda));
-    out["n_at_half"] = milestone(0);
-    out["n_at_2half"] = milestone(1);
-    out["n_at_3half"] = milestone(2);
+    out["n_at_half"] = m_milestones[0];
+    out["n_at_2half"] = m_milestones[1];
+    out["n_at_3half"] = m_milestones[2];
     out["n_final"] = m_n;
     out["seed"] = m_seedBase + m_runIndex;
     return out;

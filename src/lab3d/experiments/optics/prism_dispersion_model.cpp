@@ -1,6 +1,7 @@
 #include "lab3d/experiments/optics/prism_dispersion_model.h"
 
 #include "core/json/json.h"
+#include "core/json/json_qt.h"
 #include "lab3d/experiments/kit/lab_format.h"
 #include "lab3d/experiments/kit/lab_rounding.h"
 #include "lab3d/experiments/optics/prism_dispersion_scene.h"
@@ -508,7 +509,7 @@ orva::Json PrismDispersion::experimentResults() const {
     const auto red = deviation(0);
     const auto violetD = deviation(violet);
     orva::Json out = orva::Json::object();
-    out["glass"] = m_glass.toStdString();
+    out["glass"] = m_glass;
     out["apex"] = m_a;
     out["incidence_final"] = resultNumber(roundTo(2, m_i));
     out["d_min_deg"] = resultNumber(roundTo(2, m_dmin));

@@ -1,6 +1,7 @@
 #include "lab3d/experiments/optics/refraction_snell_model.h"
 
 #include "core/json/json.h"
+#include "core/json/json_qt.h"
 #include "lab3d/experiments/kit/lab_format.h"
 #include "lab3d/experiments/kit/lab_rounding.h"
 #include "lab3d/experiments/optics/refraction_snell_scene.h"
@@ -390,8 +391,8 @@ orva::Json RefractionSnell::experimentResults() const {
     }
     const std::optional<double> critical = criticalAngle();
     orva::Json out = orva::Json::object();
-    out["medium1"] = choiceValue(kMedium1).toStdString();
-    out["medium2"] = choiceValue(kMedium2).toStdString();
+    out["medium1"] = choiceValue(kMedium1);
+    out["medium2"] = choiceValue(kMedium2);
     out["rows"] = std::move(rows);
     out["ratio_mean"] =
         ratioCount > 0 ? resultNumber(roundTo(3, ratioSum / ratioCount)) : orva::Json(nullptr);

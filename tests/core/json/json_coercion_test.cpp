@@ -1,4 +1,4 @@
-#include "core/network/json_coercion.h"
+#include "core/json/json_coercion.h"
 #include "support/test_support.h"
 
 #include <gtest/gtest.h>
@@ -69,6 +69,11 @@ TEST(AsString, GivesTextForms) {
     EXPECT_EQ(asString(parse("null")), std::nullopt);
     EXPECT_EQ(asStringList(parse("[\"a\", 1, 2.0, null, false]")),
               (QStringList{"a", "1", "2.0", "null", "false"}));
+    EXPECT_EQ(asStringList(parse("[\"a\", 1, 2.0, null, false]"), NullItems::dropped),
+              (QStringList{"a", "1", "2.0", "false"}));
+    // stringList keeps only the items that are texts.
+    EXPECT_EQ(stringList(parse(R"(["t", 1, null])")), QStringList{QStringLiteral("t")});
+    EXPECT_TRUE(stringList(parse(R"("t")")).isEmpty());
 }
 
 TEST(AsBool, FollowsTheCoercionTable) {
@@ -116,6 +121,35 @@ TEST(AsDate, ParsesIsoFormsWithAndWithoutZone) {
     EXPECT_EQ(asDate(parse("\"\"")), std::nullopt);
     EXPECT_EQ(asDate(parse("\"yesterday\"")), std::nullopt);
     EXPECT_EQ(asDate(parse("null")), std::nullopt);
+
+    EXPECT_EQ(utcDate(Json("")), std::nullopt);
+    EXPECT_EQ(utcDate(Json("2025-01-09T08:05:00+01:00"))->timeSpec(), Qt::UTC);
+    EXPECT_EQ(utcDate(parse("\"2025-01-09 08:05:00\""))->timeSpec(), Qt::UTC);
+}
+
+TEST(FieldShorthands, ReadOneFieldWithItsDefault) {
+    const Json map = parse(
+        R"({"n": "12", "t": 3.0, "null": null, "b": "TRUE", "when": "2025-01-09T08:05:00+01:00"})");
+    EXPECT_EQ(read::text(map, "t"), QStringLiteral("3.0"));
+    EXPECT_EQ(read::text(map, "missing", QStringLiteral("fb")), QStringLiteral("fb"));
+    EXPECT_EQ(read::text(map, "null", QStringLiteral("fb")), QStringLiteral("fb"));
+    EXPECT_EQ(read::optText(map, "null"), std::nullopt);
+    EXPECT_EQ(read::optText(parse("[1]"), "t"), std::nullopt);
+    EXPECT_EQ(read::integer(map, "n"), 12);
+    EXPECT_EQ(read::integer(map, "b", 7), 7);
+    EXPECT_EQ(read::optInteger(map, "missing"), std::nullopt);
+    EXPECT_TRUE(read::flag(map, "b"));
+    EXPECT_TRUE(read::flag(map, "null", true));
+    EXPECT_EQ(read::instant(map, "when"), QDateTime(QDate(2025, 1, 9), QTime(7, 5), Qt::UTC));
+    EXPECT_TRUE(read::has(map, "null"));
+    EXPECT_FALSE(read::has(map, "missing"));
+    EXPECT_FALSE(read::has(parse(R"(["null"])"), "null"));
+
+    // Keys given as std::string or QString find the same entry, also past a NUL.
+    const Json nul = Json::object({{std::string("a\0b", 3), 1}, {"a", 2}});
+    EXPECT_EQ(field(nul, std::string("a\0b", 3)), 1);
+    EXPECT_EQ(field(nul, QStringLiteral("a")), 2);
+    EXPECT_TRUE(field(parse("[]"), std::string("a")).is_null());
 }
 
 TEST(Pick, TakesTheFirstNonNullFormulaKey) {

@@ -1,4 +1,4 @@
-#include "core/network/json_coercion.h"
+#include "core/json/json_coercion.h"
 
 #include <QDate>
 #include <QRegularExpression>
@@ -19,6 +19,13 @@ const Json& nullJson() {
 const Json& emptyObject() {
     static const Json value = Json::object();
     return value;
+}
+
+template <class Key> const Json& fieldOf(const Json& map, const Key& key) {
+    if (!map.is_object())
+        return nullJson();
+    const auto it = map.find(key);
+    return it == map.end() ? nullJson() : *it;
 }
 
 bool isAsciiDigit(QChar c) {
@@ -214,13 +221,17 @@ QList<Json> asMapList(const Json& value) {
     return out;
 }
 
-QStringList asStringList(const Json& value) {
+QStringList asStringList(const Json& value, NullItems nulls) {
     QStringList out;
     if (!value.is_array())
         return out;
     out.reserve(static_cast<qsizetype>(value.size()));
-    for (const Json& item : value)
-        out.append(item.is_null() ? QStringLiteral("null") : asString(item).value_or(QString()));
+    for (const Json& item : value) {
+        if (!item.is_null())
+            out.append(asString(item).value_or(QString()));
+        else if (nulls == NullItems::asText)
+            out.append(QStringLiteral("null"));
+    }
     return out;
 }
 
@@ -369,10 +380,32 @@ std::optional<QDateTime> asDate(const Json& value) {
 }
 
 const Json& field(const Json& map, const char* key) {
-    if (!map.is_object())
-        return nullJson();
-    const auto it = map.find(key);
-    return it == map.end() ? nullJson() : *it;
+    return fieldOf(map, key);
+}
+
+const Json& field(const Json& map, const std::string& key) {
+    return fieldOf(map, key);
+}
+
+const Json& field(const Json& map, const QString& key) {
+    return field(map, toStdString(key));
+}
+
+QStringList stringList(const Json& value) {
+    QStringList out;
+    if (!value.is_array())
+        return out;
+    for (const Json& item : value)
+        if (item.is_string())
+            out.append(toQString(item.get_ref<const std::string&>()));
+    return out;
+}
+
+std::optional<QDateTime> utcDate(const Json& value) {
+    const auto d = asDate(value);
+    if (!d)
+        return std::nullopt;
+    return d->toUTC();
 }
 
 std::optional<Json> pick(const Json& map) {
