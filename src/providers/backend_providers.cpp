@@ -81,8 +81,8 @@ QCoro::Task<int> nothingSent() {
 QCoro::Task<int> flushOutbox(std::shared_ptr<data::Outbox> outbox,
                              std::shared_ptr<core::ApiClient> client,
                              std::optional<qint64> userId) {
-    // Entries carry the pupil they were made for, and the outbox drops those of another one;
-    // before a session is back they wait instead of being dropped.
+    // Entries carry the pupil they were made for, and a flush skips those of another one;
+    // before a session is back nothing is sent.
     if (!userId)
         co_return 0;
     auto flushing = outbox->flush(

@@ -1,5 +1,5 @@
 // Sign-in, password reset and the profile, played over the demo accounts.
-#include "core/network/json_coercion.h"
+#include "core/json/json_coercion.h"
 #include "data/demo/demo_frame.h"
 #include "data/demo/demo_json.h"
 #include "models/model_json.h"

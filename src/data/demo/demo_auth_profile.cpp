@@ -1,5 +1,5 @@
 // Password reset with the fixed codes, and the signed-in user's profile, password and deletion.
-#include "core/network/json_coercion.h"
+#include "core/json/json_coercion.h"
 #include "data/demo/demo_auth.h"
 #include "data/demo/demo_seed.h"
 #include "data/demo/demo_store.h"

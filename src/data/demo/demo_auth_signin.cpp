@@ -1,6 +1,6 @@
 // The sign-in paths of the demo accounts: e-mail, registration, the device profile, Google and
 // sign-out.
-#include "core/network/json_coercion.h"
+#include "core/json/json_coercion.h"
 #include "core/validation/validators.h"
 #include "data/demo/demo_auth.h"
 #include "data/demo/demo_store.h"

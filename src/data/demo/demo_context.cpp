@@ -1,6 +1,6 @@
 #include "data/demo/demo_context.h"
 
-#include "core/network/json_coercion.h"
+#include "core/json/json_coercion.h"
 #include "core/util/local_day.h"
 #include "data/demo/demo_store.h"
 

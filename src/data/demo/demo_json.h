@@ -2,7 +2,7 @@
 // Small helpers of the demo backend's JSON building: texts and optional values as JSON.
 
 #include "core/json/json.h"
-#include "core/network/json_coercion.h"
+#include "core/json/json_coercion.h"
 
 #include <QString>
 

@@ -2,8 +2,8 @@
 // activity days and the reset handle.
 #include "data/demo/demo_physics_api.h"
 
+#include "core/json/json_coercion.h"
 #include "core/network/current_subject.h"
-#include "core/network/json_coercion.h"
 #include "core/storage/asset_bundle.h"
 #include "core/time/clock.h"
 #include "core/util/local_day.h"

@@ -2,7 +2,7 @@
 // demo backend, read back through the app's user records.
 #include "demo_backend_fixture.h"
 
-#include "core/network/json_coercion.h"
+#include "core/json/json_coercion.h"
 
 #include <gtest/gtest.h>
 
