@@ -11,12 +11,23 @@ set(ORVA_PCH_CORE <QString> <QList> <QHash> <QDateTime> <QByteArray> <optional> 
 set(ORVA_PCH_MATH <QString> <QList> <QHash> <QFont> <QRawFont> <vector> <variant> <optional>
                   <memory>)
 
+# Unity batches: each batch parses the shared headers and instantiates the shared templates once.
+# Off for sanitizer or single-file work: -DORVA_UNITY=OFF.
+option(ORVA_UNITY "Compile each library and test program in unity batches" ON)
+set(ORVA_UNITY_BATCH 8)
+function(orva_unity target)
+    if(ORVA_UNITY)
+        set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE
+                              ${ORVA_UNITY_BATCH})
+    endif()
+endfunction()
+
 # orva_layer(<target> DIRS <folders under src/> [LINKS <targets>] [PRIVATE_LINKS <targets>]
-#            [EXCLUDE <folders>] [PCH <headers>])
+#            [EXCLUDE <folders>] [PCH <headers>] [NO_UNITY])
 # LINKS are what the layer's headers need (its users see them too); PRIVATE_LINKS only its
 # sources. cmake/check_layers.cmake holds the include table that the tests enforce.
 function(orva_layer target)
-    cmake_parse_arguments(ARG "" "" "DIRS;LINKS;PRIVATE_LINKS;EXCLUDE;PCH" ${ARGN})
+    cmake_parse_arguments(ARG "NO_UNITY" "" "DIRS;LINKS;PRIVATE_LINKS;EXCLUDE;PCH" ${ARGN})
     set(sources)
     foreach(dir IN LISTS ARG_DIRS)
         file(GLOB_RECURSE found CONFIGURE_DEPENDS
@@ -47,12 +58,15 @@ function(orva_layer target)
     if(ARG_PCH)
         target_precompile_headers(${target} PRIVATE ${ARG_PCH})
     endif()
+    if(NOT ARG_NO_UNITY)
+        orva_unity(${target})
+    endif()
 endfunction()
 
-# orva_test(<layer-name> LINKS <targets> [GUI|WIDGETS] [PCH <headers>])
+# orva_test(<layer-name> LINKS <targets> [GUI|WIDGETS] [PCH <headers>] [NO_UNITY])
 # Builds tests/<layer-name>/*.cpp into test_<layer-name> and registers it with CTest.
 function(orva_test name)
-    cmake_parse_arguments(ARG "GUI;WIDGETS" "" "LINKS;PCH" ${ARGN})
+    cmake_parse_arguments(ARG "GUI;WIDGETS;NO_UNITY" "" "LINKS;PCH" ${ARGN})
     if(NOT ARG_PCH)
         set(ARG_PCH ${ORVA_PCH_CORE})
     endif()
@@ -75,6 +89,9 @@ function(orva_test name)
                                ORVA_TEST_FIXTURES="${CMAKE_CURRENT_SOURCE_DIR}/${name}/fixtures")
     target_compile_options(test_${name} PRIVATE ${ORVA_WARNINGS})
     target_precompile_headers(test_${name} PRIVATE ${ARG_PCH} <gtest/gtest.h> <gmock/gmock.h>)
+    if(NOT ARG_NO_UNITY)
+        orva_unity(test_${name})
+    endif()
     # One CTest entry per program: its cases share one process, so start-up is paid once.
     # Every case's name and result is in the log (and in test-results/<program>.xml).
     add_test(NAME test_${name}

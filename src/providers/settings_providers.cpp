@@ -26,7 +26,7 @@ const state::NotifierProvider<QuizSettingsNotifier> quizSettingsProvider;
 
 namespace {
 
-const QString followSubject = QStringLiteral("subject");
+const QString kFollowSubject = QStringLiteral("subject");
 
 constexpr std::array<const char*, 3> themeModeNames{"system", "light", "dark"};
 
@@ -118,7 +118,7 @@ BrandChoice BrandChoiceNotifier::build(state::Ref& ref) {
     const auto stored = m_store->getString(settingsKeys::brand);
     if (!stored)
         return core::AppBrand::blue;
-    if (*stored == followSubject)
+    if (*stored == kFollowSubject)
         return std::nullopt;
     return core::appBrandByName(*stored);
 }
@@ -127,7 +127,7 @@ QCoro::Task<> BrandChoiceNotifier::set(BrandChoice brand) {
     if (!mounted() || brand == state())
         co_return;
     setState(brand);
-    const QString text = brand ? core::memberName(*brand) : followSubject;
+    const QString text = brand ? core::memberName(*brand) : kFollowSubject;
     auto write =
         finishWrite(m_store, m_store->setString(settingsKeys::brand, text), settingsKeys::brand);
     co_await std::move(write);

@@ -12,12 +12,8 @@ using namespace orva::models;
 
 namespace {
 
-Json parse(const char* text) {
-    return Json::parse(text);
-}
-
 TEST(AppUser, RoundTripsThroughItsJson) {
-    const Json full = parse(R"({
+    const Json full = Json::parse(R"({
         "id": 7, "name": "Amina B", "email": "a@example.com", "email_verified": true,
         "avatar_url": "https://example.com/a.png", "has_password": false,
         "social_providers": ["google", 3], "school_year": {"id": 4, "slug": "y3", "name": "Y3", "shortName": "3"},
@@ -48,28 +44,30 @@ TEST(AppUser, RoundTripsThroughItsJson) {
 
 TEST(AppUser, LenientFields) {
     // Only a JSON boolean counts as "email_verified".
-    EXPECT_FALSE(AppUser::fromJson(parse(R"({"email_verified": "1"})")).emailVerified);
-    EXPECT_TRUE(
-        AppUser::fromJson(parse(R"({"email_verified_at": "2025-01-09T07:00:00Z"})")).emailVerified);
-    EXPECT_FALSE(
-        AppUser::fromJson(parse(R"({"email_verified": false, "email_verified_at": "2025-01-09"})"))
-            .emailVerified);
+    EXPECT_FALSE(AppUser::fromJson(Json::parse(R"({"email_verified": "1"})")).emailVerified);
+    EXPECT_TRUE(AppUser::fromJson(Json::parse(R"({"email_verified_at": "2025-01-09T07:00:00Z"})"))
+                    .emailVerified);
+    EXPECT_FALSE(AppUser::fromJson(
+                     Json::parse(R"({"email_verified": false, "email_verified_at": "2025-01-09"})"))
+                     .emailVerified);
 
-    const AppUser bare = AppUser::fromJson(parse(R"({"email": "   "})"));
+    const AppUser bare = AppUser::fromJson(Json::parse(R"({"email": "   "})"));
     EXPECT_TRUE(bare.isDeviceAccount);
     EXPECT_TRUE(bare.hasPassword);
     EXPECT_EQ(bare.locale, QStringLiteral("ar"));
-    EXPECT_FALSE(
-        AppUser::fromJson(parse(R"({"email": "", "is_device_account": false})")).isDeviceAccount);
-    EXPECT_FALSE(AppUser::fromJson(parse(R"({"email": "a@b.c"})")).isDeviceAccount);
+    EXPECT_FALSE(AppUser::fromJson(Json::parse(R"({"email": "", "is_device_account": false})"))
+                     .isDeviceAccount);
+    EXPECT_FALSE(AppUser::fromJson(Json::parse(R"({"email": "a@b.c"})")).isDeviceAccount);
 
-    EXPECT_EQ(AppUser::fromJson(parse(R"({"year_id": 3, "school_year": {"id": 4}})")).schoolYearId,
-              3);
-    EXPECT_EQ(AppUser::fromJson(parse(R"({"school_year": {"id": 4}})")).schoolYearId, 4);
-    EXPECT_EQ(AppUser::fromJson(parse(R"({"stream": {"id": 5}})")).streamId, 5);
-    EXPECT_EQ(AppUser::fromJson(parse(R"({"school_year": "y3"})")).schoolYearId, std::nullopt);
+    EXPECT_EQ(
+        AppUser::fromJson(Json::parse(R"({"year_id": 3, "school_year": {"id": 4}})")).schoolYearId,
+        3);
+    EXPECT_EQ(AppUser::fromJson(Json::parse(R"({"school_year": {"id": 4}})")).schoolYearId, 4);
+    EXPECT_EQ(AppUser::fromJson(Json::parse(R"({"stream": {"id": 5}})")).streamId, 5);
+    EXPECT_EQ(AppUser::fromJson(Json::parse(R"({"school_year": "y3"})")).schoolYearId,
+              std::nullopt);
 
-    const AppUser badDay = AppUser::fromJson(parse(R"({"birth_date": "soon"})"));
+    const AppUser badDay = AppUser::fromJson(Json::parse(R"({"birth_date": "soon"})"));
     EXPECT_EQ(badDay.birthDate, std::nullopt);
     EXPECT_TRUE(badDay.toJson()["birth_date"].is_null());
 
@@ -81,7 +79,7 @@ TEST(AppUser, LenientFields) {
     EXPECT_EQ(firstName("   "), QString());
     EXPECT_EQ(firstName(" Amina\tBen "), QStringLiteral("Amina"));
 
-    const AuthResult noUser = AuthResult::fromJson(parse(R"({"token": "t"})"));
+    const AuthResult noUser = AuthResult::fromJson(Json::parse(R"({"token": "t"})"));
     EXPECT_EQ(noUser.user.id, 0);
     EXPECT_TRUE(noUser.user.name.isEmpty());
     EXPECT_FALSE(noUser.isNewUser);
@@ -111,7 +109,7 @@ TEST(AccountRequests, Bodies) {
 }
 
 TEST(Subject, ReadsWritesAndCompares) {
-    const Subject s = Subject::fromJson(parse(
+    const Subject s = Subject::fromJson(Json::parse(
         R"({"id": 2, "slug": "physics", "name": "Physique", "streams": [3, {"stream_id": 4, "coefficient": "5"}]})"));
     EXPECT_EQ(s.shortName, QStringLiteral("Physique"));
     EXPECT_EQ(s.palette, QStringLiteral("blue"));
@@ -142,7 +140,7 @@ TEST(AppConfigData, DefaultsAndTrimming) {
     EXPECT_TRUE(empty.news.isEmpty());
     EXPECT_EQ(empty.links.privacy, std::nullopt);
 
-    const AppConfigData c = AppConfigData::fromJson(parse(R"({
+    const AppConfigData c = AppConfigData::fromJson(Json::parse(R"({
         "min_version": "  ", "latest_version": "  ", "features": {"lab": false, "search": "0"},
         "store_urls": {"windows": "  ", "android": " https://store/a "},
         "google": {"server_client_id": "  "}, "subjects": {"sheet_title": " T "},

@@ -13,10 +13,6 @@ using namespace orva::models;
 
 namespace {
 
-Json parse(const char* text) {
-    return Json::parse(text);
-}
-
 UrlLink url(const char* address) {
     return UrlLink{QUrl(QString::fromLatin1(address))};
 }
@@ -79,14 +75,14 @@ TEST(AppLink, ReadsTargetsLeniently) {
     };
     for (const LinkCase& c : cases) {
         SCOPED_TRACE(c.json);
-        EXPECT_TRUE(AppLink::fromJson(parse(c.json)) == c.expected);
+        EXPECT_TRUE(AppLink::fromJson(Json::parse(c.json)) == c.expected);
     }
 }
 
 TEST(AppLink, DepthIsCountedFromTheCallersStart) {
-    EXPECT_TRUE(AppLink::fromJson(parse(R"({"type": "lab"})"), 3) == LabLink{});
-    EXPECT_TRUE(AppLink::fromJson(parse(R"({"type": "lab"})"), 4) == NoLink{});
-    EXPECT_TRUE(AppLink::fromJson(parse(R"({"target": {"type": "lab"}})"), 3) == NoLink{});
+    EXPECT_TRUE(AppLink::fromJson(Json::parse(R"({"type": "lab"})"), 3) == LabLink{});
+    EXPECT_TRUE(AppLink::fromJson(Json::parse(R"({"type": "lab"})"), 4) == NoLink{});
+    EXPECT_TRUE(AppLink::fromJson(Json::parse(R"({"target": {"type": "lab"}})"), 3) == NoLink{});
 }
 
 TEST(AppLink, SearchHitIdsAreNotChecked) {
@@ -116,42 +112,43 @@ TEST(AppLink, EqualityAndHashFollowKindAndPayload) {
 }
 
 TEST(SearchHit, ReadsAndLinks) {
-    const auto hit = SearchHit::fromJson(parse(
+    const auto hit = SearchHit::fromJson(Json::parse(
         R"({"type": "summary", "id": "4", "kind": "mindmap", "title": "M", "school_year_id": 2})"));
     EXPECT_EQ(hit.type, SearchType::summary);
     EXPECT_EQ(hit.id, 4);
     EXPECT_EQ(hit.schoolYearId, 2);
     EXPECT_TRUE(hit.link() == MindMapLink{4});
 
-    const auto plain = SearchHit::fromJson(parse(R"({"type": "summary", "id": 4, "kind": "x"})"));
+    const auto plain =
+        SearchHit::fromJson(Json::parse(R"({"type": "summary", "id": 4, "kind": "x"})"));
     EXPECT_TRUE(plain.link() == SummaryLink{4});
-    const auto capital = SearchHit::fromJson(parse(R"({"type": "Lesson", "id": 4})"));
+    const auto capital = SearchHit::fromJson(Json::parse(R"({"type": "Lesson", "id": 4})"));
     EXPECT_EQ(capital.type, SearchType::unknown);
     EXPECT_TRUE(capital.link() == NoLink{});
     const auto experiment =
-        SearchHit::fromJson(parse(R"({"type": "experiment", "id": 1, "slug": "prism"})"));
+        SearchHit::fromJson(Json::parse(R"({"type": "experiment", "id": 1, "slug": "prism"})"));
     EXPECT_TRUE(experiment.link() == ExperimentLink{QStringLiteral("prism")});
 }
 
 TEST(AppNotification, TargetAndDefaults) {
-    const auto bare = AppNotification::fromJson(parse(R"({"id": 1})"));
+    const auto bare = AppNotification::fromJson(Json::parse(R"({"id": 1})"));
     EXPECT_EQ(bare.type, QStringLiteral("system"));
     EXPECT_FALSE(bare.isRead);
     EXPECT_FALSE(bare.target);
     EXPECT_TRUE(bare.link() == NoLink{});
 
-    const auto nested = AppNotification::fromJson(parse(
+    const auto nested = AppNotification::fromJson(Json::parse(
         R"({"target": null, "data": {"target": {"type": "quiz", "id": 8}}, "read_at": "2025-01-09T07:00:00Z"})"));
     EXPECT_TRUE(nested.isRead);
     EXPECT_TRUE(nested.link() == QuizLink{8});
 
     // The top-level value wins whenever it is not null, even when unusable.
     const auto text = AppNotification::fromJson(
-        parse(R"({"target": "lab", "data": {"target": {"type": "quiz", "id": 8}}})"));
+        Json::parse(R"({"target": "lab", "data": {"target": {"type": "quiz", "id": 8}}})"));
     EXPECT_FALSE(text.target);
     EXPECT_TRUE(text.link() == NoLink{});
 
-    const auto top = AppNotification::fromJson(parse(
+    const auto top = AppNotification::fromJson(Json::parse(
         R"({"target": {"type": "unit", "id": 2}, "data": {"target": {"type": "quiz", "id": 8}}, "is_read": false, "read_at": "2025-01-09T07:00:00Z"})"));
     EXPECT_TRUE(top.link() == UnitLink{2});
     EXPECT_FALSE(top.isRead);

@@ -8,13 +8,7 @@
 using namespace orva;
 using namespace orva::models;
 
-namespace {
-
-Json parse(const char* text) {
-    return Json::parse(text);
-}
-
-} // namespace
+namespace {} // namespace
 
 TEST(Curriculum, YearDetailFlatAndNestedGiveTheSameYear) {
     const YearDetail flat = YearDetail::fromJson(test::fixtureJson("year_flat.json"));
@@ -40,8 +34,8 @@ TEST(Curriculum, YearDetailFlatAndNestedGiveTheSameYear) {
 
 TEST(Curriculum, StreamsThatAreNotObjectListsAreEmpty) {
     for (const char* streams : {R"("x")", "[1, 2]", "null", "{}"}) {
-        const auto year =
-            SchoolYear::fromJson(parse((std::string(R"({"streams":)") + streams + "}").c_str()));
+        const auto year = SchoolYear::fromJson(
+            Json::parse((std::string(R"({"streams":)") + streams + "}").c_str()));
         EXPECT_TRUE(year.streams.isEmpty()) << streams;
     }
 }
@@ -54,20 +48,20 @@ TEST(Curriculum, IdsAreCoerced) {
     for (const Case& c :
          {Case{R"({"id": "17"})", 17}, Case{R"({"id": 16.5})", 17}, Case{R"({"id": -2.5})", -3},
           Case{R"({"id": "abc"})", 0}, Case{R"({"id": true})", 0}, Case{R"({})", 0}}) {
-        EXPECT_EQ(UnitSummary::fromJson(parse(c.json)).id, c.id) << c.json;
-        EXPECT_EQ(UnitRef::fromJson(parse(c.json)).id, c.id) << c.json;
+        EXPECT_EQ(UnitSummary::fromJson(Json::parse(c.json)).id, c.id) << c.json;
+        EXPECT_EQ(UnitRef::fromJson(Json::parse(c.json)).id, c.id) << c.json;
     }
 }
 
 TEST(Curriculum, UnitDetailCounts) {
-    const auto none = UnitDetail::fromJson(parse(R"({"id": 3, "title": "t"})"));
+    const auto none = UnitDetail::fromJson(Json::parse(R"({"id": 3, "title": "t"})"));
     EXPECT_EQ(none.id, 3);
     EXPECT_EQ(none.counts.lessons, 0);
     EXPECT_EQ(none.counts.exerciseSeries, 0);
-    const auto bad = UnitDetail::fromJson(parse(R"({"counts": [1, 2]})"));
+    const auto bad = UnitDetail::fromJson(Json::parse(R"({"counts": [1, 2]})"));
     EXPECT_EQ(bad.counts.quizzes, 0);
 
-    const auto full = UnitDetail::fromJson(parse(
+    const auto full = UnitDetail::fromJson(Json::parse(
         R"({"id": 3, "progress_percent": 130, "counts": {"lessons": 6, "summaries": 2, "mindmaps": 1,
             "exercises": "9", "exams": 3, "quizzes": 4, "prep": 5, "exercise_series": 7}})"));
     EXPECT_EQ(full.progressPercent, 130);
@@ -82,18 +76,18 @@ TEST(Curriculum, UnitDetailCounts) {
 
 TEST(Curriculum, ReferencesOnlyFromObjects) {
     for (const char* v : {"[]", "3", "null", R"("x")"}) {
-        EXPECT_FALSE(UnitRef::maybe(parse(v))) << v;
-        EXPECT_FALSE(LessonRef::maybe(parse(v))) << v;
+        EXPECT_FALSE(UnitRef::maybe(Json::parse(v))) << v;
+        EXPECT_FALSE(LessonRef::maybe(Json::parse(v))) << v;
     }
-    const auto empty = UnitRef::maybe(parse("{}"));
+    const auto empty = UnitRef::maybe(Json::parse("{}"));
     ASSERT_TRUE(empty);
     EXPECT_EQ(empty->id, 0);
     EXPECT_TRUE(empty->title.isEmpty());
 
-    const auto lesson = LessonRef::maybe(parse(R"({"id": 4, "unit_id": "2", "title": "n"})"));
+    const auto lesson = LessonRef::maybe(Json::parse(R"({"id": 4, "unit_id": "2", "title": "n"})"));
     ASSERT_TRUE(lesson);
     EXPECT_EQ(lesson->unitId, 2);
-    EXPECT_EQ(LessonRef::fromJson(parse("{}")).unitId, std::nullopt);
+    EXPECT_EQ(LessonRef::fromJson(Json::parse("{}")).unitId, std::nullopt);
 }
 
 namespace {
@@ -110,7 +104,7 @@ struct FakeUser {
 } // namespace
 
 TEST(Curriculum, StreamNameOfUser) {
-    const auto year = SchoolYear::fromJson(parse(
+    const auto year = SchoolYear::fromJson(Json::parse(
         R"({"streams": [{"id": 7, "name": ""}, {"id": 7, "name": "رياضيات"}, {"id": 8, "name": "آداب"}]})"));
     const QString math = QStringLiteral("رياضيات");
 

@@ -14,10 +14,6 @@ using namespace orva::models;
 
 namespace {
 
-Json parse(const char* text) {
-    return Json::parse(text);
-}
-
 QDateTime utc(int h) {
     return QDateTime(QDate(2025, 1, 9), QTime(h, 0), Qt::UTC);
 }
@@ -25,19 +21,19 @@ QDateTime utc(int h) {
 } // namespace
 
 TEST(Summaries, KindAndPdf) {
-    EXPECT_EQ(SummaryListItem::fromJson(parse(R"({"kind": "Mindmap"})")).kind,
+    EXPECT_EQ(SummaryListItem::fromJson(Json::parse(R"({"kind": "Mindmap"})")).kind,
               SummaryKind::summary);
-    EXPECT_EQ(SummaryListItem::fromJson(parse(R"({"kind": "mindmap"})")).kind,
+    EXPECT_EQ(SummaryListItem::fromJson(Json::parse(R"({"kind": "mindmap"})")).kind,
               SummaryKind::mindmap);
 
-    EXPECT_TRUE(SummaryListItem::fromJson(parse(R"({"pdf_url": "a.pdf"})")).hasPdf);
-    EXPECT_FALSE(SummaryListItem::fromJson(parse(R"({"pdf_url": null})")).hasPdf);
-    const Json both = parse(R"({"has_pdf": false, "pdf_url": "a.pdf"})");
+    EXPECT_TRUE(SummaryListItem::fromJson(Json::parse(R"({"pdf_url": "a.pdf"})")).hasPdf);
+    EXPECT_FALSE(SummaryListItem::fromJson(Json::parse(R"({"pdf_url": null})")).hasPdf);
+    const Json both = Json::parse(R"({"has_pdf": false, "pdf_url": "a.pdf"})");
     EXPECT_FALSE(SummaryListItem::fromJson(both).hasPdf); // the row rule
     EXPECT_TRUE(SummaryDetail::fromJson(both).hasPdf);    // the page rule
-    EXPECT_FALSE(SummaryDetail::fromJson(parse(R"({"has_pdf": false})")).hasPdf);
+    EXPECT_FALSE(SummaryDetail::fromJson(Json::parse(R"({"has_pdf": false})")).hasPdf);
 
-    const auto row = SummaryListItem::fromJson(parse(
+    const auto row = SummaryListItem::fromJson(Json::parse(
         R"({"id": 1, "lesson_id": "4", "unit": {"id": 2}, "lesson": [], "updated_at": "2025-01-09T09:00:00Z"})"));
     EXPECT_EQ(row.lessonId, 4);
     EXPECT_TRUE(row.unit);
@@ -47,40 +43,41 @@ TEST(Summaries, KindAndPdf) {
 }
 
 TEST(Summaries, FirstMindmap) {
-    const auto page = SummaryDetail::fromJson(parse(R"({"blocks": [
+    const auto page = SummaryDetail::fromJson(Json::parse(R"({"blocks": [
         {"type": "heading", "text": "h"},
         {"type": "mindmap", "root": {"label": "first"}},
         {"type": "mindmap", "root": {"label": "second"}}]})"));
     ASSERT_TRUE(page.mindmap());
     EXPECT_EQ(page.mindmap()->root.label, QStringLiteral("first"));
-    EXPECT_FALSE(SummaryDetail::fromJson(parse(R"({"blocks": [{"type": "divider"}]})")).mindmap());
-    EXPECT_FALSE(SummaryRefData::maybe(parse("[]")));
+    EXPECT_FALSE(
+        SummaryDetail::fromJson(Json::parse(R"({"blocks": [{"type": "divider"}]})")).mindmap());
+    EXPECT_FALSE(SummaryRefData::maybe(Json::parse("[]")));
 }
 
 TEST(Exercises, RowLessonAndProgress) {
     const auto fromRef =
-        ExerciseListItem::fromJson(parse(R"({"id": 8, "lesson": {"id": 4, "title": "L"}})"));
+        ExerciseListItem::fromJson(Json::parse(R"({"id": 8, "lesson": {"id": 4, "title": "L"}})"));
     EXPECT_EQ(fromRef.lessonId, 4);
     EXPECT_EQ(fromRef.lessonTitle, QStringLiteral("L"));
     const auto keysFirst = ExerciseListItem::fromJson(
-        parse(R"({"lesson_id": 5, "lesson_title": "K", "lesson": {"id": 4, "title": "L"}})"));
+        Json::parse(R"({"lesson_id": 5, "lesson_title": "K", "lesson": {"id": 4, "title": "L"}})"));
     EXPECT_EQ(keysFirst.lessonId, 5);
     EXPECT_EQ(keysFirst.lessonTitle, QStringLiteral("K"));
-    const auto none = ExerciseListItem::fromJson(parse(R"({"id": 8})"));
+    const auto none = ExerciseListItem::fromJson(Json::parse(R"({"id": 8})"));
     EXPECT_EQ(none.lessonId, std::nullopt);
     EXPECT_EQ(none.lessonTitle, std::nullopt);
     EXPECT_EQ(none.difficulty, Difficulty::medium);
     EXPECT_TRUE(none.hasSolution);
     EXPECT_EQ(none.progress.exerciseId, 8);
 
-    const auto solved =
-        ExerciseListItem::fromJson(parse(R"({"id": 8, "solved_at": "2025-01-09T07:00:00Z"})"));
+    const auto solved = ExerciseListItem::fromJson(
+        Json::parse(R"({"id": 8, "solved_at": "2025-01-09T07:00:00Z"})"));
     EXPECT_TRUE(solved.progress.solved);
     EXPECT_EQ(solved.progress.solvedAt, utc(7));
     EXPECT_FALSE(solved.progress.solutionViewed);
 
     // The nested object is the only source once present.
-    const auto nested = ExerciseListItem::fromJson(parse(
+    const auto nested = ExerciseListItem::fromJson(Json::parse(
         R"({"id": 8, "difficulty": " HARD", "solved": true, "progress": {"solution_viewed_at": "2025-01-09T08:00:00Z"}})"));
     EXPECT_FALSE(nested.progress.solved);
     EXPECT_TRUE(nested.progress.solutionViewed);
@@ -89,7 +86,7 @@ TEST(Exercises, RowLessonAndProgress) {
 }
 
 TEST(Exercises, PageAndSolution) {
-    const auto page = ExerciseDetail::fromJson(parse(
+    const auto page = ExerciseDetail::fromJson(Json::parse(
         R"({"id": 2, "unit": {"id": 1}, "statement": [{"type": "paragraph", "text": "s"}],
             "questions": ["q1", 2, null, "q2"]})"));
     EXPECT_EQ(page.questions, (QStringList{QStringLiteral("q1"), QStringLiteral("q2")}));
@@ -97,17 +94,19 @@ TEST(Exercises, PageAndSolution) {
     EXPECT_TRUE(page.unit);
 
     const auto fallback = ExerciseSolution::fromJson(
-        parse(R"({"blocks": null, "solution": [{"type": "answer", "n": 1, "blocks": []}]})"), 2);
+        Json::parse(R"({"blocks": null, "solution": [{"type": "answer", "n": 1, "blocks": []}]})"),
+        2);
     ASSERT_EQ(fallback.blocks.size(), 1);
     EXPECT_TRUE(std::holds_alternative<ExampleBlock>(fallback.blocks[0]));
     EXPECT_FALSE(fallback.progress);
 
     const auto withProgress = ExerciseSolution::fromJson(
-        parse(R"({"exercise_id": "7", "progress": {"solution_viewed": true}})"), 2);
+        Json::parse(R"({"exercise_id": "7", "progress": {"solution_viewed": true}})"), 2);
     ASSERT_TRUE(withProgress.progress);
     EXPECT_EQ(withProgress.progress->exerciseId, 7);
     EXPECT_TRUE(withProgress.progress->solutionViewed);
-    EXPECT_EQ(ExerciseSolution::fromJson(parse(R"({"progress": {}})"), 2).progress->exerciseId, 2);
+    EXPECT_EQ(
+        ExerciseSolution::fromJson(Json::parse(R"({"progress": {}})"), 2).progress->exerciseId, 2);
 }
 
 TEST(Exercises, WithStatus) {
@@ -141,14 +140,15 @@ TEST(Exams, TypesAndFlags) {
     EXPECT_EQ(examTypeFromWire(std::nullopt), ExamType::unknown);
     EXPECT_EQ(labelKey(ExamType::bacMock), QStringLiteral("widgets.exam_type.bac_mock"));
 
-    const auto bare = Exam::fromJson(parse("{}"));
+    const auto bare = Exam::fromJson(Json::parse("{}"));
     EXPECT_TRUE(bare.hasFile);
     EXPECT_FALSE(bare.hasSolution);
     EXPECT_EQ(bare.type, ExamType::unknown);
-    EXPECT_TRUE(Exam::fromJson(parse(R"({"solution_file_url": null, "solution_url": "s.pdf"})"))
-                    .hasSolution);
-    EXPECT_FALSE(
-        Exam::fromJson(parse(R"({"has_solution": false, "solution_url": "s.pdf"})")).hasSolution);
+    EXPECT_TRUE(
+        Exam::fromJson(Json::parse(R"({"solution_file_url": null, "solution_url": "s.pdf"})"))
+            .hasSolution);
+    EXPECT_FALSE(Exam::fromJson(Json::parse(R"({"has_solution": false, "solution_url": "s.pdf"})"))
+                     .hasSolution);
 }
 
 TEST(Exams, ListEntriesAndStreamFilter) {
@@ -182,7 +182,7 @@ TEST(Exams, ListEntriesAndStreamFilter) {
 }
 
 TEST(Exams, SeriesForStream) {
-    const auto series = ExamSeries::fromJson(parse(
+    const auto series = ExamSeries::fromJson(Json::parse(
         R"({"id": 1, "school_year_id": 3, "title": "S", "description": "d", "exams_count": 9,
             "exams": [{"id": 1, "stream_id": 1}, {"id": 2, "stream_id": 2}, {"id": 3}]})"));
     EXPECT_EQ(series.examsCount, 9);
@@ -195,5 +195,5 @@ TEST(Exams, SeriesForStream) {
     EXPECT_EQ(all.exams.size(), 3);
     EXPECT_EQ(all.examsCount, 9); // unchanged, as read
 
-    EXPECT_EQ(ExamSeries::fromJson(parse(R"({"exams": [{}, {}, 1, {}, {}]})")).examsCount, 4);
+    EXPECT_EQ(ExamSeries::fromJson(Json::parse(R"({"exams": [{}, {}, 1, {}, {}]})")).examsCount, 4);
 }

@@ -11,10 +11,6 @@ using namespace orva::models;
 
 namespace {
 
-Json parse(const char* text) {
-    return Json::parse(text);
-}
-
 TEST(HomeData, MissingPartsGiveDefaults) {
     const HomeData empty = HomeData::fromJson(Json::object());
     EXPECT_FALSE(empty.continueLearning);
@@ -23,7 +19,7 @@ TEST(HomeData, MissingPartsGiveDefaults) {
     EXPECT_TRUE(empty.streak.week.isEmpty());
     EXPECT_EQ(empty.dailyChallenge.status, DailyStatus::unknown);
 
-    const HomeData home = HomeData::fromJson(parse(R"({
+    const HomeData home = HomeData::fromJson(Json::parse(R"({
         "continue_learning": {"id": 5, "progress_percent": -5, "title": "L"},
         "daily_challenge": {"status": "done"},
         "streak": {"current": 2, "best": "9", "week": [{"active": true}, 1, {}]}})"));
@@ -36,15 +32,15 @@ TEST(HomeData, MissingPartsGiveDefaults) {
     EXPECT_TRUE(home.streak.week[0].active);
     EXPECT_FALSE(home.streak.week[1].active);
 
-    EXPECT_FALSE(HomeData::fromJson(parse(R"({"continue_learning": []})")).continueLearning);
-    const auto both =
-        ContinueLearning::fromJson(parse(R"({"lesson_id": 3, "id": 5, "progress_percent": 140})"));
+    EXPECT_FALSE(HomeData::fromJson(Json::parse(R"({"continue_learning": []})")).continueLearning);
+    const auto both = ContinueLearning::fromJson(
+        Json::parse(R"({"lesson_id": 3, "id": 5, "progress_percent": 140})"));
     EXPECT_EQ(both.lessonId, 3);
     EXPECT_EQ(both.progressPercent, 100);
 }
 
 TEST(LibraryData, Reads) {
-    const LibraryData lib = LibraryData::fromJson(parse(R"({
+    const LibraryData lib = LibraryData::fromJson(Json::parse(R"({
         "stats": {"lessons_completed": 3, "average_percent": "72.5", "streak": {"current": 1}},
         "continue_learning": [{"lesson_id": 1}, "x"],
         "recent_attempts": [{"id": 4}],
@@ -64,14 +60,15 @@ TEST(FavoriteItem, TypesAndFallbacks) {
         EXPECT_FALSE(FavoriteItem::tryParse(Json{{"type", type}, {"id", 1}})) << type;
     EXPECT_FALSE(FavoriteItem::tryParse(Json::object()));
 
-    const auto quiz = FavoriteItem::tryParse(parse(R"({"type": "quiz", "id": 3, "title": "Q"})"));
+    const auto quiz =
+        FavoriteItem::tryParse(Json::parse(R"({"type": "quiz", "id": 3, "title": "Q"})"));
     ASSERT_TRUE(quiz);
     EXPECT_EQ(quiz->type, FavoriteType::quiz);
     EXPECT_EQ(quiz->id, 3);
     EXPECT_EQ(quiz->title, QStringLiteral("Q"));
     EXPECT_EQ(quiz->item, Json::object());
 
-    const auto nested = FavoriteItem::tryParse(parse(R"({"type": "exercise", "title": "top",
+    const auto nested = FavoriteItem::tryParse(Json::parse(R"({"type": "exercise", "title": "top",
         "item": {"id": 8, "title": "inner", "slug": "s", "lesson": "text", "unit": {"title": "U"}}})"));
     ASSERT_TRUE(nested);
     EXPECT_EQ(nested->id, 8);
@@ -80,7 +77,7 @@ TEST(FavoriteItem, TypesAndFallbacks) {
     EXPECT_EQ(nested->slug, QStringLiteral("s"));
     EXPECT_EQ(nested->item["lesson"], "text");
 
-    const auto lesson = FavoriteItem::tryParse(parse(
+    const auto lesson = FavoriteItem::tryParse(Json::parse(
         R"({"type": "summary", "id": 2, "item": {"id": 8, "title": null, "lesson": {"title": "L"}, "unit": {"title": "U"}}, "title": "top"})"));
     EXPECT_EQ(lesson->id, 2);
     EXPECT_EQ(lesson->title, QStringLiteral("top"));

@@ -10,10 +10,6 @@ using namespace orva::models;
 
 namespace {
 
-Json parse(const char* text) {
-    return Json::parse(text);
-}
-
 QDateTime utc(int h, int m = 0) {
     return QDateTime(QDate(2025, 1, 9), QTime(h, m), Qt::UTC);
 }
@@ -36,51 +32,53 @@ TEST(Lessons, RowVideoProviderAndFlag) {
              Case{R"({"video_provider": ""})", VideoProvider::none, false},
              Case{R"({"video": {}})", VideoProvider::none, true},
          }) {
-        const auto row = LessonListItem::fromJson(parse(c.json));
+        const auto row = LessonListItem::fromJson(Json::parse(c.json));
         EXPECT_EQ(row.provider, c.provider) << c.json;
         EXPECT_EQ(row.hasVideo, c.hasVideo) << c.json;
     }
-    const auto nested =
-        LessonListItem::fromJson(parse(R"({"youtube_id": null, "video": {"youtube_id": "v"}})"));
+    const auto nested = LessonListItem::fromJson(
+        Json::parse(R"({"youtube_id": null, "video": {"youtube_id": "v"}})"));
     EXPECT_EQ(nested.youtubeId, QStringLiteral("v"));
 }
 
 TEST(Lessons, RowProgress) {
-    const auto clamped = LessonListItem::fromJson(parse(R"({"id": 9, "progress_percent": 150})"));
+    const auto clamped =
+        LessonListItem::fromJson(Json::parse(R"({"id": 9, "progress_percent": 150})"));
     EXPECT_EQ(clamped.progress.progressPercent, 100);
     EXPECT_EQ(clamped.progress.lessonId, 9);
 
-    const auto completed =
-        LessonListItem::fromJson(parse(R"({"id": 9, "completed_at": "2025-01-09T07:00:00Z"})"));
+    const auto completed = LessonListItem::fromJson(
+        Json::parse(R"({"id": 9, "completed_at": "2025-01-09T07:00:00Z"})"));
     EXPECT_TRUE(completed.progress.completed);
     EXPECT_EQ(completed.progress.completedAt, utc(7));
 
     const auto explicitFalse = LessonListItem::fromJson(
-        parse(R"({"id": 9, "completed": false, "completed_at": "2025-01-09T07:00:00Z"})"));
+        Json::parse(R"({"id": 9, "completed": false, "completed_at": "2025-01-09T07:00:00Z"})"));
     EXPECT_FALSE(explicitFalse.progress.completed);
 
     // A present key, even null, means the row carries its own progress.
-    const auto nullKey = LessonListItem::fromJson(parse(R"({"id": 9, "watched_seconds": null})"));
+    const auto nullKey =
+        LessonListItem::fromJson(Json::parse(R"({"id": 9, "watched_seconds": null})"));
     EXPECT_EQ(nullKey.progress.lessonId, 9);
 
-    const auto none = LessonListItem::fromJson(parse(R"({"id": 9})"));
+    const auto none = LessonListItem::fromJson(Json::parse(R"({"id": 9})"));
     EXPECT_EQ(none.progress.lessonId, 9);
     EXPECT_EQ(none.progress.progressPercent, 0);
     EXPECT_FALSE(none.progress.completed);
     EXPECT_EQ(none.progress.lastOpenedAt, std::nullopt);
 
     // Only the nested object counts when there is one.
-    const auto nested = LessonListItem::fromJson(parse(
+    const auto nested = LessonListItem::fromJson(Json::parse(
         R"({"id": 9, "progress_percent": 80, "progress": {"lesson_id": 3, "progress_percent": -5}})"));
     EXPECT_EQ(nested.progress.lessonId, 3);
     EXPECT_EQ(nested.progress.progressPercent, 0);
 
     const auto row =
-        LessonListItem::fromJson(parse(R"({"has_page": null, "documents_count": "2"})"));
+        LessonListItem::fromJson(Json::parse(R"({"has_page": null, "documents_count": "2"})"));
     EXPECT_EQ(row.hasPage, std::nullopt);
     EXPECT_EQ(row.documentsCount, 2);
     EXPECT_TRUE(row.isDownloadable);
-    EXPECT_EQ(LessonListItem::fromJson(parse(R"({"has_page": 0})")).hasPage, false);
+    EXPECT_EQ(LessonListItem::fromJson(Json::parse(R"({"has_page": 0})")).hasPage, false);
 }
 
 TEST(Lessons, PageFromFixture) {
@@ -129,32 +127,32 @@ TEST(Lessons, PageFromFixture) {
 
 TEST(Lessons, PageVideoFromFlatKeysAndSummaryReference) {
     const auto withUrl =
-        LessonDetail::fromJson(parse(R"({"video_provider": "url", "video_url": "v.mp4"})"));
+        LessonDetail::fromJson(Json::parse(R"({"video_provider": "url", "video_url": "v.mp4"})"));
     ASSERT_TRUE(withUrl.video);
     EXPECT_EQ(withUrl.video->videoUrl, QStringLiteral("v.mp4"));
     EXPECT_EQ(withUrl.provider, VideoProvider::url);
 
     const auto plainUrl =
-        LessonDetail::fromJson(parse(R"({"video_provider": "url", "url": "v.mp4"})"));
+        LessonDetail::fromJson(Json::parse(R"({"video_provider": "url", "url": "v.mp4"})"));
     ASSERT_TRUE(plainUrl.video);
     EXPECT_EQ(plainUrl.video->videoUrl, std::nullopt);
 
     const auto noVideo =
-        LessonDetail::fromJson(parse(R"({"video_provider": "none", "video_url": "v.mp4"})"));
+        LessonDetail::fromJson(Json::parse(R"({"video_provider": "none", "video_url": "v.mp4"})"));
     EXPECT_FALSE(noVideo.video);
     EXPECT_FALSE(noVideo.hasVideo);
 
     // Row values stand before the video's.
-    const auto rowFirst = LessonDetail::fromJson(parse(
+    const auto rowFirst = LessonDetail::fromJson(Json::parse(
         R"({"duration_seconds": 5, "video": {"url": "a", "video_url": "b", "duration_seconds": 9,
                   "video_provider": "url"}})"));
     EXPECT_EQ(rowFirst.durationSeconds, 5);
     EXPECT_EQ(rowFirst.video->videoUrl, QStringLiteral("a"));
     EXPECT_EQ(rowFirst.provider, VideoProvider::url);
 
-    EXPECT_FALSE(LessonDetail::fromJson(parse(R"({"has_summary": true})")).summary);
-    EXPECT_TRUE(LessonDetail::fromJson(parse(R"({"summary": {}})")).summary);
-    EXPECT_TRUE(LessonDetail::fromJson(parse(R"({"html_url": "p.html", "has_page": false})"))
+    EXPECT_FALSE(LessonDetail::fromJson(Json::parse(R"({"has_summary": true})")).summary);
+    EXPECT_TRUE(LessonDetail::fromJson(Json::parse(R"({"summary": {}})")).summary);
+    EXPECT_TRUE(LessonDetail::fromJson(Json::parse(R"({"html_url": "p.html", "has_page": false})"))
                     .hasPage.value());
 }
 

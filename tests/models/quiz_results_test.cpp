@@ -8,13 +8,7 @@
 using namespace orva;
 using namespace orva::models;
 
-namespace {
-
-Json parse(const char* text) {
-    return Json::parse(text);
-}
-
-} // namespace
+namespace {} // namespace
 
 TEST(QuizResults, VerdictCorrectFallback) {
     struct Case {
@@ -29,9 +23,9 @@ TEST(QuizResults, VerdictCorrectFallback) {
           Case{R"({"correct": [], "score_fraction": 1})", true},
           Case{R"({"correct": "yes", "score_fraction": 1})", false},
           Case{R"({"correct": 1})", true}, Case{R"({})", false}})
-        EXPECT_EQ(QuestionVerdict::fromJson(parse(c.json)).correct, c.correct) << c.json;
+        EXPECT_EQ(QuestionVerdict::fromJson(Json::parse(c.json)).correct, c.correct) << c.json;
 
-    const auto bare = QuestionVerdict::fromJson(parse("{}"));
+    const auto bare = QuestionVerdict::fromJson(Json::parse("{}"));
     EXPECT_EQ(bare.points, 1);
     EXPECT_EQ(bare.scoreFraction, 0.0);
     EXPECT_EQ(bare.type, QuestionType::unknown);
@@ -39,11 +33,12 @@ TEST(QuizResults, VerdictCorrectFallback) {
 
 TEST(QuizResults, VerdictAnswerAndReveal) {
     const auto listAnswer =
-        QuestionVerdict::fromJson(parse(R"({"type": "ordering", "answer": ["a", "b"]})"));
+        QuestionVerdict::fromJson(Json::parse(R"({"type": "ordering", "answer": ["a", "b"]})"));
     EXPECT_FALSE(listAnswer.answer);
     EXPECT_FALSE(listAnswer.parsedAnswer());
 
-    Json source = parse(R"({"question_id": 4, "type": "matching", "points": 2, "points_earned": 1.5,
+    Json source =
+        Json::parse(R"({"question_id": 4, "type": "matching", "points": 2, "points_earned": 1.5,
         "answer": {"pairs": {"l1": "r1"}},
         "reveal": {"key": {"pairs": {"l1": "r2"}}, "marks": [1], "item_feedback": {"l1": null, "l2": 3},
                    "explanation": "لأن"}})");
@@ -62,31 +57,31 @@ TEST(QuizResults, VerdictAnswerAndReveal) {
     EXPECT_EQ(v.reveal->itemFeedback.value(QStringLiteral("l2")), QStringLiteral("3"));
     EXPECT_EQ(v.reveal->explanation, QStringLiteral("لأن"));
 
-    const auto noKey = QuestionReveal::fromJson(parse(R"({"key": "x"})"));
+    const auto noKey = QuestionReveal::fromJson(Json::parse(R"({"key": "x"})"));
     EXPECT_TRUE(noKey.key.is_object());
     EXPECT_TRUE(noKey.key.empty());
     // An answer that does not fit the type reads as none.
     EXPECT_FALSE(
-        QuestionVerdict::fromJson(parse(R"({"type": "short_answer", "answer": {"text": 1}})"))
+        QuestionVerdict::fromJson(Json::parse(R"({"type": "short_answer", "answer": {"text": 1}})"))
             .parsedAnswer());
 }
 
 TEST(QuizResults, AttemptRowsAndResults) {
     const auto row =
-        QuizAttemptSummary::fromJson(parse(R"({"id": 9, "submitted_at": "yesterday"})"));
+        QuizAttemptSummary::fromJson(Json::parse(R"({"id": 9, "submitted_at": "yesterday"})"));
     EXPECT_EQ(row.submittedAt, QDateTime::fromMSecsSinceEpoch(0, Qt::UTC));
     EXPECT_EQ(row.source, QStringLiteral("quiz"));
     EXPECT_EQ(row.mode, QStringLiteral("practice"));
     EXPECT_EQ(row.quizId, std::nullopt);
 
     const auto noResults =
-        QuizAttemptResult::fromJson(parse(R"({"results": {"a": 1}, "questions": null})"));
+        QuizAttemptResult::fromJson(Json::parse(R"({"results": {"a": 1}, "questions": null})"));
     EXPECT_FALSE(noResults.results);
     EXPECT_FALSE(noResults.questions);
     EXPECT_EQ(noResults.passPercent, 50);
     EXPECT_EQ(noResults.correctCount, std::nullopt);
 
-    const auto full = QuizAttemptResult::fromJson(parse(
+    const auto full = QuizAttemptResult::fromJson(Json::parse(
         R"({"id": 3, "quiz_id": 40, "source": "daily", "mode": "exam", "percent": 75, "passed": true,
             "submitted_at": "2025-01-09T08:05:00+01:00", "correct_count": 3, "questions_count": 4,
             "results": [{"question_id": 1, "correct": true}, 5], "questions": []})"));
@@ -115,23 +110,24 @@ TEST(QuizResults, DailyAndMistakes) {
     EXPECT_EQ(wire(DailyStatus::noYear), QStringLiteral("no_year"));
 
     const auto state = DailyChallengeState::fromJson(
-        parse(R"({"date": "2025-01-09", "status": "done", "time_limit_seconds": 0,
+        Json::parse(R"({"date": "2025-01-09", "status": "done", "time_limit_seconds": 0,
                   "result": {"attempt_id": 8, "percent": 60.5, "passed": "true"}})"));
     EXPECT_EQ(state.timeLimitSeconds, std::nullopt);
     ASSERT_TRUE(state.result);
     EXPECT_EQ(state.result->attemptId, 8);
     EXPECT_TRUE(state.result->passed);
 
-    EXPECT_FALSE(DailyChallenge::fromJson(parse(R"({"status": "available"})")).questions);
-    const auto empty = DailyChallenge::fromJson(parse(R"({"questions": []})"));
+    EXPECT_FALSE(DailyChallenge::fromJson(Json::parse(R"({"status": "available"})")).questions);
+    const auto empty = DailyChallenge::fromJson(Json::parse(R"({"questions": []})"));
     ASSERT_TRUE(empty.questions);
     EXPECT_TRUE(empty.questions->isEmpty());
 
-    const auto mistakes = MistakesSet::fromJson(parse(
+    const auto mistakes = MistakesSet::fromJson(Json::parse(
         R"({"title": "أخطائي", "questions": [{"id": 1, "origin": {"quiz_title": "q"}}, {}, {}, {}, "x"]})"));
     EXPECT_EQ(mistakes.totalCount, 4);
     ASSERT_TRUE(mistakes.questions[0].origin);
     EXPECT_EQ(mistakes.questions[0].origin->quizTitle, QStringLiteral("q"));
-    EXPECT_EQ(MistakesSet::fromJson(parse(R"({"total_count": 12, "questions": [{}]})")).totalCount,
-              12);
+    EXPECT_EQ(
+        MistakesSet::fromJson(Json::parse(R"({"total_count": 12, "questions": [{}]})")).totalCount,
+        12);
 }

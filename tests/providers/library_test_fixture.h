@@ -13,6 +13,7 @@
 #include "providers/core_providers.h"
 #include "providers/session_providers.h"
 #include "state/notifier_provider.h"
+#include "test_user_provider.h"
 
 #include <gtest/gtest.h>
 
@@ -71,10 +72,6 @@ private:
     }
     core::ManualClock& m_clock;
 };
-
-// The signed-in user, changeable by the test.
-inline const state::StateProvider<std::optional<models::AppUser>>
-    testUserProvider(std::optional<models::AppUser>{});
 
 inline models::AppUser pupil(qint64 id = 7, std::optional<qint64> yearId = 3) {
     models::AppUser user;

@@ -13,6 +13,7 @@
 #include "recording_local_store.h"
 #include "state/notifier_provider.h"
 #include "state/provider_container.h"
+#include "test_user_provider.h"
 
 #include <gtest/gtest.h>
 
@@ -32,8 +33,6 @@ public:
         co_return co_await std::move(call);
     }
 };
-
-inline const state::StateProvider<std::optional<models::AppUser>> testUserProvider(std::nullopt);
 
 inline models::Subject subject(qint64 id, const char* slug, bool hidden = false,
                                const char* palette = "blue") {

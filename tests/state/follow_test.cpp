@@ -44,11 +44,11 @@ private:
     QtMessageHandler m_previous = nullptr;
 };
 
-int gBuilds = 0;
+int gFollowBuilds = 0;
 int gDisposals = 0;
 
 const FutureProvider<int> lessonProvider(autoDispose, [](Ref& ref) -> QCoro::Task<int> {
-    ++gBuilds;
+    ++gFollowBuilds;
     ref.onDispose([] { ++gDisposals; });
     co_await delay(ref.timers(), 1s);
     co_return 7;
@@ -74,7 +74,7 @@ const NotifierProvider<DraftNotifier> draftProvider(autoDispose);
 class HoldingTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        gBuilds = 0;
+        gFollowBuilds = 0;
         gDisposals = 0;
     }
     ManualClock clock;
@@ -92,7 +92,7 @@ TEST_F(HoldingTest, FollowFiresAtOnceAndKeepsTheProviderExactlyAsLongAsItsLifeti
     clock.advance(10min); // nothing else holds it: the lifetime does
     EXPECT_EQ(seen, QStringList({"loading", "7"}));
     EXPECT_TRUE(container.exists(lessonProvider));
-    EXPECT_EQ(gBuilds, 1);
+    EXPECT_EQ(gFollowBuilds, 1);
 
     lifetime.reset();
     container.invalidate(lessonProvider); // no longer heard

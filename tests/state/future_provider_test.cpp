@@ -19,12 +19,12 @@ namespace {
 // What the next computation of `loadProvider` gives; each takes 1 s of virtual time.
 int gBase = 10;
 bool gFail = false;
-int gBuilds = 0;
+int gFutureBuilds = 0;
 
 const StateProvider<int> offsetProvider(0);
 
 const FutureProvider<int> loadProvider([](Ref& ref) -> QCoro::Task<int> {
-    ++gBuilds;
+    ++gFutureBuilds;
     co_await delay(ref.timers(), 1s);
     if (gFail)
         throw std::runtime_error("offline");
@@ -57,7 +57,7 @@ protected:
     void SetUp() override {
         gBase = 10;
         gFail = false;
-        gBuilds = 0;
+        gFutureBuilds = 0;
     }
     ManualClock clock;
 };
@@ -88,7 +88,7 @@ TEST_F(FutureProviderTest, AsyncValueGoesThroughLoadingDataRefreshReloadAndError
                           [](std::exception_ptr) { return QString("error"); },
                           [] { return QString("loading"); }),
               "error");
-    EXPECT_EQ(gBuilds, 4);
+    EXPECT_EQ(gFutureBuilds, 4);
 }
 
 TEST_F(FutureProviderTest, WhenSkipsLoadingOnlyWherePreviousResultsMayShow) {
@@ -132,7 +132,7 @@ TEST_F(FutureProviderTest, FutureAndReloadWaitForTheNewComputation) {
     container.read(loadProvider);
     clock.advance(1s);
     EXPECT_EQ(first, 30); // waiters move on to the computation that replaced theirs
-    EXPECT_EQ(gBuilds, 2);
+    EXPECT_EQ(gFutureBuilds, 2);
 
     bool reloadDone = false;
     gBase = 40;

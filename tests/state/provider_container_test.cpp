@@ -16,7 +16,7 @@ using namespace std::chrono_literals;
 namespace {
 
 // Build counters, reset by each fixture.
-int gBuilds[8];
+int gBuildCounts[8];
 
 struct YearKey {
     std::optional<int> streamId;
@@ -35,45 +35,45 @@ struct User {
 
 const StateProvider<User> userProvider(User{1, "Amina"});
 const Provider<int> userIdProvider([](Ref& ref) {
-    ++gBuilds[0];
+    ++gBuildCounts[0];
     return ref.watch(userProvider).id;
 });
 const Provider<QString> greetingProvider([](Ref& ref) {
-    ++gBuilds[1];
+    ++gBuildCounts[1];
     return QString("user %1").arg(ref.watch(userIdProvider));
 });
 const ProviderFamily<QString, YearKey> yearLabelProvider(autoDispose,
                                                          [](Ref& ref, const YearKey& key) {
-                                                             ++gBuilds[2];
+                                                             ++gBuildCounts[2];
                                                              ref.watch(userIdProvider);
                                                              return QString::number(key.yearId);
                                                          });
 const Provider<int> disposableProvider(autoDispose, [](Ref& ref) {
-    ++gBuilds[3];
-    ref.onDispose([] { ++gBuilds[4]; });
+    ++gBuildCounts[3];
+    ref.onDispose([] { ++gBuildCounts[4]; });
     return 42;
 });
 const Provider<int> cachedProvider(autoDispose, [](Ref& ref) {
-    ++gBuilds[3];
+    ++gBuildCounts[3];
     ref.cacheFor(300s);
-    ref.onDispose([] { ++gBuilds[4]; });
-    return gBuilds[3];
+    ref.onDispose([] { ++gBuildCounts[4]; });
+    return gBuildCounts[3];
 });
 
 class ProviderGraphTest : public ::testing::Test {
 protected:
-    void SetUp() override { std::fill(std::begin(gBuilds), std::end(gBuilds), 0); }
+    void SetUp() override { std::fill(std::begin(gBuildCounts), std::end(gBuildCounts), 0); }
     ManualClock clock;
 };
 
 TEST_F(ProviderGraphTest, SingletonIsBuiltOnceOnFirstRead) {
     ProviderContainer container({}, &clock);
     EXPECT_FALSE(container.exists(userIdProvider));
-    EXPECT_EQ(gBuilds[0], 0);
+    EXPECT_EQ(gBuildCounts[0], 0);
     EXPECT_EQ(container.read(userIdProvider), 1);
     EXPECT_EQ(container.read(userIdProvider), 1);
     EXPECT_EQ(container.read(greetingProvider), "user 1");
-    EXPECT_EQ(gBuilds[0], 1);
+    EXPECT_EQ(gBuildCounts[0], 1);
     clock.advance(1h); // kept providers stay
     EXPECT_TRUE(container.exists(userIdProvider));
 }
@@ -84,14 +84,14 @@ TEST_F(ProviderGraphTest, FamilyBuildsOneMemberPerDistinctKey) {
     for (const YearKey& key : {YearKey{std::nullopt, 1}, YearKey{2, 1}, YearKey{std::nullopt, 1},
                                YearKey{2, 1}, YearKey{2, 3}})
         lifetime.add(container.listen(yearLabelProvider(key), [](const QString&) {}));
-    EXPECT_EQ(gBuilds[2], 3);
+    EXPECT_EQ(gBuildCounts[2], 3);
     EXPECT_EQ(container.read(yearLabelProvider({2, 3})), "3");
-    EXPECT_EQ(gBuilds[2], 3);
+    EXPECT_EQ(gBuildCounts[2], 3);
 
     container.invalidate(yearLabelProvider); // the whole family, rebuilt at once: listened
-    EXPECT_EQ(gBuilds[2], 6);
+    EXPECT_EQ(gBuildCounts[2], 6);
     container.invalidate(yearLabelProvider({2, 1}));
-    EXPECT_EQ(gBuilds[2], 7);
+    EXPECT_EQ(gBuildCounts[2], 7);
 }
 
 TEST_F(ProviderGraphTest, DependentsRebuildOnlyWhenTheWatchedValueChanges) {
@@ -102,21 +102,21 @@ TEST_F(ProviderGraphTest, DependentsRebuildOnlyWhenTheWatchedValueChanges) {
             heard << (previous ? *previous : "-") + ">" + next;
         });
     const auto user = container.notifierHandle(userProvider);
-    EXPECT_EQ(gBuilds[0], 1);
-    EXPECT_EQ(gBuilds[1], 1);
+    EXPECT_EQ(gBuildCounts[0], 1);
+    EXPECT_EQ(gBuildCounts[1], 1);
 
     user->set(User{1, "Amina"}); // equal: nothing happens
-    EXPECT_EQ(gBuilds[0], 1);
+    EXPECT_EQ(gBuildCounts[0], 1);
     user->set(User{1, "Amina B."}); // the id selector re-runs, its dependents do not
-    EXPECT_EQ(gBuilds[0], 2);
-    EXPECT_EQ(gBuilds[1], 1);
+    EXPECT_EQ(gBuildCounts[0], 2);
+    EXPECT_EQ(gBuildCounts[1], 1);
     EXPECT_TRUE(heard.isEmpty());
 
     user->update([](User u) {
         u.id = 7;
         return u;
     });
-    EXPECT_EQ(gBuilds[1], 2);
+    EXPECT_EQ(gBuildCounts[1], 2);
     EXPECT_EQ(heard, QStringList({"user 1>user 7"}));
 }
 
@@ -124,14 +124,14 @@ TEST_F(ProviderGraphTest, DiamondRebuildsEachProviderOncePerChange) {
     const Provider<int> left([](Ref& ref) { return ref.watch(userIdProvider) + 1; });
     const Provider<int> right([](Ref& ref) { return ref.watch(userIdProvider) * 10; });
     const Provider<QString> joined([&left, &right](Ref& ref) {
-        ++gBuilds[5];
+        ++gBuildCounts[5];
         return QString("%1/%2").arg(ref.watch(left)).arg(ref.watch(right));
     });
     ProviderContainer container({}, &clock);
     QStringList seen;
     auto sub = container.listen(joined, [&](const QString& v) { seen << v; });
     container.notifierHandle(userProvider)->set(User{2, "B"});
-    EXPECT_EQ(gBuilds[5], 2);
+    EXPECT_EQ(gBuildCounts[5], 2);
     EXPECT_EQ(seen, QStringList({"3/20"})); // never a mixed "3/10"
 }
 
@@ -139,14 +139,14 @@ TEST_F(ProviderGraphTest, InvalidateRecomputesAtOnceWhenListenedElseAtNextRead) 
     ProviderContainer container({}, &clock);
     container.read(userIdProvider);
     container.invalidate(userIdProvider);
-    EXPECT_EQ(gBuilds[0], 1); // nobody listens: lazy
+    EXPECT_EQ(gBuildCounts[0], 1); // nobody listens: lazy
     container.read(userIdProvider);
-    EXPECT_EQ(gBuilds[0], 2);
+    EXPECT_EQ(gBuildCounts[0], 2);
 
     auto sub = container.listen(greetingProvider, [](const QString&) {});
     container.invalidate(userIdProvider); // listened through a dependent: at once
-    EXPECT_EQ(gBuilds[0], 3);
-    EXPECT_EQ(gBuilds[1], 1); // same id: the greeting stays
+    EXPECT_EQ(gBuildCounts[0], 3);
+    EXPECT_EQ(gBuildCounts[1], 1); // same id: the greeting stays
 }
 
 TEST_F(ProviderGraphTest, AutoDisposedProviderGoesWithItsLastListener) {
@@ -160,17 +160,17 @@ TEST_F(ProviderGraphTest, AutoDisposedProviderGoesWithItsLastListener) {
     // Re-subscribing within the same turn keeps it.
     auto again = container.listen(disposableProvider, [](int) {});
     clock.flush();
-    EXPECT_EQ(gBuilds[3], 1);
+    EXPECT_EQ(gBuildCounts[3], 1);
     again.cancel();
     EXPECT_TRUE(container.exists(disposableProvider)); // checked on the next turn
     clock.flush();
     EXPECT_FALSE(container.exists(disposableProvider));
-    EXPECT_EQ(gBuilds[4], 1);
+    EXPECT_EQ(gBuildCounts[4], 1);
 
     EXPECT_EQ(container.read(disposableProvider), 42); // a plain read does not keep it
     clock.flush();
     EXPECT_FALSE(container.exists(disposableProvider));
-    EXPECT_EQ(gBuilds[4], 2);
+    EXPECT_EQ(gBuildCounts[4], 2);
 }
 
 TEST_F(ProviderGraphTest, CacheForKeepsTheValueUntilItsTimeAfterTheBuild) {
@@ -188,7 +188,7 @@ TEST_F(ProviderGraphTest, CacheForKeepsTheValueUntilItsTimeAfterTheBuild) {
     EXPECT_TRUE(container.exists(cachedProvider));
     clock.advance(1s); // 300 s after the build
     EXPECT_FALSE(container.exists(cachedProvider));
-    EXPECT_EQ(gBuilds[4], 1);
+    EXPECT_EQ(gBuildCounts[4], 1);
     EXPECT_EQ(container.read(cachedProvider), 2);
 }
 
@@ -197,7 +197,7 @@ TEST_F(ProviderGraphTest, RebuildCancelsThePendingCacheTimer) {
     container.read(cachedProvider);
     container.invalidate(cachedProvider);
     EXPECT_EQ(container.read(cachedProvider), 2);
-    EXPECT_EQ(gBuilds[4], 1); // the first build ended
+    EXPECT_EQ(gBuildCounts[4], 1); // the first build ended
     clock.advance(300s);
     EXPECT_FALSE(container.exists(cachedProvider));
     EXPECT_EQ(clock.pendingTimers(), 0);

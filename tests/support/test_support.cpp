@@ -1,6 +1,7 @@
 #include "support/test_support.h"
 
 #include <QFile>
+#include <gtest/gtest.h>
 
 #include <ctime>
 
@@ -19,6 +20,12 @@ TimeZonePin::~TimeZonePin() {
     else
         qunsetenv("TZ");
     tzset();
+}
+
+void writeRaw(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes);
 }
 
 QByteArray readFixture(const QString& fixturesDir, const QString& name) {

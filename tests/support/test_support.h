@@ -19,6 +19,13 @@ private:
     bool m_hadPrevious;
 };
 
+inline QString u(const char16_t* s) {
+    return QString::fromUtf16(s);
+}
+
+// Writes bytes to path, replacing the file; fails the current test when it cannot.
+void writeRaw(const QString& path, const QByteArray& bytes);
+
 // Reads a file under a test folder's fixtures/ directory; empty when missing.
 QByteArray readFixture(const QString& fixturesDir, const QString& name);
 

@@ -10,9 +10,12 @@
 #include <QPointF>
 
 #include <array>
+#include <numbers>
 #include <vector>
 
 namespace orva::lab3d::detail {
+
+inline constexpr double kTau = 2 * std::numbers::pi;
 
 class MeshBuf {
 public:

@@ -7,12 +7,11 @@
 
 namespace orva::lab3d {
 
+using detail::kTau;
 using detail::MeshBuf;
 using detail::qualitySegments;
 
 namespace {
-
-constexpr double kTau = 2 * std::numbers::pi;
 
 // A flat grid of (s + 1)² vertices spanning O + U·[0, 1] + V·[0, 1].
 void boxFace(MeshBuf& b, int s, const Vec3& o, const Vec3& u, const Vec3& v, const Vec3& n) {

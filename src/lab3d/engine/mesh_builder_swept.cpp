@@ -8,12 +8,12 @@
 
 namespace orva::lab3d {
 
+using detail::kTau;
 using detail::MeshBuf;
 using detail::qualitySegments;
 
 namespace {
 
-constexpr double kTau = 2 * std::numbers::pi;
 constexpr double kCos40 = 0.766044443118978;
 
 struct ProfileNormal {

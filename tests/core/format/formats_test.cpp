@@ -17,9 +17,7 @@ using orva::l10n::relativeTime;
 using namespace std::chrono_literals;
 
 namespace {
-QString u(const char16_t* s) {
-    return QString::fromUtf16(s);
-}
+using orva::test::u;
 } // namespace
 
 TEST(ArabicCount, AgreementByNumber) {

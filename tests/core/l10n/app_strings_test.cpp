@@ -2,6 +2,7 @@
 #include "l10n/app_strings.h"
 #include "l10n/error_text.h"
 #include "l10n/tr.h"
+#include "support/test_support.h"
 
 #include <QLocale>
 #include <QRegularExpression>
@@ -15,9 +16,7 @@ using namespace orva::core;
 using namespace orva::l10n;
 
 namespace {
-QString u(const char16_t* s) {
-    return QString::fromUtf16(s);
-}
+using orva::test::u;
 
 QSet<QString> placeholders(const QString& text) {
     static const QRegularExpression re(QStringLiteral(R"(\{[A-Za-z0-9]+\})"));

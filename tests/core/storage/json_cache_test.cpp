@@ -6,6 +6,7 @@
 #include "core/storage/offline_vault.h"
 #include "core/time/manual_clock.h"
 #include "core/util/crc32.h"
+#include "support/test_support.h"
 
 #include <QDir>
 #include <QFile>
@@ -28,11 +29,7 @@ QByteArray readAll(const QString& path) {
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-void writeRaw(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(bytes);
-}
+using orva::test::writeRaw;
 
 void setModified(const QString& path, const QDateTime& when) {
     QFile file(path);

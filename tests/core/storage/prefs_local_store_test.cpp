@@ -2,6 +2,7 @@
 #include "core/storage/app_dirs.h"
 #include "core/storage/atomic_file.h"
 #include "core/storage/prefs_local_store.h"
+#include "support/test_support.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,11 +16,7 @@ using orva::test::runTask;
 
 namespace {
 
-void writeRaw(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(bytes);
-}
+using orva::test::writeRaw;
 
 class PrefsLocalStoreTest : public ::testing::Test {
 protected:

@@ -1,14 +1,13 @@
 #include "core/json/json.h"
 #include "core/text/arabic_normalize.h"
+#include "support/test_support.h"
 
 #include <gtest/gtest.h>
 
 using namespace orva::core;
 
 namespace {
-QString u(const char16_t* s) {
-    return QString::fromUtf16(s);
-}
+using orva::test::u;
 } // namespace
 
 TEST(NormalizeArabic, FoldsLettersMarksDigitsAndPunctuation) {

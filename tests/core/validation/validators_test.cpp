@@ -1,15 +1,14 @@
 #include "core/validation/validators.h"
 #include "l10n/tr.h"
 #include "l10n/validators.h"
+#include "support/test_support.h"
 
 #include <gtest/gtest.h>
 
 using namespace orva::core;
 
 namespace {
-QString u(const char16_t* s) {
-    return QString::fromUtf16(s);
-}
+using orva::test::u;
 using E = ValidationError;
 } // namespace
 

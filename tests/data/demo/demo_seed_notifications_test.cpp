@@ -10,10 +10,11 @@ const QDateTime kNow(QDate(2026, 5, 10), QTime(12, 0), Qt::UTC);
 
 // Years 1as and 2as; units 1as/1 (id 1, lessons 1 and 2) and 1as/2 (id 2, hidden, lesson 3);
 // exams 1as "Bac" (id 1), 1as "Draft" (id 2, unpublished); experiment "pendulum" (id 1).
-const char* kYears = R"({"school_years": [{"slug": "1as"}, {"slug": "2as"}]})";
-const char* kUnit1 = R"({"school_year_slug": "1as", "unit": {"number": 1},
+const char* kNoticeYears = R"({"school_years": [{"slug": "1as"}, {"slug": "2as"}]})";
+const char* kNoticeUnit1 = R"({"school_year_slug": "1as", "unit": {"number": 1},
                          "lessons": [{"number": 1}, {"number": 2}]})";
-const char* kUnit2 = R"({"school_year_slug": "1as", "unit": {"number": 2, "is_published": false},
+const char* kNoticeUnit2 =
+    R"({"school_year_slug": "1as", "unit": {"number": 2, "is_published": false},
                          "lessons": [{"number": 1}]})";
 const char* kExams = R"({"exams": [{"school_year_slug": "1as", "title": "Bac"},
     {"school_year_slug": "1as", "title": "Draft", "is_published": false}]})";
@@ -23,9 +24,9 @@ class DemoSeedNotifications : public DemoSeedFixture {
 protected:
     void SetUp() override {
         m_clock.setNow(kNow);
-        writeFile("years.json", Json::parse(kYears));
-        writeFile("u1.json", Json::parse(kUnit1));
-        writeFile("u2.json", Json::parse(kUnit2));
+        writeFile("years.json", Json::parse(kNoticeYears));
+        writeFile("u1.json", Json::parse(kNoticeUnit1));
+        writeFile("u2.json", Json::parse(kNoticeUnit2));
         writeFile("exams.json", Json::parse(kExams));
         writeFile("lab.json", Json::parse(kLab));
     }

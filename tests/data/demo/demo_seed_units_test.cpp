@@ -6,7 +6,7 @@
 namespace orva::data::test {
 namespace {
 
-const char* kYears = R"({"school_years": [
+const char* kUnitYears = R"({"school_years": [
     {"slug": "1as", "streams": [{"slug": "sci"}, {"slug": "let"}]},
     {"slug": "old", "is_published": false, "streams": [{"slug": "sci"}]}]})";
 
@@ -14,7 +14,7 @@ class DemoSeedUnits : public DemoSeedFixture {
 protected:
     // The years file, then the given unit files in order.
     DemoSeed::LoadResult loadUnits(std::initializer_list<const char*> units) {
-        writeFile("years.json", Json::parse(kYears));
+        writeFile("years.json", Json::parse(kUnitYears));
         Json files = Json::array({Json{{"path", "years.json"}, {"kind", "school_years"}}});
         int n = 0;
         for (const char* unit : units) {
@@ -187,7 +187,7 @@ TEST_F(DemoSeedUnits, UnknownYearHidesEverythingButIdsAndAnswersAreStillTaken) {
 }
 
 TEST_F(DemoSeedUnits, UnitBeforeTheYearsFileFindsNoYear) {
-    writeFile("years.json", Json::parse(kYears));
+    writeFile("years.json", Json::parse(kUnitYears));
     writeFile("u.json", Json{{"school_year_slug", "1as"}});
     writeManifest({{"u.json", "unit"}, {"years.json", "school_years"}});
     const auto result = load();
@@ -285,7 +285,7 @@ TEST_F(DemoSeedUnits, IdsRunAcrossUnitFiles) {
 // The maps later content files resolve against.
 TEST(DemoSeedUnitMaps, UnitsAndLessonsAreFoundByNumberHiddenOrNot) {
     DemoSeedBuilder b({}, {}, {}, "00000000", {});
-    b.readYears(Json::parse(kYears));
+    b.readYears(Json::parse(kUnitYears));
     b.readUnitFile("a", Json::parse(R"({"school_year_slug": "old", "unit": {"number": 4},
                                         "lessons": [{"number": 7}]})"));
     b.readUnitFile("b", Json::parse(R"({"school_year_slug": "nope", "unit": {"number": 5},

@@ -20,7 +20,7 @@ namespace {
 
 class DemoStoreTest : public ::testing::Test {
 protected:
-    test::RecordingLocalStore prefs;
+    orva::test::RecordingLocalStore prefs;
     DemoStore store{prefs};
 
     void seedJson(const QString& key, const char* json) {

@@ -16,19 +16,19 @@ using orva::Json;
 
 namespace {
 
-constexpr double degree = std::numbers::pi / 180;
+constexpr double radPerDegree = std::numbers::pi / 180;
 
 // Snell's law and the Fresnel amplitude ratios in their angle forms, independent of the model.
 double refracted(double i1, double n1, double n2) {
-    return std::asin(n1 * std::sin(i1 * degree) / n2) / degree;
+    return std::asin(n1 * std::sin(i1 * radPerDegree) / n2) / radPerDegree;
 }
 double fresnel(double i1, double n1, double n2) {
     if (i1 == 0) {
         const double r = (n1 - n2) / (n1 + n2);
         return r * r;
     }
-    const double i = i1 * degree;
-    const double t = refracted(i1, n1, n2) * degree;
+    const double i = i1 * radPerDegree;
+    const double t = refracted(i1, n1, n2) * radPerDegree;
     const double rs = -std::sin(i - t) / std::sin(i + t);
     const double rp = std::tan(i - t) / std::tan(i + t);
     return (rs * rs + rp * rp) / 2;
@@ -56,9 +56,9 @@ TEST(RefractionSnell, SnellAndFresnel) {
     EXPECT_NEAR(RefractionSnell::reflectance(0, 1.0, 1.5), 0.04, 1e-12);
     EXPECT_EQ(RefractionSnell::reflectance(60, 1.5, 1.0), 1);
     // At Brewster's angle only the s-polarised half reflects.
-    const double brewster = std::atan(1.5) / degree;
-    const double rs = std::sin((brewster - refracted(brewster, 1, 1.5)) * degree) /
-                      std::sin((brewster + refracted(brewster, 1, 1.5)) * degree);
+    const double brewster = std::atan(1.5) / radPerDegree;
+    const double rs = std::sin((brewster - refracted(brewster, 1, 1.5)) * radPerDegree) /
+                      std::sin((brewster + refracted(brewster, 1, 1.5)) * radPerDegree);
     EXPECT_NEAR(RefractionSnell::reflectance(brewster, 1.0, 1.5), rs * rs / 2, 1e-12);
 }
 
@@ -215,7 +215,7 @@ TEST(RefractionSnell, SceneAimsTheBeamAtTheCentre) {
     const auto& refractedRay = *scene.polylines[4];
     EXPECT_TRUE(refractedRay.visible);
     const orva::lab3d::Vec3 end = refractedRay.points[1];
-    EXPECT_NEAR(std::atan2(end.x, -end.z) / degree, refracted(30, 1, 1.5), 1e-9);
+    EXPECT_NEAR(std::atan2(end.x, -end.z) / radPerDegree, refracted(30, 1, 1.5), 1e-9);
     const auto laser = scene.maybeNode(QStringLiteral("laser"));
     // The laser's +x axis points at the centre.
     const orva::lab3d::Vec3 axis = laser->local.transformDirection({1, 0, 0});
