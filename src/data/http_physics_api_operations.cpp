@@ -472,7 +472,7 @@ Task<QList<Flashcard>> HttpPhysicsApi::flashcards(bool dueOnly, optional<qint64>
 Task<FlashcardReviewState> HttpPhysicsApi::reviewFlashcard(qint64 id, FlashcardGrade grade,
                                                            QDateTime reviewedAt) {
     return call([=, this]() -> Task<FlashcardReviewState> {
-        const Json body = {{"grade", wire(grade)}, {"reviewed_at", isoUtc(reviewedAt)}};
+        const Json body = {{"grade", models::wire(grade)}, {"reviewed_at", isoUtc(reviewedAt)}};
         const optional<Json> answer = co_await postOrQueue(ApiPaths::flashcardReview(id), body);
         if (!answer)
             co_return FlashcardReviewState::pendingFor(id);

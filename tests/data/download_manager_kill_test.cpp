@@ -8,6 +8,7 @@
 #include "core/storage/prefs_local_store.h"
 #include "data/download_manager.h"
 #include "helpers/download_writer.h"
+#include "support/test_support.h"
 
 #include <QDir>
 #include <QFile>
@@ -24,14 +25,10 @@ using namespace orva::core;
 using namespace orva::data;
 using models::DownloadedFile;
 using models::DownloadRequest;
+using orva::test::readWhole;
 using orva::test::runTask;
 
 namespace {
-
-QByteArray readFile(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 // The newest version the manifest names; fails the test when an entry's file is missing or
 // holds anything but its version.
@@ -50,7 +47,8 @@ qint64 checkStoredManifest(const QString& support) {
             continue;
         }
         const qint64 version = DownloadRequest::versionOf(entry->key);
-        EXPECT_EQ(readFile(QDir(support).filePath(entry->relativePath)), test::writerBytes(version))
+        EXPECT_EQ(readWhole(QDir(support).filePath(entry->relativePath)),
+                  orva::test::writerBytes(version))
             << entry->key.toStdString();
         newest = std::max(newest, version);
     }
@@ -67,7 +65,7 @@ TEST(DownloadManagerKill, EveryKillLeavesASavedVersionThatTheManifestNames) {
         PrefsLocalStore store(QDir(support).filePath(PrefsLocalStore::fileName));
         OfflineVault vault;
         DownloadManager manager(nullptr, nullptr, dirs, store, vault);
-        runTask(manager.ensure(test::writerRequest(1)));
+        runTask(manager.ensure(orva::test::writerRequest(1)));
     }
 
     std::mt19937 random(33);

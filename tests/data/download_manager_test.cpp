@@ -1,4 +1,5 @@
 #include "data/download_manager.h"
+#include "support/test_support.h"
 
 #include "core/json/json.h"
 #include "core/network/api_client.h"
@@ -48,10 +49,7 @@ void writeFile(const QString& path, const QByteArray& bytes) {
     file.write(bytes);
 }
 
-QByteArray readFile(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
+using orva::test::readWhole;
 
 HttpTestServer::Answer delayed(HttpTestServer::Answer answer, Millis by) {
     answer.delay = by;
@@ -141,7 +139,7 @@ TEST_F(DownloadManagerTest, StreamsADocumentToItsFileAndServesTheSavedCopyAfterw
     EXPECT_EQ(saved.relativePath, QStringLiteral("downloads/summary-1-100.qvk"));
     EXPECT_EQ(saved.sizeBytes, body.size());
     EXPECT_EQ(saved.downloadedAt, clock.now());
-    EXPECT_EQ(readFile(folder() + QStringLiteral("/summary-1-100.qvk")), body);
+    EXPECT_EQ(readWhole(folder() + QStringLiteral("/summary-1-100.qvk")), body);
     EXPECT_EQ(folderFiles(), QStringList{QStringLiteral("summary-1-100.qvk")});
     EXPECT_EQ(server.requests()[0].header("Authorization"), QByteArray("Bearer t"));
     ASSERT_FALSE(progress.isEmpty());
@@ -181,7 +179,7 @@ TEST_F(DownloadManagerTest, ANewVersionReplacesTheOlderOnes) {
     EXPECT_EQ(manifestKeys(), (QStringList{newer.key, other.key}));
     EXPECT_EQ(folderFiles(),
               (QStringList{QStringLiteral("exam-1-100.qvk"), QStringLiteral("summary-1-200.qvk")}));
-    EXPECT_EQ(readFile(folder() + QStringLiteral("/summary-1-200.qvk")), QByteArray("v2"));
+    EXPECT_EQ(readWhole(folder() + QStringLiteral("/summary-1-200.qvk")), QByteArray("v2"));
 }
 
 TEST_F(DownloadManagerTest, AFailedSaveLeavesNoPartFileAndChangesNothing) {
@@ -294,8 +292,8 @@ TEST_F(DownloadManagerTest, LoadKeepsOnlyEntriesWithAFileInsideTheSupportFolder)
               (QStringList{QStringLiteral("exam-1-1"), QStringLiteral("exam-3-1")}));
     EXPECT_EQ(folderFiles(),
               (QStringList{QStringLiteral("exam-1-1.qvk"), QStringLiteral("exam-3-1.qvk")}));
-    EXPECT_EQ(readFile(folder() + QStringLiteral("/exam-3-1.qvk")), QByteArray("legacy"));
-    EXPECT_EQ(readFile(outside), QByteArray("secret"));
+    EXPECT_EQ(readWhole(folder() + QStringLiteral("/exam-3-1.qvk")), QByteArray("legacy"));
+    EXPECT_EQ(readWhole(outside), QByteArray("secret"));
 }
 
 #ifndef Q_OS_WIN
@@ -305,8 +303,8 @@ TEST_F(DownloadManagerTest, PlantedLinksNeverLeadAWriteOrADeleteOutOfTheFolder) 
     writeFile(secret, "secret");
     writeFile(outside + QStringLiteral("/other.qvk"), "other");
     const auto unchanged = [&] {
-        EXPECT_EQ(readFile(secret), QByteArray("secret"));
-        EXPECT_EQ(readFile(outside + QStringLiteral("/other.qvk")), QByteArray("other"));
+        EXPECT_EQ(readWhole(secret), QByteArray("secret"));
+        EXPECT_EQ(readWhole(outside + QStringLiteral("/other.qvk")), QByteArray("other"));
         EXPECT_FALSE(QFileInfo(secret).isSymLink());
     };
     const auto entry = [](const char* key, const char* path) {
@@ -331,7 +329,7 @@ TEST_F(DownloadManagerTest, PlantedLinksNeverLeadAWriteOrADeleteOutOfTheFolder) 
     ASSERT_TRUE(QFile::link(secret, folder() + QStringLiteral("/summary-1-1.qvk.part")));
     ensure(memory(DownloadKind::summary, 1, 1, "saved"));
     const QString saved = folder() + QStringLiteral("/summary-1-1.qvk");
-    EXPECT_EQ(readFile(saved), QByteArray("saved"));
+    EXPECT_EQ(readWhole(saved), QByteArray("saved"));
     EXPECT_FALSE(QFileInfo(saved).isSymLink());
     runTask(manager->removeItem(DownloadKind::exam, 1));
     runTask(manager->removeItem(DownloadKind::exam, 2));
@@ -345,16 +343,16 @@ TEST_F(DownloadManagerTest, ALinkedDownloadsFolderIsNeitherSweptNorEmptied) {
     ASSERT_TRUE(QFile::link(outside, folder()));
 
     runTask(manager->load());
-    EXPECT_EQ(readFile(outside + QStringLiteral("/precious.txt")), QByteArray("keep"));
+    EXPECT_EQ(readWhole(outside + QStringLiteral("/precious.txt")), QByteArray("keep"));
     ensure(memory(DownloadKind::summary, 1, 1, "saved"));
     EXPECT_FALSE(QFileInfo(folder()).isSymLink());
-    EXPECT_EQ(readFile(folder() + QStringLiteral("/summary-1-1.qvk")), QByteArray("saved"));
+    EXPECT_EQ(readWhole(folder() + QStringLiteral("/summary-1-1.qvk")), QByteArray("saved"));
     EXPECT_EQ(QDir(outside).entryList(QDir::Files), QStringList{QStringLiteral("precious.txt")});
 
     ASSERT_TRUE(QDir().rmdir(folder()) || QDir(folder()).removeRecursively());
     ASSERT_TRUE(QFile::link(outside, folder()));
     runTask(manager->clearAll());
-    EXPECT_EQ(readFile(outside + QStringLiteral("/precious.txt")), QByteArray("keep"));
+    EXPECT_EQ(readWhole(outside + QStringLiteral("/precious.txt")), QByteArray("keep"));
 }
 #endif
 

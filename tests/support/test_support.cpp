@@ -28,6 +28,11 @@ void writeRaw(const QString& path, const QByteArray& bytes) {
     file.write(bytes);
 }
 
+QByteArray readWhole(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 QByteArray readFixture(const QString& fixturesDir, const QString& name) {
     QFile f(fixturesDir + QLatin1Char('/') + name);
     if (!f.open(QIODevice::ReadOnly))

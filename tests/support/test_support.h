@@ -26,6 +26,9 @@ inline QString u(const char16_t* s) {
 // Writes bytes to path, replacing the file; fails the current test when it cannot.
 void writeRaw(const QString& path, const QByteArray& bytes);
 
+// The whole file, or empty when it cannot be read.
+QByteArray readWhole(const QString& path);
+
 // Reads a file under a test folder's fixtures/ directory; empty when missing.
 QByteArray readFixture(const QString& fixturesDir, const QString& name);
 

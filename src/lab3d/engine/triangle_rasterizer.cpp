@@ -1,5 +1,7 @@
 #include "lab3d/engine/triangle_rasterizer.h"
 
+#include "lab3d/engine/argb.h"
+
 #include <QImage>
 
 #include <algorithm>
@@ -32,27 +34,11 @@ struct Rows {
     int lo, hi;
 };
 
-// x × a / 255 on the four bytes of x, rounded (the usual two-channels-at-a-time form).
-inline quint32 byteMul(quint32 x, quint32 a) {
-    quint32 t = (x & 0xff00ffu) * a;
-    t = (t + ((t >> 8) & 0xff00ffu) + 0x800080u) >> 8;
-    t &= 0xff00ffu;
-    quint32 u = ((x >> 8) & 0xff00ffu) * a;
-    u = u + ((u >> 8) & 0xff00ffu) + 0x800080u;
-    u &= 0xff00ff00u;
-    return t | u;
-}
+using argb::byteMul;
+using argb::premultiply;
 
 inline quint32 over(quint32 src, quint32 dst) {
     return src + byteMul(dst, 255u - (src >> 24));
-}
-
-inline quint32 premultiply(quint32 c) {
-    const quint32 a = c >> 24;
-    if (a == 255) {
-        return c;
-    }
-    return (byteMul(c | 0xff000000u, a) & 0x00ffffffu) | (a << 24);
 }
 
 inline qint64 snap(double v) {

@@ -9,24 +9,40 @@ namespace orva::ui {
 
 namespace {
 
-QColor rgb(QRgb v) {
-    return QColor::fromRgb(v);
-}
-
 QColor withAlpha(QColor c, qreal a) {
     c.setAlphaF(static_cast<float>(a));
     return c;
 }
 
 ThemeColors namedColors(Brightness b, const BrandPalette& p) {
-    const QColor white = rgb(0xFFFFFF);
+    const QColor white = QColor::fromRgb(0xFFFFFF);
     if (b == Brightness::light)
-        return {p.brand50,   white,          p.brand100,   p.ink,         p.textSecondary,
-                p.textMuted, p.textTertiary, p.divider,    p.primaryDark, p.primary,
-                p.brand200,  white,          rgb(0xDC2626)};
-    return {p.backgroundDark,  p.surfaceDark,    p.surfaceAltDark, rgb(0xE6EDF8),  rgb(0xA3B4CC),
-            rgb(0x7D8DA8),     rgb(0x7D8DA8),    p.dividerDark,    p.primaryLight, p.primaryLight,
-            p.primarySoftDark, p.backgroundDark, rgb(0xDC2626)};
+        return {p.brand50,
+                white,
+                p.brand100,
+                p.ink,
+                p.textSecondary,
+                p.textMuted,
+                p.textTertiary,
+                p.divider,
+                p.primaryDark,
+                p.primary,
+                p.brand200,
+                white,
+                QColor::fromRgb(0xDC2626)};
+    return {p.backgroundDark,
+            p.surfaceDark,
+            p.surfaceAltDark,
+            QColor::fromRgb(0xE6EDF8),
+            QColor::fromRgb(0xA3B4CC),
+            QColor::fromRgb(0x7D8DA8),
+            QColor::fromRgb(0x7D8DA8),
+            p.dividerDark,
+            p.primaryLight,
+            p.primaryLight,
+            p.primarySoftDark,
+            p.backgroundDark,
+            QColor::fromRgb(0xDC2626)};
 }
 
 ColorScheme schemeOf(Brightness b, const ThemeColors& c, const BrandPalette& p) {
@@ -45,15 +61,15 @@ ColorScheme schemeOf(Brightness b, const ThemeColors& c, const BrandPalette& p) 
     s.surface = c.surface;
     s.onSurface = c.text;
     s.onSurfaceVariant = c.secondaryText;
-    s.surfaceContainerLowest = light ? rgb(0xFFFFFF) : p.backgroundDark;
+    s.surfaceContainerLowest = light ? QColor::fromRgb(0xFFFFFF) : p.backgroundDark;
     s.surfaceContainerLow = light ? p.brand50 : p.surfaceDark;
     s.surfaceContainer = c.surface;
     s.surfaceContainerHigh = c.surface;
     s.surfaceContainerHighest = c.raised;
     s.outline = c.muted;
     s.outlineVariant = c.line;
-    s.error = rgb(0xDC2626);
-    s.onError = rgb(0xFFFFFF);
+    s.error = QColor::fromRgb(0xDC2626);
+    s.onError = QColor::fromRgb(0xFFFFFF);
     s.surfaceTint = Qt::transparent;
     return s;
 }
@@ -91,7 +107,7 @@ TextTheme textTheme(const ThemeColors& c, const QString& body, const QString& he
 ControlLooks controlLooks(Brightness b, const ThemeColors& c, const BrandPalette& p,
                           const QString& body, const QString& heading) {
     const bool light = b == Brightness::light;
-    const QColor white = rgb(0xFFFFFF);
+    const QColor white = QColor::fromRgb(0xFFFFFF);
     const QColor black45 = QColor(0, 0, 0, qRound(0.45 * 255));
     const BorderSide line{c.line, 1};
     const auto txt = [&](std::optional<QColor> color, qreal size, int weight,
@@ -105,7 +121,7 @@ ControlLooks controlLooks(Brightness b, const ThemeColors& c, const BrandPalette
     k.primaryButton.background = p.primary;
     k.primaryButton.foreground = white;
     k.primaryButton.disabledBackground = light ? p.disabled : p.surfaceAltDark;
-    k.primaryButton.disabledForeground = light ? white : rgb(0x7D8DA8);
+    k.primaryButton.disabledForeground = light ? white : QColor::fromRgb(0x7D8DA8);
     k.primaryButton.minimumSize = QSizeF(0, 52);
     k.primaryButton.fullWidth = true;
     k.primaryButton.text = txt(std::nullopt, 16, 700);
@@ -125,8 +141,15 @@ ControlLooks controlLooks(Brightness b, const ThemeColors& c, const BrandPalette
     k.textButton.radius = 20;
     k.textButton.text = txt(std::nullopt, 14, 700);
 
-    k.input = {c.surface, QMarginsF(16, 16, 16, 16), txt(c.muted, 14, 400), c.secondaryText,     16,
-               line,      {c.selection, 1.6},        {rgb(0xDC2626), 1},    {rgb(0xDC2626), 1.6}};
+    k.input = {c.surface,
+               QMarginsF(16, 16, 16, 16),
+               txt(c.muted, 14, 400),
+               c.secondaryText,
+               16,
+               line,
+               {c.selection, 1.6},
+               {QColor::fromRgb(0xDC2626), 1},
+               {QColor::fromRgb(0xDC2626), 1.6}};
     k.chip = {c.surface,
               c.raised,
               c.soft,
@@ -162,7 +185,7 @@ ControlLooks controlLooks(Brightness b, const ThemeColors& c, const BrandPalette
                 txt(c.secondaryText, 14, 400, 1.55)};
     k.sheet = {c.surface, black45, c.line, 24, QSizeF(40, 4)};
     k.snackBar = {light ? p.ink : p.surfaceAltDark, p.accent,
-                  txt(light ? white : rgb(0xE6EDF8), 14, 600), 12, 16};
+                  txt(light ? white : QColor::fromRgb(0xE6EDF8), 14, 600), 12, 16};
     k.menu = {c.surface, 12, line, txt(c.text, 14, 400)};
     k.checkbox = {c.selection, Qt::transparent, light ? white : p.backgroundDark, 6,
                   BorderSide{c.muted, 1.6}};

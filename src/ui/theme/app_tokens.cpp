@@ -13,10 +13,6 @@ namespace {
 QColor argb(QRgb v) {
     return QColor::fromRgba(v);
 }
-QColor rgb(QRgb v) {
-    return QColor::fromRgb(v);
-}
-
 const AppTokens& cached(bool darkSet) {
     static std::array<std::unique_ptr<const AppTokens>, 6> lights, darks;
     auto& slot =
@@ -50,16 +46,16 @@ AppTokens AppTokens::buildLight(const BrandPalette& p) {
             argb(0x1F16A34A),
             argb(0x1FDC2626),
             argb(0x1FF59E0B),
-            rgb(0xEEF3FA),
-            rgb(0xD5DEEA),
-            rgb(0xFFF6E5),
-            rgb(0x8A5A00),
-            rgb(0xDCF5E7),
-            rgb(0x167A44),
-            rgb(0xFEF1D9),
-            rgb(0xA14A06),
-            rgb(0xFDE6E8),
-            rgb(0xC0292F),
+            QColor::fromRgb(0xEEF3FA),
+            QColor::fromRgb(0xD5DEEA),
+            QColor::fromRgb(0xFFF6E5),
+            QColor::fromRgb(0x8A5A00),
+            QColor::fromRgb(0xDCF5E7),
+            QColor::fromRgb(0x167A44),
+            QColor::fromRgb(0xFEF1D9),
+            QColor::fromRgb(0xA14A06),
+            QColor::fromRgb(0xFDE6E8),
+            QColor::fromRgb(0xC0292F),
             p.brand50,
             p.brandPale,
             p.primaryDark,
@@ -70,17 +66,37 @@ AppTokens AppTokens::buildLight(const BrandPalette& p) {
              {p.primarySoft, p.brand200}},
             p.ink,
             p.brandPale,
-            rgb(0xDC2626)};
+            QColor::fromRgb(0xDC2626)};
 }
 
 AppTokens AppTokens::buildDark(const BrandPalette& p) {
-    return {rgb(0x7D8DA8),     rgb(0x7D8DA8),       p.primaryLight,   p.primarySoftDark,
-            p.surfaceAltDark,  p.dividerDark,       argb(0x3816A34A), argb(0x38DC2626),
-            argb(0x38F59E0B),  rgb(0x0F1D36),       rgb(0x060D1C),    rgb(0x3A2E14),
-            rgb(0xFCD34D),     rgb(0x14352A),       rgb(0x6EE7A0),    rgb(0x3A2A1C),
-            rgb(0xFDBA74),     rgb(0x3D1F25),       rgb(0xFCA5A5),    p.surfaceAltDark,
-            p.sheetBorderDark, p.primaryLight,      p.sheetRuleDark,  p.sectionGradientsDark,
-            rgb(0xE6EDF8),     p.formulaBorderDark, rgb(0xF87171)};
+    return {QColor::fromRgb(0x7D8DA8),
+            QColor::fromRgb(0x7D8DA8),
+            p.primaryLight,
+            p.primarySoftDark,
+            p.surfaceAltDark,
+            p.dividerDark,
+            argb(0x3816A34A),
+            argb(0x38DC2626),
+            argb(0x38F59E0B),
+            QColor::fromRgb(0x0F1D36),
+            QColor::fromRgb(0x060D1C),
+            QColor::fromRgb(0x3A2E14),
+            QColor::fromRgb(0xFCD34D),
+            QColor::fromRgb(0x14352A),
+            QColor::fromRgb(0x6EE7A0),
+            QColor::fromRgb(0x3A2A1C),
+            QColor::fromRgb(0xFDBA74),
+            QColor::fromRgb(0x3D1F25),
+            QColor::fromRgb(0xFCA5A5),
+            p.surfaceAltDark,
+            p.sheetBorderDark,
+            p.primaryLight,
+            p.sheetRuleDark,
+            p.sectionGradientsDark,
+            QColor::fromRgb(0xE6EDF8),
+            p.formulaBorderDark,
+            QColor::fromRgb(0xF87171)};
 }
 
 const AppTokens& AppTokens::light() {

@@ -95,7 +95,7 @@ TEST(DemoPasswordTest, DamagedDigestsNeverMatch) {
 
 class DemoAccountsTest : public ::testing::Test {
 protected:
-    test::RecordingLocalStore prefs;
+    orva::test::RecordingLocalStore prefs;
     DemoStore store{prefs};
     core::ManualClock clock;
     DemoAccounts accounts{store, clock, DemoAccountSettings{.passwords = fastDigests()}};

@@ -107,6 +107,14 @@ inline LessonProgressUpdate completedUpdate() {
     return update;
 }
 
+// The ids of records, in order.
+template <class T> QList<qint64> idsOf(const QList<T>& items) {
+    QList<qint64> ids;
+    for (const T& item : items)
+        ids.append(item.id);
+    return ids;
+}
+
 class DemoBackendFixture : public DemoSeedFixture {
 protected:
     void SetUp() override {

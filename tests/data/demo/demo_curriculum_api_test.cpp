@@ -10,13 +10,6 @@ namespace {
 using namespace std::chrono_literals;
 using core::ApiErrorCode;
 
-template <class T> QList<qint64> idsOf(const QList<T>& items) {
-    QList<qint64> ids;
-    for (const T& item : items)
-        ids.append(item.id);
-    return ids;
-}
-
 class DemoCurriculumApiTest : public DemoBackendFixture {
 protected:
     QString progressKey(qint64 user) const { return DemoStore::userKey("progress", user); }

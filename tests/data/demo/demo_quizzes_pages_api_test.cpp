@@ -9,13 +9,6 @@ namespace {
 
 using core::ApiErrorCode;
 
-template <class T> QList<qint64> idsOf(const QList<T>& items) {
-    QList<qint64> ids;
-    for (const T& item : items)
-        ids.append(item.id);
-    return ids;
-}
-
 class DemoQuizzesPagesApiTest : public DemoBackendFixture {};
 
 TEST_F(DemoQuizzesPagesApiTest, QuizProgressTakesTheLatestBestAndTheLastSubmitted) {
