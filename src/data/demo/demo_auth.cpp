@@ -81,4 +81,8 @@ bool DemoAccounts::passwordMatches(const Json& record,
     return demoPasswordMatches(*stored, emailOf(record), *password, m_settings.passwords);
 }
 
+bool demo_auth_detail::hasPassword(const Json& record) {
+    return core::asBool(core::field(record, "has_password"), true);
+}
+
 } // namespace orva::data

@@ -121,4 +121,15 @@ private:
     DemoAccountSettings m_settings;
 };
 
+namespace demo_auth_detail {
+
+// Accounts written before the flag existed had a password.
+bool hasPassword(const Json& record);
+
+inline void add(core::FieldErrors& errors, const QString& field, const QString& message) {
+    errors.append({field, QStringList{message}});
+}
+
+} // namespace demo_auth_detail
+
 } // namespace orva::data

@@ -14,10 +14,7 @@ using core::ApiException;
 
 const QString kStreamNotOfYear = QStringLiteral("الشعبة لا تنتمي إلى السنة المختارة.");
 
-void add(core::FieldErrors& errors, const QString& field, const QString& message) {
-    errors.append({field, QStringList{message}});
-}
-
+using demo_auth_detail::add;
 bool hasField(const core::FieldErrors& errors, const QString& field) {
     for (const auto& [name, messages] : errors)
         if (name == field)
@@ -25,10 +22,7 @@ bool hasField(const core::FieldErrors& errors, const QString& field) {
     return false;
 }
 
-bool hasPassword(const Json& record) {
-    return core::asBool(core::field(record, "has_password"), true);
-}
-
+using demo_auth_detail::hasPassword;
 } // namespace
 
 void DemoAccounts::checkCode(const QString& code) const {

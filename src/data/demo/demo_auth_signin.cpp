@@ -53,14 +53,8 @@ ApiException accountDisabled() {
     return ApiException(ApiErrorCode::accountDisabled, {.status = 403});
 }
 
-bool hasPassword(const Json& record) {
-    return core::asBool(core::field(record, "has_password"), true);
-}
-
-void add(core::FieldErrors& errors, const QString& field, const QString& message) {
-    errors.append({field, QStringList{message}});
-}
-
+using demo_auth_detail::add;
+using demo_auth_detail::hasPassword;
 } // namespace
 
 DemoSignIn signedIn(bool created, bool linked, Json record) {
