@@ -166,6 +166,56 @@ TEST_F(BrandGuard, BrandChangeRepaintsEveryWidgetOnceInOneTurnInTheNewColours) {
         ASSERT_EQ(probes[i]->paints, 1) << "widget " << i;
 }
 
+TEST_F(BrandGuard, AnimatedThemeChangeBlendsColoursAndTokensThenSetsThePalette) {
+    ManualAnimationDriver clock;
+    ThemeHost host;
+    host.setAnimated(true);
+    QWidget window;
+    auto* probe = new ProbeWidget(host, &window);
+    window.resize(40, 40);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const AppTheme light = AppTheme::light({});
+    const AppTheme dark = AppTheme::dark({});
+    QApplication::setPalette(light.toPalette());
+
+    host.setBrightness(Brightness::dark);
+    clock.advanceBy(100); // halfway on the clock; the easing curve is symmetric
+    const AppTheme halfway = AppTheme::lerp(light, dark, 0.5);
+    EXPECT_EQ(host.theme().scheme.primary, halfway.scheme.primary);
+    EXPECT_EQ(host.tokens().textMuted,
+              lerpColor(light.tokens->textMuted, dark.tokens->textMuted, 0.5));
+    EXPECT_EQ(host.tokens().sectionGradients, dark.tokens->sectionGradients);
+    EXPECT_EQ(QApplication::palette().color(QPalette::Window), light.colors.page);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(QColor(probe->grab().toImage().pixel(5, 5)), halfway.scheme.primary);
+
+    clock.advanceBy(150);
+    EXPECT_EQ(host.theme().scheme.primary, dark.scheme.primary);
+    EXPECT_EQ(host.theme().tokens, &AppTokens::dark()); // the cached set again, not a blend
+    EXPECT_EQ(QApplication::palette().color(QPalette::Window), dark.colors.page);
+
+    // Reduced motion: the change lands before the call returns.
+    core::AppMotion::setUserReduced(true);
+    host.setBrightness(Brightness::light);
+    EXPECT_EQ(host.theme().scheme.primary, light.scheme.primary);
+    EXPECT_EQ(QApplication::palette().color(QPalette::Window), light.colors.page);
+}
+
+TEST(ThemeLerp, EndsAreTheThemesAndTheMiddleSwitchesWholeValues) {
+    const AppTheme light = AppTheme::light({});
+    const AppTheme dark = AppTheme::dark({FontSettings{AppFont::cairo, std::nullopt}});
+    EXPECT_EQ(AppTheme::lerp(light, dark, 0).tokens, light.tokens);
+    EXPECT_EQ(AppTheme::lerp(light, dark, 1).tokens, dark.tokens);
+    EXPECT_EQ(AppTheme::lerp(light, dark, 0.49).bodyFamily, light.bodyFamily);
+    EXPECT_EQ(AppTheme::lerp(light, dark, 0.5).bodyFamily, dark.bodyFamily);
+    const AppTheme quarter = AppTheme::lerp(light, dark, 0.25);
+    EXPECT_EQ(quarter.colors.page, lerpColor(light.colors.page, dark.colors.page, 0.25));
+    EXPECT_EQ(quarter.tokens->brandInk,
+              lerpColor(light.tokens->brandInk, dark.tokens->brandInk, 0.25));
+    EXPECT_FALSE(quarter.isDark());
+}
+
 TEST_F(BrandGuard, AnimationsRunOnTheManualClockAndJumpUnderReducedMotion) {
     ManualAnimationDriver clock;
     QVariantAnimation anim;

@@ -15,6 +15,7 @@ struct AppMotion {
     static constexpr std::chrono::milliseconds stateChange{180};
     static constexpr std::chrono::milliseconds press{120};
     static constexpr std::chrono::milliseconds transition{240};
+    static constexpr std::chrono::milliseconds themeChange{200};
     static QEasingCurve changeCurve() { return QEasingCurve::InOutCubic; }
     static QEasingCurve entranceCurve() { return QEasingCurve::OutCubic; }
 

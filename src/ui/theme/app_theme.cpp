@@ -5,6 +5,8 @@
 
 #include <QPalette>
 
+#include <cmath>
+
 namespace orva::ui {
 
 namespace {
@@ -225,6 +227,47 @@ AppTheme AppTheme::build(Brightness brightness, const models::FontSettings& font
     t.controls = controlLooks(brightness, t.colors, p, t.bodyFamily, t.headingFamily);
     t.tokens = brightness == Brightness::dark ? &AppTokens::dark() : &AppTokens::light();
     return t;
+}
+
+AppTheme AppTheme::lerp(const AppTheme& from, const AppTheme& to, double t) {
+    if (t <= 0)
+        return from;
+    if (t >= 1 || std::isnan(t))
+        return to;
+    AppTheme r = t < 0.5 ? from : to;
+    for (auto field :
+         {&ThemeColors::page, &ThemeColors::surface, &ThemeColors::raised, &ThemeColors::text,
+          &ThemeColors::secondaryText, &ThemeColors::muted, &ThemeColors::tertiaryText,
+          &ThemeColors::line, &ThemeColors::link, &ThemeColors::selection, &ThemeColors::soft,
+          &ThemeColors::onSelection, &ThemeColors::error})
+        r.colors.*field = lerpColor(from.colors.*field, to.colors.*field, t);
+    for (auto field : {&ColorScheme::primary,
+                       &ColorScheme::onPrimary,
+                       &ColorScheme::primaryContainer,
+                       &ColorScheme::onPrimaryContainer,
+                       &ColorScheme::secondary,
+                       &ColorScheme::onSecondary,
+                       &ColorScheme::secondaryContainer,
+                       &ColorScheme::onSecondaryContainer,
+                       &ColorScheme::tertiary,
+                       &ColorScheme::onTertiary,
+                       &ColorScheme::surface,
+                       &ColorScheme::onSurface,
+                       &ColorScheme::onSurfaceVariant,
+                       &ColorScheme::surfaceContainerLowest,
+                       &ColorScheme::surfaceContainerLow,
+                       &ColorScheme::surfaceContainer,
+                       &ColorScheme::surfaceContainerHigh,
+                       &ColorScheme::surfaceContainerHighest,
+                       &ColorScheme::outline,
+                       &ColorScheme::outlineVariant,
+                       &ColorScheme::error,
+                       &ColorScheme::onError,
+                       &ColorScheme::surfaceTint})
+        r.scheme.*field = lerpColor(from.scheme.*field, to.scheme.*field, t);
+    r.blendedTokens = std::make_shared<const AppTokens>(from.tokens->lerp(to.tokens, t));
+    r.tokens = r.blendedTokens.get();
+    return r;
 }
 
 TextStyle AppTheme::baseStyle() const {

@@ -6,6 +6,8 @@
 #include "ui/theme/decoration.h"
 #include "ui/theme/theme_controls.h"
 
+#include <memory>
+
 namespace orva::models {
 struct FontSettings;
 }
@@ -51,12 +53,16 @@ struct AppTheme {
     TextTheme text;
     ControlLooks controls;
     const AppTokens* tokens = nullptr; // the cached set of the brand; never null once built
+    std::shared_ptr<const AppTokens> blendedTokens; // what `tokens` points to in a blend
 
     bool isDark() const { return brightness == Brightness::dark; }
 
     static AppTheme light(const models::FontSettings& fonts);
     static AppTheme dark(const models::FontSettings& fonts);
     static AppTheme build(Brightness brightness, const models::FontSettings& fonts);
+    // The frame of a theme change at t: colours and tokens interpolate, everything else
+    // (families, text styles, control looks) is taken whole from `to` from t = 0.5 on.
+    static AppTheme lerp(const AppTheme& from, const AppTheme& to, double t);
 
     // The application palette for the standard widgets.
     QPalette toPalette() const;

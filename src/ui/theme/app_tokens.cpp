@@ -2,6 +2,7 @@
 
 #include "core/theme/app_palette.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <memory>
@@ -25,16 +26,17 @@ const AppTokens& cached(bool darkSet) {
     return *slot;
 }
 
-// As the theme's colour interpolation: each channel, alpha included, rounded.
-QColor mix(const QColor& a, const QColor& b, double t) {
+} // namespace
+
+QColor lerpColor(const QColor& a, const QColor& b, double t) {
+    if (std::isnan(t))
+        return b;
     const auto ch = [t](int x, int y) {
         return std::clamp(static_cast<int>(std::lround(x + (y - x) * t)), 0, 255);
     };
     return QColor(ch(a.red(), b.red()), ch(a.green(), b.green()), ch(a.blue(), b.blue()),
                   ch(a.alpha(), b.alpha()));
 }
-
-} // namespace
 
 AppTokens AppTokens::buildLight(const BrandPalette& p) {
     return {p.textMuted,
@@ -111,7 +113,7 @@ AppTokens AppTokens::lerp(const AppTokens* other, double t) const {
     if (!other)
         return *this;
     const AppTokens& o = *other;
-    const auto m = [t](const QColor& a, const QColor& b) { return mix(a, b, t); };
+    const auto m = [t](const QColor& a, const QColor& b) { return lerpColor(a, b, t); };
     const bool takeOther = std::isnan(t) || t >= 0.5;
     return {m(textMuted, o.textMuted),
             m(textTertiary, o.textTertiary),

@@ -6,6 +6,9 @@
 
 namespace orva::ui {
 
+// Each channel, alpha included, rounded; NaN gives b.
+QColor lerpColor(const QColor& a, const QColor& b, double t);
+
 struct AppTokens {
     QColor textMuted;
     QColor textTertiary;

@@ -1,10 +1,14 @@
 #include "ui/theme/theme_host.h"
 
 #include "core/theme/app_palette.h"
+#include "ui/theme/app_motion.h"
 
 #include <QApplication>
 #include <QPalette>
+#include <QVariantAnimation>
 #include <QWidget>
+
+#include <utility>
 
 namespace orva::ui {
 
@@ -34,12 +38,45 @@ void ThemeHost::setBrightness(Brightness brightness) {
 }
 
 void ThemeHost::restyle() {
-    m_theme = std::make_shared<const AppTheme>(AppTheme::build(m_brightness, m_fonts));
+    auto target = std::make_shared<const AppTheme>(AppTheme::build(m_brightness, m_fonts));
+    if (!m_animated || !qobject_cast<QApplication*>(QCoreApplication::instance())) {
+        apply(std::move(target), true);
+        return;
+    }
+    if (!m_transition) {
+        m_transition = std::make_unique<QVariantAnimation>();
+        m_transition->setStartValue(0.0);
+        m_transition->setEndValue(1.0);
+        m_transition->setEasingCurve(AppMotion::changeCurve());
+        connect(m_transition.get(), &QVariantAnimation::valueChanged, this,
+                [this](const QVariant& v) { onTransitionValue(v.toDouble()); });
+        connect(m_transition.get(), &QAbstractAnimation::finished, this, [this] {
+            m_from.reset();
+            apply(std::exchange(m_target, nullptr), true);
+        });
+    }
+    // A change during a transition starts from the frame on screen.
+    m_from = m_theme;
+    m_target = std::move(target);
+    AppMotion::start(*m_transition, AppMotion::themeChange);
+}
+
+void ThemeHost::onTransitionValue(double t) {
+    if (!m_from || !m_target)
+        return;
+    // The standard widgets' palette changes once, at the end; the painted components follow
+    // every frame.
+    apply(std::make_shared<const AppTheme>(AppTheme::lerp(*m_from, *m_target, t)), false);
+}
+
+void ThemeHost::apply(std::shared_ptr<const AppTheme> theme, bool withPalette) {
+    m_theme = std::move(theme);
     Q_EMIT themeChanged();
     if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
         return;
     // The palette change and the updates below are coalesced into one paint per window.
-    QApplication::setPalette(m_theme->toPalette());
+    if (withPalette)
+        QApplication::setPalette(m_theme->toPalette());
     const auto windows = QApplication::topLevelWidgets();
     for (QWidget* window : windows) {
         if (!window->isVisible())

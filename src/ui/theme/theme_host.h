@@ -10,6 +10,8 @@
 
 #include <memory>
 
+class QVariantAnimation;
+
 namespace orva::ui {
 
 class ThemeHost : public QObject {
@@ -25,8 +27,10 @@ public:
 
     void setFonts(const models::FontSettings& fonts);
     void setBrightness(Brightness brightness);
-    // Rebuilds from the current palette and restyles the windows.
+    // Rebuilds from the current palette and restyles the windows: at once, or animated over
+    // the theme-change duration when animated (the running app) and motion is not reduced.
     void restyle();
+    void setAnimated(bool animated) { m_animated = animated; }
 
     // Makes core::AppPalette::refresh() restyle through this host until it is destroyed.
     void installAsRefreshHook();
@@ -35,10 +39,16 @@ Q_SIGNALS:
     void themeChanged();
 
 private:
+    void apply(std::shared_ptr<const AppTheme> theme, bool withPalette);
+    void onTransitionValue(double t);
+
     models::FontSettings m_fonts;
     Brightness m_brightness;
     std::shared_ptr<const AppTheme> m_theme;
+    std::shared_ptr<const AppTheme> m_from, m_target; // of the transition under way
+    std::unique_ptr<QVariantAnimation> m_transition;
     bool m_hooked = false;
+    bool m_animated = false;
 };
 
 } // namespace orva::ui
