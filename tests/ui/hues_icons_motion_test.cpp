@@ -1,9 +1,15 @@
 // Named and custom hues, the glyph table and the motion rule.
 #include "brand_guard.h"
 
+#include "ui/text/icon_paint.h"
 #include "ui/theme/app_hues.h"
 #include "ui/theme/app_icons.h"
 #include "ui/theme/app_motion.h"
+
+#include "core/storage/asset_bundle.h"
+
+#include <QImage>
+#include <QPainter>
 
 #include <QVariantAnimation>
 
@@ -98,6 +104,41 @@ TEST_F(BrandGuard, DurationIsZeroUnderReducedMotion) {
     core::AppMotion::setUserReduced(false);
     AppMotion::setPlatformReduced(true);
     EXPECT_EQ(AppMotion::durationOf(milliseconds(180)), milliseconds(0));
+}
+
+// Every name with a drawing of its own finds its file, and the drawing is inked in the colour
+// asked for, inside the box.
+TEST(SvgGlyphs, EachDrawingShipsAndPaintsInTheInkColour) {
+    const core::AssetBundle bundle(QStringLiteral(ORVA_SOURCE_DIR));
+    const QColor ink(0x2F6BE6);
+    for (const char* name : {"magnet", "prism", "atom", "pendulum", "spring", "lens", "circuit",
+                             "orbit", "wave", "beaker", "gem", "catalyst"}) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(AppIcons::hasSvg(QString::fromLatin1(name)));
+        const auto bytes = bundle.tryLoad(AppIcons::svgAsset(QString::fromLatin1(name)));
+        ASSERT_TRUE(bytes.has_value());
+        QImage image(64, 48, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        ASSERT_TRUE(paintSvgIcon(painter, QRectF(20, 8, 32, 32), *bytes, ink));
+        painter.end();
+        int inked = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                if (c.alpha() == 0)
+                    continue;
+                ASSERT_TRUE(QRect(20, 8, 32, 32).contains(x, y)) << x << "," << y;
+                if (c.alpha() == 255) {
+                    ASSERT_EQ(c.rgb(), ink.rgb());
+                    ++inked;
+                }
+            }
+        EXPECT_GT(inked, 40);
+    }
+    QImage image(8, 8, QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&image);
+    EXPECT_FALSE(paintSvgIcon(painter, QRectF(0, 0, 8, 8), QByteArray("not svg"), ink));
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 //
 // Files: theme-<brand>-<ar|fr>-<light|dark>.png and text-<font>-<ar|fr>-<light|dark>.png.
 
+#include "core/storage/asset_bundle.h"
 #include "core/theme/app_palette.h"
 #include "l10n/tr.h"
 #include "models/font_settings.h"
@@ -289,7 +290,23 @@ void icons(Sheet& s) {
                           {QStringLiteral("bookmark"), IconStyle::filled}, t.tokens->brandInk, 28);
         s.text(QStringLiteral("bookmark (filled)"), t.text.labelSmall, kMargin + 16 + cellW, y + 10,
                200, 1, s.startEdge(), Qt::LeftToRight);
-        return y + 40 - top;
+        // The drawings of their own, as the glyph tiles show them.
+        const core::AssetBundle bundle(QStringLiteral(ORVA_SOURCE_DIR));
+        const qreal drawingsTop = y + 50;
+        int shown = 0;
+        for (const QString& name : names) {
+            if (!AppIcons::hasSvg(name) || AppIcons::canonical(name) != name)
+                continue;
+            const qreal x = kMargin + 16 + (shown % cols) * cellW,
+                        dy = drawingsTop + (shown / cols) * cellH;
+            if (const auto svg = bundle.tryLoad(AppIcons::svgAsset(name)))
+                paintSvgIcon(s.painter(), s.box(x, dy, cellW, 36).adjusted(0, 2, 0, -2), *svg,
+                             t.tokens->brandInk);
+            s.text(name + QStringLiteral(".svg"), t.text.labelSmall, x, dy + 40, cellW, 1,
+                   Qt::AlignHCenter, Qt::LeftToRight);
+            ++shown;
+        }
+        return drawingsTop + ((shown + cols - 1) / cols) * cellH - top;
     });
 }
 
