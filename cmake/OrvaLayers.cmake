@@ -19,6 +19,9 @@ function(orva_unity target)
     if(ORVA_UNITY)
         set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE
                               ${ORVA_UNITY_BATCH})
+        # A batch #includes its .cpp files, so GCC takes a coroutine frame that holds a
+        # file-local lambda for a header's type with no linkage; within one .cpp it is harmless.
+        target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
     endif()
 endfunction()
 

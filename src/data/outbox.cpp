@@ -5,6 +5,7 @@
 #include "core/storage/local_store.h"
 #include "core/util/secure_random.h"
 #include "models/model_json.h"
+#include <QSet>
 #include <QUrl>
 
 #include <algorithm>
@@ -153,6 +154,9 @@ QList<OutboxEntry>& Outbox::queue() {
                     m_queue->append(std::move(*entry));
             }
         }
+        // A queue stored longer than enqueue allows keeps its newest entries, as enqueue does.
+        if (m_queue->size() > maxEntries)
+            m_queue->remove(0, m_queue->size() - maxEntries);
     }
     return *m_queue;
 }
@@ -162,16 +166,35 @@ const QList<OutboxEntry>& Outbox::entries() {
 }
 
 QCoro::Task<void> Outbox::save() {
-    Json array = Json::array();
-    for (const OutboxEntry& entry : queue())
-        array.push_back(entry.toJson());
-    co_await m_store.setJson(storeKey, std::move(array));
+    // The bytes of one compact dump of the whole array, built from each entry's own dump kept
+    // since it last changed: a flush re-encodes nothing but the one entry it touched.
+    const auto dump = [](const OutboxEntry& entry) {
+        return entry.toJson().dump(-1, ' ', false, Json::error_handler_t::replace);
+    };
+    std::string text = "[";
+    QSet<QString> seen; // a damaged store can repeat an id: those are encoded each time
+    for (const OutboxEntry& entry : queue()) {
+        if (text.size() > 1)
+            text += ',';
+        if (seen.contains(entry.id)) {
+            text += dump(entry);
+            continue;
+        }
+        seen.insert(entry.id);
+        auto cached = m_texts.find(entry.id);
+        if (cached == m_texts.end())
+            cached = m_texts.insert(entry.id, dump(entry));
+        text += *cached;
+    }
+    text += ']';
+    co_await m_store.setString(storeKey, core::toQString(text));
 }
 
 void Outbox::replace(const OutboxEntry& entry) {
     for (OutboxEntry& queued : queue()) {
         if (queued.id == entry.id) {
             queued = entry;
+            m_texts.remove(entry.id);
             return;
         }
     }
@@ -179,6 +202,7 @@ void Outbox::replace(const OutboxEntry& entry) {
 
 void Outbox::remove(const QString& id) {
     queue().removeIf([&](const OutboxEntry& e) { return e.id == id; });
+    m_texts.remove(id);
 }
 
 QCoro::Task<void> Outbox::enqueue(OutboxEntry entry, Merge mergeBodies) {
@@ -193,18 +217,25 @@ QCoro::Task<void> Outbox::enqueue(OutboxEntry entry, Merge mergeBodies) {
         }
     }
     if (match < 0) {
+        m_texts.remove(entry.id);
         q.append(std::move(entry));
     } else if (entry.createdAt < q[match].createdAt) {
         // Made before the queued one (its send failed later): the queued values win.
-        if (mergeBodies)
+        if (mergeBodies) {
             q[match].body = mergeBodies(entry.body, q[match].body);
+            m_texts.remove(q[match].id);
+        }
     } else {
         if (mergeBodies)
             entry.body = mergeBodies(q[match].body, entry.body);
+        m_texts.remove(q[match].id);
+        m_texts.remove(entry.id);
         q[match] = std::move(entry);
     }
-    while (q.size() > maxEntries)
+    while (q.size() > maxEntries) {
+        m_texts.remove(q.first().id);
         q.removeFirst();
+    }
     co_await save();
 }
 
@@ -295,6 +326,7 @@ QCoro::Task<int> Outbox::runFlush(Send send, std::optional<qint64> currentUserId
 
 QCoro::Task<void> Outbox::clear() {
     queue().clear();
+    m_texts.clear();
     co_await m_store.remove(storeKey);
 }
 

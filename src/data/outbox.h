@@ -6,11 +6,13 @@
 #include "core/json/json.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QString>
 
 #include <functional>
 #include <optional>
+#include <string>
 
 namespace orva::core {
 class LocalStore;
@@ -95,6 +97,7 @@ private:
 
     core::LocalStore& m_store;
     std::optional<QList<OutboxEntry>> m_queue;
+    QHash<QString, std::string> m_texts; // each queued entry's stored form, by id
     core::SingleFlight<int> m_flush;
     std::optional<qint64> m_flushUser; // the pupil of the running flush
 };

@@ -109,6 +109,60 @@ TEST(Outbox, KeepsAtMostTwoHundredEntries) {
     EXPECT_EQ(outbox.entries().first().path, QStringLiteral("/lab/experiments/x/runs/1"));
 }
 
+TEST(Outbox, AQueueStoredLongerThanTheCapKeepsItsNewestEntries) {
+    PrefsLocalStore store;
+    Json stored = Json::array();
+    for (int i = 0; i < Outbox::maxEntries + 50; ++i)
+        stored.push_back(entryFor(QStringLiteral("/runs/%1").arg(i)).toJson());
+    runTask(store.setJson(Outbox::storeKey, stored));
+    Outbox outbox(store);
+    ASSERT_EQ(outbox.entries().size(), Outbox::maxEntries);
+    EXPECT_EQ(outbox.entries().first().path, QStringLiteral("/runs/50"));
+    EXPECT_EQ(outbox.entries().last().path, QStringLiteral("/runs/249"));
+}
+
+// The stored form is kept per entry between saves; after every kind of change it must still be
+// exactly the queue.
+TEST(Outbox, WhatIsStoredIsAlwaysTheQueue) {
+    PrefsLocalStore store;
+    // A damaged store that repeats an id: both entries stay as they were.
+    runTask(store.setJson(Outbox::storeKey, Json::parse(R"([
+        {"id":"1-1","method":"POST","path":"/twin/a"},
+        {"id":"1-1","method":"POST","path":"/twin/b"}])")));
+    Outbox outbox(store);
+    const auto expectStored = [&](const char* step) {
+        SCOPED_TRACE(step);
+        Json queue = Json::array();
+        for (const OutboxEntry& e : outbox.entries())
+            queue.push_back(e.toJson());
+        EXPECT_EQ(store.getJson(Outbox::storeKey), queue);
+        EXPECT_EQ(Outbox(store).entries().size(), outbox.entries().size());
+    };
+    const QString key = QStringLiteral("progress:7");
+    runTask(outbox.enqueue(entryFor("/lessons/7/progress", key, {{"progress_percent", 10}}),
+                           mergeProgressBodies));
+    expectStored("new entry");
+    runTask(outbox.enqueue(entryFor("/lessons/7/progress", key, {{"progress_percent", 40}}),
+                           mergeProgressBodies));
+    expectStored("a later save replaces the queued one");
+    runTask(outbox.enqueue(
+        OutboxEntry::create("/lessons/7/progress", {{"watched_seconds", 9}}, t0.addSecs(-60), key),
+        mergeProgressBodies));
+    expectStored("an earlier save merges into the queued one, same id");
+    EXPECT_EQ(outbox.entries().last().body["watched_seconds"], 9);
+
+    ScriptedSend failing{{status(500)}};
+    runTask(outbox.flush(failing.fn()));
+    EXPECT_EQ(outbox.entries().first().attempts, 1);
+    expectStored("a failed send counts an attempt");
+    ScriptedSend partly{{std::nullopt, std::nullopt, ApiException(ApiErrorCode::network)}};
+    EXPECT_EQ(runTask(outbox.flush(partly.fn())), 2);
+    expectStored("a flush cut short by the network");
+    runTask(outbox.settle(outbox.entries().first().id));
+    expectStored("settled by a direct send");
+    EXPECT_TRUE(outbox.entries().isEmpty());
+}
+
 TEST(Outbox, FlushFollowsTheDeliveryRules) {
     PrefsLocalStore store;
     Outbox outbox(store);
