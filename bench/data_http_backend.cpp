@@ -1,5 +1,6 @@
 // The HTTP backend's offline read (the service refuses connections: three tries, then the
-// stored copy from disk) and an outbox flush of 200 entries against a loopback server.
+// stored copy from disk) and outbox flushes of stored queues against a loopback server, beside
+// the same POSTs sent bare.
 #include "core/network/api_client.h"
 #include "core/network/current_subject.h"
 #include "core/storage/app_dirs.h"
@@ -16,6 +17,8 @@
 #include <QNetworkAccessManager>
 #include <QNetworkProxy>
 #include <QTemporaryDir>
+
+#include <algorithm>
 
 #include <benchmark/benchmark.h>
 
@@ -97,33 +100,66 @@ void BM_OfflineCachedRead(benchmark::State& state) {
 }
 BENCHMARK(BM_OfflineCachedRead)->Unit(benchmark::kMillisecond);
 
-void BM_FlushTwoHundred(benchmark::State& state) {
-    test::HttpTestServer server;
-    server.onAny([](const test::HttpTestServer::Request&) {
-        return test::HttpTestServer::json(200, R"({"data":{}})");
-    });
-    Backend backend(server.url(QStringLiteral("/api/v1")).toString(), SystemClock::instance());
+QList<OutboxEntry> labRuns(int count) {
     const QDateTime now = QDateTime::currentDateTimeUtc();
+    QList<OutboxEntry> runs;
+    for (int i = 0; i < count; ++i)
+        runs.append(OutboxEntry::create(QStringLiteral("/lab/experiments/rc/runs"),
+                                        {{"params", {{"r", i}}}, {"duration_seconds", 30}}, now));
+    return runs;
+}
+
+test::HttpTestServer::Handler answerOk() {
+    return [](const test::HttpTestServer::Request&) {
+        return test::HttpTestServer::json(200, R"({"data":{}})");
+    };
+}
+
+// A flush of a queue stored by an earlier run: read from the store on first use (a queue
+// stored longer than the cap keeps its newest entries), then sent one after the other with
+// the stored queue rewritten after every delivered entry.
+void BM_FlushStored(benchmark::State& state) {
+    const int stored = static_cast<int>(state.range(0));
+    const int expected = std::min(stored, Outbox::maxEntries);
+    test::HttpTestServer server;
+    server.onAny(answerOk());
+    Backend backend(server.url(QStringLiteral("/api/v1")).toString(), SystemClock::instance());
+    Json array = Json::array();
+    for (const OutboxEntry& entry : labRuns(stored))
+        array.push_back(entry.toJson());
     for (auto _ : state) {
         state.PauseTiming();
-        for (int i = 0; i < Outbox::maxEntries; ++i) {
-            drive(backend.clock, backend.outbox.enqueue(OutboxEntry::create(
-                                     QStringLiteral("/lab/experiments/rc/runs"),
-                                     {{"params", {{"r", i}}}, {"duration_seconds", 30}}, now)));
-        }
+        drive(backend.clock, backend.prefs.setJson(Outbox::storeKey, array));
+        Outbox outbox{backend.prefs};
         state.ResumeTiming();
         int sent = 0;
         drive(backend.clock, [&]() -> QCoro::Task<void> {
-            sent = co_await backend.outbox.flush([&](OutboxEntry e) {
+            sent = co_await outbox.flush([&](OutboxEntry e) {
                 return HttpPhysicsApi::sendOutboxEntry(*backend.client, std::move(e));
             });
         }());
-        if (sent != Outbox::maxEntries)
-            state.SkipWithError("not every entry was sent");
+        if (sent != expected)
+            state.SkipWithError("not every kept entry was sent");
     }
-    state.SetItemsProcessed(state.iterations() * Outbox::maxEntries);
+    state.SetItemsProcessed(state.iterations() * expected);
 }
-BENCHMARK(BM_FlushTwoHundred)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FlushStored)->Arg(200)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond);
+
+// The same requests with no queue around them: what the flush is measured against.
+void BM_BarePosts(benchmark::State& state) {
+    test::HttpTestServer server;
+    server.onAny(answerOk());
+    Backend backend(server.url(QStringLiteral("/api/v1")).toString(), SystemClock::instance());
+    const QList<OutboxEntry> runs = labRuns(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        drive(backend.clock, [&]() -> QCoro::Task<void> {
+            for (const OutboxEntry& entry : runs)
+                co_await HttpPhysicsApi::sendOutboxEntry(*backend.client, entry);
+        }());
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_BarePosts)->Arg(200)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -147,16 +147,17 @@ QList<OutboxEntry>& Outbox::queue() {
         m_queue.emplace();
         const std::optional<Json> stored = m_store.getJson(storeKey);
         if (stored && stored->is_array()) {
-            for (const Json& item : *stored) {
-                if (!item.is_object())
+            // Read from the newest end: a queue stored longer than enqueue allows keeps its
+            // newest readable entries, as enqueue does, and the older ones are never decoded.
+            for (auto item = stored->rbegin();
+                 item != stored->rend() && m_queue->size() < maxEntries; ++item) {
+                if (!item->is_object())
                     continue;
-                if (auto entry = OutboxEntry::tryParse(item))
+                if (auto entry = OutboxEntry::tryParse(*item))
                     m_queue->append(std::move(*entry));
             }
+            std::reverse(m_queue->begin(), m_queue->end());
         }
-        // A queue stored longer than enqueue allows keeps its newest entries, as enqueue does.
-        if (m_queue->size() > maxEntries)
-            m_queue->remove(0, m_queue->size() - maxEntries);
     }
     return *m_queue;
 }
