@@ -118,19 +118,15 @@ NavigatorKey& rootNavigatorKey() {
     return key;
 }
 
-NavigatorKey& tabNavigatorKey(AppTab tab) {
+std::array<NavigatorKey*, kAppTabCount> tabNavigatorKeys() {
     static NavigatorKey home(QStringLiteral("tab-home"));
     static NavigatorKey library(QStringLiteral("tab-library"));
     static NavigatorKey more(QStringLiteral("tab-more"));
-    switch (tab) {
-    case AppTab::library:
-        return library;
-    case AppTab::more:
-        return more;
-    case AppTab::home:
-        break;
-    }
-    return home;
+    return {&home, &library, &more};
+}
+
+NavigatorKey& tabNavigatorKey(AppTab tab) {
+    return *tabNavigatorKeys()[static_cast<std::size_t>(tab)];
 }
 
 QString name(AppTab tab) {

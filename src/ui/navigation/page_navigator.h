@@ -11,6 +11,7 @@
 #include <QVariant>
 #include <QWidget>
 
+#include <array>
 #include <vector>
 
 class QVariantAnimation;
@@ -40,6 +41,7 @@ private:
 // Process-wide: "root", and "tab-home", "tab-library", "tab-more" in tab order.
 NavigatorKey& rootNavigatorKey();
 NavigatorKey& tabNavigatorKey(AppTab tab);
+std::array<NavigatorKey*, kAppTabCount> tabNavigatorKeys();
 
 // A page that may refuse a back action (maybePop); pop() still removes it.
 class PopGuard {

@@ -18,7 +18,8 @@ AppPage placeholderRoute(QString name, PushKind kind, const QStringList& args = 
 }
 
 QString routeArg(const char* label, const QString& value) {
-    return QLatin1String(label) + QLatin1Char(' ') + (value.isEmpty() ? QStringLiteral("\"\"") : value);
+    return QLatin1String(label) + QLatin1Char(' ') +
+           (value.isEmpty() ? QStringLiteral("\"\"") : value);
 }
 QString routeArg(const char* label, qint64 value) {
     return routeArg(label, QString::number(value));

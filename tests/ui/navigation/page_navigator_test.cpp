@@ -55,6 +55,8 @@ TEST_F(PageNavigatorTest, OpenPushesDeeperPagesBesideTheCallerAndTheRestOnTheRoo
     ASSERT_TRUE(over->has_value());
     EXPECT_FALSE((*over)->isValid()); // gone without a value
     EXPECT_EQ(root.depth(), 1);
+    EXPECT_EQ(tabNavigatorKeys()[2]->label(), u"tab-more");
+    EXPECT_EQ(rootNavigatorKey().label(), u"root");
 }
 
 TEST_F(PageNavigatorTest, BackActionsReplaceAndTheConclusion) {
@@ -136,6 +138,41 @@ TEST_F(PageNavigatorTest, TransitionsRunOnTheAnimationClock) {
     navigator.pop();
     EXPECT_FALSE(navigator.isTransitioning());
     EXPECT_TRUE(navigator.topPage()->isVisible());
+}
+
+// A solid page, to tell in a picture of the navigator which page shows where.
+AppPage solidPage(QColor colour, const char* name) {
+    return AppPage{QString::fromLatin1(name), [colour](ScreenContext&) -> QWidget* {
+                       auto* page = new QWidget;
+                       QPalette palette = page->palette();
+                       palette.setColor(QPalette::Window, colour);
+                       page->setPalette(palette);
+                       page->setAutoFillBackground(true);
+                       return page;
+                   }};
+}
+
+TEST_F(PageNavigatorTest, ADeeperPageEntersFromTheStartSide) {
+    const QColor below(0, 0, 255);
+    const QColor entering(255, 0, 0);
+    ManualAnimationDriver clock;
+    for (const auto direction : {Qt::RightToLeft, Qt::LeftToRight}) {
+        PageNavigator navigator(context, nullptr, solidPage(below, "below"));
+        navigator.setLayoutDirection(direction);
+        navigator.resize(400, 100);
+        navigator.show();
+        navigator.push(solidPage(entering, "entering"));
+        // A quarter in, the entering page is still about ten pixels short of its place.
+        clock.advanceBy(AppPageTransitionsBuilder::forwardDuration.count() / 4);
+        const QImage frame = navigator.grab().toImage();
+        const bool rtl = direction == Qt::RightToLeft;
+        const int uncoveredX = rtl ? 395 : 4;
+        const int coveredX = rtl ? 4 : 395;
+        EXPECT_EQ(frame.pixelColor(uncoveredX, 50), below) << rtl;
+        EXPECT_NE(frame.pixelColor(coveredX, 50), below) << rtl;
+        clock.advanceBy(AppPageTransitionsBuilder::forwardDuration.count());
+        EXPECT_EQ(navigator.grab().toImage().pixelColor(uncoveredX, 50), entering);
+    }
 }
 
 TEST_F(PageNavigatorTest, TaggedWidgetsFlyBetweenTheirRectangles) {
