@@ -141,7 +141,7 @@ TEST_F(PageNavigatorTest, TransitionsRunOnTheAnimationClock) {
 }
 
 // A solid page, to tell in a picture of the navigator which page shows where.
-AppPage solidPage(QColor colour, const char* name) {
+AppPage solidColourPage(QColor colour, const char* name) {
     return AppPage{QString::fromLatin1(name), [colour](ScreenContext&) -> QWidget* {
                        auto* page = new QWidget;
                        QPalette palette = page->palette();
@@ -157,11 +157,11 @@ TEST_F(PageNavigatorTest, ADeeperPageEntersFromTheStartSide) {
     const QColor entering(255, 0, 0);
     ManualAnimationDriver clock;
     for (const auto direction : {Qt::RightToLeft, Qt::LeftToRight}) {
-        PageNavigator navigator(context, nullptr, solidPage(below, "below"));
+        PageNavigator navigator(context, nullptr, solidColourPage(below, "below"));
         navigator.setLayoutDirection(direction);
         navigator.resize(400, 100);
         navigator.show();
-        navigator.push(solidPage(entering, "entering"));
+        navigator.push(solidColourPage(entering, "entering"));
         // A quarter in, the entering page is still about ten pixels short of its place.
         clock.advanceBy(AppPageTransitionsBuilder::forwardDuration.count() / 4);
         const QImage frame = navigator.grab().toImage();

@@ -7,7 +7,7 @@ namespace orva::ui {
 namespace {
 
 using PageShape = TransitionShape;
-using Transitions = AppPageTransitionsBuilder;
+using TransitionsUnderTest = AppPageTransitionsBuilder;
 
 struct TransformCase {
     const char* label;
@@ -58,8 +58,9 @@ TEST(PageTransitionsTest, OffsetsOpacitiesAndScales) {
         {"conclude end", true, PageShape::conclude, ltr, 1.0, {{0, 0}, 1.0, 1.0}},
     };
     for (const auto& c : cases) {
-        const PageTransform t = c.entering ? Transitions::entering(c.shape, c.direction, c.progress)
-                                           : Transitions::covered(c.shape, c.direction, c.progress);
+        const PageTransform t =
+            c.entering ? TransitionsUnderTest::entering(c.shape, c.direction, c.progress)
+                       : TransitionsUnderTest::covered(c.shape, c.direction, c.progress);
         EXPECT_NEAR(t.offset.x(), c.expected.offset.x(), 1e-9) << c.label;
         EXPECT_NEAR(t.offset.y(), c.expected.offset.y(), 1e-9) << c.label;
         EXPECT_NEAR(t.opacity, c.expected.opacity, 1e-9) << c.label;
@@ -68,17 +69,17 @@ TEST(PageTransitionsTest, OffsetsOpacitiesAndScales) {
 }
 
 TEST(PageTransitionsTest, ShapeDurationsAndFlights) {
-    EXPECT_EQ(Transitions::shapeOf(u"quiz-result", false), PageShape::conclude);
-    EXPECT_EQ(Transitions::shapeOf(u"quiz-result", true), PageShape::conclude);
-    EXPECT_EQ(Transitions::shapeOf(u"exam-pdf", true), PageShape::takeover);
-    EXPECT_EQ(Transitions::shapeOf(u"summary", false), PageShape::deeper);
-    EXPECT_EQ(Transitions::popDuration, std::chrono::milliseconds(220));
+    EXPECT_EQ(TransitionsUnderTest::shapeOf(u"quiz-result", false), PageShape::conclude);
+    EXPECT_EQ(TransitionsUnderTest::shapeOf(u"quiz-result", true), PageShape::conclude);
+    EXPECT_EQ(TransitionsUnderTest::shapeOf(u"exam-pdf", true), PageShape::takeover);
+    EXPECT_EQ(TransitionsUnderTest::shapeOf(u"summary", false), PageShape::deeper);
+    EXPECT_EQ(TransitionsUnderTest::popDuration, std::chrono::milliseconds(220));
 
     const QRectF lower(0, 0, 10, 10);
     const QRectF upper(100, 40, 50, 30);
-    EXPECT_EQ(Transitions::flight(lower, upper, 0.0), lower);
-    EXPECT_EQ(Transitions::flight(lower, upper, 1.0), upper);
-    EXPECT_EQ(Transitions::flight(lower, upper, 0.5), QRectF(50, 20, 30, 20));
+    EXPECT_EQ(TransitionsUnderTest::flight(lower, upper, 0.0), lower);
+    EXPECT_EQ(TransitionsUnderTest::flight(lower, upper, 1.0), upper);
+    EXPECT_EQ(TransitionsUnderTest::flight(lower, upper, 0.5), QRectF(50, 20, 30, 20));
 }
 
 } // namespace
