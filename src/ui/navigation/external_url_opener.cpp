@@ -1,0 +1,28 @@
+#include "ui/navigation/external_url_opener.h"
+
+#include <QDebug>
+
+namespace orva::ui {
+
+bool isExternalAddress(const QUrl& uri) {
+    if (!uri.isValid())
+        return false;
+    const QString scheme = uri.scheme().toLower();
+    if (scheme == u"http" || scheme == u"https")
+        return !uri.host().isEmpty();
+    return scheme == u"mailto" && !uri.path().isEmpty();
+}
+
+QCoro::Task<bool> launchExternal(std::shared_ptr<platform::UrlLauncher> launcher, QUrl uri) {
+    if (!launcher || !isExternalAddress(uri)) {
+        qDebug() << "[nav] refused to hand an address to the system:" << uri.scheme();
+        co_return false;
+    }
+    try {
+        co_return launcher->openExternal(uri);
+    } catch (...) {
+        co_return false;
+    }
+}
+
+} // namespace orva::ui

@@ -1,0 +1,363 @@
+#include "ui/navigation/page_navigator.h"
+
+#include <QDebug>
+#include <QPainter>
+#include <QPixmap>
+#include <QVariantAnimation>
+
+namespace orva::ui {
+
+namespace {
+
+const char* const kHeroTagProperty = "orvaHeroTag";
+
+void paintPagePicture(QPainter& painter, const QPixmap& picture, const PageTransform& t,
+                      QSizeF size) {
+    if (picture.isNull() || t.opacity <= 0.0)
+        return;
+    painter.save();
+    painter.setOpacity(t.opacity);
+    painter.translate(t.offset.x() * size.width(), t.offset.y() * size.height());
+    if (t.scale != 1.0) {
+        painter.translate(size.width() / 2, size.height() / 2);
+        painter.scale(t.scale, t.scale);
+        painter.translate(-size.width() / 2, -size.height() / 2);
+    }
+    painter.drawPixmap(QPointF(0, 0), picture);
+    painter.restore();
+}
+
+QList<QWidget*> heroesOf(QWidget* page) {
+    QList<QWidget*> found;
+    for (QWidget* child : page->findChildren<QWidget*>())
+        if (!heroTagOf(child).isEmpty() && child->isVisibleTo(page))
+            found.push_back(child);
+    return found;
+}
+
+// The page as it looks without its shared elements, which fly on their own.
+QPixmap grabPageWithoutHeroes(QWidget* page, const QList<QWidget*>& heroes) {
+    QList<QSizePolicy> kept;
+    for (QWidget* hero : heroes) {
+        kept.push_back(hero->sizePolicy());
+        QSizePolicy holding = hero->sizePolicy();
+        holding.setRetainSizeWhenHidden(true);
+        hero->setSizePolicy(holding);
+        hero->hide();
+    }
+    QPixmap picture = page->grab();
+    for (qsizetype i = 0; i < heroes.size(); ++i) {
+        heroes[i]->show();
+        heroes[i]->setSizePolicy(kept[i]);
+    }
+    return picture;
+}
+
+} // namespace
+
+// Draws a transition from pictures of its two pages taken when it started, the shared
+// elements on top. It covers the pages meanwhile, so they take no input.
+class PageTransitionLayer : public QWidget {
+public:
+    struct Flight {
+        QPixmap picture;
+        QRectF lower;
+        QRectF upper;
+    };
+
+    explicit PageTransitionLayer(QWidget* parent)
+        : QWidget(parent) {
+        hide();
+    }
+
+    QList<QRectF> flightRects() const {
+        QList<QRectF> rects;
+        for (const Flight& f : flights)
+            rects.push_back(AppPageTransitionsBuilder::flight(f.lower, f.upper, progress));
+        return rects;
+    }
+    void clear() {
+        lowerPicture = upperPicture = QPixmap();
+        flights.clear();
+    }
+
+    QPixmap lowerPicture;
+    QPixmap upperPicture;
+    TransitionShape lowerShape = TransitionShape::deeper;
+    TransitionShape upperShape = TransitionShape::deeper;
+    bool lowerMoves = true;
+    qreal progress = 0.0;
+    QList<Flight> flights;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.fillRect(rect(), palette().color(QPalette::Window));
+        const auto direction = layoutDirection();
+        const QSizeF area = size();
+        paintPagePicture(painter, lowerPicture,
+                         lowerMoves
+                             ? AppPageTransitionsBuilder::covered(lowerShape, direction, progress)
+                             : PageTransform{},
+                         area);
+        paintPagePicture(painter, upperPicture,
+                         AppPageTransitionsBuilder::entering(upperShape, direction, progress),
+                         area);
+        const QList<QRectF> rects = flightRects();
+        for (qsizetype i = 0; i < flights.size(); ++i)
+            painter.drawPixmap(rects[i], flights[i].picture, QRectF(flights[i].picture.rect()));
+    }
+};
+
+PageNavigator* NavigatorKey::navigator() const {
+    return qobject_cast<PageNavigator*>(m_navigator.data());
+}
+
+NavigatorKey& rootNavigatorKey() {
+    static NavigatorKey key(QStringLiteral("root"));
+    return key;
+}
+
+std::array<NavigatorKey*, kAppTabCount> tabNavigatorKeys() {
+    static NavigatorKey home(QStringLiteral("tab-home"));
+    static NavigatorKey library(QStringLiteral("tab-library"));
+    static NavigatorKey more(QStringLiteral("tab-more"));
+    return {&home, &library, &more};
+}
+
+NavigatorKey& tabNavigatorKey(AppTab tab) {
+    return *tabNavigatorKeys()[static_cast<std::size_t>(tab)];
+}
+
+QString name(AppTab tab) {
+    switch (tab) {
+    case AppTab::library:
+        return QStringLiteral("library");
+    case AppTab::more:
+        return QStringLiteral("more");
+    case AppTab::home:
+        break;
+    }
+    return QStringLiteral("home");
+}
+
+void setHeroTag(QWidget* widget, const QString& tag) {
+    widget->setProperty(kHeroTagProperty, tag);
+}
+
+QString heroTagOf(const QWidget* widget) {
+    return widget->property(kHeroTagProperty).toString();
+}
+
+PageNavigator::PageNavigator(ScreenContext& context, NavigatorKey* key, AppPage first,
+                             QWidget* parent)
+    : QWidget(parent)
+    , m_context(context)
+    , m_key(key) {
+    if (m_key) {
+        if (m_key->m_navigator && m_key->m_navigator != this)
+            qDebug() << "[nav] a second navigator takes the key" << m_key->label();
+        m_key->m_navigator = this;
+    }
+    m_layer = new PageTransitionLayer(this);
+    m_animation = new QVariantAnimation(this);
+    connect(m_animation, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
+        m_layer->progress = value.toDouble();
+        m_layer->update();
+    });
+    connect(m_animation, &QVariantAnimation::finished, this, [this] { finishTransition(); });
+    m_routes.push_back(makeRoute(std::move(first)));
+    showOnly(topPage());
+}
+
+PageNavigator::~PageNavigator() {
+    m_animation->disconnect(this);
+    m_animation->stop();
+    if (m_key && m_key->m_navigator == this)
+        m_key->m_navigator = nullptr;
+    // Whoever waits for a page hears that it went without a value.
+    auto routes = std::move(m_routes);
+    m_routes.clear();
+    for (auto it = routes.rbegin(); it != routes.rend(); ++it)
+        it->done.setValue(QVariant());
+}
+
+PageNavigator* PageNavigator::of(const QWidget* widget) {
+    for (const QWidget* w = widget; w; w = w->parentWidget())
+        if (auto* navigator = qobject_cast<const PageNavigator*>(w))
+            return const_cast<PageNavigator*>(navigator);
+    return nullptr;
+}
+
+PageNavigator::Route PageNavigator::makeRoute(AppPage page) {
+    Route route;
+    route.name = page.name;
+    route.shape = AppPageTransitionsBuilder::shapeOf(page.name, page.kind == PushKind::takeover);
+    QWidget* widget = page.builder ? page.builder(m_context) : nullptr;
+    if (!widget)
+        widget = new QWidget;
+    widget->setParent(this);
+    widget->setGeometry(rect());
+    route.widget = widget;
+    return route;
+}
+
+core::SharedFuture<QVariant> PageNavigator::push(AppPage page) {
+    Route route = makeRoute(std::move(page));
+    auto future = route.done.future();
+    QWidget* lower = topPage();
+    const TransitionShape lowerShape = m_routes.back().shape;
+    m_routes.push_back(std::move(route));
+    animate(lower, lowerShape, topPage(), m_routes.back().shape, true);
+    Q_EMIT routesChanged();
+    return future;
+}
+
+core::SharedFuture<QVariant> PageNavigator::replaceTop(AppPage page) {
+    Route old = std::move(m_routes.back());
+    m_routes.pop_back();
+    Route route = makeRoute(std::move(page));
+    auto future = route.done.future();
+    m_routes.push_back(std::move(route));
+    animate(old.widget, old.shape, topPage(), m_routes.back().shape, true);
+    if (old.widget) {
+        old.widget->hide();
+        old.widget->deleteLater();
+    }
+    Q_EMIT routesChanged();
+    old.done.setValue(QVariant());
+    return future;
+}
+
+void PageNavigator::pop(const QVariant& result) {
+    if (!canPop())
+        return;
+    Route popped = std::move(m_routes.back());
+    m_routes.pop_back();
+    animate(topPage(), m_routes.back().shape, popped.widget, popped.shape, false);
+    if (popped.widget) {
+        popped.widget->hide();
+        popped.widget->deleteLater();
+    }
+    Q_EMIT routesChanged();
+    popped.done.setValue(result);
+}
+
+bool PageNavigator::maybePop(const QVariant& result) {
+    if (!canPop())
+        return false;
+    if (const auto* guard = dynamic_cast<const PopGuard*>(topPage()); guard && !guard->allowsPop())
+        return true;
+    pop(result);
+    return true;
+}
+
+void PageNavigator::popToFirst() {
+    if (!canPop())
+        return;
+    std::vector<Route> popped(std::make_move_iterator(m_routes.begin() + 1),
+                              std::make_move_iterator(m_routes.end()));
+    m_routes.erase(m_routes.begin() + 1, m_routes.end());
+    animate(topPage(), m_routes.back().shape, popped.back().widget, popped.back().shape, false);
+    for (Route& route : popped) {
+        if (route.widget) {
+            route.widget->hide();
+            route.widget->deleteLater();
+        }
+    }
+    Q_EMIT routesChanged();
+    for (auto it = popped.rbegin(); it != popped.rend(); ++it)
+        it->done.setValue(QVariant());
+}
+
+QStringList PageNavigator::routeNames() const {
+    QStringList names;
+    for (const Route& route : m_routes)
+        names << route.name;
+    return names;
+}
+
+QWidget* PageNavigator::topPage() const {
+    return m_routes.empty() ? nullptr : m_routes.back().widget.data();
+}
+
+bool PageNavigator::isTransitioning() const {
+    return m_animation->state() == QAbstractAnimation::Running;
+}
+
+QList<QRectF> PageNavigator::heroFlights() const {
+    return isTransitioning() ? m_layer->flightRects() : QList<QRectF>();
+}
+
+void PageNavigator::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    for (const Route& route : m_routes)
+        if (route.widget)
+            route.widget->setGeometry(rect());
+    m_layer->setGeometry(rect());
+}
+
+void PageNavigator::showOnly(QWidget* page) {
+    for (const Route& route : m_routes)
+        if (route.widget && route.widget != page)
+            route.widget->hide();
+    if (page) {
+        page->show();
+        page->raise();
+    }
+    if (m_layer->isVisible())
+        m_layer->raise();
+}
+
+void PageNavigator::finishTransition() {
+    if (m_animation->state() != QAbstractAnimation::Stopped)
+        m_animation->stop();
+    m_layer->hide();
+    m_layer->clear();
+}
+
+void PageNavigator::animate(QWidget* lower, TransitionShape lowerShape, QWidget* upper,
+                            TransitionShape upperShape, bool forward) {
+    finishTransition();
+    QWidget* top = forward ? upper : lower;
+    if (!lower || !upper || AppMotion::reducedOf() || !isVisible()) {
+        showOnly(top);
+        return;
+    }
+    lower->show();
+    upper->show();
+    // Shared elements fly when both pages carry the tag; the pictures of the pages leave them
+    // out.
+    QList<QWidget*> lowerFlying;
+    QList<QWidget*> upperFlying;
+    m_layer->flights.clear();
+    const QList<QWidget*> lowerHeroes = heroesOf(lower);
+    for (QWidget* up : heroesOf(upper)) {
+        for (QWidget* down : lowerHeroes) {
+            if (heroTagOf(down) != heroTagOf(up) || lowerFlying.contains(down))
+                continue;
+            lowerFlying.push_back(down);
+            upperFlying.push_back(up);
+            m_layer->flights.push_back(
+                {(forward ? up : down)->grab(),
+                 QRectF(down->mapTo(this, QPoint(0, 0)), QSizeF(down->size())),
+                 QRectF(up->mapTo(this, QPoint(0, 0)), QSizeF(up->size()))});
+            break;
+        }
+    }
+    m_layer->lowerPicture = grabPageWithoutHeroes(lower, lowerFlying);
+    m_layer->upperPicture = grabPageWithoutHeroes(upper, upperFlying);
+    m_layer->lowerShape = lowerShape;
+    m_layer->upperShape = upperShape;
+    m_layer->lowerMoves = upperShape != TransitionShape::takeover;
+    m_layer->progress = forward ? 0.0 : 1.0;
+    m_layer->setGeometry(rect());
+    m_layer->show();
+    showOnly(top);
+    m_animation->setStartValue(forward ? 0.0 : 1.0);
+    m_animation->setEndValue(forward ? 1.0 : 0.0);
+    AppMotion::start(*m_animation, forward ? AppPageTransitionsBuilder::forwardDuration
+                                           : AppPageTransitionsBuilder::popDuration);
+}
+
+} // namespace orva::ui

@@ -1,0 +1,185 @@
+#include "ui/navigation/routes.h"
+
+#include "ui/navigation/placeholder_page.h"
+
+namespace orva::ui {
+
+namespace {
+
+// Each builder makes a placeholder until the route's screen exists.
+AppPage placeholderRoute(QString name, PushKind kind, const QStringList& args = {}) {
+    QString details = name;
+    if (!args.isEmpty())
+        details += QStringLiteral(" — ") + args.join(QStringLiteral(", "));
+    return AppPage{
+        name,
+        [name, details](ScreenContext&) -> QWidget* { return new PlaceholderPage(name, details); },
+        kind};
+}
+
+QString routeArg(const char* label, const QString& value) {
+    return QLatin1String(label) + QLatin1Char(' ') +
+           (value.isEmpty() ? QStringLiteral("\"\"") : value);
+}
+QString routeArg(const char* label, qint64 value) {
+    return routeArg(label, QString::number(value));
+}
+QString routeArg(const char* label, const std::optional<QString>& value) {
+    return routeArg(label, value.value_or(QStringLiteral("none")));
+}
+QString routeArg(const char* label, std::optional<qint64> value) {
+    return routeArg(label, value ? QString::number(*value) : QStringLiteral("none"));
+}
+QString routeFlag(const char* label, bool value) {
+    return routeArg(label, value ? QStringLiteral("true") : QStringLiteral("false"));
+}
+
+} // namespace
+
+AppPage Routes::years() {
+    return placeholderRoute(QStringLiteral("years"), PushKind::deeper);
+}
+AppPage Routes::units(qint64 schoolYearId, const QString& yearTitle) {
+    return placeholderRoute(QStringLiteral("units"), PushKind::deeper,
+                            {routeArg("year", schoolYearId), routeArg("title", yearTitle)});
+}
+AppPage Routes::unit(qint64 id, OptText title, OptText subtitle) {
+    return placeholderRoute(
+        QStringLiteral("unit"), PushKind::deeper,
+        {routeArg("id", id), routeArg("title", title), routeArg("subtitle", subtitle)});
+}
+AppPage Routes::search() {
+    return placeholderRoute(QStringLiteral("search"), PushKind::deeper);
+}
+AppPage Routes::credits() {
+    return placeholderRoute(QStringLiteral("credits"), PushKind::deeper);
+}
+AppPage Routes::lesson(qint64 id, std::optional<int> initialSection) {
+    return placeholderRoute(
+        QStringLiteral("lesson"), PushKind::deeper,
+        {routeArg("id", id),
+         routeArg("section", initialSection ? std::optional<qint64>(*initialSection)
+                                            : std::optional<qint64>())});
+}
+AppPage Routes::lessonPage(qint64 lessonId, const QString& lessonTitle) {
+    return placeholderRoute(QStringLiteral("lesson-page"), PushKind::takeover,
+                            {routeArg("id", lessonId), routeArg("title", lessonTitle)});
+}
+AppPage Routes::summary(const SummaryRef& ref) {
+    return placeholderRoute(QStringLiteral("summary"), PushKind::overShell, {describe(ref)});
+}
+AppPage Routes::exercise(qint64 id) {
+    return placeholderRoute(QStringLiteral("exercise"), PushKind::deeper, {routeArg("id", id)});
+}
+AppPage Routes::lessonExercises(qint64 lessonId, OptText lessonTitle) {
+    return placeholderRoute(QStringLiteral("lesson-exercises"), PushKind::deeper,
+                            {routeArg("id", lessonId), routeArg("title", lessonTitle)});
+}
+AppPage Routes::exams(OptId schoolYearId) {
+    return placeholderRoute(QStringLiteral("exams"), PushKind::deeper,
+                            {routeArg("year", schoolYearId)});
+}
+AppPage Routes::examSeries(qint64 id, OptText title) {
+    return placeholderRoute(QStringLiteral("exam-series"), PushKind::deeper,
+                            {routeArg("id", id), routeArg("title", title)});
+}
+AppPage Routes::examPdf(qint64 id, const QString& title, bool hasSolution, ExamPdfTab initialTab) {
+    return placeholderRoute(
+        QStringLiteral("exam-pdf"), PushKind::takeover,
+        {routeArg("id", id), routeArg("title", title), routeFlag("solution", hasSolution),
+         routeArg("tab", initialTab == ExamPdfTab::solution ? QStringLiteral("solution")
+                                                            : QStringLiteral("paper"))});
+}
+AppPage Routes::pdf(const core::PdfSource& source, const QString& title, bool downloadable,
+                    std::optional<QDateTime> version) {
+    return placeholderRoute(
+        QStringLiteral("pdf"), PushKind::takeover,
+        {routeArg("source", core::pdfDisplayName(source)), routeArg("title", title),
+         routeFlag("downloadable", downloadable),
+         routeArg("version", version ? std::optional(version->toString(Qt::ISODate))
+                                     : std::optional<QString>())});
+}
+AppPage Routes::quizList(qint64 lessonId, const QString& title) {
+    return placeholderRoute(QStringLiteral("quiz-list"), PushKind::deeper,
+                            {routeArg("lesson", lessonId), routeArg("title", title)});
+}
+AppPage Routes::quizIntro(qint64 id) {
+    return placeholderRoute(QStringLiteral("quiz-intro"), PushKind::deeper, {routeArg("id", id)});
+}
+AppPage Routes::quizPlayer(const models::QuizLaunch& launch) {
+    return placeholderRoute(QStringLiteral("quiz-player"), PushKind::takeover, {launch.toString()});
+}
+AppPage Routes::quizReview(qint64 attemptId) {
+    return placeholderRoute(QStringLiteral("quiz-review"), PushKind::takeover,
+                            {routeArg("attempt", attemptId)});
+}
+AppPage Routes::quizHistory(OptId quizId) {
+    return placeholderRoute(QStringLiteral("quiz-history"), PushKind::deeper,
+                            {routeArg("quiz", quizId)});
+}
+AppPage Routes::quizSettings() {
+    return placeholderRoute(QStringLiteral("quiz-settings"), PushKind::deeper);
+}
+AppPage Routes::dailyChallenge() {
+    return placeholderRoute(QStringLiteral("daily"), PushKind::deeper);
+}
+AppPage Routes::mistakes() {
+    return placeholderRoute(QStringLiteral("mistakes"), PushKind::deeper);
+}
+AppPage Routes::virtualLab() {
+    return placeholderRoute(QStringLiteral("virtual-lab"), PushKind::deeper);
+}
+AppPage Routes::experiment(const QString& slug, OptText title) {
+    return placeholderRoute(QStringLiteral("experiment"), PushKind::deeper,
+                            {routeArg("slug", slug), routeArg("title", title)});
+}
+AppPage Routes::experimentFullscreen(const QString& slug) {
+    return placeholderRoute(QStringLiteral("experiment-fullscreen"), PushKind::takeover,
+                            {routeArg("slug", slug)});
+}
+AppPage Routes::planner() {
+    return placeholderRoute(QStringLiteral("planner"), PushKind::deeper);
+}
+AppPage Routes::reviews(OptId schoolYearId) {
+    return placeholderRoute(QStringLiteral("reviews"), PushKind::deeper,
+                            {routeArg("year", schoolYearId)});
+}
+AppPage Routes::mindMap(qint64 id, OptText title) {
+    return placeholderRoute(QStringLiteral("mind-map"), PushKind::deeper,
+                            {routeArg("id", id), routeArg("title", title)});
+}
+AppPage Routes::flashcards(OptId unitId, OptText title) {
+    return placeholderRoute(QStringLiteral("flashcards"), PushKind::takeover,
+                            {routeArg("unit", unitId), routeArg("title", title)});
+}
+AppPage Routes::registration() {
+    return placeholderRoute(QStringLiteral("register"), PushKind::deeper);
+}
+AppPage Routes::forgotPassword(OptText email) {
+    return placeholderRoute(QStringLiteral("forgot-password"), PushKind::deeper,
+                            {routeArg("email", email)});
+}
+AppPage Routes::resetPassword(const QString& email) {
+    return placeholderRoute(QStringLiteral("reset-password"), PushKind::deeper,
+                            {routeArg("email", email)});
+}
+AppPage Routes::onboarding() {
+    return placeholderRoute(QStringLiteral("onboarding"), PushKind::deeper);
+}
+AppPage Routes::profile() {
+    return placeholderRoute(QStringLiteral("profile"), PushKind::deeper);
+}
+AppPage Routes::about() {
+    return placeholderRoute(QStringLiteral("about"), PushKind::deeper);
+}
+AppPage Routes::settings() {
+    return placeholderRoute(QStringLiteral("settings"), PushKind::deeper);
+}
+AppPage Routes::fontSettings() {
+    return placeholderRoute(QStringLiteral("font-settings"), PushKind::deeper);
+}
+AppPage Routes::brandSettings() {
+    return placeholderRoute(QStringLiteral("brand-settings"), PushKind::deeper);
+}
+
+} // namespace orva::ui

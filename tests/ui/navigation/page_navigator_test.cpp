@@ -1,0 +1,205 @@
+// The page navigator, AppNav.open, openInTab and goTab, and the transitions on the animation
+// clock.
+#include "../manual_animation_driver.h"
+#include "nav_fixture.h"
+
+#include "ui/navigation/app_nav.h"
+
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+namespace orva::ui {
+namespace {
+
+// A root navigator whose first page holds the home tab's navigator, as the shell will.
+class PageNavigatorTest : public NavFixture {
+protected:
+    static AppPage shellWithHomeTab() {
+        return AppPage{QStringLiteral("shell"), [](ScreenContext& c) -> QWidget* {
+                           auto* shell = new QWidget;
+                           auto* layout = new QVBoxLayout(shell);
+                           layout->addWidget(new PageNavigator(c, &tabNavigatorKey(AppTab::home),
+                                                               namedPage("home")));
+                           return shell;
+                       }};
+    }
+};
+
+class RefusingPage : public QWidget, public PopGuard {
+public:
+    bool allowsPop() const override { return false; }
+};
+
+TEST_F(PageNavigatorTest, OpenPushesDeeperPagesBesideTheCallerAndTheRestOnTheRoot) {
+    PageNavigator root(context, &rootNavigatorKey(), shellWithHomeTab());
+    PageNavigator* home = tabNavigatorKey(AppTab::home).navigator();
+    ASSERT_NE(home, nullptr);
+    QWidget* caller = home->topPage();
+
+    auto deeper = outcomeOf(AppNav::open(*caller, namedPage("unit")));
+    auto over = outcomeOf(AppNav::open(*caller, namedPage("summary", PushKind::overShell)));
+    auto full = outcomeOf(AppNav::open(*caller, namedPage("exam-pdf", PushKind::takeover)));
+    EXPECT_EQ(home->routeNames(), QStringList({"home", "unit"}));
+    EXPECT_EQ(root.routeNames(), QStringList({"shell", "summary", "exam-pdf"}));
+    EXPECT_EQ(qobject_cast<QLabel*>(root.topPage())->text(), u"exam-pdf");
+
+    root.pop(QVariant(7));
+    ASSERT_TRUE(full->has_value());
+    EXPECT_EQ(**full, QVariant(7));
+    EXPECT_FALSE(over->has_value());
+    home->pop(QStringLiteral("done"));
+    ASSERT_TRUE(deeper->has_value());
+    EXPECT_EQ(**deeper, QVariant(QStringLiteral("done")));
+    root.popToFirst();
+    ASSERT_TRUE(over->has_value());
+    EXPECT_FALSE((*over)->isValid()); // gone without a value
+    EXPECT_EQ(root.depth(), 1);
+    EXPECT_EQ(tabNavigatorKeys()[2]->label(), u"tab-more");
+    EXPECT_EQ(rootNavigatorKey().label(), u"root");
+}
+
+TEST_F(PageNavigatorTest, BackActionsReplaceAndTheConclusion) {
+    PageNavigator navigator(context, nullptr, namedPage("first"));
+    EXPECT_FALSE(navigator.maybePop());
+    navigator.push(AppPage{QStringLiteral("update"),
+                           [](ScreenContext&) -> QWidget* { return new RefusingPage; }});
+    EXPECT_TRUE(navigator.maybePop()); // refused, and handled
+    EXPECT_EQ(navigator.depth(), 2);
+    navigator.pop(); // an explicit pop still removes it
+    auto player = outcomeOf(navigator.push(namedPage("quiz-player", PushKind::takeover)).task());
+    EXPECT_TRUE(navigator.maybePop(QVariant(1)));
+    EXPECT_EQ(**player, QVariant(1));
+
+    navigator.push(namedPage("quiz-player", PushKind::takeover));
+    auto result = outcomeOf(AppNav::replaceWithConclusion(
+        *navigator.topPage(), [](ScreenContext&) -> QWidget* { return new QLabel("result"); }));
+    EXPECT_EQ(navigator.routeNames(), QStringList({"first", "quiz-result"}));
+    navigator.pop(QVariant(3));
+    EXPECT_EQ(**result, QVariant(3));
+}
+
+TEST_F(PageNavigatorTest, OpenInTabWithoutTheShellOnlySwitchesTheTab) {
+    auto ended = endOf(openInTab(context, AppTab::library, namedPage("lesson")));
+    EXPECT_EQ(tabIndex(), 1);
+    frames.drawFrame();
+    EXPECT_TRUE(*ended);
+}
+
+TEST_F(PageNavigatorTest, OpenInTabLandsInTheNamedTabAfterTheFrame) {
+    PageNavigator root(context, &rootNavigatorKey(), namedPage("shell"));
+    PageNavigator home(context, &tabNavigatorKey(AppTab::home), namedPage("home"));
+    PageNavigator library(context, &tabNavigatorKey(AppTab::library), namedPage("library"));
+    PageNavigator more(context, &tabNavigatorKey(AppTab::more), namedPage("more"));
+    setTabIndex(1);
+
+    auto lesson = endOf(openInTab(context, AppTab::home, namedPage("lesson")));
+    EXPECT_EQ(tabIndex(), 0);
+    EXPECT_EQ(home.depth(), 1); // the shell shows the tab first
+    frames.drawFrame();
+    EXPECT_EQ(home.routeNames(), QStringList({"home", "lesson"}));
+    EXPECT_EQ(library.depth(), 1);
+    EXPECT_FALSE(*lesson); // waits for the page to be popped
+    auto pdf = endOf(openInTab(context, AppTab::home, namedPage("pdf", PushKind::takeover)));
+    frames.drawFrame();
+    EXPECT_EQ(root.routeNames(), QStringList({"shell", "pdf"}));
+    home.pop();
+    EXPECT_TRUE(*lesson);
+
+    more.push(namedPage("settings"));
+    more.push(namedPage("about"));
+    goTab(context, AppTab::more, true);
+    EXPECT_EQ(more.routeNames(), QStringList({"more"}));
+    EXPECT_EQ(tabIndex(), 2);
+}
+
+TEST_F(PageNavigatorTest, TransitionsRunOnTheAnimationClock) {
+    ManualAnimationDriver clock;
+    PageNavigator navigator(context, nullptr, namedPage("first"));
+    navigator.resize(400, 300);
+    navigator.show();
+
+    navigator.push(namedPage("second"));
+    EXPECT_TRUE(navigator.isTransitioning());
+    clock.advanceBy(AppPageTransitionsBuilder::forwardDuration.count());
+    EXPECT_FALSE(navigator.isTransitioning());
+
+    navigator.pop();
+    EXPECT_EQ(navigator.depth(), 1); // the stack changes at once; only the picture moves
+    clock.advanceBy(219);
+    EXPECT_TRUE(navigator.isTransitioning());
+    clock.advanceBy(1);
+    EXPECT_FALSE(navigator.isTransitioning());
+
+    core::AppMotion::setUserReduced(true);
+    navigator.push(namedPage("third"));
+    EXPECT_FALSE(navigator.isTransitioning());
+    EXPECT_TRUE(navigator.topPage()->isVisible());
+    navigator.pop();
+    EXPECT_FALSE(navigator.isTransitioning());
+    EXPECT_TRUE(navigator.topPage()->isVisible());
+}
+
+// A solid page, to tell in a picture of the navigator which page shows where.
+AppPage solidColourPage(QColor colour, const char* name) {
+    return AppPage{QString::fromLatin1(name), [colour](ScreenContext&) -> QWidget* {
+                       auto* page = new QWidget;
+                       QPalette palette = page->palette();
+                       palette.setColor(QPalette::Window, colour);
+                       page->setPalette(palette);
+                       page->setAutoFillBackground(true);
+                       return page;
+                   }};
+}
+
+TEST_F(PageNavigatorTest, ADeeperPageEntersFromTheStartSide) {
+    const QColor below(0, 0, 255);
+    const QColor entering(255, 0, 0);
+    ManualAnimationDriver clock;
+    for (const auto direction : {Qt::RightToLeft, Qt::LeftToRight}) {
+        PageNavigator navigator(context, nullptr, solidColourPage(below, "below"));
+        navigator.setLayoutDirection(direction);
+        navigator.resize(400, 100);
+        navigator.show();
+        navigator.push(solidColourPage(entering, "entering"));
+        // A quarter in, the entering page is still about ten pixels short of its place.
+        clock.advanceBy(AppPageTransitionsBuilder::forwardDuration.count() / 4);
+        const QImage frame = navigator.grab().toImage();
+        const bool rtl = direction == Qt::RightToLeft;
+        const int uncoveredX = rtl ? 395 : 4;
+        const int coveredX = rtl ? 4 : 395;
+        EXPECT_EQ(frame.pixelColor(uncoveredX, 50), below) << rtl;
+        EXPECT_NE(frame.pixelColor(coveredX, 50), below) << rtl;
+        clock.advanceBy(AppPageTransitionsBuilder::forwardDuration.count());
+        EXPECT_EQ(navigator.grab().toImage().pixelColor(uncoveredX, 50), entering);
+    }
+}
+
+TEST_F(PageNavigatorTest, TaggedWidgetsFlyBetweenTheirRectangles) {
+    const auto pageWithCover = [](QRect where) {
+        return AppPage{QStringLiteral("page"), [where](ScreenContext&) -> QWidget* {
+                           auto* page = new QWidget;
+                           auto* cover = new QWidget(page);
+                           cover->setGeometry(where);
+                           setHeroTag(cover, QStringLiteral("cover-3"));
+                           return page;
+                       }};
+    };
+    ManualAnimationDriver clock;
+    PageNavigator navigator(context, nullptr, pageWithCover(QRect(10, 10, 40, 40)));
+    navigator.resize(400, 300);
+    navigator.show();
+
+    navigator.push(pageWithCover(QRect(100, 50, 80, 80)));
+    clock.advanceBy(AppPageTransitionsBuilder::forwardDuration.count() / 2);
+    EXPECT_EQ(navigator.heroFlights(), QList<QRectF>({QRectF(55, 30, 60, 60)}));
+    clock.advanceBy(AppPageTransitionsBuilder::forwardDuration.count());
+    EXPECT_TRUE(navigator.heroFlights().isEmpty());
+
+    core::AppMotion::setUserReduced(true);
+    navigator.pop();
+    EXPECT_TRUE(navigator.heroFlights().isEmpty());
+}
+
+} // namespace
+} // namespace orva::ui
