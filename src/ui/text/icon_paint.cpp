@@ -2,7 +2,6 @@
 
 #include "ui/platform/app_fonts.h"
 
-#include <QImage>
 #include <QPainter>
 #include <QSvgRenderer>
 #include <QTextLayout>
@@ -31,27 +30,21 @@ void paintMaterialIcon(QPainter& painter, const QRectF& box, const MaterialIcon&
 
 bool paintSvgIcon(QPainter& painter, const QRectF& box, const QByteArray& svg,
                   const QColor& color) {
-    QSvgRenderer renderer(svg);
+    // The drawings paint in "currentColor", which QtSvg does not resolve: the ink colour takes
+    // its place in the text, and its alpha becomes the painter's opacity.
+    QByteArray inked = svg;
+    inked.replace("currentColor", color.name(QColor::HexRgb).toLatin1());
+    QSvgRenderer renderer(inked);
     if (!renderer.isValid() || box.isEmpty())
         return false;
     QSizeF size = renderer.viewBoxF().size();
     size.scale(box.size(), Qt::KeepAspectRatio);
     const QRectF target(box.center() - QPointF(size.width() / 2, size.height() / 2), size);
-    // Drawn black into its own layer at device resolution, then inked: the drawings carry
-    // shape, the theme carries colour.
-    const qreal dpr = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
-    QImage layer((target.size() * dpr).toSize().expandedTo({1, 1}),
-                 QImage::Format_ARGB32_Premultiplied);
-    layer.setDevicePixelRatio(dpr);
-    layer.fill(Qt::transparent);
-    {
-        QPainter lp(&layer);
-        lp.setRenderHint(QPainter::Antialiasing);
-        renderer.render(&lp, QRectF(QPointF(0, 0), target.size()));
-        lp.setCompositionMode(QPainter::CompositionMode_SourceIn);
-        lp.fillRect(QRectF(QPointF(0, 0), target.size()), color);
-    }
-    painter.drawImage(target.topLeft(), layer);
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setOpacity(painter.opacity() * color.alphaF());
+    renderer.render(&painter, target);
+    painter.restore();
     return true;
 }
 

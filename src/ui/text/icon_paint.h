@@ -1,6 +1,6 @@
 #pragma once
 // Draws a glyph centred in a box: a Material Symbols icon by its ligature name, or one of the
-// application's own single-colour SVG drawings tinted with the ink colour.
+// application's own single-colour SVG drawings (in "currentColor") in the ink colour.
 
 #include "ui/theme/app_icons.h"
 
