@@ -436,6 +436,13 @@ ORVA_RASTER_STEP bool rowSpan(const EdgeSetup& edges, qint64 spanMax, qint64& lo
 
 ORVA_RASTER_STEP void fillFlat(quint32* p, quint32* end, quint32 src) {
     if ((src >> 24) == 255) {
+#ifdef ORVA_RASTER_SSE2
+        // GCC 12 at -O2 fills one word a step.
+        const __m128i s = _mm_set1_epi32(qint32(src));
+        for (; end - p >= 4; p += 4) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(p), s);
+        }
+#endif
         std::fill(p, end, src);
     } else {
         spanFlatOver(p, end, src);
