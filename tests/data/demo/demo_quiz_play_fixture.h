@@ -119,6 +119,15 @@ protected:
         return list.is_array() ? QList<Json>(list.begin(), list.end()) : QList<Json>{};
     }
 
+    // "field: message" of a field error.
+    static QString fieldError(const core::ApiException& error) {
+        if (error.fieldErrors().isEmpty())
+            return QString();
+        const auto& [name, messages] = error.fieldErrors().first();
+        return name + QStringLiteral(": ") + messages.value(0);
+    }
+    static QString submittedAt(const QDateTime& at) { return at.toString(Qt::ISODate); }
+
     const DemoSeed& seed() { return api().frame().seed(); }
     // The builders over a fresh context of the signed-in pupil (the seed loaded by a call).
     Json quizJsonNow(qint64 quizId) {
