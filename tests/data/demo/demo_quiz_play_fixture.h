@@ -101,6 +101,7 @@ protected:
         const qint64 id = signIn(email);
         UpdateMeRequest request;
         request.schoolYearId = 1;
+        request.streamId = 1;
         settle(api().updateMe(request));
         return id;
     }
