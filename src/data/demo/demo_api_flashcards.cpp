@@ -97,10 +97,15 @@ Task<FlashcardReviewState> reviewFlashcardBody(DemoFrame& frame, qint64 id, Flas
     const Json& existing = field(states, cardKey);
     const bool hasState = existing.is_object();
     const auto last = utcDate(field(existing, "last_reviewed_at"));
-    // A review from the future counts as now, as the schedule stores it, so that the same
-    // review sent again compares equal to the stored one and is not applied twice.
+    // A review from the future counts as now, as the schedule stores it. Its stored time is
+    // then the clock's, so the same review sent again would look later than it: the time it
+    // was sent is kept beside it and a resend of it is recognised by that.
     const QDateTime at = std::min(reviewedAt.toUTC(), context.now);
-    if (!hasState || !last || at > *last) {
+    const QString sent = models::isoUtc(reviewedAt);
+    const bool resent = asString(field(existing, "sent_reviewed_at")) == sent;
+    // Compared in whole seconds, as times are stored.
+    const QDateTime atSecond = QDateTime::fromSecsSinceEpoch(at.toSecsSinceEpoch(), Qt::UTC);
+    if (!hasState || !last || (atSecond > *last && !resent)) {
         std::optional<core::Sm2State> prior;
         if (hasState) {
             prior = core::Sm2State{};
@@ -120,6 +125,8 @@ Task<FlashcardReviewState> reviewFlashcardBody(DemoFrame& frame, qint64 id, Flas
             {"last_reviewed_at", textOrNull(models::isoUtcOrNull(next.reviewedAt))},
             {"created_at", created.is_null() ? text(models::isoUtc(context.now)) : created},
         };
+        if (reviewedAt.toUTC() > context.now)
+            state["sent_reviewed_at"] = text(sent);
         states[cardKey] = std::move(state);
         co_await frame.store().write(key, std::move(states));
         co_await frame.touch(context);
