@@ -195,10 +195,7 @@ Task<QuizAttemptResult> submitMistakes(DemoFrame& frame, const DemoContext& cont
         return asString(field(record, "source")) == QStringLiteral("mistakes");
     };
     const DemoResources resources = frame.resources(context);
-    if (const auto repeated =
-            DemoAttempts::duplicate(context.attempts(), context.now, sameKind, canonical))
-        co_return QuizAttemptResult::fromJson(DemoAttempts::attemptJson(resources, *repeated));
-
+    // A repeat is recognised when the attempt would be appended (see DemoAttempts::save).
     QList<DemoGradedAnswer> graded =
         DemoAttempts::gradeAll(resources, questions, submission.answers, true);
     const QDateTime now = context.now;

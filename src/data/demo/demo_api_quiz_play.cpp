@@ -84,10 +84,8 @@ Task<QuizAttemptResult> submitQuizBody(DemoFrame& frame, qint64 quizId, QuizSubm
         return asInt(field(record, "quiz_id")) == quizId &&
                asString(field(record, "source")) == QStringLiteral("quiz");
     };
-    if (const auto repeated =
-            DemoAttempts::duplicate(context.attempts(), context.now, sameQuiz, canonical))
-        co_return QuizAttemptResult::fromJson(DemoAttempts::attemptJson(resources, *repeated));
-
+    // A repeat is recognised against the stored attempts read just before the new one would
+    // be appended (see DemoAttempts::save), which also catches a repeat still on its way.
     QList<const SeedQuestion*> questions;
     for (const SeedQuestion& question : quiz.questions)
         questions.append(&question);
