@@ -110,6 +110,10 @@ TEST_F(DemoPracticeTest, DailyChallengeIsFixedForTheDayAndTakenOnce) {
     EXPECT_EQ(settle(api().dailyChallenge()).status, models::DailyStatus::noYear);
     EXPECT_EQ(failure(api().submitPractice(practice(PracticeSource::daily, {}))).message(),
               "اختر سنتك الدراسية أولًا للمشاركة في التحدي اليومي.");
+    // The date is checked first.
+    EXPECT_EQ(fieldError(
+                  failure(api().submitPractice(practice(PracticeSource::daily, {}, dayBefore(2))))),
+              "date: تاريخ التحدي غير صالح.");
     const qint64 pupil = signInWithYear();
 
     const DailyChallenge open = settle(api().dailyChallenge());

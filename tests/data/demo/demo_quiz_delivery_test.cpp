@@ -74,6 +74,11 @@ TEST_F(DemoQuizDeliveryTest, NoAnswerKeyOrExplanationIsServed) {
     const std::string text = quizJsonNow(kPlayQuiz).dump();
     for (const char* secret : {"LEAK", "EXPLAIN", "correct", "pairs", "target", "order\""})
         EXPECT_EQ(text.find(secret), std::string::npos) << secret;
+    // An unpublished quiz and its questions are not there at all.
+    EXPECT_EQ(failure(api().quiz(kDraftQuiz)).status(), 404);
+    EXPECT_EQ(failure(api().checkQuestion(kDraftQuestion, truth(true))).status(), 404);
+    EXPECT_EQ(failure(api().checkQuizAnswer(kDraftQuiz, kDraftQuestion, truth(true))).status(),
+              404);
 }
 
 TEST_F(DemoQuizDeliveryTest, ServedPayloadOfEveryType) {

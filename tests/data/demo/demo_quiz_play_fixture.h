@@ -12,6 +12,7 @@ namespace orva::data::test {
 // single, multiple (fixed order), true/false, fill-blank, numeric, matching (3 points),
 // ordering (two items), short answer, classification, image choice, hotspot, slider.
 // Quiz 5 "Locked" (after submit, options in order): question 18. Quiz 6 "Never": question 19.
+// Quiz 7 "Draft" is unpublished (question 20).
 // Flashcards 1 to 3.
 inline const char* kDemoPlayUnit = R"({
   "school_year_slug": "1as", "unit": {"number": 3, "title": "Waves"},
@@ -67,13 +68,16 @@ inline const char* kDemoPlayUnit = R"({
     {"title": "Locked", "reveal_policy": "after_submit", "shuffle_options": false,
      "questions": [{"type": "true_false", "answer_key": {"value": true}}]},
     {"title": "Never", "reveal_policy": "never",
-     "questions": [{"type": "true_false", "difficulty": "hard", "answer_key": {"value": true}}]}],
+     "questions": [{"type": "true_false", "difficulty": "hard", "answer_key": {"value": true}}]},
+    {"title": "Draft", "is_published": false,
+     "questions": [{"type": "true_false", "answer_key": {"value": true}, "explanation": "X"}]}],
   "flashcards": [{"front": "F1", "back": "B1", "sort_order": 2},
                  {"front": "F2", "back": "B2", "sort_order": 1},
                  {"front": "F3", "back": "B3", "hint": "H", "sort_order": 3}]})";
 
-inline constexpr qint64 kPlayQuiz = 4, kLockedQuiz = 5, kNeverQuiz = 6;
-inline constexpr qint64 kFirstPlayQuestion = 6, kLockedQuestion = 18, kNeverQuestion = 19;
+inline constexpr qint64 kPlayQuiz = 4, kLockedQuiz = 5, kNeverQuiz = 6, kDraftQuiz = 7;
+inline constexpr qint64 kFirstPlayQuestion = 6, kLockedQuestion = 18, kNeverQuestion = 19,
+                        kDraftQuestion = 20;
 
 inline models::SubmittedAnswer
 submitted(qint64 questionId, std::optional<models::QuizAnswer> answer, bool checked = false) {
