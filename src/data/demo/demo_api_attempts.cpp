@@ -4,6 +4,7 @@
 #include "data/demo/demo_frame.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace orva::data {
 
@@ -31,7 +32,7 @@ Task<Paginated<QuizAttemptSummary>> attemptHistoryBody(DemoFrame& frame, qint64 
                      [](const auto& a, const auto& b) { return a.first > b.first; });
 
     const qsizetype total = kept.size();
-    const qint64 current = std::max<qint64>(page, 1);
+    const qint64 current = std::clamp<qint64>(page, 1, std::numeric_limits<int>::max());
     Paginated<QuizAttemptSummary> result;
     result.meta.page = int(current);
     result.meta.perPage = int(kAttemptsPerPage);
