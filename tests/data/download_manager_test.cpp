@@ -51,7 +51,7 @@ void writeFile(const QString& path, const QByteArray& bytes) {
 
 using orva::test::readWhole;
 
-HttpTestServer::Answer delayed(HttpTestServer::Answer answer, Millis by) {
+HttpTestServer::Answer delayedAnswer(HttpTestServer::Answer answer, Millis by) {
     answer.delay = by;
     return answer;
 }
@@ -227,7 +227,7 @@ TEST_F(DownloadManagerTest, AFailedSaveLeavesNoPartFileAndChangesNothing) {
 TEST_F(DownloadManagerTest, ClearAllDuringATransferDiscardsIt) {
     ensure(memory(DownloadKind::exam, 9, 1, "old"));
     server.on("GET", QStringLiteral("/slow.pdf"),
-              {delayed(HttpTestServer::bytes(200, pdfBytes(2000)), 1s)});
+              {delayedAnswer(HttpTestServer::bytes(200, pdfBytes(2000)), 1s)});
     const auto saving = launch(manager->ensure(network(1, 1, QStringLiteral("/slow.pdf"))));
     ASSERT_TRUE(processUntil([&] { return server.requests().size() == 1; }));
     const auto clearing = launch(manager->clearAll());
@@ -245,8 +245,10 @@ TEST_F(DownloadManagerTest, ClearAllDuringATransferDiscardsIt) {
 
 TEST_F(DownloadManagerTest, ConcurrentSavesLoseNoEntry) {
     runTask(manager->load());
-    server.on("GET", QStringLiteral("/a.pdf"), {delayed(HttpTestServer::bytes(200, "aaaa"), 2s)});
-    server.on("GET", QStringLiteral("/b.pdf"), {delayed(HttpTestServer::bytes(200, "bb"), 1s)});
+    server.on("GET", QStringLiteral("/a.pdf"),
+              {delayedAnswer(HttpTestServer::bytes(200, "aaaa"), 2s)});
+    server.on("GET", QStringLiteral("/b.pdf"),
+              {delayedAnswer(HttpTestServer::bytes(200, "bb"), 1s)});
     const auto a = launch(manager->ensure(network(1, 1, QStringLiteral("/a.pdf"))));
     const auto b = launch(manager->ensure(network(2, 1, QStringLiteral("/b.pdf"))));
     const auto c = launch(manager->ensure(memory(DownloadKind::exam, 3, 1, "c")));
@@ -358,7 +360,8 @@ TEST_F(DownloadManagerTest, ALinkedDownloadsFolderIsNeitherSweptNorEmptied) {
 
 TEST_F(DownloadManagerTest, TheSweepSparesARunningTransfer) {
     runTask(manager->load());
-    server.on("GET", QStringLiteral("/slow.pdf"), {delayed(HttpTestServer::bytes(200, "pdf"), 1s)});
+    server.on("GET", QStringLiteral("/slow.pdf"),
+              {delayedAnswer(HttpTestServer::bytes(200, "pdf"), 1s)});
     const auto saving = launch(manager->ensure(network(1, 1, QStringLiteral("/slow.pdf"))));
     ASSERT_TRUE(processUntil([&] { return server.requests().size() == 1; }));
     writeFile(folder() + QStringLiteral("/stray.bin"), "x");

@@ -2,6 +2,7 @@
 // A memory preference store that records every write, can run a check at the moment a write
 // starts, and can be told to fail its writes.
 
+#include "core/async/shared_future.h"
 #include "core/storage/prefs_local_store.h"
 
 #include <QList>
@@ -20,6 +21,8 @@ public:
     QList<QPair<QString, Value>> writes;
     std::function<void(const QString& key)> onWrite; // runs as a write starts
     bool failWrites = false;
+    // While set, a write lands at once but its task waits for this.
+    std::optional<core::SharedFuture<void>> holdWrites;
 
     std::optional<QString> getString(const QString& key) const override {
         return m_inner.getString(key);
@@ -49,7 +52,10 @@ private:
         if (failWrites)
             throw std::runtime_error("disk full");
         seed(key, value);
-        co_return;
+        if (holdWrites) {
+            const core::SharedFuture<void> held = *holdWrites;
+            co_await held;
+        }
     }
     void putInner(const QString& key, const QString& v) { (void)m_inner.setString(key, v); }
     void putInner(const QString& key, bool v) { (void)m_inner.setBool(key, v); }

@@ -85,6 +85,30 @@ public:
     Task<UnitDetail> unit(qint64 id) override;
     Task<LessonDetail> lesson(qint64 id) override;
 
+    // Quiz papers, checks, submissions and the attempt history.
+    Task<Quiz> quiz(qint64 id) override;
+    Task<QuestionVerdict> checkQuizAnswer(qint64 quizId, qint64 questionId,
+                                          QuizAnswer answer) override;
+    Task<QuestionVerdict> checkQuestion(qint64 questionId, QuizAnswer answer) override;
+    Task<QuizAttemptResult> submitQuiz(qint64 id, QuizSubmission submission) override;
+    Task<Paginated<QuizAttemptSummary>>
+    quizAttempts(qint64 page, std::optional<qint64> quizId = std::nullopt,
+                 std::optional<QString> source = std::nullopt) override;
+    Task<QuizAttemptResult> quizAttempt(qint64 id) override;
+
+    // Practice.
+    Task<DailyChallenge> dailyChallenge() override;
+    Task<MistakesSet> mistakes(std::optional<qint64> unitId = std::nullopt,
+                               qint64 limit = 10) override;
+    Task<QuizAttemptResult> submitPractice(PracticeSubmission submission) override;
+
+    // Flashcards and reviews.
+    Task<ReviewsHub> reviews(std::optional<qint64> schoolYearId = std::nullopt) override;
+    Task<QList<Flashcard>> flashcards(bool dueOnly,
+                                      std::optional<qint64> unitId = std::nullopt) override;
+    Task<FlashcardReviewState> reviewFlashcard(qint64 id, FlashcardGrade grade,
+                                               QDateTime reviewedAt) override;
+
 private:
     class Controls final : public DemoControls {
     public:

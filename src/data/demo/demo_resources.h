@@ -18,7 +18,9 @@ namespace orva::data {
 class DemoContext;
 struct SeedExercise;
 struct SeedExperiment;
+struct SeedFlashcard;
 struct SeedLesson;
+struct SeedQuestion;
 struct SeedQuiz;
 struct SeedStream;
 struct SeedSummary;
@@ -69,6 +71,35 @@ public:
     Json quizSummaryJson(const SeedQuiz& quiz) const;
     Json quizProgressJson(qint64 quizId) const;
     static Json quizRef(const SeedQuiz& quiz);
+
+    // Quiz papers: shuffled per pupil and attempt by the seed text, never with an answer key.
+    QString quizSeedText(const SeedQuiz& quiz) const;
+    Json quizJson(const SeedQuiz& quiz) const;
+    Json questionJson(const SeedQuestion& question, const QString& seedText, bool shuffle = true,
+                      bool withOrigin = false) const;
+    Json servedPayload(const SeedQuestion& question, const QString& seedText, bool shuffle,
+                       bool shuffleOptions) const;
+    // A starting value that is not already correct; null without a minimum.
+    static Json sliderInitial(const Json& payload, const Json& key, const QString& seedText);
+
+    // Grading one answer (null: none) with the seed's key.
+    struct Graded {
+        bool answered = false;
+        Json entry;                // question_id, answer, score_fraction, points_earned, correct
+        std::optional<Json> marks; // the grader's detail
+    };
+    Graded grade(const SeedQuestion& question, const Json& answer) const;
+    Json resultJson(const SeedQuestion& question, const Json& entry, bool reveal,
+                    const std::optional<Json>& marks = std::nullopt) const;
+    // The title of a practice attempt in the call's language.
+    QString virtualTitle(const QString& source) const;
+
+    // Flashcards.
+    QList<const SeedFlashcard*> flashcardsOfUnit(qint64 unitId) const;
+    std::optional<Json> reviewStateOf(qint64 cardId) const;
+    bool isDue(qint64 cardId) const;
+    Json flashcardJson(const SeedFlashcard& card) const;
+    Json deckJson(const SeedUnit& unit) const;
 
     // The exercises and experiments a lesson page lists.
     QList<const SeedExercise*> exercisesOfLesson(qint64 lessonId) const;

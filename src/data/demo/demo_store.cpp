@@ -50,8 +50,16 @@ QString DemoStore::subjectsKey(qint64 userId) {
 }
 
 QList<Json> DemoStore::readList(const QString& key) const {
-    const auto stored = m_store->getJson(key);
-    return stored ? core::asMapList(*stored) : QList<Json>{};
+    std::optional<Json> stored = m_store->getJson(key);
+    QList<Json> records;
+    if (!stored || !stored->is_array())
+        return records;
+    // Moved out of the parsed value: the lists of attempts grow long.
+    records.reserve(qsizetype(stored->size()));
+    for (Json& item : *stored)
+        if (item.is_object())
+            records.append(std::move(item));
+    return records;
 }
 
 Json DemoStore::readMap(const QString& key) const {
