@@ -148,12 +148,15 @@ TEST_F(DemoQuizDeliveryTest, ServedPayloadOfEveryType) {
     for (qint64 id = q; id < q + 12; ++id) {
         const Json plain = served(id, false, true);
         QStringList keys = itemKeys(plain);
-        if (id != q + 8) // categories come first by design
+        if (id != q + 8) { // categories come first by design
             EXPECT_TRUE(std::is_sorted(keys.begin(), keys.end())) << id;
-        if (plain.contains("word_bank"))
+        }
+        if (plain.contains("word_bank")) {
             EXPECT_EQ(texts(plain.at("word_bank")), (QStringList{"p", "q", "r", "s", "t"}));
-        if (plain.contains("initial"))
+        }
+        if (plain.contains("initial")) {
             EXPECT_TRUE(plain.at("initial").is_null());
+        }
     }
 }
 
