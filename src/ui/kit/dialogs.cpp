@@ -179,8 +179,8 @@ ModalCard::ModalCard(ModalCardSpec spec, QWidget* parent)
     m_scroller->setWidgetResizable(true);
     m_scroller->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scroller->viewport()->setAutoFillBackground(false);
-    body->setAutoFillBackground(false);
     m_scroller->setWidget(body);
+    body->setAutoFillBackground(false); // setWidget turned it on; the card paints the surface
     setAccessibleName(m_spec.title);
 }
 

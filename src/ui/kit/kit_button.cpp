@@ -104,8 +104,10 @@ ButtonState layoutButton(const QSizeF& size, const ButtonLook& look, ButtonKind 
     r.text = content.label;
     r.style = look.text.withColor(s.foreground);
     r.maxLines = 1;
-    r.maxWidth = std::max(1.0, size.width() - 2 * pad - iconShare);
     r.direction = direction;
+    // As narrow as the label, up to the room there is (then elided).
+    const qreal room = std::max(1.0, size.width() - 2 * pad - iconShare);
+    r.maxWidth = std::min(room, std::ceil(layoutText(r).size.width()));
     s.label = layoutText(r);
     const qreal rowW = s.label.size.width() + iconShare;
     const qreal rowStart = (size.width() - rowW) / 2;

@@ -151,6 +151,7 @@ CenteredScrollable::CenteredScrollable(QWidget* child, QWidget* parent)
     layout->addWidget(child);
     layout->addStretch(1);
     setWidget(inner);
+    inner->setAutoFillBackground(false); // setWidget turned it on
 }
 
 ErrorStateView::ErrorStateView(std::exception_ptr error, std::function<void()> onRetry,
