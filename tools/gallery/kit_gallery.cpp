@@ -5,10 +5,12 @@
 #include "l10n/tr.h"
 #include "ui/kit/async_value_view.h"
 #include "ui/kit/dialogs.h"
+#include "ui/kit/form_parts.h"
 #include "ui/kit/progress_track.h"
 #include "ui/kit/section_header.h"
 #include "ui/kit/skeleton.h"
 #include "ui/kit/status_views.h"
+#include "ui/kit/two_line_title.h"
 #include "ui/text/text_layout.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/theme_host.h"
@@ -18,6 +20,7 @@
 #include "ui/widgets/theme_lookup.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QPainter>
 #include <QVBoxLayout>
 
@@ -116,6 +119,40 @@ QList<Cell> kitCells(Qt::LayoutDirection dir) {
             bar->setAnimate(false);
             bar->setValue(0.3);
             l.addWidget(bar);
+        })};
+    cells << Cell{QStringLiteral("AppTextField · FormErrorBanner · TwoLineTitle"),
+                  stacked(QSize(kCellWidth, 470), dir, [](QVBoxLayout& l) {
+                      l.addWidget(new TwoLineTitle(Tr::tr(u"common.offline")));
+                      TextFieldSpec email;
+                      email.label = Tr::tr(u"common.retry");
+                      email.prefixIcon = {QStringLiteral("mail")};
+                      email.ltr = true;
+                      email.hint = QStringLiteral("name@example.com");
+                      email.caption = Tr::tr(u"common.loading");
+                      l.addWidget(new AppTextField(email));
+                      TextFieldSpec pass;
+                      pass.label = Tr::tr(u"common.cancel");
+                      pass.prefixIcon = {QStringLiteral("lock")};
+                      pass.obscure = true;
+                      auto* field = new AppTextField(pass);
+                      field->edit()->setText(QStringLiteral("secret"));
+                      field->setFieldError(Tr::tr(u"errors.unknown"));
+                      l.addWidget(field);
+                      l.addWidget(new FormErrorBanner(Tr::tr(u"common.offline")));
+                  })};
+    cells << Cell{
+        QStringLiteral("StickyCta · BottomActionBar"),
+        grabWindow(QSize(kCellWidth, 470), dir, [](QWidget& w) {
+            auto* l = new QVBoxLayout(&w);
+            l->setContentsMargins(0, 0, 0, 0);
+            l->addStretch(1);
+            l->addWidget(new StickyCta(
+                Tr::tr(u"common.retry"), [] {}, MaterialIcon{QStringLiteral("play_arrow")}));
+            auto* row = new QWidget;
+            auto* rl = new QHBoxLayout(row);
+            rl->setContentsMargins(0, 0, 0, 0);
+            rl->addWidget(new PrimaryButton(Tr::tr(u"common.got_it"), [] {}));
+            l->addWidget(new BottomActionBar(row));
         })};
     const QSize tall(kCellWidth, 620);
     cells << Cell{QStringLiteral("showConfirmDialog · danger"),

@@ -1,6 +1,6 @@
 #include "ui/widgets/safe_area.h"
 
-#include <QLayout>
+#include <QCoreApplication>
 #include <QWidget>
 
 namespace orva::ui {
@@ -18,12 +18,15 @@ QMargins safeAreaInsets(const QWidget* widget) {
 void setSafeAreaInsets(QWidget* window, const QMargins& insets) {
     window->setProperty(kInsetsProperty, QVariant::fromValue(insets));
     const auto children = window->findChildren<QWidget*>();
-    for (QWidget* child : children)
-        child->updateGeometry();
     for (QWidget* child : children) {
-        if (child->layout())
-            child->layout()->invalidate();
+        QEvent changed(safeAreaChanged());
+        QCoreApplication::sendEvent(child, &changed);
     }
+}
+
+QEvent::Type safeAreaChanged() {
+    static const auto type = static_cast<QEvent::Type>(QEvent::registerEventType());
+    return type;
 }
 
 } // namespace orva::ui
