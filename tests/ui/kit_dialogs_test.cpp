@@ -41,10 +41,11 @@ TEST_F(KitDialogs, BarrierTapAnswersFalseAndTheConfirmButtonTrue) {
     window.show();
     for (bool confirm : {false, true}) {
         std::optional<bool> answer;
-        auto task = collect(showConfirmDialog(&window, {QStringLiteral("Leave?"),
-                                                        QStringLiteral("Progress is kept."),
-                                                        QStringLiteral("Leave")}),
-                            &answer);
+        auto task =
+            collect(showConfirmDialog(&window, {.title = QStringLiteral("Leave?"),
+                                                .message = QStringLiteral("Progress is kept."),
+                                                .confirmLabel = QStringLiteral("Leave")}),
+                    &answer);
         const auto routes = ModalRoute::routesOf(&window);
         ASSERT_EQ(routes.size(), 1);
         EXPECT_EQ(routes[0]->progress(), 1.0);
@@ -61,8 +62,9 @@ TEST_F(KitDialogs, BarrierTapAnswersFalseAndTheConfirmButtonTrue) {
 TEST_F(KitDialogs, DangerTurnsTheIconAndConfirmButtonRed) {
     QWidget window;
     window.resize(400, 700);
-    ConfirmDialogSpec spec{QStringLiteral("Delete?"), QStringLiteral("m"),
-                           QStringLiteral("Delete")};
+    ConfirmDialogSpec spec{.title = QStringLiteral("Delete?"),
+                           .message = QStringLiteral("m"),
+                           .confirmLabel = QStringLiteral("Delete")};
     spec.danger = true;
     ModalRoute* route = openConfirmDialog(&window, spec);
     ModalCard* card = cardOf(route);
@@ -83,7 +85,9 @@ TEST_F(KitDialogs, DangerTurnsTheIconAndConfirmButtonRed) {
 
 TEST_F(KitDialogs, StackedPutsConfirmAboveSideBySidePutsCancelAtTheStart) {
     const AppTheme& t = themeOf(nullptr);
-    ConfirmDialogSpec spec{QStringLiteral("t"), QStringLiteral("m"), QStringLiteral("OK")};
+    ConfirmDialogSpec spec{.title = QStringLiteral("t"),
+                           .message = QStringLiteral("m"),
+                           .confirmLabel = QStringLiteral("OK")};
     spec.stacked = true;
     const ModalCardState stacked = layoutModalCard(340, confirmCardSpec(spec), Qt::LeftToRight, t);
     EXPECT_LT(stacked.buttons[1].top(), stacked.buttons[0].top());

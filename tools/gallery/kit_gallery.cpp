@@ -157,15 +157,17 @@ QList<Cell> kitCells(Qt::LayoutDirection dir) {
     const QSize tall(kCellWidth, 620);
     cells << Cell{QStringLiteral("showConfirmDialog · danger"),
                   grabWindow(tall, dir, [](QWidget& w) {
-                      ConfirmDialogSpec s{Tr::tr(u"common.offline"), Tr::tr(u"errors.unknown"),
-                                          Tr::tr(u"common.retry")};
+                      ConfirmDialogSpec s{.title = Tr::tr(u"common.offline"),
+                                          .message = Tr::tr(u"errors.unknown"),
+                                          .confirmLabel = Tr::tr(u"common.retry")};
                       s.danger = true;
                       openConfirmDialog(&w, s);
                   })};
     cells << Cell{QStringLiteral("showConfirmDialog · stacked"),
                   grabWindow(tall, dir, [](QWidget& w) {
-                      ConfirmDialogSpec s{Tr::tr(u"common.retry"), Tr::tr(u"common.offline"),
-                                          Tr::tr(u"common.retry")};
+                      ConfirmDialogSpec s{.title = Tr::tr(u"common.retry"),
+                                          .message = Tr::tr(u"common.offline"),
+                                          .confirmLabel = Tr::tr(u"common.retry")};
                       s.stacked = true;
                       openConfirmDialog(&w, s);
                   })};

@@ -74,18 +74,18 @@ private:
 };
 
 struct ConfirmDialogSpec {
-    QString title, message, confirmLabel;
-    std::optional<QString> cancelLabel; // none: "common.cancel"
+    QString title{}, message{}, confirmLabel{};
+    std::optional<QString> cancelLabel{}; // none: "common.cancel"
     bool danger = false;
-    std::optional<MaterialIcon> icon; // none: help, or warning with danger
+    std::optional<MaterialIcon> icon{}; // none: help, or warning with danger
     bool stacked = false;
 };
 
 struct InfoDialogSpec {
-    MaterialIcon icon;
-    QString title, message;
-    std::optional<QColor> accent;       // none: the brand's primary
-    std::optional<QString> buttonLabel; // none: "common.got_it"
+    MaterialIcon icon{};
+    QString title{}, message{};
+    std::optional<QColor> accent{};       // none: the brand's primary
+    std::optional<QString> buttonLabel{}; // none: "common.got_it"
 };
 
 // The card of a confirm dialog as the dialog shows it.

@@ -106,7 +106,7 @@ void PullToRefresh::trigger() {
     setPull(0);
     if (m_before)
         m_before();
-    auto done = [this] {
+    std::function<void()> done = [this] {
         m_refreshing = false;
         m_spinner->setRunning(false);
         m_overlay->update();
@@ -116,7 +116,9 @@ void PullToRefresh::trigger() {
         done();
         return;
     }
-    m_lifetime.track(m_onRefresh(), done, [done](std::exception_ptr) { done(); });
+    m_lifetime.track(
+        m_onRefresh(), done,
+        std::function<void(std::exception_ptr)>([done](std::exception_ptr) { done(); }));
 }
 
 bool PullToRefresh::eventFilter(QObject* watched, QEvent* event) {
