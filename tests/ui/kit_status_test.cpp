@@ -198,6 +198,24 @@ TEST_F(KitStatus, EmptyStateButtonNeedsLabelAndActionAndBusyButtonCannotBePresse
     EXPECT_EQ(pressed, 1);
 }
 
+TEST(ButtonLayout, TheIconTrailsACentredLabelAndArrowsFollowTheReading) {
+    const AppTheme& t = themeOf(nullptr);
+    const ButtonLook look = buttonLookOf(ButtonKind::primary, t);
+    const ButtonContent content{QStringLiteral("Go"), MaterialIcon{QStringLiteral("arrow_forward")},
+                                false};
+    for (auto dir : {Qt::LeftToRight, Qt::RightToLeft}) {
+        const ButtonState s =
+            layoutButton({300, 52}, look, ButtonKind::primary, content, true, false, dir, t);
+        ASSERT_TRUE(s.iconRect);
+        const qreal labelLeft = s.labelOrigin.x(), labelRight = labelLeft + s.label.size.width();
+        const qreal rowLeft = std::min(labelLeft, s.iconRect->left());
+        const qreal rowRight = std::max(labelRight, s.iconRect->right());
+        EXPECT_NEAR(rowLeft + rowRight, 300, 1.0); // the row is centred
+        EXPECT_EQ(dir == Qt::RightToLeft, s.iconRect->right() < labelLeft);
+        EXPECT_EQ(s.mirrorIcon, dir == Qt::RightToLeft);
+    }
+}
+
 TEST(SegmentedTrackPlan, SegmentsUpToTwelveThenOneBarAtTheClampedAverage) {
     EXPECT_EQ(planSegments({}).fractions, (QList<double>{0, 0, 0}));
     QList<double> twelve(12, 0.5);

@@ -3,20 +3,26 @@
 #include "core/network/api_exception.h"
 #include "core/theme/app_motion.h"
 #include "l10n/tr.h"
+#include "providers/network_status_notifier.h"
+#include "state/provider_container.h"
 #include "ui/kit/async_value_view.h"
 #include "ui/kit/dialogs.h"
 #include "ui/kit/form_parts.h"
 #include "ui/kit/progress_track.h"
 #include "ui/kit/section_header.h"
+#include "ui/kit/session_widgets.h"
 #include "ui/kit/skeleton.h"
 #include "ui/kit/status_views.h"
 #include "ui/kit/two_line_title.h"
+#include "ui/text/icon_paint.h"
 #include "ui/text/text_layout.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/theme_host.h"
 #include "ui/widgets/modal_route.h"
 #include "ui/widgets/modal_sheet.h"
+#include "ui/widgets/pull_to_refresh.h"
 #include "ui/widgets/snack_bar_host.h"
+#include "ui/widgets/spinner.h"
 #include "ui/widgets/theme_lookup.h"
 
 #include <QApplication>
@@ -74,6 +80,30 @@ QImage stacked(QSize size, Qt::LayoutDirection dir, const std::function<void(QVB
         layout->addStretch(1);
     });
 }
+
+// The favourite button's two looks and a refreshing pull indicator, painted side by side.
+class SessionSamples : public QWidget {
+public:
+    SessionSamples() { setFixedHeight(110); }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const AppTheme& t = themeOf(this);
+        const bool rtl = layoutDirection() == Qt::RightToLeft;
+        auto at = [&](qreal fromStart) { return rtl ? width() - fromStart - 48 : fromStart; };
+        for (bool saved : {false, true}) {
+            const FavoriteLook look = favoriteLookOf(saved, t);
+            paintMaterialIcon(p, QRectF(at(saved ? 64 : 8), 8, 48, 48), look.icon, look.color, 24);
+        }
+        const PullIndicatorState s = layoutPullIndicator(QSizeF(size()), 0, 100, true, 0, t);
+        p.setPen(QPen(t.colors.line, 1));
+        p.setBrush(s.discColor);
+        p.drawEllipse(s.disc);
+        paintSpinner(p, s.spinner, s.spinnerColor, s.stroke, 0.35);
+    }
+};
 
 QList<Cell> kitCells(Qt::LayoutDirection dir) {
     using l10n::Tr;
@@ -154,6 +184,18 @@ QList<Cell> kitCells(Qt::LayoutDirection dir) {
             rl->addWidget(new PrimaryButton(Tr::tr(u"common.got_it"), [] {}));
             l->addWidget(new BottomActionBar(row));
         })};
+    {
+        state::ProviderContainer container;
+        container.notifierHandle(providers::networkStatusProvider)->report(false);
+        cells << Cell{QStringLiteral("OfflineBanner · FavoriteButton · pull indicator"),
+                      grabWindow(QSize(kCellWidth, 200), dir, [&container](QWidget& w) {
+                          auto* l = new QVBoxLayout(&w);
+                          l->setContentsMargins(0, 0, 0, 0);
+                          l->addWidget(new OfflineBanner(container));
+                          l->addWidget(new SessionSamples);
+                          l->addStretch(1);
+                      })};
+    }
     const QSize tall(kCellWidth, 620);
     cells << Cell{QStringLiteral("showConfirmDialog · danger"),
                   grabWindow(tall, dir, [](QWidget& w) {

@@ -19,6 +19,14 @@ constexpr qreal kButtonIconSize = 20, kButtonIconGap = 8, kButtonSpinner = 20;
 constexpr qreal kButtonSpinnerStroke = 2.2;
 constexpr qreal kButtonMinHeight = 40;
 
+bool iconMirrorsInRtl(const MaterialIcon& icon) {
+    static const QStringList directional = {
+        QStringLiteral("arrow_forward"),     QStringLiteral("arrow_back"),
+        QStringLiteral("arrow_forward_ios"), QStringLiteral("arrow_back_ios"),
+        QStringLiteral("chevron_right"),     QStringLiteral("chevron_left")};
+    return directional.contains(icon.ligature);
+}
+
 qreal buttonPadding(ButtonKind kind) {
     return kind == ButtonKind::text ? 12 : 24;
 }
@@ -120,6 +128,7 @@ ButtonState layoutButton(const QSizeF& size, const ButtonLook& look, ButtonKind 
         s.iconRect =
             QRectF(iconX, (size.height() - kButtonIconSize) / 2, kButtonIconSize, kButtonIconSize);
         s.icon = content.icon;
+        s.mirrorIcon = rtl && iconMirrorsInRtl(*content.icon);
     }
     return s;
 }
@@ -144,8 +153,16 @@ void paintButton(QPainter& painter, const ButtonState& s, qreal spinnerPhase) {
         paintSpinner(painter, *s.spinnerRect, s.spinnerColor, kButtonSpinnerStroke, spinnerPhase);
     } else {
         paintText(painter, s.label, s.labelOrigin);
-        if (s.iconRect && s.icon)
+        if (s.iconRect && s.icon) {
+            painter.save();
+            if (s.mirrorIcon) {
+                // Arrows point the way of reading.
+                painter.translate(s.iconRect->center().x() * 2, 0);
+                painter.scale(-1, 1);
+            }
             paintMaterialIcon(painter, *s.iconRect, *s.icon, s.foreground, kButtonIconSize);
+            painter.restore();
+        }
     }
     painter.restore();
 }

@@ -33,6 +33,7 @@ struct ButtonState {
     QPointF labelOrigin;
     std::optional<QRectF> iconRect;
     std::optional<MaterialIcon> icon;
+    bool mirrorIcon = false; // a directional icon in a right-to-left layout
     std::optional<QRectF> spinnerRect;
     QColor spinnerColor;
 };

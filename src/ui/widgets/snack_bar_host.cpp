@@ -3,6 +3,7 @@
 #include "ui/theme/app_motion.h"
 #include "ui/theme/app_theme.h"
 #include "ui/widgets/announcer.h"
+#include "ui/widgets/modal_route.h"
 #include "ui/widgets/safe_area.h"
 #include "ui/widgets/theme_lookup.h"
 
@@ -135,6 +136,9 @@ void SnackBarHost::showNext() {
     relayout();
     QWidget::show();
     raise();
+    // Open dialogs and sheets stay above the page's bar.
+    for (ModalRoute* route : ModalRoute::routesOf(parentWidget()))
+        route->raise();
     m_fade->stop();
     {
         const QSignalBlocker quiet(m_fade);
