@@ -4,7 +4,10 @@
 //
 //   gallery --out DIR [--fonts DIR]
 //
-// Files: theme-<brand>-<ar|fr>-<light|dark>.png and text-<font>-<ar|fr>-<light|dark>.png.
+// Files: theme-<brand>-<ar|fr>-<light|dark>.png, text-<font>-<ar|fr>-<light|dark>.png and
+// kit-<ar|fr>-<light|dark>.png (the live components and primitives).
+
+#include "kit_gallery.h"
 
 #include "core/storage/asset_bundle.h"
 #include "core/theme/app_palette.h"
@@ -19,11 +22,12 @@
 #include "ui/theme/app_theme.h"
 #include "ui/theme/app_tokens.h"
 #include "ui/theme/paint_decoration.h"
+#include "ui/theme/theme_host.h"
 #include "ui/theme/v2_style.h"
 
+#include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
-#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
@@ -397,7 +401,7 @@ bool save(const QImage& image, const QDir& out, const QString& name) {
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
+    QApplication app(argc, argv);
     QCommandLineParser args;
     args.addHelpOption();
     args.addOption({"out", "Folder for the PNG files.", "DIR"});
@@ -433,6 +437,11 @@ int main(int argc, char** argv) {
                 ++written;
             }
             core::AppPalette::setCurrentBrand(core::AppBrand::blue);
+            {
+                ThemeHost host({}, b);
+                ok &= save(kitSheet(host, dir), out, QStringLiteral("kit") + suffix);
+                ++written;
+            }
             for (models::AppFont font : models::allAppFonts()) {
                 const AppTheme t = AppTheme::build(b, models::FontSettings{font, std::nullopt});
                 ok &= save(textSheet(t, dir, font), out,

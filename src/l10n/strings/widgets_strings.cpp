@@ -1,4 +1,5 @@
-// Texts of the shared widgets: form validation messages and the font choices.
+// Texts of the shared widgets: form validation messages, modal routes, the offline banner
+// and the font choices.
 #include "l10n/strings/string_chunks.h"
 
 namespace orva::l10n::strings {
@@ -14,6 +15,9 @@ std::span<const StringEntry> widgetsStrings() {
         {"widgets.validation.password_letter", "يجب أن تحتوي على حرف واحد على الأقل", "Au moins une lettre", "At least one letter"},
         {"widgets.validation.password_digit", "يجب أن تحتوي على رقم واحد على الأقل", "Au moins un chiffre", "At least one digit"},
         {"widgets.validation.password_mismatch", "كلمتا المرور غير متطابقتين", "Les mots de passe ne correspondent pas", "Passwords do not match"},
+        {"widgets.modal.dismiss", "إغلاق", "Fermer", "Dismiss"},
+        {"widgets.offline.semantics_hidden", "عاد الاتصال بالإنترنت", "Connexion rétablie", "Back online"},
+        {"widgets.offline.semantics_shown", "أنت غير متصل بالإنترنت", "Tu es hors ligne", "You are offline"},
         {"widgets.font.cairo.label", "القاهرة", "Cairo", "Cairo"},
         {"widgets.font.cairo.description", "متوازن ومألوف — الأكثر شيوعًا في الواجهات العربية", "Équilibrée et familière — la plus répandue dans les interfaces arabes", "Balanced and familiar — the most common in Arabic interfaces"},
         {"widgets.font.readexPro.label", "ريدكس برو", "Readex Pro", "Readex Pro"},

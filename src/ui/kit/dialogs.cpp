@@ -1,0 +1,254 @@
+#include "ui/kit/dialogs.h"
+
+#include "core/theme/app_palette.h"
+#include "l10n/tr.h"
+#include "ui/kit/kit_button.h"
+#include "ui/text/icon_paint.h"
+#include "ui/theme/app_motion.h"
+#include "ui/theme/app_theme.h"
+#include "ui/theme/brand_palette.h"
+#include "ui/widgets/modal_route.h"
+#include "ui/widgets/modal_sheet.h"
+#include "ui/widgets/motion_effect.h"
+#include "ui/widgets/theme_lookup.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QScrollArea>
+
+#include <algorithm>
+#include <cmath>
+
+namespace orva::ui {
+
+namespace {
+constexpr qreal kCardMaxWidth = 380, kCardOuter = 20, kCardRadius = 20;
+constexpr qreal kCardPadSide = 20, kCardPadTop = 24, kCardPadBottom = 16;
+constexpr qreal kDisc = 68, kDiscIcon = 32, kButtonHeight = 50;
+const QColor kDangerRed(0xDC, 0x26, 0x26);
+
+ButtonLook modalButtonLook(bool filled, const QColor& accent, const AppTheme& t) {
+    ButtonLook l;
+    l.minimumSize = QSizeF(64, kButtonHeight);
+    l.radius = 12;
+    l.text = t.baseStyle().withSize(15).withWeight(700);
+    if (filled) {
+        l.background = accent;
+        l.foreground = QColor(Qt::white);
+    } else {
+        l.foreground = t.scheme.onSurfaceVariant;
+        l.border = BorderSide{t.colors.line, 1};
+    }
+    return l;
+}
+
+// The scrolling part of the card: disc, title and message painted, buttons placed.
+class ModalCardBody : public QWidget {
+public:
+    ModalCardBody(ModalCard* card)
+        : m_card(card) {}
+    ModalCardState state() const {
+        return layoutModalCard(width(), m_card->spec(), layoutDirection(), themeOf(this));
+    }
+    void place() {
+        const ModalCardState s = state();
+        setMinimumHeight(static_cast<int>(std::ceil(s.height)));
+        for (int i = 0; i < s.buttons.size() && i < m_card->buttons().size(); ++i)
+            m_card->buttons()[i]->setGeometry(s.buttons[i].toAlignedRect());
+    }
+
+protected:
+    void resizeEvent(QResizeEvent*) override { place(); }
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const ModalCardState s = state();
+        QColor wash = m_card->spec().accent;
+        wash.setAlphaF(0.12);
+        p.setPen(Qt::NoPen);
+        p.setBrush(wash);
+        p.drawEllipse(s.disc);
+        paintMaterialIcon(p, s.icon, m_card->spec().icon, m_card->spec().accent, kDiscIcon);
+        paintText(p, s.title, s.titleOrigin);
+        paintText(p, s.message, s.messageOrigin);
+    }
+
+private:
+    ModalCard* m_card;
+};
+
+QRect placeCard(const QSize& route, QWidget& content) {
+    return static_cast<ModalCard&>(content).place(route);
+}
+
+void scaleFade(QWidget& content, qreal t) {
+    MotionEffect* e = MotionEffect::on(&content);
+    e->setOpacity(t);
+    e->setScale(0.9 + 0.1 * AppMotion::entranceCurve().valueForProgress(t));
+}
+
+ModalRoute* openCard(QWidget* context, ModalCardSpec spec) {
+    auto* card = new ModalCard(std::move(spec));
+    ModalRouteOptions o;
+    o.barrier = themeOf(context).controls.dialog.barrier;
+    o.place = placeCard;
+    o.transition = scaleFade;
+    o.duration = AppMotion::transition;
+    ModalRoute* route = ModalRoute::open(context, card, std::move(o));
+    QObject::connect(card, &ModalCard::chosen, route,
+                     [route](const QVariant& v) { route->close(v); });
+    return route;
+}
+
+} // namespace
+
+QList<int> filledFirst(const QList<ModalAction>& actions) {
+    QList<int> order;
+    for (int i = 0; i < actions.size(); ++i)
+        if (actions[i].filled)
+            order << i;
+    for (int i = 0; i < actions.size(); ++i)
+        if (!actions[i].filled)
+            order << i;
+    return order;
+}
+
+ModalCardState layoutModalCard(qreal width, const ModalCardSpec& spec,
+                               Qt::LayoutDirection direction, const AppTheme& theme) {
+    ModalCardState s;
+    const qreal inner = std::max(1.0, width - 2 * kCardPadSide);
+    qreal y = kCardPadTop;
+    s.disc = QRectF((width - kDisc) / 2, y, kDisc, kDisc);
+    s.icon = QRectF(s.disc.center() - QPointF(kDiscIcon / 2, kDiscIcon / 2),
+                    QSizeF(kDiscIcon, kDiscIcon));
+    y += kDisc + 16;
+    TextRequest r;
+    r.maxWidth = inner;
+    r.direction = direction;
+    r.alignment = Qt::AlignHCenter;
+    r.text = spec.title;
+    r.style = theme.text.titleLarge.withWeight(700);
+    s.title = layoutText(r);
+    s.titleOrigin = QPointF(kCardPadSide, y);
+    y += s.title.size.height() + 8;
+    r.text = spec.message;
+    r.style = theme.text.bodyMedium;
+    r.style.lineHeight = 1.55;
+    s.message = layoutText(r);
+    s.messageOrigin = QPointF(kCardPadSide, y);
+    y += s.message.size.height() + 20;
+    const int n = static_cast<int>(spec.actions.size());
+    s.buttons.resize(n);
+    const bool rtl = direction == Qt::RightToLeft;
+    if (spec.stacked) {
+        const QList<int> order = filledFirst(spec.actions);
+        for (int k = 0; k < n; ++k) {
+            s.buttons[order[k]] = QRectF(kCardPadSide, y, inner, kButtonHeight);
+            y += kButtonHeight + (k + 1 < n ? 8 : 0);
+        }
+    } else if (n > 0) {
+        const qreal each = (inner - 12 * (n - 1)) / n;
+        for (int i = 0; i < n; ++i) {
+            const qreal fromStart = i * (each + 12);
+            const qreal x =
+                rtl ? kCardPadSide + inner - fromStart - each : kCardPadSide + fromStart;
+            s.buttons[i] = QRectF(x, y, each, kButtonHeight);
+        }
+        y += kButtonHeight;
+    }
+    s.height = y + kCardPadBottom;
+    return s;
+}
+
+ModalCard::ModalCard(ModalCardSpec spec, QWidget* parent)
+    : QWidget(parent)
+    , m_spec(std::move(spec))
+    , m_scroller(new QScrollArea(this)) {
+    setObjectName(QStringLiteral("orva.modalCard"));
+    auto* body = new ModalCardBody(this);
+    const AppTheme& t = themeOf(parent);
+    for (const ModalAction& a : m_spec.actions) {
+        auto* b = new KitButton(a.filled ? ButtonKind::filled : ButtonKind::outlined, body);
+        b->setLook(modalButtonLook(a.filled, m_spec.accent, t));
+        b->setContent({a.label, std::nullopt, false});
+        const QVariant result = a.result;
+        connect(b, &QAbstractButton::clicked, this, [this, result] { Q_EMIT chosen(result); });
+        m_buttons << b;
+    }
+    m_scroller->setFrameShape(QFrame::NoFrame);
+    m_scroller->setWidgetResizable(true);
+    m_scroller->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroller->viewport()->setAutoFillBackground(false);
+    m_scroller->setWidget(body);
+    body->setAutoFillBackground(false); // setWidget turned it on; the card paints the surface
+    setAccessibleName(m_spec.title);
+}
+
+QRect ModalCard::place(const QSize& route) const {
+    const qreal width = std::min(kCardMaxWidth, route.width() - 2 * kCardOuter);
+    const ModalCardState s = layoutModalCard(width, m_spec, layoutDirection(), themeOf(this));
+    const qreal height = std::min(s.height, route.height() - 2 * kCardOuter);
+    return QRect(static_cast<int>((route.width() - width) / 2),
+                 static_cast<int>((route.height() - height) / 2), static_cast<int>(width),
+                 static_cast<int>(std::ceil(height)));
+}
+
+void ModalCard::resizeEvent(QResizeEvent*) {
+    m_scroller->setGeometry(rect());
+}
+
+void ModalCard::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(themeOf(this).controls.card.color);
+    p.drawRoundedRect(QRectF(rect()), kCardRadius, kCardRadius);
+}
+
+ModalCardSpec confirmCardSpec(const ConfirmDialogSpec& spec) {
+    ModalCardSpec card;
+    card.accent = spec.danger ? kDangerRed : AppPalette::current().primary;
+    if (spec.icon)
+        card.icon = *spec.icon;
+    else
+        card.icon = {spec.danger ? QStringLiteral("warning") : QStringLiteral("help"),
+                     IconStyle::rounded};
+    card.title = spec.title;
+    card.message = spec.message;
+    card.stacked = spec.stacked;
+    card.actions = {
+        {spec.cancelLabel.value_or(l10n::Tr::tr(u"common.cancel")), false, false},
+        {spec.confirmLabel, true, true},
+    };
+    return card;
+}
+
+ModalRoute* openConfirmDialog(QWidget* context, const ConfirmDialogSpec& spec) {
+    return openCard(context, confirmCardSpec(spec));
+}
+
+ModalRoute* openInfoDialog(QWidget* context, const InfoDialogSpec& spec) {
+    ModalCardSpec card;
+    card.icon = spec.icon;
+    card.accent = spec.accent.value_or(AppPalette::current().primary);
+    card.title = spec.title;
+    card.message = spec.message;
+    card.actions = {{spec.buttonLabel.value_or(l10n::Tr::tr(u"common.got_it")), true, {}}};
+    return openCard(context, std::move(card));
+}
+
+QCoro::Task<bool> showConfirmDialog(QWidget* context, ConfirmDialogSpec spec) {
+    const QVariant v = co_await openConfirmDialog(context, spec)->result();
+    co_return v.isValid() && v.toBool();
+}
+
+QCoro::Task<void> showInfoDialog(QWidget* context, InfoDialogSpec spec) {
+    co_await openInfoDialog(context, spec)->result();
+}
+
+QCoro::Task<QVariant> showAppSheet(QWidget* context, std::function<QWidget*()> builder,
+                                   bool scrollControlled) {
+    co_return co_await openSheet(context, builder(), scrollControlled)->result();
+}
+
+} // namespace orva::ui

@@ -1,0 +1,105 @@
+#pragma once
+// The only ways the application asks a question, shows a notice or opens a bottom sheet:
+// showConfirmDialog, showInfoDialog and showAppSheet. The dialogs share one card: a tinted
+// disc with the icon, the title, the message (scrolling when long) and the buttons.
+
+#include "ui/text/text_layout.h"
+#include "ui/theme/app_icons.h"
+
+#include <QColor>
+#include <QCoro/QCoroTask>
+#include <QVariant>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+class QScrollArea;
+
+namespace orva::ui {
+
+struct AppTheme;
+class KitButton;
+class ModalRoute;
+
+struct ModalAction {
+    QString label;
+    bool filled = false;
+    QVariant result; // what the route closes with
+};
+
+struct ModalCardSpec {
+    MaterialIcon icon;
+    QColor accent;
+    QString title, message;
+    QList<ModalAction> actions;
+    bool stacked = false;
+};
+
+struct ModalCardState {
+    QRectF disc, icon;
+    TextBox title, message;
+    QPointF titleOrigin, messageOrigin;
+    QList<QRectF> buttons; // one per action, in the order of the actions
+    qreal height = 0;      // of the whole content, insets included
+};
+
+// Filled actions first (in their order), then the others: the order of stacked buttons.
+QList<int> filledFirst(const QList<ModalAction>& actions);
+ModalCardState layoutModalCard(qreal width, const ModalCardSpec& spec,
+                               Qt::LayoutDirection direction, const AppTheme& theme);
+
+class ModalCard : public QWidget {
+    Q_OBJECT
+public:
+    explicit ModalCard(ModalCardSpec spec, QWidget* parent = nullptr);
+    const ModalCardSpec& spec() const { return m_spec; }
+    // The buttons in the order of the actions.
+    const QList<KitButton*>& buttons() const { return m_buttons; }
+    QScrollArea* scroller() const { return m_scroller; }
+    // Its rectangle in a route of this size: centred, at most 380 wide, 20 from the edges.
+    QRect place(const QSize& route) const;
+
+Q_SIGNALS:
+    void chosen(const QVariant& result);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    ModalCardSpec m_spec;
+    QScrollArea* m_scroller;
+    QList<KitButton*> m_buttons;
+};
+
+struct ConfirmDialogSpec {
+    QString title{}, message{}, confirmLabel{};
+    std::optional<QString> cancelLabel{}; // none: "common.cancel"
+    bool danger = false;
+    std::optional<MaterialIcon> icon{}; // none: help, or warning with danger
+    bool stacked = false;
+};
+
+struct InfoDialogSpec {
+    MaterialIcon icon{};
+    QString title{}, message{};
+    std::optional<QColor> accent{};       // none: the brand's primary
+    std::optional<QString> buttonLabel{}; // none: "common.got_it"
+};
+
+// The card of a confirm dialog as the dialog shows it.
+ModalCardSpec confirmCardSpec(const ConfirmDialogSpec& spec);
+
+// Open the dialog and return its route (close results: true/false, or none).
+ModalRoute* openConfirmDialog(QWidget* context, const ConfirmDialogSpec& spec);
+ModalRoute* openInfoDialog(QWidget* context, const InfoDialogSpec& spec);
+
+// True only when the confirm button closed it.
+QCoro::Task<bool> showConfirmDialog(QWidget* context, ConfirmDialogSpec spec);
+QCoro::Task<void> showInfoDialog(QWidget* context, InfoDialogSpec spec);
+// The value the sheet was closed with (ModalRoute::close on routeOf(content)), or none.
+QCoro::Task<QVariant> showAppSheet(QWidget* context, std::function<QWidget*()> builder,
+                                   bool scrollControlled = true);
+
+} // namespace orva::ui

@@ -1,0 +1,332 @@
+#include "ui/kit/form_parts.h"
+
+#include "ui/kit/kit_text.h"
+#include "ui/text/icon_paint.h"
+#include "ui/theme/app_theme.h"
+#include "ui/theme/app_tokens.h"
+#include "ui/widgets/announcer.h"
+#include "ui/widgets/safe_area.h"
+#include "ui/widgets/theme_lookup.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPainterPath>
+
+#include <cmath>
+
+namespace orva::ui {
+
+namespace {
+const QColor kFormRed(0xDC, 0x26, 0x26);
+constexpr qreal kFieldPad = 16, kFieldIcon = 20, kFieldIconGap = 12, kLabelGap = 8;
+constexpr qreal kErrorGap = 6, kCaptionGap = 4, kBannerPad = 12, kBannerIcon = 20;
+
+QRectF formMirrored(const QRectF& r, qreal width, Qt::LayoutDirection dir) {
+    return dir == Qt::RightToLeft ? QRectF(width - r.right(), r.top(), r.width(), r.height()) : r;
+}
+} // namespace
+
+TextFieldState layoutTextField(qreal width, qreal labelHeight, qreal editHeight, qreal suffixWidth,
+                               qreal errorHeight, qreal captionHeight, bool focused, bool hasError,
+                               Qt::LayoutDirection direction, const AppTheme& theme) {
+    const InputLook& look = theme.controls.input;
+    TextFieldState s;
+    s.fill = look.fill;
+    s.iconColor = look.iconColor;
+    s.radius = look.radius;
+    s.border = hasError ? (focused ? look.focusedErrorBorder : look.errorBorder)
+                        : (focused ? look.focusedBorder : look.enabledBorder);
+    s.label = QRectF(0, 0, width, labelHeight);
+    qreal y = labelHeight + kLabelGap;
+    const qreal fieldH = editHeight + 2 * kFieldPad;
+    s.field = QRectF(0, y, width, fieldH);
+    // Laid out from the start edge, then mirrored for right to left.
+    const qreal iconX = kFieldPad;
+    const qreal editX = iconX + kFieldIcon + kFieldIconGap;
+    const qreal suffixX = width - kFieldPad - suffixWidth;
+    const qreal editEnd = suffixWidth > 0 ? suffixX - kFieldIconGap : width - kFieldPad;
+    s.prefixIcon = formMirrored(
+        QRectF(iconX, y + (fieldH - kFieldIcon) / 2, kFieldIcon, kFieldIcon), width, direction);
+    s.edit = formMirrored(QRectF(editX, y + kFieldPad, std::max(0.0, editEnd - editX), editHeight),
+                          width, direction);
+    s.suffix = formMirrored(QRectF(suffixX, y, suffixWidth, fieldH), width, direction);
+    y += fieldH;
+    if (errorHeight > 0) {
+        y += kErrorGap;
+        s.error = QRectF(kFieldPad, y, std::max(0.0, width - 2 * kFieldPad), errorHeight);
+        y += errorHeight;
+    }
+    if (captionHeight > 0) {
+        y += kCaptionGap;
+        s.caption = QRectF(0, y, width, captionHeight);
+        y += captionHeight;
+    }
+    s.height = y;
+    return s;
+}
+
+AppTextField::AppTextField(TextFieldSpec spec, QWidget* suffix, QWidget* parent)
+    : QWidget(parent)
+    , m_spec(std::move(spec))
+    , m_label(new KitText(this))
+    , m_edit(new QLineEdit(this))
+    , m_suffix(suffix)
+    , m_error(new KitText(this)) {
+    const AppTheme& t = themeOf(parent);
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+    m_label->setText(m_spec.label);
+    m_label->setStyle(t.text.labelSmall.withWeight(700));
+    m_label->setRole(TextRole::hidden); // the field carries the label
+    m_edit->setFrame(false);
+    m_edit->setFont(t.text.bodyLarge.toFont());
+    QPalette pal = m_edit->palette();
+    pal.setColor(QPalette::Base, Qt::transparent);
+    pal.setColor(QPalette::Text, t.colors.text);
+    pal.setColor(QPalette::PlaceholderText, t.tokens->textMuted);
+    m_edit->setPalette(pal);
+    m_edit->setPlaceholderText(m_spec.hint);
+    m_edit->setAccessibleName(m_spec.label);
+    m_edit->setEchoMode(m_spec.obscure ? QLineEdit::Password : QLineEdit::Normal);
+    m_edit->setEnabled(m_spec.enabled);
+    if (m_spec.maxLength > 0)
+        m_edit->setMaxLength(m_spec.maxLength);
+    if (m_spec.ltr) {
+        m_edit->setLayoutDirection(Qt::LeftToRight);
+        m_edit->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    }
+    m_edit->setProperty("autofillHints", m_spec.autofillHints);
+    m_edit->installEventFilter(this);
+    connect(m_edit, &QLineEdit::textEdited, this, [this](const QString& text) {
+        if (m_spec.onChanged)
+            m_spec.onChanged(text);
+    });
+    connect(m_edit, &QLineEdit::returnPressed, this, [this] {
+        if (m_spec.onSubmitted)
+            m_spec.onSubmitted(m_edit->text());
+    });
+    if (m_suffix)
+        m_suffix->setParent(this);
+    m_error->setStyle(t.text.bodySmall.withColor(kFormRed));
+    m_error->setMaxLines(3);
+    m_error->hide();
+    if (!m_spec.caption.isEmpty()) {
+        m_caption =
+            new KitText(m_spec.caption, t.text.labelSmall.withColor(t.tokens->textTertiary), this);
+    }
+    if (m_spec.autofocus)
+        m_edit->setFocus(Qt::OtherFocusReason);
+}
+
+void AppTextField::setFieldError(const QString& error) {
+    m_fieldError = error;
+    relayout();
+}
+
+bool AppTextField::validate() {
+    m_validatorError.clear();
+    if (m_spec.validator) {
+        if (auto e = m_spec.validator(m_edit->text()))
+            m_validatorError = *e;
+    }
+    relayout();
+    return m_validatorError.isEmpty();
+}
+
+TextFieldState AppTextField::stateAt(qreal width) const {
+    const QString shownError = m_fieldError.isEmpty() ? m_validatorError : m_fieldError;
+    const qreal labelH = m_label->heightForWidth(static_cast<int>(width));
+    const qreal editH = std::max<qreal>(QFontMetricsF(m_edit->font()).height(), kFieldIcon);
+    const qreal suffixW = m_suffix ? m_suffix->sizeHint().width() : 0;
+    qreal errorH = 0;
+    if (!shownError.isEmpty()) {
+        KitText probe;
+        probe.setStyle(m_error->style());
+        probe.setMaxLines(3);
+        probe.setText(shownError);
+        errorH = probe.heightForWidth(static_cast<int>(std::max(1.0, width - 2 * kFieldPad)));
+    }
+    const qreal captionH = m_caption ? m_caption->heightForWidth(static_cast<int>(width)) : 0;
+    return layoutTextField(width, labelH, editH, suffixW, errorH, captionH, m_edit->hasFocus(),
+                           !shownError.isEmpty(), layoutDirection(), themeOf(this));
+}
+
+TextFieldState AppTextField::state() const {
+    return stateAt(width());
+}
+
+int AppTextField::heightForWidth(int width) const {
+    return static_cast<int>(std::ceil(stateAt(width).height));
+}
+
+QSize AppTextField::sizeHint() const {
+    return {280, heightForWidth(280)};
+}
+
+void AppTextField::relayout() {
+    const QString shownError = m_fieldError.isEmpty() ? m_validatorError : m_fieldError;
+    m_error->setText(shownError);
+    m_error->setVisible(!shownError.isEmpty());
+    const TextFieldState s = state();
+    m_label->setGeometry(s.label.toAlignedRect());
+    m_edit->setGeometry(s.edit.toAlignedRect());
+    if (m_suffix)
+        m_suffix->setGeometry(s.suffix.toAlignedRect());
+    if (s.error)
+        m_error->setGeometry(s.error->toAlignedRect());
+    if (m_caption && s.caption)
+        m_caption->setGeometry(s.caption->toAlignedRect());
+    updateGeometry();
+    update();
+}
+
+void AppTextField::resizeEvent(QResizeEvent*) {
+    relayout();
+}
+
+bool AppTextField::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_edit &&
+        (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut))
+        update(); // the border follows the focus
+    return QWidget::eventFilter(watched, event);
+}
+
+void AppTextField::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const TextFieldState s = state();
+    const qreal inset = s.border.width / 2;
+    const QRectF box = s.field.adjusted(inset, inset, -inset, -inset);
+    p.setPen(QPen(s.border.color, s.border.width));
+    p.setBrush(s.fill);
+    p.drawRoundedRect(box, s.radius, s.radius);
+    if (!m_spec.prefixIcon.ligature.isEmpty())
+        paintMaterialIcon(p, s.prefixIcon, m_spec.prefixIcon, s.iconColor, kFieldIcon);
+}
+
+FormErrorBanner::FormErrorBanner(const QString& message, QWidget* parent)
+    : QWidget(parent)
+    , m_message(message) {
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+    setAccessibleName(message);
+}
+
+void FormErrorBanner::setMessage(const QString& message) {
+    if (message == m_message)
+        return;
+    m_message = message;
+    setAccessibleName(message);
+    updateGeometry();
+    update();
+    if (isVisible())
+        announce(this, message, layoutDirection());
+}
+
+void FormErrorBanner::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    announce(this, m_message, layoutDirection());
+}
+
+TextBox FormErrorBanner::textAt(qreal width) const {
+    TextRequest r;
+    r.text = m_message;
+    r.style = themeOf(this).text.bodySmall.withColor(kFormRed);
+    r.maxWidth = std::max(1.0, width - 2 * kBannerPad - kBannerIcon - 8);
+    r.direction = layoutDirection();
+    return layoutText(r);
+}
+
+int FormErrorBanner::heightForWidth(int width) const {
+    return static_cast<int>(
+        std::ceil(std::max(kBannerIcon, textAt(width).size.height()) + 2 * kBannerPad));
+}
+
+QSize FormErrorBanner::sizeHint() const {
+    return {320, heightForWidth(320)};
+}
+
+void FormErrorBanner::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    QColor fill = kFormRed, line = kFormRed;
+    fill.setAlphaF(0.10);
+    line.setAlphaF(0.28);
+    p.setPen(QPen(line, 1));
+    p.setBrush(fill);
+    p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
+    const qreal w = width();
+    const QRectF icon = formMirrored(QRectF(kBannerPad, kBannerPad, kBannerIcon, kBannerIcon), w,
+                                     layoutDirection());
+    paintMaterialIcon(p, icon, {QStringLiteral("error")}, kFormRed, kBannerIcon);
+    const TextBox text = textAt(w);
+    const QRectF textRect = formMirrored(
+        QRectF(kBannerPad + kBannerIcon + 8, kBannerPad, text.size.width(), text.size.height()), w,
+        layoutDirection());
+    paintText(p, text, textRect.topLeft());
+}
+
+StickyCta::StickyCta(const QString& label, std::function<void()> onPressed,
+                     std::optional<MaterialIcon> icon, QWidget* parent)
+    : QWidget(parent)
+    , m_button(new PrimaryButton(label, std::move(onPressed), std::move(icon))) {
+    m_button->setFixedHeight(56);
+    auto* layout = new QHBoxLayout(this);
+    layout->addWidget(m_button);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    applyInsets();
+}
+
+void StickyCta::applyInsets() {
+    const QMargins safe = safeAreaInsets(this);
+    layout()->setContentsMargins(16 + safe.left(), 8, 16 + safe.right(), 12 + safe.bottom());
+}
+
+bool StickyCta::event(QEvent* event) {
+    if (event->type() == safeAreaChanged() || event->type() == QEvent::ParentChange)
+        applyInsets();
+    return QWidget::event(event);
+}
+
+BottomActionBar::BottomActionBar(QWidget* child, QWidget* parent)
+    : QWidget(parent) {
+    auto* layout = new QHBoxLayout(this);
+    layout->addWidget(child, 1);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    applyInsets();
+}
+
+void BottomActionBar::applyInsets() {
+    const QMargins safe = safeAreaInsets(this);
+    layout()->setContentsMargins(16 + safe.left(), 12, 16 + safe.right(), 12 + safe.bottom());
+}
+
+bool BottomActionBar::event(QEvent* event) {
+    if (event->type() == safeAreaChanged() || event->type() == QEvent::ParentChange)
+        applyInsets();
+    return QWidget::event(event);
+}
+
+void BottomActionBar::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const AppTheme& t = themeOf(this);
+    const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, 0);
+    const qreal r = 24;
+    QPainterPath path;
+    path.moveTo(box.left(), box.bottom() + 1);
+    path.lineTo(box.left(), box.top() + r);
+    path.arcTo(QRectF(box.left(), box.top(), 2 * r, 2 * r), 180, -90);
+    path.lineTo(box.right() - r, box.top());
+    path.arcTo(QRectF(box.right() - 2 * r, box.top(), 2 * r, 2 * r), 90, -90);
+    path.lineTo(box.right(), box.bottom() + 1);
+    p.setPen(QPen(t.controls.divider.color, 1));
+    p.setBrush(t.scheme.surface);
+    p.drawPath(path);
+}
+
+} // namespace orva::ui

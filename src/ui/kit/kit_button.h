@@ -1,0 +1,85 @@
+#pragma once
+// The painted button of the kit, in the looks of the theme (primary, filled, outlined, text):
+// a label on one line, an optional icon after it, and a busy state that shows only a spinner
+// and cannot be pressed.
+
+#include "ui/text/text_layout.h"
+#include "ui/theme/app_icons.h"
+#include "ui/theme/theme_controls.h"
+
+#include <QAbstractButton>
+
+#include <optional>
+
+namespace orva::ui {
+
+struct AppTheme;
+class SpinnerClock;
+
+enum class ButtonKind { primary, filled, outlined, text };
+
+struct ButtonContent {
+    QString label;
+    std::optional<MaterialIcon> icon;
+    bool busy = false;
+};
+
+struct ButtonState {
+    QRectF bounds;
+    QColor background, foreground, overlay;
+    std::optional<BorderSide> border;
+    qreal radius = 12;
+    TextBox label;
+    QPointF labelOrigin;
+    std::optional<QRectF> iconRect;
+    std::optional<MaterialIcon> icon;
+    bool mirrorIcon = false; // a directional icon in a right-to-left layout
+    std::optional<QRectF> spinnerRect;
+    QColor spinnerColor;
+};
+
+// The theme's look of a kind.
+ButtonLook buttonLookOf(ButtonKind kind, const AppTheme& theme);
+// The preferred size of a button with this content.
+QSizeF buttonSizeFor(const ButtonLook& look, ButtonKind kind, const ButtonContent& content);
+ButtonState layoutButton(const QSizeF& size, const ButtonLook& look, ButtonKind kind,
+                         const ButtonContent& content, bool enabled, bool pressed,
+                         Qt::LayoutDirection direction, const AppTheme& theme);
+void paintButton(QPainter& painter, const ButtonState& state, qreal spinnerPhase);
+
+class KitButton : public QAbstractButton {
+    Q_OBJECT
+public:
+    explicit KitButton(ButtonKind kind, QWidget* parent = nullptr);
+
+    ButtonKind kind() const { return m_kind; }
+    // A look of its own instead of the theme's (dialog buttons).
+    void setLook(std::optional<ButtonLook> look);
+    void setContent(ButtonContent content);
+    const ButtonContent& content() const { return m_content; }
+    void setLabel(const QString& label);
+    void setBusy(bool busy);
+    bool isBusy() const { return m_content.busy; }
+    // Pressable when it has an action and is not busy.
+    void setHasAction(bool hasAction);
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+    ButtonState state() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    ButtonLook look() const;
+    void refresh();
+
+    ButtonKind m_kind;
+    std::optional<ButtonLook> m_look;
+    ButtonContent m_content;
+    bool m_hasAction = true;
+    SpinnerClock* m_spinner;
+};
+
+} // namespace orva::ui

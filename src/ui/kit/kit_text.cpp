@@ -1,0 +1,135 @@
+#include "ui/kit/kit_text.h"
+
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QEvent>
+#include <QPainter>
+
+#include <cmath>
+
+namespace orva::ui {
+
+namespace {
+
+class KitTextAccessible : public QAccessibleWidget {
+public:
+    explicit KitTextAccessible(KitText* w)
+        : QAccessibleWidget(w, w->role() == TextRole::header ? QAccessible::Heading
+                                                             : QAccessible::StaticText) {}
+    QString text(QAccessible::Text t) const override {
+        const auto* w = static_cast<const KitText*>(object());
+        if (t == QAccessible::Name)
+            return w->accessibleName().isEmpty() ? w->text() : w->accessibleName();
+        return QAccessibleWidget::text(t);
+    }
+    QAccessible::State state() const override {
+        QAccessible::State s = QAccessibleWidget::state();
+        if (static_cast<const KitText*>(object())->role() == TextRole::hidden)
+            s.invisible = true;
+        return s;
+    }
+};
+
+QAccessibleInterface* kitTextFactory(const QString&, QObject* object) {
+    if (auto* w = qobject_cast<KitText*>(object))
+        return new KitTextAccessible(w);
+    return nullptr;
+}
+
+} // namespace
+
+KitText::KitText(QWidget* parent)
+    : QWidget(parent) {
+    static const bool installed = [] {
+        QAccessible::installFactory(kitTextFactory);
+        return true;
+    }();
+    Q_UNUSED(installed);
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+}
+
+KitText::KitText(const QString& text, const TextStyle& style, QWidget* parent)
+    : KitText(parent) {
+    m_text = text;
+    m_style = style;
+}
+
+void KitText::setText(const QString& text) {
+    if (text == m_text)
+        return;
+    m_text = text;
+    updateGeometry();
+    update();
+}
+
+void KitText::setStyle(const TextStyle& style) {
+    m_style = style;
+    updateGeometry();
+    update();
+}
+
+void KitText::setAlignment(Qt::Alignment alignment) {
+    m_alignment = alignment;
+    update();
+}
+
+void KitText::setMaxLines(int lines) {
+    m_maxLines = lines;
+    updateGeometry();
+    update();
+}
+
+void KitText::setTextDirection(std::optional<Qt::LayoutDirection> direction) {
+    m_direction = direction;
+    update();
+}
+
+void KitText::setRole(TextRole role) {
+    m_role = role;
+}
+
+TextBox KitText::layoutAt(qreal width) const {
+    TextRequest r;
+    r.text = m_text;
+    r.style = m_style;
+    r.maxWidth = std::max(1.0, width);
+    r.direction = m_direction.value_or(layoutDirection());
+    r.alignment = m_alignment;
+    r.maxLines = m_maxLines;
+    return layoutText(r);
+}
+
+int KitText::heightForWidth(int width) const {
+    return static_cast<int>(std::ceil(layoutAt(width).size.height()));
+}
+
+QSize KitText::sizeHint() const {
+    TextRequest r;
+    r.text = m_text;
+    r.style = m_style;
+    r.maxLines = m_maxLines;
+    const QSizeF natural = layoutText(r).size;
+    return {static_cast<int>(std::ceil(natural.width())),
+            static_cast<int>(std::ceil(natural.height()))};
+}
+
+QSize KitText::minimumSizeHint() const {
+    return {0, heightForWidth(std::max(1, width()))};
+}
+
+void KitText::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    const TextBox box = layoutAt(width());
+    // The box spans the whole width, so its alignment places the lines.
+    paintText(p, box, QPointF(0, 0));
+}
+
+void KitText::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LayoutDirectionChange)
+        update();
+    QWidget::changeEvent(event);
+}
+
+} // namespace orva::ui

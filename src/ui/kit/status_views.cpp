@@ -1,0 +1,243 @@
+#include "ui/kit/status_views.h"
+
+#include "core/network/api_exception.h"
+#include "l10n/error_text.h"
+#include "l10n/tr.h"
+#include "ui/kit/kit_button.h"
+#include "ui/text/icon_paint.h"
+#include "ui/theme/app_theme.h"
+#include "ui/theme/v2_style.h"
+#include "ui/widgets/announcer.h"
+#include "ui/widgets/page_back.h"
+#include "ui/widgets/theme_lookup.h"
+
+#include <QPainter>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace orva::ui {
+
+namespace {
+
+const QColor kErrorRed(0xDC, 0x26, 0x26);
+
+// The painted part of a status view.
+class StatusColumn : public QWidget {
+public:
+    explicit StatusColumn(std::function<StatusColumnSpec()> spec, QWidget* parent)
+        : QWidget(parent)
+        , m_spec(std::move(spec)) {
+        QSizePolicy p(QSizePolicy::Preferred, QSizePolicy::Preferred);
+        p.setHeightForWidth(true);
+        setSizePolicy(p);
+    }
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int w) const override {
+        return static_cast<int>(
+            std::ceil(layoutStatusColumn(w, m_spec(), layoutDirection()).height));
+    }
+    QSize sizeHint() const override { return {320, heightForWidth(320)}; }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        const StatusColumnSpec spec = m_spec();
+        paintStatusColumn(p, spec, layoutStatusColumn(width(), spec, layoutDirection()));
+    }
+
+private:
+    std::function<StatusColumnSpec()> m_spec;
+};
+
+QWidget* statusColumnWithButton(QWidget* column, KitButton* button, QWidget* parent) {
+    auto* box = new QWidget(parent);
+    auto* layout = new QVBoxLayout(box);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(column);
+    if (button) {
+        layout->addSpacing(20);
+        layout->addWidget(button, 0, Qt::AlignHCenter);
+    }
+    return box;
+}
+
+} // namespace
+
+StatusColumnState layoutStatusColumn(qreal width, const StatusColumnSpec& spec,
+                                     Qt::LayoutDirection direction) {
+    StatusColumnState s;
+    qreal y = 0;
+    const qreal top = spec.discSize.value_or(spec.iconSize);
+    if (spec.discSize)
+        s.disc = QRectF((width - *spec.discSize) / 2, 0, *spec.discSize, *spec.discSize);
+    s.icon = QRectF((width - spec.iconSize) / 2, (top - spec.iconSize) / 2, spec.iconSize,
+                    spec.iconSize);
+    y = top + spec.gapAfterIcon;
+    TextRequest r;
+    r.maxWidth = std::max(1.0, width);
+    r.direction = direction;
+    r.alignment = Qt::AlignHCenter;
+    if (!spec.title.isEmpty()) {
+        r.text = spec.title;
+        r.style = spec.titleStyle;
+        s.title = layoutText(r);
+        s.titleOrigin = QPointF(0, y);
+        y += s.title.size.height();
+    }
+    if (!spec.message.isEmpty()) {
+        if (!spec.title.isEmpty())
+            y += spec.gapBeforeMessage;
+        r.text = spec.message;
+        r.style = spec.messageStyle;
+        s.message = layoutText(r);
+        s.messageOrigin = QPointF(0, y);
+        y += s.message.size.height();
+    }
+    s.height = y;
+    return s;
+}
+
+void paintStatusColumn(QPainter& painter, const StatusColumnSpec& spec,
+                       const StatusColumnState& s) {
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    if (s.disc) {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(spec.discColor);
+        painter.drawEllipse(*s.disc);
+    }
+    paintMaterialIcon(painter, s.icon, spec.icon, spec.iconColor, spec.iconSize);
+    if (s.title.layout)
+        paintText(painter, s.title, s.titleOrigin);
+    if (s.message.layout)
+        paintText(painter, s.message, s.messageOrigin);
+    painter.restore();
+}
+
+ErrorStateModel errorStateOf(const std::exception_ptr& error, bool canGoBack, bool hasRetry) {
+    std::optional<core::ApiErrorCode> code;
+    try {
+        if (error)
+            std::rethrow_exception(error);
+    } catch (const core::ApiException& e) {
+        code = e.code();
+    } catch (...) {
+    }
+    const bool networkLike =
+        code == core::ApiErrorCode::network || code == core::ApiErrorCode::timeout;
+    ErrorStateModel m;
+    m.icon = {networkLike ? QStringLiteral("wifi_off") : QStringLiteral("error"),
+              IconStyle::rounded};
+    m.message = l10n::errorText(error);
+    m.goesBack = code == core::ApiErrorCode::notFound && canGoBack;
+    m.buttonLabel = l10n::Tr::tr(m.goesBack ? u"common.back" : u"common.retry");
+    m.buttonEnabled = m.goesBack || hasRetry;
+    return m;
+}
+
+CenteredScrollable::CenteredScrollable(QWidget* child, QWidget* parent)
+    : QScrollArea(parent) {
+    setFrameShape(QFrame::NoFrame);
+    setWidgetResizable(true);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    viewport()->setAutoFillBackground(false);
+    auto* inner = new QWidget;
+    inner->setAutoFillBackground(false);
+    auto* layout = new QVBoxLayout(inner);
+    layout->setContentsMargins(24, 24, 24, 24);
+    layout->addStretch(1);
+    layout->addWidget(child);
+    layout->addStretch(1);
+    setWidget(inner);
+    inner->setAutoFillBackground(false); // setWidget turned it on
+}
+
+ErrorStateView::ErrorStateView(std::exception_ptr error, std::function<void()> onRetry,
+                               QWidget* parent)
+    : QWidget(parent)
+    , m_error(std::move(error))
+    , m_onRetry(std::move(onRetry)) {
+    refreshModel(parent);
+    auto* column = new StatusColumn(
+        [this] {
+            const AppTheme& t = themeOf(this);
+            StatusColumnSpec s;
+            s.icon = m_model.icon;
+            s.iconSize = 56;
+            s.iconColor = kErrorRed;
+            s.message = m_model.message;
+            s.messageStyle = t.text.bodyLarge;
+            return s;
+        },
+        nullptr);
+    m_button = new KitButton(ButtonKind::outlined);
+    applyModel();
+    connect(m_button, &QAbstractButton::clicked, this, [this] {
+        if (m_model.goesBack) {
+            if (const auto b = nearestPageBack(this); b && b->goBack)
+                b->goBack();
+        } else if (m_onRetry) {
+            m_onRetry();
+        }
+    });
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(new CenteredScrollable(statusColumnWithButton(column, m_button, nullptr)));
+}
+
+void ErrorStateView::refreshModel(const QWidget* from) {
+    const std::optional<PageBack> back = nearestPageBack(from);
+    const bool canGoBack = back && back->canGoBack && back->canGoBack();
+    m_model = errorStateOf(m_error, canGoBack, static_cast<bool>(m_onRetry));
+}
+
+void ErrorStateView::applyModel() {
+    m_button->setContent({m_model.buttonLabel, std::nullopt, false});
+    m_button->setHasAction(m_model.buttonEnabled);
+}
+
+void ErrorStateView::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (m_announced)
+        return;
+    // Placed on its page by now: whether it can go back is known.
+    refreshModel(this);
+    applyModel();
+    // The message is a live region: told once, when the view appears.
+    m_announced = true;
+    announce(this, m_model.message, layoutDirection());
+}
+
+EmptyState::EmptyState(EmptyStateSpec spec, QWidget* parent)
+    : QWidget(parent)
+    , m_spec(std::move(spec)) {
+    auto* column = new StatusColumn(
+        [this] {
+            const AppTheme& t = themeOf(this);
+            const AppHue hue = m_spec.hue.value_or(*AppHues::byName(u"blue"));
+            StatusColumnSpec s;
+            s.icon = m_spec.icon;
+            s.iconSize = 40;
+            s.iconColor = AppHueInk::brandMark(hue, t);
+            s.discSize = 96;
+            s.discColor = AppHueInk::brandWash(hue, t);
+            s.title = m_spec.title;
+            s.titleStyle = t.text.titleMedium.withSize(17).withWeight(700);
+            s.message = m_spec.message;
+            s.messageStyle = t.text.bodyMedium;
+            return s;
+        },
+        nullptr);
+    if (!m_spec.actionLabel.isEmpty() && m_spec.onAction) {
+        m_button = new KitButton(ButtonKind::outlined);
+        m_button->setContent({m_spec.actionLabel, std::nullopt, false});
+        connect(m_button, &QAbstractButton::clicked, this, [this] { m_spec.onAction(); });
+    }
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(new CenteredScrollable(statusColumnWithButton(column, m_button, nullptr)));
+}
+
+} // namespace orva::ui

@@ -1,0 +1,183 @@
+#include "ui/widgets/modal_route.h"
+
+#include "l10n/tr.h"
+#include "ui/theme/app_motion.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QEvent>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QSignalBlocker>
+#include <QVariantAnimation>
+
+namespace orva::ui {
+
+namespace {
+
+// The barrier is a button so that screen readers offer its dismiss action.
+class RouteBarrier : public QAbstractButton {
+public:
+    RouteBarrier(QWidget* parent, QColor colour)
+        : QAbstractButton(parent)
+        , m_colour(colour) {
+        setFocusPolicy(Qt::NoFocus);
+        setAccessibleName(l10n::Tr::tr(u"widgets.modal.dismiss"));
+    }
+    void setShown(qreal t) {
+        m_shown = t;
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        QColor c = m_colour;
+        c.setAlphaF(c.alphaF() * m_shown);
+        p.fillRect(rect(), c);
+    }
+
+private:
+    QColor m_colour;
+    qreal m_shown = 0;
+};
+
+} // namespace
+
+ModalRoute* ModalRoute::open(QWidget* anchor, QWidget* content, ModalRouteOptions options) {
+    return new ModalRoute(anchor->window(), content, std::move(options));
+}
+
+ModalRoute::ModalRoute(QWidget* window, QWidget* content, ModalRouteOptions options)
+    : QWidget(window)
+    , m_options(std::move(options))
+    , m_content(content)
+    , m_animation(new QVariantAnimation(this))
+    , m_focusBefore(QApplication::focusWidget())
+    , m_outcome(std::make_shared<detail::RouteOutcome>()) {
+    setObjectName(QStringLiteral("orva.modalRoute"));
+    auto* barrier = new RouteBarrier(this, m_options.barrier);
+    m_barrier = barrier;
+    connect(barrier, &QAbstractButton::clicked, this, &ModalRoute::dismiss);
+    content->setParent(this);
+    window->installEventFilter(this);
+    setGeometry(window->rect());
+    relayout();
+    m_animation->setStartValue(0.0);
+    m_animation->setEndValue(1.0);
+    connect(m_animation, &QVariantAnimation::valueChanged, this,
+            [this](const QVariant& v) { setProgress(v.toReal()); });
+    connect(m_animation, &QVariantAnimation::finished, this, [this] {
+        if (m_closing)
+            complete();
+    });
+    show();
+    raise();
+    content->show();
+    content->setFocus(Qt::PopupFocusReason);
+    if (QWidget* next = content->nextInFocusChain(); next && !content->hasFocus())
+        next->setFocus(Qt::TabFocusReason);
+    setProgress(0);
+    AppMotion::start(*m_animation, m_options.duration);
+}
+
+ModalRoute::~ModalRoute() {
+    if (!m_outcome->done) {
+        // The window went away with the route open: dismissed, told on the next turn.
+        m_outcome->done = true;
+        if (auto h = m_outcome->waiter) {
+            m_outcome->waiter = {};
+            QMetaObject::invokeMethod(
+                QCoreApplication::instance(), [h] { h.resume(); }, Qt::QueuedConnection);
+        }
+    }
+}
+
+QList<ModalRoute*> ModalRoute::routesOf(const QWidget* window) {
+    QList<ModalRoute*> routes;
+    for (QObject* child : window->children()) {
+        if (auto* r = qobject_cast<ModalRoute*>(child); r && !r->m_closing)
+            routes << r;
+    }
+    return routes;
+}
+
+void ModalRoute::close(QVariant result) {
+    if (m_closing)
+        return;
+    m_closing = true;
+    m_result = std::move(result);
+    m_content->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_barrier->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_animation->stop();
+    {
+        // New end points re-read the value at the old time; nobody needs to hear it.
+        const QSignalBlocker quiet(m_animation);
+        m_animation->setStartValue(m_progress);
+        m_animation->setEndValue(0.0);
+    }
+    const auto full = m_options.duration.count();
+    AppMotion::start(*m_animation,
+                     std::chrono::milliseconds(static_cast<qint64>(full * m_progress)));
+    if (m_progress <= 0 && !m_outcome->done)
+        complete();
+}
+
+void ModalRoute::dismiss() {
+    if (m_options.barrierDismissible)
+        close();
+}
+
+void ModalRoute::complete() {
+    if (m_outcome->done)
+        return;
+    hide();
+    window()->removeEventFilter(this);
+    if (m_focusBefore)
+        m_focusBefore->setFocus(Qt::PopupFocusReason);
+    m_outcome->done = true;
+    m_outcome->value = m_result;
+    deleteLater();
+    Q_EMIT finished(m_result);
+    if (auto h = m_outcome->waiter) {
+        m_outcome->waiter = {};
+        h.resume();
+    }
+}
+
+void ModalRoute::setProgress(qreal t) {
+    m_progress = t;
+    static_cast<RouteBarrier*>(m_barrier)->setShown(t);
+    if (m_options.transition)
+        m_options.transition(*m_content, t);
+}
+
+void ModalRoute::relayout() {
+    m_barrier->setGeometry(rect());
+    const QRect r = m_options.place ? m_options.place(size(), *m_content) : rect();
+    m_content->setGeometry(r);
+}
+
+bool ModalRoute::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == parentWidget() && event->type() == QEvent::Resize)
+        setGeometry(parentWidget()->rect());
+    return QWidget::eventFilter(watched, event);
+}
+
+void ModalRoute::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape) {
+        dismiss();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void ModalRoute::resizeEvent(QResizeEvent*) {
+    relayout();
+}
+
+QCoro::Task<QVariant> awaitRoute(ModalRoute* route) {
+    co_return co_await route->result();
+}
+
+} // namespace orva::ui

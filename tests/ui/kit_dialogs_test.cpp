@@ -1,0 +1,147 @@
+// Confirm and info dialogs and the app sheet.
+
+#include "brand_guard.h"
+#include "manual_animation_driver.h"
+
+#include "l10n/tr.h"
+#include "ui/kit/dialogs.h"
+#include "ui/kit/kit_button.h"
+#include "ui/theme/app_theme.h"
+#include "ui/widgets/modal_route.h"
+#include "ui/widgets/modal_sheet.h"
+#include "ui/widgets/theme_lookup.h"
+
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+namespace orva::ui {
+namespace {
+
+const QColor kRed(0xDC, 0x26, 0x26);
+
+ModalCard* cardOf(ModalRoute* route) {
+    return qobject_cast<ModalCard*>(route->content());
+}
+
+template <class T> QCoro::Task<void> collect(QCoro::Task<T> task, std::optional<T>* out) {
+    *out = co_await std::move(task);
+}
+
+using KitDialogs = BrandGuard;
+
+TEST_F(KitDialogs, BarrierTapAnswersFalseAndTheConfirmButtonTrue) {
+    core::AppMotion::setUserReduced(true); // opens and closes at once
+    QWidget window;
+    window.resize(400, 700);
+    window.show();
+    for (bool confirm : {false, true}) {
+        std::optional<bool> answer;
+        auto task =
+            collect(showConfirmDialog(&window, {.title = QStringLiteral("Leave?"),
+                                                .message = QStringLiteral("Progress is kept."),
+                                                .confirmLabel = QStringLiteral("Leave")}),
+                    &answer);
+        const auto routes = ModalRoute::routesOf(&window);
+        ASSERT_EQ(routes.size(), 1);
+        EXPECT_EQ(routes[0]->progress(), 1.0);
+        if (confirm)
+            QTest::mouseClick(cardOf(routes[0])->buttons()[1], Qt::LeftButton);
+        else
+            QTest::mouseClick(routes[0]->barrier(), Qt::LeftButton, {}, QPoint(4, 4));
+        ASSERT_TRUE(answer);
+        EXPECT_EQ(*answer, confirm);
+        EXPECT_TRUE(ModalRoute::routesOf(&window).isEmpty());
+    }
+}
+
+TEST_F(KitDialogs, DangerTurnsTheIconAndConfirmButtonRed) {
+    QWidget window;
+    window.resize(400, 700);
+    ConfirmDialogSpec spec{.title = QStringLiteral("Delete?"),
+                           .message = QStringLiteral("m"),
+                           .confirmLabel = QStringLiteral("Delete")};
+    spec.danger = true;
+    ModalRoute* route = openConfirmDialog(&window, spec);
+    ModalCard* card = cardOf(route);
+    EXPECT_EQ(card->spec().icon.ligature, QStringLiteral("warning"));
+    EXPECT_EQ(card->spec().accent, kRed);
+    card->buttons()[1]->resize(120, 50);
+    EXPECT_EQ(card->buttons()[1]->state().background, kRed);
+    EXPECT_EQ(card->buttons()[0]->text(), l10n::Tr::tr(u"common.cancel"));
+
+    spec.icon = MaterialIcon{QStringLiteral("logout")};
+    const ModalCardSpec own = confirmCardSpec(spec);
+    EXPECT_EQ(own.icon.ligature, QStringLiteral("logout"));
+    EXPECT_EQ(own.accent, kRed);
+    spec.danger = false;
+    spec.icon.reset();
+    EXPECT_EQ(confirmCardSpec(spec).icon.ligature, QStringLiteral("help"));
+}
+
+TEST_F(KitDialogs, StackedPutsConfirmAboveSideBySidePutsCancelAtTheStart) {
+    const AppTheme& t = themeOf(nullptr);
+    ConfirmDialogSpec spec{.title = QStringLiteral("t"),
+                           .message = QStringLiteral("m"),
+                           .confirmLabel = QStringLiteral("OK")};
+    spec.stacked = true;
+    const ModalCardState stacked = layoutModalCard(340, confirmCardSpec(spec), Qt::LeftToRight, t);
+    EXPECT_LT(stacked.buttons[1].top(), stacked.buttons[0].top());
+    EXPECT_EQ(stacked.buttons[0].width(), 300);
+    spec.stacked = false;
+    for (auto dir : {Qt::LeftToRight, Qt::RightToLeft}) {
+        const ModalCardState row = layoutModalCard(340, confirmCardSpec(spec), dir, t);
+        EXPECT_EQ(row.buttons[0].top(), row.buttons[1].top());
+        EXPECT_EQ(row.buttons[0].width(), row.buttons[1].width());
+        EXPECT_EQ(dir == Qt::RightToLeft, row.buttons[0].left() > row.buttons[1].left());
+    }
+}
+
+TEST_F(KitDialogs, ALongMessageScrollsInsideTheCard) {
+    QWidget window;
+    window.resize(360, 480);
+    window.show();
+    QString message;
+    for (int i = 0; i < 80; ++i)
+        message += QStringLiteral("A long notice that keeps going. ");
+    ModalRoute* route =
+        openInfoDialog(&window, {{QStringLiteral("info")}, QStringLiteral("t"), message});
+    ModalCard* card = cardOf(route);
+    EXPECT_EQ(card->height(), 480 - 40);
+    EXPECT_LE(card->width(), 380);
+    QCoreApplication::processEvents();
+    EXPECT_GT(card->scroller()->verticalScrollBar()->maximum(), 0);
+    EXPECT_EQ(card->buttons()[0]->text(), l10n::Tr::tr(u"common.got_it"));
+}
+
+TEST_F(KitDialogs, SheetResolvesWithItsClosingValueOrNoneWhenDismissed) {
+    core::AppMotion::setUserReduced(true);
+    QWidget window;
+    window.resize(400, 800);
+    window.show();
+    QWidget* content = nullptr;
+    std::optional<QVariant> got;
+    auto task = collect(showAppSheet(
+                            &window,
+                            [&content] {
+                                content = new QWidget;
+                                content->setFixedHeight(1000);
+                                return content;
+                            },
+                            false),
+                        &got);
+    ASSERT_NE(content, nullptr);
+    ModalRoute* route = routeOf(content);
+    ASSERT_NE(route, nullptr);
+    EXPECT_LE(route->content()->height(), 400); // half the window
+    route->close(QStringLiteral("picked"));
+    ASSERT_TRUE(got);
+    EXPECT_EQ(got->toString(), QStringLiteral("picked"));
+}
+
+} // namespace
+} // namespace orva::ui

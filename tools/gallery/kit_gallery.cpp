@@ -1,0 +1,280 @@
+#include "kit_gallery.h"
+
+#include "core/network/api_exception.h"
+#include "core/theme/app_motion.h"
+#include "l10n/tr.h"
+#include "providers/network_status_notifier.h"
+#include "state/provider_container.h"
+#include "ui/kit/async_value_view.h"
+#include "ui/kit/dialogs.h"
+#include "ui/kit/form_parts.h"
+#include "ui/kit/progress_track.h"
+#include "ui/kit/section_header.h"
+#include "ui/kit/session_widgets.h"
+#include "ui/kit/skeleton.h"
+#include "ui/kit/status_views.h"
+#include "ui/kit/two_line_title.h"
+#include "ui/text/icon_paint.h"
+#include "ui/text/text_layout.h"
+#include "ui/theme/app_theme.h"
+#include "ui/theme/theme_host.h"
+#include "ui/widgets/modal_route.h"
+#include "ui/widgets/modal_sheet.h"
+#include "ui/widgets/pull_to_refresh.h"
+#include "ui/widgets/snack_bar_host.h"
+#include "ui/widgets/spinner.h"
+#include "ui/widgets/theme_lookup.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPainter>
+#include <QVBoxLayout>
+
+#include <functional>
+#include <memory>
+
+using namespace orva;
+using namespace orva::ui;
+
+namespace {
+
+constexpr int kKitWidth = 960, kCellWidth = 440, kKitMargin = 24, kCaption = 22;
+
+struct Cell {
+    QString caption;
+    QImage picture;
+};
+
+// A phone-sized window in the page colour, built by `fill`, grabbed after layout.
+QImage grabWindow(QSize size, Qt::LayoutDirection dir,
+                  const std::function<void(QWidget& window)>& fill) {
+    QWidget window;
+    window.setAttribute(Qt::WA_DontShowOnScreen);
+    window.setLayoutDirection(dir);
+    window.setAutoFillBackground(true);
+    QPalette pal = window.palette();
+    pal.setColor(QPalette::Window, themeOf(&window).colors.page);
+    window.setPalette(pal);
+    window.resize(size);
+    window.show();
+    fill(window);
+    QCoreApplication::processEvents();
+    return window.grab().toImage();
+}
+
+// One widget filling a window of this size.
+QImage grabOne(QSize size, Qt::LayoutDirection dir, const std::function<QWidget*()>& build) {
+    return grabWindow(size, dir, [&](QWidget& window) {
+        auto* layout = new QVBoxLayout(&window);
+        layout->setContentsMargins(16, 16, 16, 16);
+        layout->addWidget(build());
+    });
+}
+
+QImage stacked(QSize size, Qt::LayoutDirection dir, const std::function<void(QVBoxLayout&)>& add) {
+    return grabWindow(size, dir, [&](QWidget& window) {
+        auto* layout = new QVBoxLayout(&window);
+        layout->setContentsMargins(16, 16, 16, 16);
+        layout->setSpacing(14);
+        add(*layout);
+        layout->addStretch(1);
+    });
+}
+
+// The favourite button's two looks and a refreshing pull indicator, painted side by side.
+class SessionSamples : public QWidget {
+public:
+    SessionSamples() { setFixedHeight(110); }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const AppTheme& t = themeOf(this);
+        const bool rtl = layoutDirection() == Qt::RightToLeft;
+        auto at = [&](qreal fromStart) { return rtl ? width() - fromStart - 48 : fromStart; };
+        for (bool saved : {false, true}) {
+            const FavoriteLook look = favoriteLookOf(saved, t);
+            paintMaterialIcon(p, QRectF(at(saved ? 64 : 8), 8, 48, 48), look.icon, look.color, 24);
+        }
+        const PullIndicatorState s = layoutPullIndicator(QSizeF(size()), 0, 100, true, 0, t);
+        p.setPen(QPen(t.colors.line, 1));
+        p.setBrush(s.discColor);
+        p.drawEllipse(s.disc);
+        paintSpinner(p, s.spinner, s.spinnerColor, s.stroke, 0.35);
+    }
+};
+
+QList<Cell> kitCells(Qt::LayoutDirection dir) {
+    using l10n::Tr;
+    QList<Cell> cells;
+    const QSize phone(kCellWidth, 380);
+    cells << Cell{QStringLiteral("AsyncValueView · SkeletonList"), grabOne(phone, dir, [] {
+                      auto* v = new AsyncValueView<QString>([](const QString&) { return nullptr; });
+                      v->setValue(state::AsyncValue<QString>::loading());
+                      return v;
+                  })};
+    cells << Cell{QStringLiteral("ErrorStateView · network"), grabOne(phone, dir, [] {
+                      return new ErrorStateView(
+                          std::make_exception_ptr(core::ApiException(core::ApiErrorCode::network)),
+                          [] {});
+                  })};
+    cells << Cell{QStringLiteral("EmptyState"), grabOne(phone, dir, [] {
+                      return new EmptyState({Tr::tr(u"common.offline"),
+                                             Tr::tr(u"errors.unknown"),
+                                             {QStringLiteral("bookmark")},
+                                             {},
+                                             Tr::tr(u"common.retry"),
+                                             [] {}});
+                  })};
+    cells << Cell{
+        QStringLiteral("SectionHeader · PrimaryButton · tracks"),
+        stacked(phone, dir, [](QVBoxLayout& l) {
+            l.addWidget(
+                new SectionHeader(Tr::tr(u"common.offline"), true, Tr::tr(u"common.retry"), [] {}));
+            l.addWidget(new PrimaryButton(
+                Tr::tr(u"common.retry"), [] {}, MaterialIcon{QStringLiteral("arrow_forward")}));
+            auto* busy = new PrimaryButton(Tr::tr(u"common.retry"), [] {});
+            busy->setBusy(true);
+            l.addWidget(busy);
+            auto* track = new SegmentedTrack;
+            track->setAnimate(false);
+            track->setValues({1, 1, 0.5, 0, 0});
+            l.addWidget(track);
+            auto* many = new SegmentedTrack;
+            many->setAnimate(false);
+            many->setValues(QList<double>(13, 0.4));
+            l.addWidget(many);
+            auto* bar = new AppProgressBar(6);
+            bar->setAnimate(false);
+            bar->setValue(0.3);
+            l.addWidget(bar);
+        })};
+    cells << Cell{QStringLiteral("AppTextField · FormErrorBanner · TwoLineTitle"),
+                  stacked(QSize(kCellWidth, 470), dir, [](QVBoxLayout& l) {
+                      l.addWidget(new TwoLineTitle(Tr::tr(u"common.offline")));
+                      TextFieldSpec email;
+                      email.label = Tr::tr(u"common.retry");
+                      email.prefixIcon = {QStringLiteral("mail")};
+                      email.ltr = true;
+                      email.hint = QStringLiteral("name@example.com");
+                      email.caption = Tr::tr(u"common.loading");
+                      l.addWidget(new AppTextField(email));
+                      TextFieldSpec pass;
+                      pass.label = Tr::tr(u"common.cancel");
+                      pass.prefixIcon = {QStringLiteral("lock")};
+                      pass.obscure = true;
+                      auto* field = new AppTextField(pass);
+                      field->edit()->setText(QStringLiteral("secret"));
+                      field->setFieldError(Tr::tr(u"errors.unknown"));
+                      l.addWidget(field);
+                      l.addWidget(new FormErrorBanner(Tr::tr(u"common.offline")));
+                  })};
+    cells << Cell{
+        QStringLiteral("StickyCta · BottomActionBar"),
+        grabWindow(QSize(kCellWidth, 470), dir, [](QWidget& w) {
+            auto* l = new QVBoxLayout(&w);
+            l->setContentsMargins(0, 0, 0, 0);
+            l->addStretch(1);
+            l->addWidget(new StickyCta(
+                Tr::tr(u"common.retry"), [] {}, MaterialIcon{QStringLiteral("play_arrow")}));
+            auto* row = new QWidget;
+            auto* rl = new QHBoxLayout(row);
+            rl->setContentsMargins(0, 0, 0, 0);
+            rl->addWidget(new PrimaryButton(Tr::tr(u"common.got_it"), [] {}));
+            l->addWidget(new BottomActionBar(row));
+        })};
+    {
+        state::ProviderContainer container;
+        container.notifierHandle(providers::networkStatusProvider)->report(false);
+        cells << Cell{QStringLiteral("OfflineBanner · FavoriteButton · pull indicator"),
+                      grabWindow(QSize(kCellWidth, 200), dir, [&container](QWidget& w) {
+                          auto* l = new QVBoxLayout(&w);
+                          l->setContentsMargins(0, 0, 0, 0);
+                          l->addWidget(new OfflineBanner(container));
+                          l->addWidget(new SessionSamples);
+                          l->addStretch(1);
+                      })};
+    }
+    const QSize tall(kCellWidth, 620);
+    cells << Cell{QStringLiteral("showConfirmDialog · danger"),
+                  grabWindow(tall, dir, [](QWidget& w) {
+                      ConfirmDialogSpec s{.title = Tr::tr(u"common.offline"),
+                                          .message = Tr::tr(u"errors.unknown"),
+                                          .confirmLabel = Tr::tr(u"common.retry")};
+                      s.danger = true;
+                      openConfirmDialog(&w, s);
+                  })};
+    cells << Cell{QStringLiteral("showConfirmDialog · stacked"),
+                  grabWindow(tall, dir, [](QWidget& w) {
+                      ConfirmDialogSpec s{.title = Tr::tr(u"common.retry"),
+                                          .message = Tr::tr(u"common.offline"),
+                                          .confirmLabel = Tr::tr(u"common.retry")};
+                      s.stacked = true;
+                      openConfirmDialog(&w, s);
+                  })};
+    cells << Cell{QStringLiteral("showInfoDialog"), grabWindow(tall, dir, [](QWidget& w) {
+                      openInfoDialog(&w, {{QStringLiteral("check_circle")},
+                                          Tr::tr(u"common.got_it"),
+                                          Tr::tr(u"common.offline"),
+                                          QColor(0x16A34A)});
+                  })};
+    cells << Cell{QStringLiteral("showAppSheet · SnackBar"), grabWindow(tall, dir, [](QWidget& w) {
+                      auto* content = new QWidget;
+                      auto* l = new QVBoxLayout(content);
+                      l->setContentsMargins(16, 0, 16, 16);
+                      l->addWidget(new SectionHeader(Tr::tr(u"common.offline")));
+                      l->addWidget(new PrimaryButton(Tr::tr(u"common.got_it"), [] {}));
+                      openSheet(&w, content, true);
+                      SnackBarHost::of(&w)->show(Tr::tr(u"errors.unknown"));
+                  })};
+    return cells;
+}
+
+} // namespace
+
+QImage kitSheet(ThemeHost& host, Qt::LayoutDirection direction) {
+    setApplicationThemeHost(&host);
+    QApplication::setPalette(host.theme().toPalette());
+    QApplication::setLayoutDirection(direction);
+    // Final states, not first frames.
+    const bool reducedBefore = core::AppMotion::userReduced();
+    core::AppMotion::setUserReduced(true);
+    const QList<Cell> cells = kitCells(direction);
+    core::AppMotion::setUserReduced(reducedBefore);
+
+    int height = kKitMargin;
+    QList<int> tops;
+    for (int i = 0; i < cells.size(); i += 2) {
+        tops << height;
+        int row = cells[i].picture.height();
+        if (i + 1 < cells.size())
+            row = std::max(row, cells[i + 1].picture.height());
+        height += kCaption + row + kKitMargin;
+    }
+    QImage page(kKitWidth, height, QImage::Format_ARGB32_Premultiplied);
+    page.fill(host.theme().colors.page);
+    QPainter p(&page);
+    p.setRenderHint(QPainter::Antialiasing);
+    for (int i = 0; i < cells.size(); ++i) {
+        const int column = i % 2;
+        const int x = direction == Qt::RightToLeft
+                          ? kKitWidth - kKitMargin - (column + 1) * kCellWidth -
+                                column * (kKitWidth - 2 * kKitMargin - 2 * kCellWidth)
+                          : kKitMargin + column * (kKitWidth - 2 * kKitMargin - kCellWidth);
+        const int top = tops[i / 2];
+        TextRequest r;
+        r.text = cells[i].caption;
+        r.style = host.theme().text.labelMedium;
+        r.maxWidth = kCellWidth;
+        r.direction = Qt::LeftToRight;
+        paintText(p, layoutText(r), QPointF(x, top));
+        p.setPen(QPen(host.theme().colors.line, 1));
+        p.drawRect(
+            QRect(QPoint(x, top + kCaption), cells[i].picture.size()).adjusted(-1, -1, 0, 0));
+        p.drawImage(QPoint(x, top + kCaption), cells[i].picture);
+    }
+    p.end();
+    setApplicationThemeHost(nullptr);
+    return page;
+}
