@@ -1,0 +1,205 @@
+// Marked-up text as views: pieces, inline formulas on the line, scrolling display formulas,
+// rejected TeX, gap views and the reading for screen readers.
+#include "math_text_fixture.h"
+
+#include "ui/mathtext/math_piece_views.h"
+#include "ui/mathtext/rich_math_text.h"
+
+#include <QApplication>
+#include <QGlyphRun>
+#include <QImage>
+#include <QLayout>
+#include <QPainter>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextLayout>
+
+#include <gtest/gtest.h>
+
+namespace orva::ui {
+namespace {
+
+using RichMathTextTest = MathTextFixture;
+
+// Shown at a width, with its layout settled.
+void showAtWidth(QWidget& w, int width) {
+    w.resize(width, 400);
+    w.show();
+    w.layout()->activate();
+    w.resize(width, w.heightForWidth(width));
+    QCoreApplication::processEvents();
+}
+
+MathParagraphState paragraphAt(const QString& text, qreal width, Qt::LayoutDirection dir,
+                               const TextStyle& style) {
+    const QList<MathPiece> pieces = markup::splitPieces(text);
+    MathParagraphRequest r;
+    r.width = width;
+    r.direction = dir;
+    return layoutMathParagraph(prepareMathParagraph(pieces.at(0).runs, style), r);
+}
+
+const QString kLongTex = QStringLiteral("a+b+c+d+e+f+g+h+i+j+k+l+m+n+o+p+q+r+s+t+u+v+w+x+y+z");
+
+TEST_F(RichMathTextTest, PiecesStackAtFullWidthAndEmptyTextIsNothing) {
+    RichMathText empty(light, QString());
+    EXPECT_TRUE(empty.pieces().isEmpty());
+    EXPECT_EQ(empty.sizeHint(), QSize(0, 0));
+
+    RichMathText single(light, QStringLiteral("$$\\frac{1}{2}$$"));
+    ASSERT_EQ(single.pieces().size(), 1);
+    EXPECT_NE(dynamic_cast<DisplayFormulaView*>(single.pieces()[0]), nullptr);
+
+    RichMathText three(light, QStringLiteral("before $$x$$ after"));
+    ASSERT_EQ(three.pieces().size(), 3);
+    EXPECT_NE(dynamic_cast<MathParagraphView*>(three.pieces()[0]), nullptr);
+    EXPECT_NE(dynamic_cast<DisplayFormulaView*>(three.pieces()[1]), nullptr);
+    showAtWidth(three, 300);
+    int bottom = 0;
+    for (QWidget* piece : three.pieces()) {
+        EXPECT_EQ(piece->width(), 300);
+        EXPECT_GT(piece->height(), 0);
+        EXPECT_GE(piece->y(), bottom);
+        bottom = piece->geometry().bottom();
+    }
+}
+
+TEST_F(RichMathTextTest, InlineFormulasSitOnTheLineAndShrinkOnlyToFit) {
+    const TextStyle style = ambientTextStyle(light);
+    const MathParagraphState fits =
+        paragraphAt(QStringLiteral("a $x^2$ b"), 300, Qt::LeftToRight, style);
+    ASSERT_EQ(fits.inlines.size(), 1);
+    const InlineSlot& small = fits.inlines[0];
+    EXPECT_EQ(small.scale, 1.0);
+    EXPECT_EQ(fits.lines, 1);
+    // Vertically within its line, not on top of the text.
+    EXPECT_GE(small.rect.top(), -0.5);
+    EXPECT_LE(small.rect.bottom(), fits.size.height() + 0.5);
+
+    const MathParagraphState wide = paragraphAt(
+        QStringLiteral("a $") + kLongTex + QStringLiteral("$ b"), 120, Qt::LeftToRight, style);
+    ASSERT_EQ(wide.inlines.size(), 1);
+    EXPECT_LT(wide.inlines[0].scale, 1.0);
+    EXPECT_LE(wide.inlines[0].rect.width(), 120.01);
+    EXPECT_GE(wide.inlines[0].rect.left(), -0.01);
+
+    // The formula is painted inside its slot.
+    QImage image(300, int(std::ceil(fits.size.height())), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    {
+        QPainter p(&image);
+        paintMathParagraph(p, fits, QPointF(0, 0));
+    }
+    int inked = 0;
+    const QRect slot = small.rect.toAlignedRect();
+    for (int y = slot.top(); y <= slot.bottom(); ++y)
+        for (int x = slot.left(); x <= slot.right(); ++x)
+            inked += image.valid(x, y) && qGray(image.pixel(x, y)) < 128;
+    EXPECT_GT(inked, 4);
+}
+
+TEST_F(RichMathTextTest, FormulasInArabicTextStayLeftToRight) {
+    const TextStyle style = ambientTextStyle(light);
+    const MathParagraphState rtl =
+        paragraphAt(QStringLiteral("$a$ بين $b$ و $c$"), 400, Qt::RightToLeft, style);
+    ASSERT_EQ(rtl.inlines.size(), 3);
+    // Right to left between the words ...
+    EXPECT_GT(rtl.inlines[0].rect.left(), rtl.inlines[1].rect.left());
+    EXPECT_GT(rtl.inlines[1].rect.left(), rtl.inlines[2].rect.left());
+    // ... and set left to right inside: the glyphs of x+1 go rightwards.
+    const MathParagraphState sum =
+        paragraphAt(QStringLiteral("قبل $x+1$ بعد"), 400, Qt::RightToLeft, style);
+    ASSERT_EQ(sum.formulas.size(), 1);
+    const auto& glyphs = sum.formulas[0].box->glyphs();
+    ASSERT_GE(glyphs.size(), 3);
+    EXPECT_LT(glyphs.first().position.x(), glyphs.last().position.x());
+
+    // A rejected formula's source reads left to right too.
+    const MathParagraphState bad =
+        paragraphAt(QStringLiteral("نص $\\frac{$ نص"), 400, Qt::RightToLeft, style);
+    const QString plain = bad.document->toPlainText();
+    const int slash = int(plain.indexOf(u'\\')), brace = int(plain.indexOf(u'{'));
+    ASSERT_GE(slash, 0);
+    const QTextLine line = bad.document->firstBlock().layout()->lineAt(0);
+    const auto slashRuns = line.glyphRuns(slash, 1), braceRuns = line.glyphRuns(brace, 1);
+    ASSERT_FALSE(slashRuns.isEmpty());
+    ASSERT_FALSE(braceRuns.isEmpty());
+    EXPECT_LT(slashRuns[0].boundingRect().center().x(), braceRuns[0].boundingRect().center().x());
+}
+
+TEST_F(RichMathTextTest, RejectedTexShowsItsSourceInTheMergedStyle) {
+    TextStyle given = light.text.titleLarge;
+    given.size = 18;
+    MathTextOptions options;
+    options.style = given;
+    RichMathText view(light, QStringLiteral("a $\\frac{$ rest $x$"), options);
+    ASSERT_EQ(view.pieces().size(), 1);
+    auto* paragraph = dynamic_cast<MathParagraphView*>(view.pieces()[0]);
+    ASSERT_NE(paragraph, nullptr);
+    showAtWidth(view, 300);
+    const MathParagraphState& state = paragraph->state();
+    const QString plain = state.document->toPlainText();
+    const int at = int(plain.indexOf(QStringLiteral("\\frac{")));
+    ASSERT_GE(at, 0);
+    EXPECT_TRUE(plain.contains(QStringLiteral(" rest ")));
+    EXPECT_EQ(state.inlines.size(), 1); // the accepted x
+    QTextCursor cursor(state.document.get());
+    cursor.setPosition(at + 1);
+    EXPECT_DOUBLE_EQ(cursor.charFormat().font().pointSizeF(), 18 * 72.0 / 96.0);
+    EXPECT_EQ(cursor.charFormat().foreground().color(), *given.color);
+}
+
+TEST_F(RichMathTextTest, WideDisplayFormulaScrollsInsteadOfShrinking) {
+    RichMathText view(light, QStringLiteral("$$") + kLongTex + QStringLiteral("$$"));
+    auto* display = dynamic_cast<DisplayFormulaView*>(view.pieces().value(0));
+    ASSERT_NE(display, nullptr);
+    showAtWidth(view, 120);
+    EXPECT_GT(display->horizontalScrollBar()->maximum(), 0);
+    EXPECT_GT(display->formulaRect().width(), 120);
+    showAtWidth(view, 2000);
+    EXPECT_EQ(display->horizontalScrollBar()->maximum(), 0);
+}
+
+TEST_F(RichMathTextTest, GapMarkersTakeTheBuiltViewsOrAnEllipsis) {
+    QStringList asked;
+    MathTextOptions options;
+    options.gapBuilder = [&](const QString& id) -> QWidget* {
+        asked << id;
+        return new QPushButton(QStringLiteral("____"));
+    };
+    RichMathText built(light, QStringLiteral("x = [[g3]] and [[g11]], $y$"), options);
+    EXPECT_EQ(asked, QStringList{QStringLiteral("g3")});
+    auto* paragraph = dynamic_cast<MathParagraphView*>(built.pieces().value(0));
+    ASSERT_NE(paragraph, nullptr);
+    showAtWidth(built, 400);
+    ASSERT_EQ(paragraph->gapViews().size(), 1);
+    QWidget* gap = paragraph->gapViews()[0];
+    EXPECT_TRUE(gap->isVisible());
+    EXPECT_EQ(gap->parentWidget(), paragraph);
+    bool placed = false;
+    for (const InlineSlot& slot : paragraph->state().inlines)
+        placed |=
+            slot.kind == InlineSlot::Kind::gap && gap->geometry() == slot.rect.toAlignedRect();
+    EXPECT_TRUE(placed);
+    EXPECT_TRUE(paragraph->state().document->toPlainText().contains(QStringLiteral("[[g11]]")));
+
+    RichMathText bare(light, QStringLiteral("x = [[g3]] $y$"));
+    auto* plain = dynamic_cast<MathParagraphView*>(bare.pieces().value(0));
+    ASSERT_NE(plain, nullptr);
+    showAtWidth(bare, 400);
+    EXPECT_TRUE(plain->state().document->toPlainText().contains(QStringLiteral("x = \u2026 ")));
+}
+
+TEST_F(RichMathTextTest, ScreenReadersHearFormulasByTheirSource) {
+    RichMathText view(light, QStringLiteral("a $x^2$ b $$\\frac{1}{2}$$ [[g1]] \\$3"));
+    EXPECT_EQ(view.accessibleName(), QStringLiteral("a x^2 b \\frac{1}{2} \u2026 $3"));
+    ASSERT_EQ(view.pieces().size(), 3);
+    EXPECT_EQ(view.pieces()[0]->accessibleName(), QStringLiteral("a x^2 b "));
+    EXPECT_EQ(view.pieces()[1]->accessibleName(), QStringLiteral("\\frac{1}{2}"));
+}
+
+} // namespace
+} // namespace orva::ui
