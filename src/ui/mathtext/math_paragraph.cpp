@@ -3,7 +3,6 @@
 #include "ui/mathtext/inline_slot_handler.h"
 
 #include <QAbstractTextDocumentLayout>
-#include <QFontMetrics>
 #include <QPainter>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -149,8 +148,6 @@ BuiltMathParagraph buildMathParagraph(const FlatMathParagraph& flat, int length,
     doc.documentLayout()->documentSize(); // lays out
     b.lines = layout->lineCount();
     const QPointF origin = layout->position();
-    // Qt centres a middle-aligned object on half the x-height above the baseline.
-    const qreal halfX = QFontMetrics(font).xHeight() / 2.0;
     for (const auto& [i, scale] : placed) {
         const auto& o = flat.objects[i];
         const QSizeF size = o.naturalSize * scale;
@@ -159,14 +156,13 @@ BuiltMathParagraph buildMathParagraph(const FlatMathParagraph& flat, int length,
             continue;
         const qreal a = line.cursorToX(o.position, QTextLine::Leading);
         const qreal z = line.cursorToX(o.position, QTextLine::Trailing);
-        const qreal ascent = (size.height() + halfX) / 2.0;
         InlineSlot slot;
         slot.kind = o.kind;
         slot.index = o.index;
         slot.scale = scale;
-        slot.rect =
-            QRectF(origin.x() + std::min(a, z), origin.y() + line.y() + line.ascent() - ascent,
-                   size.width(), size.height());
+        slot.rect = QRectF(origin.x() + std::min(a, z),
+                           origin.y() + line.y() + (line.height() - size.height()) / 2,
+                           size.width(), size.height());
         b.inlines.append(slot);
     }
     return b;

@@ -2,9 +2,11 @@
 // rejected TeX, gap views and the reading for screen readers.
 #include "math_text_fixture.h"
 
+#include "ui/mathtext/inline_slot_handler.h"
 #include "ui/mathtext/math_piece_views.h"
 #include "ui/mathtext/rich_math_text.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QGlyphRun>
 #include <QImage>
@@ -41,6 +43,16 @@ MathParagraphState paragraphAt(const QString& text, qreal width, Qt::LayoutDirec
     r.direction = dir;
     return layoutMathParagraph(prepareMathParagraph(pieces.at(0).runs, style), r);
 }
+
+// Records where the text layout draws its inline objects.
+class SlotRecorder : public InlineSlotHandler {
+public:
+    void drawObject(QPainter*, const QRectF& rect, QTextDocument*, int,
+                    const QTextFormat&) override {
+        drawn << rect;
+    }
+    QList<QRectF> drawn;
+};
 
 const QString kLongTex = QStringLiteral("a+b+c+d+e+f+g+h+i+j+k+l+m+n+o+p+q+r+s+t+u+v+w+x+y+z");
 
@@ -85,6 +97,23 @@ TEST_F(RichMathTextTest, InlineFormulasSitOnTheLineAndShrinkOnlyToFit) {
     EXPECT_LT(wide.inlines[0].scale, 1.0);
     EXPECT_LE(wide.inlines[0].rect.width(), 120.01);
     EXPECT_GE(wide.inlines[0].rect.left(), -0.01);
+
+    // The slot is where the text layout made room for it, also on a later line.
+    const MathParagraphState twoLines =
+        paragraphAt(QStringLiteral("one two three four five six $\\frac{a}{b}$ seven"), 120,
+                    Qt::LeftToRight, style);
+    ASSERT_EQ(twoLines.inlines.size(), 1);
+    SlotRecorder recorder;
+    twoLines.document->documentLayout()->registerHandler(kInlineSlotObjectType, &recorder);
+    QImage scratch(10, 10, QImage::Format_ARGB32_Premultiplied);
+    {
+        QPainter p(&scratch);
+        twoLines.document->drawContents(&p);
+    }
+    ASSERT_EQ(recorder.drawn.size(), 1);
+    EXPECT_NEAR(recorder.drawn[0].left(), twoLines.inlines[0].rect.left(), 0.5);
+    EXPECT_NEAR(recorder.drawn[0].top(), twoLines.inlines[0].rect.top(), 0.5);
+    EXPECT_GT(twoLines.inlines[0].rect.top(), 5);
 
     // The formula is painted inside its slot.
     QImage image(300, int(std::ceil(fits.size.height())), QImage::Format_ARGB32_Premultiplied);
