@@ -3,12 +3,15 @@
 #include "ui/mathtext/inline_slot_handler.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QPaintDevice>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextLayout>
 
+#include <climits>
 #include <cmath>
 
 namespace orva::ui {
@@ -16,6 +19,59 @@ namespace orva::ui {
 namespace {
 
 constexpr char16_t kMathEllipsisChar = 0x2026;
+
+// Draws nothing: lets the text layout say where it puts its objects without painting text.
+class SilentPaintEngine : public QPaintEngine {
+public:
+    SilentPaintEngine()
+        : QPaintEngine(QPaintEngine::AllFeatures) {}
+    bool begin(QPaintDevice*) override { return true; }
+    bool end() override { return true; }
+    void updateState(const QPaintEngineState&) override {}
+    void drawRects(const QRectF*, int) override {}
+    void drawLines(const QLineF*, int) override {}
+    void drawPath(const QPainterPath&) override {}
+    void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
+    void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+    void drawImage(const QRectF&, const QImage&, const QRectF&, Qt::ImageConversionFlags) override {
+    }
+    void drawTextItem(const QPointF&, const QTextItem&) override {}
+    Type type() const override { return QPaintEngine::User; }
+};
+
+class SilentPaintDevice : public QPaintDevice {
+public:
+    QPaintEngine* paintEngine() const override { return &m_engine; }
+
+protected:
+    int metric(PaintDeviceMetric m) const override {
+        switch (m) {
+        case PdmWidth:
+        case PdmHeight:
+            return 1 << 20;
+        case PdmWidthMM:
+        case PdmHeightMM:
+            return (1 << 20) * 254 / 960;
+        case PdmDpiX:
+        case PdmDpiY:
+        case PdmPhysicalDpiX:
+        case PdmPhysicalDpiY:
+            return 96;
+        case PdmDepth:
+            return 32;
+        case PdmNumColors:
+            return INT_MAX;
+        case PdmDevicePixelRatio:
+            return 1;
+        case PdmDevicePixelRatioScaled:
+            return int(QPaintDevice::devicePixelRatioFScale());
+        }
+        return 0;
+    }
+
+private:
+    mutable SilentPaintEngine m_engine;
+};
 
 InlineSlotHandler* inlineSlotHandler() {
     static auto* handler = new InlineSlotHandler; // stateless; lives as long as the process
@@ -87,6 +143,7 @@ struct BuiltMathParagraph {
     std::shared_ptr<QTextDocument> doc;
     QList<InlineSlot> inlines;
     int lines = 0;
+    QList<std::pair<int, qreal>> placed; // object index in the flat paragraph, scale
 };
 
 // The first `length` characters of the paragraph, then an ellipsis when asked.
@@ -120,7 +177,6 @@ BuiltMathParagraph buildMathParagraph(const FlatMathParagraph& flat, int length,
     QTextCursor cursor(&doc);
     cursor.setBlockFormat(block);
     int from = 0;
-    QList<std::pair<int, qreal>> placed; // slot index in flat.objects, scale
     for (int i = 0; i < flat.objects.size() && flat.objects[i].position < length; ++i) {
         const auto& o = flat.objects[i];
         cursor.insertText(flat.text.mid(from, o.position - from), text);
@@ -132,7 +188,7 @@ BuiltMathParagraph buildMathParagraph(const FlatMathParagraph& flat, int length,
         object.setProperty(kInlineSlotSizeProperty, o.naturalSize * scale);
         object.setVerticalAlignment(QTextCharFormat::AlignMiddle);
         cursor.insertText(QString(QChar::ObjectReplacementCharacter), object);
-        placed.append({i, scale});
+        b.placed.append({i, scale});
         from = o.position + 1;
     }
     QString rest = flat.text.mid(from, length - from);
@@ -147,25 +203,35 @@ BuiltMathParagraph buildMathParagraph(const FlatMathParagraph& flat, int length,
     const QTextLayout* layout = doc.firstBlock().layout();
     doc.documentLayout()->documentSize(); // lays out
     b.lines = layout->lineCount();
-    const QPointF origin = layout->position();
-    for (const auto& [i, scale] : placed) {
-        const auto& o = flat.objects[i];
-        const QSizeF size = o.naturalSize * scale;
-        const QTextLine line = layout->lineForTextPosition(o.position);
-        if (!line.isValid())
-            continue;
-        const qreal a = line.cursorToX(o.position, QTextLine::Leading);
-        const qreal z = line.cursorToX(o.position, QTextLine::Trailing);
-        InlineSlot slot;
-        slot.kind = o.kind;
-        slot.index = o.index;
-        slot.scale = scale;
-        slot.rect = QRectF(origin.x() + std::min(a, z),
-                           origin.y() + line.y() + (line.height() - size.height()) / 2,
-                           size.width(), size.height());
-        b.inlines.append(slot);
-    }
     return b;
+}
+
+void locateInlineSlots(BuiltMathParagraph& b, const FlatMathParagraph& flat) {
+    if (b.placed.isEmpty())
+        return;
+    QTextDocument& doc = *b.doc;
+    // The objects' places, from a drawing pass that paints nothing.
+    static SilentPaintDevice silent;
+    InlineSlotRecorder recorder;
+    doc.documentLayout()->registerHandler(kInlineSlotObjectType, &recorder);
+    {
+        QPainter painter(&silent);
+        doc.documentLayout()->draw(&painter, QAbstractTextDocumentLayout::PaintContext());
+    }
+    doc.documentLayout()->registerHandler(kInlineSlotObjectType, inlineSlotHandler());
+    for (const auto& [i, scale] : b.placed) {
+        const auto& o = flat.objects[i];
+        for (const auto& [position, rect] : recorder.drawn) {
+            if (position != o.position)
+                continue;
+            InlineSlot slot;
+            slot.kind = o.kind;
+            slot.index = o.index;
+            slot.scale = scale;
+            slot.rect = QRectF(rect.topLeft(), o.naturalSize * scale);
+            b.inlines.append(slot);
+        }
+    }
 }
 
 } // namespace
@@ -210,12 +276,11 @@ MathParagraphState layoutMathParagraph(const MathParagraphContent& content,
         elided = true;
     }
     if (!bounded) { // align the lines within the widest one
-        const qreal natural = std::ceil(b.doc->idealWidth());
         MathParagraphRequest fixed = r;
-        fixed.width = natural;
-        MathParagraphState s = layoutMathParagraph(content, fixed);
-        return s;
+        fixed.width = std::ceil(b.doc->idealWidth());
+        return layoutMathParagraph(content, fixed);
     }
+    locateInlineSlots(b, flat);
     MathParagraphState s;
     s.size = QSizeF(r.width, b.doc->size().height());
     s.lines = b.lines;

@@ -2,11 +2,9 @@
 // rejected TeX, gap views and the reading for screen readers.
 #include "math_text_fixture.h"
 
-#include "ui/mathtext/inline_slot_handler.h"
 #include "ui/mathtext/math_piece_views.h"
 #include "ui/mathtext/rich_math_text.h"
 
-#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QGlyphRun>
 #include <QImage>
@@ -44,15 +42,26 @@ MathParagraphState paragraphAt(const QString& text, qreal width, Qt::LayoutDirec
     return layoutMathParagraph(prepareMathParagraph(pieces.at(0).runs, style), r);
 }
 
-// Records where the text layout draws its inline objects.
-class SlotRecorder : public InlineSlotHandler {
-public:
-    void drawObject(QPainter*, const QRectF& rect, QTextDocument*, int,
-                    const QTextFormat&) override {
-        drawn << rect;
+// Inline slots never cover the glyphs of the text around them.
+void expectSlotsClearOfText(const MathParagraphState& s) {
+    const QTextLayout* layout = s.document->firstBlock().layout();
+    for (int i = 0; i < layout->lineCount(); ++i) {
+        const QTextLine line = layout->lineAt(i);
+        for (const QGlyphRun& run : line.glyphRuns()) {
+            const QRectF ink = run.boundingRect();
+            for (const InlineSlot& slot : s.inlines) {
+                const bool sameLine = slot.rect.center().y() > line.y() &&
+                                      slot.rect.center().y() < line.y() + line.height();
+                if (!sameLine)
+                    continue;
+                EXPECT_TRUE(ink.right() <= slot.rect.left() + 1 ||
+                            ink.left() >= slot.rect.right() - 1)
+                    << "run " << ink.left() << ".." << ink.right() << " slot " << slot.rect.left()
+                    << ".." << slot.rect.right();
+            }
+        }
     }
-    QList<QRectF> drawn;
-};
+}
 
 const QString kLongTex = QStringLiteral("a+b+c+d+e+f+g+h+i+j+k+l+m+n+o+p+q+r+s+t+u+v+w+x+y+z");
 
@@ -98,22 +107,18 @@ TEST_F(RichMathTextTest, InlineFormulasSitOnTheLineAndShrinkOnlyToFit) {
     EXPECT_LE(wide.inlines[0].rect.width(), 120.01);
     EXPECT_GE(wide.inlines[0].rect.left(), -0.01);
 
-    // The slot is where the text layout made room for it, also on a later line.
-    const MathParagraphState twoLines =
-        paragraphAt(QStringLiteral("one two three four five six $\\frac{a}{b}$ seven"), 120,
-                    Qt::LeftToRight, style);
-    ASSERT_EQ(twoLines.inlines.size(), 1);
-    SlotRecorder recorder;
-    twoLines.document->documentLayout()->registerHandler(kInlineSlotObjectType, &recorder);
-    QImage scratch(10, 10, QImage::Format_ARGB32_Premultiplied);
-    {
-        QPainter p(&scratch);
-        twoLines.document->drawContents(&p);
+    // Clear of the words, in both directions and on a later line.
+    const QString around = QStringLiteral("one $x$ two three four five six $\\frac{a}{b}$ seven");
+    const QString arabic = QStringLiteral("حيث $m$ كتلة الجملة و $\\frac{a}{b}$ سرعتها $v_0$.");
+    for (const QString& text : {around, arabic}) {
+        for (Qt::LayoutDirection dir : {Qt::LeftToRight, Qt::RightToLeft}) {
+            SCOPED_TRACE(text.toStdString() + (dir == Qt::RightToLeft ? " rtl" : " ltr"));
+            const MathParagraphState s = paragraphAt(text, 140, dir, style);
+            EXPECT_GT(s.lines, 1);
+            EXPECT_EQ(s.inlines.size(), s.formulas.size());
+            expectSlotsClearOfText(s);
+        }
     }
-    ASSERT_EQ(recorder.drawn.size(), 1);
-    EXPECT_NEAR(recorder.drawn[0].left(), twoLines.inlines[0].rect.left(), 0.5);
-    EXPECT_NEAR(recorder.drawn[0].top(), twoLines.inlines[0].rect.top(), 0.5);
-    EXPECT_GT(twoLines.inlines[0].rect.top(), 5);
 
     // The formula is painted inside its slot.
     QImage image(300, int(std::ceil(fits.size.height())), QImage::Format_ARGB32_Premultiplied);
@@ -146,17 +151,28 @@ TEST_F(RichMathTextTest, FormulasInArabicTextStayLeftToRight) {
     ASSERT_GE(glyphs.size(), 3);
     EXPECT_LT(glyphs.first().position.x(), glyphs.last().position.x());
 
-    // A rejected formula's source reads left to right too.
-    const MathParagraphState bad =
-        paragraphAt(QStringLiteral("نص $\\frac{$ نص"), 400, Qt::RightToLeft, style);
+    // A rejected formula's source reads left to right too, its brackets unmirrored.
+    const QString source = QStringLiteral("\\frac{1}{");
+    const MathParagraphState bad = paragraphAt(
+        QStringLiteral("نص $") + source + QStringLiteral("$ نص"), 400, Qt::RightToLeft, style);
     const QString plain = bad.document->toPlainText();
-    const int slash = int(plain.indexOf(u'\\')), brace = int(plain.indexOf(u'{'));
-    ASSERT_GE(slash, 0);
+    const int start = int(plain.indexOf(source));
+    ASSERT_GE(start, 0);
     const QTextLine line = bad.document->firstBlock().layout()->lineAt(0);
-    const auto slashRuns = line.glyphRuns(slash, 1), braceRuns = line.glyphRuns(brace, 1);
-    ASSERT_FALSE(slashRuns.isEmpty());
-    ASSERT_FALSE(braceRuns.isEmpty());
-    EXPECT_LT(slashRuns[0].boundingRect().center().x(), braceRuns[0].boundingRect().center().x());
+    qreal previous = -1;
+    for (int i = 0; i < source.size(); ++i) {
+        const auto runs = line.glyphRuns(start + i, 1);
+        ASSERT_EQ(runs.size(), 1) << i;
+        const qreal x = runs[0].boundingRect().center().x();
+        EXPECT_GT(x, previous) << i;
+        previous = x;
+    }
+    QTextLayout openBrace(QStringLiteral("{"), style.toFont());
+    openBrace.beginLayout();
+    openBrace.createLine();
+    openBrace.endLayout();
+    EXPECT_EQ(line.glyphRuns(start + int(source.size()) - 1, 1)[0].glyphIndexes(),
+              openBrace.glyphRuns()[0].glyphIndexes());
 }
 
 TEST_F(RichMathTextTest, RejectedTexShowsItsSourceInTheMergedStyle) {
