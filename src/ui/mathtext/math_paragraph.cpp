@@ -73,11 +73,6 @@ private:
     mutable SilentPaintEngine m_engine;
 };
 
-InlineSlotHandler* inlineSlotHandler() {
-    static auto* handler = new InlineSlotHandler; // stateless; lives as long as the process
-    return handler;
-}
-
 // The paragraph as one string: U+FFFC for each slot.
 struct FlatMathParagraph {
     QString text;
@@ -143,7 +138,8 @@ struct BuiltMathParagraph {
     std::shared_ptr<QTextDocument> doc;
     QList<InlineSlot> inlines;
     int lines = 0;
-    QList<std::pair<int, qreal>> placed; // object index in the flat paragraph, scale
+    QList<std::pair<int, qreal>> placed;  // object index in the flat paragraph, scale
+    InlineSlotHandler* handler = nullptr; // owned by the document
 };
 
 // The first `length` characters of the paragraph, then an ellipsis when asked.
@@ -153,7 +149,9 @@ BuiltMathParagraph buildMathParagraph(const FlatMathParagraph& flat, int length,
     BuiltMathParagraph b;
     b.doc = std::make_shared<QTextDocument>();
     QTextDocument& doc = *b.doc;
-    doc.documentLayout()->registerHandler(kInlineSlotObjectType, inlineSlotHandler());
+    b.handler = new InlineSlotHandler(&doc);
+    doc.documentLayout()->registerHandler(kInlineSlotObjectType, b.handler);
+    doc.setUndoRedoEnabled(false);
     doc.setDocumentMargin(0);
     doc.setUseDesignMetrics(true);
     const QFont font = style.toFont();
@@ -163,6 +161,7 @@ BuiltMathParagraph buildMathParagraph(const FlatMathParagraph& flat, int length,
     option.setAlignment(mathParagraphAlignment(r.direction, r.alignment));
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     doc.setDefaultTextOption(option);
+    doc.setTextWidth(std::isfinite(width) ? width : -1);
 
     QTextCharFormat text;
     text.setFont(font);
@@ -175,6 +174,7 @@ BuiltMathParagraph buildMathParagraph(const FlatMathParagraph& flat, int length,
     // Scaled down to the line, never up.
     const qreal lineWidth = std::isfinite(width) ? width : 0;
     QTextCursor cursor(&doc);
+    cursor.beginEditBlock(); // one layout at the end, not one per insertion
     cursor.setBlockFormat(block);
     int from = 0;
     for (int i = 0; i < flat.objects.size() && flat.objects[i].position < length; ++i) {
@@ -198,7 +198,7 @@ BuiltMathParagraph buildMathParagraph(const FlatMathParagraph& flat, int length,
         rest += QChar(kMathEllipsisChar);
     }
     cursor.insertText(rest, text);
-    doc.setTextWidth(std::isfinite(width) ? width : -1);
+    cursor.endEditBlock();
 
     const QTextLayout* layout = doc.firstBlock().layout();
     doc.documentLayout()->documentSize(); // lays out
@@ -212,16 +212,16 @@ void locateInlineSlots(BuiltMathParagraph& b, const FlatMathParagraph& flat) {
     QTextDocument& doc = *b.doc;
     // The objects' places, from a drawing pass that paints nothing.
     static SilentPaintDevice silent;
-    InlineSlotRecorder recorder;
-    doc.documentLayout()->registerHandler(kInlineSlotObjectType, &recorder);
+    QList<std::pair<int, QRectF>> drawn;
+    b.handler->drawn = &drawn;
     {
         QPainter painter(&silent);
         doc.documentLayout()->draw(&painter, QAbstractTextDocumentLayout::PaintContext());
     }
-    doc.documentLayout()->registerHandler(kInlineSlotObjectType, inlineSlotHandler());
+    b.handler->drawn = nullptr;
     for (const auto& [i, scale] : b.placed) {
         const auto& o = flat.objects[i];
-        for (const auto& [position, rect] : recorder.drawn) {
+        for (const auto& [position, rect] : drawn) {
             if (position != o.position)
                 continue;
             InlineSlot slot;

@@ -56,8 +56,16 @@ int MathParagraphView::heightForWidth(int width) const {
 }
 
 QSize MathParagraphView::sizeHint() const {
-    const QSizeF natural = stateAt(0).size;
-    return QSize(int(std::ceil(natural.width())), int(std::ceil(natural.height())));
+    if (!m_natural) {
+        MathParagraphRequest request;
+        request.width = std::numeric_limits<qreal>::infinity();
+        request.direction = layoutDirection();
+        request.alignment = m_alignment;
+        request.maxLines = m_maxLines;
+        const QSizeF natural = layoutMathParagraph(m_content, request).size;
+        m_natural = QSize(int(std::ceil(natural.width())), int(std::ceil(natural.height())));
+    }
+    return *m_natural;
 }
 
 QSize MathParagraphView::minimumSizeHint() const {
@@ -93,6 +101,7 @@ void MathParagraphView::changeEvent(QEvent* event) {
     if (event->type() == QEvent::LayoutDirectionChange) {
         m_shown.reset();
         m_measured.reset();
+        m_natural.reset();
         placeGapViews();
         updateGeometry();
         update();
@@ -185,6 +194,8 @@ PlainTextView::PlainTextView(QString text, TextStyle style, Qt::Alignment alignm
 }
 
 TextBox PlainTextView::boxAt(int width) const {
+    if (m_box && m_box->first == width)
+        return m_box->second;
     TextRequest request;
     request.text = m_text;
     request.style = m_style;
@@ -192,7 +203,8 @@ TextBox PlainTextView::boxAt(int width) const {
     request.direction = layoutDirection();
     request.alignment = m_alignment;
     request.maxLines = m_maxLines;
-    return layoutText(request);
+    m_box.emplace(width, layoutText(request));
+    return m_box->second;
 }
 
 int PlainTextView::heightForWidth(int width) const {
@@ -200,8 +212,11 @@ int PlainTextView::heightForWidth(int width) const {
 }
 
 QSize PlainTextView::sizeHint() const {
-    const QSizeF natural = boxAt(0).size;
-    return QSize(int(std::ceil(natural.width())), int(std::ceil(natural.height())));
+    if (!m_natural) {
+        const QSizeF natural = boxAt(0).size;
+        m_natural = QSize(int(std::ceil(natural.width())), int(std::ceil(natural.height())));
+    }
+    return *m_natural;
 }
 
 QSize PlainTextView::minimumSizeHint() const {
@@ -211,6 +226,16 @@ QSize PlainTextView::minimumSizeHint() const {
 void PlainTextView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     paintText(painter, boxAt(width()), QPointF(0, 0));
+}
+
+void PlainTextView::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LayoutDirectionChange) {
+        m_box.reset();
+        m_natural.reset();
+        updateGeometry();
+        update();
+    }
+    QWidget::changeEvent(event);
 }
 
 } // namespace orva::ui

@@ -41,6 +41,7 @@ private:
     QList<QWidget*> m_gapViews;
     // Layouts are kept for the last two widths asked: the one shown and the one measured.
     mutable std::optional<std::pair<int, MathParagraphState>> m_shown, m_measured;
+    mutable std::optional<QSize> m_natural;
 };
 
 // A formula on its own: it scrolls sideways when wider than the view, never wraps or shrinks.
@@ -84,12 +85,16 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     QString m_text;
     TextStyle m_style;
     Qt::Alignment m_alignment;
     int m_maxLines;
+    // The last width laid out, and the unbounded size.
+    mutable std::optional<std::pair<int, TextBox>> m_box;
+    mutable std::optional<QSize> m_natural;
 };
 
 } // namespace orva::ui
