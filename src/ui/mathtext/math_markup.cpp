@@ -11,13 +11,13 @@ namespace {
 
 std::atomic<int> markupWalks{0};
 
-QString spanSource(const QRegularExpressionMatch& m) {
+QString mathSpanSource(const QRegularExpressionMatch& m) {
     const QString source = m.capturedStart(1) >= 0 ? m.captured(1) : m.captured(2);
     return restoreDollars(source).trimmed();
 }
 
 // Text between formulas: gap markers split it into text and gap runs.
-void appendPlainRuns(QList<MathRun>& line, const QString& protectedText) {
+void appendMarkupPlainRuns(QList<MathRun>& line, const QString& protectedText) {
     qsizetype from = 0;
     auto it = gapPattern().globalMatch(protectedText);
     while (it.hasNext()) {
@@ -66,17 +66,17 @@ QList<MathPiece> splitPieces(const QString& text) {
     while (it.hasNext()) {
         const auto m = it.next();
         if (m.capturedStart() > from)
-            appendPlainRuns(line, source.mid(from, m.capturedStart() - from));
+            appendMarkupPlainRuns(line, source.mid(from, m.capturedStart() - from));
         if (m.capturedStart(1) >= 0) {
             flush();
-            pieces.append({true, spanSource(m), {}});
+            pieces.append({true, mathSpanSource(m), {}});
         } else {
-            line.append({MathRun::Kind::math, spanSource(m)});
+            line.append({MathRun::Kind::math, mathSpanSource(m)});
         }
         from = m.capturedEnd();
     }
     if (from < source.size())
-        appendPlainRuns(line, source.mid(from));
+        appendMarkupPlainRuns(line, source.mid(from));
     flush();
     return pieces;
 }

@@ -14,7 +14,7 @@ namespace {
 // Anti-aliased ink may reach a little past a formula's box.
 constexpr int kFormulaInkPad = 1;
 
-QSizePolicy wrappingPolicy() {
+QSizePolicy mathTextWrappingPolicy() {
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     return policy;
@@ -29,7 +29,7 @@ MathParagraphView::MathParagraphView(MathParagraphContent content, Qt::Alignment
     , m_alignment(alignment)
     , m_maxLines(maxLines)
     , m_gapViews(std::move(gapViews)) {
-    setSizePolicy(wrappingPolicy());
+    setSizePolicy(mathTextWrappingPolicy());
     for (QWidget* gap : m_gapViews) {
         if (gap)
             gap->setParent(this);
@@ -134,7 +134,7 @@ DisplayFormulaView::DisplayFormulaView(FormulaVisual formula, bool centred, QWid
     : QScrollArea(parent)
     , m_formula(std::move(formula))
     , m_centred(centred) {
-    setSizePolicy(wrappingPolicy());
+    setSizePolicy(mathTextWrappingPolicy());
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -189,7 +189,7 @@ PlainTextView::PlainTextView(QString text, TextStyle style, Qt::Alignment alignm
     , m_style(std::move(style))
     , m_alignment(alignment)
     , m_maxLines(maxLines) {
-    setSizePolicy(wrappingPolicy());
+    setSizePolicy(mathTextWrappingPolicy());
     setAccessibleName(m_text);
 }
 

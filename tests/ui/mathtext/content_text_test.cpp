@@ -21,7 +21,7 @@ namespace {
 
 using ContentTextTest = MathTextFixture;
 
-void settleAtWidth(QWidget& w, int width) {
+void settleContentAtWidth(QWidget& w, int width) {
     w.resize(width, 400);
     w.show();
     w.layout()->activate();
@@ -29,7 +29,7 @@ void settleAtWidth(QWidget& w, int width) {
     QCoreApplication::processEvents();
 }
 
-QString longSentence() {
+QString longArabicSentence() {
     return QStringLiteral("تتحرك الكرة على مستوى مائل بسرعة ثابتة ثم تتباطأ تدريجيا حتى تتوقف "
                           "عند نهاية المسار بعد أن تقطع مسافة طويلة جدا على الطاولة");
 }
@@ -54,17 +54,17 @@ TEST_F(ContentTextTest, PlainTextSkipsTheMarkupWalkAndKeepsMarkers) {
 TEST_F(ContentTextTest, MaximumLinesCutEachTextPieceWithAnEllipsis) {
     ContentTextOptions options;
     options.maxLines = 2;
-    ContentText plain(light, longSentence(), options);
-    settleAtWidth(plain, 200);
+    ContentText plain(light, longArabicSentence(), options);
+    settleContentAtWidth(plain, 200);
     const TextBox box = dynamic_cast<PlainTextView*>(plain.view())->boxAt(200);
     EXPECT_EQ(box.lines, 2);
     EXPECT_TRUE(box.elided);
 
     ContentText math(light,
-                     longSentence() + QStringLiteral(" $v=at$ ") + longSentence() +
-                         QStringLiteral("$$x$$") + longSentence() + QStringLiteral(" $y$"),
+                     longArabicSentence() + QStringLiteral(" $v=at$ ") + longArabicSentence() +
+                         QStringLiteral("$$x$$") + longArabicSentence() + QStringLiteral(" $y$"),
                      options);
-    settleAtWidth(math, 200);
+    settleContentAtWidth(math, 200);
     const auto& pieces = dynamic_cast<RichMathText*>(math.view())->pieces();
     ASSERT_EQ(pieces.size(), 3);
     for (int i : {0, 2}) {
@@ -89,7 +89,7 @@ TEST_F(ContentTextTest, FormulaBoxCaptionAndAccessibleName) {
 
 TEST_F(ContentTextTest, FormulaBoxCentresNarrowFormulasAndScrollsWideOnes) {
     FormulaBox narrow(light, QStringLiteral("x^2"));
-    settleAtWidth(narrow, 400);
+    settleContentAtWidth(narrow, 400);
     DisplayFormulaView* scroller = narrow.scroller();
     EXPECT_EQ(scroller->layoutDirection(), Qt::LeftToRight);
     EXPECT_EQ(scroller->horizontalScrollBar()->maximum(), 0);
@@ -99,7 +99,7 @@ TEST_F(ContentTextTest, FormulaBoxCentresNarrowFormulasAndScrollsWideOnes) {
     EXPECT_GE(scroller->widget()->width(), scroller->viewport()->width());
 
     FormulaBox wide(light, QStringLiteral("a+b+c+d+e+f+g+h+i+j+k+l+m+n+o+p+q+r+s+t+u+v+w+x+y+z"));
-    settleAtWidth(wide, 200);
+    settleContentAtWidth(wide, 200);
     EXPECT_GT(wide.scroller()->horizontalScrollBar()->maximum(), 0);
 }
 
@@ -107,7 +107,7 @@ TEST_F(ContentTextTest, FormulaBoxBorderFollowsTheTheme) {
     EXPECT_EQ(layoutFormulaFrame(QSizeF(100, 50), dark).border,
               AppPalette::current().formulaBorderDark);
     FormulaBox box(dark, QStringLiteral("x"));
-    settleAtWidth(box, 300);
+    settleContentAtWidth(box, 300);
     QImage image(box.size(), QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     box.render(&image);

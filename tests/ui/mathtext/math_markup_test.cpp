@@ -9,7 +9,7 @@ namespace orva::ui {
 namespace {
 
 // D{tex} for a display formula; P[...] for a paragraph of t: text, m: TeX and g: gap runs.
-QString describePieces(const QList<MathPiece>& pieces) {
+QString describeMathPieces(const QList<MathPiece>& pieces) {
     QStringList out;
     for (const MathPiece& p : pieces) {
         if (p.display) {
@@ -28,14 +28,14 @@ QString describePieces(const QList<MathPiece>& pieces) {
     return out.join(u' ');
 }
 
-struct MarkupCase {
+struct MathMarkupCase {
     const char* text;
     const char* pieces;
     bool hasMath;
 };
 
 TEST(MathMarkupTest, SplitsTextsIntoPiecesAndRuns) {
-    const MarkupCase cases[] = {
+    const MathMarkupCase cases[] = {
         {"", "", false},
         {"Price: \\$5", "P[t:Price: $5]", false},
         {"a $x^2$ b", "P[t:a |m:x^2|t: b]", true},
@@ -57,10 +57,10 @@ TEST(MathMarkupTest, SplitsTextsIntoPiecesAndRuns) {
         // Markers inside a formula belong to the TeX.
         {"$[[g1]]$ [[g2]]", "P[m:[[g1]]|t: |g:g2]", true},
     };
-    for (const MarkupCase& c : cases) {
+    for (const MathMarkupCase& c : cases) {
         const QString text = QString::fromUtf8(c.text);
         SCOPED_TRACE(c.text);
-        EXPECT_EQ(describePieces(markup::splitPieces(text)), QString::fromUtf8(c.pieces));
+        EXPECT_EQ(describeMathPieces(markup::splitPieces(text)), QString::fromUtf8(c.pieces));
         EXPECT_EQ(markup::hasMath(text), c.hasMath);
     }
 }

@@ -25,7 +25,7 @@ namespace {
 using RichMathTextTest = MathTextFixture;
 
 // Shown at a width, with its layout settled.
-void showAtWidth(QWidget& w, int width) {
+void showMathTextAtWidth(QWidget& w, int width) {
     w.resize(width, 400);
     w.show();
     w.layout()->activate();
@@ -33,8 +33,8 @@ void showAtWidth(QWidget& w, int width) {
     QCoreApplication::processEvents();
 }
 
-MathParagraphState paragraphAt(const QString& text, qreal width, Qt::LayoutDirection dir,
-                               const TextStyle& style) {
+MathParagraphState mathParagraphAt(const QString& text, qreal width, Qt::LayoutDirection dir,
+                                   const TextStyle& style) {
     const QList<MathPiece> pieces = markup::splitPieces(text);
     MathParagraphRequest r;
     r.width = width;
@@ -63,7 +63,8 @@ void expectSlotsClearOfText(const MathParagraphState& s) {
     }
 }
 
-const QString kLongTex = QStringLiteral("a+b+c+d+e+f+g+h+i+j+k+l+m+n+o+p+q+r+s+t+u+v+w+x+y+z");
+const QString kLongInlineTex =
+    QStringLiteral("a+b+c+d+e+f+g+h+i+j+k+l+m+n+o+p+q+r+s+t+u+v+w+x+y+z");
 
 TEST_F(RichMathTextTest, PiecesStackAtFullWidthAndEmptyTextIsNothing) {
     RichMathText empty(light, QString());
@@ -78,7 +79,7 @@ TEST_F(RichMathTextTest, PiecesStackAtFullWidthAndEmptyTextIsNothing) {
     ASSERT_EQ(three.pieces().size(), 3);
     EXPECT_NE(dynamic_cast<MathParagraphView*>(three.pieces()[0]), nullptr);
     EXPECT_NE(dynamic_cast<DisplayFormulaView*>(three.pieces()[1]), nullptr);
-    showAtWidth(three, 300);
+    showMathTextAtWidth(three, 300);
     int bottom = 0;
     for (QWidget* piece : three.pieces()) {
         EXPECT_EQ(piece->width(), 300);
@@ -91,7 +92,7 @@ TEST_F(RichMathTextTest, PiecesStackAtFullWidthAndEmptyTextIsNothing) {
 TEST_F(RichMathTextTest, InlineFormulasSitOnTheLineAndShrinkOnlyToFit) {
     const TextStyle style = ambientTextStyle(light);
     const MathParagraphState fits =
-        paragraphAt(QStringLiteral("a $x^2$ b"), 300, Qt::LeftToRight, style);
+        mathParagraphAt(QStringLiteral("a $x^2$ b"), 300, Qt::LeftToRight, style);
     ASSERT_EQ(fits.inlines.size(), 1);
     const InlineSlot& small = fits.inlines[0];
     EXPECT_EQ(small.scale, 1.0);
@@ -100,8 +101,9 @@ TEST_F(RichMathTextTest, InlineFormulasSitOnTheLineAndShrinkOnlyToFit) {
     EXPECT_GE(small.rect.top(), -0.5);
     EXPECT_LE(small.rect.bottom(), fits.size.height() + 0.5);
 
-    const MathParagraphState wide = paragraphAt(
-        QStringLiteral("a $") + kLongTex + QStringLiteral("$ b"), 120, Qt::LeftToRight, style);
+    const MathParagraphState wide =
+        mathParagraphAt(QStringLiteral("a $") + kLongInlineTex + QStringLiteral("$ b"), 120,
+                        Qt::LeftToRight, style);
     ASSERT_EQ(wide.inlines.size(), 1);
     EXPECT_LT(wide.inlines[0].scale, 1.0);
     EXPECT_LE(wide.inlines[0].rect.width(), 120.01);
@@ -113,7 +115,7 @@ TEST_F(RichMathTextTest, InlineFormulasSitOnTheLineAndShrinkOnlyToFit) {
     for (const QString& text : {around, arabic}) {
         for (Qt::LayoutDirection dir : {Qt::LeftToRight, Qt::RightToLeft}) {
             SCOPED_TRACE(text.toStdString() + (dir == Qt::RightToLeft ? " rtl" : " ltr"));
-            const MathParagraphState s = paragraphAt(text, 140, dir, style);
+            const MathParagraphState s = mathParagraphAt(text, 140, dir, style);
             EXPECT_GT(s.lines, 1);
             EXPECT_EQ(s.inlines.size(), s.formulas.size());
             expectSlotsClearOfText(s);
@@ -138,14 +140,14 @@ TEST_F(RichMathTextTest, InlineFormulasSitOnTheLineAndShrinkOnlyToFit) {
 TEST_F(RichMathTextTest, FormulasInArabicTextStayLeftToRight) {
     const TextStyle style = ambientTextStyle(light);
     const MathParagraphState rtl =
-        paragraphAt(QStringLiteral("$a$ بين $b$ و $c$"), 400, Qt::RightToLeft, style);
+        mathParagraphAt(QStringLiteral("$a$ بين $b$ و $c$"), 400, Qt::RightToLeft, style);
     ASSERT_EQ(rtl.inlines.size(), 3);
     // Right to left between the words ...
     EXPECT_GT(rtl.inlines[0].rect.left(), rtl.inlines[1].rect.left());
     EXPECT_GT(rtl.inlines[1].rect.left(), rtl.inlines[2].rect.left());
     // ... and set left to right inside: the glyphs of x+1 go rightwards.
     const MathParagraphState sum =
-        paragraphAt(QStringLiteral("قبل $x+1$ بعد"), 400, Qt::RightToLeft, style);
+        mathParagraphAt(QStringLiteral("قبل $x+1$ بعد"), 400, Qt::RightToLeft, style);
     ASSERT_EQ(sum.formulas.size(), 1);
     const auto& glyphs = sum.formulas[0].box->glyphs();
     ASSERT_GE(glyphs.size(), 3);
@@ -153,7 +155,7 @@ TEST_F(RichMathTextTest, FormulasInArabicTextStayLeftToRight) {
 
     // A rejected formula's source reads left to right too, its brackets unmirrored.
     const QString source = QStringLiteral("\\frac{1}{");
-    const MathParagraphState bad = paragraphAt(
+    const MathParagraphState bad = mathParagraphAt(
         QStringLiteral("نص $") + source + QStringLiteral("$ نص"), 400, Qt::RightToLeft, style);
     const QString plain = bad.document->toPlainText();
     const int start = int(plain.indexOf(source));
@@ -184,7 +186,7 @@ TEST_F(RichMathTextTest, RejectedTexShowsItsSourceInTheMergedStyle) {
     ASSERT_EQ(view.pieces().size(), 1);
     auto* paragraph = dynamic_cast<MathParagraphView*>(view.pieces()[0]);
     ASSERT_NE(paragraph, nullptr);
-    showAtWidth(view, 300);
+    showMathTextAtWidth(view, 300);
     const MathParagraphState& state = paragraph->state();
     const QString plain = state.document->toPlainText();
     const int at = int(plain.indexOf(QStringLiteral("\\frac{")));
@@ -198,13 +200,13 @@ TEST_F(RichMathTextTest, RejectedTexShowsItsSourceInTheMergedStyle) {
 }
 
 TEST_F(RichMathTextTest, WideDisplayFormulaScrollsInsteadOfShrinking) {
-    RichMathText view(light, QStringLiteral("$$") + kLongTex + QStringLiteral("$$"));
+    RichMathText view(light, QStringLiteral("$$") + kLongInlineTex + QStringLiteral("$$"));
     auto* display = dynamic_cast<DisplayFormulaView*>(view.pieces().value(0));
     ASSERT_NE(display, nullptr);
-    showAtWidth(view, 120);
+    showMathTextAtWidth(view, 120);
     EXPECT_GT(display->horizontalScrollBar()->maximum(), 0);
     EXPECT_GT(display->formulaRect().width(), 120);
-    showAtWidth(view, 2000);
+    showMathTextAtWidth(view, 2000);
     EXPECT_EQ(display->horizontalScrollBar()->maximum(), 0);
 }
 
@@ -219,7 +221,7 @@ TEST_F(RichMathTextTest, GapMarkersTakeTheBuiltViewsOrAnEllipsis) {
     EXPECT_EQ(asked, QStringList{QStringLiteral("g3")});
     auto* paragraph = dynamic_cast<MathParagraphView*>(built.pieces().value(0));
     ASSERT_NE(paragraph, nullptr);
-    showAtWidth(built, 400);
+    showMathTextAtWidth(built, 400);
     ASSERT_EQ(paragraph->gapViews().size(), 1);
     QWidget* gap = paragraph->gapViews()[0];
     EXPECT_TRUE(gap->isVisible());
@@ -234,7 +236,7 @@ TEST_F(RichMathTextTest, GapMarkersTakeTheBuiltViewsOrAnEllipsis) {
     RichMathText bare(light, QStringLiteral("x = [[g3]] $y$"));
     auto* plain = dynamic_cast<MathParagraphView*>(bare.pieces().value(0));
     ASSERT_NE(plain, nullptr);
-    showAtWidth(bare, 400);
+    showMathTextAtWidth(bare, 400);
     EXPECT_TRUE(plain->state().document->toPlainText().contains(QStringLiteral("x = \u2026 ")));
 }
 
