@@ -8,6 +8,7 @@
 // kit-<ar|fr>-<light|dark>.png (the live components and primitives).
 
 #include "kit_gallery.h"
+#include "mathtext_sheet.h"
 
 #include "core/storage/asset_bundle.h"
 #include "core/theme/app_palette.h"
@@ -442,6 +443,8 @@ int main(int argc, char** argv) {
                 ok &= save(kitSheet(host, dir), out, QStringLiteral("kit") + suffix);
                 ++written;
             }
+            ok &= save(mathTextSheet(AppTheme::build(b, {}), dir), out,
+                       QStringLiteral("mathtext") + suffix);
             for (models::AppFont font : models::allAppFonts()) {
                 const AppTheme t = AppTheme::build(b, models::FontSettings{font, std::nullopt});
                 ok &= save(textSheet(t, dir, font), out,

@@ -1,0 +1,35 @@
+#pragma once
+// The view of every text that comes from the service: marked-up text when it holds math, the
+// plain text view otherwise; always laid out right to left.
+
+#include "ui/text/text_style.h"
+
+#include <QWidget>
+
+#include <optional>
+
+namespace orva::ui {
+
+struct AppTheme;
+
+struct ContentTextOptions {
+    std::optional<TextStyle> style;
+    int maxLines = 0; // 0: no limit
+    Qt::Alignment alignment = Qt::AlignLeading;
+};
+
+class ContentText : public QWidget {
+public:
+    ContentText(const AppTheme& theme, const QString& text, ContentTextOptions options = {},
+                QWidget* parent = nullptr);
+
+    bool showsMath() const { return m_math; }
+    // A RichMathText or a PlainTextView.
+    QWidget* view() const { return m_view; }
+
+private:
+    QWidget* m_view = nullptr;
+    bool m_math = false;
+};
+
+} // namespace orva::ui

@@ -1,0 +1,98 @@
+#include "ui/mathtext/formula_box.h"
+
+#include "l10n/tr.h"
+#include "ui/mathtext/content_text.h"
+#include "ui/mathtext/math_piece_views.h"
+#include "ui/theme/app_theme.h"
+#include "ui/theme/app_tokens.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QPainterPath>
+#include <QVBoxLayout>
+
+namespace orva::ui {
+
+namespace {
+
+constexpr qreal kFormulaBoxFontSize = 20;
+constexpr int kFormulaBoxPadX = 16, kFormulaBoxPadY = 18;
+constexpr qreal kFormulaBoxRadius = 16;
+constexpr int kFormulaCaptionGap = 8;
+
+class FormulaFrame : public QWidget {
+public:
+    FormulaFrame(const AppTheme& theme, QWidget* parent)
+        : QWidget(parent)
+        , m_colors(layoutFormulaFrame({}, theme)) {
+        QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+        policy.setHeightForWidth(true);
+        setSizePolicy(policy);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        FormulaFrameState state = m_colors;
+        state.rect = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+        paintFormulaFrame(painter, state);
+    }
+
+private:
+    FormulaFrameState m_colors;
+};
+
+} // namespace
+
+FormulaFrameState layoutFormulaFrame(const QSizeF& size, const AppTheme& theme) {
+    FormulaFrameState s;
+    s.borderWidth = 1;
+    const qreal half = s.borderWidth / 2;
+    s.rect = QRectF(QPointF(0, 0), size).adjusted(half, half, -half, -half);
+    s.fill = theme.scheme.surface;
+    s.border = theme.tokens->formulaBorder;
+    s.radius = kFormulaBoxRadius;
+    return s;
+}
+
+void paintFormulaFrame(QPainter& painter, const FormulaFrameState& s) {
+    painter.save();
+    painter.setPen(QPen(s.border, s.borderWidth));
+    painter.setBrush(s.fill);
+    painter.drawRoundedRect(s.rect, s.radius, s.radius);
+    painter.restore();
+}
+
+FormulaBox::FormulaBox(const AppTheme& theme, const QString& latex,
+                       const std::optional<QString>& caption, QWidget* parent)
+    : QWidget(parent) {
+    const QString tex = latex.trimmed();
+    TextStyle style = theme.baseStyle().withSize(kFormulaBoxFontSize);
+    style.color = theme.scheme.onSurface;
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(kFormulaCaptionGap);
+
+    m_frame = new FormulaFrame(theme, this);
+    m_frame->setAccessibleName(l10n::Tr::tr(u"widgets.formula.semantics", {{"latex", tex}}));
+    auto* inside = new QHBoxLayout(m_frame);
+    inside->setContentsMargins(kFormulaBoxPadX, kFormulaBoxPadY, kFormulaBoxPadX, kFormulaBoxPadY);
+    m_scroller =
+        new DisplayFormulaView(layoutFormula(tex, style, math::MathStyle::display), true, m_frame);
+    m_scroller->setLayoutDirection(Qt::LeftToRight);
+    inside->addWidget(m_scroller);
+    column->addWidget(m_frame);
+
+    if (caption && !caption->trimmed().isEmpty()) {
+        ContentTextOptions options;
+        options.style = theme.text.bodySmall;
+        options.alignment = Qt::AlignHCenter;
+        m_caption = new ContentText(theme, *caption, options, this);
+        column->addWidget(m_caption);
+    }
+    setAccessibleName(m_frame->accessibleName());
+}
+
+} // namespace orva::ui
