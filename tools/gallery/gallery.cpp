@@ -6,6 +6,8 @@
 //
 // Files: theme-<brand>-<ar|fr>-<light|dark>.png and text-<font>-<ar|fr>-<light|dark>.png.
 
+#include "pictures_sheet.h"
+
 #include "core/storage/asset_bundle.h"
 #include "core/theme/app_palette.h"
 #include "l10n/tr.h"
@@ -433,6 +435,9 @@ int main(int argc, char** argv) {
                 ++written;
             }
             core::AppPalette::setCurrentBrand(core::AppBrand::blue);
+            ok &= save(picturesSheet(AppTheme::build(b, {}), dir), out,
+                       QStringLiteral("pictures") + suffix);
+            ++written;
             for (models::AppFont font : models::allAppFonts()) {
                 const AppTheme t = AppTheme::build(b, models::FontSettings{font, std::nullopt});
                 ok &= save(textSheet(t, dir, font), out,
