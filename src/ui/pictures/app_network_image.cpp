@@ -84,6 +84,15 @@ AppNetworkImage::AppNetworkImage(ScreenContext& context, NetworkImageOptions opt
 
 AppNetworkImage::~AppNetworkImage() = default;
 
+core::BoundedByteCache& AppNetworkImage::cache() {
+    return core::imageByteCache();
+}
+
+void AppNetworkImage::setTheme(std::shared_ptr<const AppTheme> theme) {
+    m_theme = std::move(theme);
+    update();
+}
+
 void AppNetworkImage::setSource(const std::optional<QString>& source) {
     if (source == m_options.source)
         return;

@@ -16,6 +16,10 @@
 #include <memory>
 #include <optional>
 
+namespace orva::core {
+class BoundedByteCache;
+}
+
 namespace orva::ui {
 
 struct AppTheme;
@@ -48,6 +52,11 @@ public:
     AppNetworkImage(ScreenContext& context, NetworkImageOptions options,
                     std::shared_ptr<const AppTheme> theme, QWidget* parent = nullptr);
     ~AppNetworkImage() override;
+    // A new theme value (brightness, brand, fonts): repaints.
+    void setTheme(std::shared_ptr<const AppTheme> theme);
+
+    // The process-wide bytes of service images (16 MiB); settings and sign-out clear it.
+    static core::BoundedByteCache& cache();
 
     // Starts over when the text differs from the current source.
     void setSource(const std::optional<QString>& source);

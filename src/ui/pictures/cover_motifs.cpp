@@ -46,13 +46,13 @@ struct MotifInk {
     }
 };
 
-void addCircle(QPainterPath& path, QPointF centre, qreal radius) {
+void addMotifCircle(QPainterPath& path, QPointF centre, qreal radius) {
     path.addEllipse(centre, radius, radius);
 }
 
-QPainterPath circlePath(QPointF centre, qreal radius) {
+QPainterPath motifCirclePath(QPointF centre, qreal radius) {
     QPainterPath path;
-    addCircle(path, centre, radius);
+    addMotifCircle(path, centre, radius);
     return path;
 }
 
@@ -62,7 +62,7 @@ MotifDrawing mechanicsMotif(qreal W, qreal H, const MotifInk& ink) {
     const qreal step = 1.5 * u;
     for (int row = 0; 0.75 * u + row * step < H; ++row)
         for (int col = 0; 0.75 * u + col * step < W; ++col)
-            addCircle(dots, {0.75 * u + col * step, 0.75 * u + row * step}, 0.07 * u);
+            addMotifCircle(dots, {0.75 * u + col * step, 0.75 * u + row * step}, 0.07 * u);
 
     QPainterPath paths, balls;
     for (int i = 0; i < 3; ++i) {
@@ -73,8 +73,8 @@ MotifDrawing mechanicsMotif(qreal W, qreal H, const MotifInk& ink) {
         if (i == 0) {
             for (int k = 0; k < 6; ++k) {
                 const qreal t = 0.18 + 0.14 * k;
-                addCircle(balls, (1 - t) * (1 - t) * p0 + 2 * t * (1 - t) * c + t * t * p2,
-                          0.2 * u);
+                addMotifCircle(balls, (1 - t) * (1 - t) * p0 + 2 * t * (1 - t) * c + t * t * p2,
+                               0.2 * u);
             }
         }
     }
@@ -106,8 +106,8 @@ MotifDrawing chemistryMotif(qreal W, qreal H, CoverLcg& lcg, const MotifInk& ink
     for (const QPointF& site : sites) {
         if (lcg.next() % 5 != 0)
             continue;
-        addCircle(atoms, site, 0.24 * u);
-        addCircle(rings, site, 0.46 * u);
+        addMotifCircle(atoms, site, 0.24 * u);
+        addMotifCircle(rings, site, 0.46 * u);
     }
     return {ink.stroke(lattice, 1, 0.85), ink.fill(atoms, 1.5), ink.stroke(rings, 0.9, 1.3)};
 }
@@ -154,8 +154,8 @@ MotifDrawing electricityMotif(qreal W, qreal H, CoverLcg& lcg, const MotifInk& i
     MotifDrawing drawing{wirePiece, ink.stroke(plates, 1.15), ink.stroke(zigzag, 1.15)};
     for (const QPointF t : {QPointF(x0, Y(0.66)), QPointF(0.08 * W, Y(0.8)),
                             QPointF(0.78 * W, Y(0.58)), QPointF(0.52 * W, Y(0.8))}) {
-        drawing.append(ink.stroke(circlePath(t, 0.42 * u), 1.1, 1.3));
-        drawing.append(ink.fill(circlePath(t, 0.16 * u), 1.4));
+        drawing.append(ink.stroke(motifCirclePath(t, 0.42 * u), 1.1, 1.3));
+        drawing.append(ink.fill(motifCirclePath(t, 0.16 * u), 1.4));
     }
     return drawing;
 }
@@ -169,7 +169,7 @@ MotifDrawing opticsMotif(qreal W, qreal H, const MotifInk& ink) {
         rays.moveTo(S);
         rays.lineTo(S.x() + std::cos(theta) * 1.3 * W, S.y() + std::sin(theta) * 1.3 * W);
     }
-    MotifDrawing drawing{ink.stroke(rays, 0.9), ink.fill(circlePath(S, 0.32 * u), 1.6)};
+    MotifDrawing drawing{ink.stroke(rays, 0.9), ink.fill(motifCirclePath(S, 0.32 * u), 1.6)};
     // Thin on purpose: the spectrum has no 1 px floor.
     const qreal c = 0.12 * u;
     const char16_t* const hues[] = {u"red", u"orange", u"amber", u"green",
@@ -199,13 +199,14 @@ MotifDrawing nuclearMotif(qreal W, qreal H, CoverLcg& lcg, const MotifInk& ink) 
         orbit.addEllipse(QPointF(0, 0), 3.6 * u, 1.3 * u);
         drawing.append(ink.stroke(t.map(orbit), 1.1));
         const qreal theta = (lcg.next() % 628) / 100.0;
-        drawing.append(ink.fill(
-            t.map(circlePath({std::cos(theta) * 3.6 * u, std::sin(theta) * 1.3 * u}, 0.24 * u)),
-            1.8));
+        drawing.append(
+            ink.fill(t.map(motifCirclePath({std::cos(theta) * 3.6 * u, std::sin(theta) * 1.3 * u},
+                                           0.24 * u)),
+                     1.8));
     }
     QPainterPath nucleus;
     for (const QPointF o : {QPointF(-0.22, 0), QPointF(0.22, 0), QPointF(0, -0.3), QPointF(0, 0.3)})
-        addCircle(nucleus, N + 1.6 * u * o, 0.3 * u);
+        addMotifCircle(nucleus, N + 1.6 * u * o, 0.3 * u);
     drawing.append(ink.fill(nucleus, 1.8));
     QPainterPath loose;
     loose.addEllipse(QPointF(0.12 * W, 0.92 * H), 2.5 * u, 0.9 * u);
@@ -277,7 +278,7 @@ MotifDrawing constellationMotif(qreal W, qreal H, CoverLcg& lcg, const MotifInk&
 
     QPainterPath dots;
     for (int k = 0; k < 9; ++k)
-        addCircle(dots, stars[k], k % 2 == 0 ? 0.2 * u : 0.13 * u);
+        addMotifCircle(dots, stars[k], k % 2 == 0 ? 0.2 * u : 0.13 * u);
     drawing.append(ink.fill(dots, 1.7));
 
     QPainterPath sparkles;

@@ -57,6 +57,22 @@ void paintCover(QPainter& painter, const CoverState& state, CoverLayer& layer, q
     paintCoverTile(painter, state.tile);
 }
 
+CoverTile::CoverTile(qreal size, CoverPalette palette, std::optional<QString> glyph,
+                     qreal glyphScale, QWidget* parent)
+    : QWidget(parent)
+    , m_tile{QRectF(0, 0, size, size), std::move(palette), std::move(glyph), glyphScale} {
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+QSize CoverTile::sizeHint() const {
+    return m_tile.box.size().toSize();
+}
+
+void CoverTile::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    paintCoverTile(painter, m_tile);
+}
+
 CoverArtView::CoverArtView(CoverArt art, std::shared_ptr<const AppTheme> theme, QWidget* parent)
     : QWidget(parent)
     , m_art(std::move(art))

@@ -38,6 +38,20 @@ CoverState layoutCover(const QSizeF& size, const CoverArt& art, Brightness brigh
 // `layer` keeps the painted ground between paints.
 void paintCover(QPainter& painter, const CoverState& state, CoverLayer& layer, qreal dpr);
 
+// A tile of its own, beside a cover painted elsewhere (the unit hub's hero).
+class CoverTile : public QWidget {
+public:
+    CoverTile(qreal size, CoverPalette palette, std::optional<QString> glyph, qreal glyphScale,
+              QWidget* parent = nullptr);
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+
+private:
+    CoverTileState m_tile;
+};
+
 class CoverArtView : public QWidget {
 public:
     CoverArtView(CoverArt art, std::shared_ptr<const AppTheme> theme, QWidget* parent = nullptr);

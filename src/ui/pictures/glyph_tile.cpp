@@ -48,6 +48,11 @@ GlyphTile::GlyphTile(GlyphTileInput input, std::shared_ptr<const AppTheme> theme
 
 GlyphTile::~GlyphTile() = default;
 
+void GlyphTile::setTheme(std::shared_ptr<const AppTheme> theme) {
+    m_theme = std::move(theme);
+    update();
+}
+
 QSize GlyphTile::sizeHint() const {
     const int edge = static_cast<int>(std::ceil(m_input.size));
     return {edge, edge};

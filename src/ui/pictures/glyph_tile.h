@@ -40,6 +40,8 @@ public:
     GlyphTile(GlyphTileInput input, std::shared_ptr<const AppTheme> theme,
               QWidget* parent = nullptr);
     ~GlyphTile() override;
+    // A new theme value (brightness, brand, fonts): repaints.
+    void setTheme(std::shared_ptr<const AppTheme> theme);
     QSize sizeHint() const override;
     GlyphTileState state() const;
 

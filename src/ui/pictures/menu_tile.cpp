@@ -120,6 +120,12 @@ MenuTile::MenuTile(MenuTileInput input, std::shared_ptr<const AppTheme> theme, Q
 
 MenuTile::~MenuTile() = default;
 
+void MenuTile::setTheme(std::shared_ptr<const AppTheme> theme) {
+    m_theme = std::move(theme);
+    updateGeometry();
+    update();
+}
+
 void MenuTile::setTrailing(QWidget* trailing) {
     if (m_trailing && m_trailing != trailing)
         m_trailing->deleteLater();

@@ -55,6 +55,8 @@ class MenuTile : public QWidget {
 public:
     MenuTile(MenuTileInput input, std::shared_ptr<const AppTheme> theme, QWidget* parent = nullptr);
     ~MenuTile() override;
+    // A new theme value (brightness, brand, fonts): repaints.
+    void setTheme(std::shared_ptr<const AppTheme> theme);
 
     // Replaces the chevron; the tile takes the view as its child.
     void setTrailing(QWidget* trailing);

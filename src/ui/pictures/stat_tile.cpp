@@ -79,6 +79,12 @@ StatTile::StatTile(StatTileInput input, std::shared_ptr<const AppTheme> theme, Q
 
 StatTile::~StatTile() = default;
 
+void StatTile::setTheme(std::shared_ptr<const AppTheme> theme) {
+    m_theme = std::move(theme);
+    updateGeometry();
+    update();
+}
+
 QSize StatTile::sizeHint() const {
     return {120, heightForWidth(120)};
 }

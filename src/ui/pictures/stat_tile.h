@@ -45,6 +45,8 @@ class StatTile : public QWidget {
 public:
     StatTile(StatTileInput input, std::shared_ptr<const AppTheme> theme, QWidget* parent = nullptr);
     ~StatTile() override;
+    // A new theme value (brightness, brand, fonts): repaints.
+    void setTheme(std::shared_ptr<const AppTheme> theme);
     QSize sizeHint() const override;
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;

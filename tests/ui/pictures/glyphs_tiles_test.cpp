@@ -22,19 +22,19 @@
 namespace orva::ui {
 namespace {
 
-const QString sourceRoot = QStringLiteral(ORVA_SOURCE_DIR);
+const QString glyphSourceRoot = QStringLiteral(ORVA_SOURCE_DIR);
 
 struct GlyphsTilesTest : BrandGuard {
     void SetUp() override {
         BrandGuard::SetUp();
         test::ensureAppFonts();
-        GlyphDrawings::setSharedRoot(sourceRoot);
+        GlyphDrawings::setSharedRoot(glyphSourceRoot);
     }
-    GlyphDrawings drawings{std::make_shared<const core::AssetBundle>(sourceRoot)};
+    GlyphDrawings drawings{std::make_shared<const core::AssetBundle>(glyphSourceRoot)};
     std::shared_ptr<const AppTheme> theme = std::make_shared<AppTheme>(AppTheme::light({}));
 };
 
-int countInk(const QImage& image, const std::function<bool(QColor)>& matches) {
+int glyphInkCount(const QImage& image, const std::function<bool(QColor)>& matches) {
     int n = 0;
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x)
@@ -42,7 +42,7 @@ int countInk(const QImage& image, const std::function<bool(QColor)>& matches) {
     return n;
 }
 
-QImage paintedGlyph(const AppGlyphState& state) {
+QImage paintedGlyphImage(const AppGlyphState& state) {
     QImage image(48, 48, QImage::Format_ARGB32);
     image.fill(Qt::transparent);
     QPainter p(&image);
@@ -56,7 +56,7 @@ TEST_F(GlyphsTilesTest, GlyphNamesResolveToDrawingsOrIcons) {
         layoutAppGlyph(box, QStringLiteral("surface"), Qt::black, drawings);
     ASSERT_TRUE(surface.svg.has_value());
     EXPECT_EQ(*surface.svg,
-              core::AssetBundle(sourceRoot).load(QStringLiteral("assets/icons/gem.svg")));
+              core::AssetBundle(glyphSourceRoot).load(QStringLiteral("assets/icons/gem.svg")));
 
     const AppGlyphState unknown = layoutAppGlyph(box, QStringLiteral("zzz"), Qt::black, drawings);
     EXPECT_FALSE(unknown.svg.has_value());
@@ -74,16 +74,16 @@ TEST_F(GlyphsTilesTest, GlyphNamesResolveToDrawingsOrIcons) {
 TEST_F(GlyphsTilesTest, DrawingsPaintInTheInkAndBrokenOnesFallBackToTheIcon) {
     const QRectF box(0, 0, 48, 48);
     const QImage red =
-        paintedGlyph(layoutAppGlyph(box, QStringLiteral("prism"), QColor(Qt::red), drawings));
+        paintedGlyphImage(layoutAppGlyph(box, QStringLiteral("prism"), QColor(Qt::red), drawings));
     const auto isRed = [](QColor c) {
         return c.alpha() > 200 && c.red() > 200 && c.green() < 40 && c.blue() < 40;
     };
-    EXPECT_GT(countInk(red, isRed), 20);
-    EXPECT_EQ(countInk(red, [](QColor c) { return c.alpha() > 0 && c.green() > 80; }), 0);
+    EXPECT_GT(glyphInkCount(red, isRed), 20);
+    EXPECT_EQ(glyphInkCount(red, [](QColor c) { return c.alpha() > 0 && c.green() > 80; }), 0);
 
     AppGlyphState broken = layoutAppGlyph(box, QStringLiteral("prism"), QColor(Qt::red), drawings);
     broken.svg = QByteArray("not a drawing");
-    EXPECT_GT(countInk(paintedGlyph(broken), isRed), 20); // the icon took its place
+    EXPECT_GT(glyphInkCount(paintedGlyphImage(broken), isRed), 20); // the icon took its place
 }
 
 TEST_F(GlyphsTilesTest, GlyphTileShowsTheIconOverTheGlyph) {

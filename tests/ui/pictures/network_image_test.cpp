@@ -33,7 +33,7 @@ namespace {
 using namespace std::chrono_literals;
 using orva::test::HttpTestServer;
 
-QByteArray solidPng(QColor color) {
+QByteArray pictureSolidPng(QColor color) {
     QImage image(4, 4, QImage::Format_ARGB32);
     image.fill(color);
     QByteArray bytes;
@@ -43,8 +43,8 @@ QByteArray solidPng(QColor color) {
     return bytes;
 }
 
-HttpTestServer::Answer pngAnswer(QColor color, core::Millis delay = core::Millis(0)) {
-    HttpTestServer::Answer answer = HttpTestServer::bytes(200, solidPng(color), "image/png");
+HttpTestServer::Answer picturePngAnswer(QColor color, core::Millis delay = core::Millis(0)) {
+    HttpTestServer::Answer answer = HttpTestServer::bytes(200, pictureSolidPng(color), "image/png");
     answer.delay = delay;
     return answer;
 }
@@ -93,8 +93,8 @@ struct NetworkImageTest : ::testing::Test {
 };
 
 TEST_F(NetworkImageTest, ServiceImagesCarryCredentialsAndAreCachedOtherOriginsGetNeither) {
-    service.on("GET", QStringLiteral("/storage/a.png"), {pngAnswer(Qt::red)});
-    elsewhere.on("GET", QStringLiteral("/b.png"), {pngAnswer(Qt::blue)});
+    service.on("GET", QStringLiteral("/storage/a.png"), {picturePngAnswer(Qt::red)});
+    elsewhere.on("GET", QStringLiteral("/b.png"), {picturePngAnswer(Qt::blue)});
 
     auto api = view(QStringLiteral(" /storage/a.png "));
     EXPECT_EQ(api->shown(), ImageShown::placeholder);
@@ -120,8 +120,8 @@ TEST_F(NetworkImageTest, ServiceImagesCarryCredentialsAndAreCachedOtherOriginsGe
 }
 
 TEST_F(NetworkImageTest, ASourceChangedWhileLoadingShowsOnlyTheSecondAndCachesBoth) {
-    service.on("GET", QStringLiteral("/storage/1.png"), {pngAnswer(Qt::red, 100ms)});
-    service.on("GET", QStringLiteral("/storage/2.png"), {pngAnswer(Qt::blue)});
+    service.on("GET", QStringLiteral("/storage/1.png"), {picturePngAnswer(Qt::red, 100ms)});
+    service.on("GET", QStringLiteral("/storage/2.png"), {picturePngAnswer(Qt::blue)});
     auto v = view(QStringLiteral("/storage/1.png"));
     ASSERT_TRUE(orva::test::processUntil([&] { return service.requests().size() == 1; }));
     v->setSource(QStringLiteral("/storage/2.png"));
@@ -136,10 +136,10 @@ TEST_F(NetworkImageTest, ASourceChangedWhileLoadingShowsOnlyTheSecondAndCachesBo
 }
 
 TEST_F(NetworkImageTest, AFetchStartedBeforeAClearStoresNothingAfterIt) {
-    service.on("GET", QStringLiteral("/storage/late.png"), {pngAnswer(Qt::red, 100ms)});
+    service.on("GET", QStringLiteral("/storage/late.png"), {picturePngAnswer(Qt::red, 100ms)});
     auto v = view(QStringLiteral("/storage/late.png"));
     ASSERT_TRUE(orva::test::processUntil([&] { return service.requests().size() == 1; }));
-    core::imageByteCache().clear(); // sign-out
+    AppNetworkImage::cache().clear(); // sign-out
     clock.advance(100ms);
     ASSERT_TRUE(orva::test::processUntil([&] { return v->shown() == ImageShown::picture; }));
     EXPECT_FALSE(core::imageByteCache().contains(QStringLiteral("/storage/late.png")));
