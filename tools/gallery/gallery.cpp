@@ -9,6 +9,7 @@
 
 #include "kit_gallery.h"
 #include "mathtext_sheet.h"
+#include "pictures_sheet.h"
 
 #include "core/storage/asset_bundle.h"
 #include "core/theme/app_palette.h"
@@ -445,6 +446,10 @@ int main(int argc, char** argv) {
             }
             ok &= save(mathTextSheet(AppTheme::build(b, {}), dir), out,
                        QStringLiteral("mathtext") + suffix);
+            ++written;
+            ok &= save(picturesSheet(AppTheme::build(b, {}), dir), out,
+                       QStringLiteral("pictures") + suffix);
+            ++written;
             for (models::AppFont font : models::allAppFonts()) {
                 const AppTheme t = AppTheme::build(b, models::FontSettings{font, std::nullopt});
                 ok &= save(textSheet(t, dir, font), out,

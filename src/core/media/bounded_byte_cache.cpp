@@ -30,7 +30,16 @@ void BoundedByteCache::put(const QString& key, const QByteArray& bytes) {
     }
 }
 
+bool BoundedByteCache::put(const QString& key, const QByteArray& bytes,
+                           Generation::Token startedAt) {
+    if (!m_generation.isCurrent(startedAt) || bytes.size() > m_limit)
+        return false;
+    put(key, bytes);
+    return true;
+}
+
 void BoundedByteCache::clear() {
+    m_generation.advance();
     m_index.clear();
     m_entries.clear();
     m_total = 0;

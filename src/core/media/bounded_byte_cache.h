@@ -2,6 +2,8 @@
 // An in-memory cache of byte blobs bounded by their total size, evicting the least recently
 // used entries first. Used for the bytes of service images, keyed by their service path.
 
+#include "core/async/generation.h"
+
 #include <QByteArray>
 #include <QHash>
 #include <QString>
@@ -24,7 +26,13 @@ public:
     // Stores `bytes` as the most recent entry, replacing any entry under `key`, then evicts the
     // oldest entries until the total fits. Items larger than the limit are not stored.
     void put(const QString& key, const QByteArray& bytes);
+    // The same, dropped when the cache was cleared since `startedAt` was taken: bytes fetched
+    // for the session that a sign-out ended stay out. True when stored.
+    bool put(const QString& key, const QByteArray& bytes, Generation::Token startedAt);
+    // Empties the cache and makes every earlier generation token stale.
     void clear();
+    // Take before a fetch whose bytes will be put.
+    Generation::Token generation() const { return m_generation.current(); }
 
     qint64 limit() const { return m_limit; }
     qint64 totalBytes() const { return m_total; }
@@ -39,6 +47,7 @@ private:
     qint64 m_total = 0;
     Order m_entries;
     QHash<QString, Order::iterator> m_index;
+    Generation m_generation;
 };
 
 // The one process-wide cache of service image bytes (16 MiB), created on first use.

@@ -9,6 +9,7 @@ std::span<const StringEntry> widgetsStrings() {
     static constexpr StringEntry rows[] = {
         // key, Arabic, French, English
         {"widgets.formula.semantics", "معادلة: {latex}", "Formule : {latex}", "Formula: {latex}"},
+        {"widgets.image.unavailable", "صورة غير متاحة", "Image indisponible", "Image unavailable"},
         {"widgets.validation.required", "هذا الحقل مطلوب", "Ce champ est obligatoire", "This field is required"},
         {"widgets.validation.email", "أدخل بريدًا إلكترونيًا صحيحًا", "Saisis une adresse e-mail valide", "Enter a valid email address"},
         {"widgets.validation.name_short", "الاسم قصير جدًا", "Le nom est trop court", "The name is too short"},

@@ -61,6 +61,20 @@ TEST(BoundedByteCacheTest, ItemsAtTheLimitAreStoredLargerOnesAreNot) {
     EXPECT_FALSE(cache.get("exact"));
 }
 
+TEST(BoundedByteCacheTest, APutFromBeforeAClearIsDropped) {
+    BoundedByteCache cache(10);
+    const auto before = cache.generation();
+    EXPECT_TRUE(cache.put("a", bytes(2), before));
+    cache.clear(); // sign-out, while a fetch that took `before` is still out
+    EXPECT_FALSE(cache.put("late", bytes(2), before));
+    EXPECT_FALSE(cache.contains("late"));
+    EXPECT_EQ(cache.totalBytes(), 0);
+    const auto after = cache.generation();
+    EXPECT_TRUE(cache.put("fresh", bytes(2), after));
+    EXPECT_FALSE(cache.put("huge", bytes(11), after));
+    EXPECT_EQ(cache.totalBytes(), 2);
+}
+
 TEST(BoundedByteCacheTest, TheImageCacheIsOneSixteenMebibyteInstance) {
     EXPECT_EQ(&imageByteCache(), &imageByteCache());
     EXPECT_EQ(imageByteCache().limit(), 16 * 1024 * 1024);

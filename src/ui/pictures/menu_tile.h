@@ -1,0 +1,85 @@
+#pragma once
+// The full-width row of menu and settings lists: an icon box, a title, an optional subtitle
+// and a chevron, or a view of the caller's (a switch, a value) in the chevron's place.
+
+#include "ui/text/text_layout.h"
+#include "ui/theme/app_icons.h"
+
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace orva::ui {
+
+struct AppTheme;
+
+struct MenuTileInput {
+    MaterialIcon icon;
+    QString title;
+    std::optional<QString> subtitle;
+    bool ltrSubtitle = false;                 // an address or a version: left to right, not elided
+    std::optional<MaterialIcon> trailingIcon; // none: the chevron
+    bool destructive = false;                 // red, and no chevron
+};
+
+struct MenuTileState {
+    QRectF row; // without the gap below it
+    QColor surface;
+    QColor outline;
+    QColor accent;
+    QRectF iconBox;
+    QColor iconBoxFill;
+    MaterialIcon icon;
+    TextBox title;
+    QPointF titleAt;
+    std::optional<TextBox> subtitle;
+    QPointF subtitleAt;
+    std::optional<QRectF> chevronBox; // none: a trailing view or a destructive row
+    MaterialIcon chevron;
+    QColor chevronColor;
+    std::optional<QRectF> trailingBox; // where the trailing view goes
+};
+
+// The colour of a destructive row.
+QColor menuTileDanger();
+
+// `trailing`: the size of the trailing view, when there is one.
+MenuTileState layoutMenuTile(qreal width, const MenuTileInput& input,
+                             std::optional<QSizeF> trailing, Qt::LayoutDirection direction,
+                             const AppTheme& theme);
+void paintMenuTile(QPainter& painter, const MenuTileState& state);
+
+class MenuTile : public QWidget {
+public:
+    MenuTile(MenuTileInput input, std::shared_ptr<const AppTheme> theme, QWidget* parent = nullptr);
+    ~MenuTile() override;
+    // A new theme value (brightness, brand, fonts): repaints.
+    void setTheme(std::shared_ptr<const AppTheme> theme);
+
+    // Replaces the chevron; the tile takes the view as its child.
+    void setTrailing(QWidget* trailing);
+    QWidget* trailing() const { return m_trailing; }
+    void setOnTap(std::function<void()> onTap) { m_onTap = std::move(onTap); }
+    MenuTileState state() const;
+
+    QSize sizeHint() const override;
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void resizeEvent(QResizeEvent*) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    MenuTileState stateFor(int width) const;
+
+    MenuTileInput m_input;
+    std::shared_ptr<const AppTheme> m_theme;
+    QWidget* m_trailing = nullptr;
+    std::function<void()> m_onTap;
+};
+
+} // namespace orva::ui
