@@ -11,6 +11,7 @@ namespace orva::ui {
 ContentText::ContentText(const AppTheme& theme, const QString& text, ContentTextOptions options,
                          QWidget* parent)
     : QWidget(parent)
+    , m_style(options.style)
     , m_math(markup::hasMath(text)) {
     setLayoutDirection(Qt::RightToLeft);
     auto* column = new QVBoxLayout(this);
@@ -32,6 +33,13 @@ ContentText::ContentText(const AppTheme& theme, const QString& text, ContentText
     }
     column->addWidget(m_view);
     setAccessibleName(m_view->accessibleName());
+}
+
+void ContentText::setTheme(const AppTheme& theme) {
+    if (auto* rich = dynamic_cast<RichMathText*>(m_view))
+        rich->setTheme(theme);
+    else if (auto* plain = dynamic_cast<PlainTextView*>(m_view))
+        plain->setTextStyle(mergeTextStyle(ambientTextStyle(theme), m_style));
 }
 
 } // namespace orva::ui

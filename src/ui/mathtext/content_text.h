@@ -23,11 +23,14 @@ public:
     ContentText(const AppTheme& theme, const QString& text, ContentTextOptions options = {},
                 QWidget* parent = nullptr);
 
+    void setTheme(const AppTheme& theme);
+
     bool showsMath() const { return m_math; }
     // A RichMathText or a PlainTextView.
     QWidget* view() const { return m_view; }
 
 private:
+    std::optional<TextStyle> m_style;
     QWidget* m_view = nullptr;
     bool m_math = false;
 };

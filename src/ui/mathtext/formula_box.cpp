@@ -3,6 +3,7 @@
 #include "l10n/tr.h"
 #include "ui/mathtext/content_text.h"
 #include "ui/mathtext/math_piece_views.h"
+#include "ui/text/text_style.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/app_tokens.h"
 
@@ -20,6 +21,12 @@ constexpr int kFormulaBoxPadX = 16, kFormulaBoxPadY = 18;
 constexpr qreal kFormulaBoxRadius = 16;
 constexpr int kFormulaCaptionGap = 8;
 
+TextStyle formulaBoxStyle(const AppTheme& theme) {
+    TextStyle style = theme.baseStyle().withSize(kFormulaBoxFontSize);
+    style.color = theme.scheme.onSurface;
+    return style;
+}
+
 class FormulaFrame : public QWidget {
 public:
     FormulaFrame(const AppTheme& theme, QWidget* parent)
@@ -28,6 +35,10 @@ public:
         QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
         policy.setHeightForWidth(true);
         setSizePolicy(policy);
+    }
+    void setTheme(const AppTheme& theme) {
+        m_colors = layoutFormulaFrame({}, theme);
+        update();
     }
 
 protected:
@@ -66,10 +77,10 @@ void paintFormulaFrame(QPainter& painter, const FormulaFrameState& s) {
 
 FormulaBox::FormulaBox(const AppTheme& theme, const QString& latex,
                        const std::optional<QString>& caption, QWidget* parent)
-    : QWidget(parent) {
-    const QString tex = latex.trimmed();
-    TextStyle style = theme.baseStyle().withSize(kFormulaBoxFontSize);
-    style.color = theme.scheme.onSurface;
+    : QWidget(parent)
+    , m_tex(latex.trimmed()) {
+    const QString& tex = m_tex;
+    const TextStyle style = formulaBoxStyle(theme);
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -93,6 +104,13 @@ FormulaBox::FormulaBox(const AppTheme& theme, const QString& latex,
         column->addWidget(m_caption);
     }
     setAccessibleName(m_frame->accessibleName());
+}
+
+void FormulaBox::setTheme(const AppTheme& theme) {
+    static_cast<FormulaFrame*>(m_frame)->setTheme(theme);
+    m_scroller->setFormula(layoutFormula(m_tex, formulaBoxStyle(theme), math::MathStyle::display));
+    if (m_caption)
+        m_caption->setTheme(theme);
 }
 
 } // namespace orva::ui

@@ -29,12 +29,15 @@ public:
     FormulaBox(const AppTheme& theme, const QString& latex,
                const std::optional<QString>& caption = std::nullopt, QWidget* parent = nullptr);
 
+    void setTheme(const AppTheme& theme);
+
     // The one screen-reader node of the formula.
     QWidget* frame() const { return m_frame; }
     DisplayFormulaView* scroller() const { return m_scroller; }
     ContentText* caption() const { return m_caption; }
 
 private:
+    QString m_tex;
     QWidget* m_frame = nullptr;
     DisplayFormulaView* m_scroller = nullptr;
     ContentText* m_caption = nullptr;

@@ -51,6 +51,17 @@ const MathParagraphState& MathParagraphView::stateAt(int width) const {
     return slot->second;
 }
 
+void MathParagraphView::setTextStyle(const TextStyle& style) {
+    QList<QSizeF> gapSizes = m_content.gapSizes;
+    m_content = prepareMathParagraph(m_content.runs, style, std::move(gapSizes));
+    m_shown.reset();
+    m_measured.reset();
+    m_natural.reset();
+    placeGapViews();
+    updateGeometry();
+    update();
+}
+
 int MathParagraphView::heightForWidth(int width) const {
     return int(std::ceil(stateAt(width).size.height()));
 }
@@ -144,7 +155,19 @@ DisplayFormulaView::DisplayFormulaView(FormulaVisual formula, bool centred, QWid
     auto* canvas = new FormulaCanvas(this);
     canvas->setAutoFillBackground(false);
     setWidget(canvas);
-    canvas->resize(int(std::ceil(m_formula.size.width())) + 2 * kFormulaInkPad, contentHeight());
+    sizeCanvas();
+}
+
+void DisplayFormulaView::setFormula(FormulaVisual formula) {
+    m_formula = std::move(formula);
+    sizeCanvas();
+    updateGeometry();
+    widget()->update();
+}
+
+void DisplayFormulaView::sizeCanvas() {
+    const int natural = int(std::ceil(m_formula.size.width())) + 2 * kFormulaInkPad;
+    widget()->resize(std::max(natural, viewport()->width()), contentHeight());
 }
 
 int DisplayFormulaView::contentHeight() const {
@@ -176,8 +199,7 @@ QSize DisplayFormulaView::minimumSizeHint() const {
 }
 
 void DisplayFormulaView::resizeEvent(QResizeEvent* event) {
-    const int natural = int(std::ceil(m_formula.size.width())) + 2 * kFormulaInkPad;
-    widget()->resize(std::max(natural, viewport()->width()), contentHeight());
+    sizeCanvas();
     QScrollArea::resizeEvent(event);
     updateGeometry(); // the scroll bar comes and goes with the width
 }
@@ -191,6 +213,14 @@ PlainTextView::PlainTextView(QString text, TextStyle style, Qt::Alignment alignm
     , m_maxLines(maxLines) {
     setSizePolicy(mathTextWrappingPolicy());
     setAccessibleName(m_text);
+}
+
+void PlainTextView::setTextStyle(const TextStyle& style) {
+    m_style = style;
+    m_box.reset();
+    m_natural.reset();
+    updateGeometry();
+    update();
 }
 
 TextBox PlainTextView::boxAt(int width) const {

@@ -22,6 +22,9 @@ public:
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
+    // Sets the runs again in another style; the gap views stay.
+    void setTextStyle(const TextStyle& style);
+
     // At the current width.
     const MathParagraphState& state() const { return stateAt(width()); }
     const QList<QWidget*>& gapViews() const { return m_gapViews; }
@@ -56,6 +59,7 @@ public:
     QSize minimumSizeHint() const override;
 
     const FormulaVisual& formula() const { return m_formula; }
+    void setFormula(FormulaVisual formula);
     // Where the formula sits in the scrolled content.
     QRectF formulaRect() const;
 
@@ -64,6 +68,7 @@ protected:
 
 private:
     int contentHeight() const;
+    void sizeCanvas();
 
     FormulaVisual m_formula;
     bool m_centred;
@@ -81,6 +86,7 @@ public:
     QSize minimumSizeHint() const override;
 
     const QString& text() const { return m_text; }
+    void setTextStyle(const TextStyle& style);
     TextBox boxAt(int width) const;
 
 protected:

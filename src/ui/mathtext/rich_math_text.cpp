@@ -41,7 +41,8 @@ QString RichMathText::plainText(const QString& text, const QString& gapWord) {
 RichMathText::RichMathText(const AppTheme& theme, const QString& text, MathTextOptions options,
                            QWidget* parent)
     : QWidget(parent)
-    , m_text(text) {
+    , m_text(text)
+    , m_style(options.style) {
     const TextStyle style = mergeTextStyle(ambientTextStyle(theme), options.style);
     const Qt::Alignment alignment = options.alignment.value_or(Qt::AlignLeading);
     auto* column = new QVBoxLayout(this);
@@ -61,7 +62,11 @@ RichMathText::RichMathText(const AppTheme& theme, const QString& text, MathTextO
                     continue;
                 QWidget* gap = options.gapBuilder ? options.gapBuilder(run.value) : nullptr;
                 gapViews.append(gap);
-                gapSizes.append(gap ? QSizeF(gap->sizeHint()) : QSizeF());
+                // A view without a size hint keeps the size it was given.
+                if (gap)
+                    gapSizes.append(gap->sizeHint().isValid() ? gap->sizeHint() : gap->size());
+                else
+                    gapSizes.append(QSizeF());
             }
             const QString reading = readMathRuns(piece.runs);
             view = new MathParagraphView(
@@ -73,6 +78,17 @@ RichMathText::RichMathText(const AppTheme& theme, const QString& text, MathTextO
         m_pieces.append(view);
     }
     setAccessibleName(markup::plainText(text));
+}
+
+void RichMathText::setTheme(const AppTheme& theme) {
+    const TextStyle style = mergeTextStyle(ambientTextStyle(theme), m_style);
+    for (QWidget* piece : m_pieces) {
+        if (auto* paragraph = dynamic_cast<MathParagraphView*>(piece))
+            paragraph->setTextStyle(style);
+        else if (auto* display = dynamic_cast<DisplayFormulaView*>(piece))
+            display->setFormula(
+                layoutFormula(display->formula().tex, style, math::MathStyle::display));
+    }
 }
 
 } // namespace orva::ui

@@ -37,12 +37,16 @@ public:
     static QString plainText(const QString& text,
                              const QString& gapWord = QStringLiteral("\u2026"));
 
+    // Restyles in place: formulas set again, gap views kept.
+    void setTheme(const AppTheme& theme);
+
     const QString& text() const { return m_text; }
     // Top to bottom: paragraph views and display formula views.
     const QList<QWidget*>& pieces() const { return m_pieces; }
 
 private:
     QString m_text;
+    std::optional<TextStyle> m_style;
     QList<QWidget*> m_pieces;
 };
 

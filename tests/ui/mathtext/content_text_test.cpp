@@ -106,7 +106,9 @@ TEST_F(ContentTextTest, FormulaBoxCentresNarrowFormulasAndScrollsWideOnes) {
 TEST_F(ContentTextTest, FormulaBoxBorderFollowsTheTheme) {
     EXPECT_EQ(layoutFormulaFrame(QSizeF(100, 50), dark).border,
               AppPalette::current().formulaBorderDark);
-    FormulaBox box(dark, QStringLiteral("x"));
+    // Built light, then restyled.
+    FormulaBox box(light, QStringLiteral("x"), QStringLiteral("$y$"));
+    box.setTheme(dark);
     settleContentAtWidth(box, 300);
     QImage image(box.size(), QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
@@ -117,6 +119,28 @@ TEST_F(ContentTextTest, FormulaBoxBorderFollowsTheTheme) {
     EXPECT_NEAR(top.green(), want.green(), 40);
     EXPECT_NEAR(top.blue(), want.blue(), 40);
     EXPECT_EQ(image.pixelColor(image.width() / 2, 8), dark.scheme.surface);
+}
+
+TEST_F(ContentTextTest, ViewsRestyleInPlaceWithTheTheme) {
+    const QColor darkInk = *ambientTextStyle(dark).color;
+    ASSERT_NE(darkInk, *ambientTextStyle(light).color);
+    MathTextOptions options;
+    options.gapBuilder = [](const QString&) { return new QWidget; };
+    RichMathText rich(light, QStringLiteral("a $x$ [[g1]] $$y$$"), options);
+    auto* paragraph = dynamic_cast<MathParagraphView*>(rich.pieces().value(0));
+    auto* display = dynamic_cast<DisplayFormulaView*>(rich.pieces().value(1));
+    ASSERT_TRUE(paragraph && display);
+    QWidget* gap = paragraph->gapViews().value(0);
+    rich.setTheme(dark);
+    settleContentAtWidth(rich, 300);
+    EXPECT_EQ(paragraph->state().formulas.at(0).color, darkInk);
+    EXPECT_EQ(display->formula().color, darkInk);
+    EXPECT_EQ(paragraph->gapViews().value(0), gap);
+    EXPECT_TRUE(gap->isVisible());
+
+    ContentText plain(light, QStringLiteral("plain"));
+    plain.setTheme(dark);
+    EXPECT_EQ(dynamic_cast<PlainTextView*>(plain.view())->boxAt(200).color, darkInk);
 }
 
 } // namespace
