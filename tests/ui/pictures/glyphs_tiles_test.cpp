@@ -16,6 +16,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -152,6 +153,12 @@ TEST_F(GlyphsTilesTest, MenuTileRowsByKind) {
     ASSERT_TRUE(withSwitch.trailingBox.has_value());
     EXPECT_EQ(toggle->parentWidget(), &tile);
     EXPECT_EQ(toggle->geometry(), withSwitch.trailingBox->toAlignedRect());
+
+    int taps = 0;
+    tile.setOnTap([&] { ++taps; });
+    QTest::mouseClick(&tile, Qt::LeftButton, {}, QPoint(100, 30));
+    QTest::mouseClick(&tile, Qt::LeftButton, {}, QPoint(100, tile.height() - 4)); // the gap
+    EXPECT_EQ(taps, 1);
 }
 
 } // namespace

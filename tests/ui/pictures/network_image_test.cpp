@@ -177,6 +177,26 @@ TEST_F(NetworkImageTest, DefaultFallbackNamesItselfOnlyWithALabel) {
     EXPECT_NE(labelled.accessibleName(), u"Circuit diagram");
 }
 
+TEST_F(NetworkImageTest, DefaultFallbackPaintsTheGlyphInTheHueWithinItsSize) {
+    auto v = view(std::nullopt);
+    v->resize(100, 100);
+    QImage image(100, 100, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    v->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+    const QColor mark = AppHues::byName(u"green")->mark(theme->brightness);
+    EXPECT_EQ(image.pixelColor(0, 0).alpha(), 0); // rounded corner
+    EXPECT_NE(image.pixelColor(50, 2).alpha(), 0);
+    QRect ink;
+    for (int y = 0; y < 100; ++y)
+        for (int x = 0; x < 100; ++x)
+            if (image.pixelColor(x, y) == mark)
+                ink |= QRect(x, y, 1, 1);
+    ASSERT_FALSE(ink.isEmpty());
+    EXPECT_TRUE(QRect(29, 29, 42, 42).contains(ink))
+        << ink.x() << "," << ink.y() << " " << ink.width() << "x" << ink.height();
+    EXPECT_GT(ink.height(), 20);
+}
+
 TEST(NetworkImageLayoutTest, FallbackGlyphAndPlaceholderSizes) {
     EXPECT_DOUBLE_EQ(fallbackGlyphSize({100, 100}), 42);
     EXPECT_DOUBLE_EQ(fallbackGlyphSize({20, 200}), 16);
