@@ -4,8 +4,9 @@
 //
 //   gallery --out DIR [--fonts DIR]
 //
-// Files: theme-<brand>-<ar|fr>-<light|dark>.png, text-<font>-<ar|fr>-<light|dark>.png and
-// kit-<ar|fr>-<light|dark>.png (the live components and primitives).
+// Files: theme-<brand>-<ar|fr>-<light|dark>.png, text-<font>-<ar|fr>-<light|dark>.png,
+// kit-<ar|fr>-<light|dark>.png (the live components and primitives), and mathtext-… and
+// pictures-… with the same suffixes.
 
 #include "kit_gallery.h"
 #include "mathtext_sheet.h"

@@ -2,9 +2,12 @@
 
 #include "ui/platform/app_fonts.h"
 
+#include <QHash>
 #include <QPainter>
 #include <QSvgRenderer>
 #include <QTextLayout>
+
+#include <memory>
 
 namespace orva::ui {
 
@@ -34,7 +37,15 @@ bool paintSvgIcon(QPainter& painter, const QRectF& box, const QByteArray& svg,
     // its place in the text, and its alpha becomes the painter's opacity.
     QByteArray inked = svg;
     inked.replace("currentColor", color.name(QColor::HexRgb).toLatin1());
-    QSvgRenderer renderer(inked);
+    // Parsed once per drawing and colour: tiles and covers repaint the same few glyphs.
+    static QHash<QByteArray, std::shared_ptr<QSvgRenderer>> parsed;
+    auto found = parsed.constFind(inked);
+    if (found == parsed.constEnd()) {
+        if (parsed.size() >= 256) // glyphs × colours in use stay far below this
+            parsed.clear();
+        found = parsed.insert(inked, std::make_shared<QSvgRenderer>(inked));
+    }
+    QSvgRenderer& renderer = **found;
     if (!renderer.isValid() || box.isEmpty())
         return false;
     QSizeF size = renderer.viewBoxF().size();
