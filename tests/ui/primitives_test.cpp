@@ -14,6 +14,8 @@
 #include "ui/widgets/theme_lookup.h"
 
 #include <QAccessible>
+#include <QApplication>
+#include <QLineEdit>
 #include <QTest>
 #include <QWidget>
 
@@ -74,6 +76,27 @@ TEST_F(Primitives, ReducedMotionOpensAndClosesAtOnceWithTheGivenResult) {
     EXPECT_EQ(result->toInt(), 42);
     route->close(7); // later closes are ignored
     EXPECT_EQ(result->toInt(), 42);
+}
+
+TEST_F(Primitives, FocusStaysInsideTheOpenRoute) {
+    core::AppMotion::setUserReduced(true);
+    QWidget window;
+    window.resize(400, 600);
+    auto* below = new QLineEdit(&window);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    below->setFocus();
+    auto* content = new QWidget;
+    auto* inside = new QLineEdit(content);
+    ModalRouteOptions o;
+    o.place = [](const QSize&, QWidget&) { return QRect(50, 50, 200, 100); };
+    ModalRoute* route = ModalRoute::open(&window, content, o);
+    EXPECT_TRUE(inside->hasFocus());
+    below->setFocus(Qt::TabFocusReason);
+    EXPECT_TRUE(inside->hasFocus());
+    route->close();
+    below->setFocus();
+    EXPECT_TRUE(below->hasFocus());
 }
 
 TEST_F(Primitives, SheetIsAtMostHalfTheWindowUnlessScrollControlled) {
