@@ -99,7 +99,22 @@ AppTextField::AppTextField(TextFieldSpec spec, QWidget* suffix, QWidget* parent)
     }
     m_edit->setProperty("autofillHints", m_spec.autofillHints);
     m_edit->installEventFilter(this);
-    connect(m_edit, &QLineEdit::textEdited, this, [this](const QString& text) {
+    connect(m_edit, &QLineEdit::textEdited, this, [this](const QString& edited) {
+        QString text = edited;
+        if (m_spec.inputFormatter) {
+            const qsizetype caret = m_edit->cursorPosition();
+            const core::TextEditValue value =
+                m_spec.inputFormatter(m_lastValue, {edited, caret, caret});
+            if (value.text != edited) {
+                m_edit->setText(value.text);
+                m_edit->setSelection(static_cast<int>(value.selectionBase),
+                                     static_cast<int>(value.selectionExtent - value.selectionBase));
+                if (value.selectionBase == value.selectionExtent)
+                    m_edit->setCursorPosition(static_cast<int>(value.selectionExtent));
+            }
+            m_lastValue = value;
+            text = value.text;
+        }
         if (m_spec.onChanged)
             m_spec.onChanged(text);
     });
