@@ -127,6 +127,32 @@ TEST_F(Primitives, SnackBarFloatsSixteenFromTheEdgesMirroredInRtl) {
     EXPECT_EQ(rtl.bar.bottom(), 700 - 16 - 24);
 }
 
+TEST_F(Primitives, SnackBarActionSitsAtTheEndEdgeAndItsPressHidesTheBar) {
+    const AppTheme& t = themeOf(nullptr);
+    for (auto dir : {Qt::LeftToRight, Qt::RightToLeft}) {
+        const SnackBarState s = layoutSnackBar({400, 700}, QStringLiteral("Removed"), dir, 0, t,
+                                               QStringLiteral("Undo"));
+        ASSERT_TRUE(s.action);
+        EXPECT_EQ(dir == Qt::RightToLeft, s.actionRect.left() == 0);
+        EXPECT_EQ(s.action->color, t.controls.snackBar.action);
+        // The message keeps clear of the action.
+        EXPECT_FALSE(s.actionRect.intersects(QRectF(s.textOrigin, s.text.size)));
+    }
+    core::AppMotion::setUserReduced(true);
+    QWidget window;
+    window.resize(400, 600);
+    window.show();
+    SnackBarHost* host = SnackBarHost::of(&window);
+    int undone = 0;
+    host->show(QStringLiteral("Removed"), false, QStringLiteral("Undo"), [&undone] { ++undone; });
+    const QRectF action = layoutSnackBar({400, 600}, QStringLiteral("Removed"), Qt::LeftToRight, 0,
+                                         t, QStringLiteral("Undo"))
+                              .actionRect;
+    QTest::mouseClick(host, Qt::LeftButton, {}, action.center().toPoint());
+    EXPECT_EQ(undone, 1);
+    EXPECT_TRUE(host->currentText().isEmpty());
+}
+
 TEST_F(Primitives, SnackBarShowsOneAtATimeAndLeavesAfterFourSeconds) {
     ManualAnimationDriver clock;
     QWidget window;
