@@ -140,6 +140,10 @@ TEST_F(KitDialogs, SheetResolvesWithItsClosingValueOrNoneWhenDismissed) {
     ModalRoute* route = routeOf(content);
     ASSERT_NE(route, nullptr);
     EXPECT_LE(route->content()->height(), 400); // half the window
+    auto* sheet = qobject_cast<SheetFrame*>(route->content());
+    ASSERT_NE(sheet, nullptr);
+    QCoreApplication::processEvents();
+    EXPECT_GT(sheet->scroller()->verticalScrollBar()->maximum(), 0); // the rest scrolls
     route->close(QStringLiteral("picked"));
     ASSERT_TRUE(got);
     EXPECT_EQ(got->toString(), QStringLiteral("picked"));

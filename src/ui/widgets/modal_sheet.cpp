@@ -7,6 +7,7 @@
 
 #include <QPainter>
 #include <QPainterPath>
+#include <QScrollArea>
 
 #include <algorithm>
 
@@ -37,9 +38,15 @@ SheetState layoutSheet(const QSizeF& route, qreal contentHeight, bool scrollCont
 
 SheetFrame::SheetFrame(QWidget* content, bool scrollControlled)
     : m_content(content)
+    , m_scroller(new QScrollArea(this))
     , m_scrollControlled(scrollControlled) {
     setObjectName(QStringLiteral("orva.sheet"));
-    content->setParent(this);
+    m_scroller->setFrameShape(QFrame::NoFrame);
+    m_scroller->setWidgetResizable(true);
+    m_scroller->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroller->viewport()->setAutoFillBackground(false);
+    m_scroller->setWidget(content);
+    content->setAutoFillBackground(false); // the sheet paints the surface
 }
 
 QRect SheetFrame::place(const QSize& route) {
@@ -55,7 +62,7 @@ QRect SheetFrame::place(const QSize& route) {
 void SheetFrame::resizeEvent(QResizeEvent*) {
     const int bottom = safeAreaInsets(this).bottom();
     const int top = static_cast<int>(kHandleArea);
-    m_content->setGeometry(QRect(0, top, width(), std::max(0, height() - top - bottom)));
+    m_scroller->setGeometry(QRect(0, top, width(), std::max(0, height() - top - bottom)));
 }
 
 void SheetFrame::paintEvent(QPaintEvent*) {
