@@ -62,7 +62,14 @@ QRect SheetFrame::place(const QSize& route) {
 void SheetFrame::resizeEvent(QResizeEvent*) {
     const int bottom = safeAreaInsets(this).bottom();
     const int top = static_cast<int>(kHandleArea);
-    m_scroller->setGeometry(QRect(0, top, width(), std::max(0, height() - top - bottom)));
+    const int body = std::max(0, height() - top - bottom);
+    // A scroll bar only when the content cannot fit: one that shows up while the sheet is
+    // still being laid out would narrow the content and keep itself needed.
+    const int needed = m_content->hasHeightForWidth() ? m_content->heightForWidth(width())
+                                                      : m_content->sizeHint().height();
+    m_scroller->setVerticalScrollBarPolicy(needed > body ? Qt::ScrollBarAsNeeded
+                                                         : Qt::ScrollBarAlwaysOff);
+    m_scroller->setGeometry(QRect(0, top, width(), body));
 }
 
 void SheetFrame::paintEvent(QPaintEvent*) {
