@@ -74,13 +74,14 @@ TEST_F(KitDialogs, DangerTurnsTheIconAndConfirmButtonRed) {
     EXPECT_EQ(card->buttons()[1]->state().background, kRed);
     EXPECT_EQ(card->buttons()[0]->text(), l10n::Tr::tr(u"common.cancel"));
 
+    const AppTheme& t = themeOf(&window);
     spec.icon = MaterialIcon{QStringLiteral("logout")};
-    const ModalCardSpec own = confirmCardSpec(spec);
+    const ModalCardSpec own = confirmCardSpec(spec, t);
     EXPECT_EQ(own.icon.ligature, QStringLiteral("logout"));
     EXPECT_EQ(own.accent, kRed);
     spec.danger = false;
     spec.icon.reset();
-    EXPECT_EQ(confirmCardSpec(spec).icon.ligature, QStringLiteral("help"));
+    EXPECT_EQ(confirmCardSpec(spec, t).icon.ligature, QStringLiteral("help"));
 }
 
 TEST_F(KitDialogs, StackedPutsConfirmAboveSideBySidePutsCancelAtTheStart) {
@@ -89,12 +90,13 @@ TEST_F(KitDialogs, StackedPutsConfirmAboveSideBySidePutsCancelAtTheStart) {
                            .message = QStringLiteral("m"),
                            .confirmLabel = QStringLiteral("OK")};
     spec.stacked = true;
-    const ModalCardState stacked = layoutModalCard(340, confirmCardSpec(spec), Qt::LeftToRight, t);
+    const ModalCardState stacked =
+        layoutModalCard(340, confirmCardSpec(spec, t), Qt::LeftToRight, t);
     EXPECT_LT(stacked.buttons[1].top(), stacked.buttons[0].top());
     EXPECT_EQ(stacked.buttons[0].width(), 300);
     spec.stacked = false;
     for (auto dir : {Qt::LeftToRight, Qt::RightToLeft}) {
-        const ModalCardState row = layoutModalCard(340, confirmCardSpec(spec), dir, t);
+        const ModalCardState row = layoutModalCard(340, confirmCardSpec(spec, t), dir, t);
         EXPECT_EQ(row.buttons[0].top(), row.buttons[1].top());
         EXPECT_EQ(row.buttons[0].width(), row.buttons[1].width());
         EXPECT_EQ(dir == Qt::RightToLeft, row.buttons[0].left() > row.buttons[1].left());
@@ -138,6 +140,10 @@ TEST_F(KitDialogs, SheetResolvesWithItsClosingValueOrNoneWhenDismissed) {
     ModalRoute* route = routeOf(content);
     ASSERT_NE(route, nullptr);
     EXPECT_LE(route->content()->height(), 400); // half the window
+    auto* sheet = qobject_cast<SheetFrame*>(route->content());
+    ASSERT_NE(sheet, nullptr);
+    QCoreApplication::processEvents();
+    EXPECT_GT(sheet->scroller()->verticalScrollBar()->maximum(), 0); // the rest scrolls
     route->close(QStringLiteral("picked"));
     ASSERT_TRUE(got);
     EXPECT_EQ(got->toString(), QStringLiteral("picked"));

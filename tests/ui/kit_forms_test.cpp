@@ -11,6 +11,7 @@
 #include "ui/widgets/theme_lookup.h"
 
 #include <QAccessible>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QTest>
 #include <QVBoxLayout>
@@ -67,6 +68,25 @@ TEST_F(KitForms, AFourLineErrorShowsThreeAndTheValidatorRunsOnSubmitOnly) {
     EXPECT_EQ(field.errorText()->text(), QStringLiteral("required"));
     field.edit()->setText(QStringLiteral("Amel"));
     EXPECT_TRUE(field.validate());
+}
+
+TEST_F(KitForms, AnInputFormatterRewritesEachEdit) {
+    TextFieldSpec spec;
+    spec.label = QStringLiteral("Code");
+    spec.ltr = true;
+    spec.inputFormatter = core::AsciiDigitsFormatter::formatEditUpdate;
+    QStringList changes;
+    spec.onChanged = [&changes](const QString& text) { changes << text; };
+    AppTextField field(spec);
+    field.show();
+    field.edit()->setFocus();
+    QTest::keyClicks(field.edit(), QStringLiteral("1a"));
+    QKeyEvent arabicTwo(QEvent::KeyPress, 0, Qt::NoModifier, QStringLiteral("٢"));
+    QCoreApplication::sendEvent(field.edit(), &arabicTwo);
+    QTest::keyClicks(field.edit(), QStringLiteral("3456789"));
+    EXPECT_EQ(field.edit()->text(), QStringLiteral("123456"));
+    EXPECT_EQ(field.edit()->cursorPosition(), 6);
+    EXPECT_EQ(changes.last(), QStringLiteral("123456"));
 }
 
 TEST_F(KitForms, StickyCtaAndBottomBarKeepClearOfTheBottomInset) {

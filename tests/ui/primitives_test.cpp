@@ -14,6 +14,8 @@
 #include "ui/widgets/theme_lookup.h"
 
 #include <QAccessible>
+#include <QApplication>
+#include <QLineEdit>
 #include <QTest>
 #include <QWidget>
 
@@ -76,6 +78,27 @@ TEST_F(Primitives, ReducedMotionOpensAndClosesAtOnceWithTheGivenResult) {
     EXPECT_EQ(result->toInt(), 42);
 }
 
+TEST_F(Primitives, FocusStaysInsideTheOpenRoute) {
+    core::AppMotion::setUserReduced(true);
+    QWidget window;
+    window.resize(400, 600);
+    auto* below = new QLineEdit(&window);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    below->setFocus();
+    auto* content = new QWidget;
+    auto* inside = new QLineEdit(content);
+    ModalRouteOptions o;
+    o.place = [](const QSize&, QWidget&) { return QRect(50, 50, 200, 100); };
+    ModalRoute* route = ModalRoute::open(&window, content, o);
+    EXPECT_TRUE(inside->hasFocus());
+    below->setFocus(Qt::TabFocusReason);
+    EXPECT_TRUE(inside->hasFocus());
+    route->close();
+    below->setFocus();
+    EXPECT_TRUE(below->hasFocus());
+}
+
 TEST_F(Primitives, SheetIsAtMostHalfTheWindowUnlessScrollControlled) {
     const AppTheme& t = themeOf(nullptr);
     const QSizeF window(400, 800);
@@ -102,6 +125,32 @@ TEST_F(Primitives, SnackBarFloatsSixteenFromTheEdgesMirroredInRtl) {
         layoutSnackBar({400, 700}, QStringLiteral("Saved"), Qt::RightToLeft, 24, t);
     EXPECT_NEAR(rtl.textOrigin.x() + rtl.text.size.width(), rtl.bar.width() - 16, 0.01);
     EXPECT_EQ(rtl.bar.bottom(), 700 - 16 - 24);
+}
+
+TEST_F(Primitives, SnackBarActionSitsAtTheEndEdgeAndItsPressHidesTheBar) {
+    const AppTheme& t = themeOf(nullptr);
+    for (auto dir : {Qt::LeftToRight, Qt::RightToLeft}) {
+        const SnackBarState s = layoutSnackBar({400, 700}, QStringLiteral("Removed"), dir, 0, t,
+                                               QStringLiteral("Undo"));
+        ASSERT_TRUE(s.action);
+        EXPECT_EQ(dir == Qt::RightToLeft, s.actionRect.left() == 0);
+        EXPECT_EQ(s.action->color, t.controls.snackBar.action);
+        // The message keeps clear of the action.
+        EXPECT_FALSE(s.actionRect.intersects(QRectF(s.textOrigin, s.text.size)));
+    }
+    core::AppMotion::setUserReduced(true);
+    QWidget window;
+    window.resize(400, 600);
+    window.show();
+    SnackBarHost* host = SnackBarHost::of(&window);
+    int undone = 0;
+    host->show(QStringLiteral("Removed"), false, QStringLiteral("Undo"), [&undone] { ++undone; });
+    const QRectF action = layoutSnackBar({400, 600}, QStringLiteral("Removed"), Qt::LeftToRight, 0,
+                                         t, QStringLiteral("Undo"))
+                              .actionRect;
+    QTest::mouseClick(host, Qt::LeftButton, {}, action.center().toPoint());
+    EXPECT_EQ(undone, 1);
+    EXPECT_TRUE(host->currentText().isEmpty());
 }
 
 TEST_F(Primitives, SnackBarShowsOneAtATimeAndLeavesAfterFourSeconds) {

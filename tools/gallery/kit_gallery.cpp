@@ -219,6 +219,11 @@ QList<Cell> kitCells(Qt::LayoutDirection dir) {
                                           Tr::tr(u"common.offline"),
                                           QColor(0x16A34A)});
                   })};
+    cells << Cell{QStringLiteral("SnackBar with action"),
+                  grabWindow(QSize(kCellWidth, 160), dir, [](QWidget& w) {
+                      SnackBarHost::of(&w)->show(Tr::tr(u"session.favorite.removed"), false,
+                                                 Tr::tr(u"common.cancel"), [] {});
+                  })};
     cells << Cell{QStringLiteral("showAppSheet · SnackBar"), grabWindow(tall, dir, [](QWidget& w) {
                       auto* content = new QWidget;
                       auto* l = new QVBoxLayout(content);

@@ -25,7 +25,6 @@ namespace {
 constexpr qreal kCardMaxWidth = 380, kCardOuter = 20, kCardRadius = 20;
 constexpr qreal kCardPadSide = 20, kCardPadTop = 24, kCardPadBottom = 16;
 constexpr qreal kDisc = 68, kDiscIcon = 32, kButtonHeight = 50;
-const QColor kDangerRed(0xDC, 0x26, 0x26);
 
 ButtonLook modalButtonLook(bool filled, const QColor& accent, const AppTheme& t) {
     ButtonLook l;
@@ -205,9 +204,9 @@ void ModalCard::paintEvent(QPaintEvent*) {
     p.drawRoundedRect(QRectF(rect()), kCardRadius, kCardRadius);
 }
 
-ModalCardSpec confirmCardSpec(const ConfirmDialogSpec& spec) {
+ModalCardSpec confirmCardSpec(const ConfirmDialogSpec& spec, const AppTheme& theme) {
     ModalCardSpec card;
-    card.accent = spec.danger ? kDangerRed : AppPalette::current().primary;
+    card.accent = spec.danger ? theme.colors.error : AppPalette::current().primary;
     if (spec.icon)
         card.icon = *spec.icon;
     else
@@ -224,7 +223,7 @@ ModalCardSpec confirmCardSpec(const ConfirmDialogSpec& spec) {
 }
 
 ModalRoute* openConfirmDialog(QWidget* context, const ConfirmDialogSpec& spec) {
-    return openCard(context, confirmCardSpec(spec));
+    return openCard(context, confirmCardSpec(spec, themeOf(context)));
 }
 
 ModalRoute* openInfoDialog(QWidget* context, const InfoDialogSpec& spec) {

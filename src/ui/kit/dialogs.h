@@ -89,7 +89,7 @@ struct InfoDialogSpec {
 };
 
 // The card of a confirm dialog as the dialog shows it.
-ModalCardSpec confirmCardSpec(const ConfirmDialogSpec& spec);
+ModalCardSpec confirmCardSpec(const ConfirmDialogSpec& spec, const AppTheme& theme);
 
 // Open the dialog and return its route (close results: true/false, or none).
 ModalRoute* openConfirmDialog(QWidget* context, const ConfirmDialogSpec& spec);

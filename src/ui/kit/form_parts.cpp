@@ -19,7 +19,6 @@
 namespace orva::ui {
 
 namespace {
-const QColor kFormRed(0xDC, 0x26, 0x26);
 constexpr qreal kFieldPad = 16, kFieldIcon = 20, kFieldIconGap = 12, kLabelGap = 8;
 constexpr qreal kErrorGap = 6, kCaptionGap = 4, kBannerPad = 12, kBannerIcon = 20;
 
@@ -100,7 +99,22 @@ AppTextField::AppTextField(TextFieldSpec spec, QWidget* suffix, QWidget* parent)
     }
     m_edit->setProperty("autofillHints", m_spec.autofillHints);
     m_edit->installEventFilter(this);
-    connect(m_edit, &QLineEdit::textEdited, this, [this](const QString& text) {
+    connect(m_edit, &QLineEdit::textEdited, this, [this](const QString& edited) {
+        QString text = edited;
+        if (m_spec.inputFormatter) {
+            const qsizetype caret = m_edit->cursorPosition();
+            const core::TextEditValue value =
+                m_spec.inputFormatter(m_lastValue, {edited, caret, caret});
+            if (value.text != edited) {
+                m_edit->setText(value.text);
+                m_edit->setSelection(static_cast<int>(value.selectionBase),
+                                     static_cast<int>(value.selectionExtent - value.selectionBase));
+                if (value.selectionBase == value.selectionExtent)
+                    m_edit->setCursorPosition(static_cast<int>(value.selectionExtent));
+            }
+            m_lastValue = value;
+            text = value.text;
+        }
         if (m_spec.onChanged)
             m_spec.onChanged(text);
     });
@@ -110,7 +124,7 @@ AppTextField::AppTextField(TextFieldSpec spec, QWidget* suffix, QWidget* parent)
     });
     if (m_suffix)
         m_suffix->setParent(this);
-    m_error->setStyle(t.text.bodySmall.withColor(kFormRed));
+    m_error->setStyle(t.text.bodySmall.withColor(t.colors.error));
     m_error->setMaxLines(3);
     m_error->hide();
     if (!m_spec.caption.isEmpty()) {
@@ -235,7 +249,7 @@ void FormErrorBanner::showEvent(QShowEvent* event) {
 TextBox FormErrorBanner::textAt(qreal width) const {
     TextRequest r;
     r.text = m_message;
-    r.style = themeOf(this).text.bodySmall.withColor(kFormRed);
+    r.style = themeOf(this).text.bodySmall.withColor(themeOf(this).colors.error);
     r.maxWidth = std::max(1.0, width - 2 * kBannerPad - kBannerIcon - 8);
     r.direction = layoutDirection();
     return layoutText(r);
@@ -253,7 +267,8 @@ QSize FormErrorBanner::sizeHint() const {
 void FormErrorBanner::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    QColor fill = kFormRed, line = kFormRed;
+    const QColor red = themeOf(this).colors.error;
+    QColor fill = red, line = red;
     fill.setAlphaF(0.10);
     line.setAlphaF(0.28);
     p.setPen(QPen(line, 1));
@@ -262,7 +277,7 @@ void FormErrorBanner::paintEvent(QPaintEvent*) {
     const qreal w = width();
     const QRectF icon = formMirrored(QRectF(kBannerPad, kBannerPad, kBannerIcon, kBannerIcon), w,
                                      layoutDirection());
-    paintMaterialIcon(p, icon, {QStringLiteral("error")}, kFormRed, kBannerIcon);
+    paintMaterialIcon(p, icon, {QStringLiteral("error")}, red, kBannerIcon);
     const TextBox text = textAt(w);
     const QRectF textRect = formMirrored(
         QRectF(kBannerPad + kBannerIcon + 8, kBannerPad, text.size.width(), text.size.height()), w,

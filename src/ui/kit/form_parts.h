@@ -2,6 +2,7 @@
 // The parts of every form and of the bars holding a screen's main action: the labelled text
 // field, the form-level error banner, the pinned call-to-action and the bottom action bar.
 
+#include "core/format/input_formatters.h"
 #include "ui/kit/section_header.h"
 #include "ui/text/text_layout.h"
 #include "ui/theme/app_icons.h"
@@ -31,6 +32,10 @@ struct TextFieldSpec {
     QStringList autofillHints;
     std::function<std::optional<QString>(const QString&)> validator;
     std::function<void(const QString&)> onSubmitted, onChanged;
+    // Rewrites each edit (for example AsciiDigitsFormatter::formatEditUpdate).
+    std::function<core::TextEditValue(const core::TextEditValue& oldValue,
+                                      const core::TextEditValue& newValue)>
+        inputFormatter;
 };
 
 struct TextFieldState {
@@ -80,6 +85,7 @@ private:
     KitText* m_error;
     KitText* m_caption = nullptr;
     QString m_validatorError, m_fieldError;
+    core::TextEditValue m_lastValue; // what the formatter saw last
 };
 
 class FormErrorBanner : public QWidget {

@@ -116,7 +116,8 @@ QSize KitText::sizeHint() const {
 }
 
 QSize KitText::minimumSizeHint() const {
-    return {0, heightForWidth(std::max(1, width()))};
+    // Layouts ask heightForWidth for the real height; the least is the unwrapped text.
+    return {0, sizeHint().height()};
 }
 
 void KitText::paintEvent(QPaintEvent*) {

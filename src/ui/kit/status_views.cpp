@@ -20,8 +20,6 @@ namespace orva::ui {
 
 namespace {
 
-const QColor kErrorRed(0xDC, 0x26, 0x26);
-
 // The painted part of a status view.
 class StatusColumn : public QWidget {
 public:
@@ -166,7 +164,7 @@ ErrorStateView::ErrorStateView(std::exception_ptr error, std::function<void()> o
             StatusColumnSpec s;
             s.icon = m_model.icon;
             s.iconSize = 56;
-            s.iconColor = kErrorRed;
+            s.iconColor = t.colors.error;
             s.message = m_model.message;
             s.messageStyle = t.text.bodyLarge;
             return s;

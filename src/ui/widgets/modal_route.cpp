@@ -42,6 +42,16 @@ private:
     qreal m_shown = 0;
 };
 
+// The first control inside `content` that takes keyboard focus; `content` itself without one.
+QWidget* firstFocusableIn(QWidget* content) {
+    for (QWidget* w = content->nextInFocusChain(); w && w != content; w = w->nextInFocusChain()) {
+        if (content->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) && w->isEnabled() &&
+            w->isVisibleTo(content))
+            return w;
+    }
+    return content;
+}
+
 } // namespace
 
 ModalRoute* ModalRoute::open(QWidget* anchor, QWidget* content, ModalRouteOptions options) {
@@ -73,10 +83,17 @@ ModalRoute::ModalRoute(QWidget* window, QWidget* content, ModalRouteOptions opti
     });
     show();
     raise();
+    // Keyboard focus stays inside the topmost open route.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (m_closing || !now || now->window() != this->window() || isAncestorOf(now))
+            return;
+        const QList<ModalRoute*> open = routesOf(this->window());
+        if (open.isEmpty() || open.last() != this)
+            return;
+        firstFocusableIn(m_content)->setFocus(Qt::TabFocusReason);
+    });
     content->show();
-    content->setFocus(Qt::PopupFocusReason);
-    if (QWidget* next = content->nextInFocusChain(); next && !content->hasFocus())
-        next->setFocus(Qt::TabFocusReason);
+    firstFocusableIn(content)->setFocus(Qt::PopupFocusReason);
     setProgress(0);
     AppMotion::start(*m_animation, m_options.duration);
 }

@@ -7,6 +7,7 @@
 
 #include <QPainter>
 #include <QPainterPath>
+#include <QScrollArea>
 
 #include <algorithm>
 
@@ -37,9 +38,15 @@ SheetState layoutSheet(const QSizeF& route, qreal contentHeight, bool scrollCont
 
 SheetFrame::SheetFrame(QWidget* content, bool scrollControlled)
     : m_content(content)
+    , m_scroller(new QScrollArea(this))
     , m_scrollControlled(scrollControlled) {
     setObjectName(QStringLiteral("orva.sheet"));
-    content->setParent(this);
+    m_scroller->setFrameShape(QFrame::NoFrame);
+    m_scroller->setWidgetResizable(true);
+    m_scroller->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroller->viewport()->setAutoFillBackground(false);
+    m_scroller->setWidget(content);
+    content->setAutoFillBackground(false); // the sheet paints the surface
 }
 
 QRect SheetFrame::place(const QSize& route) {
@@ -55,7 +62,14 @@ QRect SheetFrame::place(const QSize& route) {
 void SheetFrame::resizeEvent(QResizeEvent*) {
     const int bottom = safeAreaInsets(this).bottom();
     const int top = static_cast<int>(kHandleArea);
-    m_content->setGeometry(QRect(0, top, width(), std::max(0, height() - top - bottom)));
+    const int body = std::max(0, height() - top - bottom);
+    // A scroll bar only when the content cannot fit: one that shows up while the sheet is
+    // still being laid out would narrow the content and keep itself needed.
+    const int needed = m_content->hasHeightForWidth() ? m_content->heightForWidth(width())
+                                                      : m_content->sizeHint().height();
+    m_scroller->setVerticalScrollBarPolicy(needed > body ? Qt::ScrollBarAsNeeded
+                                                         : Qt::ScrollBarAlwaysOff);
+    m_scroller->setGeometry(QRect(0, top, width(), body));
 }
 
 void SheetFrame::paintEvent(QPaintEvent*) {

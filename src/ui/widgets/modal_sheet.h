@@ -7,6 +7,8 @@
 
 #include <QRectF>
 
+class QScrollArea;
+
 namespace orva::ui {
 
 struct AppTheme;
@@ -30,6 +32,8 @@ class SheetFrame : public QWidget {
 public:
     SheetFrame(QWidget* content, bool scrollControlled);
     QWidget* body() const { return m_content; }
+    // Scrolls the content when it is taller than the sheet may be.
+    QScrollArea* scroller() const { return m_scroller; }
     bool scrollControlled() const { return m_scrollControlled; }
     // The rectangle for a route of this size.
     QRect place(const QSize& route);
@@ -40,6 +44,7 @@ protected:
 
 private:
     QWidget* m_content;
+    QScrollArea* m_scroller;
     bool m_scrollControlled;
     SheetState m_state;
 };

@@ -8,6 +8,7 @@
 #include "ui/widgets/theme_lookup.h"
 
 #include <QEvent>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QSignalBlocker>
 #include <QVariantAnimation>
@@ -21,17 +22,28 @@ constexpr qreal kSnackPadH = 16, kSnackPadV = 14, kSnackMinHeight = 48;
 }
 
 SnackBarState layoutSnackBar(const QSizeF& window, const QString& text,
-                             Qt::LayoutDirection direction, int bottomInset,
-                             const AppTheme& theme) {
+                             Qt::LayoutDirection direction, int bottomInset, const AppTheme& theme,
+                             const QString& actionLabel) {
     const SnackBarLook& look = theme.controls.snackBar;
     SnackBarState s;
     s.background = look.background;
     s.radius = look.radius;
     const qreal width = std::max(0.0, window.width() - 2 * look.margin);
+    qreal actionShare = 0;
+    if (!actionLabel.isEmpty()) {
+        TextRequest a;
+        a.text = actionLabel;
+        a.style = look.content.withColor(look.action).withWeight(700);
+        a.maxLines = 1;
+        a.direction = direction;
+        s.action = layoutText(a);
+        actionShare = s.action->size.width() + 2 * kSnackPadH;
+    }
     TextRequest r;
     r.text = text;
     r.style = look.content;
-    r.maxWidth = std::max(1.0, width - 2 * kSnackPadH);
+    r.maxWidth =
+        std::max(1.0, width - 2 * kSnackPadH - (actionShare > 0 ? actionShare - kSnackPadH : 0));
     r.direction = direction;
     r.alignment = Qt::AlignLeading;
     s.text = layoutText(r);
@@ -41,6 +53,12 @@ SnackBarState layoutSnackBar(const QSizeF& window, const QString& text,
     const qreal textX =
         direction == Qt::RightToLeft ? width - kSnackPadH - s.text.size.width() : kSnackPadH;
     s.textOrigin = QPointF(textX, (height - s.text.size.height()) / 2);
+    if (s.action) {
+        // At the end edge, the whole height tappable.
+        const qreal x = direction == Qt::RightToLeft ? 0 : width - actionShare;
+        s.actionRect = QRectF(x, 0, actionShare, height);
+        s.actionOrigin = QPointF(x + kSnackPadH, (height - s.action->size.height()) / 2);
+    }
     return s;
 }
 
@@ -51,6 +69,8 @@ void paintSnackBar(QPainter& painter, const SnackBarState& state) {
     painter.setBrush(state.background);
     painter.drawRoundedRect(QRectF(QPointF(0, 0), state.bar.size()), state.radius, state.radius);
     paintText(painter, state.text, state.textOrigin);
+    if (state.action)
+        paintText(painter, *state.action, state.actionOrigin);
     painter.restore();
 }
 
@@ -98,8 +118,9 @@ QString SnackBarHost::currentText() const {
     return m_current ? m_current->text : QString();
 }
 
-void SnackBarHost::show(const QString& text, bool persistent) {
-    m_queue.append({text, persistent});
+void SnackBarHost::show(const QString& text, bool persistent, QString actionLabel,
+                        std::function<void()> onAction) {
+    m_queue.append({text, persistent, std::move(actionLabel), std::move(onAction)});
     if (!m_current)
         showNext();
 }
@@ -157,8 +178,9 @@ void SnackBarHost::relayout() {
     if (!m_current)
         return;
     QWidget* window = parentWidget();
-    m_state = layoutSnackBar(QSizeF(window->size()), m_current->text, window->layoutDirection(),
-                             safeAreaInsets(window).bottom(), themeOf(window));
+    m_state =
+        layoutSnackBar(QSizeF(window->size()), m_current->text, window->layoutDirection(),
+                       safeAreaInsets(window).bottom(), themeOf(window), m_current->actionLabel);
     setGeometry(m_state.bar.toAlignedRect());
     update();
 }
@@ -168,6 +190,16 @@ bool SnackBarHost::eventFilter(QObject* watched, QEvent* event) {
         (event->type() == QEvent::Resize || event->type() == QEvent::LayoutDirectionChange))
         relayout();
     return QWidget::eventFilter(watched, event);
+}
+
+void SnackBarHost::mouseReleaseEvent(QMouseEvent* event) {
+    if (!m_current || m_leaving || !m_state.action || !m_current->onAction)
+        return;
+    if (!m_state.actionRect.contains(event->position()))
+        return;
+    const std::function<void()> action = m_current->onAction;
+    leave();
+    action();
 }
 
 void SnackBarHost::paintEvent(QPaintEvent*) {

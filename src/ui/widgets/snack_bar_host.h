@@ -10,6 +10,8 @@
 #include "ui/text/text_layout.h"
 
 #include <chrono>
+#include <functional>
+#include <optional>
 
 class QVariantAnimation;
 
@@ -21,12 +23,17 @@ struct SnackBarState {
     QRectF bar; // in window coordinates
     TextBox text;
     QPointF textOrigin; // in bar coordinates
+    std::optional<TextBox> action;
+    QRectF actionRect; // in bar coordinates, the whole tappable part
+    QPointF actionOrigin;
     QColor background;
     qreal radius = 12;
 };
 
+// `actionLabel` empty: no action.
 SnackBarState layoutSnackBar(const QSizeF& window, const QString& text,
-                             Qt::LayoutDirection direction, int bottomInset, const AppTheme& theme);
+                             Qt::LayoutDirection direction, int bottomInset, const AppTheme& theme,
+                             const QString& actionLabel = {});
 // Paints at the bar's own origin.
 void paintSnackBar(QPainter& painter, const SnackBarState& state);
 
@@ -40,7 +47,9 @@ public:
     // The host of the window of `widget` when one was created; null otherwise.
     static SnackBarHost* existing(const QWidget* widget);
 
-    void show(const QString& text, bool persistent = false);
+    // An action's press runs `onAction` and hides the bar.
+    void show(const QString& text, bool persistent = false, QString actionLabel = {},
+              std::function<void()> onAction = {});
     void hideCurrent();
     // The text on screen (also while it enters or leaves); empty when none.
     QString currentText() const;
@@ -52,12 +61,15 @@ Q_SIGNALS:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     explicit SnackBarHost(QWidget* window);
     struct Bar {
         QString text;
         bool persistent = false;
+        QString actionLabel;
+        std::function<void()> onAction;
     };
     void showNext();
     void relayout();
