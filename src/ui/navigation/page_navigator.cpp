@@ -1,5 +1,7 @@
 #include "ui/navigation/page_navigator.h"
 
+#include "ui/widgets/page_back.h"
+
 #include <QDebug>
 #include <QPainter>
 #include <QPixmap>
@@ -199,6 +201,17 @@ PageNavigator::Route PageNavigator::makeRoute(AppPage page) {
     widget->setParent(this);
     widget->setGeometry(rect());
     route.widget = widget;
+    // Views on the page (an error view's "back") close it through this, while it is on top.
+    const QPointer<PageNavigator> navigator(this);
+    const QPointer<QWidget> self(widget);
+    setPageBack(widget, PageBack{[navigator, self] {
+                                     return navigator && self && navigator->topPage() == self &&
+                                            navigator->canPop();
+                                 },
+                                 [navigator, self] {
+                                     if (navigator && self && navigator->topPage() == self)
+                                         navigator->maybePop();
+                                 }});
     return route;
 }
 

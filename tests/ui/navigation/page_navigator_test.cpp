@@ -4,6 +4,7 @@
 #include "nav_fixture.h"
 
 #include "ui/navigation/app_nav.h"
+#include "ui/widgets/page_back.h"
 
 #include <QVBoxLayout>
 
@@ -77,6 +78,24 @@ TEST_F(PageNavigatorTest, BackActionsReplaceAndTheConclusion) {
     EXPECT_EQ(navigator.routeNames(), QStringList({"first", "quiz-result"}));
     navigator.pop(QVariant(3));
     EXPECT_EQ(**result, QVariant(3));
+}
+
+TEST_F(PageNavigatorTest, ViewsOnAPageCloseItThroughItsBackHandler) {
+    PageNavigator navigator(context, nullptr, namedPage("first"));
+    const auto first = nearestPageBack(navigator.topPage());
+    ASSERT_TRUE(first);
+    EXPECT_FALSE(first->canGoBack()); // nothing under the first page
+
+    navigator.push(namedPage("unit"));
+    auto* view = new QLabel(navigator.topPage());
+    const auto back = nearestPageBack(view);
+    ASSERT_TRUE(back);
+    EXPECT_TRUE(back->canGoBack());
+    navigator.push(namedPage("lesson"));
+    EXPECT_FALSE(back->canGoBack()); // covered: only the page on top goes back
+    navigator.pop();
+    back->goBack();
+    EXPECT_EQ(navigator.routeNames(), QStringList({"first"}));
 }
 
 TEST_F(PageNavigatorTest, OpenInTabWithoutTheShellOnlySwitchesTheTab) {
