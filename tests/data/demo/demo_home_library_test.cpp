@@ -104,6 +104,28 @@ TEST_F(DemoHomeLibraryTest, AverageOfAttemptsRoundsHalvesUp) {
         EXPECT_EQ(DemoResources::round2(x), rounded) << x;
 }
 
+TEST_F(DemoHomeLibraryTest, LibraryListsAreCapped) {
+    const qint64 user = signIn();
+    Json progress = Json::object(), attempts = Json::array(), runs = Json::array();
+    for (int i = 1; i <= 12; ++i) {
+        const std::string at =
+            QStringLiteral("2026-05-%1T10:00:00Z").arg(i, 2, 10, QLatin1Char('0')).toStdString();
+        progress[std::to_string(i)] = Json{{"last_opened_at", at}, {"progress_percent", 5}};
+        attempts.push_back(Json{{"id", i}, {"percent", 50}, {"submitted_at", at}});
+        runs.push_back(Json{{"id", i}, {"experiment_id", 1}, {"created_at", at}});
+    }
+    storeJson(DemoStore::userKey(QStringLiteral("progress"), user), progress);
+    storeJson(DemoStore::userKey(QStringLiteral("attempts"), user), attempts);
+    storeJson(DemoStore::userKey(QStringLiteral("lab_runs"), user), runs);
+    const LibraryData library = settle(api().library());
+    ASSERT_EQ(library.continueLearning.size(), 10);
+    EXPECT_EQ(library.continueLearning.first().lessonId, 12); // opened last
+    EXPECT_EQ(library.recentAttempts.size(), 10);
+    EXPECT_EQ(library.labRuns.size(), 10);
+    EXPECT_EQ(library.stats.quizzesTaken, 12);
+    EXPECT_EQ(library.stats.labRuns, 12);
+}
+
 TEST_F(DemoHomeLibraryTest, FavouritesAddRemoveAndHideUnknown) {
     const qint64 user = signIn();
     const QString key = DemoStore::userKey(QStringLiteral("favorites"), user);
