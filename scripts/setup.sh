@@ -7,7 +7,7 @@ PACKAGES=(
     build-essential cmake ninja-build pkg-config ccache clang-format-14
     qt6-base-dev qt6-base-dev-tools libqt6svg6-dev qt6-pdf-dev qt6-webengine-dev
     qcoro-qt6-dev qtkeychain-qt6-dev nlohmann-json3-dev
-    libgtest-dev libgmock-dev googletest libbenchmark-dev
+    libgtest-dev libgmock-dev googletest libbenchmark-dev poppler-utils
     fonts-noto-core fonts-noto-ui-core fonts-lmodern
     python3-fonttools python3-brotli fonts-material-design-icons-iconfont
     libegl-mesa0 libgl1-mesa-dri libegl-dev libgles-dev

@@ -23,6 +23,7 @@ class UnitTable;
 
 namespace orva::data {
 
+class DemoPdfFactory;
 class DemoSeed;
 
 class DemoFrame {
@@ -69,6 +70,8 @@ public:
     DemoAccounts& accounts() { return *m_accounts; }
     const grading::UnitTable& unitTable() const { return *m_unitTable; }
     const DemoPhysicsApiDependencies& dependencies() const { return m_deps; }
+    // The placeholder PDFs, made on first use.
+    DemoPdfFactory& pdf();
 
 private:
     QCoro::Task<> prepareOnce();
@@ -80,6 +83,7 @@ private:
     std::unique_ptr<DemoAccounts> m_accounts;
     std::shared_ptr<const grading::UnitTable> m_unitTable;
     core::SharedFuture<void> m_preparation;
+    std::unique_ptr<DemoPdfFactory> m_pdf;
     bool m_endingSession = false;
 };
 

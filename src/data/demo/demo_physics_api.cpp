@@ -8,6 +8,7 @@
 #include "core/time/clock.h"
 #include "core/util/local_day.h"
 #include "data/demo/demo_frame.h"
+#include "data/demo/demo_pdf_factory.h"
 #include "data/demo/demo_seed.h"
 #include "grading/unit_table.h"
 
@@ -100,6 +101,12 @@ QCoro::Task<> DemoFrame::endSession(core::ApiException error) {
 
 QDateTime DemoFrame::now() const {
     return m_deps.clock->now().toUTC();
+}
+
+DemoPdfFactory& DemoFrame::pdf() {
+    if (!m_pdf)
+        m_pdf = std::make_unique<DemoPdfFactory>(m_deps.bundle);
+    return *m_pdf;
 }
 
 DemoContext DemoFrame::context() {

@@ -49,6 +49,8 @@ public:
     DemoFrame& frame() { return *m_frame; }
 
     Task<void> reportUsage(qint64 seconds, bool newSession) override;
+    Task<AppConfigData> appConfig() override;
+    Task<QList<Subject>> mySubjects() override;
     Task<void> forgetOffline(OfflineItemKind kind, qint64 id,
                              std::optional<qint64> lessonId) override;
 
@@ -108,6 +110,43 @@ public:
                                       std::optional<qint64> unitId = std::nullopt) override;
     Task<FlashcardReviewState> reviewFlashcard(qint64 id, FlashcardGrade grade,
                                                QDateTime reviewedAt) override;
+
+    // Exercises and exams.
+    Task<QList<ExerciseListItem>> unitExercises(qint64 id) override;
+    Task<QList<ExerciseListItem>> lessonExercises(qint64 lessonId) override;
+    Task<ExerciseDetail> exercise(qint64 id) override;
+    Task<ExerciseSolution> exerciseSolution(qint64 id) override;
+    Task<ExerciseProgress> setExerciseStatus(qint64 id, ExerciseStatus status) override;
+    Task<QList<ExamListEntry>> exams(ExamsFilter filter) override;
+    Task<QList<ExamListEntry>> unitExams(qint64 id) override;
+    Task<Exam> exam(qint64 id) override;
+    Task<ExamSeries> examSeries(qint64 id) override;
+
+    // Documents.
+    Task<QString> lessonHtml(qint64 id) override;
+    Task<PdfSource> lessonDocument(qint64 documentId) override;
+    Task<PdfSource> summaryPdf(qint64 id) override;
+    Task<PdfSource> examFile(qint64 id) override;
+    Task<PdfSource> examSolutionFile(qint64 id) override;
+
+    // Virtual lab.
+    Task<QList<ExperimentSummary>> experiments(std::optional<qint64> schoolYearId,
+                                               std::optional<QString> category,
+                                               std::optional<qint64> streamId) override;
+    Task<ExperimentDetail> experiment(QString slug) override;
+    Task<bool> saveLabRun(QString slug, LabRunUpload upload) override;
+
+    // Home, library, favourites, notifications and search.
+    Task<HomeData> home() override;
+    Task<LibraryData> library() override;
+    Task<QList<FavoriteItem>> favorites(std::optional<FavoriteType> type) override;
+    Task<void> addFavorite(FavoriteType type, qint64 id) override;
+    Task<void> removeFavorite(FavoriteType type, qint64 id) override;
+    Task<Paginated<AppNotification>> notifications(qint64 page) override;
+    Task<qint64> unreadNotificationsCount() override;
+    Task<void> markNotificationRead(qint64 id) override;
+    Task<void> markAllNotificationsRead() override;
+    Task<QList<SearchHit>> search(QString query, std::optional<SearchType> type) override;
 
 private:
     class Controls final : public DemoControls {

@@ -16,10 +16,13 @@ class UnitTable;
 namespace orva::data {
 
 class DemoContext;
+struct SeedExam;
+struct SeedExamSeries;
 struct SeedExercise;
 struct SeedExperiment;
 struct SeedFlashcard;
 struct SeedLesson;
+struct SeedNotification;
 struct SeedQuestion;
 struct SeedQuiz;
 struct SeedStream;
@@ -109,6 +112,36 @@ public:
     Json experimentSummaryJson(const SeedExperiment& experiment,
                                std::optional<qint64> streamId = std::nullopt,
                                std::optional<qint64> yearId = std::nullopt) const;
+
+    // Exercises and exams.
+    Json exerciseSummaryJson(const SeedExercise& exercise) const;
+    Json exerciseProgressJson(qint64 exerciseId) const;
+    Json exerciseJson(const SeedExercise& exercise) const;
+    Json examSummaryJson(const SeedExam& exam) const;
+    Json examJson(const SeedExam& exam) const;
+    Json examSeriesRowJson(const SeedExamSeries& series) const;
+    QList<const SeedExam*> examsOfSeries(qint64 seriesId) const;
+    Json examSeriesJson(const SeedExamSeries& series) const;
+
+    // Home, library and favourites.
+    QString greeting(const QString& name) const;
+    Json streakJson() const;
+    QList<const SeedLesson*> startedLessons() const;
+    Json continueLearningJson(const SeedLesson& lesson) const;
+    QList<Json> favoritesJson() const;
+    std::optional<Json> favoriteJson(const Json& entry) const;
+    static double round2(double x);
+
+    // The lab.
+    Json experimentJson(const SeedExperiment& experiment) const;
+    Json completedParams(const SeedExperiment& experiment) const;
+    Json labRunSummaryJson(const Json& run) const;
+    static QString categoryName(const QString& category);
+
+    // Notifications: those of the last 90 days, newest first; the read state is the pupil's.
+    QList<const SeedNotification*> visibleNotifications() const;
+    Json notificationJson(const SeedNotification& notification) const;
+    qint64 unreadCount() const;
 
 private:
     Json progressOf(qint64 lessonId) const;
