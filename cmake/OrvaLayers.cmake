@@ -2,7 +2,8 @@
 # adding a file never needs an edit here; a layer links only the layers above it.
 
 # A dropped [[nodiscard]] result (a Subscription that ends at once) is an error, not a warning.
-set(ORVA_WARNINGS -Wall -Wextra -Wpedantic -Werror=unused-result)
+# Designated initialisers leave members at their defaults on purpose; GCC 12 warns about that.
+set(ORVA_WARNINGS -Wall -Wextra -Wpedantic -Werror=unused-result -Wno-missing-field-initializers)
 
 # The headers nearly every source reads, precompiled once per library and test program.
 set(ORVA_PCH_CORE <QString> <QList> <QHash> <QDateTime> <QByteArray> <optional> <functional>
