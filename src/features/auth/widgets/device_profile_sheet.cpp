@@ -12,6 +12,7 @@
 #include "ui/kit/form_parts.h"
 #include "ui/kit/kit_text.h"
 #include "ui/kit/section_header.h"
+#include "ui/text/icon_paint.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/app_tokens.h"
 #include "ui/widgets/modal_route.h"
@@ -78,6 +79,21 @@ public:
     }
 
 protected:
+    // The room of the cake icon is at the start edge.
+    void placeText() {
+        if (layout())
+            layout()->setContentsMargins(layoutDirection() == Qt::RightToLeft ? 16 : 48, 8,
+                                         layoutDirection() == Qt::RightToLeft ? 48 : 16, 8);
+    }
+    void showEvent(QShowEvent* event) override {
+        placeText();
+        QWidget::showEvent(event);
+    }
+    void changeEvent(QEvent* event) override {
+        if (event->type() == QEvent::LayoutDirectionChange)
+            placeText();
+        QWidget::changeEvent(event);
+    }
     void mouseReleaseEvent(QMouseEvent* event) override {
         if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) &&
             m_onTap)
@@ -90,6 +106,10 @@ protected:
         p.setPen(QPen(theme.colors.line, 1));
         p.setBrush(theme.scheme.surface);
         p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
+        const bool rtl = layoutDirection() == Qt::RightToLeft;
+        const QRectF icon(rtl ? width() - 16 - 20 : 16, (height() - 20) / 2.0, 20, 20);
+        ui::paintMaterialIcon(p, icon, ui::MaterialIcon{QStringLiteral("cake")},
+                              theme.scheme.onSurfaceVariant, 20);
     }
 
 private:
@@ -153,7 +173,6 @@ DeviceProfileSheet::DeviceProfileSheet(state::ProviderContainer& container, QWid
     m_birthBox = new BirthDateBox([this] { pickBirthDate(); }, this);
     m_birthBox->setObjectName(QStringLiteral("device_login.birth_date"));
     auto* birth = new QVBoxLayout(m_birthBox);
-    birth->setContentsMargins(16, 8, 16, 8);
     birth->setSpacing(2);
     birth->addWidget(new ui::KitText(Tr::tr(u"auth.device_login.birth_date"),
                                      theme.text.bodySmall.withColor(theme.tokens->textMuted),
