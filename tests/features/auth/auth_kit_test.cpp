@@ -16,6 +16,7 @@
 #include "providers/auth_notifier.h"
 #include "providers/core_providers.h"
 #include "state/provider_container.h"
+#include "ui/kit/form_parts.h"
 #include "ui/kit/kit_button.h"
 #include "ui/theme/app_theme.h"
 #include "ui/widgets/theme_lookup.h"
@@ -114,6 +115,19 @@ TEST(AuthKitTerms, OnlyUsableLinksGetAButton) {
                        {}, [&](QString link) { opened = link; });
     both.termsButton()->click();
     EXPECT_EQ(opened, QStringLiteral("https://t.example"));
+}
+
+TEST(AuthKitPassword, TheToggleShowsAndHidesAndFollowsTheField) {
+    ui::TextFieldSpec spec;
+    spec.label = QStringLiteral("password");
+    PasswordField field(spec);
+    EXPECT_EQ(field.edit()->echoMode(), QLineEdit::Password);
+    EXPECT_EQ(field.toggle()->toolTip(), l10n::Tr::tr(u"auth.password.show"));
+    field.toggle()->click();
+    EXPECT_EQ(field.edit()->echoMode(), QLineEdit::Normal);
+    EXPECT_EQ(field.toggle()->toolTip(), l10n::Tr::tr(u"auth.password.hide"));
+    field.setFieldEnabled(false);
+    EXPECT_FALSE(field.toggle()->isEnabled());
 }
 
 // --- Google status -----------------------------------------------------------------------

@@ -22,6 +22,7 @@
 #include "ui/navigation/placeholder_page.h"
 #include "ui/widgets/snack_bar_host.h"
 
+#include <QAbstractButton>
 #include <QLineEdit>
 #include <QTest>
 
@@ -182,6 +183,10 @@ TEST(LoginScreenBehaviour, PickingAnEmailAccountFillsTheFormAndSendsNothing) {
     EXPECT_TRUE(h.screen->passwordField()->edit()->text().isEmpty());
     EXPECT_TRUE(h.screen->passwordField()->edit()->hasFocus());
     EXPECT_TRUE(h.graph.api->calls.filter(QStringLiteral("login")).isEmpty());
+
+    qobject_cast<QAbstractButton*>(h.screen->accountsSection()->removeButtonOf(email))->click();
+    h.graph.settle();
+    EXPECT_FALSE(h.shows(h.screen->accountsSection()));
 }
 
 // --- the Google section ------------------------------------------------------------------
