@@ -5,9 +5,10 @@
 //   gallery --out DIR [--fonts DIR]
 //
 // Files: theme-<brand>-<ar|fr>-<light|dark>.png, text-<font>-<ar|fr>-<light|dark>.png,
-// kit-<ar|fr>-<light|dark>.png (the live components and primitives), and mathtext-… and
-// pictures-… with the same suffixes.
+// kit-<ar|fr>-<light|dark>.png (the live components and primitives), and auth-…, mathtext-…
+// and pictures-… with the same suffixes.
 
+#include "auth_sheet.h"
 #include "kit_gallery.h"
 #include "mathtext_sheet.h"
 #include "pictures_sheet.h"
@@ -443,6 +444,8 @@ int main(int argc, char** argv) {
             {
                 ThemeHost host({}, b);
                 ok &= save(kitSheet(host, dir), out, QStringLiteral("kit") + suffix);
+                ++written;
+                ok &= save(authSheet(host, dir), out, QStringLiteral("auth") + suffix);
                 ++written;
             }
             ok &= save(mathTextSheet(AppTheme::build(b, {}), dir), out,

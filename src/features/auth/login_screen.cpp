@@ -1,0 +1,357 @@
+#include "features/auth/login_screen.h"
+
+#include "core/network/api_exception.h"
+#include "features/auth/widgets/auth_error_banner.h"
+#include "features/auth/widgets/auth_fields.h"
+#include "features/auth/widgets/auth_page.h"
+#include "features/auth/widgets/device_accounts_section.h"
+#include "features/auth/widgets/device_profile_sheet.h"
+#include "features/auth/widgets/google_auth_section.h"
+#include "l10n/tr.h"
+#include "l10n/validators.h"
+#include "models/app_config_data.h"
+#include "models/user.h"
+#include "providers/app_config_providers.h"
+#include "providers/auth_notifier.h"
+#include "providers/core_providers.h"
+#include "providers/device_accounts_notifier.h"
+#include "state/follow.h"
+#include "ui/kit/form_parts.h"
+#include "ui/kit/kit_button.h"
+#include "ui/kit/kit_text.h"
+#include "ui/kit/section_header.h"
+#include "ui/navigation/app_nav.h"
+#include "ui/navigation/routes.h"
+#include "ui/screen/screen_context.h"
+#include "ui/theme/app_theme.h"
+#include "ui/theme/app_tokens.h"
+#include "ui/widgets/theme_lookup.h"
+
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+namespace orva::features::auth {
+
+using l10n::Tr;
+
+namespace {
+QWidget* loginGap(int height, QWidget* parent) {
+    auto* gap = new QWidget(parent);
+    gap->setFixedHeight(height);
+    return gap;
+}
+} // namespace
+
+LoginScreen::LoginScreen(ui::ScreenContext& context, std::exception_ptr reason, QWidget* parent)
+    : QWidget(parent)
+    , m_context(context)
+    , m_reason(std::move(reason)) {
+    auto& container = context.container;
+    const auto& theme = ui::themeOf(this);
+    m_content = new QWidget;
+    auto* column = new QVBoxLayout(m_content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    auto* title = new ui::KitText(Tr::tr(u"auth.login.welcome"),
+                                  theme.text.headlineMedium.withWeight(800), m_content);
+    title->setRole(ui::TextRole::header);
+    column->addWidget(title);
+    column->addWidget(loginGap(4, m_content));
+    column->addWidget(new ui::KitText(Tr::tr(u"auth.login.subtitle"),
+                                      theme.text.bodyLarge.withColor(theme.scheme.onSurfaceVariant),
+                                      m_content));
+
+    m_bannerGap = loginGap(16, m_content);
+    column->addWidget(m_bannerGap);
+    m_banner = new AuthErrorBanner(*container.read(providers::clockProvider), m_content);
+    m_banner->setOnCooldownEnd([this] {
+        m_error = nullptr;
+        render();
+    });
+    column->addWidget(m_banner);
+    column->addWidget(loginGap(20, m_content));
+
+    m_accounts = new DeviceAccountsSection([this](const auto& a) { pickAccount(a); },
+                                           [this](const auto& a) { removeAccount(a); }, m_content);
+    column->addWidget(m_accounts);
+    m_accountsGap = loginGap(20, m_content);
+    column->addWidget(m_accountsGap);
+
+    m_google = new GoogleAuthSection(
+        container,
+        [this](bool busy) {
+            m_googleBusy = busy;
+            if (busy) {
+                m_error = nullptr;
+                m_reasonDismissed = true;
+            }
+            render();
+        },
+        [this](std::exception_ptr error) { showError(std::move(error)); }, m_content);
+    column->addWidget(m_google);
+
+    m_deviceGap = loginGap(12, m_content);
+    column->addWidget(m_deviceGap);
+    m_deviceBlock = new QWidget(m_content);
+    auto* device = new QVBoxLayout(m_deviceBlock);
+    device->setContentsMargins(0, 0, 0, 0);
+    device->setSpacing(4);
+    m_deviceButton = new ui::KitButton(ui::ButtonKind::outlined, m_deviceBlock);
+    m_deviceButton->setObjectName(QStringLiteral("login.device"));
+    m_deviceButton->setContent({Tr::tr(u"auth.device_login.button"),
+                                ui::MaterialIcon{QStringLiteral("smartphone")}, false});
+    m_deviceButton->setMinimumHeight(52);
+    connect(m_deviceButton, &QAbstractButton::clicked, this, [this] { deviceLogin(); });
+    device->addWidget(m_deviceButton);
+    auto* hint =
+        new ui::KitText(Tr::tr(u"auth.device_login.hint"),
+                        theme.text.bodySmall.withColor(theme.tokens->textTertiary), m_deviceBlock);
+    hint->setAlignment(Qt::AlignHCenter);
+    device->addWidget(hint);
+    column->addWidget(m_deviceBlock);
+
+    m_divider = new OrDivider(m_content);
+    column->addWidget(m_divider);
+
+    // The e-mail form.
+    m_form = new QWidget(m_content);
+    auto* form = new QVBoxLayout(m_form);
+    form->setContentsMargins(0, 0, 0, 0);
+    form->setSpacing(0);
+    ui::TextFieldSpec email;
+    email.label = Tr::tr(u"auth.field.email");
+    email.hint = Tr::tr(u"auth.field.email_hint");
+    email.prefixIcon = ui::MaterialIcon{QStringLiteral("alternate_email")};
+    email.ltr = true;
+    email.autofillHints = {QStringLiteral("email")};
+    email.validator = l10n::Validators::field(core::Validators::email);
+    email.onSubmitted = [this](const QString&) { m_password->edit()->setFocus(); };
+    m_email = new ui::AppTextField(std::move(email), nullptr, m_form);
+    m_email->edit()->setInputMethodHints(Qt::ImhEmailCharactersOnly);
+    form->addWidget(m_email);
+    form->addWidget(loginGap(16, m_form));
+    ui::TextFieldSpec password;
+    password.label = Tr::tr(u"auth.field.password");
+    password.autofillHints = {QStringLiteral("password")};
+    // Only emptiness is refused: spaces are a password like any other here.
+    password.validator =
+        l10n::Validators::field([](const QString& v) -> std::optional<core::ValidationError> {
+            if (v.isEmpty())
+                return core::ValidationError::required;
+            return std::nullopt;
+        });
+    password.onSubmitted = [this](const QString&) { submit(); };
+    m_password = new PasswordField(std::move(password), m_form);
+    form->addWidget(m_password);
+    m_forgot = new ui::KitButton(ui::ButtonKind::text, m_form);
+    m_forgot->setLabel(Tr::tr(u"auth.login.forgot"));
+    connect(m_forgot, &QAbstractButton::clicked, this, [this] { openForgot(); });
+    form->addWidget(m_forgot, 0, Qt::AlignTrailing);
+    form->addWidget(loginGap(4, m_form));
+    m_submit = new ui::PrimaryButton(Tr::tr(u"auth.login.submit"), [this] { submit(); });
+    m_submit->setParent(m_form);
+    form->addWidget(m_submit);
+    form->addWidget(loginGap(16, m_form));
+    auto* registerRow = new QHBoxLayout;
+    registerRow->addStretch(1);
+    registerRow->addWidget(
+        new ui::KitText(Tr::tr(u"auth.login.no_account"), theme.text.bodyMedium, m_form));
+    m_register = new ui::KitButton(ui::ButtonKind::text, m_form);
+    m_register->setLabel(Tr::tr(u"auth.login.create_account"));
+    connect(m_register, &QAbstractButton::clicked, this, [this] { openRegister(); });
+    registerRow->addWidget(m_register);
+    registerRow->addStretch(1);
+    form->addLayout(registerRow);
+    column->addWidget(m_form);
+
+    m_unavailable =
+        new ui::KitText(Tr::tr(u"auth.login.unavailable"), theme.text.bodyLarge, m_content);
+    m_unavailable->setAlignment(Qt::AlignHCenter);
+    m_unavailable->setContentsMargins(0, 16, 0, 16);
+    column->addWidget(m_unavailable);
+
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(new AuthPage(m_content, false, {}, this));
+
+    // Flags count as on until a configuration says otherwise.
+    state::follow(m_lifetime, container, providers::appConfigProvider,
+                  [this](const state::AsyncValue<std::optional<models::AppConfigData>>& v) {
+                      const auto* config = v.valueOrNull();
+                      const bool known = config && *config;
+                      m_emailOn = !known || (*config)->features.emailLogin;
+                      m_deviceOn = !known || (*config)->features.deviceLogin;
+                      render();
+                  });
+    state::follow(m_lifetime, container, googleSignInStatusProvider,
+                  [this](const state::AsyncValue<GoogleSignInStatus>& v) {
+                      const auto* status = v.valueOrNull();
+                      m_googleStatus = status && !v.isLoading() && !v.hasError()
+                                           ? std::optional(*status)
+                                           : std::nullopt;
+                      render();
+                  });
+    state::follow(m_lifetime, container, providers::deviceAccountsProvider,
+                  [this](const QList<core::DeviceAccount>& accounts) {
+                      m_accountList = accounts;
+                      render();
+                  });
+    render();
+}
+
+LoginScreen::~LoginScreen() = default;
+
+void LoginScreen::setReason(std::exception_ptr reason) {
+    if (reason && reason != m_reason)
+        m_reasonDismissed = false;
+    m_reason = std::move(reason);
+    render();
+}
+
+bool LoginScreen::coolingDown() const {
+    return cooldownOf(m_error).has_value();
+}
+
+void LoginScreen::showError(std::exception_ptr error) {
+    m_error = std::move(error);
+    render();
+}
+
+void LoginScreen::clearError() {
+    m_error = nullptr;
+    m_reasonDismissed = true;
+}
+
+void LoginScreen::render() {
+    const std::exception_ptr shown = m_error ? m_error : (m_reasonDismissed ? nullptr : m_reason);
+    m_bannerGap->setVisible(bool(shown));
+    m_banner->setVisible(bool(shown));
+    if (shown)
+        m_banner->setError(shown);
+
+    const bool googleShown = m_googleStatus && *m_googleStatus != GoogleSignInStatus::switchedOff;
+    const bool accountsShown = !m_accountList.isEmpty() && (m_emailOn || googleShown);
+    m_accounts->setAccounts(m_accountList);
+    m_accounts->setVisible(accountsShown);
+    m_accountsGap->setVisible(accountsShown);
+    m_accounts->setSectionEnabled(!busy());
+
+    m_google->setVisible(googleShown);
+    m_google->setSectionEnabled(!m_signingIn && !m_deviceBusy);
+
+    m_deviceGap->setVisible(m_deviceOn && googleShown);
+    m_deviceBlock->setVisible(m_deviceOn);
+    m_deviceButton->setBusy(m_deviceBusy);
+    m_deviceButton->setEnabled(!busy() && !coolingDown());
+
+    m_divider->setVisible((googleShown || m_deviceOn) && m_emailOn);
+    m_form->setVisible(m_emailOn);
+    m_email->setEnabled(!busy());
+    m_password->setFieldEnabled(!busy());
+    m_forgot->setEnabled(!busy());
+    m_register->setEnabled(!busy());
+    m_submit->setBusy(m_signingIn);
+    m_submit->setEnabled(!busy() && !coolingDown());
+
+    // Said only once the Google status is known.
+    m_unavailable->setVisible(!m_emailOn && !m_deviceOn && !googleShown && m_googleStatus);
+}
+
+void LoginScreen::submit() {
+    if (busy() || coolingDown())
+        return;
+    if (QWidget* focused = focusWidget())
+        focused->clearFocus();
+    const bool emailOk = m_email->validate();
+    const bool passwordOk = m_password->field()->validate();
+    if (!emailOk || !passwordOk)
+        return;
+    m_signingIn = true;
+    clearError();
+    render();
+    auto auth = m_context.container.notifierHandle(providers::authProvider);
+    // The password goes exactly as typed.
+    m_lifetime.track(
+        auth->login(m_email->edit()->text().trimmed(), m_password->edit()->text()),
+        [this] {
+            m_signingIn = false;
+            render();
+        },
+        [this](std::exception_ptr error) {
+            m_signingIn = false;
+            showError(std::move(error));
+        });
+}
+
+void LoginScreen::deviceLogin() {
+    if (busy())
+        return;
+    m_deviceBusy = true;
+    clearError();
+    render();
+    auto auth = m_context.container.notifierHandle(providers::authProvider);
+    m_lifetime.track(
+        auth->loginWithDevice(models::DeviceLoginRequest{}),
+        [this] {
+            m_deviceBusy = false;
+            render();
+        },
+        [this](std::exception_ptr error) {
+            bool needsProfile = false;
+            try {
+                std::rethrow_exception(error);
+            } catch (const core::ApiException& e) {
+                needsProfile = e.code() == core::ApiErrorCode::validationFailed &&
+                               e.fieldError(u"name").has_value();
+            } catch (...) {
+            }
+            m_deviceBusy = false;
+            if (!needsProfile) {
+                showError(std::move(error));
+                return;
+            }
+            render();
+            m_lifetime.track(showDeviceProfileSheet(this, m_context.container), [this](bool) {
+                m_deviceBusy = false;
+                render();
+            });
+        });
+}
+
+void LoginScreen::pickAccount(const core::DeviceAccount& account) {
+    if (busy())
+        return;
+    const bool googleShown = m_googleStatus && *m_googleStatus != GoogleSignInStatus::switchedOff;
+    if (googleShown && (account.google || !m_emailOn)) {
+        m_google->start();
+        return;
+    }
+    if (!m_emailOn)
+        return;
+    m_email->edit()->setText(account.email);
+    m_password->edit()->clear();
+    clearError();
+    render();
+    m_password->edit()->setFocus();
+}
+
+void LoginScreen::removeAccount(const core::DeviceAccount& account) {
+    auto accounts = m_context.container.notifierHandle(providers::deviceAccountsProvider);
+    m_lifetime.track(accounts->remove(account.email), [] {});
+}
+
+void LoginScreen::openForgot() {
+    const QString email = m_email->edit()->text().trimmed();
+    m_lifetime.track(
+        ui::AppNav::open(*this, ui::Routes::forgotPassword(email.isEmpty() ? std::nullopt
+                                                                           : std::optional(email))),
+        [](const QVariant&) {});
+}
+
+void LoginScreen::openRegister() {
+    m_lifetime.track(ui::AppNav::open(*this, ui::Routes::registration()), [](const QVariant&) {});
+}
+
+} // namespace orva::features::auth

@@ -1,0 +1,211 @@
+#include "features/auth/widgets/auth_fields.h"
+
+#include "l10n/tr.h"
+#include "ui/kit/form_parts.h"
+#include "ui/kit/kit_button.h"
+#include "ui/kit/kit_text.h"
+#include "ui/text/icon_paint.h"
+#include "ui/text/text_layout.h"
+#include "ui/theme/app_theme.h"
+#include "ui/theme/app_tokens.h"
+#include "ui/widgets/theme_lookup.h"
+
+#include <QCheckBox>
+#include <QFont>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+
+#include <cmath>
+
+namespace orva::features::auth {
+
+using l10n::Tr;
+
+AuthIconButton::AuthIconButton(ui::MaterialIcon icon, qreal iconSize, QWidget* parent)
+    : QAbstractButton(parent)
+    , m_icon(std::move(icon))
+    , m_iconSize(iconSize) {
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::TabFocus);
+}
+
+void AuthIconButton::setIcon(ui::MaterialIcon icon) {
+    m_icon = std::move(icon);
+    update();
+}
+
+void AuthIconButton::setColor(std::optional<QColor> color) {
+    m_color = std::move(color);
+    update();
+}
+
+void AuthIconButton::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const auto& theme = ui::themeOf(this);
+    QColor color = m_color.value_or(theme.scheme.onSurfaceVariant);
+    if (!isEnabled())
+        color.setAlphaF(0.38);
+    const QRectF box(QPointF(0, 0), QSizeF(m_iconSize, m_iconSize));
+    ui::paintMaterialIcon(p, box.translated(QRectF(rect()).center() - box.center()), m_icon, color,
+                          m_iconSize);
+}
+
+// --- password field ----------------------------------------------------------------------
+
+PasswordField::PasswordField(ui::TextFieldSpec spec, QWidget* parent)
+    : QWidget(parent) {
+    spec.prefixIcon = ui::MaterialIcon{QStringLiteral("lock")};
+    spec.obscure = true;
+    spec.ltr = true;
+    spec.autofocus = false;
+    m_toggle = new AuthIconButton(ui::MaterialIcon{QStringLiteral("visibility")}, 20);
+    m_field = new ui::AppTextField(std::move(spec), m_toggle, this);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_field);
+    connect(m_toggle, &QAbstractButton::clicked, this, [this] {
+        m_obscured = !m_obscured;
+        apply();
+    });
+    apply();
+}
+
+QLineEdit* PasswordField::edit() const {
+    return m_field->edit();
+}
+
+void PasswordField::setFieldEnabled(bool enabled) {
+    m_field->setEnabled(enabled);
+    m_toggle->setEnabled(enabled);
+}
+
+void PasswordField::apply() {
+    m_field->edit()->setEchoMode(m_obscured ? QLineEdit::Password : QLineEdit::Normal);
+    m_toggle->setIcon(ui::MaterialIcon{m_obscured ? QStringLiteral("visibility")
+                                                  : QStringLiteral("visibility_off")});
+    const QString tip = Tr::tr(m_obscured ? u"auth.password.show" : u"auth.password.hide");
+    m_toggle->setToolTip(tip);
+    m_toggle->setAccessibleName(tip);
+}
+
+// --- terms -------------------------------------------------------------------------------
+
+static std::optional<QString> usableTermsLink(const std::optional<QString>& link) {
+    if (!link || link->trimmed().isEmpty())
+        return std::nullopt;
+    return link->trimmed();
+}
+
+TermsCheckbox::TermsCheckbox(std::optional<QString> termsLink, std::optional<QString> privacyLink,
+                             std::function<void(bool)> onChanged,
+                             std::function<void(QString)> onOpenLink, QWidget* parent)
+    : QWidget(parent)
+    , m_onChanged(std::move(onChanged)) {
+    const auto& theme = ui::themeOf(this);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    auto* row = new QHBoxLayout;
+    row->setSpacing(4);
+    m_check = new QCheckBox(this);
+    m_check->setAccessibleName(Tr::tr(u"auth.register.terms"));
+    auto* text = new ui::KitText(Tr::tr(u"auth.register.terms"),
+                                 theme.text.bodyMedium.withColor(theme.scheme.onSurface), this);
+    text->setRole(ui::TextRole::hidden);
+    text->setContentsMargins(0, 8, 0, 8);
+    row->addWidget(m_check, 0, Qt::AlignTop);
+    row->addWidget(text, 1);
+    column->addLayout(row);
+    setCursor(Qt::PointingHandCursor);
+    connect(m_check, &QCheckBox::clicked, this, [this](bool checked) {
+        if (m_enabled && m_onChanged)
+            m_onChanged(checked);
+        m_check->setChecked(m_value); // the owner decides through setValue
+    });
+
+    const auto terms = usableTermsLink(termsLink);
+    const auto privacy = usableTermsLink(privacyLink);
+    if (!terms && !privacy)
+        return;
+    m_links = new QWidget(this);
+    auto* links = new QHBoxLayout(m_links);
+    links->setContentsMargins(0, 0, 0, 0);
+    links->setSpacing(4);
+    links->addSpacing(40);
+    const auto addLink = [&](const char16_t* key, const QString& link) {
+        auto* button = new ui::KitButton(ui::ButtonKind::text, m_links);
+        button->setContent({Tr::tr(key), ui::MaterialIcon{QStringLiteral("open_in_new")}, false});
+        connect(button, &QAbstractButton::clicked, this, [onOpenLink, link] {
+            if (onOpenLink)
+                onOpenLink(link);
+        });
+        links->addWidget(button);
+        return button;
+    };
+    if (terms)
+        m_terms = addLink(u"auth.register.terms_link", *terms);
+    if (privacy)
+        m_privacy = addLink(u"auth.register.privacy_link", *privacy);
+    links->addStretch(1);
+    column->addWidget(m_links);
+}
+
+void TermsCheckbox::setValue(bool value) {
+    m_value = value;
+    m_check->setChecked(value);
+}
+
+void TermsCheckbox::setRowEnabled(bool enabled) {
+    m_enabled = enabled;
+    m_check->setEnabled(enabled);
+}
+
+void TermsCheckbox::mouseReleaseEvent(QMouseEvent* event) {
+    const bool onRow = !m_links || event->position().y() < m_links->y();
+    if (m_enabled && onRow && event->button() == Qt::LeftButton && m_onChanged)
+        m_onChanged(!m_value);
+    QWidget::mouseReleaseEvent(event);
+}
+
+// --- or ----------------------------------------------------------------------------------
+
+static constexpr qreal kOrInset = 16, kOrGap = 12;
+
+static ui::TextBox orDividerText(const QWidget* widget) {
+    const auto& theme = ui::themeOf(widget);
+    ui::TextRequest r;
+    r.text = Tr::tr(u"auth.or");
+    r.style = theme.text.bodyMedium.withColor(theme.tokens->textTertiary);
+    r.style.size = 13;
+    r.style.weight = 600;
+    r.direction = widget->layoutDirection();
+    return ui::layoutText(r);
+}
+
+OrDivider::OrDivider(QWidget* parent)
+    : QWidget(parent) {
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    setAccessibleName(Tr::tr(u"auth.or"));
+}
+
+QSize OrDivider::sizeHint() const {
+    const auto text = orDividerText(this);
+    return {200, static_cast<int>(std::ceil(text.size.height() + 2 * kOrInset))};
+}
+
+void OrDivider::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    const auto& theme = ui::themeOf(this);
+    const auto text = orDividerText(this);
+    const qreal cx = width() / 2.0, cy = height() / 2.0;
+    const qreal half = text.size.width() / 2 + kOrGap;
+    p.setPen(QPen(theme.colors.line, 1));
+    p.drawLine(QPointF(0, cy), QPointF(cx - half, cy));
+    p.drawLine(QPointF(cx + half, cy), QPointF(width(), cy));
+    ui::paintText(p, text, QPointF(cx - text.size.width() / 2, cy - text.size.height() / 2));
+}
+
+} // namespace orva::features::auth

@@ -1,0 +1,230 @@
+#include "features/auth/widgets/auth_page.h"
+
+#include "features/auth/widgets/auth_fields.h"
+#include "l10n/tr.h"
+#include "ui/kit/kit_text.h"
+#include "ui/text/icon_paint.h"
+#include "ui/theme/app_hues.h"
+#include "ui/theme/app_theme.h"
+#include "ui/theme/app_tokens.h"
+#include "ui/theme/brand_palette.h"
+#include "ui/widgets/theme_lookup.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QPainterPath>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace orva::features::auth {
+
+using l10n::Tr;
+
+namespace {
+
+// The logo tile: an open book on the surface colour.
+class AuthLogoTile : public QWidget {
+public:
+    explicit AuthLogoTile(QWidget* parent)
+        : QWidget(parent) {
+        setFixedSize(60, 60);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const auto& theme = ui::themeOf(this);
+        const auto& brand = ui::AppPalette::current();
+        QPainterPath tile;
+        tile.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 16, 16);
+        p.fillPath(tile, theme.scheme.surface);
+        p.setPen(QPen(theme.isDark() ? brand.dividerDark : brand.brandPale, 1));
+        p.drawPath(tile);
+        ui::paintMaterialIcon(p, QRectF(14, 14, 32, 32),
+                              ui::MaterialIcon{QStringLiteral("menu_book")},
+                              theme.isDark() ? brand.primaryLight : brand.brand, 32);
+    }
+};
+
+// "Demo mode" on a hairline-bordered stadium.
+class AuthDemoPill : public QWidget {
+public:
+    explicit AuthDemoPill(QWidget* parent)
+        : QWidget(parent) {
+        const auto& theme = ui::themeOf(this);
+        auto* row = new QHBoxLayout(this);
+        row->setContentsMargins(12 + 18, 4, 12, 4);
+        row->setSpacing(0);
+        auto* text = new ui::KitText(
+            Tr::tr(u"common.demo_mode"),
+            theme.text.bodySmall.withSize(12).withWeight(700).withColor(theme.scheme.onSurface),
+            this);
+        row->addWidget(text);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const auto& theme = ui::themeOf(this);
+        const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+        p.setPen(QPen(theme.tokens->hairline, 1));
+        p.setBrush(theme.scheme.surface);
+        p.drawRoundedRect(r, r.height() / 2, r.height() / 2);
+        const bool rtl = layoutDirection() == Qt::RightToLeft;
+        const QRectF icon(rtl ? width() - 12 - 14 : 12, (height() - 14) / 2.0, 14, 14);
+        ui::paintMaterialIcon(p, icon,
+                              ui::MaterialIcon{QStringLiteral("science"), ui::IconStyle::outlined},
+                              theme.tokens->brandInk, 14);
+    }
+};
+
+// The sheet of the page: the surface colour with rounded top corners.
+class AuthSheet : public QWidget {
+public:
+    explicit AuthSheet(QWidget* parent)
+        : QWidget(parent) {}
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        QPainterPath sheet;
+        const QRectF r = rect();
+        sheet.addRoundedRect(r.adjusted(0, 0, 0, 24), 24, 24);
+        p.fillPath(sheet, ui::themeOf(this).scheme.surface);
+    }
+};
+
+} // namespace
+
+QColor AuthHeader::ground(const QWidget* context) {
+    const auto& brand = ui::AppPalette::current();
+    return ui::themeOf(context).isDark() ? brand.surfaceAltDark : brand.brand100;
+}
+
+AuthHeader::AuthHeader(bool demo, std::function<void()> onBack, QWidget* parent)
+    : QWidget(parent) {
+    const auto& theme = ui::themeOf(this);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(16, 4, 16, 24);
+    column->setSpacing(4);
+
+    auto* bar = new QHBoxLayout;
+    bar->setContentsMargins(0, 0, 0, 0);
+    auto* barHolder = new QWidget(this);
+    barHolder->setFixedHeight(48);
+    barHolder->setLayout(bar);
+    if (onBack) {
+        auto* back =
+            new AuthIconButton(ui::MaterialIcon{QStringLiteral("arrow_back")}, 24, barHolder);
+        back->setColor(theme.scheme.onSurface);
+        back->setToolTip(Tr::tr(u"common.back"));
+        back->setAccessibleName(Tr::tr(u"common.back"));
+        connect(back, &QAbstractButton::clicked, this, [onBack] { onBack(); });
+        bar->addWidget(back);
+    }
+    bar->addStretch(1);
+    if (demo)
+        bar->addWidget(new AuthDemoPill(barHolder), 0, Qt::AlignVCenter);
+    column->addWidget(barHolder);
+
+    // The brand block: one node for screen readers.
+    auto* brandBlock = new QWidget(this);
+    brandBlock->setAccessibleName(Tr::tr(u"auth.login.header_semantics"));
+    auto* brandRow = new QHBoxLayout(brandBlock);
+    brandRow->setContentsMargins(0, 0, 0, 0);
+    brandRow->setSpacing(12);
+    brandRow->addStretch(1);
+    brandRow->addWidget(new AuthLogoTile(brandBlock));
+    auto* names = new QVBoxLayout;
+    names->setSpacing(0);
+    auto* title = new ui::KitText(
+        Tr::tr(u"common.app_name"),
+        theme.text.displaySmall.withFamily(theme.headingFamily)
+            .withSize(28)
+            .withWeight(800)
+            .withColor(theme.isDark() ? QColor(0xE6, 0xED, 0xF8) : ui::AppPalette::current().navy),
+        brandBlock);
+    title->setMaxLines(1);
+    title->setRole(ui::TextRole::hidden);
+    auto* tagline = new ui::KitText(
+        Tr::tr(u"common.tagline"),
+        theme.text.bodyMedium.withSize(14).withWeight(500).withColor(theme.scheme.onSurfaceVariant),
+        brandBlock);
+    tagline->setMaxLines(1);
+    tagline->setRole(ui::TextRole::hidden);
+    names->addWidget(title);
+    names->addWidget(tagline);
+    brandRow->addLayout(names);
+    brandRow->addStretch(1);
+    column->addWidget(brandBlock);
+}
+
+void AuthHeader::paintEvent(QPaintEvent*) {
+    QPainter(this).fillRect(rect(), ground(this));
+}
+
+AuthPage::AuthPage(QWidget* body, bool demo, std::function<void()> onBack, QWidget* parent)
+    : QWidget(parent)
+    , m_scroll(new QScrollArea(this))
+    , m_body(body) {
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    outer->addWidget(m_scroll);
+
+    auto* content = new QWidget;
+    content->setAutoFillBackground(false);
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(new AuthHeader(demo, std::move(onBack), content));
+    // The sheet stretches, so that it always reaches the bottom edge.
+    auto* sheet = new AuthSheet(content);
+    auto* sheetColumn = new QHBoxLayout(sheet);
+    sheetColumn->setContentsMargins(20, 24, 20, 24);
+    body->setParent(sheet);
+    body->setMaximumWidth(480);
+    sheetColumn->addWidget(body, 1, Qt::AlignTop | Qt::AlignHCenter);
+    column->addWidget(sheet, 1);
+    m_scroll->setWidget(content);
+    m_scroll->viewport()->setAutoFillBackground(false);
+    content->setAutoFillBackground(false);
+}
+
+void AuthPage::paintEvent(QPaintEvent*) {
+    QPainter(this).fillRect(rect(), AuthHeader::ground(this));
+}
+
+AuthIntro::AuthIntro(ui::MaterialIcon icon, QWidget* text, QWidget* parent)
+    : QWidget(parent)
+    , m_icon(std::move(icon)) {
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 72 + 16, 0, 0);
+    column->setSpacing(0);
+    text->setParent(this);
+    column->addWidget(text, 0, Qt::AlignHCenter);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+}
+
+void AuthIntro::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const auto& theme = ui::themeOf(this);
+    const ui::AppHue* blue = ui::AppHues::byName(u"blue");
+    if (!blue)
+        return;
+    const ui::AppHue& hue = *blue;
+    const QRectF circle((width() - 72) / 2.0, 0, 72, 72);
+    p.setPen(Qt::NoPen);
+    p.setBrush(hue.wash(theme.brightness));
+    p.drawEllipse(circle);
+    ui::paintMaterialIcon(p, QRectF(circle.center() - QPointF(17, 17), QSizeF(34, 34)), m_icon,
+                          hue.mark(theme.brightness), 34);
+}
+
+} // namespace orva::features::auth

@@ -1,0 +1,304 @@
+#include "features/auth/widgets/device_profile_sheet.h"
+
+#include "core/network/api_exception.h"
+#include "core/time/clock.h"
+#include "features/auth/widgets/auth_error_banner.h"
+#include "l10n/tr.h"
+#include "models/user.h"
+#include "providers/auth_notifier.h"
+#include "providers/core_providers.h"
+#include "state/provider_container.h"
+#include "ui/kit/dialogs.h"
+#include "ui/kit/form_parts.h"
+#include "ui/kit/kit_text.h"
+#include "ui/kit/section_header.h"
+#include "ui/text/icon_paint.h"
+#include "ui/theme/app_theme.h"
+#include "ui/theme/app_tokens.h"
+#include "ui/widgets/modal_route.h"
+#include "ui/widgets/modal_sheet.h"
+#include "ui/widgets/theme_lookup.h"
+
+#include <QCalendarWidget>
+#include <QDialog>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPointer>
+#include <QVBoxLayout>
+
+namespace orva::features::auth {
+
+using l10n::Tr;
+
+BirthDateRange birthDateRange(const QDateTime& now, const std::optional<QDate>& chosen) {
+    const QDate today = now.toLocalTime().date();
+    // Yesterday by the calendar: midnight minus a day's seconds misses on a 23-hour day.
+    return {QDate(1940, 1, 1), today.addDays(-1), chosen.value_or(QDate(today.year() - 16, 1, 1))};
+}
+
+std::optional<QString> deviceNameError(const QString& name) {
+    if (name.trimmed().toUcs4().size() > 1)
+        return std::nullopt;
+    return Tr::tr(u"auth.device_login.name_required");
+}
+
+namespace {
+
+// Phone input: digits, "+" and spaces only.
+QString phoneCharactersOnly(const QString& text) {
+    QString kept;
+    for (const QChar c : text)
+        if ((c >= u'0' && c <= u'9') || c == u'+' || c == u' ')
+            kept.append(c);
+    return kept;
+}
+
+std::optional<QDate> pickWithCalendar(QWidget* parent, BirthDateRange range) {
+    QDialog dialog(parent);
+    dialog.setWindowTitle(Tr::tr(u"auth.device_login.birth_date"));
+    auto* layout = new QVBoxLayout(&dialog);
+    auto* calendar = new QCalendarWidget(&dialog);
+    calendar->setDateRange(range.first, range.last);
+    calendar->setSelectedDate(range.initial);
+    layout->addWidget(calendar);
+    QObject::connect(calendar, &QCalendarWidget::activated, &dialog, &QDialog::accept);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return calendar->selectedDate();
+}
+
+// The birth-date box: drawn as an input, one button node for screen readers.
+class BirthDateBox : public QWidget {
+public:
+    BirthDateBox(std::function<void()> onTap, QWidget* parent)
+        : QWidget(parent)
+        , m_onTap(std::move(onTap)) {
+        setCursor(Qt::PointingHandCursor);
+        setAccessibleName(Tr::tr(u"auth.device_login.birth_date"));
+    }
+
+protected:
+    // The room of the cake icon is at the start edge.
+    void placeText() {
+        if (layout())
+            layout()->setContentsMargins(layoutDirection() == Qt::RightToLeft ? 16 : 48, 8,
+                                         layoutDirection() == Qt::RightToLeft ? 48 : 16, 8);
+    }
+    void showEvent(QShowEvent* event) override {
+        placeText();
+        QWidget::showEvent(event);
+    }
+    void changeEvent(QEvent* event) override {
+        if (event->type() == QEvent::LayoutDirectionChange)
+            placeText();
+        QWidget::changeEvent(event);
+    }
+    void mouseReleaseEvent(QMouseEvent* event) override {
+        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) &&
+            m_onTap)
+            m_onTap();
+    }
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const auto& theme = ui::themeOf(this);
+        p.setPen(QPen(theme.colors.line, 1));
+        p.setBrush(theme.scheme.surface);
+        p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
+        const bool rtl = layoutDirection() == Qt::RightToLeft;
+        const QRectF icon(rtl ? width() - 16 - 20 : 16, (height() - 20) / 2.0, 20, 20);
+        ui::paintMaterialIcon(p, icon, ui::MaterialIcon{QStringLiteral("cake")},
+                              theme.scheme.onSurfaceVariant, 20);
+    }
+
+private:
+    std::function<void()> m_onTap;
+};
+
+} // namespace
+
+DeviceProfileSheet::DeviceProfileSheet(state::ProviderContainer& container, QWidget* parent)
+    : QWidget(parent)
+    , m_container(container)
+    , m_picker(pickWithCalendar) {
+    const auto& theme = ui::themeOf(this);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(20, 20, 20, 20);
+    column->setSpacing(0);
+    auto* title = new ui::KitText(Tr::tr(u"auth.device_login.sheet_title"),
+                                  theme.text.titleLarge.withWeight(800), this);
+    title->setRole(ui::TextRole::header);
+    column->addWidget(title);
+    column->addSpacing(4);
+    column->addWidget(new ui::KitText(Tr::tr(u"auth.device_login.sheet_subtitle"),
+                                      theme.text.bodyMedium.withColor(theme.tokens->textTertiary),
+                                      this));
+    m_banner = new AuthErrorBanner(*container.read(providers::clockProvider), this);
+    m_banner->setContentsMargins(0, 16, 0, 0);
+    m_banner->hide();
+    column->addWidget(m_banner);
+    column->addSpacing(20);
+
+    ui::TextFieldSpec name;
+    name.label = Tr::tr(u"auth.device_login.name");
+    name.prefixIcon = ui::MaterialIcon{QStringLiteral("person")};
+    name.maxLength = 60;
+    name.validator = deviceNameError;
+    m_name = new ui::AppTextField(std::move(name), nullptr, this);
+    m_name->setObjectName(QStringLiteral("device_login.name"));
+    column->addWidget(m_name);
+    column->addSpacing(12);
+
+    ui::TextFieldSpec phone;
+    phone.label = Tr::tr(u"auth.device_login.phone");
+    phone.prefixIcon = ui::MaterialIcon{QStringLiteral("phone")};
+    phone.hint = QStringLiteral("0550 12 34 56");
+    phone.ltr = true;
+    phone.onSubmitted = [this](const QString&) { submit(); };
+    m_phone = new ui::AppTextField(std::move(phone), nullptr, this);
+    m_phone->setObjectName(QStringLiteral("device_login.phone"));
+    m_phone->edit()->setInputMethodHints(Qt::ImhDialableCharactersOnly);
+    connect(m_phone->edit(), &QLineEdit::textEdited, this, [this](const QString& text) {
+        const QString kept = phoneCharactersOnly(text);
+        if (kept != text) {
+            const int caret = m_phone->edit()->cursorPosition() - int(text.size() - kept.size());
+            m_phone->edit()->setText(kept);
+            m_phone->edit()->setCursorPosition(std::max(0, caret));
+        }
+    });
+    column->addWidget(m_phone);
+    column->addSpacing(12);
+
+    m_birthBox = new BirthDateBox([this] { pickBirthDate(); }, this);
+    m_birthBox->setObjectName(QStringLiteral("device_login.birth_date"));
+    auto* birth = new QVBoxLayout(m_birthBox);
+    birth->setSpacing(2);
+    birth->addWidget(new ui::KitText(Tr::tr(u"auth.device_login.birth_date"),
+                                     theme.text.bodySmall.withColor(theme.tokens->textMuted),
+                                     m_birthBox));
+    m_birthValue = new ui::KitText(QString(), theme.text.bodyLarge, m_birthBox);
+    birth->addWidget(m_birthValue);
+    column->addWidget(m_birthBox);
+    m_birthError =
+        new ui::KitText(QString(), theme.text.bodySmall.withColor(theme.colors.error), this);
+    column->addWidget(m_birthError);
+    column->addSpacing(20);
+
+    m_submit = new ui::PrimaryButton(Tr::tr(u"auth.device_login.submit"), [this] { submit(); });
+    m_submit->setParent(this);
+    column->addWidget(m_submit);
+    refresh();
+}
+
+QString DeviceProfileSheet::birthErrorText() const {
+    if (const auto it = m_fieldErrors.constFind(QStringLiteral("birth_date"));
+        it != m_fieldErrors.constEnd())
+        return *it;
+    return m_birthMissing ? Tr::tr(u"auth.device_login.birth_required") : QString();
+}
+
+void DeviceProfileSheet::refresh() {
+    const auto& theme = ui::themeOf(this);
+    if (m_birthDate) {
+        m_birthValue->setText(models::DeviceLoginRequest::ymd(*m_birthDate));
+        m_birthValue->setTextDirection(Qt::LeftToRight);
+        m_birthValue->setStyle(theme.text.bodyLarge);
+    } else {
+        m_birthValue->setText(Tr::tr(u"auth.device_login.birth_pick"));
+        m_birthValue->setTextDirection(std::nullopt);
+        m_birthValue->setStyle(theme.text.bodyLarge.withColor(theme.tokens->textTertiary));
+    }
+    m_birthBox->setAccessibleDescription(m_birthDate ? models::DeviceLoginRequest::ymd(*m_birthDate)
+                                                     : QString());
+    m_birthError->setText(birthErrorText());
+    m_birthError->setVisible(!birthErrorText().isEmpty());
+    m_name->setFieldError(m_fieldErrors.value(QStringLiteral("name")));
+    m_phone->setFieldError(m_fieldErrors.value(QStringLiteral("phone")));
+    m_name->setEnabled(!m_busy);
+    m_phone->setEnabled(!m_busy);
+    m_birthBox->setEnabled(!m_busy);
+    m_submit->setBusy(m_busy);
+}
+
+void DeviceProfileSheet::pickBirthDate() {
+    if (m_busy || !m_picker)
+        return;
+    const QDateTime now = m_container.read(providers::clockProvider)->now();
+    QPointer<DeviceProfileSheet> alive(this);
+    const auto picked = m_picker(this, birthDateRange(now, m_birthDate));
+    if (!picked || !alive)
+        return;
+    m_birthDate = picked;
+    m_birthMissing = false;
+    m_fieldErrors.remove(QStringLiteral("birth_date"));
+    refresh();
+}
+
+void DeviceProfileSheet::submit() {
+    if (m_busy)
+        return;
+    if (QWidget* focused = focusWidget())
+        focused->clearFocus();
+    const bool nameValid = m_name->validate();
+    m_birthMissing = !m_birthDate;
+    refresh();
+    if (!nameValid || !m_birthDate)
+        return;
+    m_busy = true;
+    m_fieldErrors.clear();
+    m_banner->hide();
+    m_banner->setError(nullptr);
+    refresh();
+
+    models::DeviceLoginRequest request;
+    request.name = m_name->edit()->text().trimmed();
+    const QString phone = m_phone->edit()->text().trimmed();
+    if (!phone.isEmpty())
+        request.phone = phone;
+    request.birthDate = m_birthDate;
+    auto auth = m_container.notifierHandle(providers::authProvider);
+    m_lifetime.track(
+        auth->loginWithDevice(request), [this] { finish(nullptr); },
+        [this](std::exception_ptr error) { finish(error); });
+}
+
+void DeviceProfileSheet::finish(std::exception_ptr error) {
+    m_busy = false;
+    if (!error) {
+        refresh();
+        if (m_onSignedIn)
+            m_onSignedIn();
+        return;
+    }
+    core::FieldErrors fields;
+    try {
+        std::rethrow_exception(error);
+    } catch (const core::ApiException& e) {
+        fields = e.fieldErrors();
+    } catch (...) {
+    }
+    if (!fields.isEmpty()) {
+        for (const auto& [field, messages] : fields)
+            if (!messages.isEmpty())
+                m_fieldErrors.insert(field, messages.first());
+    } else {
+        m_banner->setError(error);
+        m_banner->show();
+    }
+    refresh();
+}
+
+QCoro::Task<bool> showDeviceProfileSheet(QWidget* context, state::ProviderContainer& container) {
+    const QVariant result = co_await ui::showAppSheet(context, [&container] {
+        auto* sheet = new DeviceProfileSheet(container);
+        sheet->setOnSignedIn([sheet] {
+            if (ui::ModalRoute* route = ui::routeOf(sheet))
+                route->close(true);
+        });
+        return sheet;
+    });
+    co_return result.isValid() && result.toBool();
+}
+
+} // namespace orva::features::auth

@@ -1,0 +1,151 @@
+#include "features/auth/widgets/google_sign_in_button.h"
+
+#include "core/storage/asset_bundle.h"
+#include "l10n/tr.h"
+#include "ui/text/icon_paint.h"
+#include "ui/theme/app_motion.h"
+#include "ui/theme/app_theme.h"
+#include "ui/widgets/spinner.h"
+#include "ui/widgets/theme_lookup.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QVariantAnimation>
+
+#include <algorithm>
+#include <cmath>
+
+namespace orva::features::auth {
+
+namespace {
+constexpr qreal kGoogleMark = 20, kGoogleGap = 12, kGooglePadX = 16, kGoogleMinHeight = 52;
+
+const QByteArray& googleMarkSvg() {
+    static const QByteArray svg = core::AssetBundle(core::AssetBundle::applicationRoot())
+                                      .tryLoad(QStringLiteral("assets/icons/google_g.svg"))
+                                      .value_or(QByteArray());
+    return svg;
+}
+
+ui::TextBox googleLabelBox(const QString& label, qreal maxWidth, const QColor& ink,
+                           Qt::LayoutDirection direction, const ui::AppTheme& theme) {
+    ui::TextRequest r;
+    r.text = label;
+    r.style = theme.text.labelLarge.withSize(16).withWeight(500).withColor(ink);
+    r.style.letterSpacing = 0;
+    r.maxWidth = std::max<qreal>(1, maxWidth);
+    r.direction = direction;
+    r.alignment = Qt::AlignHCenter;
+    r.maxLines = 2;
+    return ui::layoutText(r);
+}
+} // namespace
+
+GoogleButtonState layoutGoogleButton(const QSizeF& size, const QString& label, bool busy,
+                                     Qt::LayoutDirection direction, const ui::AppTheme& theme) {
+    GoogleButtonState s;
+    s.bounds = QRectF(QPointF(0, 0), size);
+    s.busy = busy;
+    // Google's own colours, the same when disabled.
+    if (theme.isDark()) {
+        s.fill = QColor(0x13, 0x13, 0x14);
+        s.ink = QColor(0xE3, 0xE3, 0xE3);
+        s.border = QColor(0x8E, 0x91, 0x8F);
+    } else {
+        s.fill = QColor(0xFF, 0xFF, 0xFF);
+        s.ink = QColor(0x1F, 0x1F, 0x1F);
+        s.border = QColor(0x74, 0x77, 0x75);
+    }
+    const qreal room = size.width() - 2 * kGooglePadX - kGoogleMark - kGoogleGap;
+    s.label = googleLabelBox(label, room, s.ink, direction, theme);
+    const qreal rowWidth = kGoogleMark + kGoogleGap + s.label.size.width();
+    const qreal left = (size.width() - rowWidth) / 2;
+    const qreal cy = size.height() / 2;
+    const bool rtl = direction == Qt::RightToLeft;
+    const qreal markX = rtl ? left + rowWidth - kGoogleMark : left;
+    const qreal labelX = rtl ? left : left + kGoogleMark + kGoogleGap;
+    s.mark = QRectF(markX, cy - kGoogleMark / 2, kGoogleMark, kGoogleMark);
+    s.labelOrigin = QPointF(labelX, cy - s.label.size.height() / 2);
+    return s;
+}
+
+void paintGoogleButton(QPainter& p, const GoogleButtonState& s, qreal opacity, qreal phase) {
+    p.setRenderHint(QPainter::Antialiasing);
+    QPainterPath shape;
+    shape.addRoundedRect(s.bounds.adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
+    p.fillPath(shape, s.fill);
+    p.setPen(QPen(s.border, 1));
+    p.drawPath(shape);
+    p.save();
+    p.setOpacity(opacity);
+    if (s.busy)
+        ui::paintSpinner(p, s.mark.adjusted(1, 1, -1, -1), s.ink, 2, phase);
+    else
+        ui::paintSvgIcon(p, s.mark, googleMarkSvg(), s.ink);
+    ui::paintText(p, s.label, s.labelOrigin);
+    p.restore();
+}
+
+GoogleSignInButton::GoogleSignInButton(QString label, QWidget* parent)
+    : QAbstractButton(parent)
+    , m_label(std::move(label))
+    , m_fade(new QVariantAnimation(this))
+    , m_spinner(new ui::SpinnerClock(this)) {
+    QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+    setCursor(Qt::PointingHandCursor);
+    setAccessibleName(m_label);
+    connect(m_fade, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
+        m_opacity = v.toReal();
+        update();
+    });
+    connect(this, &QAbstractButton::clicked, this, [this] {
+        if (takesPresses())
+            m_onPressed();
+    });
+    refresh();
+}
+
+void GoogleSignInButton::setOnPressed(std::function<void()> onPressed) {
+    m_onPressed = std::move(onPressed);
+    refresh();
+}
+
+void GoogleSignInButton::setBusy(bool busy) {
+    m_busy = busy;
+    refresh();
+}
+
+void GoogleSignInButton::refresh() {
+    setEnabled(takesPresses());
+    m_spinner->setRunning(m_busy);
+    setAccessibleDescription(m_busy ? l10n::Tr::tr(u"common.loading") : QString());
+    const qreal target = (!takesPresses() && !m_busy) ? 0.45 : 1.0;
+    if (qFuzzyCompare(target, m_opacity) && m_fade->state() != QAbstractAnimation::Running)
+        return;
+    m_fade->stop();
+    m_fade->setStartValue(m_opacity);
+    m_fade->setEndValue(target);
+    ui::AppMotion::start(*m_fade, std::chrono::milliseconds(120));
+    update();
+}
+
+int GoogleSignInButton::heightForWidth(int width) const {
+    const auto s =
+        layoutGoogleButton(QSizeF(width, 0), m_label, m_busy, layoutDirection(), ui::themeOf(this));
+    return static_cast<int>(std::ceil(std::max(kGoogleMinHeight, s.label.size.height() + 24)));
+}
+
+QSize GoogleSignInButton::sizeHint() const {
+    return {320, heightForWidth(320)};
+}
+
+void GoogleSignInButton::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    paintGoogleButton(
+        p, layoutGoogleButton(size(), m_label, m_busy, layoutDirection(), ui::themeOf(this)),
+        m_opacity, m_spinner->phase());
+}
+
+} // namespace orva::features::auth
