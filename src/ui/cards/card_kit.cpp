@@ -158,7 +158,8 @@ SoftCard* makeDocumentRowCard(const DocumentRowInput& in, QWidget* parent) {
     auto* column = new QVBoxLayout;
     column->setSpacing(6);
     column->addStretch();
-    column->addWidget(new ContentText(theme, in.title, {theme.text.titleMedium}));
+    column->addWidget(new ContentText(
+        theme, in.title, {theme.text.titleMedium, 0, readingAlignment(body->layoutDirection())}));
     if (in.subtitle)
         column->addWidget(new CardLine(
             *in.subtitle, theme.text.bodyMedium.withColor(theme.tokens->textTertiary), 0));
@@ -205,7 +206,8 @@ SoftCard* makeQuizCard(const QuizCardInput& in, QWidget* parent) {
     top->addSpacing(12);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(4);
-    texts->addWidget(new ContentText(theme, in.title, {theme.text.titleMedium}));
+    texts->addWidget(new ContentText(
+        theme, in.title, {theme.text.titleMedium, 0, readingAlignment(body->layoutDirection())}));
     texts->addWidget(new CardLine(in.subtitle, theme.text.bodySmall.withColor(k.textTertiary), 0));
     top->addLayout(texts, 1);
     top->addSpacing(8);
@@ -290,12 +292,14 @@ YearCard::YearCard(ScreenContext& context, YearCardInput input, QWidget* parent)
     TextStyle title =
         theme.text.titleLarge.withSize(17).withWeight(800).withColor(theme.scheme.onSurface);
     title.lineHeight = 1.3;
-    column->addWidget(new ContentText(theme, m_input.title, {title, 1}));
+    column->addWidget(
+        new ContentText(theme, m_input.title, {title, 1, readingAlignment(layoutDirection())}));
     const QString subtitle = m_input.subtitle.value_or(QString()).trimmed();
     if (!subtitle.isEmpty()) {
         TextStyle sub = theme.baseStyle().withSize(13).withWeight(500).withColor(subtleInk(theme));
         sub.lineHeight = 1.35;
-        column->addWidget(new ContentText(theme, subtitle, {sub, 2}));
+        column->addWidget(
+            new ContentText(theme, subtitle, {sub, 2, readingAlignment(layoutDirection())}));
     }
     column->addStretch();
     m_art =

@@ -243,13 +243,15 @@ ImageCoverCard::ImageCoverCard(ImageCoverCardInput input, QWidget* parent)
                           .withWeight(800)
                           .withColor(theme.scheme.onSurface);
     title.lineHeight = 1.35;
-    m_titleView = new ContentText(theme, m_input.title, {title}, m_body);
+    m_titleView = new ContentText(theme, m_input.title,
+                                  {title, 0, readingAlignment(layoutDirection())}, m_body);
     const QString description = m_input.description.value_or(QString()).trimmed();
     if (!description.isEmpty()) {
         TextStyle d = theme.text.bodyMedium.withSize(m_input.descriptionSize)
                           .withColor(theme.scheme.onSurfaceVariant);
         d.lineHeight = 1.5;
-        m_description = new ContentText(theme, description, {d}, m_body);
+        m_description = new ContentText(theme, description,
+                                        {d, 0, readingAlignment(layoutDirection())}, m_body);
     }
     if (m_input.footer)
         m_input.footer->setParent(m_body);

@@ -3,6 +3,7 @@
 #include "core/feedback/haptics.h"
 #include "l10n/tr.h"
 #include "ui/cards/progress_views.h"
+#include "ui/cards/soft_kit.h"
 #include "ui/mathtext/content_text.h"
 #include "ui/text/icon_paint.h"
 #include "ui/theme/app_theme.h"
@@ -212,7 +213,7 @@ BreadcrumbHeader::BreadcrumbHeader(BreadcrumbHeaderInput input, QWidget* parent)
                                     theme.tokens->brandInk);
         style.lineHeight = 1.3;
         m_title = new ContentText(theme, m_input.prominent ? m_input.heading : m_input.title,
-                                  {style}, this);
+                                  {style, 0, readingAlignment(layoutDirection())}, this);
     } else {
         m_title = new HeaderTitle(m_input, this);
     }

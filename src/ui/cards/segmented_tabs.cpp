@@ -332,6 +332,12 @@ void AppSegmentedTabs::mouseReleaseEvent(QMouseEvent* event) {
         }
 }
 
+void AppSegmentedTabs::resizeEvent(QResizeEvent*) {
+    // A new width: the selected segment jumps back into the middle.
+    m_scroller->stop();
+    m_input.scroll = scrollCentring(state(), m_controller->index(), width(), layoutDirection());
+}
+
 void AppSegmentedTabs::wheelEvent(QWheelEvent* event) {
     const SegmentedTabsState s = state();
     if (!s.scrolls)

@@ -21,6 +21,12 @@ namespace orva::ui {
 
 struct AppTheme;
 
+// Service texts (ContentText) lay out right to left: their alignment follows the page's
+// reading direction explicitly.
+inline Qt::Alignment readingAlignment(Qt::LayoutDirection direction) {
+    return Qt::AlignAbsolute | (direction == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft);
+}
+
 // --- Press scale --------------------------------------------------------------------------
 
 // Follows raw pointer events on a widget and its children (a drag keeps it pressed until
