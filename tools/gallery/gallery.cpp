@@ -8,6 +8,7 @@
 // kit-<ar|fr>-<light|dark>.png (the live components and primitives), and mathtext-… and
 // pictures-… with the same suffixes.
 
+#include "cards_sheet.h"
 #include "kit_gallery.h"
 #include "mathtext_sheet.h"
 #include "pictures_sheet.h"
@@ -443,6 +444,8 @@ int main(int argc, char** argv) {
             {
                 ThemeHost host({}, b);
                 ok &= save(kitSheet(host, dir), out, QStringLiteral("kit") + suffix);
+                ++written;
+                ok &= save(cardsSheet(host, dir), out, QStringLiteral("cards") + suffix);
                 ++written;
             }
             ok &= save(mathTextSheet(AppTheme::build(b, {}), dir), out,
