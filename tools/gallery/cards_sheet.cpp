@@ -116,8 +116,8 @@ QList<CardsCell> cardsCells(ScreenContext& context, Qt::LayoutDirection dir) {
         })};
 
     cells << CardsCell{
-        QStringLiteral("SoftCard · ProgressRing · ThinProgress"),
-        cardsWindow(QSize(cardsCellWidth, 300), dir, [&](QVBoxLayout& l) {
+        QStringLiteral("SoftCard · ProgressRing · ThinProgress · SectionCard"),
+        cardsWindow(QSize(cardsCellWidth, 420), dir, [&](QVBoxLayout& l) {
             auto* inner = new QWidget;
             auto* il = new QHBoxLayout(inner);
             il->setContentsMargins(0, 0, 0, 0);
@@ -135,6 +135,10 @@ QList<CardsCell> cardsCells(ScreenContext& context, Qt::LayoutDirection dir) {
             soft->setChild(inner);
             l.addWidget(soft);
             l.addWidget(new ThinProgress({0.05, green, std::nullopt, true, 6}, false));
+            l.addWidget(makeSectionCard({MaterialIcon{QStringLiteral("science")}, green,
+                                         t("الكيمياء العضوية", "Chimie organique"),
+                                         t("الألكانات والكحولات", "Alcanes et alcools"),
+                                         t("ابدأ الدرس", "Commencer la leçon"), [] {}}));
         })};
 
     cells << CardsCell{

@@ -33,6 +33,15 @@ int barHeightAt(const QWidget* w, int width) {
     return w->hasHeightForWidth() ? w->heightForWidth(width) : w->sizeHint().height();
 }
 
+// As wide as the text needs, shrunk with an ellipsis to `room` only when it is wider.
+TextBox pagerFitText(TextRequest request, qreal room) {
+    TextBox box = layoutText(request);
+    if (box.size.width() <= room)
+        return box;
+    request.maxWidth = room;
+    return layoutText(request);
+}
+
 QColor headerSubtle(const AppTheme& theme) {
     return theme.scheme.onSurfaceVariant.isValid() ? theme.scheme.onSurfaceVariant
                                                    : theme.scheme.onSurface;
@@ -329,8 +338,9 @@ StepPagerState layoutStepPager(qreal width, const StepPagerInput& in, Qt::Layout
         MaterialIcon{rtl ? QStringLiteral("chevron_right") : QStringLiteral("chevron_left")};
     const qreal prevMax = 0.36 * inner;
     const qreal prevRoom = std::max<qreal>(0, prevMax - 8 - 12 - pagerIcon - 2);
-    prev.label = layoutText({l10n::Tr::tr(u"common.previous"), prevStyle.withColor(prev.ink),
-                             prevRoom, direction, Qt::AlignLeading, 1});
+    prev.label = pagerFitText({l10n::Tr::tr(u"common.previous"), prevStyle.withColor(prev.ink),
+                               anyWidth, direction, Qt::AlignLeading, 1},
+                              prevRoom);
     const qreal prevW = std::max(headerButton, 8 + pagerIcon + 2 + prev.label.size.width() + 12);
     prev.box = QRectF(fromStart(startPad, prevW), rowTop, prevW, rowH);
     prev.iconBox = QRectF(fromStart(startPad + 8, pagerIcon), rowTop + (rowH - pagerIcon) / 2,
@@ -362,9 +372,10 @@ StepPagerState layoutStepPager(qreal width, const StepPagerInput& in, Qt::Layout
     const qreal endPad = rtl ? padL : padR;
     const qreal nextW = std::max<qreal>(headerButton, width - endPad - nextStart);
     const qreal labelRoom = std::max<qreal>(0, nextW - 16 - 12 - 4 - pagerIcon);
-    next.label = layoutText({in.nextLabel.value_or(l10n::Tr::tr(u"common.next")),
-                             theme.baseStyle().withSize(15).withWeight(800).withColor(next.ink),
-                             labelRoom, direction, Qt::AlignLeading, 1});
+    next.label = pagerFitText({in.nextLabel.value_or(l10n::Tr::tr(u"common.next")),
+                               theme.baseStyle().withSize(15).withWeight(800).withColor(next.ink),
+                               anyWidth, direction, Qt::AlignLeading, 1},
+                              labelRoom);
     next.box = QRectF(fromStart(nextStart, nextW), rowTop, nextW, rowH);
     // The content sits centred in the button: label, 4 gap, icon.
     const qreal content = next.label.size.width() + 4 + pagerIcon;

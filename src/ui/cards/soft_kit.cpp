@@ -432,6 +432,108 @@ void paintSectionHeader2(QPainter& painter, const SectionHeader2State& s) {
         paintText(painter, *s.subtitle, s.subtitleAt);
 }
 
+// --- SectionCard --------------------------------------------------------------------------
+
+SectionCardState layoutSectionCard(qreal width, const SectionCardInput& input,
+                                   Qt::LayoutDirection direction, const AppTheme& theme) {
+    SectionCardState s;
+    const bool rtl = direction == Qt::RightToLeft;
+    const auto fromStart = [&](qreal x, qreal span) { return rtl ? width - x - span : x; };
+    IconTileInput tile;
+    tile.icon = input.icon;
+    tile.hue = input.hue;
+    tile.size = 48;
+    s.tile = layoutIconTile(tile, theme);
+    s.tileAt = QPointF(fromStart(0, 48), 0);
+    const qreal textW = std::max<qreal>(0, width - 48 - 12);
+    TextStyle title = theme.text.titleLarge.withWeight(800).withColor(theme.scheme.onSurface);
+    title.lineHeight = 1.3;
+    s.title = layoutText({input.title, title, textW, direction, Qt::AlignLeading, 2});
+    s.titleAt = QPointF(fromStart(60, textW), 0);
+    qreal textH = s.title.size.height();
+    const QString subtitle = input.subtitle.trimmed();
+    if (!subtitle.isEmpty()) {
+        TextStyle sub = theme.text.bodyMedium.withColor(onSurfaceVariantOf(theme));
+        sub.lineHeight = 1.45;
+        s.subtitle = layoutText({subtitle, sub, textW, direction, Qt::AlignLeading, 2});
+        s.subtitleAt = QPointF(s.titleAt.x(), textH + 2);
+        textH += 2 + s.subtitle->size.height();
+    }
+    const qreal rowH = std::max<qreal>(48, textH);
+    const QColor ink = theme.tokens->brandInk;
+    TextStyle action = theme.baseStyle().withSize(13.5).withWeight(700).withColor(ink);
+    action.lineHeight = 1.3;
+    // As narrow as the label; it shrinks with an ellipsis only when the row is too narrow.
+    const qreal actionRoom = std::max<qreal>(0, width - 20);
+    s.action = layoutText({input.actionLabel, action, unbounded, direction, Qt::AlignLeading, 1});
+    if (s.action.size.width() > actionRoom)
+        s.action =
+            layoutText({input.actionLabel, action, actionRoom, direction, Qt::AlignLeading, 1});
+    const qreal actionTop = rowH + 12;
+    const qreal lineH = std::max<qreal>(16, s.action.size.height());
+    s.actionAt = QPointF(fromStart(0, s.action.size.width()),
+                         actionTop + (lineH - s.action.size.height()) / 2);
+    s.arrow =
+        QRectF(fromStart(s.action.size.width() + 4, 16), actionTop + (lineH - 16) / 2, 16, 16);
+    s.arrowIcon =
+        MaterialIcon{rtl ? QStringLiteral("arrow_back") : QStringLiteral("arrow_forward")};
+    s.size = QSizeF(width, actionTop + lineH);
+    return s;
+}
+
+void paintSectionCard(QPainter& painter, const SectionCardState& s) {
+    painter.save();
+    painter.translate(s.tileAt);
+    paintGlyphTile(painter, s.tile);
+    painter.restore();
+    paintText(painter, s.title, s.titleAt);
+    if (s.subtitle)
+        paintText(painter, *s.subtitle, s.subtitleAt);
+    paintText(painter, s.action, s.actionAt);
+    paintMaterialIcon(painter, s.arrow, s.arrowIcon, s.action.color, 16);
+}
+
+namespace {
+
+class SectionCardBody : public QWidget {
+public:
+    explicit SectionCardBody(SectionCardInput input)
+        : m_input(std::move(input)) {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int w) const override {
+        return static_cast<int>(std::ceil(
+            layoutSectionCard(w, m_input, layoutDirection(), themeOf(this)).size.height()));
+    }
+    QSize sizeHint() const override { return {320, heightForWidth(320)}; }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        paintSectionCard(p, layoutSectionCard(width(), m_input, layoutDirection(), themeOf(this)));
+    }
+
+private:
+    SectionCardInput m_input;
+};
+
+} // namespace
+
+SoftCard* makeSectionCard(const SectionCardInput& input, QWidget* parent) {
+    SoftCardInput card;
+    card.onTap = input.onTap;
+    card.inset = QMargins(20, 20, 20, 20);
+    card.radius = 24;
+    auto* soft = new SoftCard(card, parent);
+    auto* body = new SectionCardBody(input);
+    body->setAccessibleName(input.subtitle.trimmed().isEmpty()
+                                ? input.title
+                                : input.title + QStringLiteral("، ") + input.subtitle.trimmed());
+    soft->setChild(body);
+    return soft;
+}
+
 // --- KitPieceView -------------------------------------------------------------------------
 
 KitPieceView::KitPieceView(Kind kind, QWidget* parent)

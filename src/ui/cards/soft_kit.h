@@ -181,6 +181,35 @@ SectionHeader2State layoutSectionHeader2(qreal width, const SectionHeader2Input&
                                          Qt::LayoutDirection direction, const AppTheme& theme);
 void paintSectionHeader2(QPainter& painter, const SectionHeader2State& state);
 
+// --- Section card -------------------------------------------------------------------------
+
+struct SectionCardInput {
+    MaterialIcon icon{};
+    AppHue hue{};
+    QString title{}, subtitle{}, actionLabel{};
+    std::function<void()> onTap{};
+};
+
+struct SectionCardState {
+    QSizeF size; // of the content, inside the card's 20 inset
+    GlyphTileState tile;
+    QPointF tileAt;
+    TextBox title;
+    QPointF titleAt;
+    std::optional<TextBox> subtitle;
+    QPointF subtitleAt;
+    TextBox action;
+    QPointF actionAt;
+    QRectF arrow;
+    MaterialIcon arrowIcon;
+};
+
+SectionCardState layoutSectionCard(qreal width, const SectionCardInput& input,
+                                   Qt::LayoutDirection direction, const AppTheme& theme);
+void paintSectionCard(QPainter& painter, const SectionCardState& state);
+// A soft card (inset 20, radius 24) around the painted content.
+SoftCard* makeSectionCard(const SectionCardInput& input, QWidget* parent = nullptr);
+
 // --- Painted views ------------------------------------------------------------------------
 
 // A stateless painted kit view: tile, tag chip, number pill or section header.

@@ -249,5 +249,22 @@ TEST_F(ChipsSoftTest, SectionHeaderDropsABlankSubtitle) {
     EXPECT_DOUBLE_EQ(full.subtitleAt.y(), full.title.size.height() + 4);
 }
 
+TEST_F(ChipsSoftTest, SectionCardMirrorsItsTileAndArrow) {
+    SectionCardInput in{MaterialIcon{QStringLiteral("science")}, *AppHues::byName(u"green"),
+                        QStringLiteral("Chimie"), QStringLiteral("  "), QStringLiteral("Ouvrir")};
+    const auto ltr = layoutSectionCard(300, in, Qt::LeftToRight, theme);
+    const auto rtl = layoutSectionCard(300, in, Qt::RightToLeft, theme);
+    EXPECT_EQ(ltr.tileAt.x(), 0);
+    EXPECT_EQ(rtl.tileAt.x(), 300 - 48);
+    EXPECT_EQ(ltr.titleAt.x(), 60);
+    EXPECT_FALSE(ltr.subtitle.has_value());
+    EXPECT_LT(ltr.action.size.width(), 100); // a short label keeps the arrow beside it
+    EXPECT_DOUBLE_EQ(ltr.arrow.left(), ltr.action.size.width() + 4);
+    EXPECT_DOUBLE_EQ(rtl.arrow.right(), 300 - rtl.action.size.width() - 4);
+    EXPECT_EQ(ltr.action.color, theme.tokens->brandInk);
+    EXPECT_EQ(ltr.arrowIcon.ligature, QStringLiteral("arrow_forward"));
+    EXPECT_EQ(rtl.arrowIcon.ligature, QStringLiteral("arrow_back"));
+}
+
 } // namespace
 } // namespace orva::ui
