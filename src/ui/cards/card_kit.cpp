@@ -24,7 +24,7 @@ namespace orva::ui {
 
 namespace {
 
-constexpr qreal cardRadius = 16, yearRadius = 24, thumbRadius = 12;
+constexpr qreal kitCardRadius = 16, yearRadius = 24, thumbRadius = 12;
 
 QString& thumbPictureHost() {
     static QString host = QStringLiteral("img.youtube.com");
@@ -32,9 +32,9 @@ QString& thumbPictureHost() {
 }
 
 // A painted line of text in one style; decorative inside a card (the card carries the label).
-class CardLine : public QWidget {
+class KitCardLine : public QWidget {
 public:
-    CardLine(QString text, TextStyle style, int maxLines, QWidget* parent = nullptr)
+    KitCardLine(QString text, TextStyle style, int maxLines, QWidget* parent = nullptr)
         : QWidget(parent)
         , m_text(std::move(text))
         , m_style(std::move(style))
@@ -69,10 +69,10 @@ private:
     int m_maxLines;
 };
 
-class CardIcon : public QWidget {
+class KitCardIcon : public QWidget {
 public:
-    CardIcon(MaterialIcon icon, QColor color, qreal size, std::optional<QColor> fill, qreal boxSize,
-             QWidget* parent = nullptr)
+    KitCardIcon(MaterialIcon icon, QColor color, qreal size, std::optional<QColor> fill,
+                qreal boxSize, QWidget* parent = nullptr)
         : QWidget(parent)
         , m_icon(std::move(icon))
         , m_color(std::move(color))
@@ -101,7 +101,48 @@ private:
     std::optional<QColor> m_fill;
 };
 
-QColor subtleInk(const AppTheme& theme) {
+// The quiz card's mode: a fully rounded soft pill, at most 112 wide, one line.
+class QuizModePill : public QWidget {
+public:
+    explicit QuizModePill(QString text, QWidget* parent = nullptr)
+        : QWidget(parent)
+        , m_text(std::move(text)) {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    }
+    QSize sizeHint() const override {
+        const TextBox b = box();
+        return {static_cast<int>(std::ceil(b.size.width())) + 16,
+                static_cast<int>(std::ceil(b.size.height())) + 4};
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(themeOf(this).tokens->softFill);
+        p.drawRoundedRect(QRectF(rect()), height() / 2.0, height() / 2.0);
+        paintText(p, box(), QPointF(8, 2));
+    }
+
+private:
+    TextBox box() const {
+        const AppTheme& theme = themeOf(this);
+        TextRequest r{m_text, theme.text.labelMedium.withColor(theme.scheme.onSurface)};
+        r.direction = layoutDirection();
+        r.maxLines = 1;
+        TextBox b = layoutText(r);
+        if (b.size.width() > 112 - 16) {
+            r.maxWidth = 112 - 16;
+            b = layoutText(r);
+        }
+        return b;
+    }
+    QString m_text;
+};
+
+QColor cardSubtleInk(const AppTheme& theme) {
     return theme.scheme.onSurfaceVariant.isValid() ? theme.scheme.onSurfaceVariant
                                                    : theme.scheme.onSurface;
 }
@@ -125,7 +166,7 @@ SoftCard* makeCardSurface(const CardSurfaceInput& in, QWidget* child, QWidget* p
     card.onTap = in.onTap;
     card.onLongPress = in.onLongPress;
     card.inset = in.inset;
-    card.radius = cardRadius;
+    card.radius = kitCardRadius;
     card.semanticLabel = in.semanticLabel;
     card.pressedScale = PressScale::pressedScale;
     card.minHeight = in.minHeight;
@@ -161,7 +202,7 @@ SoftCard* makeDocumentRowCard(const DocumentRowInput& in, QWidget* parent) {
     column->addWidget(new ContentText(
         theme, in.title, {theme.text.titleMedium, 0, readingAlignment(body->layoutDirection())}));
     if (in.subtitle)
-        column->addWidget(new CardLine(
+        column->addWidget(new KitCardLine(
             *in.subtitle, theme.text.bodyMedium.withColor(theme.tokens->textTertiary), 0));
     column->addStretch();
     row->addLayout(column, 1);
@@ -199,42 +240,34 @@ SoftCard* makeQuizCard(const QuizCardInput& in, QWidget* parent) {
     auto* top = new QHBoxLayout;
     top->setSpacing(0);
     top->addWidget(
-        new CardIcon(MaterialIcon{in.examMode ? QStringLiteral("timer") : QStringLiteral("quiz"),
-                                  IconStyle::outlined},
-                     k.brandInk, 22, k.brandSoft, 44),
+        new KitCardIcon(MaterialIcon{in.examMode ? QStringLiteral("timer") : QStringLiteral("quiz"),
+                                     IconStyle::outlined},
+                        k.brandInk, 22, k.brandSoft, 44),
         0, Qt::AlignTop);
     top->addSpacing(12);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(4);
     texts->addWidget(new ContentText(
         theme, in.title, {theme.text.titleMedium, 0, readingAlignment(body->layoutDirection())}));
-    texts->addWidget(new CardLine(in.subtitle, theme.text.bodySmall.withColor(k.textTertiary), 0));
+    texts->addWidget(
+        new KitCardLine(in.subtitle, theme.text.bodySmall.withColor(k.textTertiary), 0));
     top->addLayout(texts, 1);
     top->addSpacing(8);
-    auto* pill = new CardLine(t.mode, theme.text.labelMedium.withColor(theme.scheme.onSurface), 1);
-    pill->setMaximumWidth(112 - 16);
-    auto* pillBox = new QWidget;
-    pillBox->setAutoFillBackground(false);
-    auto* pillLayout = new QHBoxLayout(pillBox);
-    pillLayout->setContentsMargins(8, 2, 8, 2);
-    pillLayout->addWidget(pill);
-    pillBox->setStyleSheet(
-        QStringLiteral("background:%1;border-radius:10px;").arg(k.softFill.name(QColor::HexArgb)));
-    top->addWidget(pillBox, 0, Qt::AlignTop);
+    top->addWidget(new QuizModePill(t.mode), 0, Qt::AlignTop);
     column->addLayout(top);
     if (t.best) {
         column->addSpacing(12);
         auto* status = new QHBoxLayout;
         status->setSpacing(4);
-        status->addWidget(new CardIcon(
+        status->addWidget(new KitCardIcon(
             MaterialIcon{in.bestPassed ? QStringLiteral("check_circle") : QStringLiteral("replay")},
             t.status, 16, std::nullopt, 16));
-        status->addWidget(new CardLine(l10n::Tr::tr(in.bestPassed ? u"widgets.quiz.passed"
-                                                                  : u"widgets.quiz.failed"),
-                                       theme.text.labelMedium.withColor(t.status), 1),
+        status->addWidget(new KitCardLine(l10n::Tr::tr(in.bestPassed ? u"widgets.quiz.passed"
+                                                                     : u"widgets.quiz.failed"),
+                                          theme.text.labelMedium.withColor(t.status), 1),
                           1);
         status->addWidget(
-            new CardLine(*t.best, theme.text.labelMedium.withColor(theme.scheme.onSurface), 1));
+            new KitCardLine(*t.best, theme.text.labelMedium.withColor(theme.scheme.onSurface), 1));
         column->addLayout(status);
         column->addSpacing(6);
         auto* bar = new AppProgressBar(5);
@@ -296,7 +329,8 @@ YearCard::YearCard(ScreenContext& context, YearCardInput input, QWidget* parent)
         new ContentText(theme, m_input.title, {title, 1, readingAlignment(layoutDirection())}));
     const QString subtitle = m_input.subtitle.value_or(QString()).trimmed();
     if (!subtitle.isEmpty()) {
-        TextStyle sub = theme.baseStyle().withSize(13).withWeight(500).withColor(subtleInk(theme));
+        TextStyle sub =
+            theme.baseStyle().withSize(13).withWeight(500).withColor(cardSubtleInk(theme));
         sub.lineHeight = 1.35;
         column->addWidget(
             new ContentText(theme, subtitle, {sub, 2, readingAlignment(layoutDirection())}));

@@ -22,7 +22,7 @@ namespace orva::ui {
 namespace {
 
 constexpr qreal chipRowHeight = 56, chipHeight = 40, chipPadX = 20, chipGap = 8, chipRadius = 12;
-constexpr qreal minTarget = 48;
+constexpr qreal chipMinTarget = 48;
 
 TextStyle chipTextStyle(const AppTheme& theme, const QColor& ink, int weight) {
     TextStyle s = theme.baseStyle().withSize(15).withWeight(weight).withColor(ink);
@@ -31,7 +31,7 @@ TextStyle chipTextStyle(const AppTheme& theme, const QColor& ink, int weight) {
 }
 
 // A text centred in a pill of at least minHeight, padded padX / padY.
-PillState centredPill(TextBox text, qreal padX, qreal padY, qreal minHeight, qreal minWidth) {
+PillState chipCentredPill(TextBox text, qreal padX, qreal padY, qreal minHeight, qreal minWidth) {
     PillState p;
     const qreal w = std::max(minWidth, text.size.width() + 2 * padX);
     const qreal h = std::max(minHeight, text.size.height() + 2 * padY);
@@ -85,8 +85,8 @@ CategoryChipsState layoutCategoryChips(qreal width, const CategoryChipsInput& in
         const qreal start = spans[i].first - s.scroll, w = spans[i].second;
         const qreal left = rtl ? width - start - w : start;
         c.box = QRectF(left, top, w, chipHeight);
-        const qreal growX = std::max(chipGap / 2, (minTarget - w) / 2);
-        const qreal growY = (minTarget - chipHeight) / 2;
+        const qreal growX = std::max(chipGap / 2, (chipMinTarget - w) / 2);
+        const qreal growY = (chipMinTarget - chipHeight) / 2;
         c.target = c.box.adjusted(-growX, -growY, growX, growY);
         c.labelAt = QPointF(left + (w - c.label.size.width()) / 2,
                             top + (chipHeight - c.label.size.height()) / 2);
@@ -223,10 +223,10 @@ PillState layoutDifficultyChip(models::Difficulty d, Qt::LayoutDirection directi
         fill = k.cautionBg, ink = k.cautionInk;
     TextStyle style = theme.baseStyle().withSize(12.5).withWeight(700).withColor(ink);
     style.lineHeight = 1.3;
-    PillState p =
-        centredPill(layoutText({difficultyText(d), style, std::numeric_limits<qreal>::infinity(),
-                                direction, Qt::AlignCenter, 1}),
-                    12, 0, 26, 0);
+    PillState p = chipCentredPill(
+        layoutText({difficultyText(d), style, std::numeric_limits<qreal>::infinity(), direction,
+                    Qt::AlignCenter, 1}),
+        12, 0, 26, 0);
     p.fill = fill;
     return p;
 }

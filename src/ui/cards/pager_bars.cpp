@@ -25,7 +25,7 @@ namespace orva::ui {
 namespace {
 
 constexpr qreal headerButton = 48, pagerIcon = 22, pagerRadius = 16;
-constexpr qreal anyWidth = std::numeric_limits<qreal>::infinity();
+constexpr qreal pagerAnyWidth = std::numeric_limits<qreal>::infinity();
 
 int barHeightAt(const QWidget* w, int width) {
     if (!w)
@@ -42,15 +42,15 @@ TextBox pagerFitText(TextRequest request, qreal room) {
     return layoutText(request);
 }
 
-QColor headerSubtle(const AppTheme& theme) {
+QColor breadcrumbSubtle(const AppTheme& theme) {
     return theme.scheme.onSurfaceVariant.isValid() ? theme.scheme.onSurfaceVariant
                                                    : theme.scheme.onSurface;
 }
 
 // The plain title, or the prominent heading with its subtitle.
-class HeaderTitle : public QWidget {
+class BreadcrumbTitle : public QWidget {
 public:
-    HeaderTitle(const BreadcrumbHeaderInput& in, QWidget* parent)
+    BreadcrumbTitle(const BreadcrumbHeaderInput& in, QWidget* parent)
         : QWidget(parent)
         , m_prominent(in.prominent)
         , m_text(in.prominent ? in.heading : in.title)
@@ -88,7 +88,7 @@ private:
         std::optional<TextBox> s;
         if (m_prominent && !m_subtitle.isEmpty()) {
             TextStyle sub =
-                theme.baseStyle().withSize(13).withWeight(600).withColor(headerSubtle(theme));
+                theme.baseStyle().withSize(13).withWeight(600).withColor(breadcrumbSubtle(theme));
             sub.lineHeight = 1.3;
             s = layoutText({m_subtitle, sub, width, dir, Qt::AlignLeading, 1});
         }
@@ -98,9 +98,9 @@ private:
     QString m_text, m_subtitle;
 };
 
-class HeaderBackButton : public QWidget {
+class BreadcrumbBack : public QWidget {
 public:
-    HeaderBackButton(bool prominent, std::function<void()> onBack, QWidget* parent)
+    BreadcrumbBack(bool prominent, std::function<void()> onBack, QWidget* parent)
         : QWidget(parent)
         , m_prominent(prominent)
         , m_onBack(std::move(onBack)) {
@@ -212,7 +212,7 @@ BreadcrumbHeader::BreadcrumbHeader(BreadcrumbHeaderInput input, QWidget* parent)
     : QWidget(parent)
     , m_input(std::move(input)) {
     if (m_input.canGoBack)
-        m_back = new HeaderBackButton(m_input.prominent, m_input.onBack, this);
+        m_back = new BreadcrumbBack(m_input.prominent, m_input.onBack, this);
     if (m_input.mathTitle) {
         const AppTheme& theme = themeOf(this);
         TextStyle style = m_input.prominent
@@ -224,7 +224,7 @@ BreadcrumbHeader::BreadcrumbHeader(BreadcrumbHeaderInput input, QWidget* parent)
         m_title = new ContentText(theme, m_input.prominent ? m_input.heading : m_input.title,
                                   {style, 0, readingAlignment(layoutDirection())}, this);
     } else {
-        m_title = new HeaderTitle(m_input, this);
+        m_title = new BreadcrumbTitle(m_input, this);
     }
     if (!m_input.actions.isEmpty()) {
         m_actions = new QWidget(this);
@@ -325,7 +325,7 @@ StepPagerState layoutStepPager(qreal width, const StepPagerInput& in, Qt::Layout
         s.centerButton = c;
     } else {
         s.counter = layoutText({QStringLiteral("%1/%2").arg(s.shownIndex + 1).arg(s.shownCount),
-                                counterStyle, anyWidth, Qt::LeftToRight, Qt::AlignLeft, 1});
+                                counterStyle, pagerAnyWidth, Qt::LeftToRight, Qt::AlignLeft, 1});
         centerW = std::max<qreal>(48, s.counter.size.width());
     }
 
@@ -339,7 +339,7 @@ StepPagerState layoutStepPager(qreal width, const StepPagerInput& in, Qt::Layout
     const qreal prevMax = 0.36 * inner;
     const qreal prevRoom = std::max<qreal>(0, prevMax - 8 - 12 - pagerIcon - 2);
     prev.label = pagerFitText({l10n::Tr::tr(u"common.previous"), prevStyle.withColor(prev.ink),
-                               anyWidth, direction, Qt::AlignLeading, 1},
+                               pagerAnyWidth, direction, Qt::AlignLeading, 1},
                               prevRoom);
     const qreal prevW = std::max(headerButton, 8 + pagerIcon + 2 + prev.label.size.width() + 12);
     prev.box = QRectF(fromStart(startPad, prevW), rowTop, prevW, rowH);
@@ -374,7 +374,7 @@ StepPagerState layoutStepPager(qreal width, const StepPagerInput& in, Qt::Layout
     const qreal labelRoom = std::max<qreal>(0, nextW - 16 - 12 - 4 - pagerIcon);
     next.label = pagerFitText({in.nextLabel.value_or(l10n::Tr::tr(u"common.next")),
                                theme.baseStyle().withSize(15).withWeight(800).withColor(next.ink),
-                               anyWidth, direction, Qt::AlignLeading, 1},
+                               pagerAnyWidth, direction, Qt::AlignLeading, 1},
                               labelRoom);
     next.box = QRectF(fromStart(nextStart, nextW), rowTop, nextW, rowH);
     // The content sits centred in the button: label, 4 gap, icon.

@@ -17,10 +17,10 @@ namespace orva::ui {
 namespace {
 
 constexpr std::chrono::milliseconds ringFill{300};
-constexpr qreal noLimit = std::numeric_limits<qreal>::infinity();
+constexpr qreal progressNoLimit = std::numeric_limits<qreal>::infinity();
 
-void startTween(QVariantAnimation& tween, double from, double to, std::chrono::milliseconds d,
-                QEasingCurve curve) {
+void progressTween(QVariantAnimation& tween, double from, double to, std::chrono::milliseconds d,
+                   QEasingCurve curve) {
     tween.stop();
     tween.setEasingCurve(curve);
     {
@@ -59,7 +59,8 @@ ProgressRingState layoutProgressRing(double shownPercent, qreal diameter, const 
                                                  .withWeight(800)
                                                  .withColor(theme.scheme.onSurface));
     style.lineHeight = 1.0;
-    s.text = layoutText({percentLabel(p), style, noLimit, Qt::LeftToRight, Qt::AlignLeft, 1});
+    s.text =
+        layoutText({percentLabel(p), style, progressNoLimit, Qt::LeftToRight, Qt::AlignLeft, 1});
     const qreal inner = std::max<qreal>(0, diameter - 2 * (s.stroke + 4));
     if (s.text.size.width() > inner && s.text.size.width() > 0)
         s.textScale = inner / s.text.size.width();
@@ -101,7 +102,7 @@ ProgressRing::ProgressRing(double percent, AppHue hue, qreal diameter, bool anim
     setAccessibleName(semanticLabel.value_or(l10n::Tr::tr(u"shell.kit.progress")));
     setAccessibleDescription(percentLabel(m_target));
     if (animate)
-        startTween(*m_tween, 0, m_target, ringFill, AppMotion::entranceCurve());
+        progressTween(*m_tween, 0, m_target, ringFill, AppMotion::entranceCurve());
 }
 
 void ProgressRing::setPercent(double percent) {
@@ -110,7 +111,7 @@ void ProgressRing::setPercent(double percent) {
         return;
     m_target = p;
     setAccessibleDescription(percentLabel(p));
-    startTween(*m_tween, m_shown, p, ringFill, AppMotion::entranceCurve());
+    progressTween(*m_tween, m_shown, p, ringFill, AppMotion::entranceCurve());
 }
 
 ProgressRingState ProgressRing::state() const {
@@ -140,8 +141,8 @@ ThinProgressState layoutThinProgress(qreal width, const ThinProgressInput& input
             TextStyle ps = theme.baseStyle().withSize(13).withWeight(800).withColor(
                 AppHueInk::ink(input.hue, theme));
             ps.lineHeight = 1.3;
-            s.percent = layoutText(
-                {ThinProgress::percentText(v), ps, noLimit, Qt::LeftToRight, Qt::AlignLeft, 1});
+            s.percent = layoutText({ThinProgress::percentText(v), ps, progressNoLimit,
+                                    Qt::LeftToRight, Qt::AlignLeft, 1});
             percentW = s.percent->size.width() + 8;
             rowH = s.percent->size.height();
         }
@@ -194,8 +195,8 @@ ThinProgress::ThinProgress(ThinProgressInput input, bool animate, QWidget* paren
         setAccessibleName(*m_input.label);
     setAccessibleDescription(percentText(m_input.fraction));
     if (animate)
-        startTween(*m_tween, 0, clampValue(m_input.fraction), AppMotion::transition,
-                   AppMotion::changeCurve());
+        progressTween(*m_tween, 0, clampValue(m_input.fraction), AppMotion::transition,
+                      AppMotion::changeCurve());
 }
 
 double ThinProgress::clampValue(double x) {
@@ -209,8 +210,8 @@ QString ThinProgress::percentText(double x) {
 void ThinProgress::setFraction(double fraction) {
     m_input.fraction = fraction;
     setAccessibleDescription(percentText(fraction));
-    startTween(*m_tween, m_shown, clampValue(fraction), AppMotion::transition,
-               AppMotion::changeCurve());
+    progressTween(*m_tween, m_shown, clampValue(fraction), AppMotion::transition,
+                  AppMotion::changeCurve());
 }
 
 ThinProgressState ThinProgress::state() const {

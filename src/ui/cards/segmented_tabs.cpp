@@ -18,7 +18,7 @@ namespace orva::ui {
 
 namespace {
 
-constexpr qreal stripHeight = 48, segmentGap = 8, segmentRadius = 12;
+constexpr qreal tabsStripHeight = 48, tabsSegmentGap = 8, tabsSegmentRadius = 12;
 
 TextStyle segmentLabelStyle(const AppTheme& theme, bool selected, bool soft, const QColor& c) {
     TextStyle s = theme.text.titleMedium.withSize(soft ? 16 : 15)
@@ -119,9 +119,9 @@ SegmentedTabsState layoutSegmentedTabs(qreal width, const SegmentedTabsInput& in
     const bool soft = in.style == AppSegmentedStyle::soft;
     const int n = static_cast<int>(in.labels.size());
     s.selected = segmentAt(in.position, n);
-    s.size = QSizeF(width, stripHeight);
+    s.size = QSizeF(width, tabsStripHeight);
     const qreal startInset = rtl ? in.insets.right() : in.insets.left();
-    const qreal room = width - in.insets.left() - in.insets.right() - segmentGap * (n - 1);
+    const qreal room = width - in.insets.left() - in.insets.right() - tabsSegmentGap * (n - 1);
     QList<qreal> spans; // segment widths
     if (soft) {
         s.inset = 18;
@@ -164,9 +164,10 @@ SegmentedTabsState layoutSegmentedTabs(qreal width, const SegmentedTabsInput& in
     QList<qreal> starts;
     for (qreal w : spans) {
         starts << x;
-        x += w + segmentGap;
+        x += w + tabsSegmentGap;
     }
-    s.contentWidth = (n > 0 ? x - segmentGap : x) + (rtl ? in.insets.left() : in.insets.right());
+    s.contentWidth =
+        (n > 0 ? x - tabsSegmentGap : x) + (rtl ? in.insets.left() : in.insets.right());
     s.scroll = s.scrolls ? std::clamp(in.scroll, 0.0, std::max(0.0, s.contentWidth - width)) : 0;
     const qreal margin = soft ? 1 : 2;
     for (int i = 0; i < n; ++i) {
@@ -182,13 +183,13 @@ SegmentedTabsState layoutSegmentedTabs(qreal width, const SegmentedTabsInput& in
         const qreal w = spans[i];
         const qreal start = starts[i] - s.scroll;
         const qreal left = rtl ? width - start - w : start;
-        seg.target = QRectF(left, 0, w, stripHeight);
+        seg.target = QRectF(left, 0, w, tabsStripHeight);
         seg.box = seg.target.adjusted(0, margin, 0, -margin);
         seg.label =
             layoutText({in.labels[i], segmentLabelStyle(theme, seg.selected, soft, seg.ink),
                         std::max<qreal>(0, w - 2 * s.inset - 2), direction, Qt::AlignCenter, 1});
         seg.labelAt = QPointF(left + (w - seg.label.size.width()) / 2,
-                              (stripHeight - seg.label.size.height()) / 2);
+                              (tabsStripHeight - seg.label.size.height()) / 2);
         if (soft && seg.selected) {
             seg.bar = QRectF(seg.box.left() + 8, seg.box.bottom() - 3, w - 16, 3);
             seg.barColor = theme.scheme.primary;
@@ -204,8 +205,8 @@ void paintSegmentedTabs(QPainter& painter, const SegmentedTabsState& s) {
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(QPen(seg.border, 1));
         painter.setBrush(seg.fill);
-        painter.drawRoundedRect(seg.box.adjusted(0.5, 0.5, -0.5, -0.5), segmentRadius,
-                                segmentRadius);
+        painter.drawRoundedRect(seg.box.adjusted(0.5, 0.5, -0.5, -0.5), tabsSegmentRadius,
+                                tabsSegmentRadius);
         if (seg.bar) {
             painter.setPen(Qt::NoPen);
             painter.setBrush(seg.barColor);
@@ -252,7 +253,7 @@ AppSegmentedTabs::AppSegmentedTabs(TabController* controller, QStringList labels
         update();
     });
     connect(controller, &TabController::changed, this, [this] { follow(); });
-    setFixedHeight(static_cast<int>(stripHeight));
+    setFixedHeight(static_cast<int>(tabsStripHeight));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     syncNames();
 }
@@ -313,7 +314,7 @@ QSize AppSegmentedTabs::sizeHint() const {
     const auto s = layoutSegmentedTabs(std::numeric_limits<qreal>::infinity(), m_input,
                                        layoutDirection(), themeOf(this));
     const qreal w = std::isfinite(s.contentWidth) ? s.contentWidth : 320;
-    return {static_cast<int>(std::ceil(w)), static_cast<int>(stripHeight)};
+    return {static_cast<int>(std::ceil(w)), static_cast<int>(tabsStripHeight)};
 }
 
 void AppSegmentedTabs::paintEvent(QPaintEvent*) {

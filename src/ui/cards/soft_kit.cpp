@@ -24,14 +24,14 @@ namespace orva::ui {
 namespace {
 
 constexpr int softLongPressMs = 500;
-constexpr qreal unbounded = std::numeric_limits<qreal>::infinity();
+constexpr qreal softUnbounded = std::numeric_limits<qreal>::infinity();
 
-QColor onSurfaceVariantOf(const AppTheme& theme) {
+QColor softSubtleInk(const AppTheme& theme) {
     return theme.scheme.onSurfaceVariant.isValid() ? theme.scheme.onSurfaceVariant
                                                    : theme.scheme.onSurface;
 }
 
-QString trimmedOrEmpty(const std::optional<QString>& text) {
+QString softTrimmed(const std::optional<QString>& text) {
     return text ? text->trimmed() : QString();
 }
 
@@ -319,7 +319,7 @@ TagChipState layoutTagChip(const TagChipInput& input, qreal maxWidth, Qt::Layout
     TextStyle style = theme.baseStyle().withSize(12.5).withWeight(700).withColor(s.ink);
     style.lineHeight = 1.3;
     const qreal room = std::max<qreal>(0, maxWidth - 2 * padX - iconSpan);
-    TextBox label = layoutText({input.label, style, unbounded, direction, Qt::AlignLeading, 1});
+    TextBox label = layoutText({input.label, style, softUnbounded, direction, Qt::AlignLeading, 1});
     if (label.size.width() > room)
         label = layoutText({input.label, style, room, direction, Qt::AlignLeading, 1});
     const qreal w = std::min(label.size.width(), room) + iconSpan + 2 * padX;
@@ -373,8 +373,8 @@ NumberPillState layoutNumberPill(int number, const AppTheme& theme) {
     TextStyle style = AppTypography::tabular(
         theme.baseStyle().withSize(13).withWeight(800).withColor(theme.scheme.onSurface));
     style.lineHeight = 1.25;
-    s.text =
-        layoutText({numberPillText(number), style, unbounded, Qt::LeftToRight, Qt::AlignLeft, 1});
+    s.text = layoutText(
+        {numberPillText(number), style, softUnbounded, Qt::LeftToRight, Qt::AlignLeft, 1});
     constexpr qreal padX = 10, padY = 3;
     s.box = QRectF(0, 0, s.text.size.width() + 2 * padX, s.text.size.height() + 2 * padY);
     s.body.color = theme.scheme.surface;
@@ -414,10 +414,10 @@ SectionHeader2State layoutSectionHeader2(qreal width, const SectionHeader2Input&
             QRectF(QPointF(left, m.top() + (rowH - input.trailing->height()) / 2), *input.trailing);
     }
     qreal y = m.top() + rowH;
-    const QString subtitle = trimmedOrEmpty(input.subtitle);
+    const QString subtitle = softTrimmed(input.subtitle);
     if (!subtitle.isEmpty()) {
         y += 4;
-        const TextStyle sub = theme.text.bodyMedium.withColor(onSurfaceVariantOf(theme));
+        const TextStyle sub = theme.text.bodyMedium.withColor(softSubtleInk(theme));
         s.subtitle = layoutText({subtitle, sub, inner, direction, Qt::AlignLeading, 2});
         s.subtitleAt = QPointF(rtl ? width - startPad - inner : startPad, y);
         y += s.subtitle->size.height();
@@ -453,7 +453,7 @@ SectionCardState layoutSectionCard(qreal width, const SectionCardInput& input,
     qreal textH = s.title.size.height();
     const QString subtitle = input.subtitle.trimmed();
     if (!subtitle.isEmpty()) {
-        TextStyle sub = theme.text.bodyMedium.withColor(onSurfaceVariantOf(theme));
+        TextStyle sub = theme.text.bodyMedium.withColor(softSubtleInk(theme));
         sub.lineHeight = 1.45;
         s.subtitle = layoutText({subtitle, sub, textW, direction, Qt::AlignLeading, 2});
         s.subtitleAt = QPointF(s.titleAt.x(), textH + 2);
@@ -465,7 +465,8 @@ SectionCardState layoutSectionCard(qreal width, const SectionCardInput& input,
     action.lineHeight = 1.3;
     // As narrow as the label; it shrinks with an ellipsis only when the row is too narrow.
     const qreal actionRoom = std::max<qreal>(0, width - 20);
-    s.action = layoutText({input.actionLabel, action, unbounded, direction, Qt::AlignLeading, 1});
+    s.action =
+        layoutText({input.actionLabel, action, softUnbounded, direction, Qt::AlignLeading, 1});
     if (s.action.size.width() > actionRoom)
         s.action =
             layoutText({input.actionLabel, action, actionRoom, direction, Qt::AlignLeading, 1});
@@ -593,7 +594,7 @@ QSize KitPieceView::sizeHint() const {
         s = QSizeF(m_tile.size, m_tile.size);
         break;
     case Kind::tag:
-        s = layoutTagChip(m_tag, unbounded, layoutDirection(), theme).box.size();
+        s = layoutTagChip(m_tag, softUnbounded, layoutDirection(), theme).box.size();
         break;
     case Kind::pill:
         s = layoutNumberPill(m_number, theme).box.size();

@@ -23,7 +23,7 @@
 namespace orva::ui {
 namespace {
 
-struct CountingPlatform : core::DevicePlatform {
+struct ChipsHapticCounter : core::DevicePlatform {
     int selections = 0;
     void selectionClick() override { ++selections; }
 };
@@ -38,7 +38,7 @@ struct ChipsSoftTest : BrandGuard {
         core::setDevicePlatform(nullptr);
         BrandGuard::TearDown();
     }
-    CountingPlatform platform;
+    ChipsHapticCounter platform;
     AppTheme theme = AppTheme::light({});
     l10n::ScopedLanguage lang{u"fr"};
 };

@@ -30,7 +30,7 @@ struct PagerBarsTest : BrandGuard {
     l10n::ScopedLanguage lang{u"fr"};
 };
 
-QString counterOf(const StepPagerState& s) {
+QString pagerCounterText(const StepPagerState& s) {
     return s.counter.layout->text();
 }
 
@@ -45,7 +45,7 @@ TEST_F(PagerBarsTest, CounterClampsItsPosition) {
         in.index = r.index;
         in.count = r.count;
         const auto s = layoutStepPager(360, in, Qt::LeftToRight, theme);
-        EXPECT_EQ(counterOf(s), QLatin1String(r.text));
+        EXPECT_EQ(pagerCounterText(s), QLatin1String(r.text));
         EXPECT_DOUBLE_EQ(s.fraction, r.fraction);
         EXPECT_EQ(s.counter.layout->textOption().textDirection(), Qt::LeftToRight);
     }
@@ -82,13 +82,13 @@ TEST_F(PagerBarsTest, ButtonsMirrorAndShowTheirEnabledState) {
     EXPECT_EQ(off.next.ink, theme.tokens->textMuted);
 }
 
-struct CountingClicks : core::DevicePlatform {
+struct PagerHapticCounter : core::DevicePlatform {
     int n = 0;
     void selectionClick() override { ++n; }
 };
 
 TEST_F(PagerBarsTest, BarRunsOnlyGivenCallbacksAndAnnouncesItsPosition) {
-    CountingClicks clicks;
+    PagerHapticCounter clicks;
     core::setDevicePlatform(&clicks);
     int next = 0;
     QWidget window;

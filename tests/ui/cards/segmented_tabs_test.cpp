@@ -18,7 +18,7 @@
 namespace orva::ui {
 namespace {
 
-struct TabClicks : core::DevicePlatform {
+struct TabsHapticCounter : core::DevicePlatform {
     int n = 0;
     void selectionClick() override { ++n; }
 };
@@ -33,7 +33,7 @@ struct SegmentedTabsTest : BrandGuard {
         core::setDevicePlatform(nullptr);
         BrandGuard::TearDown();
     }
-    TabClicks clicks;
+    TabsHapticCounter clicks;
     AppTheme theme = AppTheme::light({});
 };
 
