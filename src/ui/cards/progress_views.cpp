@@ -11,6 +11,7 @@
 #include <QVariantAnimation>
 
 #include <cmath>
+#include <utility>
 
 namespace orva::ui {
 
@@ -89,6 +90,7 @@ void paintProgressRing(QPainter& painter, const ProgressRingState& s) {
 ProgressRing::ProgressRing(double percent, AppHue hue, qreal diameter, bool animate,
                            std::optional<QString> semanticLabel, QWidget* parent)
     : QWidget(parent)
+    , m_fillPending(animate)
     , m_target(clampPercent(percent))
     , m_shown(animate ? 0 : m_target)
     , m_hue(std::move(hue))
@@ -101,7 +103,11 @@ ProgressRing::ProgressRing(double percent, AppHue hue, qreal diameter, bool anim
     setFixedSize(sizeHint());
     setAccessibleName(semanticLabel.value_or(l10n::Tr::tr(u"shell.kit.progress")));
     setAccessibleDescription(percentLabel(m_target));
-    if (animate)
+}
+
+void ProgressRing::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (std::exchange(m_fillPending, false))
         progressTween(*m_tween, 0, m_target, ringFill, AppMotion::entranceCurve());
 }
 
@@ -183,6 +189,7 @@ void paintThinProgress(QPainter& painter, const ThinProgressState& s) {
 
 ThinProgress::ThinProgress(ThinProgressInput input, bool animate, QWidget* parent)
     : QWidget(parent)
+    , m_fillPending(animate)
     , m_input(std::move(input))
     , m_shown(animate ? 0 : clampValue(m_input.fraction))
     , m_tween(new QVariantAnimation(this)) {
@@ -194,7 +201,11 @@ ThinProgress::ThinProgress(ThinProgressInput input, bool animate, QWidget* paren
     if (m_input.label)
         setAccessibleName(*m_input.label);
     setAccessibleDescription(percentText(m_input.fraction));
-    if (animate)
+}
+
+void ThinProgress::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (std::exchange(m_fillPending, false))
         progressTween(*m_tween, 0, clampValue(m_input.fraction), AppMotion::transition,
                       AppMotion::changeCurve());
 }

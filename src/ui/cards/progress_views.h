@@ -51,8 +51,10 @@ public:
 
 protected:
     void paintEvent(QPaintEvent*) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
+    bool m_fillPending;
     double m_target;
     double m_shown;
     AppHue m_hue{};
@@ -100,8 +102,10 @@ public:
 
 protected:
     void paintEvent(QPaintEvent*) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
+    bool m_fillPending;
     ThinProgressInput m_input;
     double m_shown;
     QVariantAnimation* m_tween;

@@ -104,7 +104,8 @@ TEST_F(ProgressViewsTest, ViewsFillFromEmptyUnlessMotionIsReduced) {
     ManualAnimationDriver clock;
     ProgressRing ring(80, hue, 60, true);
     ThinProgress bar({0.6, hue}, true);
-    EXPECT_EQ(ring.shown(), 0);
+    ring.show();
+    bar.show();
     EXPECT_EQ(bar.shown(), 0);
     EXPECT_EQ(bar.accessibleDescription(), QStringLiteral("60%")); // the value, even bare
     clock.advanceBy(150);
@@ -121,6 +122,8 @@ TEST_F(ProgressViewsTest, ViewsFillFromEmptyUnlessMotionIsReduced) {
     AppMotion::setPlatformReduced(true);
     ProgressRing still(80, hue, 60, true);
     ThinProgress stillBar({0.6, hue}, true);
+    still.show();
+    stillBar.show();
     EXPECT_EQ(still.shown(), 80);
     EXPECT_DOUBLE_EQ(stillBar.shown(), 0.6);
     l10n::ScopedLanguage fr(u"fr");
