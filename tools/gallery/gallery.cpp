@@ -5,10 +5,11 @@
 //   gallery --out DIR [--fonts DIR]
 //
 // Files: theme-<brand>-<ar|fr>-<light|dark>.png, text-<font>-<ar|fr>-<light|dark>.png,
-// kit-<ar|fr>-<light|dark>.png (the live components and primitives), and auth-…, mathtext-…
-// and pictures-… with the same suffixes.
+// kit-<ar|fr>-<light|dark>.png (the live components and primitives), and auth-…, cards-…,
+// mathtext-… and pictures-… with the same suffixes.
 
 #include "auth_sheet.h"
+#include "cards_sheet.h"
 #include "kit_gallery.h"
 #include "mathtext_sheet.h"
 #include "pictures_sheet.h"
@@ -446,6 +447,8 @@ int main(int argc, char** argv) {
                 ok &= save(kitSheet(host, dir), out, QStringLiteral("kit") + suffix);
                 ++written;
                 ok &= save(authSheet(host, dir), out, QStringLiteral("auth") + suffix);
+                ++written;
+                ok &= save(cardsSheet(host, dir), out, QStringLiteral("cards") + suffix);
                 ++written;
             }
             ok &= save(mathTextSheet(AppTheme::build(b, {}), dir), out,

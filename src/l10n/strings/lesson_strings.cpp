@@ -4,10 +4,14 @@
 namespace orva::l10n::strings {
 
 std::span<const StringEntry> lessonStrings() {
-    // No rows yet. Rows go in a table like the one in common_strings.cpp:
-    //     static constexpr StringEntry rows[] = {{"key", "Arabic", "French", "English"}, ...};
-    //     return rows;
-    return {};
+    // clang-format off
+    static constexpr StringEntry rows[] = {
+        // key, Arabic, French, English
+        {"lesson.complete.done", "مكتمل", "Terminée", "Completed"},
+        {"lesson.complete.done_semantics", "الدرس مكتمل", "Leçon terminée", "Lesson completed"},
+    };
+    // clang-format on
+    return rows;
 }
 
 } // namespace orva::l10n::strings

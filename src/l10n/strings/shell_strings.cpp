@@ -4,10 +4,14 @@
 namespace orva::l10n::strings {
 
 std::span<const StringEntry> shellStrings() {
-    // No rows yet. Rows go in a table like the one in common_strings.cpp:
-    //     static constexpr StringEntry rows[] = {{"key", "Arabic", "French", "English"}, ...};
-    //     return rows;
-    return {};
+    // clang-format off
+    static constexpr StringEntry rows[] = {
+        // key, Arabic, French, English
+        {"shell.kit.progress", "التقدم", "Progression", "Progress"},
+        {"shell.kit.position", "{index} من {count}", "{index} sur {count}", "{index} of {count}"},
+    };
+    // clang-format on
+    return rows;
 }
 
 } // namespace orva::l10n::strings

@@ -36,6 +36,19 @@ std::span<const StringEntry> widgetsStrings() {
         {"widgets.font.almarai.note", "يوفّر وزنين فقط — تقلّ الفروق بين العناوين والنصوص الصغيرة", "Deux graisses seulement — moins de contraste entre titres et petits textes", "Two weights only — less contrast between headings and small text"},
         {"widgets.font.notoKufiArabic.label", "نوتو كوفي", "Noto Kufi Arabic", "Noto Kufi Arabic"},
         {"widgets.font.notoKufiArabic.description", "كوفي حديث — طابع رسمي ومميّز", "Coufique moderne — un style formel et distinctif", "Modern Kufi — a formal, distinctive style"},
+        {"widgets.difficulty.easy", "سهل", "Facile", "Easy"},
+        {"widgets.difficulty.medium", "متوسط", "Moyen", "Medium"},
+        {"widgets.difficulty.hard", "صعب", "Difficile", "Hard"},
+        {"widgets.streak.best", "أفضل سلسلة: {days}", "Meilleure série : {days}", "Best streak: {days}"},
+        {"widgets.streak.semantics", "سلسلة النشاط: {days}", "Série d'activité : {days}", "Activity streak: {days}"},
+        {"widgets.news.badge", "أخبار", "Infos", "News"},
+        {"widgets.news.semantics", "أخبار: {items}", "Infos : {items}", "News: {items}"},
+        {"widgets.quiz.mode.exam", "امتحان", "Examen", "Exam"},
+        {"widgets.quiz.mode.practice", "تدريب", "Entraînement", "Practice"},
+        {"widgets.quiz.best", "أفضل نتيجة: {p}%", "Meilleur score : {p} %", "Best score: {p}%"},
+        {"widgets.quiz.passed", "نجحت", "Réussi", "Passed"},
+        {"widgets.quiz.failed", "أعد المحاولة", "À refaire", "Try again"},
+        {"widgets.year.mine", "سنتك", "Ton année", "Your year"},
     };
     // clang-format on
     return rows;

@@ -1,0 +1,150 @@
+#pragma once
+// The two bars of reading pages: the top header (plain, or prominent on the brand band) and
+// the bottom step pager with previous, position and next.
+
+#include "ui/text/text_layout.h"
+#include "ui/theme/app_icons.h"
+#include "ui/theme/decoration.h"
+
+#include <QMargins>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+namespace orva::ui {
+
+struct AppTheme;
+class ThinProgress;
+
+// --- Header -------------------------------------------------------------------------------
+
+struct HeaderGeometryInput {
+    bool prominent = false;
+    bool canGoBack = false;
+    qreal titleHeight = 0; // the title block at the width it gets
+    std::optional<QSizeF> center{};
+    QSizeF actions{};  // empty: none
+    QMargins insets{}; // system insets; the bottom one is ignored
+};
+
+struct HeaderGeometry {
+    QSizeF size{};
+    std::optional<QRectF> back{}; // a 48 button
+    QRectF title{};
+    std::optional<QRectF> center{};
+    std::optional<QRectF> actions{};
+    qreal titleWidth = 0;
+};
+
+// The title's width first (it sets the title's height), then the whole bar.
+qreal headerTitleWidth(qreal width, const HeaderGeometryInput& input);
+HeaderGeometry layoutHeader(qreal width, const HeaderGeometryInput& input,
+                            Qt::LayoutDirection direction);
+BoxDecoration headerBackground(bool prominent, const AppTheme& theme,
+                               Qt::LayoutDirection direction);
+
+struct BreadcrumbHeaderInput {
+    bool prominent = false;
+    QString title{};   // plain form
+    QString heading{}; // prominent form
+    std::optional<QString> subtitle{};
+    QList<QWidget*> actions{};
+    QWidget* center = nullptr;
+    bool mathTitle = false;
+    bool canGoBack = false;
+    std::function<void()> onBack{};
+};
+
+class BreadcrumbHeader : public QWidget {
+public:
+    explicit BreadcrumbHeader(BreadcrumbHeaderInput input, QWidget* parent = nullptr);
+    void setSystemInsets(QMargins insets);
+    HeaderGeometry geometryFor(qreal width) const;
+    QWidget* backButton() const { return m_back; }
+    QWidget* titleView() const { return m_title; }
+    // The page frame's upper limit for the bar.
+    static constexpr int preferredHeight = 240;
+
+    QSize sizeHint() const override;
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void resizeEvent(QResizeEvent*) override;
+
+private:
+    HeaderGeometryInput geometryInput() const;
+    BreadcrumbHeaderInput m_input;
+    QMargins m_insets{};
+    QWidget* m_back = nullptr;
+    QWidget* m_title = nullptr;
+    QWidget* m_actions = nullptr;
+};
+
+// --- Step pager ---------------------------------------------------------------------------
+
+struct StepPagerInput {
+    int index = 0;
+    int count = 1;
+    bool hasPrevious = false, hasNext = false, hasCenter = false;
+    std::optional<QString> nextLabel{};
+    std::optional<MaterialIcon> nextIcon{};
+    std::optional<MaterialIcon> centerIcon{};
+    QMargins insets{}; // system insets
+};
+
+struct PagerButtonState {
+    QRectF box{};
+    QColor fill{}, border{}, ink{};
+    bool enabled = false;
+    TextBox label{};
+    QPointF labelAt{};
+    MaterialIcon icon{};
+    QRectF iconBox{};
+};
+
+struct StepPagerState {
+    QSizeF size{};
+    QColor surface{}, hairline{};
+    int shownIndex = 0, shownCount = 1; // clamped, the index from 0
+    PagerButtonState previous, next;
+    std::optional<PagerButtonState> centerButton{};
+    TextBox counter{};
+    QPointF counterAt{};
+    QRectF counterBar{};
+    double fraction = 1;
+    QString positionText{}; // what screen readers hear
+};
+
+StepPagerState layoutStepPager(qreal width, const StepPagerInput& input,
+                               Qt::LayoutDirection direction, const AppTheme& theme);
+void paintStepPager(QPainter& painter, const StepPagerState& state);
+
+struct StepPagerCallbacks {
+    std::function<void()> onPrevious{}, onNext{}, onCenter{};
+};
+
+class StepPagerBar : public QWidget {
+public:
+    StepPagerBar(StepPagerInput input, StepPagerCallbacks callbacks, QWidget* parent = nullptr);
+    // A new position: the counter changes and is announced.
+    void setPosition(int index, int count);
+    void setSystemInsets(QMargins insets);
+    StepPagerState state() const;
+    ThinProgress* counterBar() const { return m_bar; }
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void resizeEvent(QResizeEvent*) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    StepPagerInput m_input;
+    StepPagerCallbacks m_callbacks;
+    ThinProgress* m_bar = nullptr;
+};
+
+} // namespace orva::ui

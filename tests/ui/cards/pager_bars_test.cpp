@@ -1,0 +1,151 @@
+// The page header and the step pager: positions, clamps, insets, disabled buttons and the
+// centred view.
+#include "../app_fonts_fixture.h"
+#include "../brand_guard.h"
+
+#include "core/device/device_platform.h"
+#include "l10n/tr.h"
+#include "models/font_settings.h"
+#include "ui/cards/pager_bars.h"
+#include "ui/cards/progress_views.h"
+#include "ui/theme/app_theme.h"
+#include "ui/theme/app_tokens.h"
+#include "ui/theme/brand_palette.h"
+#include "ui/widgets/announcer.h"
+
+#include <QTest>
+#include <QTextLayout>
+
+#include <gtest/gtest.h>
+
+namespace orva::ui {
+namespace {
+
+struct PagerBarsTest : BrandGuard {
+    void SetUp() override {
+        BrandGuard::SetUp();
+        test::ensureAppFonts();
+    }
+    AppTheme theme = AppTheme::light({});
+    l10n::ScopedLanguage lang{u"fr"};
+};
+
+QString pagerCounterText(const StepPagerState& s) {
+    return s.counter.layout->text();
+}
+
+TEST_F(PagerBarsTest, CounterClampsItsPosition) {
+    const struct {
+        int index, count;
+        const char* text;
+        double fraction;
+    } rows[] = {{0, 0, "1/1", 1}, {7, 5, "5/5", 1}, {-3, 4, "1/4", 0.25}, {1, 4, "2/4", 0.5}};
+    for (const auto& r : rows) {
+        StepPagerInput in;
+        in.index = r.index;
+        in.count = r.count;
+        const auto s = layoutStepPager(360, in, Qt::LeftToRight, theme);
+        EXPECT_EQ(pagerCounterText(s), QLatin1String(r.text));
+        EXPECT_DOUBLE_EQ(s.fraction, r.fraction);
+        EXPECT_EQ(s.counter.layout->textOption().textDirection(), Qt::LeftToRight);
+    }
+}
+
+TEST_F(PagerBarsTest, BottomSpacingFollowsTheSystemInset) {
+    StepPagerInput in;
+    in.insets = QMargins(0, 0, 0, 20);
+    EXPECT_EQ(layoutStepPager(360, in, Qt::LeftToRight, theme).size.height(), 12 + 48 + 28);
+    in.insets = {};
+    EXPECT_EQ(layoutStepPager(360, in, Qt::LeftToRight, theme).size.height(), 12 + 48 + 12);
+}
+
+TEST_F(PagerBarsTest, ButtonsMirrorAndShowTheirEnabledState) {
+    StepPagerInput in;
+    in.count = 3;
+    in.hasNext = true;
+    in.nextLabel = QStringLiteral("Terminer");
+    in.nextIcon = MaterialIcon{QStringLiteral("check")};
+    const auto ltr = layoutStepPager(400, in, Qt::LeftToRight, theme);
+    const auto rtl = layoutStepPager(400, in, Qt::RightToLeft, theme);
+    EXPECT_EQ(ltr.previous.box.left(), 16);
+    EXPECT_EQ(rtl.previous.box.right(), 400 - 16);
+    EXPECT_EQ(ltr.next.box.right(), 400 - 16);
+    EXPECT_EQ(rtl.next.box.left(), 16);
+    EXPECT_LE(ltr.previous.box.width(), 0.36 * 368 + 0.01);
+    EXPECT_EQ(ltr.previous.ink, theme.tokens->textMuted);
+    EXPECT_EQ(ltr.next.fill, AppPalette::current().primary);
+    EXPECT_EQ(ltr.next.label.layout->text(), QStringLiteral("Terminer"));
+    EXPECT_EQ(ltr.next.icon.ligature, QStringLiteral("check"));
+    in.hasNext = false;
+    const auto off = layoutStepPager(400, in, Qt::LeftToRight, theme);
+    EXPECT_EQ(off.next.fill, theme.tokens->softFill);
+    EXPECT_EQ(off.next.ink, theme.tokens->textMuted);
+}
+
+struct PagerHapticCounter : core::DevicePlatform {
+    int n = 0;
+    void selectionClick() override { ++n; }
+};
+
+TEST_F(PagerBarsTest, BarRunsOnlyGivenCallbacksAndAnnouncesItsPosition) {
+    PagerHapticCounter clicks;
+    core::setDevicePlatform(&clicks);
+    int next = 0;
+    QWidget window;
+    StepPagerBar bar({0, 3}, {{}, [&] { ++next; }, {}}, &window);
+    bar.resize(400, 72);
+    window.show();
+    const auto s = bar.state();
+    QTest::mouseClick(&bar, Qt::LeftButton, {}, s.previous.box.center().toPoint());
+    EXPECT_EQ(clicks.n, 0);
+    QTest::mouseClick(&bar, Qt::LeftButton, {}, s.next.box.center().toPoint());
+    EXPECT_EQ(next, 1);
+    EXPECT_EQ(clicks.n, 1);
+    bar.setPosition(1, 3);
+    auto* region = window.findChild<LiveRegion*>();
+    ASSERT_NE(region, nullptr);
+    EXPECT_EQ(region->text(), QStringLiteral("2 sur 3"));
+    ASSERT_NE(bar.counterBar(), nullptr);
+    core::setDevicePlatform(nullptr);
+}
+
+TEST_F(PagerBarsTest, HeaderStartsWithAGapOrTheBackButton) {
+    HeaderGeometryInput in;
+    in.titleHeight = 19;
+    const auto plain = layoutHeader(360, in, Qt::LeftToRight);
+    EXPECT_FALSE(plain.back.has_value());
+    EXPECT_EQ(plain.title.left(), 16); // 12 + 4
+    EXPECT_EQ(plain.size.height(), 56);
+    EXPECT_EQ(plain.title.width(), 360 - 16 - 8);
+    in.canGoBack = true;
+    in.prominent = true;
+    in.insets = QMargins(0, 24, 0, 30);
+    const auto back = layoutHeader(360, in, Qt::RightToLeft);
+    EXPECT_EQ(back.back->right(), 360 - 4);
+    EXPECT_EQ(back.title.right(), 360 - 4 - 48 - 4);
+    EXPECT_EQ(back.size.height(), 24 + 72); // the bottom inset is not the header's
+}
+
+TEST_F(PagerBarsTest, CentreViewStaysCentred) {
+    for (const QSizeF actions : {QSizeF(), QSizeF(96, 48)}) {
+        HeaderGeometryInput in;
+        in.titleHeight = 200; // a long title wraps within its half
+        in.center = QSizeF(80, 36);
+        in.actions = actions;
+        const auto g = layoutHeader(400, in, Qt::LeftToRight);
+        EXPECT_DOUBLE_EQ(g.center->center().x(), 200);
+        EXPECT_LE(g.title.right(), g.center->left() - 8 + 0.01);
+    }
+}
+
+TEST_F(PagerBarsTest, DarkProminentHeaderIsFlat) {
+    const AppTheme dark = AppTheme::dark({});
+    const auto d = headerBackground(true, dark, Qt::LeftToRight);
+    EXPECT_EQ(d.color, AppPalette::current().surfaceAltDark);
+    EXPECT_FALSE(d.gradient.has_value());
+    const auto plain = headerBackground(false, theme, Qt::LeftToRight);
+    EXPECT_EQ(plain.border->bottom->color, theme.tokens->hairline);
+}
+
+} // namespace
+} // namespace orva::ui
