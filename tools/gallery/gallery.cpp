@@ -8,6 +8,7 @@
 // kit-<ar|fr>-<light|dark>.png (the live components and primitives), and mathtext-… and
 // pictures-… with the same suffixes.
 
+#include "blocks_sheet.h"
 #include "kit_gallery.h"
 #include "mathtext_sheet.h"
 #include "pictures_sheet.h"
@@ -450,6 +451,9 @@ int main(int argc, char** argv) {
             ++written;
             ok &= save(picturesSheet(AppTheme::build(b, {}), dir), out,
                        QStringLiteral("pictures") + suffix);
+            ++written;
+            ok &= save(blocksSheet(AppTheme::build(b, {}), dir), out,
+                       QStringLiteral("blocks") + suffix);
             ++written;
             for (models::AppFont font : models::allAppFonts()) {
                 const AppTheme t = AppTheme::build(b, models::FontSettings{font, std::nullopt});

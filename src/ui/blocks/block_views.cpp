@@ -49,8 +49,9 @@ BlockTag::BlockTag(const QString& text, const AppHue& hue, const AppTheme& theme
 
 QSize BlockTag::sizeHint() const {
     const QFontMetricsF fm(m_font);
+    const qreal px = m_font.pixelSize() > 0 ? m_font.pixelSize() : fm.height();
     return {static_cast<int>(std::ceil(fm.horizontalAdvance(m_text) + 16)),
-            static_cast<int>(std::ceil(m_font.pixelSize() * m_lineHeight + 4))};
+            static_cast<int>(std::ceil(std::max(px * m_lineHeight, fm.height()) + 4))};
 }
 
 void BlockTag::paintEvent(QPaintEvent*) {

@@ -140,7 +140,8 @@ QPainterPath chartMonotonePath(const QList<QPointF>& p) {
     return path;
 }
 
-ChartState layoutChart(qreal width, const models::ChartBlock& block, const AppTheme& theme) {
+ChartState layoutChart(qreal width, const models::ChartBlock& block, const AppTheme& theme,
+                       Qt::LayoutDirection direction) {
     ChartState s;
     QList<const models::ChartSeries*> drawn;
     for (const auto& series : block.series) {
@@ -176,8 +177,8 @@ ChartState layoutChart(qreal width, const models::ChartBlock& block, const AppTh
 
     qreal y = 0;
     if (block.title) {
-        s.title = layoutText({*block.title, theme.text.titleSmall.withWeight(700), width,
-                              Qt::LeftToRight, Qt::AlignLeading, 0});
+        s.title = layoutText({*block.title, theme.text.titleSmall.withWeight(700), width, direction,
+                              Qt::AlignLeading, 0});
         s.titleOrigin = {0, 0};
         y += s.title->size.height() + 8;
     }
@@ -192,7 +193,7 @@ ChartState layoutChart(qreal width, const models::ChartBlock& block, const AppTh
     s.xTitleOrigin = {width - s.xTitle.size.width(), y};
     y += s.xTitle.size.height() + 4;
     s.summary = layoutText(
-        {chartSummaryOf(block), theme.text.bodySmall, width, Qt::LeftToRight, Qt::AlignLeading, 0});
+        {chartSummaryOf(block), theme.text.bodySmall, width, direction, Qt::AlignLeading, 0});
     s.summaryOrigin = {0, y};
     y += s.summary.size.height();
     s.size = {width, y};

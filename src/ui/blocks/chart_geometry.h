@@ -78,7 +78,9 @@ struct ChartState {
 // A monotone cubic through the points (sorted by x as given): no overshoot between two points.
 QPainterPath chartMonotonePath(const QList<QPointF>& points);
 
-ChartState layoutChart(qreal width, const models::ChartBlock& block, const AppTheme& theme);
+// The title and the summary follow `direction`; the plot and axis titles are left to right.
+ChartState layoutChart(qreal width, const models::ChartBlock& block, const AppTheme& theme,
+                       Qt::LayoutDirection direction = Qt::LeftToRight);
 void paintChart(QPainter& painter, const ChartState& state);
 
 } // namespace orva::ui

@@ -35,10 +35,11 @@ ChartBlockView::ChartBlockView(std::shared_ptr<const AppTheme> theme, models::Ch
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     setAccessibleName(chartSummaryOf(m_block));
+    setFixedHeight(heightForWidth(320));
 }
 
 ChartState ChartBlockView::stateAt(qreal width) const {
-    return layoutChart(width, m_block, *m_theme);
+    return layoutChart(width, m_block, *m_theme, layoutDirection());
 }
 
 int ChartBlockView::heightForWidth(int width) const {
@@ -48,6 +49,14 @@ int ChartBlockView::heightForWidth(int width) const {
 QSize ChartBlockView::sizeHint() const {
     const int w = width() > 0 ? width() : 320;
     return {w, heightForWidth(w)};
+}
+
+// Column layouts do not ask children for their height at a width; the chart's height follows
+// its width (titles and the summary wrap), so it fixes it whenever the width changes.
+void ChartBlockView::resizeEvent(QResizeEvent*) {
+    const int h = heightForWidth(width());
+    if (h != height())
+        setFixedHeight(h);
 }
 
 void ChartBlockView::paintEvent(QPaintEvent*) {

@@ -30,6 +30,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent*) override;
+    void resizeEvent(QResizeEvent*) override;
 
 private:
     std::shared_ptr<const AppTheme> m_theme;

@@ -45,6 +45,7 @@ BookToggle::BookToggle(const AppTheme& theme, bool on, std::function<void(bool)>
     setFocusPolicy(Qt::StrongFocus);
     setCursor(Qt::PointingHandCursor);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    setMinimumSize(sizeHint());
 }
 
 QSize BookToggle::sizeHint() const {

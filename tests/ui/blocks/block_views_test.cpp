@@ -174,6 +174,43 @@ TEST_F(BlockViewsTest, MindMapFollowsResizesUntilTheUserZoomsAndCopiesLabels) {
     EXPECT_EQ(view->accessibleName(), "Mind map: root, 2 items");
 }
 
+TEST_F(BlockViewsTest, EveryKindFitsANarrowPage) {
+    QStringList wide;
+    for (int i = 0; i < 12; ++i)
+        wide.append(QStringLiteral("a long header %1").arg(i));
+    ChartBlock chart;
+    chart.title = QStringLiteral("a chart title long enough to wrap over two lines at least");
+    chart.series = {ChartSeries{std::nullopt, false, {{0, 0}, {1, 1}}}};
+    const QList<ContentBlock> all{
+        HeadingBlock{"h"},
+        ParagraphBlock{"p"},
+        FormulaBlock{"x^2", std::nullopt},
+        DefinitionBlock{"t", "d"},
+        BulletsBlock{{"b"}},
+        NumberedBlock{{"n"}},
+        ChecklistBlock{{"c"}},
+        FactorsBlock{{{"atom", "a"}}},
+        NoteBlock{},
+        ImageBlock{"asset:none.png", "cap", std::nullopt},
+        chart,
+        TableBlock{wide, {}},
+        QuestionsBlock{{"q"}},
+        ExampleBlock{"e", {ParagraphBlock{"p"}}},
+        MindmapBlock{MindNode{"root", {MindNode{"a", {}}, MindNode{"b", {}}}}},
+        DividerBlock{}};
+    QWidget page;
+    auto* view = new BlockList(context, theme, all, BlockStyle::lesson, &page);
+    page.resize(300, 4000);
+    view->resize(300, 4000);
+    page.show();
+    QCoreApplication::processEvents();
+    for (auto* piece : view->views())
+        EXPECT_LE(piece->width(), 300) << piece->objectName().toStdString();
+    EXPECT_LE(view->minimumSizeHint().width(), 300);
+    auto* chartView = static_cast<ChartBlockView*>(view->views()[10]);
+    EXPECT_EQ(chartView->height(), chartView->heightForWidth(chartView->width()));
+}
+
 TEST_F(BlockViewsTest, DocumentControlsReportTheirSteps) {
     std::optional<bool> toggled;
     BookToggle toggle(*theme, true, [&](bool v) { toggled = v; });
