@@ -344,9 +344,7 @@ QWidget* blockViewOf(const BlockPiece& piece, ScreenContext& context,
                 w->setObjectName(QStringLiteral("HeadingView"));
                 TextStyle s = theme.text.titleMedium;
                 s.lineHeight = 1.4;
-                auto* text = blockTextOf(theme, b.text, s);
-                text->setAccessibleDescription(QStringLiteral("header"));
-                blockColumnOf(w, 0, {0, 4, 0, 0})->addWidget(text);
+                blockColumnOf(w, 0, {0, 4, 0, 0})->addWidget(blockTextOf(theme, b.text, s));
                 return w;
             },
             [&](const ParagraphBlock& b) -> QWidget* {

@@ -9,6 +9,9 @@
 #include "ui/theme/app_hues.h"
 #include "ui/theme/app_theme.h"
 
+#include <QImage>
+#include <QPainter>
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -148,6 +151,33 @@ TEST_F(ChartLayoutTest, MarkersShowTheFirstLabelAtAPointAndNoTipWhenEmpty) {
     EXPECT_EQ(s.markers[1].tip, s.markers[2].tip);
     EXPECT_LE(s.markers[1].tip->width(), 120);
     EXPECT_LT(s.markers[1].tip->bottom(), s.markers[1].centre.y());
+}
+
+TEST_F(ChartLayoutTest, PaintDrawsTheSeriesColourAndNothingForAnEmptyChart) {
+    ChartBlock block;
+    block.series = {chartSeriesOf({{0, 0}, {4, 4}}, QStringLiteral("#1E88E5"))};
+    QImage image(400, 320, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    {
+        QPainter p(&image);
+        paintChart(p, layoutChart(400, block, theme));
+    }
+    int blue = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x)
+            blue += image.pixelColor(x, y) == QColor(0x1E88E5);
+    }
+    EXPECT_GT(blue, 100);
+
+    block.series = {chartSeriesOf({})};
+    QImage blank(400, 320, QImage::Format_ARGB32_Premultiplied);
+    blank.fill(Qt::white);
+    const QImage before = blank;
+    {
+        QPainter p(&blank);
+        paintChart(p, layoutChart(400, block, theme));
+    }
+    EXPECT_EQ(blank, before);
 }
 
 TEST_F(ChartLayoutTest, SummaryUsesTheTitledOrUntitledSentence) {
