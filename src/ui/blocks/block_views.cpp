@@ -19,6 +19,7 @@
 
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QPainter>
 #include <QVBoxLayout>
 
@@ -453,8 +454,19 @@ QList<QWidget*> BlockList::views() const {
 
 void BlockList::build() {
     auto* column = static_cast<QVBoxLayout*>(layout());
+    // Mind maps are restyled, not rebuilt, so that a pupil's pan and zoom survive a theme change.
+    QHash<const models::ContentBlock*, MindMapView*> maps;
+    for (int i = 0, k = 0; i < column->count(); ++i) {
+        auto* view = column->itemAt(i)->widget();
+        if (!view)
+            continue;
+        if (auto* map = dynamic_cast<MindMapView*>(view); map && k < m_pieces.size())
+            maps.insert(m_pieces[k].block, map);
+        ++k;
+    }
     while (auto* item = column->takeAt(0)) {
-        if (auto* w = item->widget())
+        auto* w = item->widget();
+        if (w && !maps.values().contains(w))
             delete w;
         delete item;
     }
@@ -462,9 +474,14 @@ void BlockList::build() {
     for (const auto& piece : m_pieces) {
         if (piece.gapBefore > 0)
             column->addSpacing(piece.gapBefore);
-        if (auto* view = blockViewOf(piece, m_context, m_theme, m_style))
+        if (auto* map = maps.take(piece.block)) {
+            map->setTheme(m_theme);
+            column->addWidget(map);
+        } else if (auto* view = blockViewOf(piece, m_context, m_theme, m_style)) {
             column->addWidget(view);
+        }
     }
+    qDeleteAll(maps);
 }
 
 } // namespace orva::ui

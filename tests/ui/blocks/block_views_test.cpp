@@ -172,6 +172,14 @@ TEST_F(BlockViewsTest, MindMapFollowsResizesUntilTheUserZoomsAndCopiesLabels) {
     EXPECT_EQ(QGuiApplication::clipboard()->text(), "leaf");
     EXPECT_EQ(SnackBarHost::of(view)->currentText(), "Copied");
     EXPECT_EQ(view->accessibleName(), "Mind map: root, 2 items");
+
+    // Inside a block list too: a new theme keeps the pupil's zoom.
+    auto blocks = list({MindmapBlock{MindNode{"r", {MindNode{"a", {}}}}}}, BlockStyle::lesson);
+    auto* map = static_cast<MindMapView*>(blocks->views()[0]);
+    map->controller().setTransform(QTransform::fromScale(1.5, 1.5));
+    blocks->setTheme(std::make_shared<AppTheme>(AppTheme::dark({})));
+    ASSERT_EQ(blocks->views().size(), 1);
+    EXPECT_EQ(static_cast<MindMapView*>(blocks->views()[0])->controller().transform().m11(), 1.5);
 }
 
 TEST_F(BlockViewsTest, EveryKindFitsANarrowPage) {
