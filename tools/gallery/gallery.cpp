@@ -5,10 +5,11 @@
 //   gallery --out DIR [--fonts DIR]
 //
 // Files: theme-<brand>-<ar|fr>-<light|dark>.png, text-<font>-<ar|fr>-<light|dark>.png,
-// kit-<ar|fr>-<light|dark>.png (the live components and primitives), and auth-…, cards-…,
-// mathtext-… and pictures-… with the same suffixes.
+// kit-<ar|fr>-<light|dark>.png (the live components and primitives), and auth-…, blocks-…,
+// cards-…, mathtext-… and pictures-… with the same suffixes.
 
 #include "auth_sheet.h"
+#include "blocks_sheet.h"
 #include "cards_sheet.h"
 #include "kit_gallery.h"
 #include "mathtext_sheet.h"
@@ -456,6 +457,9 @@ int main(int argc, char** argv) {
             ++written;
             ok &= save(picturesSheet(AppTheme::build(b, {}), dir), out,
                        QStringLiteral("pictures") + suffix);
+            ++written;
+            ok &= save(blocksSheet(AppTheme::build(b, {}), dir), out,
+                       QStringLiteral("blocks") + suffix);
             ++written;
             for (models::AppFont font : models::allAppFonts()) {
                 const AppTheme t = AppTheme::build(b, models::FontSettings{font, std::nullopt});

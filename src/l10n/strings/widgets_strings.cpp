@@ -9,6 +9,14 @@ std::span<const StringEntry> widgetsStrings() {
     static constexpr StringEntry rows[] = {
         // key, Arabic, French, English
         {"widgets.formula.semantics", "معادلة: {latex}", "Formule : {latex}", "Formula: {latex}"},
+        {"widgets.block.definition", "تعريف", "Définition", "Definition"},
+        {"widgets.note.info", "معلومة", "Info", "Info"},
+        {"widgets.note.tip", "نصيحة", "Astuce", "Tip"},
+        {"widgets.note.warning", "تنبيه", "Attention", "Warning"},
+        {"widgets.note.important", "مهم", "Important", "Important"},
+        {"widgets.chart.summary", "{title}: {y} بدلالة {x}", "{title} : {y} en fonction de {x}", "{title}: {y} versus {x}"},
+        {"widgets.chart.summary_untitled", "{y} بدلالة {x}", "{y} en fonction de {x}", "{y} versus {x}"},
+        {"widgets.mindmap.semantics", "خريطة ذهنية: {root}، {count} عنصرًا", "Carte mentale : {root}, {count} éléments", "Mind map: {root}, {count} items"},
         {"widgets.image.unavailable", "صورة غير متاحة", "Image indisponible", "Image unavailable"},
         {"widgets.validation.required", "هذا الحقل مطلوب", "Ce champ est obligatoire", "This field is required"},
         {"widgets.validation.email", "أدخل بريدًا إلكترونيًا صحيحًا", "Saisis une adresse e-mail valide", "Enter a valid email address"},
