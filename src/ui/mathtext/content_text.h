@@ -19,6 +19,8 @@ struct ContentTextOptions {
 };
 
 class ContentText : public QWidget {
+    Q_OBJECT
+
 public:
     ContentText(const AppTheme& theme, const QString& text, ContentTextOptions options = {},
                 QWidget* parent = nullptr);

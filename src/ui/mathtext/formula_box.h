@@ -25,6 +25,8 @@ FormulaFrameState layoutFormulaFrame(const QSizeF& size, const AppTheme& theme);
 void paintFormulaFrame(QPainter& painter, const FormulaFrameState& state);
 
 class FormulaBox : public QWidget {
+    Q_OBJECT
+
 public:
     FormulaBox(const AppTheme& theme, const QString& latex,
                const std::optional<QString>& caption = std::nullopt, QWidget* parent = nullptr);

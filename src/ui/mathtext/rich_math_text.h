@@ -29,6 +29,8 @@ TextStyle ambientTextStyle(const AppTheme& theme);
 TextStyle mergeTextStyle(const TextStyle& ambient, const std::optional<TextStyle>& style);
 
 class RichMathText : public QWidget {
+    Q_OBJECT
+
 public:
     RichMathText(const AppTheme& theme, const QString& text, MathTextOptions options = {},
                  QWidget* parent = nullptr);

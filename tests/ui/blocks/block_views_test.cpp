@@ -54,15 +54,9 @@ struct BlockViewsTest : BrandGuard {
     }
 };
 
-// ContentText has no meta-object of its own, so findChildren<ContentText*> would match any widget.
 QList<ContentText*> contentTextsIn(const QWidget* w,
                                    Qt::FindChildOptions options = Qt::FindChildrenRecursively) {
-    QList<ContentText*> out;
-    for (auto* child : w->findChildren<QWidget*>(QString(), options)) {
-        if (auto* t = dynamic_cast<ContentText*>(child))
-            out.append(t);
-    }
-    return out;
+    return w->findChildren<ContentText*>(QString(), options);
 }
 
 QStringList blockTextsOf(QWidget* w) {
