@@ -62,41 +62,41 @@ TEST_F(KitDialogs, BarrierTapAnswersFalseAndTheConfirmButtonTrue) {
 TEST_F(KitDialogs, DangerTurnsTheIconAndConfirmButtonRed) {
     QWidget window;
     window.resize(400, 700);
-    ConfirmDialogSpec spec{.title = QStringLiteral("Delete?"),
-                           .message = QStringLiteral("m"),
-                           .confirmLabel = QStringLiteral("Delete")};
-    spec.danger = true;
-    ModalRoute* route = openConfirmDialog(&window, spec);
+    ConfirmDialogOptions options{.title = QStringLiteral("Delete?"),
+                                 .message = QStringLiteral("m"),
+                                 .confirmLabel = QStringLiteral("Delete")};
+    options.danger = true;
+    ModalRoute* route = openConfirmDialog(&window, options);
     ModalCard* card = cardOf(route);
-    EXPECT_EQ(card->spec().icon.ligature, QStringLiteral("warning"));
-    EXPECT_EQ(card->spec().accent, kRed);
+    EXPECT_EQ(card->options().icon.ligature, QStringLiteral("warning"));
+    EXPECT_EQ(card->options().accent, kRed);
     card->buttons()[1]->resize(120, 50);
     EXPECT_EQ(card->buttons()[1]->state().background, kRed);
     EXPECT_EQ(card->buttons()[0]->text(), l10n::Tr::tr(u"common.cancel"));
 
     const AppTheme& t = themeOf(&window);
-    spec.icon = MaterialIcon{QStringLiteral("logout")};
-    const ModalCardSpec own = confirmCardSpec(spec, t);
+    options.icon = MaterialIcon{QStringLiteral("logout")};
+    const ModalCardOptions own = confirmCardOptions(options, t);
     EXPECT_EQ(own.icon.ligature, QStringLiteral("logout"));
     EXPECT_EQ(own.accent, kRed);
-    spec.danger = false;
-    spec.icon.reset();
-    EXPECT_EQ(confirmCardSpec(spec, t).icon.ligature, QStringLiteral("help"));
+    options.danger = false;
+    options.icon.reset();
+    EXPECT_EQ(confirmCardOptions(options, t).icon.ligature, QStringLiteral("help"));
 }
 
 TEST_F(KitDialogs, StackedPutsConfirmAboveSideBySidePutsCancelAtTheStart) {
     const AppTheme& t = themeOf(nullptr);
-    ConfirmDialogSpec spec{.title = QStringLiteral("t"),
-                           .message = QStringLiteral("m"),
-                           .confirmLabel = QStringLiteral("OK")};
-    spec.stacked = true;
+    ConfirmDialogOptions options{.title = QStringLiteral("t"),
+                                 .message = QStringLiteral("m"),
+                                 .confirmLabel = QStringLiteral("OK")};
+    options.stacked = true;
     const ModalCardState stacked =
-        layoutModalCard(340, confirmCardSpec(spec, t), Qt::LeftToRight, t);
+        layoutModalCard(340, confirmCardOptions(options, t), Qt::LeftToRight, t);
     EXPECT_LT(stacked.buttons[1].top(), stacked.buttons[0].top());
     EXPECT_EQ(stacked.buttons[0].width(), 300);
-    spec.stacked = false;
+    options.stacked = false;
     for (auto dir : {Qt::LeftToRight, Qt::RightToLeft}) {
-        const ModalCardState row = layoutModalCard(340, confirmCardSpec(spec, t), dir, t);
+        const ModalCardState row = layoutModalCard(340, confirmCardOptions(options, t), dir, t);
         EXPECT_EQ(row.buttons[0].top(), row.buttons[1].top());
         EXPECT_EQ(row.buttons[0].width(), row.buttons[1].width());
         EXPECT_EQ(dir == Qt::RightToLeft, row.buttons[0].left() > row.buttons[1].left());

@@ -26,10 +26,10 @@ using KitForms = BrandGuard;
 TEST_F(KitForms, LtrFieldKeepsLatinTextLeftToRightInAnArabicForm) {
     QWidget form;
     form.setLayoutDirection(Qt::RightToLeft);
-    TextFieldSpec spec;
-    spec.label = QStringLiteral("البريد");
-    spec.ltr = true;
-    auto* field = new AppTextField(spec, nullptr, &form);
+    TextFieldOptions options;
+    options.label = QStringLiteral("البريد");
+    options.ltr = true;
+    auto* field = new AppTextField(options, nullptr, &form);
     field->resize(300, field->heightForWidth(300));
     EXPECT_EQ(field->edit()->layoutDirection(), Qt::LeftToRight);
     EXPECT_EQ(field->labelText()->layoutDirection(), Qt::RightToLeft);
@@ -39,9 +39,9 @@ TEST_F(KitForms, LtrFieldKeepsLatinTextLeftToRightInAnArabicForm) {
 }
 
 TEST_F(KitForms, AScreenReaderMeetsTheLabelOnceOnTheField) {
-    TextFieldSpec spec;
-    spec.label = QStringLiteral("Email");
-    AppTextField field(spec);
+    TextFieldOptions options;
+    options.label = QStringLiteral("Email");
+    AppTextField field(options);
     EXPECT_EQ(field.edit()->accessibleName(), QStringLiteral("Email"));
     QAccessibleInterface* label = QAccessible::queryAccessibleInterface(field.labelText());
     ASSERT_NE(label, nullptr);
@@ -49,14 +49,14 @@ TEST_F(KitForms, AScreenReaderMeetsTheLabelOnceOnTheField) {
 }
 
 TEST_F(KitForms, AFourLineErrorShowsThreeAndTheValidatorRunsOnSubmitOnly) {
-    TextFieldSpec spec;
-    spec.label = QStringLiteral("Name");
-    spec.validator = [](const QString& s) -> std::optional<QString> {
+    TextFieldOptions options;
+    options.label = QStringLiteral("Name");
+    options.validator = [](const QString& s) -> std::optional<QString> {
         if (s.isEmpty())
             return QStringLiteral("required");
         return std::nullopt;
     };
-    AppTextField field(spec);
+    AppTextField field(options);
     field.resize(240, 200);
     field.setFieldError(QStringLiteral("one\ntwo\nthree\nfour"));
     const TextBox box = field.errorText()->layoutAt(240 - 32);
@@ -71,13 +71,13 @@ TEST_F(KitForms, AFourLineErrorShowsThreeAndTheValidatorRunsOnSubmitOnly) {
 }
 
 TEST_F(KitForms, AnInputFormatterRewritesEachEdit) {
-    TextFieldSpec spec;
-    spec.label = QStringLiteral("Code");
-    spec.ltr = true;
-    spec.inputFormatter = core::AsciiDigitsFormatter::formatEditUpdate;
+    TextFieldOptions options;
+    options.label = QStringLiteral("Code");
+    options.ltr = true;
+    options.inputFormatter = core::AsciiDigitsFormatter::formatEditUpdate;
     QStringList changes;
-    spec.onChanged = [&changes](const QString& text) { changes << text; };
-    AppTextField field(spec);
+    options.onChanged = [&changes](const QString& text) { changes << text; };
+    AppTextField field(options);
     field.show();
     field.edit()->setFocus();
     QTest::keyClicks(field.edit(), QStringLiteral("1a"));

@@ -161,15 +161,15 @@ TEST(AppShadowsTest, LightKeepsTheListDarkHasNone) {
 
 TEST_F(BrandGuard, GradientsFollowDirectionAndBrand) {
     core::AppPalette::setCurrentBrand(AppBrand::physics);
-    const GradientSpec ltr = AppGradients::brandBand(Qt::LeftToRight);
+    const GradientOptions ltr = AppGradients::brandBand(Qt::LeftToRight);
     EXPECT_EQ(ltr.begin, QPointF(0, 0));
     EXPECT_EQ(ltr.end, QPointF(1, 1));
     EXPECT_EQ(ltr.startColor, QColor(0xF1F4FF));
     EXPECT_EQ(ltr.endColor, QColor(0xE5EAFE));
-    const GradientSpec rtl = AppGradients::brandBand(Qt::RightToLeft);
+    const GradientOptions rtl = AppGradients::brandBand(Qt::RightToLeft);
     EXPECT_EQ(rtl.begin, QPointF(1, 0));
     EXPECT_EQ(rtl.end, QPointF(0, 1));
-    const GradientSpec rail = AppGradients::splashRail(Qt::RightToLeft);
+    const GradientOptions rail = AppGradients::splashRail(Qt::RightToLeft);
     EXPECT_EQ(rail.begin, QPointF(1, 0.5));
     EXPECT_EQ(rail.startColor, QColor(0x2F6BE6));
     EXPECT_EQ(rail.endColor, QColor(0x6E92F2));
@@ -263,11 +263,11 @@ TEST_F(BrandGuard, SectionBarPicksTheAbsoluteNumberModuloFour) {
         int entry;
     } cases[] = {{0, 0}, {1, 1}, {4, 0}, {-5, 1}, {7, 3}, {-2, 2}};
     for (const auto& c : cases) {
-        const GradientSpec g = AppGradients::sectionBar(c.n, t, Qt::LeftToRight);
+        const GradientOptions g = AppGradients::sectionBar(c.n, t, Qt::LeftToRight);
         EXPECT_EQ(g.startColor, t.sectionGradients[c.entry].start) << c.n;
         EXPECT_EQ(g.endColor, t.sectionGradients[c.entry].end) << c.n;
     }
-    const GradientSpec rtl = AppGradients::sectionBar(1, t, Qt::RightToLeft);
+    const GradientOptions rtl = AppGradients::sectionBar(1, t, Qt::RightToLeft);
     EXPECT_EQ(rtl.begin, QPointF(1, 0.5));
     EXPECT_EQ(rtl.end, QPointF(0, 0.5));
 }

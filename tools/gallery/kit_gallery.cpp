@@ -153,14 +153,14 @@ QList<Cell> kitCells(Qt::LayoutDirection dir) {
     cells << Cell{QStringLiteral("AppTextField · FormErrorBanner · TwoLineTitle"),
                   stacked(QSize(kCellWidth, 470), dir, [](QVBoxLayout& l) {
                       l.addWidget(new TwoLineTitle(Tr::tr(u"common.offline")));
-                      TextFieldSpec email;
+                      TextFieldOptions email;
                       email.label = Tr::tr(u"common.retry");
                       email.prefixIcon = {QStringLiteral("mail")};
                       email.ltr = true;
                       email.hint = QStringLiteral("name@example.com");
                       email.caption = Tr::tr(u"common.loading");
                       l.addWidget(new AppTextField(email));
-                      TextFieldSpec pass;
+                      TextFieldOptions pass;
                       pass.label = Tr::tr(u"common.cancel");
                       pass.prefixIcon = {QStringLiteral("lock")};
                       pass.obscure = true;
@@ -199,17 +199,17 @@ QList<Cell> kitCells(Qt::LayoutDirection dir) {
     const QSize tall(kCellWidth, 620);
     cells << Cell{QStringLiteral("showConfirmDialog · danger"),
                   grabWindow(tall, dir, [](QWidget& w) {
-                      ConfirmDialogSpec s{.title = Tr::tr(u"common.offline"),
-                                          .message = Tr::tr(u"errors.unknown"),
-                                          .confirmLabel = Tr::tr(u"common.retry")};
+                      ConfirmDialogOptions s{.title = Tr::tr(u"common.offline"),
+                                             .message = Tr::tr(u"errors.unknown"),
+                                             .confirmLabel = Tr::tr(u"common.retry")};
                       s.danger = true;
                       openConfirmDialog(&w, s);
                   })};
     cells << Cell{QStringLiteral("showConfirmDialog · stacked"),
                   grabWindow(tall, dir, [](QWidget& w) {
-                      ConfirmDialogSpec s{.title = Tr::tr(u"common.retry"),
-                                          .message = Tr::tr(u"common.offline"),
-                                          .confirmLabel = Tr::tr(u"common.retry")};
+                      ConfirmDialogOptions s{.title = Tr::tr(u"common.retry"),
+                                             .message = Tr::tr(u"common.offline"),
+                                             .confirmLabel = Tr::tr(u"common.retry")};
                       s.stacked = true;
                       openConfirmDialog(&w, s);
                   })};

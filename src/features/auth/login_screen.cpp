@@ -120,7 +120,7 @@ LoginScreen::LoginScreen(ui::ScreenContext& context, std::exception_ptr reason, 
     auto* form = new QVBoxLayout(m_form);
     form->setContentsMargins(0, 0, 0, 0);
     form->setSpacing(0);
-    ui::TextFieldSpec email;
+    ui::TextFieldOptions email;
     email.label = Tr::tr(u"auth.field.email");
     email.hint = Tr::tr(u"auth.field.email_hint");
     email.prefixIcon = ui::MaterialIcon{QStringLiteral("alternate_email")};
@@ -132,7 +132,7 @@ LoginScreen::LoginScreen(ui::ScreenContext& context, std::exception_ptr reason, 
     m_email->edit()->setInputMethodHints(Qt::ImhEmailCharactersOnly);
     form->addWidget(m_email);
     form->addWidget(loginGap(16, m_form));
-    ui::TextFieldSpec password;
+    ui::TextFieldOptions password;
     password.label = Tr::tr(u"auth.field.password");
     password.autofillHints = {QStringLiteral("password")};
     // Only emptiness is refused: spaces are a password like any other here.

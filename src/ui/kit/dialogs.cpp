@@ -47,7 +47,7 @@ public:
     ModalCardBody(ModalCard* card)
         : m_card(card) {}
     ModalCardState state() const {
-        return layoutModalCard(width(), m_card->spec(), layoutDirection(), themeOf(this));
+        return layoutModalCard(width(), m_card->options(), layoutDirection(), themeOf(this));
     }
     void place() {
         const ModalCardState s = state();
@@ -62,12 +62,12 @@ protected:
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         const ModalCardState s = state();
-        QColor wash = m_card->spec().accent;
+        QColor wash = m_card->options().accent;
         wash.setAlphaF(0.12);
         p.setPen(Qt::NoPen);
         p.setBrush(wash);
         p.drawEllipse(s.disc);
-        paintMaterialIcon(p, s.icon, m_card->spec().icon, m_card->spec().accent, kDiscIcon);
+        paintMaterialIcon(p, s.icon, m_card->options().icon, m_card->options().accent, kDiscIcon);
         paintText(p, s.title, s.titleOrigin);
         paintText(p, s.message, s.messageOrigin);
     }
@@ -86,8 +86,8 @@ void scaleFade(QWidget& content, qreal t) {
     e->setScale(0.9 + 0.1 * AppMotion::entranceCurve().valueForProgress(t));
 }
 
-ModalRoute* openCard(QWidget* context, ModalCardSpec spec) {
-    auto* card = new ModalCard(std::move(spec));
+ModalRoute* openCard(QWidget* context, ModalCardOptions options) {
+    auto* card = new ModalCard(std::move(options));
     ModalRouteOptions o;
     o.barrier = themeOf(context).controls.dialog.barrier;
     o.place = placeCard;
@@ -112,7 +112,7 @@ QList<int> filledFirst(const QList<ModalAction>& actions) {
     return order;
 }
 
-ModalCardState layoutModalCard(qreal width, const ModalCardSpec& spec,
+ModalCardState layoutModalCard(qreal width, const ModalCardOptions& options,
                                Qt::LayoutDirection direction, const AppTheme& theme) {
     ModalCardState s;
     const qreal inner = std::max(1.0, width - 2 * kCardPadSide);
@@ -125,22 +125,22 @@ ModalCardState layoutModalCard(qreal width, const ModalCardSpec& spec,
     r.maxWidth = inner;
     r.direction = direction;
     r.alignment = Qt::AlignHCenter;
-    r.text = spec.title;
+    r.text = options.title;
     r.style = theme.text.titleLarge.withWeight(700);
     s.title = layoutText(r);
     s.titleOrigin = QPointF(kCardPadSide, y);
     y += s.title.size.height() + 8;
-    r.text = spec.message;
+    r.text = options.message;
     r.style = theme.text.bodyMedium;
     r.style.lineHeight = 1.55;
     s.message = layoutText(r);
     s.messageOrigin = QPointF(kCardPadSide, y);
     y += s.message.size.height() + 20;
-    const int n = static_cast<int>(spec.actions.size());
+    const int n = static_cast<int>(options.actions.size());
     s.buttons.resize(n);
     const bool rtl = direction == Qt::RightToLeft;
-    if (spec.stacked) {
-        const QList<int> order = filledFirst(spec.actions);
+    if (options.stacked) {
+        const QList<int> order = filledFirst(options.actions);
         for (int k = 0; k < n; ++k) {
             s.buttons[order[k]] = QRectF(kCardPadSide, y, inner, kButtonHeight);
             y += kButtonHeight + (k + 1 < n ? 8 : 0);
@@ -159,16 +159,16 @@ ModalCardState layoutModalCard(qreal width, const ModalCardSpec& spec,
     return s;
 }
 
-ModalCard::ModalCard(ModalCardSpec spec, QWidget* parent)
+ModalCard::ModalCard(ModalCardOptions options, QWidget* parent)
     : QWidget(parent)
-    , m_spec(std::move(spec))
+    , m_options(std::move(options))
     , m_scroller(new QScrollArea(this)) {
     setObjectName(QStringLiteral("orva.modalCard"));
     auto* body = new ModalCardBody(this);
     const AppTheme& t = themeOf(parent);
-    for (const ModalAction& a : m_spec.actions) {
+    for (const ModalAction& a : m_options.actions) {
         auto* b = new KitButton(a.filled ? ButtonKind::filled : ButtonKind::outlined, body);
-        b->setLook(modalButtonLook(a.filled, m_spec.accent, t));
+        b->setLook(modalButtonLook(a.filled, m_options.accent, t));
         b->setContent({a.label, std::nullopt, false});
         const QVariant result = a.result;
         connect(b, &QAbstractButton::clicked, this, [this, result] { Q_EMIT chosen(result); });
@@ -180,12 +180,12 @@ ModalCard::ModalCard(ModalCardSpec spec, QWidget* parent)
     m_scroller->viewport()->setAutoFillBackground(false);
     m_scroller->setWidget(body);
     body->setAutoFillBackground(false); // setWidget turned it on; the card paints the surface
-    setAccessibleName(m_spec.title);
+    setAccessibleName(m_options.title);
 }
 
 QRect ModalCard::place(const QSize& route) const {
     const qreal width = std::min(kCardMaxWidth, route.width() - 2 * kCardOuter);
-    const ModalCardState s = layoutModalCard(width, m_spec, layoutDirection(), themeOf(this));
+    const ModalCardState s = layoutModalCard(width, m_options, layoutDirection(), themeOf(this));
     const qreal height = std::min(s.height, route.height() - 2 * kCardOuter);
     return QRect(static_cast<int>((route.width() - width) / 2),
                  static_cast<int>((route.height() - height) / 2), static_cast<int>(width),
@@ -204,45 +204,45 @@ void ModalCard::paintEvent(QPaintEvent*) {
     p.drawRoundedRect(QRectF(rect()), kCardRadius, kCardRadius);
 }
 
-ModalCardSpec confirmCardSpec(const ConfirmDialogSpec& spec, const AppTheme& theme) {
-    ModalCardSpec card;
-    card.accent = spec.danger ? theme.colors.error : AppPalette::current().primary;
-    if (spec.icon)
-        card.icon = *spec.icon;
+ModalCardOptions confirmCardOptions(const ConfirmDialogOptions& options, const AppTheme& theme) {
+    ModalCardOptions card;
+    card.accent = options.danger ? theme.colors.error : AppPalette::current().primary;
+    if (options.icon)
+        card.icon = *options.icon;
     else
-        card.icon = {spec.danger ? QStringLiteral("warning") : QStringLiteral("help"),
+        card.icon = {options.danger ? QStringLiteral("warning") : QStringLiteral("help"),
                      IconStyle::rounded};
-    card.title = spec.title;
-    card.message = spec.message;
-    card.stacked = spec.stacked;
+    card.title = options.title;
+    card.message = options.message;
+    card.stacked = options.stacked;
     card.actions = {
-        {spec.cancelLabel.value_or(l10n::Tr::tr(u"common.cancel")), false, false},
-        {spec.confirmLabel, true, true},
+        {options.cancelLabel.value_or(l10n::Tr::tr(u"common.cancel")), false, false},
+        {options.confirmLabel, true, true},
     };
     return card;
 }
 
-ModalRoute* openConfirmDialog(QWidget* context, const ConfirmDialogSpec& spec) {
-    return openCard(context, confirmCardSpec(spec, themeOf(context)));
+ModalRoute* openConfirmDialog(QWidget* context, const ConfirmDialogOptions& options) {
+    return openCard(context, confirmCardOptions(options, themeOf(context)));
 }
 
-ModalRoute* openInfoDialog(QWidget* context, const InfoDialogSpec& spec) {
-    ModalCardSpec card;
-    card.icon = spec.icon;
-    card.accent = spec.accent.value_or(AppPalette::current().primary);
-    card.title = spec.title;
-    card.message = spec.message;
-    card.actions = {{spec.buttonLabel.value_or(l10n::Tr::tr(u"common.got_it")), true, {}}};
+ModalRoute* openInfoDialog(QWidget* context, const InfoDialogOptions& options) {
+    ModalCardOptions card;
+    card.icon = options.icon;
+    card.accent = options.accent.value_or(AppPalette::current().primary);
+    card.title = options.title;
+    card.message = options.message;
+    card.actions = {{options.buttonLabel.value_or(l10n::Tr::tr(u"common.got_it")), true, {}}};
     return openCard(context, std::move(card));
 }
 
-QCoro::Task<bool> showConfirmDialog(QWidget* context, ConfirmDialogSpec spec) {
-    const QVariant v = co_await openConfirmDialog(context, spec)->result();
+QCoro::Task<bool> showConfirmDialog(QWidget* context, ConfirmDialogOptions options) {
+    const QVariant v = co_await openConfirmDialog(context, options)->result();
     co_return v.isValid() && v.toBool();
 }
 
-QCoro::Task<void> showInfoDialog(QWidget* context, InfoDialogSpec spec) {
-    co_await openInfoDialog(context, spec)->result();
+QCoro::Task<void> showInfoDialog(QWidget* context, InfoDialogOptions options) {
+    co_await openInfoDialog(context, options)->result();
 }
 
 QCoro::Task<QVariant> showAppSheet(QWidget* context, std::function<QWidget*()> builder,

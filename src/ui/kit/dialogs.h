@@ -28,7 +28,7 @@ struct ModalAction {
     QVariant result; // what the route closes with
 };
 
-struct ModalCardSpec {
+struct ModalCardOptions {
     MaterialIcon icon;
     QColor accent;
     QString title, message;
@@ -46,14 +46,14 @@ struct ModalCardState {
 
 // Filled actions first (in their order), then the others: the order of stacked buttons.
 QList<int> filledFirst(const QList<ModalAction>& actions);
-ModalCardState layoutModalCard(qreal width, const ModalCardSpec& spec,
+ModalCardState layoutModalCard(qreal width, const ModalCardOptions& options,
                                Qt::LayoutDirection direction, const AppTheme& theme);
 
 class ModalCard : public QWidget {
     Q_OBJECT
 public:
-    explicit ModalCard(ModalCardSpec spec, QWidget* parent = nullptr);
-    const ModalCardSpec& spec() const { return m_spec; }
+    explicit ModalCard(ModalCardOptions options, QWidget* parent = nullptr);
+    const ModalCardOptions& options() const { return m_options; }
     // The buttons in the order of the actions.
     const QList<KitButton*>& buttons() const { return m_buttons; }
     QScrollArea* scroller() const { return m_scroller; }
@@ -68,12 +68,12 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    ModalCardSpec m_spec;
+    ModalCardOptions m_options;
     QScrollArea* m_scroller;
     QList<KitButton*> m_buttons;
 };
 
-struct ConfirmDialogSpec {
+struct ConfirmDialogOptions {
     QString title{}, message{}, confirmLabel{};
     std::optional<QString> cancelLabel{}; // none: "common.cancel"
     bool danger = false;
@@ -81,7 +81,7 @@ struct ConfirmDialogSpec {
     bool stacked = false;
 };
 
-struct InfoDialogSpec {
+struct InfoDialogOptions {
     MaterialIcon icon{};
     QString title{}, message{};
     std::optional<QColor> accent{};       // none: the brand's primary
@@ -89,15 +89,15 @@ struct InfoDialogSpec {
 };
 
 // The card of a confirm dialog as the dialog shows it.
-ModalCardSpec confirmCardSpec(const ConfirmDialogSpec& spec, const AppTheme& theme);
+ModalCardOptions confirmCardOptions(const ConfirmDialogOptions& options, const AppTheme& theme);
 
 // Open the dialog and return its route (close results: true/false, or none).
-ModalRoute* openConfirmDialog(QWidget* context, const ConfirmDialogSpec& spec);
-ModalRoute* openInfoDialog(QWidget* context, const InfoDialogSpec& spec);
+ModalRoute* openConfirmDialog(QWidget* context, const ConfirmDialogOptions& options);
+ModalRoute* openInfoDialog(QWidget* context, const InfoDialogOptions& options);
 
 // True only when the confirm button closed it.
-QCoro::Task<bool> showConfirmDialog(QWidget* context, ConfirmDialogSpec spec);
-QCoro::Task<void> showInfoDialog(QWidget* context, InfoDialogSpec spec);
+QCoro::Task<bool> showConfirmDialog(QWidget* context, ConfirmDialogOptions options);
+QCoro::Task<void> showInfoDialog(QWidget* context, InfoDialogOptions options);
 // The value the sheet was closed with (ModalRoute::close on routeOf(content)), or none.
 QCoro::Task<QVariant> showAppSheet(QWidget* context, std::function<QWidget*()> builder,
                                    bool scrollControlled = true);

@@ -66,9 +66,9 @@ TextFieldState layoutTextField(qreal width, qreal labelHeight, qreal editHeight,
     return s;
 }
 
-AppTextField::AppTextField(TextFieldSpec spec, QWidget* suffix, QWidget* parent)
+AppTextField::AppTextField(TextFieldOptions options, QWidget* suffix, QWidget* parent)
     : QWidget(parent)
-    , m_spec(std::move(spec))
+    , m_options(std::move(options))
     , m_label(new KitText(this))
     , m_edit(new QLineEdit(this))
     , m_suffix(suffix)
@@ -77,7 +77,7 @@ AppTextField::AppTextField(TextFieldSpec spec, QWidget* suffix, QWidget* parent)
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
-    m_label->setText(m_spec.label);
+    m_label->setText(m_options.label);
     m_label->setStyle(t.text.labelSmall.withWeight(700));
     m_label->setRole(TextRole::hidden); // the field carries the label
     m_edit->setFrame(false);
@@ -87,24 +87,24 @@ AppTextField::AppTextField(TextFieldSpec spec, QWidget* suffix, QWidget* parent)
     pal.setColor(QPalette::Text, t.colors.text);
     pal.setColor(QPalette::PlaceholderText, t.tokens->textMuted);
     m_edit->setPalette(pal);
-    m_edit->setPlaceholderText(m_spec.hint);
-    m_edit->setAccessibleName(m_spec.label);
-    m_edit->setEchoMode(m_spec.obscure ? QLineEdit::Password : QLineEdit::Normal);
-    m_edit->setEnabled(m_spec.enabled);
-    if (m_spec.maxLength > 0)
-        m_edit->setMaxLength(m_spec.maxLength);
-    if (m_spec.ltr) {
+    m_edit->setPlaceholderText(m_options.hint);
+    m_edit->setAccessibleName(m_options.label);
+    m_edit->setEchoMode(m_options.obscure ? QLineEdit::Password : QLineEdit::Normal);
+    m_edit->setEnabled(m_options.enabled);
+    if (m_options.maxLength > 0)
+        m_edit->setMaxLength(m_options.maxLength);
+    if (m_options.ltr) {
         m_edit->setLayoutDirection(Qt::LeftToRight);
         m_edit->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     }
-    m_edit->setProperty("autofillHints", m_spec.autofillHints);
+    m_edit->setProperty("autofillHints", m_options.autofillHints);
     m_edit->installEventFilter(this);
     connect(m_edit, &QLineEdit::textEdited, this, [this](const QString& edited) {
         QString text = edited;
-        if (m_spec.inputFormatter) {
+        if (m_options.inputFormatter) {
             const qsizetype caret = m_edit->cursorPosition();
             const core::TextEditValue value =
-                m_spec.inputFormatter(m_lastValue, {edited, caret, caret});
+                m_options.inputFormatter(m_lastValue, {edited, caret, caret});
             if (value.text != edited) {
                 m_edit->setText(value.text);
                 m_edit->setSelection(static_cast<int>(value.selectionBase),
@@ -115,23 +115,23 @@ AppTextField::AppTextField(TextFieldSpec spec, QWidget* suffix, QWidget* parent)
             m_lastValue = value;
             text = value.text;
         }
-        if (m_spec.onChanged)
-            m_spec.onChanged(text);
+        if (m_options.onChanged)
+            m_options.onChanged(text);
     });
     connect(m_edit, &QLineEdit::returnPressed, this, [this] {
-        if (m_spec.onSubmitted)
-            m_spec.onSubmitted(m_edit->text());
+        if (m_options.onSubmitted)
+            m_options.onSubmitted(m_edit->text());
     });
     if (m_suffix)
         m_suffix->setParent(this);
     m_error->setStyle(t.text.bodySmall.withColor(t.colors.error));
     m_error->setMaxLines(3);
     m_error->hide();
-    if (!m_spec.caption.isEmpty()) {
-        m_caption =
-            new KitText(m_spec.caption, t.text.labelSmall.withColor(t.tokens->textTertiary), this);
+    if (!m_options.caption.isEmpty()) {
+        m_caption = new KitText(m_options.caption,
+                                t.text.labelSmall.withColor(t.tokens->textTertiary), this);
     }
-    if (m_spec.autofocus)
+    if (m_options.autofocus)
         m_edit->setFocus(Qt::OtherFocusReason);
 }
 
@@ -142,8 +142,8 @@ void AppTextField::setFieldError(const QString& error) {
 
 bool AppTextField::validate() {
     m_validatorError.clear();
-    if (m_spec.validator) {
-        if (auto e = m_spec.validator(m_edit->text()))
+    if (m_options.validator) {
+        if (auto e = m_options.validator(m_edit->text()))
             m_validatorError = *e;
     }
     relayout();
@@ -217,8 +217,8 @@ void AppTextField::paintEvent(QPaintEvent*) {
     p.setPen(QPen(s.border.color, s.border.width));
     p.setBrush(s.fill);
     p.drawRoundedRect(box, s.radius, s.radius);
-    if (!m_spec.prefixIcon.ligature.isEmpty())
-        paintMaterialIcon(p, s.prefixIcon, m_spec.prefixIcon, s.iconColor, kFieldIcon);
+    if (!m_options.prefixIcon.ligature.isEmpty())
+        paintMaterialIcon(p, s.prefixIcon, m_options.prefixIcon, s.iconColor, kFieldIcon);
 }
 
 FormErrorBanner::FormErrorBanner(const QString& message, QWidget* parent)

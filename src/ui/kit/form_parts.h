@@ -20,7 +20,7 @@ namespace orva::ui {
 struct AppTheme;
 class KitText;
 
-struct TextFieldSpec {
+struct TextFieldOptions {
     QString label;
     MaterialIcon prefixIcon;
     QString hint, caption;
@@ -55,7 +55,8 @@ TextFieldState layoutTextField(qreal width, qreal labelHeight, qreal editHeight,
 class AppTextField : public QWidget {
     Q_OBJECT
 public:
-    explicit AppTextField(TextFieldSpec spec, QWidget* suffix = nullptr, QWidget* parent = nullptr);
+    explicit AppTextField(TextFieldOptions options, QWidget* suffix = nullptr,
+                          QWidget* parent = nullptr);
     QLineEdit* edit() const { return m_edit; }
     KitText* labelText() const { return m_label; }
     KitText* errorText() const { return m_error; }
@@ -78,7 +79,7 @@ private:
     TextFieldState stateAt(qreal width) const;
     void relayout();
 
-    TextFieldSpec m_spec;
+    TextFieldOptions m_options;
     KitText* m_label;
     QLineEdit* m_edit;
     QWidget* m_suffix;

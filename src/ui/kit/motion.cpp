@@ -99,14 +99,14 @@ void AppStaggerEntrance::apply(qreal t) {
     e->setRise(kEntranceRise * (1 - eased));
 }
 
-PressScale* PressScale::attach(QWidget* card, PressScaleSpec spec) {
-    return new PressScale(card, std::move(spec));
+PressScale* PressScale::attach(QWidget* card, PressScaleOptions options) {
+    return new PressScale(card, std::move(options));
 }
 
-PressScale::PressScale(QWidget* card, PressScaleSpec spec)
+PressScale::PressScale(QWidget* card, PressScaleOptions options)
     : QObject(card)
     , m_card(card)
-    , m_spec(std::move(spec))
+    , m_options(std::move(options))
     , m_tween(new QVariantAnimation(this))
     , m_hold(new QPauseAnimation(longPressMs, this)) {
     m_tween->setEasingCurve(AppMotion::changeCurve());
@@ -118,9 +118,9 @@ PressScale::PressScale(QWidget* card, PressScaleSpec spec)
             MotionEffect::on(m_card)->setScale(m_scale);
     });
     connect(m_hold, &QAbstractAnimation::finished, this, [this] {
-        if (m_pressed && m_spec.handlesGestures && m_spec.onLongPress) {
+        if (m_pressed && m_options.handlesGestures && m_options.onLongPress) {
             m_longPressed = true;
-            m_spec.onLongPress();
+            m_options.onLongPress();
         }
     });
     if (!isInteractive())
@@ -160,9 +160,9 @@ bool PressScale::eventFilter(QObject* watched, QEvent* event) {
         setPressed(false);
         auto* e = static_cast<QMouseEvent*>(event);
         const QPoint onCard = m_card->mapFromGlobal(e->globalPosition().toPoint());
-        if (wasPressed && !m_longPressed && m_spec.handlesGestures && m_spec.onTap &&
+        if (wasPressed && !m_longPressed && m_options.handlesGestures && m_options.onTap &&
             m_card->rect().contains(onCard))
-            m_spec.onTap();
+            m_options.onTap();
         break;
     }
     case QEvent::UngrabMouse:

@@ -58,7 +58,7 @@ private:
     QSequentialAnimationGroup* m_group = nullptr;
 };
 
-struct PressScaleSpec {
+struct PressScaleOptions {
     std::function<void()> onTap, onLongPress;
     bool handlesGestures = true; // false: the card handles taps, this only scales
 };
@@ -69,8 +69,8 @@ class PressScale : public QObject {
 public:
     static constexpr qreal pressedScale = 0.97;
     static constexpr int longPressMs = 500;
-    static PressScale* attach(QWidget* card, PressScaleSpec spec);
-    bool isInteractive() const { return m_spec.onTap || m_spec.onLongPress; }
+    static PressScale* attach(QWidget* card, PressScaleOptions options);
+    bool isInteractive() const { return m_options.onTap || m_options.onLongPress; }
     bool pressed() const { return m_pressed; }
     qreal scale() const { return m_scale; }
 
@@ -78,11 +78,11 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    PressScale(QWidget* card, PressScaleSpec spec);
+    PressScale(QWidget* card, PressScaleOptions options);
     void setPressed(bool pressed);
 
     QWidget* m_card;
-    PressScaleSpec m_spec;
+    PressScaleOptions m_options;
     QVariantAnimation* m_tween;
     QPauseAnimation* m_hold;
     bool m_pressed = false, m_longPressed = false;

@@ -23,9 +23,9 @@ namespace {
 // The painted part of a status view.
 class StatusColumn : public QWidget {
 public:
-    explicit StatusColumn(std::function<StatusColumnSpec()> spec, QWidget* parent)
+    explicit StatusColumn(std::function<StatusColumnOptions()> options, QWidget* parent)
         : QWidget(parent)
-        , m_spec(std::move(spec)) {
+        , m_options(std::move(options)) {
         QSizePolicy p(QSizePolicy::Preferred, QSizePolicy::Preferred);
         p.setHeightForWidth(true);
         setSizePolicy(p);
@@ -33,19 +33,19 @@ public:
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int w) const override {
         return static_cast<int>(
-            std::ceil(layoutStatusColumn(w, m_spec(), layoutDirection()).height));
+            std::ceil(layoutStatusColumn(w, m_options(), layoutDirection()).height));
     }
     QSize sizeHint() const override { return {320, heightForWidth(320)}; }
 
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
-        const StatusColumnSpec spec = m_spec();
-        paintStatusColumn(p, spec, layoutStatusColumn(width(), spec, layoutDirection()));
+        const StatusColumnOptions options = m_options();
+        paintStatusColumn(p, options, layoutStatusColumn(width(), options, layoutDirection()));
     }
 
 private:
-    std::function<StatusColumnSpec()> m_spec;
+    std::function<StatusColumnOptions()> m_options;
 };
 
 QWidget* statusColumnWithButton(QWidget* column, KitButton* button, QWidget* parent) {
@@ -63,32 +63,32 @@ QWidget* statusColumnWithButton(QWidget* column, KitButton* button, QWidget* par
 
 } // namespace
 
-StatusColumnState layoutStatusColumn(qreal width, const StatusColumnSpec& spec,
+StatusColumnState layoutStatusColumn(qreal width, const StatusColumnOptions& options,
                                      Qt::LayoutDirection direction) {
     StatusColumnState s;
     qreal y = 0;
-    const qreal top = spec.discSize.value_or(spec.iconSize);
-    if (spec.discSize)
-        s.disc = QRectF((width - *spec.discSize) / 2, 0, *spec.discSize, *spec.discSize);
-    s.icon = QRectF((width - spec.iconSize) / 2, (top - spec.iconSize) / 2, spec.iconSize,
-                    spec.iconSize);
-    y = top + spec.gapAfterIcon;
+    const qreal top = options.discSize.value_or(options.iconSize);
+    if (options.discSize)
+        s.disc = QRectF((width - *options.discSize) / 2, 0, *options.discSize, *options.discSize);
+    s.icon = QRectF((width - options.iconSize) / 2, (top - options.iconSize) / 2, options.iconSize,
+                    options.iconSize);
+    y = top + options.gapAfterIcon;
     TextRequest r;
     r.maxWidth = std::max(1.0, width);
     r.direction = direction;
     r.alignment = Qt::AlignHCenter;
-    if (!spec.title.isEmpty()) {
-        r.text = spec.title;
-        r.style = spec.titleStyle;
+    if (!options.title.isEmpty()) {
+        r.text = options.title;
+        r.style = options.titleStyle;
         s.title = layoutText(r);
         s.titleOrigin = QPointF(0, y);
         y += s.title.size.height();
     }
-    if (!spec.message.isEmpty()) {
-        if (!spec.title.isEmpty())
-            y += spec.gapBeforeMessage;
-        r.text = spec.message;
-        r.style = spec.messageStyle;
+    if (!options.message.isEmpty()) {
+        if (!options.title.isEmpty())
+            y += options.gapBeforeMessage;
+        r.text = options.message;
+        r.style = options.messageStyle;
         s.message = layoutText(r);
         s.messageOrigin = QPointF(0, y);
         y += s.message.size.height();
@@ -97,16 +97,16 @@ StatusColumnState layoutStatusColumn(qreal width, const StatusColumnSpec& spec,
     return s;
 }
 
-void paintStatusColumn(QPainter& painter, const StatusColumnSpec& spec,
+void paintStatusColumn(QPainter& painter, const StatusColumnOptions& options,
                        const StatusColumnState& s) {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     if (s.disc) {
         painter.setPen(Qt::NoPen);
-        painter.setBrush(spec.discColor);
+        painter.setBrush(options.discColor);
         painter.drawEllipse(*s.disc);
     }
-    paintMaterialIcon(painter, s.icon, spec.icon, spec.iconColor, spec.iconSize);
+    paintMaterialIcon(painter, s.icon, options.icon, options.iconColor, options.iconSize);
     if (s.title.layout)
         paintText(painter, s.title, s.titleOrigin);
     if (s.message.layout)
@@ -161,7 +161,7 @@ ErrorStateView::ErrorStateView(std::exception_ptr error, std::function<void()> o
     auto* column = new StatusColumn(
         [this] {
             const AppTheme& t = themeOf(this);
-            StatusColumnSpec s;
+            StatusColumnOptions s;
             s.icon = m_model.icon;
             s.iconSize = 56;
             s.iconColor = t.colors.error;
@@ -208,30 +208,30 @@ void ErrorStateView::showEvent(QShowEvent* event) {
     announce(this, m_model.message, layoutDirection());
 }
 
-EmptyState::EmptyState(EmptyStateSpec spec, QWidget* parent)
+EmptyState::EmptyState(EmptyStateOptions options, QWidget* parent)
     : QWidget(parent)
-    , m_spec(std::move(spec)) {
+    , m_options(std::move(options)) {
     auto* column = new StatusColumn(
         [this] {
             const AppTheme& t = themeOf(this);
-            const AppHue hue = m_spec.hue.value_or(*AppHues::byName(u"blue"));
-            StatusColumnSpec s;
-            s.icon = m_spec.icon;
+            const AppHue hue = m_options.hue.value_or(*AppHues::byName(u"blue"));
+            StatusColumnOptions s;
+            s.icon = m_options.icon;
             s.iconSize = 40;
             s.iconColor = AppHueInk::brandMark(hue, t);
             s.discSize = 96;
             s.discColor = AppHueInk::brandWash(hue, t);
-            s.title = m_spec.title;
+            s.title = m_options.title;
             s.titleStyle = t.text.titleMedium.withSize(17).withWeight(700);
-            s.message = m_spec.message;
+            s.message = m_options.message;
             s.messageStyle = t.text.bodyMedium;
             return s;
         },
         nullptr);
-    if (!m_spec.actionLabel.isEmpty() && m_spec.onAction) {
+    if (!m_options.actionLabel.isEmpty() && m_options.onAction) {
         m_button = new KitButton(ButtonKind::outlined);
-        m_button->setContent({m_spec.actionLabel, std::nullopt, false});
-        connect(m_button, &QAbstractButton::clicked, this, [this] { m_spec.onAction(); });
+        m_button->setContent({m_options.actionLabel, std::nullopt, false});
+        connect(m_button, &QAbstractButton::clicked, this, [this] { m_options.onAction(); });
     }
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -19,7 +19,7 @@ struct AppTheme;
 class KitButton;
 
 // Icon (in an optional disc), title and message, centred in a column.
-struct StatusColumnSpec {
+struct StatusColumnOptions {
     MaterialIcon icon;
     qreal iconSize = 56;
     QColor iconColor;
@@ -40,9 +40,9 @@ struct StatusColumnState {
     qreal height = 0;
 };
 
-StatusColumnState layoutStatusColumn(qreal width, const StatusColumnSpec& spec,
+StatusColumnState layoutStatusColumn(qreal width, const StatusColumnOptions& options,
                                      Qt::LayoutDirection direction);
-void paintStatusColumn(QPainter& painter, const StatusColumnSpec& spec,
+void paintStatusColumn(QPainter& painter, const StatusColumnOptions& options,
                        const StatusColumnState& state);
 
 // What the error view shows for an error.
@@ -85,7 +85,7 @@ private:
     bool m_announced = false;
 };
 
-struct EmptyStateSpec {
+struct EmptyStateOptions {
     QString title;
     QString message;
     MaterialIcon icon;
@@ -97,11 +97,11 @@ struct EmptyStateSpec {
 class EmptyState : public QWidget {
     Q_OBJECT
 public:
-    explicit EmptyState(EmptyStateSpec spec, QWidget* parent = nullptr);
+    explicit EmptyState(EmptyStateOptions options, QWidget* parent = nullptr);
     KitButton* button() const { return m_button; }
 
 private:
-    EmptyStateSpec m_spec;
+    EmptyStateOptions m_options;
     KitButton* m_button = nullptr;
 };
 

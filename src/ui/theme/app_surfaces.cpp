@@ -6,12 +6,12 @@
 
 namespace orva::ui {
 
-GradientSpec AppGradients::brandBand(Qt::LayoutDirection dir) {
+GradientOptions AppGradients::brandBand(Qt::LayoutDirection dir) {
     const BrandPalette& p = AppPalette::current();
     return diagonalGradient(p.brand100, p.brand200, dir);
 }
 
-GradientSpec AppGradients::splashRail(Qt::LayoutDirection dir) {
+GradientOptions AppGradients::splashRail(Qt::LayoutDirection dir) {
     const BrandPalette& p = AppPalette::current();
     return horizontalGradient(p.brand, p.brand600, dir);
 }
@@ -21,7 +21,7 @@ std::pair<QColor, QColor> AppGradients::yearColors() {
     return {p.primary, p.brand};
 }
 
-GradientSpec AppGradients::sectionBar(int n, const AppTokens& tokens, Qt::LayoutDirection dir) {
+GradientOptions AppGradients::sectionBar(int n, const AppTokens& tokens, Qt::LayoutDirection dir) {
     const auto& list = tokens.sectionGradients;
     if (list.isEmpty())
         return horizontalGradient(Qt::transparent, Qt::transparent, dir);

@@ -12,13 +12,13 @@ struct AppTokens;
 
 struct AppGradients {
     // brand100 to brand200, top-start to bottom-end: behind page headers and heroes.
-    static GradientSpec brandBand(Qt::LayoutDirection dir);
+    static GradientOptions brandBand(Qt::LayoutDirection dir);
     // brand to brand600, start to end: the splash progress rail.
-    static GradientSpec splashRail(Qt::LayoutDirection dir);
+    static GradientOptions splashRail(Qt::LayoutDirection dir);
     // (primary, brand): start and end of a school-year card.
     static std::pair<QColor, QColor> yearColors();
     // Entry |n| mod length of the tokens' section gradients, start to end.
-    static GradientSpec sectionBar(int n, const AppTokens& tokens, Qt::LayoutDirection dir);
+    static GradientOptions sectionBar(int n, const AppTokens& tokens, Qt::LayoutDirection dir);
 };
 
 struct AppShadows {

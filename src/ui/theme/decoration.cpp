@@ -5,7 +5,7 @@
 
 namespace orva::ui {
 
-QLinearGradient GradientSpec::toGradient(const QRectF& box) const {
+QLinearGradient GradientOptions::toGradient(const QRectF& box) const {
     const auto at = [&box](QPointF f) {
         return QPointF(box.left() + f.x() * box.width(), box.top() + f.y() * box.height());
     };
@@ -15,12 +15,13 @@ QLinearGradient GradientSpec::toGradient(const QRectF& box) const {
     return g;
 }
 
-GradientSpec diagonalGradient(const QColor& start, const QColor& end, Qt::LayoutDirection dir) {
+GradientOptions diagonalGradient(const QColor& start, const QColor& end, Qt::LayoutDirection dir) {
     const bool rtl = dir == Qt::RightToLeft;
     return {QPointF(rtl ? 1 : 0, 0), QPointF(rtl ? 0 : 1, 1), start, end};
 }
 
-GradientSpec horizontalGradient(const QColor& start, const QColor& end, Qt::LayoutDirection dir) {
+GradientOptions horizontalGradient(const QColor& start, const QColor& end,
+                                   Qt::LayoutDirection dir) {
     const bool rtl = dir == Qt::RightToLeft;
     return {QPointF(rtl ? 1 : 0, 0.5), QPointF(rtl ? 0 : 1, 0.5), start, end};
 }

@@ -18,20 +18,20 @@ enum class Brightness { light, dark };
 
 // A two-stop linear gradient whose end points are fractions of the box it fills (0,0 is the
 // top left), already mirrored for the text direction.
-struct GradientSpec {
+struct GradientOptions {
     QPointF begin;
     QPointF end;
     QColor startColor;
     QColor endColor;
-    bool operator==(const GradientSpec&) const = default;
+    bool operator==(const GradientOptions&) const = default;
 
     QLinearGradient toGradient(const QRectF& box) const;
 };
 
 // From the top-start corner to the bottom-end corner.
-GradientSpec diagonalGradient(const QColor& start, const QColor& end, Qt::LayoutDirection dir);
+GradientOptions diagonalGradient(const QColor& start, const QColor& end, Qt::LayoutDirection dir);
 // From the middle of the start edge to the middle of the end edge.
-GradientSpec horizontalGradient(const QColor& start, const QColor& end, Qt::LayoutDirection dir);
+GradientOptions horizontalGradient(const QColor& start, const QColor& end, Qt::LayoutDirection dir);
 
 struct BoxShadow {
     QColor color;
@@ -58,7 +58,7 @@ struct BoxBorder {
 
 struct BoxDecoration {
     std::optional<QColor> color;
-    std::optional<GradientSpec> gradient;
+    std::optional<GradientOptions> gradient;
     std::optional<BoxBorder> border;
     std::optional<qreal> radius; // none: square corners
     ShadowList shadows;

@@ -118,9 +118,9 @@ TEST(AuthKitTerms, OnlyUsableLinksGetAButton) {
 }
 
 TEST(AuthKitPassword, TheToggleShowsAndHidesAndFollowsTheField) {
-    ui::TextFieldSpec spec;
-    spec.label = QStringLiteral("password");
-    PasswordField field(spec);
+    ui::TextFieldOptions options;
+    options.label = QStringLiteral("password");
+    PasswordField field(options);
     EXPECT_EQ(field.edit()->echoMode(), QLineEdit::Password);
     EXPECT_EQ(field.toggle()->toolTip(), l10n::Tr::tr(u"auth.password.show"));
     field.toggle()->click();

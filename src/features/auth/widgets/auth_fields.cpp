@@ -55,14 +55,14 @@ void AuthIconButton::paintEvent(QPaintEvent*) {
 
 // --- password field ----------------------------------------------------------------------
 
-PasswordField::PasswordField(ui::TextFieldSpec spec, QWidget* parent)
+PasswordField::PasswordField(ui::TextFieldOptions options, QWidget* parent)
     : QWidget(parent) {
-    spec.prefixIcon = ui::MaterialIcon{QStringLiteral("lock")};
-    spec.obscure = true;
-    spec.ltr = true;
-    spec.autofocus = false;
+    options.prefixIcon = ui::MaterialIcon{QStringLiteral("lock")};
+    options.obscure = true;
+    options.ltr = true;
+    options.autofocus = false;
     m_toggle = new AuthIconButton(ui::MaterialIcon{QStringLiteral("visibility")}, 20);
-    m_field = new ui::AppTextField(std::move(spec), m_toggle, this);
+    m_field = new ui::AppTextField(std::move(options), m_toggle, this);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_field);

@@ -16,7 +16,7 @@ class QLineEdit;
 namespace orva::ui {
 class AppTextField;
 class KitButton;
-struct TextFieldSpec;
+struct TextFieldOptions;
 } // namespace orva::ui
 
 namespace orva::features::auth {
@@ -42,8 +42,8 @@ private:
 class PasswordField : public QWidget {
     Q_OBJECT
 public:
-    // The spec's label, validator, actions and enabled flag; the rest is the password look.
-    explicit PasswordField(ui::TextFieldSpec spec, QWidget* parent = nullptr);
+    // The options's label, validator, actions and enabled flag; the rest is the password look.
+    explicit PasswordField(ui::TextFieldOptions options, QWidget* parent = nullptr);
     ui::AppTextField* field() const { return m_field; }
     QLineEdit* edit() const;
     AuthIconButton* toggle() const { return m_toggle; }

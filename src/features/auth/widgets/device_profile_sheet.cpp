@@ -140,7 +140,7 @@ DeviceProfileSheet::DeviceProfileSheet(state::ProviderContainer& container, QWid
     column->addWidget(m_banner);
     column->addSpacing(20);
 
-    ui::TextFieldSpec name;
+    ui::TextFieldOptions name;
     name.label = Tr::tr(u"auth.device_login.name");
     name.prefixIcon = ui::MaterialIcon{QStringLiteral("person")};
     name.maxLength = 60;
@@ -150,7 +150,7 @@ DeviceProfileSheet::DeviceProfileSheet(state::ProviderContainer& container, QWid
     column->addWidget(m_name);
     column->addSpacing(12);
 
-    ui::TextFieldSpec phone;
+    ui::TextFieldOptions phone;
     phone.label = Tr::tr(u"auth.device_login.phone");
     phone.prefixIcon = ui::MaterialIcon{QStringLiteral("phone")};
     phone.hint = QStringLiteral("0550 12 34 56");
