@@ -5,6 +5,7 @@
 #include "models/content_block.h"
 #include "ui/blocks/block_looks.h"
 #include "ui/blocks/content_views.h"
+#include "ui/cards/soft_kit.h"
 #include "ui/kit/kit_text.h"
 #include "ui/mathtext/content_text.h"
 #include "ui/mathtext/formula_box.h"
@@ -67,36 +68,22 @@ void BlockTag::paintEvent(QPaintEvent*) {
     painter.drawText(QRectF(rect()), Qt::AlignCenter, m_text);
 }
 
-BlockIconTile::BlockIconTile(QString ligature, QColor fill, QColor ink, qreal size, qreal iconSize,
-                             qreal radius, QWidget* parent)
-    : QWidget(parent)
-    , m_ligature(std::move(ligature))
-    , m_fill(fill)
-    , m_ink(ink)
-    , m_size(size)
-    , m_iconSize(iconSize)
-    , m_radius(radius) {
-    setFixedSize(sizeHint());
-    setAttribute(Qt::WA_TransparentForMouseEvents);
-}
-
-QSize BlockIconTile::sizeHint() const {
-    const int edge = static_cast<int>(std::ceil(m_size));
-    return {edge, edge};
-}
-
-void BlockIconTile::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(m_fill);
-    painter.drawRoundedRect(QRectF(0, 0, m_size, m_size), m_radius, m_radius);
-    const qreal inset = (m_size - m_iconSize) / 2;
-    paintMaterialIcon(painter, QRectF(inset, inset, m_iconSize, m_iconSize),
-                      MaterialIcon{m_ligature, IconStyle::rounded}, m_ink, m_iconSize);
-}
-
 namespace {
+
+// The cards' icon tile with the block's own colours and sizes, at its fixed size.
+QWidget* blockIconTile(const QString& ligature, QColor fill, QColor ink, qreal size, qreal iconSize,
+                       qreal radius) {
+    IconTileInput input;
+    input.icon = MaterialIcon{ligature, IconStyle::rounded};
+    input.size = size;
+    input.iconSize = iconSize;
+    input.radius = radius;
+    input.foreground = ink;
+    input.background = fill;
+    QWidget* tile = KitPieceView::iconTile(std::move(input));
+    tile->setFixedSize(tile->sizeHint());
+    return tile;
+}
 
 // A filled circle centred in a cell one body line tall.
 class BlockBulletDot : public QWidget {
@@ -270,8 +257,8 @@ QWidget* blockNote(const AppTheme& theme, const models::NoteBlock& b) {
     auto* row = new QHBoxLayout(box);
     row->setContentsMargins(14, 14, 14, 14);
     row->setSpacing(10);
-    row->addWidget(new BlockIconTile(NoteLook::visualOf(b.variant).ligature, tile, ink, 30, 18, 9),
-                   0, Qt::AlignTop);
+    row->addWidget(blockIconTile(NoteLook::visualOf(b.variant).ligature, tile, ink, 30, 18, 9), 0,
+                   Qt::AlignTop);
     auto* column = new QVBoxLayout;
     column->setContentsMargins(0, 2, 0, 0);
     column->setSpacing(2);
@@ -316,9 +303,9 @@ QWidget* blockExample(ScreenContext& context, const std::shared_ptr<const AppThe
         auto* row = new QHBoxLayout;
         row->setSpacing(8);
         const AppHue blue = namedHue(QStringLiteral("blue"));
-        row->addWidget(new BlockIconTile(QStringLiteral("edit_note"),
-                                         AppHueInk::brandWash(blue, *theme),
-                                         AppHueInk::brandMark(blue, *theme), 28, 18, 8));
+        row->addWidget(blockIconTile(QStringLiteral("edit_note"),
+                                     AppHueInk::brandWash(blue, *theme),
+                                     AppHueInk::brandMark(blue, *theme), 28, 18, 8));
         TextStyle title = theme->text.titleSmall.withSize(15.5).withWeight(800).withColor(
             theme->tokens->brandInk);
         title.lineHeight = 1.4;
@@ -391,9 +378,9 @@ QWidget* blockViewOf(const BlockPiece& piece, ScreenContext& context,
                 for (const auto& item : b.items) {
                     auto* cell = new QWidget;
                     blockColumnOf(cell, 0, {0, 3, 0, 0})
-                        ->addWidget(new BlockIconTile(QStringLiteral("check"),
-                                                      theme.tokens->successWash,
-                                                      QColor(0x16, 0xA3, 0x4A), 22, 16, 6));
+                        ->addWidget(blockIconTile(QStringLiteral("check"),
+                                                  theme.tokens->successWash,
+                                                  QColor(0x16, 0xA3, 0x4A), 22, 16, 6));
                     rows.append({cell, blockTextOf(theme, item, text)});
                 }
                 return blockRowsOf(rows, 6, 10, "ChecklistView");

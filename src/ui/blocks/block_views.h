@@ -50,22 +50,6 @@ private:
     qreal m_lineHeight;
 };
 
-// A rounded tile with an icon at its centre.
-class BlockIconTile : public QWidget {
-public:
-    BlockIconTile(QString ligature, QColor fill, QColor ink, qreal size, qreal iconSize,
-                  qreal radius, QWidget* parent = nullptr);
-    QSize sizeHint() const override;
-
-protected:
-    void paintEvent(QPaintEvent*) override;
-
-private:
-    QString m_ligature;
-    QColor m_fill, m_ink;
-    qreal m_size, m_iconSize, m_radius;
-};
-
 class BlockList : public QWidget {
 public:
     BlockList(ScreenContext& context, std::shared_ptr<const AppTheme> theme,
