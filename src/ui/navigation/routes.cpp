@@ -1,6 +1,7 @@
 #include "ui/navigation/routes.h"
 
 #include "ui/navigation/placeholder_page.h"
+#include "ui/navigation/route_screens.h"
 
 namespace orva::ui {
 
@@ -15,6 +16,18 @@ AppPage placeholderRoute(QString name, PushKind kind, const QStringList& args = 
         name,
         [name, details](ScreenContext&) -> QWidget* { return new PlaceholderPage(name, details); },
         kind};
+}
+
+// A route whose screen a feature may have filled in; until it has, the placeholder. The entry
+// is looked up when the page is built.
+template <typename MakeScreen> AppPage featureRoute(AppPage fallback, MakeScreen makeScreen) {
+    fallback.builder = [placeholder = std::move(fallback.builder),
+                        makeScreen](ScreenContext& context) -> QWidget* {
+        if (QWidget* screen = makeScreen(context))
+            return screen;
+        return placeholder(context);
+    };
+    return fallback;
 }
 
 QString routeArg(const char* label, const QString& value) {
@@ -153,33 +166,53 @@ AppPage Routes::flashcards(OptId unitId, OptText title) {
                             {routeArg("unit", unitId), routeArg("title", title)});
 }
 AppPage Routes::registration() {
-    return placeholderRoute(QStringLiteral("register"), PushKind::deeper);
+    return featureRoute(placeholderRoute(QStringLiteral("register"), PushKind::deeper),
+                        [](ScreenContext& c) {
+                            const auto& make = RouteScreens::registration;
+                            return make ? make(c) : nullptr;
+                        });
 }
 AppPage Routes::forgotPassword(OptText email) {
-    return placeholderRoute(QStringLiteral("forgot-password"), PushKind::deeper,
-                            {routeArg("email", email)});
+    return featureRoute(placeholderRoute(QStringLiteral("forgot-password"), PushKind::deeper,
+                                         {routeArg("email", email)}),
+                        [email](ScreenContext& c) {
+                            const auto& make = RouteScreens::forgotPassword;
+                            return make ? make(c, email) : nullptr;
+                        });
 }
 AppPage Routes::resetPassword(const QString& email) {
-    return placeholderRoute(QStringLiteral("reset-password"), PushKind::deeper,
-                            {routeArg("email", email)});
+    return featureRoute(placeholderRoute(QStringLiteral("reset-password"), PushKind::deeper,
+                                         {routeArg("email", email)}),
+                        [email](ScreenContext& c) {
+                            const auto& make = RouteScreens::resetPassword;
+                            return make ? make(c, email) : nullptr;
+                        });
 }
+
+namespace {
+AppPage plainFeatureRoute(const char* name, const RouteScreens::Plain& entry) {
+    return featureRoute(placeholderRoute(QLatin1String(name), PushKind::deeper),
+                        [&entry](ScreenContext& c) { return entry ? entry(c) : nullptr; });
+}
+} // namespace
+
 AppPage Routes::onboarding() {
-    return placeholderRoute(QStringLiteral("onboarding"), PushKind::deeper);
+    return plainFeatureRoute("onboarding", RouteScreens::onboarding);
 }
 AppPage Routes::profile() {
-    return placeholderRoute(QStringLiteral("profile"), PushKind::deeper);
+    return plainFeatureRoute("profile", RouteScreens::profile);
 }
 AppPage Routes::about() {
-    return placeholderRoute(QStringLiteral("about"), PushKind::deeper);
+    return plainFeatureRoute("about", RouteScreens::about);
 }
 AppPage Routes::settings() {
-    return placeholderRoute(QStringLiteral("settings"), PushKind::deeper);
+    return plainFeatureRoute("settings", RouteScreens::settings);
 }
 AppPage Routes::fontSettings() {
-    return placeholderRoute(QStringLiteral("font-settings"), PushKind::deeper);
+    return plainFeatureRoute("font-settings", RouteScreens::fontSettings);
 }
 AppPage Routes::brandSettings() {
-    return placeholderRoute(QStringLiteral("brand-settings"), PushKind::deeper);
+    return plainFeatureRoute("brand-settings", RouteScreens::brandSettings);
 }
 
 } // namespace orva::ui
