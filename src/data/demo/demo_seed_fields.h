@@ -10,6 +10,9 @@
 namespace orva::data::seed_fields {
 
 using namespace core::read;
+// Named here too, so that it overloads the demo's own `text` rather than being hidden by it
+// when both readers are in scope in one translation unit.
+using core::read::text;
 
 // Content is published unless it says otherwise.
 inline bool published(const Json& item) {
