@@ -1,5 +1,7 @@
 #include "engine_library.h"
 
+#include <windows.h>
+
 #include <cstdio>
 
 namespace orva::host {

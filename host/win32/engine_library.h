@@ -3,8 +3,6 @@
 
 #include "../orva_engine.h"
 
-#include <windows.h>
-
 #include <memory>
 #include <string>
 #include <vector>
