@@ -8,3 +8,4 @@ BUILD="${ORVA_BUILD_DIR:-$ROOT/build}"
 "$ROOT/scripts/build.sh"
 cd "$BUILD"
 QT_QPA_PLATFORM=offscreen ctest --output-on-failure --parallel "${ORVA_JOBS:-$(nproc)}" --timeout 300
+"$ROOT/scripts/test_win32_host.sh"
