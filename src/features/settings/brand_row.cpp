@@ -20,10 +20,12 @@ BrandRow::BrandRow(QWidget* parent)
     texts->setSpacing(2);
     m_label = new ui::KitText(this);
     m_description = new ui::KitText(this);
+    // Centred by stretches, not by alignment: an aligned layout gets its one-line height.
+    texts->addStretch(1);
     texts->addWidget(m_label);
     texts->addWidget(m_description);
+    texts->addStretch(1);
     body()->addLayout(texts, 1);
-    body()->setAlignment(texts, Qt::AlignVCenter);
     restyle();
 }
 

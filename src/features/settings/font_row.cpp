@@ -29,9 +29,10 @@ FontRow::FontRow(FontRowContent content, QWidget* parent)
         auto* line = new QHBoxLayout(m_note);
         line->setContentsMargins(0, 4, 0, 0);
         line->setSpacing(6);
-        line->addWidget(new SettingsIcon(ui::MaterialIcon{QStringLiteral("info_outline")}, 14,
-                                         theme.tokens->textTertiary, m_note),
-                        0, Qt::AlignTop);
+        line->addWidget(
+            new SettingsIcon(ui::MaterialIcon{QStringLiteral("info"), ui::IconStyle::outlined}, 14,
+                             theme.tokens->textTertiary, m_note),
+            0, Qt::AlignTop);
         line->addWidget(new ui::KitText(*m_content.note,
                                         theme.text.labelSmall.withColor(theme.tokens->textTertiary),
                                         m_note),

@@ -110,8 +110,9 @@ LanguageSelector::LanguageSelector(state::ProviderContainer& container, QWidget*
     note->setSpacing(6);
     const QColor tertiary = theme.tokens->textTertiary;
     note->addWidget(
-        new SettingsIcon(ui::MaterialIcon{QStringLiteral("info_outline")}, 16, tertiary, this), 0,
-        Qt::AlignTop);
+        new SettingsIcon(ui::MaterialIcon{QStringLiteral("info"), ui::IconStyle::outlined}, 16,
+                         tertiary, this),
+        0, Qt::AlignTop);
     note->addWidget(new ui::KitText(l10n::Tr::tr(u"settings.language.note"),
                                     theme.text.bodySmall.withColor(tertiary), this),
                     1);

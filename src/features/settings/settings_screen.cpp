@@ -185,8 +185,9 @@ SettingsScreen::SettingsScreen(ui::ScreenContext& context, QWidget* parent)
     });
     state::follow(
         m_lifetime, container, providers::appVersionProvider, [this](const QString& version) {
-            ui::MenuTileInput input{ui::MaterialIcon{QStringLiteral("info_outline")},
-                                    Tr::tr(u"settings.version"), version};
+            ui::MenuTileInput input{
+                ui::MaterialIcon{QStringLiteral("info"), ui::IconStyle::outlined},
+                Tr::tr(u"settings.version"), version};
             input.ltrSubtitle = true;
             m_versionTile = replaceTile(m_versionTile, input, QStringLiteral("settings-version"));
             m_versionTile->setTrailing(new SettingsNoTrailing);

@@ -33,7 +33,7 @@ void tapRow(QWidget* row) {
 
 TEST(BrandSettings, FollowTheSubjectRowShowsTheSubjectsPaletteOrBlue) {
     models::Subject chemistry;
-    chemistry.shortName = QStringLiteral("Chimie");
+    chemistry.shortName = QStringLiteral("Chimie et physique des matériaux");
     chemistry.palette = QStringLiteral("green");
     struct Case {
         std::optional<models::Subject> subject;
@@ -43,7 +43,8 @@ TEST(BrandSettings, FollowTheSubjectRowShowsTheSubjectsPaletteOrBlue) {
     const QList<Case> cases{
         {std::nullopt, core::AppBrand::blue, Tr::tr(u"settings.brand.subject.description_none")},
         {chemistry, core::AppBrand::green,
-         Tr::tr(u"settings.brand.subject.description", {{QStringLiteral("subject"), "Chimie"}})},
+         Tr::tr(u"settings.brand.subject.description",
+                {{QStringLiteral("subject"), "Chimie et physique des matériaux"}})},
     };
     for (const Case& c : cases) {
         SettingsGraph graph(SettingsGraphOptions{.subject = c.subject});
@@ -51,6 +52,9 @@ TEST(BrandSettings, FollowTheSubjectRowShowsTheSubjectsPaletteOrBlue) {
         BrandRow* row = screen->subjectRow();
         EXPECT_EQ(row->sample()->brandPalette(), ui::AppPalette::of(c.palette));
         EXPECT_EQ(row->description()->text(), c.description);
+        // A description of two lines gets the height of two.
+        ui::KitText* text = row->description();
+        EXPECT_GE(text->height(), text->heightForWidth(text->width()));
         EXPECT_FALSE(row->isSelected()); // blue is chosen by default
         EXPECT_TRUE(screen->brandRows()[0]->isSelected());
     }
