@@ -1,0 +1,96 @@
+#include "features/settings/demo_controls_section.h"
+
+#include "data/demo/demo_controls.h"
+#include "l10n/error_text.h"
+#include "l10n/tr.h"
+#include "providers/backend_providers.h"
+#include "providers/settings_providers.h"
+#include "state/follow.h"
+#include "ui/kit/dialogs.h"
+#include "ui/kit/section_header.h"
+#include "ui/pictures/menu_tile.h"
+#include "ui/theme/app_theme.h"
+#include "ui/widgets/snack_bar_host.h"
+#include "ui/widgets/theme_lookup.h"
+
+#include <QGraphicsOpacityEffect>
+#include <QPointer>
+#include <QVBoxLayout>
+
+namespace orva::features::settings {
+
+using l10n::Tr;
+
+namespace {
+// Replaces the bar on screen.
+void showDemoSnack(ui::SnackBarHost* host, const QString& text) {
+    if (!host)
+        return;
+    host->hideCurrent();
+    host->show(text);
+}
+} // namespace
+
+DemoControlsSection::DemoControlsSection(state::ProviderContainer& container, QWidget* parent)
+    : QWidget(parent)
+    , m_container(container) {
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(new ui::SectionHeader(Tr::tr(u"settings.section.demo"), false, {}, {}, this));
+    m_row = new ui::MenuTile({ui::MaterialIcon{QStringLiteral("restart_alt")},
+                              Tr::tr(u"settings.demo.reset"), Tr::tr(u"settings.demo.reset.hint")},
+                             std::make_shared<const ui::AppTheme>(ui::themeOf(this)), this);
+    m_row->setObjectName(QStringLiteral("demo-reset"));
+    m_row->setOnTap([this] { reset(); });
+    m_row->setGraphicsEffect(new QGraphicsOpacityEffect(m_row));
+    column->addWidget(m_row);
+
+    state::follow(m_lifetime, container, providers::demoControlsProvider,
+                  [this](const std::shared_ptr<data::DemoControls>& controls) {
+                      m_hasControls = bool(controls);
+                      render();
+                  });
+}
+
+DemoControlsSection::~DemoControlsSection() = default;
+
+void DemoControlsSection::render() {
+    setVisible(m_hasControls);
+    m_row->setEnabled(!m_busy);
+    static_cast<QGraphicsOpacityEffect*>(m_row->graphicsEffect())->setOpacity(m_busy ? 0.45 : 1);
+}
+
+void DemoControlsSection::reset() {
+    if (m_busy)
+        return;
+    const QPointer<ui::SnackBarHost> host = ui::SnackBarHost::of(this);
+    const QString done = Tr::tr(u"settings.demo.reset.done");
+    ui::ConfirmDialogOptions ask;
+    ask.title = Tr::tr(u"settings.demo.reset.title");
+    ask.message = Tr::tr(u"settings.demo.reset.message");
+    ask.confirmLabel = Tr::tr(u"settings.demo.reset");
+    ask.danger = true;
+    ask.icon = ui::MaterialIcon{QStringLiteral("restart_alt")};
+    m_lifetime.track(ui::showConfirmDialog(this, std::move(ask)), [this, host, done](bool yes) {
+        if (!yes || m_busy)
+            return;
+        m_busy = true;
+        render();
+        // A failure also ends the busy state, and its text is shown.
+        m_lifetime.track(
+            providers::resetDemoContent(m_container),
+            [this, host, done] {
+                m_busy = false;
+                render();
+                showDemoSnack(host, done);
+            },
+            [this, host](std::exception_ptr error) {
+                m_busy = false;
+                render();
+                showDemoSnack(host, l10n::errorText(error));
+            });
+    });
+}
+
+} // namespace orva::features::settings

@@ -1,0 +1,142 @@
+#include "features/settings/language_selector.h"
+
+#include "features/settings/settings_icon.h"
+#include "l10n/tr.h"
+#include "providers/settings_providers.h"
+#include "state/follow.h"
+#include "ui/kit/kit_text.h"
+#include "ui/text/text_layout.h"
+#include "ui/theme/app_theme.h"
+#include "ui/theme/app_tokens.h"
+#include "ui/theme/paint_decoration.h"
+#include "ui/theme/v2_style.h"
+#include "ui/widgets/theme_lookup.h"
+
+#include <QHBoxLayout>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QVBoxLayout>
+
+#include <functional>
+
+namespace orva::features::settings {
+
+namespace {
+constexpr int kLanguageRowHeight = 52;
+} // namespace
+
+// One radio row: the mark at the start, the language's own name after it.
+class LanguageRow : public QWidget {
+public:
+    LanguageRow(QString code, std::function<void()> onTap, QWidget* parent)
+        : QWidget(parent)
+        , m_code(std::move(code))
+        , m_onTap(std::move(onTap)) {
+        setObjectName(QStringLiteral("language-") + m_code);
+        setFixedHeight(kLanguageRowHeight);
+        setCursor(Qt::PointingHandCursor);
+        setAccessibleName(title());
+    }
+    QString title() const { return l10n::Tr::tr(QStringLiteral("settings.language.") + m_code); }
+    const QString& code() const { return m_code; }
+    void setSelected(bool selected) {
+        if (selected == m_selected)
+            return;
+        m_selected = selected;
+        update();
+    }
+    bool isSelected() const { return m_selected; }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const ui::AppTheme& theme = ui::themeOf(this);
+        const bool rtl = layoutDirection() == Qt::RightToLeft;
+        const qreal mid = height() / 2.0;
+        const qreal markX = rtl ? width() - 16 - 10 : 16 + 10;
+        const auto& radio = theme.controls.radio;
+        painter.setPen(QPen(m_selected ? radio.selected : radio.unselected, 2));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawEllipse(QPointF(markX, mid), 9, 9);
+        if (m_selected) {
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(radio.selected);
+            painter.drawEllipse(QPointF(markX, mid), 5, 5);
+        }
+        ui::TextRequest r;
+        r.text = title();
+        r.style = theme.text.titleMedium;
+        r.maxWidth = std::max(0, width() - 16 - 20 - 16 - 16);
+        r.direction = rtl ? Qt::RightToLeft : Qt::LeftToRight;
+        r.maxLines = 1;
+        const ui::TextBox box = ui::layoutText(r);
+        const qreal x = rtl ? 16 : 16 + 20 + 16;
+        ui::paintText(painter, box, QPointF(x, mid - box.size.height() / 2));
+    }
+    void mouseReleaseEvent(QMouseEvent* event) override {
+        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+            m_onTap();
+    }
+
+private:
+    QString m_code;
+    std::function<void()> m_onTap;
+    bool m_selected = false;
+};
+
+LanguageSelector::LanguageSelector(state::ProviderContainer& container, QWidget* parent)
+    : QWidget(parent)
+    , m_container(container) {
+    const ui::AppTheme& theme = ui::themeOf(this);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(8);
+    m_card = new QWidget(this);
+    auto* rows = new QVBoxLayout(m_card);
+    rows->setContentsMargins(0, 4, 0, 4);
+    rows->setSpacing(0);
+    for (const char* code : {"ar", "fr", "en"}) {
+        const QString c = QString::fromLatin1(code);
+        auto* row = new LanguageRow(
+            c, [this, c] { choose(c); }, m_card);
+        rows->addWidget(row);
+        m_rows << row;
+    }
+    column->addWidget(m_card);
+
+    auto* note = new QHBoxLayout;
+    note->setContentsMargins(4, 0, 4, 0);
+    note->setSpacing(6);
+    const QColor tertiary = theme.tokens->textTertiary;
+    note->addWidget(
+        new SettingsIcon(ui::MaterialIcon{QStringLiteral("info"), ui::IconStyle::outlined}, 16,
+                         tertiary, this),
+        0, Qt::AlignTop);
+    note->addWidget(new ui::KitText(l10n::Tr::tr(u"settings.language.note"),
+                                    theme.text.bodySmall.withColor(tertiary), this),
+                    1);
+    column->addLayout(note);
+
+    state::follow(m_lifetime, container, providers::localeProvider, [this](const QLocale& locale) {
+        m_code = providers::languageCode(locale);
+        for (LanguageRow* row : m_rows)
+            row->setSelected(row->code() == m_code);
+    });
+}
+
+LanguageSelector::~LanguageSelector() = default;
+
+void LanguageSelector::choose(const QString& code) {
+    auto notifier = m_container.notifierHandle(providers::localeProvider);
+    m_lifetime.track(notifier->set(QLocale(code)), [] {});
+}
+
+void LanguageSelector::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    ui::paintBoxDecoration(painter, QRectF(m_card->geometry()),
+                           ui::V2Surfaces::card(ui::themeOf(this), false));
+}
+
+} // namespace orva::features::settings

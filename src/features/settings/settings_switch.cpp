@@ -1,0 +1,48 @@
+#include "features/settings/settings_switch.h"
+
+#include "ui/theme/app_theme.h"
+#include "ui/widgets/theme_lookup.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace orva::features::settings {
+
+SettingsSwitch::SettingsSwitch(QWidget* parent)
+    : QWidget(parent) {
+    setFixedSize(sizeHint());
+    setCursor(Qt::PointingHandCursor);
+}
+
+void SettingsSwitch::setChecked(bool checked) {
+    if (checked == m_checked)
+        return;
+    m_checked = checked;
+    update();
+}
+
+void SettingsSwitch::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const auto& look = ui::themeOf(this).controls.switchLook;
+    const QRectF track = QRectF(rect()).adjusted(1, 1, -1, -1);
+    painter.setPen(QPen(m_checked ? look.outlineOn : look.outlineOff, 2));
+    painter.setBrush(m_checked ? look.trackOn : look.trackOff);
+    painter.drawRoundedRect(track, track.height() / 2, track.height() / 2);
+    // The thumb sits at the end when on; the end follows the direction.
+    const bool atRight = m_checked != (layoutDirection() == Qt::RightToLeft);
+    const qreal d = m_checked ? 24 : 16;
+    const qreal cx =
+        atRight ? track.right() - track.height() / 2 : track.left() + track.height() / 2;
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(m_checked ? look.thumbOn : look.thumbOff);
+    painter.drawEllipse(QPointF(cx, track.center().y()), d / 2, d / 2);
+}
+
+void SettingsSwitch::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) &&
+        m_onToggled)
+        m_onToggled(!m_checked);
+}
+
+} // namespace orva::features::settings

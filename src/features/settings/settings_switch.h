@@ -1,0 +1,28 @@
+#pragma once
+// The on/off switch of a settings row, in the theme's switch colours.
+
+#include <QWidget>
+
+#include <functional>
+
+namespace orva::features::settings {
+
+class SettingsSwitch : public QWidget {
+public:
+    explicit SettingsSwitch(QWidget* parent = nullptr);
+    void setChecked(bool checked);
+    bool isChecked() const { return m_checked; }
+    // Runs with the value the switch moves to; the owner decides what it shows.
+    void setOnToggled(std::function<void(bool)> onToggled) { m_onToggled = std::move(onToggled); }
+    QSize sizeHint() const override { return {52, 32}; }
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    bool m_checked = false;
+    std::function<void(bool)> m_onToggled;
+};
+
+} // namespace orva::features::settings

@@ -1,0 +1,122 @@
+#include "features/settings/theme_mode_selector.h"
+
+#include "l10n/tr.h"
+#include "state/follow.h"
+#include "ui/text/icon_paint.h"
+#include "ui/text/text_layout.h"
+#include "ui/theme/app_theme.h"
+#include "ui/theme/app_tokens.h"
+#include "ui/widgets/theme_lookup.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+
+#include <array>
+
+namespace orva::features::settings {
+
+using providers::ThemeMode;
+
+namespace {
+constexpr qreal kModeRadius = 12, kModeIcon = 18;
+constexpr int kModeHeight = 44;
+
+struct ModeSegment {
+    ThemeMode mode;
+    const char* icon;
+    const char16_t* label;
+};
+constexpr std::array<ModeSegment, 3> kModeSegments{{
+    {ThemeMode::system, "brightness_auto", u"settings.theme.system"},
+    {ThemeMode::light, "light_mode", u"settings.theme.light"},
+    {ThemeMode::dark, "dark_mode", u"settings.theme.dark"},
+}};
+} // namespace
+
+ThemeModeSelector::ThemeModeSelector(state::ProviderContainer& container, QWidget* parent)
+    : QWidget(parent)
+    , m_container(container) {
+    setMinimumHeight(kModeHeight);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    setCursor(Qt::PointingHandCursor);
+    state::follow(m_lifetime, container, providers::themeModeProvider, [this](ThemeMode mode) {
+        m_mode = mode;
+        update();
+    });
+}
+
+ThemeModeSelector::~ThemeModeSelector() = default;
+
+QSize ThemeModeSelector::sizeHint() const {
+    return {360, kModeHeight};
+}
+
+QRectF ThemeModeSelector::segmentRect(ThemeMode mode) const {
+    const qreal w = width() / 3.0;
+    int index = 0;
+    for (int i = 0; i < 3; ++i)
+        if (kModeSegments[static_cast<size_t>(i)].mode == mode)
+            index = i;
+    const int fromLeft = layoutDirection() == Qt::RightToLeft ? 2 - index : index;
+    return QRectF(fromLeft * w, 0, w, height());
+}
+
+void ThemeModeSelector::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const ui::AppTheme& theme = ui::themeOf(this);
+    const QRectF outline = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    QPainterPath shape;
+    shape.addRoundedRect(outline, kModeRadius, kModeRadius);
+    painter.save();
+    painter.setClipPath(shape);
+    for (const ModeSegment& seg : kModeSegments) {
+        const bool on = seg.mode == m_mode;
+        const QRectF box = segmentRect(seg.mode);
+        if (on)
+            painter.fillRect(box, theme.scheme.secondaryContainer);
+        const QColor ink = on ? theme.scheme.onSecondaryContainer : theme.scheme.onSurface;
+        ui::TextRequest r;
+        r.text = l10n::Tr::tr(seg.label);
+        r.style = theme.text.labelLarge.withColor(ink);
+        r.direction = layoutDirection();
+        r.maxLines = 1;
+        // Measured unbounded first, then cut to what the segment leaves for it.
+        const qreal room = std::max<qreal>(0, box.width() - kModeIcon - 6 - 16);
+        r.maxWidth = std::min(room, std::ceil(ui::layoutText(r).size.width()));
+        const ui::TextBox label = ui::layoutText(r);
+        const qreal total = kModeIcon + 6 + r.maxWidth;
+        const qreal start = box.center().x() - total / 2;
+        const bool rtl = layoutDirection() == Qt::RightToLeft;
+        const QRectF icon(rtl ? start + total - kModeIcon : start, box.center().y() - kModeIcon / 2,
+                          kModeIcon, kModeIcon);
+        ui::paintMaterialIcon(painter, icon, ui::MaterialIcon{QString::fromLatin1(seg.icon)}, ink,
+                              kModeIcon);
+        ui::paintText(painter, label,
+                      QPointF(rtl ? start : start + kModeIcon + 6,
+                              box.center().y() - label.size.height() / 2));
+    }
+    painter.restore();
+    painter.setPen(QPen(theme.tokens->hairline, 1));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRoundedRect(outline, kModeRadius, kModeRadius);
+    for (int i = 1; i < 3; ++i) {
+        const qreal x = std::round(width() * i / 3.0) + 0.5;
+        painter.drawLine(QPointF(x, 0), QPointF(x, height()));
+    }
+}
+
+void ThemeModeSelector::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton)
+        return;
+    for (const ModeSegment& seg : kModeSegments) {
+        if (!segmentRect(seg.mode).contains(event->position()))
+            continue;
+        auto notifier = m_container.notifierHandle(providers::themeModeProvider);
+        m_lifetime.track(notifier->set(seg.mode), [] {});
+        return;
+    }
+}
+
+} // namespace orva::features::settings

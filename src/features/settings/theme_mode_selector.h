@@ -1,0 +1,35 @@
+#pragma once
+// One single-choice segmented button across the width: system, light and dark theme mode.
+
+#include "core/async/lifetime.h"
+#include "providers/settings_providers.h"
+
+#include <QWidget>
+
+namespace orva::state {
+class ProviderContainer;
+}
+
+namespace orva::features::settings {
+
+class ThemeModeSelector : public QWidget {
+public:
+    explicit ThemeModeSelector(state::ProviderContainer& container, QWidget* parent = nullptr);
+    ~ThemeModeSelector() override;
+
+    providers::ThemeMode mode() const { return m_mode; }
+    // The segment of a mode, in widget coordinates (mirrored right to left).
+    QRectF segmentRect(providers::ThemeMode mode) const;
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    state::ProviderContainer& m_container;
+    providers::ThemeMode m_mode = providers::ThemeMode::system;
+    core::Lifetime m_lifetime;
+};
+
+} // namespace orva::features::settings
