@@ -127,23 +127,6 @@ inline __m128i lanes(qint32 v, qint32 d) {
     return _mm_setr_epi32(qint32(u), qint32(u + s), qint32(u + 2 * s), qint32(u + 3 * s));
 }
 
-// Copies n < 4 words (a span's tail).
-inline void copyTail(const quint32* from, quint32* to, qsizetype n) {
-    switch (n) {
-    case 3:
-        to[2] = from[2];
-        [[fallthrough]];
-    case 2:
-        to[1] = from[1];
-        [[fallthrough]];
-    case 1:
-        to[0] = from[0];
-        [[fallthrough]];
-    default:
-        break;
-    }
-}
-
 inline __m128i times4(qint32 d) {
     return _mm_set1_epi32(qint32(quint32(d) * 4u));
 }
@@ -170,17 +153,17 @@ struct Steps {
 void spanFlatOver(quint32* p, quint32* end, quint32 src) {
     const quint32 inv = 255u - (src >> 24);
 #ifdef ORVA_RASTER_SSE2
-    const __m128i s = _mm_set1_epi32(qint32(src));
-    for (; end - p >= 4; p += 4) {
-        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(p), overFour(s, d));
-    }
-    if (p != end) {
-        alignas(16) quint32 tail[4] = {};
-        copyTail(p, tail, end - p);
-        _mm_store_si128(reinterpret_cast<__m128i*>(tail),
-                        overFour(s, _mm_load_si128(reinterpret_cast<const __m128i*>(tail))));
-        copyTail(tail, p, end - p);
+    if (end - p >= 4) {
+        // The last four pixels as one overlapping vector, blended from the destination as it
+        // was before the loop, so the pixels both touch get the same word twice.
+        const __m128i s = _mm_set1_epi32(qint32(src));
+        quint32* last = end - 4;
+        const __m128i lastDst = _mm_loadu_si128(reinterpret_cast<const __m128i*>(last));
+        for (; p < last; p += 4) {
+            const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(p), overFour(s, d));
+        }
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(last), overFour(s, lastDst));
         return;
     }
 #endif
@@ -191,23 +174,29 @@ void spanFlatOver(quint32* p, quint32* end, quint32 src) {
 
 void spanSmoothOpaque(quint32* p, quint32* end, const Steps& st, qint32 r, qint32 g, qint32 b) {
 #ifdef ORVA_RASTER_SSE2
-    {
+    if (end - p >= 4) {
+        const qsizetype lastAt = (end - p) - 4;
         __m128i R = _mm_add_epi32(_mm_set1_epi32(r), st.lane[1]);
         __m128i G = _mm_add_epi32(_mm_set1_epi32(g), st.lane[2]);
         __m128i B = _mm_add_epi32(_mm_set1_epi32(b), st.lane[3]);
-        const __m128i R4 = st.four[1], G4 = st.four[2], B4 = st.four[3];
         const __m128i A = _mm_set1_epi32(255 << 16);
-        for (; end - p >= 4; p += 4) {
+        // The last four pixels as one overlapping vector with their own lane values.
+        const auto at = [](qint32 v, qint32 d, qsizetype k) {
+            return _mm_set1_epi32(qint32(quint32(v) + quint32(d) * quint32(k)));
+        };
+        const __m128i lastWords =
+            interleave(packLanes(A, _mm_add_epi32(at(r, st.d[1], lastAt), st.lane[1]),
+                                 _mm_add_epi32(at(g, st.d[2], lastAt), st.lane[2]),
+                                 _mm_add_epi32(at(b, st.d[3], lastAt), st.lane[3])));
+        const __m128i R4 = st.four[1], G4 = st.four[2], B4 = st.four[3];
+        quint32* last = end - 4;
+        for (; p < last; p += 4) {
             _mm_storeu_si128(reinterpret_cast<__m128i*>(p), interleave(packLanes(A, R, G, B)));
             R = _mm_add_epi32(R, R4);
             G = _mm_add_epi32(G, G4);
             B = _mm_add_epi32(B, B4);
         }
-        if (p != end) {
-            alignas(16) quint32 tail[4];
-            _mm_store_si128(reinterpret_cast<__m128i*>(tail), interleave(packLanes(A, R, G, B)));
-            copyTail(tail, p, end - p);
-        }
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(last), lastWords);
         return;
     }
 #endif
@@ -224,13 +213,26 @@ void spanSmoothOpaque(quint32* p, quint32* end, const Steps& st, qint32 r, qint3
 void spanSmoothOver(quint32* p, quint32* end, const Steps& st, qint32 a, qint32 r, qint32 g,
                     qint32 b) {
 #ifdef ORVA_RASTER_SSE2
-    {
+    if (end - p >= 4) {
+        const qsizetype lastAt = (end - p) - 4;
+        const auto at = [](qint32 v, qint32 d, qsizetype k) {
+            return _mm_set1_epi32(qint32(quint32(v) + quint32(d) * quint32(k)));
+        };
+        quint32* last = end - 4;
+        // The last four pixels as one overlapping vector, blended from the destination as it
+        // was before the loop, so the pixels both touch get the same word twice.
+        const __m128i lastSrc =
+            interleave(limitToAlpha(packLanes(_mm_add_epi32(at(a, st.d[0], lastAt), st.lane[0]),
+                                              _mm_add_epi32(at(r, st.d[1], lastAt), st.lane[1]),
+                                              _mm_add_epi32(at(g, st.d[2], lastAt), st.lane[2]),
+                                              _mm_add_epi32(at(b, st.d[3], lastAt), st.lane[3]))));
+        const __m128i lastDst = _mm_loadu_si128(reinterpret_cast<const __m128i*>(last));
         __m128i A = _mm_add_epi32(_mm_set1_epi32(a), st.lane[0]);
         __m128i R = _mm_add_epi32(_mm_set1_epi32(r), st.lane[1]);
         __m128i G = _mm_add_epi32(_mm_set1_epi32(g), st.lane[2]);
         __m128i B = _mm_add_epi32(_mm_set1_epi32(b), st.lane[3]);
         const __m128i A4 = st.four[0], R4 = st.four[1], G4 = st.four[2], B4 = st.four[3];
-        for (; end - p >= 4; p += 4) {
+        for (; p < last; p += 4) {
             const __m128i src = interleave(limitToAlpha(packLanes(A, R, G, B)));
             const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
             _mm_storeu_si128(reinterpret_cast<__m128i*>(p), overFour(src, d));
@@ -239,14 +241,7 @@ void spanSmoothOver(quint32* p, quint32* end, const Steps& st, qint32 a, qint32 
             G = _mm_add_epi32(G, G4);
             B = _mm_add_epi32(B, B4);
         }
-        if (p != end) {
-            alignas(16) quint32 tail[4] = {};
-            copyTail(p, tail, end - p);
-            const __m128i src = interleave(limitToAlpha(packLanes(A, R, G, B)));
-            _mm_store_si128(reinterpret_cast<__m128i*>(tail),
-                            overFour(src, _mm_load_si128(reinterpret_cast<const __m128i*>(tail))));
-            copyTail(tail, p, end - p);
-        }
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(last), overFour(lastSrc, lastDst));
         return;
     }
 #endif
