@@ -149,7 +149,8 @@ RegisterScreen::RegisterScreen(ui::ScreenContext& context, QWidget* parent)
     auto* signInRow = new QHBoxLayout;
     signInRow->addStretch(1);
     signInRow->addWidget(
-        new ui::KitText(Tr::tr(u"auth.register.have_account"), theme.text.bodyMedium, m_content));
+        new ui::KitText(Tr::tr(u"auth.register.have_account"), theme.text.bodyMedium, m_content), 0,
+        Qt::AlignVCenter);
     m_signIn = new ui::KitButton(ui::ButtonKind::text, m_content);
     m_signIn->setLabel(Tr::tr(u"auth.register.sign_in"));
     connect(m_signIn, &QAbstractButton::clicked, this, [this] { goBack(); });

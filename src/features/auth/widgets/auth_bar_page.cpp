@@ -36,8 +36,11 @@ AuthBarPage::AuthBarPage(const QString& title, QWidget* body, QWidget* parent)
     row->setContentsMargins(16, 20, 16, 32);
     body->setParent(content);
     body->setMaximumWidth(480);
-    body->setSizePolicy(QSizePolicy::Expanding, body->sizePolicy().verticalPolicy());
-    row->addWidget(body, 1, Qt::AlignTop | Qt::AlignHCenter);
+    // Full width up to the cap, then centred: a horizontal alignment would give the column
+    // only its size hint's width.
+    row->addStretch(0);
+    row->addWidget(body, 1, Qt::AlignTop);
+    row->addStretch(0);
     m_scroll->setWidget(content);
     m_scroll->viewport()->setAutoFillBackground(false);
     content->setAutoFillBackground(false);

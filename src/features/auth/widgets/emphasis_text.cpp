@@ -58,7 +58,11 @@ int AuthEmphasisText::heightForWidth(int width) const {
 }
 
 QSize AuthEmphasisText::sizeHint() const {
-    return {320, heightForWidth(320)};
+    // As wide as the text on one line, like the kit's texts.
+    const auto line = layoutAt(1e6);
+    const int width =
+        static_cast<int>(std::ceil(line->lineCount() ? line->lineAt(0).naturalTextWidth() : 0));
+    return {width, heightForWidth(width)};
 }
 
 QSize AuthEmphasisText::minimumSizeHint() const {
