@@ -106,6 +106,26 @@ TEST(ForgotPassword, ARateLimitCountsDownInTheBannerAndHoldsTheAddress) {
     EXPECT_EQ(h.navigator->routeNames().last(), QStringLiteral("forgot-password"));
 }
 
+TEST(ForgotPassword, TheWaitIsRecordedAlsoWhenThePageHasGoneMeanwhile) {
+    for (const bool rateLimited : {false, true}) {
+        ForgotHarness h;
+        h.screen->send();
+        h.navigator->pop();
+        // The event loop deletes the popped page.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        h.graph.settle();
+        if (rateLimited)
+            h.script->fail(QStringLiteral("forgot"),
+                           core::ApiException(core::ApiErrorCode::tooManyRequests,
+                                              {.retryAfter = seconds(30)}));
+        else
+            h.script->succeed(QStringLiteral("forgot"), seconds(60));
+        h.graph.settle();
+        EXPECT_EQ(cooldownFor(h, kResetAddress), rateLimited ? seconds(30) : seconds(60));
+        EXPECT_EQ(h.navigator->routeNames(), QStringList{QStringLiteral("login")});
+    }
+}
+
 TEST(ForgotPassword, HavingACodeOpensTheResetPageWithoutARequest) {
     ForgotHarness h;
     h.screen->haveCodeButton()->click();

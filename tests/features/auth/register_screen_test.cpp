@@ -57,7 +57,7 @@ struct RegisterHarness : AuthFlowHarness {
     }
 };
 
-QString fieldError(ui::AppTextField* field) {
+QString registerFieldError(ui::AppTextField* field) {
     return field->errorText()->isVisible() ? field->errorText()->text() : QString();
 }
 
@@ -94,9 +94,10 @@ TEST(RegisterForm, ChecksCountCodePointsAndAnyScriptThenSendsTrimmedValues) {
         h.screen->submit();
         h.graph.settle();
         const auto expected = [](const char16_t* key) { return key ? Tr::tr(key) : QString(); };
-        EXPECT_EQ(fieldError(h.screen->nameField()), expected(row.nameError))
+        EXPECT_EQ(registerFieldError(h.screen->nameField()), expected(row.nameError))
             << row.name.toStdString();
-        EXPECT_EQ(fieldError(h.screen->passwordField()->field()), expected(row.passwordError))
+        EXPECT_EQ(registerFieldError(h.screen->passwordField()->field()),
+                  expected(row.passwordError))
             << row.password.toStdString();
         EXPECT_TRUE(h.script->calls.isEmpty()) << row.password.toStdString();
     }
@@ -120,7 +121,7 @@ TEST(RegisterForm, ServiceFieldErrorsLandUnderTheirFieldsAndOnlyStrangersRaiseTh
         RegisterHarness h;
         h.tickTerms();
         h.failWithFields({{QStringLiteral("password_confirmation"), {QStringLiteral("weak")}}});
-        EXPECT_EQ(fieldError(h.screen->passwordField()->field()), QStringLiteral("weak"));
+        EXPECT_EQ(registerFieldError(h.screen->passwordField()->field()), QStringLiteral("weak"));
         EXPECT_FALSE(h.shows(h.screen->banner()));
     }
     {
@@ -128,13 +129,13 @@ TEST(RegisterForm, ServiceFieldErrorsLandUnderTheirFieldsAndOnlyStrangersRaiseTh
         h.tickTerms();
         h.failWithFields({{QStringLiteral("email"), {QStringLiteral("taken")}},
                           {QStringLiteral("phone"), {QStringLiteral("bad")}}});
-        EXPECT_EQ(fieldError(h.screen->emailField()), QStringLiteral("taken"));
+        EXPECT_EQ(registerFieldError(h.screen->emailField()), QStringLiteral("taken"));
         EXPECT_TRUE(h.shows(h.screen->banner()));
         // Typing elsewhere leaves the address's error; typing in the address clears it.
         QTest::keyClicks(h.screen->nameField()->edit(), QStringLiteral("x"));
-        EXPECT_EQ(fieldError(h.screen->emailField()), QStringLiteral("taken"));
+        EXPECT_EQ(registerFieldError(h.screen->emailField()), QStringLiteral("taken"));
         QTest::keyClicks(h.screen->emailField()->edit(), QStringLiteral("x"));
-        EXPECT_EQ(fieldError(h.screen->emailField()), QString());
+        EXPECT_EQ(registerFieldError(h.screen->emailField()), QString());
     }
 }
 

@@ -5,6 +5,7 @@
 #include "ui/text/icon_paint.h"
 #include "ui/text/text_layout.h"
 #include "ui/theme/app_theme.h"
+#include "ui/widgets/announcer.h"
 #include "ui/widgets/spinner.h"
 #include "ui/widgets/theme_lookup.h"
 
@@ -42,6 +43,7 @@ ResetCodeStatus::ResetCodeStatus(QWidget* parent)
 
 void ResetCodeStatus::setInput(ResetCodeStatusInput input) {
     m_input = std::move(input);
+    const Shown before = m_shown;
     m_shown = m_input.retry       ? Shown::retry
               : m_input.verifying ? Shown::verifying
               : m_input.verified  ? Shown::verified
@@ -50,6 +52,8 @@ void ResetCodeStatus::setInput(ResetCodeStatusInput input) {
     m_spinner->setRunning(m_shown == Shown::verifying);
     setAccessibleName(text());
     update();
+    if (m_shown == Shown::verified && before != Shown::verified)
+        ui::announce(this, text(), layoutDirection());
 }
 
 QString ResetCodeStatus::text() const {
