@@ -27,15 +27,16 @@ public:
     // Sign-in operations: on success the state is signed in with the answer; on failure it
     // is signed out (no reason) and the failure is passed on.
     QCoro::Task<void> login(QString email, QString password);
-    QCoro::Task<void> registerAccount(models::RegisterRequest request);
+    // Virtual so that screen tests can script the answers.
+    virtual QCoro::Task<void> registerAccount(models::RegisterRequest request);
     QCoro::Task<void> loginWithDevice(models::DeviceLoginRequest request = {});
     // False when the pupil cancelled (the state stays).
     QCoro::Task<bool> signInWithGoogle();
     QCoro::Task<void> signInWithGoogleIdToken(QString idToken);
-    QCoro::Task<std::chrono::seconds> requestPasswordReset(QString email);
-    QCoro::Task<void> verifyResetCode(QString email, QString code);
-    QCoro::Task<void> resetPassword(QString email, QString code, QString password,
-                                    QString confirmation);
+    virtual QCoro::Task<std::chrono::seconds> requestPasswordReset(QString email);
+    virtual QCoro::Task<void> verifyResetCode(QString email, QString code);
+    virtual QCoro::Task<void> resetPassword(QString email, QString code, QString password,
+                                            QString confirmation);
 
     // Profile: the new user record keeps `isNewUser`.
     QCoro::Task<void> changePassword(std::optional<QString> currentPassword, QString password,

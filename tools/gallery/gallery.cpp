@@ -5,9 +5,10 @@
 //   gallery --out DIR [--fonts DIR]
 //
 // Files: theme-<brand>-<ar|fr>-<light|dark>.png, text-<font>-<ar|fr>-<light|dark>.png,
-// kit-<ar|fr>-<light|dark>.png (the live components and primitives), and auth-…, blocks-…,
-// cards-…, mathtext-…, pictures-… and settings-… with the same suffixes.
+// kit-<ar|fr>-<light|dark>.png (the live components and primitives), and auth-…, auth-register-…,
+// blocks-…, cards-…, mathtext-…, pictures-… and settings-… with the same suffixes.
 
+#include "auth_register_sheet.h"
 #include "auth_sheet.h"
 #include "blocks_sheet.h"
 #include "cards_sheet.h"
@@ -449,6 +450,9 @@ int main(int argc, char** argv) {
                 ok &= save(kitSheet(host, dir), out, QStringLiteral("kit") + suffix);
                 ++written;
                 ok &= save(authSheet(host, dir), out, QStringLiteral("auth") + suffix);
+                ++written;
+                ok &= save(authRegisterSheet(host, dir), out,
+                           QStringLiteral("auth-register") + suffix);
                 ++written;
                 ok &= save(cardsSheet(host, dir), out, QStringLiteral("cards") + suffix);
                 ++written;

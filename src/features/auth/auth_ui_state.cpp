@@ -2,10 +2,12 @@
 
 #include "core/time/clock.h"
 #include "data/google/google_auth_gateway.h"
+#include "features/auth/widgets/auth_error_banner.h"
 #include "models/app_config_data.h"
 #include "providers/app_config_providers.h"
 #include "providers/auth_notifier.h"
 #include "providers/core_providers.h"
+#include "state/provider_container.h"
 
 namespace orva::features::auth {
 
@@ -64,5 +66,28 @@ std::chrono::milliseconds ResetCodeCooldowns::remaining(const QString& email) co
 }
 
 const state::NotifierProvider<ResetCodeCooldowns> resetCodeCooldownsProvider;
+
+static QCoro::Task<std::chrono::seconds>
+requestResetCodeWith(state::NotifierHandle<providers::AuthNotifier> auth,
+                     state::NotifierHandle<ResetCodeCooldowns> cooldowns, QString email) {
+    std::chrono::seconds delay{0};
+    try {
+        delay = co_await auth->requestPasswordReset(email);
+    } catch (...) {
+        const auto wait = cooldownOf(std::current_exception());
+        if (wait && cooldowns.mounted())
+            cooldowns->start(email, *wait);
+        throw;
+    }
+    if (cooldowns.mounted())
+        cooldowns->start(email, delay);
+    co_return delay;
+}
+
+QCoro::Task<std::chrono::seconds> requestResetCode(state::ProviderContainer& container,
+                                                   const QString& email) {
+    return requestResetCodeWith(container.notifierHandle(providers::authProvider),
+                                container.notifierHandle(resetCodeCooldownsProvider), email);
+}
 
 } // namespace orva::features::auth

@@ -15,6 +15,9 @@
 namespace orva::core {
 class Clock;
 }
+namespace orva::state {
+class ProviderContainer;
+}
 namespace orva::models {
 struct AppConfigData;
 }
@@ -46,5 +49,11 @@ private:
 };
 
 extern const state::NotifierProvider<ResetCodeCooldowns> resetCodeCooldownsProvider;
+
+// Asks the service to mail a reset code and records the wait before the next one for the
+// address, also when it refuses with a rate limit (then the failure is passed on). The wait is
+// recorded even when the asking screen has gone meanwhile.
+QCoro::Task<std::chrono::seconds> requestResetCode(state::ProviderContainer& container,
+                                                   const QString& email);
 
 } // namespace orva::features::auth

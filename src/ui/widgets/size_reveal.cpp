@@ -12,7 +12,8 @@ namespace orva::ui {
 SizeReveal::SizeReveal(QWidget* child, QWidget* parent)
     : QWidget(parent)
     , m_child(child)
-    , m_animation(new QVariantAnimation(this)) {
+    , m_animation(new QVariantAnimation(this))
+    , m_duration(AppMotion::stateChange) {
     child->setParent(this);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     m_animation->setEasingCurve(AppMotion::changeCurve());
@@ -38,7 +39,7 @@ void SizeReveal::setOpen(bool open, bool animate) {
         m_animation->setStartValue(m_factor);
         m_animation->setEndValue(open ? 1.0 : 0.0);
     }
-    const auto full = animate ? AppMotion::stateChange : std::chrono::milliseconds(0);
+    const auto full = animate ? m_duration : std::chrono::milliseconds(0);
     AppMotion::start(*m_animation, full);
 }
 

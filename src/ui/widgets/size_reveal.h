@@ -4,6 +4,8 @@
 
 #include <QWidget>
 
+#include <chrono>
+
 class QVariantAnimation;
 
 namespace orva::ui {
@@ -14,6 +16,8 @@ public:
     explicit SizeReveal(QWidget* child, QWidget* parent = nullptr);
     QWidget* child() const { return m_child; }
     void setOpen(bool open, bool animate);
+    // The full change's duration (the state-change duration unless set).
+    void setDuration(std::chrono::milliseconds duration) { m_duration = duration; }
     bool isOpen() const { return m_open; }
     // 0 closed … 1 open.
     qreal factor() const { return m_factor; }
@@ -32,6 +36,7 @@ private:
 
     QWidget* m_child;
     QVariantAnimation* m_animation;
+    std::chrono::milliseconds m_duration;
     qreal m_factor = 0;
     bool m_open = false;
 };

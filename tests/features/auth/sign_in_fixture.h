@@ -44,8 +44,9 @@ struct SignInGraph {
     core::ManualPostFrameScheduler frames;
     std::unique_ptr<ui::ScreenContext> context;
 
+    // `extra`: further overrides (a scripted notifier, a recording launcher).
     explicit SignInGraph(std::optional<models::AppConfigData> config = signInConfig(true, true),
-                         bool googlePlatform = false) {
+                         bool googlePlatform = false, QList<state::Override> extra = {}) {
         QList<state::Override> overrides = {
             providers::localStoreProvider.overrideWithValue(base.store),
             providers::clockProvider.overrideWithValue(&base.clock),
@@ -60,6 +61,7 @@ struct SignInGraph {
             providers::appConfigProvider.overrideWithValue(config),
             features::auth::googleSignInPlatformProvider.overrideWithValue(googlePlatform),
         };
+        overrides.append(extra);
         container = std::make_unique<state::ProviderContainer>(overrides);
         context = std::make_unique<ui::ScreenContext>(ui::ScreenContext{*container, frames});
     }

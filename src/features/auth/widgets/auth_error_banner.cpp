@@ -24,6 +24,24 @@ std::optional<std::chrono::seconds> cooldownOf(const std::exception_ptr& error) 
     return std::nullopt;
 }
 
+std::optional<core::ApiException> apiErrorOf(const std::exception_ptr& error) {
+    if (!error)
+        return std::nullopt;
+    try {
+        std::rethrow_exception(error);
+    } catch (const core::ApiException& e) {
+        return e;
+    } catch (...) {
+    }
+    return std::nullopt;
+}
+
+bool isRejectedCode(const std::exception_ptr& error) {
+    const auto e = apiErrorOf(error);
+    return e && (e->code() == core::ApiErrorCode::otpInvalid ||
+                 e->code() == core::ApiErrorCode::otpExpired);
+}
+
 AuthErrorBanner::AuthErrorBanner(core::TimerSource& timers, QWidget* parent)
     : QWidget(parent)
     , m_timer(std::make_unique<core::Timer>(timers))

@@ -11,6 +11,7 @@
 #include <optional>
 
 namespace orva::core {
+class ApiException;
 class TimerSource;
 class Timer;
 } // namespace orva::core
@@ -22,6 +23,10 @@ namespace orva::features::auth {
 
 // The wait of a too-many-requests answer with a retry-after of at least one second.
 std::optional<std::chrono::seconds> cooldownOf(const std::exception_ptr& error);
+// A copy of the error when it is an ApiException.
+std::optional<core::ApiException> apiErrorOf(const std::exception_ptr& error);
+// The service rejected a reset code as wrong or expired.
+bool isRejectedCode(const std::exception_ptr& error);
 
 class AuthErrorBanner : public QWidget {
     Q_OBJECT

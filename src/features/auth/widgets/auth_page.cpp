@@ -208,7 +208,8 @@ AuthIntro::AuthIntro(ui::MaterialIcon icon, QWidget* text, QWidget* parent)
     column->setSpacing(0);
     text->setParent(this);
     column->addWidget(text, 0, Qt::AlignHCenter);
-    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    // Not fixed: a fixed height is the text's one-line height, and a long text must wrap.
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
 }
 
 void AuthIntro::paintEvent(QPaintEvent*) {

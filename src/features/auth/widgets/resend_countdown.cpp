@@ -25,7 +25,8 @@ ResendCountdown::ResendCountdown(core::TimerSource& timers, std::chrono::millise
     row->setSpacing(2);
     row->addStretch(1);
     row->addWidget(
-        new ui::KitText(Tr::tr(u"auth.reset.resend_prompt"), theme.text.bodyMedium, this));
+        new ui::KitText(Tr::tr(u"auth.reset.resend_prompt"), theme.text.bodyMedium, this), 0,
+        Qt::AlignVCenter);
     row->addWidget(m_button);
     row->addStretch(1);
     connect(m_button, &QAbstractButton::clicked, this, [this] {

@@ -1,0 +1,9 @@
+#pragma once
+// Puts the registration and password-reset screens behind their routes. The app calls it at
+// start; tests call it before opening one of these routes.
+
+namespace orva::features {
+
+void installAuthRoutes();
+
+} // namespace orva::features

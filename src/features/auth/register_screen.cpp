@@ -1,0 +1,331 @@
+#include "features/auth/register_screen.h"
+
+#include "core/network/api_exception.h"
+#include "features/auth/widgets/auth_error_banner.h"
+#include "features/auth/widgets/auth_fields.h"
+#include "features/auth/widgets/auth_page.h"
+#include "features/auth/widgets/google_auth_section.h"
+#include "l10n/tr.h"
+#include "l10n/validators.h"
+#include "models/app_config_data.h"
+#include "models/user.h"
+#include "providers/app_config_providers.h"
+#include "providers/auth_notifier.h"
+#include "providers/core_providers.h"
+#include "state/follow.h"
+#include "ui/kit/form_parts.h"
+#include "ui/kit/kit_button.h"
+#include "ui/kit/kit_text.h"
+#include "ui/kit/section_header.h"
+#include "ui/navigation/external_url_opener.h"
+#include "ui/screen/screen_context.h"
+#include "ui/theme/app_theme.h"
+#include "ui/widgets/page_back.h"
+#include "ui/widgets/snack_bar_host.h"
+#include "ui/widgets/theme_lookup.h"
+
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace orva::features::auth {
+
+using l10n::Tr;
+
+namespace {
+QWidget* registerGap(int height, QWidget* parent) {
+    auto* gap = new QWidget(parent);
+    gap->setFixedHeight(height);
+    return gap;
+}
+
+// The fields this form shows; service errors naming only these need no banner.
+bool registerFormKnows(const QString& field) {
+    return field == u"name" || field == u"email" || field == u"password" ||
+           field == u"password_confirmation";
+}
+} // namespace
+
+RegisterScreen::RegisterScreen(ui::ScreenContext& context, QWidget* parent)
+    : QWidget(parent)
+    , m_context(context) {
+    auto& container = context.container;
+    const auto& theme = ui::themeOf(this);
+    m_content = new QWidget;
+    auto* column = new QVBoxLayout(m_content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    auto* title = new ui::KitText(Tr::tr(u"auth.register.title"),
+                                  theme.text.headlineMedium.withWeight(800), m_content);
+    title->setRole(ui::TextRole::header);
+    column->addWidget(title);
+    column->addWidget(registerGap(4, m_content));
+    m_intro =
+        new ui::KitText(Tr::tr(u"auth.register.intro"),
+                        theme.text.bodyLarge.withColor(theme.scheme.onSurfaceVariant), m_content);
+    column->addWidget(m_intro);
+
+    m_bannerGap = registerGap(16, m_content);
+    column->addWidget(m_bannerGap);
+    m_banner = new AuthErrorBanner(*container.read(providers::clockProvider), m_content);
+    m_banner->setOnCooldownEnd([this] {
+        m_error = nullptr;
+        render();
+    });
+    column->addWidget(m_banner);
+    column->addWidget(registerGap(20, m_content));
+
+    // The form: fields validate only on submit.
+    m_form = new QWidget(m_content);
+    auto* form = new QVBoxLayout(m_form);
+    form->setContentsMargins(0, 0, 0, 0);
+    form->setSpacing(0);
+    ui::TextFieldOptions name;
+    name.label = Tr::tr(u"auth.register.name");
+    name.prefixIcon = ui::MaterialIcon{QStringLiteral("person")};
+    name.autofillHints = {QStringLiteral("name")};
+    name.validator = l10n::Validators::field(core::Validators::name);
+    name.onSubmitted = [this](const QString&) { m_email->edit()->setFocus(); };
+    name.onChanged = [this](const QString&) { clearFieldError(QStringLiteral("name")); };
+    m_name = new ui::AppTextField(std::move(name), nullptr, m_form);
+    form->addWidget(m_name);
+    form->addWidget(registerGap(16, m_form));
+    ui::TextFieldOptions email;
+    email.label = Tr::tr(u"auth.field.email");
+    email.hint = Tr::tr(u"auth.field.email_hint");
+    email.prefixIcon = ui::MaterialIcon{QStringLiteral("alternate_email")};
+    email.ltr = true;
+    email.autofillHints = {QStringLiteral("email")};
+    email.validator = l10n::Validators::field(core::Validators::email);
+    email.onSubmitted = [this](const QString&) { m_password->edit()->setFocus(); };
+    email.onChanged = [this](const QString&) { clearFieldError(QStringLiteral("email")); };
+    m_email = new ui::AppTextField(std::move(email), nullptr, m_form);
+    m_email->edit()->setInputMethodHints(Qt::ImhEmailCharactersOnly);
+    form->addWidget(m_email);
+    form->addWidget(registerGap(16, m_form));
+    ui::TextFieldOptions password;
+    password.label = Tr::tr(u"auth.field.password");
+    password.caption = Tr::tr(u"auth.register.password_helper");
+    password.autofillHints = {QStringLiteral("newPassword")};
+    password.validator = l10n::Validators::field(core::Validators::password);
+    password.onChanged = [this](const QString&) { clearFieldError(QStringLiteral("password")); };
+    m_password = new PasswordField(std::move(password), m_form);
+    form->addWidget(m_password);
+    form->addWidget(registerGap(12, m_form));
+    m_termsSlot = new QVBoxLayout;
+    m_termsSlot->setContentsMargins(0, 0, 0, 0);
+    form->addLayout(m_termsSlot);
+    form->addWidget(registerGap(16, m_form));
+    m_submit = new ui::PrimaryButton(Tr::tr(u"auth.register.submit"), [this] { submit(); });
+    m_submit->setParent(m_form);
+    form->addWidget(m_submit);
+    column->addWidget(m_form);
+
+    m_divider = new OrDivider(m_content);
+    column->addWidget(m_divider);
+    m_google = new GoogleAuthSection(
+        container,
+        [this](bool busy) {
+            m_googleBusy = busy;
+            if (busy) {
+                m_error = nullptr;
+                m_fieldErrors.clear();
+            }
+            render();
+        },
+        [this](std::exception_ptr error) { showError(std::move(error)); }, m_content);
+    column->addWidget(m_google);
+
+    m_unavailableGap = registerGap(20, m_content);
+    column->addWidget(m_unavailableGap);
+    m_unavailable =
+        new ui::KitText(Tr::tr(u"auth.login.unavailable"), theme.text.bodyLarge, m_content);
+    m_unavailable->setAlignment(Qt::AlignHCenter);
+    column->addWidget(m_unavailable);
+
+    column->addWidget(registerGap(16, m_content));
+    auto* signInRow = new QHBoxLayout;
+    signInRow->addStretch(1);
+    signInRow->addWidget(
+        new ui::KitText(Tr::tr(u"auth.register.have_account"), theme.text.bodyMedium, m_content), 0,
+        Qt::AlignVCenter);
+    m_signIn = new ui::KitButton(ui::ButtonKind::text, m_content);
+    m_signIn->setLabel(Tr::tr(u"auth.register.sign_in"));
+    connect(m_signIn, &QAbstractButton::clicked, this, [this] { goBack(); });
+    signInRow->addWidget(m_signIn);
+    signInRow->addStretch(1);
+    column->addLayout(signInRow);
+
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(new AuthPage(
+        m_content, false, [this] { goBack(); }, this));
+
+    // E-mail registration counts as on until a configuration says otherwise.
+    state::follow(m_lifetime, container, providers::appConfigProvider,
+                  [this](const state::AsyncValue<std::optional<models::AppConfigData>>& v) {
+                      const auto* config = v.valueOrNull();
+                      const bool known = config && *config;
+                      m_emailOn = !known || (*config)->features.emailLogin;
+                      setLinks(known ? (*config)->links.terms : std::nullopt,
+                               known ? (*config)->links.privacy : std::nullopt);
+                      render();
+                  });
+    state::follow(m_lifetime, container, googleSignInStatusProvider,
+                  [this](const state::AsyncValue<GoogleSignInStatus>& v) {
+                      const auto* status = v.valueOrNull();
+                      m_googleStatus = status && !v.isLoading() && !v.hasError()
+                                           ? std::optional(*status)
+                                           : std::nullopt;
+                      render();
+                  });
+    if (!m_linksKnown)
+        setLinks(std::nullopt, std::nullopt);
+    render();
+}
+
+RegisterScreen::~RegisterScreen() = default;
+
+bool RegisterScreen::coolingDown() const {
+    return cooldownOf(m_error).has_value();
+}
+
+void RegisterScreen::setLinks(std::optional<QString> terms, std::optional<QString> privacy) {
+    if (m_linksKnown && terms == m_termsLink && privacy == m_privacyLink)
+        return;
+    m_linksKnown = true;
+    m_termsLink = std::move(terms);
+    m_privacyLink = std::move(privacy);
+    delete m_terms;
+    m_terms = new TermsCheckbox(
+        m_termsLink, m_privacyLink,
+        [this](bool accepted) {
+            m_termsAccepted = accepted;
+            render();
+        },
+        [this](const QString& link) { openLink(link); }, m_form);
+    m_termsSlot->addWidget(m_terms);
+}
+
+void RegisterScreen::showError(std::exception_ptr error) {
+    const auto api = apiErrorOf(error);
+    if (api && api->code() == core::ApiErrorCode::validationFailed &&
+        !api->fieldErrors().isEmpty()) {
+        QHash<QString, QStringList> errors;
+        for (const auto& [field, messages] : api->fieldErrors())
+            errors.insert(field, messages);
+        // No confirmation field here: its messages are the password's.
+        if (const auto confirmation = errors.take(QStringLiteral("password_confirmation"));
+            !confirmation.isEmpty() && errors.value(QStringLiteral("password")).isEmpty())
+            errors.insert(QStringLiteral("password"), confirmation);
+        bool onlyKnown = true;
+        for (const auto& [field, messages] : api->fieldErrors())
+            onlyKnown = onlyKnown && registerFormKnows(field);
+        m_fieldErrors = std::move(errors);
+        m_error = onlyKnown ? nullptr : std::move(error);
+    } else {
+        m_error = std::move(error);
+    }
+    render();
+}
+
+void RegisterScreen::clearFieldError(const QString& name) {
+    if (m_fieldErrors.remove(name))
+        render();
+}
+
+void RegisterScreen::render() {
+    m_bannerGap->setVisible(bool(m_error));
+    m_banner->setVisible(bool(m_error));
+    if (m_error)
+        m_banner->setError(m_error);
+
+    const bool googleShown = m_googleStatus && *m_googleStatus != GoogleSignInStatus::switchedOff;
+    m_intro->setText(Tr::tr(m_emailOn ? u"auth.register.intro" : u"auth.register.google_only"));
+    m_form->setVisible(m_emailOn);
+    m_divider->setVisible(m_emailOn && googleShown);
+    m_google->setVisible(googleShown);
+    m_google->setSectionEnabled(!m_submitting);
+    // Said only once the Google status is known, so that it does not flash while loading.
+    const bool unavailable = !m_emailOn && !googleShown && m_googleStatus;
+    m_unavailable->setVisible(unavailable);
+    m_unavailableGap->setVisible(unavailable);
+
+    const auto firstOf = [this](const char16_t* field) {
+        return m_fieldErrors.value(QString::fromUtf16(field)).value(0);
+    };
+    m_name->setFieldError(firstOf(u"name"));
+    m_email->setFieldError(firstOf(u"email"));
+    m_password->field()->setFieldError(firstOf(u"password"));
+    m_name->setEnabled(!busy());
+    m_email->setEnabled(!busy());
+    m_password->setFieldEnabled(!busy());
+    if (m_terms) {
+        m_terms->setValue(m_termsAccepted);
+        m_terms->setRowEnabled(!busy());
+    }
+    m_submit->setBusy(m_submitting);
+    m_submit->setEnabled(m_termsAccepted && !busy() && !coolingDown());
+    m_signIn->setEnabled(!busy());
+}
+
+void RegisterScreen::submit() {
+    if (busy() || !m_termsAccepted || coolingDown())
+        return;
+    if (QWidget* focused = focusWidget())
+        focused->clearFocus();
+    m_fieldErrors.clear();
+    render();
+    // Every field shows its message, not only the first failing one.
+    const bool nameOk = m_name->validate();
+    const bool emailOk = m_email->validate();
+    const bool passwordOk = m_password->field()->validate();
+    if (!nameOk || !emailOk || !passwordOk)
+        return;
+    m_submitting = true;
+    m_error = nullptr;
+    render();
+    // No confirmation field: the password, exactly as typed, confirms itself.
+    const QString password = m_password->edit()->text();
+    models::RegisterRequest request{m_name->edit()->text().trimmed(),
+                                    m_email->edit()->text().trimmed(), password, password};
+    auto auth = m_context.container.notifierHandle(providers::authProvider);
+    m_lifetime.track(
+        auth->registerAccount(std::move(request)),
+        [this] {
+            m_submitting = false;
+            render();
+        },
+        [this](std::exception_ptr error) {
+            m_submitting = false;
+            showError(std::move(error));
+        });
+}
+
+void RegisterScreen::openLink(const QString& link) {
+    const auto failed = [this] {
+        ui::SnackBarHost::of(this)->show(Tr::tr(u"auth.register.link_failed"));
+    };
+    const QUrl uri(link, QUrl::StrictMode);
+    if (link.isEmpty() || !uri.isValid()) {
+        failed();
+        return;
+    }
+    // Only the opener hands addresses to the system; it refuses all but http, https, mailto.
+    const auto opener = m_context.container.read(ui::externalUrlOpenerProvider);
+    m_lifetime.track(opener(uri), [failed](bool opened) {
+        if (!opened)
+            failed();
+    });
+}
+
+void RegisterScreen::goBack() {
+    if (busy())
+        return;
+    if (const auto back = ui::nearestPageBack(this); back && back->canGoBack())
+        back->goBack();
+}
+
+} // namespace orva::features::auth
