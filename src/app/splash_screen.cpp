@@ -93,7 +93,8 @@ RailState layoutRail(const QSizeF& size, std::optional<qreal> t, Qt::LayoutDirec
         start = std::clamp(c - 0.4 * w, 0.0, w);
         end = std::clamp(c, 0.0, w);
     }
-    if (end <= start)
+    // (At t = 1 both ends sit on the far edge, give or take a rounding.)
+    if (end - start < 1e-6)
         return s;
     if (direction == Qt::RightToLeft)
         s.segment = QRectF(w - end, 0, end - start, h);
