@@ -6,11 +6,12 @@
 //
 // Files: theme-<brand>-<ar|fr>-<light|dark>.png, text-<font>-<ar|fr>-<light|dark>.png,
 // kit-<ar|fr>-<light|dark>.png (the live components and primitives), and auth-…, blocks-…,
-// cards-…, mathtext-… and pictures-… with the same suffixes.
+// cards-…, gates-…, mathtext-… and pictures-… with the same suffixes.
 
 #include "auth_sheet.h"
 #include "blocks_sheet.h"
 #include "cards_sheet.h"
+#include "gates_sheet.h"
 #include "kit_gallery.h"
 #include "mathtext_sheet.h"
 #include "pictures_sheet.h"
@@ -450,6 +451,8 @@ int main(int argc, char** argv) {
                 ok &= save(authSheet(host, dir), out, QStringLiteral("auth") + suffix);
                 ++written;
                 ok &= save(cardsSheet(host, dir), out, QStringLiteral("cards") + suffix);
+                ++written;
+                ok &= save(gatesSheet(host, dir), out, QStringLiteral("gates") + suffix);
                 ++written;
             }
             ok &= save(mathTextSheet(AppTheme::build(b, {}), dir), out,
