@@ -38,6 +38,26 @@ void pushTakeover(AppHarness& h) {
     h.settle();
 }
 
+TEST(AuthGate, ShowsSignInOnboardingOrTheShellBySessionAndProfile) {
+    models::AppUser noYear = onboardedPupil();
+    noYear.schoolYearId.reset();
+    noYear.streamId.reset();
+    for (const auto& [user, shown] : {std::pair{std::optional<models::AppUser>(), "LoginScreen"},
+                                      std::pair{std::optional(noYear), "OnboardingYearScreen"},
+                                      std::pair{std::optional(onboardedPupil()), "SessionScope"}}) {
+        AppHarness h;
+        if (user)
+            h.seedSession(*user);
+        h.start();
+        h.pastSplash();
+        ASSERT_NE(h.authScreen(), nullptr);
+        const QString name = QString::fromLatin1(h.authScreen()->metaObject()->className());
+        EXPECT_TRUE(h.authScreen()->objectName() == QLatin1String(shown) ||
+                    name.endsWith(QLatin1String(shown)))
+            << shown << " / " << name.toStdString();
+    }
+}
+
 TEST(AuthGate, SigningOutLeavesOnlySignInAndTheNextSessionStartsOnHome) {
     AppHarness h;
     h.seedSession(onboardedPupil());
