@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and starts the app (the offline demo backend
-# unless ORVA_API_BASE_URL names a service).
+# Installs what is missing, builds the program and its library, and starts the app: on the
+# offline demo backend unless ORVA_API_BASE_URL names a service ("https://host/api/v1").
+# Arguments are passed to the program.
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 BUILD="${ORVA_BUILD_DIR:-$ROOT/build}"
 "$ROOT/scripts/setup.sh"
-"$ROOT/scripts/build.sh"
-if [[ -x "$BUILD/host/orva_study" ]]; then
-    exec "$BUILD/host/orva_study" "$@"
+"$ROOT/scripts/build.sh" --target orva_study
+if [[ -z "${ORVA_API_BASE_URL:-}" ]]; then
+    echo "run: no ORVA_API_BASE_URL, so the app runs on the offline demo backend."
 fi
-echo "run: the libraries are built; the app program does not exist yet, so nothing was started."
+exec "$BUILD/host/orva_study" "$@"

@@ -5,13 +5,14 @@
 //   gallery --out DIR [--fonts DIR]
 //
 // Files: theme-<brand>-<ar|fr>-<light|dark>.png, text-<font>-<ar|fr>-<light|dark>.png,
-// kit-<ar|fr>-<light|dark>.png (the live components and primitives), and auth-…, auth-register-…,
-// blocks-…, cards-…, mathtext-…, pictures-… and settings-… with the same suffixes.
+// kit-<ar|fr>-<light|dark>.png (the live components and primitives), and one file per sheet
+// of this folder (auth-…, gates-…, settings-…) with the same suffixes.
 
 #include "auth_register_sheet.h"
 #include "auth_sheet.h"
 #include "blocks_sheet.h"
 #include "cards_sheet.h"
+#include "gates_sheet.h"
 #include "kit_gallery.h"
 #include "mathtext_sheet.h"
 #include "pictures_sheet.h"
@@ -457,6 +458,8 @@ int main(int argc, char** argv) {
                 ok &= save(cardsSheet(host, dir), out, QStringLiteral("cards") + suffix);
                 ++written;
                 ok &= save(settingsSheet(host, dir), out, QStringLiteral("settings") + suffix);
+                ++written;
+                ok &= save(gatesSheet(host, dir), out, QStringLiteral("gates") + suffix);
                 ++written;
             }
             ok &= save(mathTextSheet(AppTheme::build(b, {}), dir), out,

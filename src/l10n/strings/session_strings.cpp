@@ -1,4 +1,4 @@
-// Texts of session: the favourite button.
+// Texts of session: the favourite button, the session error screen and the update offer.
 #include "l10n/strings/string_chunks.h"
 
 namespace orva::l10n::strings {
@@ -11,6 +11,11 @@ std::span<const StringEntry> sessionStrings() {
         {"session.favorite.remove", "إزالة من مكتبتي", "Retirer de ma bibliothèque", "Remove from my library"},
         {"session.favorite.saved", "تم الحفظ في مكتبتي", "Enregistré dans ma bibliothèque", "Saved to my library"},
         {"session.favorite.removed", "تمت الإزالة من مكتبتي", "Retiré de ma bibliothèque", "Removed from my library"},
+        {"session.gate.error_title", "تعذّر فتح جلستك", "Impossible d’ouvrir ta session", "We couldn’t open your session"},
+        {"session.gate.error_hint", "تحقق من اتصالك بالإنترنت ثم أعد المحاولة.", "Vérifie ta connexion Internet puis réessaie.", "Check your internet connection, then try again."},
+        {"session.update.title", "يتوفر تحديث جديد", "Une mise à jour est disponible", "An update is available"},
+        {"session.update.message", "يتضمن الإصدار الجديد تحسينات وميزات جديدة.", "La nouvelle version apporte des améliorations et de nouvelles fonctionnalités.", "The new version brings improvements and new features."},
+        {"session.update.confirm", "تحديث", "Mettre à jour", "Update"},
     };
     // clang-format on
     return rows;
