@@ -1,5 +1,7 @@
 #include "app/app_seams.h"
 
+#include "features/auth/auth_routes.h"
+#include "features/settings/settings_routes.h"
 #include "ui/navigation/placeholder_page.h"
 
 namespace orva::app {
@@ -20,7 +22,8 @@ QWidget* makeOnboarding(ui::ScreenContext&, QWidget* parent) {
 }
 
 void installFeatureScreens() {
-    // Each feature's installer is added here as its feature lands.
+    features::installAuthRoutes();
+    features::installSettingsRoutes();
 }
 
 QUrl supportMailto(const QString& email, const QString& subject) {
