@@ -6,7 +6,7 @@
 //
 // Files: theme-<brand>-<ar|fr>-<light|dark>.png, text-<font>-<ar|fr>-<light|dark>.png,
 // kit-<ar|fr>-<light|dark>.png (the live components and primitives), and auth-…, blocks-…,
-// cards-…, mathtext-… and pictures-… with the same suffixes.
+// cards-…, mathtext-…, pictures-… and shell-… with the same suffixes.
 
 #include "auth_sheet.h"
 #include "blocks_sheet.h"
@@ -14,6 +14,7 @@
 #include "kit_gallery.h"
 #include "mathtext_sheet.h"
 #include "pictures_sheet.h"
+#include "shell_sheet.h"
 
 #include "core/storage/asset_bundle.h"
 #include "core/theme/app_palette.h"
@@ -450,6 +451,8 @@ int main(int argc, char** argv) {
                 ok &= save(authSheet(host, dir), out, QStringLiteral("auth") + suffix);
                 ++written;
                 ok &= save(cardsSheet(host, dir), out, QStringLiteral("cards") + suffix);
+                ++written;
+                ok &= save(shellSheet(host, dir), out, QStringLiteral("shell") + suffix);
                 ++written;
             }
             ok &= save(mathTextSheet(AppTheme::build(b, {}), dir), out,

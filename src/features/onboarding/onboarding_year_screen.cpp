@@ -368,6 +368,9 @@ void OnboardingYearScreen::render() {
 
     // The leading control: a step back on the stream step, else the page's own back.
     const auto pageBack = ui::nearestPageBack(this);
+    m_back->setIcon(ui::MaterialIcon{layoutDirection() == Qt::RightToLeft
+                                         ? QStringLiteral("arrow_forward")
+                                         : QStringLiteral("arrow_back")});
     m_back->setVisible(streams || (pageBack && pageBack->canGoBack()));
     m_back->setEnabled(!streams || !busy());
     if (m_signOut)

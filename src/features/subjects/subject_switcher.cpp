@@ -47,6 +47,7 @@ SubjectOption::SubjectOption(const models::Subject& subject, bool selected,
     row->addWidget(new SubjectTile(subject, this), 0, Qt::AlignVCenter);
     auto* column = new QVBoxLayout;
     column->setSpacing(0);
+    column->addStretch(1);
     auto* name = new ui::KitText(subject.name, theme.text.titleSmall.withWeight(700), this);
     name->setRole(ui::TextRole::hidden);
     column->addWidget(name);
@@ -57,6 +58,7 @@ SubjectOption::SubjectOption(const models::Subject& subject, bool selected,
         m_coefficient->setRole(ui::TextRole::hidden);
         column->addWidget(m_coefficient);
     }
+    column->addStretch(1);
     row->addLayout(column, 1);
     row->addSpacing(selected ? kOptionCheck : 0);
     for (QWidget* child : findChildren<QWidget*>())
