@@ -159,7 +159,8 @@ void PhysicsShell::select(int index) {
 
 void PhysicsShell::systemBack() {
     ui::PageNavigator* root = ui::rootNavigatorKey().navigator();
-    if (root && root->canPop() && !root->topPage()->isAncestorOf(this)) {
+    QWidget* top = root ? root->topPage() : nullptr;
+    if (root && root->canPop() && top && top != this && !top->isAncestorOf(this)) {
         root->maybePop();
         return;
     }

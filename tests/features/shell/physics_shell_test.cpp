@@ -174,6 +174,27 @@ TEST(ShellBack, TheMouseBackButtonAndTheBackKeysReachTheShell) {
     EXPECT_EQ(h.tab(AppTab::home)->depth(), 1);
 }
 
+TEST(ShellBack, APageOverTheShellClosesFirst) {
+    StudyGraph graph;
+    PhysicsShell* shell = nullptr;
+    ui::PageNavigator root(*graph.context, &ui::rootNavigatorKey(),
+                           ui::AppPage{QStringLiteral("shell"), [&shell](ui::ScreenContext& c) {
+                                           shell = new PhysicsShell(c);
+                                           return shell;
+                                       }});
+    root.resize(420, 800);
+    root.show();
+    graph.settle();
+    shell->tabNavigator(AppTab::home)->push(plainPage("unit"));
+    root.push(plainPage("quiz-player"));
+    shell->systemBack();
+    EXPECT_EQ(root.depth(), 1);
+    EXPECT_EQ(shell->tabNavigator(AppTab::home)->depth(), 2);
+    shell->systemBack();
+    EXPECT_EQ(root.depth(), 1);
+    EXPECT_EQ(shell->tabNavigator(AppTab::home)->depth(), 1);
+}
+
 TEST(ShellBar, AHoldHidesTheBarAtOnceAndTheTabsTakeItsSpace) {
     ShellHarness h;
     const int tabsWithBar = h.shell->tabArea()->height();
