@@ -6,7 +6,7 @@
 //
 // Files: theme-<brand>-<ar|fr>-<light|dark>.png, text-<font>-<ar|fr>-<light|dark>.png,
 // kit-<ar|fr>-<light|dark>.png (the live components and primitives), and one file per sheet
-// of this folder (auth-…, gates-…, settings-…) with the same suffixes.
+// of this folder (auth-…, gates-…, settings-…, shell-…) with the same suffixes.
 
 #include "auth_register_sheet.h"
 #include "auth_sheet.h"
@@ -17,6 +17,7 @@
 #include "mathtext_sheet.h"
 #include "pictures_sheet.h"
 #include "settings_sheet.h"
+#include "shell_sheet.h"
 
 #include "core/storage/asset_bundle.h"
 #include "core/theme/app_palette.h"
@@ -460,6 +461,8 @@ int main(int argc, char** argv) {
                 ok &= save(settingsSheet(host, dir), out, QStringLiteral("settings") + suffix);
                 ++written;
                 ok &= save(gatesSheet(host, dir), out, QStringLiteral("gates") + suffix);
+                ++written;
+                ok &= save(shellSheet(host, dir), out, QStringLiteral("shell") + suffix);
                 ++written;
             }
             ok &= save(mathTextSheet(AppTheme::build(b, {}), dir), out,

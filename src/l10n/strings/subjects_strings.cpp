@@ -4,10 +4,15 @@
 namespace orva::l10n::strings {
 
 std::span<const StringEntry> subjectsStrings() {
-    // No rows yet. Rows go in a table like the one in common_strings.cpp:
-    //     static constexpr StringEntry rows[] = {{"key", "Arabic", "French", "English"}, ...};
-    //     return rows;
-    return {};
+    // clang-format off
+    static constexpr StringEntry rows[] = {
+        // key, Arabic, French, English
+        {"subjects.switcher.title", "موادي", "Mes matières", "My subjects"},
+        {"subjects.coefficient", "المعامل {n}", "Coefficient {n}", "Coefficient {n}"},
+        {"subjects.switcher.by_admin", "تحدد إدارة المنصة المواد المتاحة لك.", "Les matières proposées sont choisies par l'équipe de la plateforme.", "The subjects offered to you are chosen by the platform's team."},
+    };
+    // clang-format on
+    return rows;
 }
 
 } // namespace orva::l10n::strings

@@ -99,6 +99,7 @@ class EmptyState : public QWidget {
 public:
     explicit EmptyState(EmptyStateOptions options, QWidget* parent = nullptr);
     KitButton* button() const { return m_button; }
+    const EmptyStateOptions& options() const { return m_options; }
 
 private:
     EmptyStateOptions m_options;

@@ -259,8 +259,10 @@ void PageNavigator::pop(const QVariant& result) {
 bool PageNavigator::maybePop(const QVariant& result) {
     if (!canPop())
         return false;
-    if (const auto* guard = dynamic_cast<const PopGuard*>(topPage()); guard && !guard->allowsPop())
+    if (auto* guard = dynamic_cast<PopGuard*>(topPage()); guard && !guard->allowsPop()) {
+        guard->popRefused();
         return true;
+    }
     pop(result);
     return true;
 }

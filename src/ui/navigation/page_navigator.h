@@ -48,6 +48,8 @@ class PopGuard {
 public:
     virtual ~PopGuard() = default;
     virtual bool allowsPop() const = 0;
+    // A back action was refused: the page handles it itself (a step back inside the page).
+    virtual void popRefused() {}
 };
 
 // Tags a widget as a shared element: the same tag on the lower and the upper page of one

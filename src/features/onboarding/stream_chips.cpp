@@ -1,0 +1,212 @@
+#include "features/onboarding/stream_chips.h"
+
+#include "core/feedback/haptics.h"
+#include "ui/text/icon_paint.h"
+#include "ui/text/text_layout.h"
+#include "ui/theme/app_motion.h"
+#include "ui/theme/app_theme.h"
+#include "ui/theme/app_tokens.h"
+#include "ui/theme/brand_palette.h"
+#include "ui/widgets/theme_lookup.h"
+
+#include <QPainter>
+#include <QVariantAnimation>
+
+#include <cmath>
+
+namespace orva::features::onboarding {
+
+namespace {
+
+constexpr qreal kChipGap = 8, kChipPadX = 20, kChipPadY = 8, kChipMinHeight = 48;
+constexpr qreal kChipRadius = 12, kChipCheck = 18, kChipCheckGap = 4;
+
+struct ChipLook {
+    QColor fill, border, ink;
+    int weight = 600;
+};
+
+ChipLook chipLookOf(bool selected, const ui::AppTheme& theme) {
+    if (selected) {
+        const QColor brand = ui::AppPalette::current().primary;
+        return {brand, brand, QColor(Qt::white), 700};
+    }
+    const QColor ink = theme.scheme.onSurfaceVariant.isValid() ? theme.scheme.onSurfaceVariant
+                                                               : theme.scheme.onSurface;
+    return {theme.scheme.surface, theme.colors.line, ink, 600};
+}
+
+ui::TextBox chipLabel(const QString& text, int weight, const QColor& ink, const ui::AppTheme& theme,
+                      Qt::LayoutDirection direction) {
+    ui::TextRequest r;
+    r.text = text;
+    r.style = theme.baseStyle().withSize(15).withWeight(weight).withColor(ink);
+    r.style.lineHeight = 1.3;
+    r.direction = direction;
+    r.maxLines = 1;
+    return ui::layoutText(r);
+}
+
+} // namespace
+
+QList<QRectF> layoutStreamChips(qreal width, const QList<QSizeF>& sizes,
+                                Qt::LayoutDirection direction) {
+    QList<QRectF> places;
+    qreal x = 0, y = 0, rowHeight = 0;
+    for (const QSizeF& size : sizes) {
+        const qreal w = std::min(size.width(), width);
+        if (x > 0 && x + w > width) {
+            x = 0;
+            y += rowHeight + kChipGap;
+            rowHeight = 0;
+        }
+        const qreal left = direction == Qt::RightToLeft ? width - x - w : x;
+        places << QRectF(left, y, w, size.height());
+        x += w + kChipGap;
+        rowHeight = std::max(rowHeight, size.height());
+    }
+    return places;
+}
+
+namespace detail {
+
+StreamChip::StreamChip(const QString& label, bool selected, QWidget* parent)
+    : QAbstractButton(parent)
+    , m_selected(selected)
+    , m_tween(new QVariantAnimation(this)) {
+    setText(label);
+    setAccessibleName(label);
+    setCheckable(true);
+    setChecked(selected);
+    setCursor(Qt::PointingHandCursor);
+    m_tween->setStartValue(0.0);
+    m_tween->setEndValue(1.0);
+    m_tween->setEasingCurve(ui::AppMotion::changeCurve());
+    connect(m_tween, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
+        m_t = v.toReal();
+        update();
+    });
+}
+
+void StreamChip::setSelected(bool selected) {
+    setChecked(selected);
+    if (selected == m_selected)
+        return;
+    m_selected = selected;
+    m_t = 0;
+    ui::AppMotion::start(*m_tween, ui::AppMotion::stateChange);
+    updateGeometry();
+    update();
+}
+
+QSize StreamChip::sizeHint() const {
+    const ui::AppTheme& theme = ui::themeOf(this);
+    const ChipLook look = chipLookOf(m_selected, theme);
+    const ui::TextBox label = chipLabel(text(), look.weight, look.ink, theme, layoutDirection());
+    const qreal check = m_selected ? kChipCheck + kChipCheckGap : 0;
+    return QSize(qCeil(label.size.width() + check + 2 * kChipPadX),
+                 qCeil(std::max(kChipMinHeight, label.size.height() + 2 * kChipPadY)));
+}
+
+void StreamChip::paintEvent(QPaintEvent*) {
+    const ui::AppTheme& theme = ui::themeOf(this);
+    const ChipLook to = chipLookOf(m_selected, theme);
+    const ChipLook from = chipLookOf(!m_selected, theme);
+    const QColor fill = ui::lerpColor(from.fill, to.fill, m_t);
+    const QColor border = ui::lerpColor(from.border, to.border, m_t);
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setOpacity(isEnabled() ? 1.0 : 0.6);
+    p.setPen(QPen(border, 1));
+    p.setBrush(fill);
+    p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), kChipRadius, kChipRadius);
+    const bool rtl = layoutDirection() == Qt::RightToLeft;
+    const ui::TextBox label = chipLabel(text(), to.weight, to.ink, theme, layoutDirection());
+    const qreal check = m_selected ? kChipCheck + kChipCheckGap : 0;
+    const qreal content = std::min(label.size.width() + check, width() - 2 * kChipPadX);
+    qreal start = (width() - content) / 2;
+    if (m_selected) {
+        const qreal iconX = rtl ? width() - start - kChipCheck : start;
+        ui::paintMaterialIcon(p, QRectF(iconX, (height() - kChipCheck) / 2, kChipCheck, kChipCheck),
+                              ui::MaterialIcon{QStringLiteral("check")}, QColor(Qt::white),
+                              kChipCheck);
+        start += check;
+    }
+    const qreal textX = rtl ? width() - start - label.size.width() : start;
+    ui::paintText(p, label, QPointF(textX, (height() - label.size.height()) / 2));
+}
+
+} // namespace detail
+
+StreamChips::StreamChips(QList<models::StreamOption> streams, std::optional<qint64> selectedId,
+                         std::function<void(qint64)> onSelected, bool enabled, QWidget* parent)
+    : QWidget(parent)
+    , m_streams(std::move(streams))
+    , m_selected(selectedId)
+    , m_onSelected(std::move(onSelected))
+    , m_enabled(enabled) {
+    for (int i = 0; i < m_streams.size(); ++i) {
+        auto* chip = new detail::StreamChip(m_streams[i].name, m_streams[i].id == m_selected, this);
+        chip->setObjectName(QStringLiteral("stream-%1").arg(m_streams[i].id));
+        chip->setEnabled(m_enabled);
+        connect(chip, &QAbstractButton::clicked, this, [this, i] { tap(i); });
+        m_chips << chip;
+    }
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+}
+
+void StreamChips::tap(int index) {
+    if (!m_enabled || m_streams[index].id == m_selected)
+        return;
+    core::Haptics::selection();
+    if (m_onSelected)
+        m_onSelected(m_streams[index].id);
+}
+
+void StreamChips::setSelectedId(std::optional<qint64> id) {
+    m_selected = id;
+    for (int i = 0; i < m_chips.size(); ++i)
+        m_chips[i]->setSelected(m_streams[i].id == id);
+    updateGeometry();
+    resizeEvent(nullptr);
+}
+
+void StreamChips::setChipsEnabled(bool enabled) {
+    m_enabled = enabled;
+    for (detail::StreamChip* chip : m_chips)
+        chip->setEnabled(enabled);
+}
+
+QList<QRectF> StreamChips::placesAt(qreal width) const {
+    QList<QSizeF> sizes;
+    for (const detail::StreamChip* chip : m_chips)
+        sizes << QSizeF(chip->sizeHint());
+    return layoutStreamChips(width, sizes, layoutDirection());
+}
+
+int StreamChips::heightForWidth(int width) const {
+    qreal bottom = 0;
+    for (const QRectF& place : placesAt(width))
+        bottom = std::max(bottom, place.bottom());
+    return qCeil(bottom);
+}
+
+QSize StreamChips::sizeHint() const {
+    return QSize(320, heightForWidth(320));
+}
+
+void StreamChips::resizeEvent(QResizeEvent*) {
+    const QList<QRectF> places = placesAt(width());
+    for (int i = 0; i < m_chips.size(); ++i)
+        m_chips[i]->setGeometry(places[i].toAlignedRect());
+}
+
+void StreamChips::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LayoutDirectionChange)
+        resizeEvent(nullptr);
+    QWidget::changeEvent(event);
+}
+
+} // namespace orva::features::onboarding

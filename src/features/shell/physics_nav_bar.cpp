@@ -1,0 +1,220 @@
+#include "features/shell/physics_nav_bar.h"
+
+#include "l10n/tr.h"
+#include "ui/text/icon_paint.h"
+#include "ui/theme/app_motion.h"
+#include "ui/theme/app_theme.h"
+#include "ui/theme/app_tokens.h"
+#include "ui/theme/paint_decoration.h"
+#include "ui/theme/v2_style.h"
+#include "ui/widgets/safe_area.h"
+#include "ui/widgets/theme_lookup.h"
+
+#include <QPainter>
+#include <QVariantAnimation>
+
+#include <algorithm>
+#include <cmath>
+
+namespace orva::features::shell {
+
+using l10n::Tr;
+using ui::AppTab;
+
+namespace {
+
+constexpr qreal kNavBarTop = 8, kNavBarHeight = 64, kNavBarMaxWidth = 560, kNavSideMin = 16;
+constexpr qreal kNavDisc = 52, kNavIcon = 26, kNavHitRadius = 30, kNavRadius = 28;
+
+QString navLabelKey(AppTab tab) {
+    return QStringLiteral("shell.tab.") + ui::name(tab);
+}
+
+ui::MaterialIcon navIconOf(AppTab tab, bool selected) {
+    const ui::IconStyle style = selected ? ui::IconStyle::filled : ui::IconStyle::outlined;
+    switch (tab) {
+    case AppTab::library:
+        return {QStringLiteral("local_library"), style};
+    case AppTab::more:
+        return {QStringLiteral("grid_view"), style};
+    case AppTab::home:
+        break;
+    }
+    return {QStringLiteral("home"), style};
+}
+
+int clampTab(int index) {
+    return std::clamp(index, 0, ui::kAppTabCount - 1);
+}
+
+} // namespace
+
+qreal navBarHeightFor(const QMargins& insets) {
+    const qreal below = insets.bottom() > 0 ? insets.bottom() + 8 : 12;
+    return kNavBarTop + kNavBarHeight + below;
+}
+
+NavBarState layoutNavBar(qreal width, const QMargins& insets, Qt::LayoutDirection direction) {
+    NavBarState s;
+    s.height = navBarHeightFor(insets);
+    const qreal left = std::max<qreal>(kNavSideMin, insets.left());
+    const qreal right = std::max<qreal>(kNavSideMin, insets.right());
+    const qreal room = std::max<qreal>(0, width - left - right);
+    const qreal barWidth = std::min(room, kNavBarMaxWidth);
+    s.bar = QRectF(left + (room - barWidth) / 2, kNavBarTop, barWidth, kNavBarHeight);
+    const qreal each = barWidth / ui::kAppTabCount;
+    for (int i = 0; i < ui::kAppTabCount; ++i) {
+        const int slot = direction == Qt::RightToLeft ? ui::kAppTabCount - 1 - i : i;
+        s.items[static_cast<std::size_t>(i)] =
+            QRectF(s.bar.left() + slot * each, s.bar.top(), each, kNavBarHeight);
+    }
+    return s;
+}
+
+namespace detail {
+
+NavItem::NavItem(AppTab tab, QWidget* parent)
+    : QAbstractButton(parent)
+    , m_tab(tab)
+    , m_tween(new QVariantAnimation(this)) {
+    const QString label = Tr::tr(navLabelKey(tab));
+    setObjectName(PhysicsNavBar::itemKey(tab));
+    setAccessibleName(label);
+    setToolTip(label);
+    setCheckable(true);
+    setCursor(Qt::PointingHandCursor);
+    m_tween->setEasingCurve(ui::AppMotion::changeCurve());
+    connect(m_tween, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
+        m_shown = v.toReal();
+        update();
+    });
+}
+
+void NavItem::setSelected(bool selected) {
+    setChecked(selected);
+    if (selected == m_selected)
+        return;
+    m_selected = selected;
+    m_tween->stop();
+    m_tween->setStartValue(m_shown);
+    m_tween->setEndValue(selected ? 1.0 : 0.0);
+    ui::AppMotion::start(*m_tween, ui::AppMotion::stateChange);
+    update();
+}
+
+bool NavItem::hitButton(const QPoint& pos) const {
+    const QPointF d = QPointF(pos) - QRectF(rect()).center();
+    return std::hypot(d.x(), d.y()) <= kNavHitRadius;
+}
+
+void NavItem::paintEvent(QPaintEvent*) {
+    const ui::AppTheme& theme = ui::themeOf(this);
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QPointF centre = QRectF(rect()).center();
+    if (m_shown > 0) {
+        const qreal side = kNavDisc * (0.6 + 0.4 * m_shown);
+        p.setOpacity(m_shown);
+        p.setPen(Qt::NoPen);
+        p.setBrush(theme.tokens->brandSoft);
+        p.drawEllipse(centre, side / 2, side / 2);
+        p.setOpacity(1);
+    }
+    const QRectF icon(centre.x() - kNavIcon / 2, centre.y() - kNavIcon / 2, kNavIcon, kNavIcon);
+    ui::paintMaterialIcon(p, icon, navIconOf(m_tab, m_selected),
+                          m_selected ? theme.scheme.primary : theme.tokens->textTertiary, kNavIcon);
+}
+
+} // namespace detail
+
+PhysicsNavBar::PhysicsNavBar(int index, std::function<void(int)> onSelect, QWidget* parent)
+    : QWidget(parent)
+    , m_index(clampTab(index))
+    , m_onSelect(std::move(onSelect))
+    , m_height(new QVariantAnimation(this)) {
+    setAccessibleName(Tr::tr(u"shell.nav.semantics"));
+    for (int i = 0; i < ui::kAppTabCount; ++i) {
+        auto* item = new detail::NavItem(static_cast<AppTab>(i), this);
+        connect(item, &QAbstractButton::clicked, this, [this, i] {
+            if (m_onSelect)
+                m_onSelect(i);
+        });
+        m_items[static_cast<std::size_t>(i)] = item;
+    }
+    m_height->setEasingCurve(ui::AppMotion::changeCurve());
+    connect(m_height, &QVariantAnimation::valueChanged, this,
+            [this](const QVariant& v) { setFixedHeight(qRound(v.toReal())); });
+    for (detail::NavItem* item : m_items)
+        item->setSelected(item->tab() == static_cast<AppTab>(m_index));
+    setFixedHeight(qRound(navBarHeightFor(ui::safeAreaInsets(this))));
+}
+
+QString PhysicsNavBar::itemKey(AppTab tab) {
+    return QStringLiteral("shell.nav.") + ui::name(tab);
+}
+
+void PhysicsNavBar::setIndex(int index) {
+    m_index = clampTab(index);
+    for (detail::NavItem* item : m_items)
+        item->setSelected(item->tab() == static_cast<AppTab>(m_index));
+}
+
+detail::NavItem* PhysicsNavBar::item(AppTab tab) const {
+    return m_items[static_cast<std::size_t>(tab)];
+}
+
+NavBarState PhysicsNavBar::state() const {
+    return layoutNavBar(width(), ui::safeAreaInsets(this), layoutDirection());
+}
+
+bool PhysicsNavBar::event(QEvent* event) {
+    if (event->type() == ui::safeAreaChanged())
+        applyInsets();
+    else if (event->type() == QEvent::Show || event->type() == QEvent::ParentChange)
+        setFixedHeight(qRound(navBarHeightFor(ui::safeAreaInsets(this))));
+    else if (event->type() == QEvent::LayoutDirectionChange)
+        placeItems();
+    return QWidget::event(event);
+}
+
+void PhysicsNavBar::applyInsets() {
+    // A new bottom inset while the bar is shown slides its height over; the bar stays put.
+    const qreal target = navBarHeightFor(ui::safeAreaInsets(this));
+    m_height->stop();
+    if (!isVisible()) {
+        setFixedHeight(qRound(target));
+    } else {
+        m_height->setStartValue(qreal(height()));
+        m_height->setEndValue(target);
+        ui::AppMotion::start(*m_height, ui::AppMotion::stateChange);
+    }
+    placeItems();
+}
+
+void PhysicsNavBar::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    placeItems();
+}
+
+void PhysicsNavBar::placeItems() {
+    const NavBarState s = state();
+    for (int i = 0; i < ui::kAppTabCount; ++i)
+        m_items[static_cast<std::size_t>(i)]->setGeometry(
+            s.items[static_cast<std::size_t>(i)].toAlignedRect());
+    update();
+}
+
+void PhysicsNavBar::paintEvent(QPaintEvent*) {
+    const ui::AppTheme& theme = ui::themeOf(this);
+    ui::BoxDecoration look;
+    look.color = theme.scheme.surface;
+    look.border = ui::BoxBorder::all({theme.tokens->hairline, 1});
+    look.radius = kNavRadius;
+    look.shadows = ui::V2Shadows::of(
+        theme, {ui::BoxShadow{QColor(0x1E, 0x2A, 0x38, 0x14), QPointF(0, 4), 14, 0}});
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    ui::paintBoxDecoration(p, state().bar, look);
+}
+
+} // namespace orva::features::shell

@@ -1,0 +1,208 @@
+#include "features/shell/physics_shell.h"
+
+#include "core/feedback/haptics.h"
+#include "features/shell/physics_nav_bar.h"
+#include "providers/network_status_notifier.h"
+#include "providers/notification_scheduler.h"
+#include "state/follow.h"
+#include "ui/kit/motion.h"
+#include "ui/kit/session_widgets.h"
+#include "ui/navigation/app_nav.h"
+#include "ui/navigation/nav_state.h"
+#include "ui/navigation/placeholder_page.h"
+#include "ui/navigation/routes.h"
+#include "ui/screen/screen_context.h"
+#include "ui/widgets/safe_area.h"
+
+#include <QApplication>
+#include <QKeySequence>
+#include <QMouseEvent>
+#include <QShortcut>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace orva::features::shell {
+
+using ui::AppTab;
+
+namespace {
+
+int clampedTab(int index) {
+    return std::clamp(index, 0, ui::kAppTabCount - 1);
+}
+
+QWidget* shellRootFor(AppTab tab, ui::ScreenContext& context) {
+    switch (tab) {
+    case AppTab::library:
+        return new ui::PlaceholderPage(QStringLiteral("LibraryScreen"), QStringLiteral("library"));
+    case AppTab::more:
+        return makeMoreTabRoot(context, nullptr);
+    case AppTab::home:
+        break;
+    }
+    return new ui::PlaceholderPage(QStringLiteral("HomeScreen"), QStringLiteral("home"));
+}
+
+} // namespace
+
+QWidget* makeMoreTabRoot(ui::ScreenContext&, QWidget* parent) {
+    return new ui::PlaceholderPage(QStringLiteral("MoreScreen"), QStringLiteral("more"), parent);
+}
+
+TabNavigator::TabNavigator(ui::ScreenContext& context, ui::NavigatorKey& key, ui::AppPage root,
+                           QWidget* parent)
+    : ui::PageNavigator(context, &key, std::move(root), parent) {}
+
+PhysicsShell::PhysicsShell(ui::ScreenContext& context, QWidget* parent)
+    : QWidget(parent)
+    , m_context(context) {
+    auto& container = context.container;
+    m_banner = new ui::OfflineBanner(container, this);
+    m_tabArea = new QWidget(this);
+    auto* area = new QVBoxLayout(m_tabArea);
+    area->setContentsMargins(0, 0, 0, 0);
+    QList<QWidget*> tabPages;
+    for (std::size_t i = 0; i < m_slots.size(); ++i) {
+        m_slots[i] = new QWidget;
+        auto* slotLayout = new QVBoxLayout(m_slots[i]);
+        slotLayout->setContentsMargins(0, 0, 0, 0);
+        tabPages << m_slots[i];
+    }
+    m_stack = new ui::MotionIndexedStack(tabPages, 0, m_tabArea);
+    area->addWidget(m_stack);
+    m_bar = new PhysicsNavBar(
+        0, [this](int index) { select(index); }, this);
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(m_banner);
+    column->addWidget(m_tabArea, 1);
+    column->addWidget(m_bar);
+
+    // The system back action: the platform's back keys and the mouse's back button.
+    auto* back = new QShortcut(QKeySequence::Back, this);
+    back->setContext(Qt::WindowShortcut);
+    connect(back, &QShortcut::activated, this, [this] { systemBack(); });
+    qApp->installEventFilter(this);
+
+    m_scheduler = container.read(providers::notificationSchedulerProvider);
+    if (m_scheduler)
+        connect(m_scheduler.get(), &providers::NotificationScheduler::taps, this,
+                &PhysicsShell::onReminderTap);
+
+    state::follow(m_lifetime, container, ui::tabIndexProvider, [this](int index) {
+        m_index = clampedTab(index);
+        render();
+    });
+    state::follow(m_lifetime, container, ui::navBarHiddenProvider, [this](bool hidden) {
+        m_barHidden = hidden;
+        render();
+    });
+    state::follow(m_lifetime, container, providers::networkStatusProvider,
+                  [this](const providers::NetworkState& network) {
+                      m_online = network.online;
+                      render();
+                  });
+}
+
+PhysicsShell::~PhysicsShell() {
+    qApp->removeEventFilter(this);
+}
+
+int PhysicsShell::currentIndex() const {
+    return clampedTab(m_context.container.read(ui::tabIndexProvider));
+}
+
+TabNavigator* PhysicsShell::tabNavigator(AppTab tab) const {
+    return m_tabs[static_cast<std::size_t>(tab)];
+}
+
+void PhysicsShell::render() {
+    ensureTab(m_index);
+    m_stack->setIndex(m_index);
+    m_bar->setIndex(m_index);
+    m_bar->setVisible(!m_barHidden);
+    applyTabInset();
+}
+
+void PhysicsShell::ensureTab(int index) {
+    const auto i = static_cast<std::size_t>(index);
+    if (m_tabs[i])
+        return;
+    const auto tab = static_cast<AppTab>(index);
+    m_tabs[i] = new TabNavigator(
+        m_context, ui::tabNavigatorKey(tab),
+        ui::AppPage{ui::name(tab),
+                    [tab](ui::ScreenContext& context) { return shellRootFor(tab, context); }},
+        m_slots[i]);
+    m_slots[i]->layout()->addWidget(m_tabs[i]);
+}
+
+void PhysicsShell::applyTabInset() {
+    // Offline, the banner above already keeps clear of the top inset.
+    const int top = m_online ? ui::safeAreaInsets(this).top() : 0;
+    m_tabArea->layout()->setContentsMargins(0, top, 0, 0);
+}
+
+void PhysicsShell::select(int index) {
+    index = clampedTab(index);
+    if (index == currentIndex()) {
+        if (TabNavigator* navigator = m_tabs[static_cast<std::size_t>(index)])
+            navigator->popToFirst();
+        return;
+    }
+    core::Haptics::selection();
+    m_context.container.notifierHandle(ui::tabIndexProvider)->set(index);
+}
+
+void PhysicsShell::systemBack() {
+    ui::PageNavigator* root = ui::rootNavigatorKey().navigator();
+    QWidget* top = root ? root->topPage() : nullptr;
+    if (root && root->canPop() && top && top != this && !top->isAncestorOf(this)) {
+        root->maybePop();
+        return;
+    }
+    handleBack();
+}
+
+void PhysicsShell::handleBack() {
+    const int index = currentIndex();
+    if (TabNavigator* navigator = m_tabs[static_cast<std::size_t>(index)]) {
+        if (navigator->maybePop())
+            return;
+    }
+    if (index != static_cast<int>(AppTab::home)) {
+        m_context.container.notifierHandle(ui::tabIndexProvider)->set(0);
+        return;
+    }
+    window()->close();
+}
+
+void PhysicsShell::onReminderTap(const QString& payload) {
+    if (!providers::ReminderPayload::taskIdOf(payload))
+        return;
+    // The id only marks a planner reminder; the planner opens on its usual first view.
+    m_lifetime.track(ui::openInTab(m_context, AppTab::home, ui::Routes::planner()), [] {});
+}
+
+bool PhysicsShell::event(QEvent* event) {
+    if (event->type() == ui::safeAreaChanged())
+        applyTabInset();
+    return QWidget::event(event);
+}
+
+bool PhysicsShell::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonPress &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::BackButton) {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (widget && widget->window() == window()) {
+            systemBack();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+} // namespace orva::features::shell

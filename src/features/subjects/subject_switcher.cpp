@@ -1,0 +1,197 @@
+#include "features/subjects/subject_switcher.h"
+
+#include "features/subjects/subject_glyph.h"
+#include "l10n/tr.h"
+#include "models/app_config_data.h"
+#include "providers/app_config_providers.h"
+#include "providers/subject_providers.h"
+#include "state/follow.h"
+#include "ui/kit/kit_text.h"
+#include "ui/screen/screen_context.h"
+#include "ui/text/icon_paint.h"
+#include "ui/theme/app_theme.h"
+#include "ui/theme/app_tokens.h"
+#include "ui/widgets/modal_sheet.h"
+#include "ui/widgets/theme_lookup.h"
+
+#include <QCoreApplication>
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QResizeEvent>
+#include <QVBoxLayout>
+
+namespace orva::features::subjects {
+
+using l10n::Tr;
+
+namespace detail {
+
+namespace {
+constexpr int kOptionCheck = 24;
+}
+
+SubjectOption::SubjectOption(const models::Subject& subject, bool selected,
+                             std::function<void()> onTap, QWidget* parent)
+    : QAbstractButton(parent)
+    , m_selected(selected) {
+    const ui::AppTheme& theme = ui::themeOf(this);
+    setObjectName(QStringLiteral("switch-subject-%1").arg(subject.id));
+    setAccessibleName(subject.name);
+    setCheckable(true);
+    setChecked(selected);
+    setCursor(Qt::PointingHandCursor);
+    setMinimumHeight(56);
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(8, 4, 8, 4);
+    row->setSpacing(12);
+    row->addWidget(new SubjectTile(subject, this), 0, Qt::AlignVCenter);
+    auto* column = new QVBoxLayout;
+    column->setSpacing(0);
+    column->addStretch(1);
+    auto* name = new ui::KitText(subject.name, theme.text.titleSmall.withWeight(700), this);
+    name->setRole(ui::TextRole::hidden);
+    column->addWidget(name);
+    if (subject.coefficient) {
+        m_coefficient = new ui::KitText(
+            Tr::tr(u"subjects.coefficient", {{QStringLiteral("n"), *subject.coefficient}}),
+            theme.text.bodySmall.withColor(theme.tokens->textTertiary), this);
+        m_coefficient->setRole(ui::TextRole::hidden);
+        column->addWidget(m_coefficient);
+    }
+    column->addStretch(1);
+    row->addLayout(column, 1);
+    row->addSpacing(selected ? kOptionCheck : 0);
+    for (QWidget* child : findChildren<QWidget*>())
+        child->setAttribute(Qt::WA_TransparentForMouseEvents);
+    if (onTap)
+        connect(this, &QAbstractButton::clicked, this, [onTap] { onTap(); });
+}
+
+void SubjectOption::paintEvent(QPaintEvent*) {
+    const ui::AppTheme& theme = ui::themeOf(this);
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    if (m_selected) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(theme.tokens->brandSoft);
+        p.drawRoundedRect(QRectF(rect()), 14, 14);
+        const bool rtl = layoutDirection() == Qt::RightToLeft;
+        const qreal x = rtl ? 8 : width() - 8 - kOptionCheck;
+        ui::paintMaterialIcon(
+            p, QRectF(x, (height() - kOptionCheck) / 2.0, kOptionCheck, kOptionCheck),
+            ui::MaterialIcon{QStringLiteral("check_circle")}, theme.tokens->brandInk, kOptionCheck);
+    } else if (underMouse()) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(theme.tokens->softFill);
+        p.drawRoundedRect(QRectF(rect()), 14, 14);
+    }
+}
+
+} // namespace detail
+
+SubjectSwitcherSheet::SubjectSwitcherSheet(ui::ScreenContext& context, QWidget* parent)
+    : QWidget(parent)
+    , m_context(context) {
+    const ui::AppTheme& theme = ui::themeOf(this);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(16, 0, 16, 16);
+    column->setSpacing(0);
+    m_title = new ui::KitText({}, theme.text.titleLarge, this);
+    m_title->setRole(ui::TextRole::header);
+    column->addWidget(m_title);
+    column->addSpacing(12);
+    m_list = new QWidget(this);
+    auto* list = new QVBoxLayout(m_list);
+    list->setContentsMargins(0, 0, 0, 0);
+    list->setSpacing(0);
+    column->addWidget(m_list);
+    column->addSpacing(8);
+    m_note = new ui::KitText({}, theme.text.bodySmall.withColor(theme.tokens->textTertiary), this);
+    column->addWidget(m_note);
+
+    auto& container = context.container;
+    state::follow(m_lifetime, container, providers::visibleSubjectsProvider,
+                  [this](const QList<models::Subject>& subjects) {
+                      m_subjects = subjects;
+                      render();
+                  });
+    state::follow(m_lifetime, container, providers::activeSubjectProvider,
+                  [this](const std::optional<models::Subject>& active) {
+                      m_activeId = active ? std::optional(active->id) : std::nullopt;
+                      render();
+                  });
+    state::follow(m_lifetime, container, providers::appConfigProvider,
+                  [this](const state::AsyncValue<std::optional<models::AppConfigData>>& v) {
+                      const auto* config = v.valueOrNull();
+                      const bool known = config && *config;
+                      m_sheetTitle = known ? (*config)->subjects.sheetTitle : std::nullopt;
+                      m_sheetNote = known ? (*config)->subjects.sheetNote : std::nullopt;
+                      render();
+                  });
+}
+
+SubjectSwitcherSheet::~SubjectSwitcherSheet() = default;
+
+QString SubjectSwitcherSheet::titleText() const {
+    return m_title->text();
+}
+
+QString SubjectSwitcherSheet::noteText() const {
+    return m_note->text();
+}
+
+QList<detail::SubjectOption*> SubjectSwitcherSheet::options() const {
+    return m_list->findChildren<detail::SubjectOption*>(Qt::FindDirectChildrenOnly);
+}
+
+void SubjectSwitcherSheet::render() {
+    m_title->setText(m_sheetTitle.value_or(Tr::tr(u"subjects.switcher.title")));
+    m_note->setText(m_sheetNote.value_or(Tr::tr(u"subjects.switcher.by_admin")));
+    QStringList shown;
+    for (const models::Subject& s : m_subjects)
+        shown << QStringLiteral("%1|%2|%3|%4|%5")
+                     .arg(s.id)
+                     .arg(s.name, s.icon.value_or(QString()))
+                     .arg(s.coefficient.value_or(-1))
+                     .arg(m_activeId == s.id);
+    const QString key = shown.join(QLatin1Char('\n'));
+    if (key == m_shownKey)
+        return;
+    m_shownKey = key;
+    for (detail::SubjectOption* old : options()) {
+        old->hide();
+        old->setParent(nullptr);
+        old->deleteLater();
+    }
+    for (const models::Subject& subject : m_subjects) {
+        const qint64 id = subject.id;
+        m_list->layout()->addWidget(new detail::SubjectOption(
+            subject, m_activeId == id, [this, id] { choose(id); }, m_list));
+    }
+    // The sheet was placed for the rows it had; a new list may change its height.
+    layout()->activate();
+    if (ui::ModalRoute* route = ui::routeOf(this)) {
+        QResizeEvent again(route->size(), route->size());
+        QCoreApplication::sendEvent(route, &again);
+    }
+}
+
+void SubjectSwitcherSheet::choose(qint64 id) {
+    if (ui::ModalRoute* route = ui::routeOf(this))
+        route->close();
+    // Publishes at once; choosing the active subject changes nothing.
+    auto active = m_context.container.notifierHandle(providers::activeSubjectIdProvider);
+    m_lifetime.track(active->set(id), [] {});
+}
+
+ui::ModalRoute* openSubjectSwitcher(QWidget* anchor, ui::ScreenContext& context) {
+    context.container.notifierHandle(providers::mySubjectsProvider)->refresh();
+    return ui::openSheet(anchor, new SubjectSwitcherSheet(context), true);
+}
+
+QCoro::Task<void> showSubjectSwitcher(QWidget* anchor, ui::ScreenContext& context) {
+    ui::ModalRoute* route = openSubjectSwitcher(anchor, context);
+    co_await ui::awaitRoute(route);
+}
+
+} // namespace orva::features::subjects
