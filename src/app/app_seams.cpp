@@ -1,29 +1,26 @@
 #include "app/app_seams.h"
 
 #include "features/auth/auth_routes.h"
+#include "features/onboarding/onboarding_year_screen.h"
 #include "features/settings/settings_routes.h"
-#include "ui/navigation/placeholder_page.h"
+#include "features/shell/physics_shell.h"
+#include "features/shell/shell_routes.h"
 
 namespace orva::app {
 
-QWidget* makeShell(ui::ScreenContext&, QWidget* parent) {
-    auto* page = new ui::PlaceholderPage(QStringLiteral("PhysicsShell"),
-                                         QStringLiteral("PhysicsShell"), parent);
-    page->setObjectName(QStringLiteral("PhysicsShell"));
-    return page;
+QWidget* makeShell(ui::ScreenContext& context, QWidget* parent) {
+    return new features::shell::PhysicsShell(context, parent);
 }
 
-QWidget* makeOnboarding(ui::ScreenContext&, QWidget* parent) {
-    auto* page =
-        new ui::PlaceholderPage(QStringLiteral("OnboardingYearScreen"),
-                                QStringLiteral("OnboardingYearScreen — first run"), parent);
-    page->setObjectName(QStringLiteral("OnboardingYearScreen"));
-    return page;
+QWidget* makeOnboarding(ui::ScreenContext& context, QWidget* parent) {
+    return new features::onboarding::OnboardingYearScreen(
+        context, features::onboarding::OnboardingMode::firstRun, parent);
 }
 
 void installFeatureScreens() {
     features::installAuthRoutes();
     features::installSettingsRoutes();
+    features::installShellRoutes();
 }
 
 QUrl supportMailto(const QString& email, const QString& subject) {
