@@ -11,6 +11,7 @@
 #include "providers/curriculum_providers.h"
 #include "providers/network_status_notifier.h"
 #include "ui/kit/motion.h"
+#include "ui/kit/section_header.h"
 #include "ui/kit/session_widgets.h"
 #include "ui/manual_animation_driver.h"
 #include "ui/navigation/nav_state.h"
