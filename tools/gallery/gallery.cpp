@@ -8,6 +8,7 @@
 // kit-<ar|fr>-<light|dark>.png (the live components and primitives), and auth-…, blocks-…,
 // cards-…, mathtext-… and pictures-… with the same suffixes.
 
+#include "account_sheet.h"
 #include "auth_sheet.h"
 #include "blocks_sheet.h"
 #include "cards_sheet.h"
@@ -448,6 +449,8 @@ int main(int argc, char** argv) {
                 ok &= save(kitSheet(host, dir), out, QStringLiteral("kit") + suffix);
                 ++written;
                 ok &= save(authSheet(host, dir), out, QStringLiteral("auth") + suffix);
+                ++written;
+                ok &= save(accountSheet(host, dir), out, QStringLiteral("account") + suffix);
                 ++written;
                 ok &= save(cardsSheet(host, dir), out, QStringLiteral("cards") + suffix);
                 ++written;

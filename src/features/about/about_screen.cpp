@@ -114,7 +114,8 @@ public:
         : QWidget(parent) {
         const auto& theme = ui::themeOf(this);
         auto* column = new QVBoxLayout(this);
-        column->setContentsMargins(16, 16, 16, 16);
+        // The bottom and side room is the shadow's.
+        column->setContentsMargins(18, 16, 18, 24);
         column->setSpacing(12);
         auto body = theme.text.bodyLarge;
         body.lineHeight = 1.7;
@@ -131,7 +132,8 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
-        ui::paintBoxDecoration(p, QRectF(rect()), ui::V2Surfaces::card(ui::themeOf(this), true));
+        ui::paintBoxDecoration(p, QRectF(rect()).adjusted(2, 0, -2, -8),
+                               ui::V2Surfaces::card(ui::themeOf(this), true));
     }
 };
 

@@ -155,7 +155,7 @@ void MoreScreen::render() {
             "more.terms",
             {rowIcon("gavel"), Tr::tr(u"more.item.terms"), std::nullopt, false, external},
             [this, uri = *terms] { open(uri); });
-    m_page->addTile("more.about", {rowIcon("info_outline"), Tr::tr(u"more.item.about")},
+    m_page->addTile("more.about", {rowIcon("info", true), Tr::tr(u"more.item.about")},
                     openPage(ui::Routes::about));
     ui::MenuTileInput logout{rowIcon("logout"), Tr::tr(u"more.item.logout")};
     logout.destructive = true;

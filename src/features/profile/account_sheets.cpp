@@ -342,8 +342,9 @@ DeleteAccountDialog::DeleteAccountDialog(state::ProviderContainer& container, bo
     column->addWidget(m_banner);
     column->addSpacing(12);
 
-    auto* buttons = new QHBoxLayout;
+    auto* buttons = new QBoxLayout(QBoxLayout::LeftToRight);
     buttons->setSpacing(12);
+    m_buttons = buttons;
     auto label = theme.text.labelLarge.withSize(15).withWeight(700);
     m_cancel = new ui::KitButton(ui::ButtonKind::outlined, this);
     auto cancelLook = ui::buttonLookOf(ui::ButtonKind::outlined, theme);
@@ -370,6 +371,8 @@ DeleteAccountDialog::DeleteAccountDialog(state::ProviderContainer& container, bo
     m_confirm->setLabel(Tr::tr(u"profile.delete.confirm"));
     m_confirm->setObjectName(QStringLiteral("delete-confirm"));
     connect(m_confirm, &QAbstractButton::clicked, this, [this] { confirm(); });
+    m_cancel->setMinimumHeight(50);
+    m_confirm->setMinimumHeight(50);
     buttons->addWidget(m_cancel, 1);
     buttons->addWidget(m_confirm, 1);
     column->addLayout(buttons);
@@ -426,7 +429,20 @@ void DeleteAccountDialog::finish(std::exception_ptr error) {
     refresh();
 }
 
+void DeleteAccountDialog::arrangeButtons(int width) const {
+    // Side by side while both labels fit, else stacked with the confirm button on top.
+    const int half = (width - 40 - 12) / 2;
+    const bool fits = m_confirm->sizeHint().width() <= half && m_cancel->sizeHint().width() <= half;
+    m_buttons->setDirection(fits ? QBoxLayout::LeftToRight : QBoxLayout::BottomToTop);
+}
+
+void DeleteAccountDialog::resizeEvent(QResizeEvent* event) {
+    arrangeButtons(width());
+    QWidget::resizeEvent(event);
+}
+
 int DeleteAccountDialog::heightForWidth(int width) const {
+    arrangeButtons(width);
     return layout()->totalHeightForWidth(width);
 }
 

@@ -13,6 +13,7 @@
 #include <functional>
 
 class QAbstractButton;
+class QBoxLayout;
 class QCheckBox;
 class QVBoxLayout;
 
@@ -120,10 +121,12 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void refresh();
     void finish(std::exception_ptr error);
+    void arrangeButtons(int width) const;
 
     state::ProviderContainer& m_container;
     bool m_hasPassword;
@@ -132,6 +135,7 @@ private:
     ui::FormErrorBanner* m_banner;
     ui::KitButton* m_cancel;
     ui::KitButton* m_confirm;
+    QBoxLayout* m_buttons;
     std::function<void(bool)> m_onClose;
     bool m_deleting = false;
     core::Lifetime m_lifetime;

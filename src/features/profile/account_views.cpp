@@ -121,6 +121,11 @@ private:
 
 } // namespace
 
+QWidget* accountIcon(const ui::MaterialIcon& icon, qreal size, const QColor& color,
+                     QWidget* parent) {
+    return new AccountIconView(icon, size, color, false, parent);
+}
+
 UserAvatar::UserAvatar(ui::ScreenContext& context, const models::AppUser& user, qreal size,
                        QWidget* parent)
     : QWidget(parent)

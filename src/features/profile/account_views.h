@@ -25,6 +25,10 @@ std::optional<QString> yearLine(const models::AppUser& user);
 // The first user-perceived character of the trimmed name; empty for a blank name.
 QString avatarInitial(const QString& name);
 
+// One icon in a square of `size`, the trailing view of a row.
+QWidget* accountIcon(const ui::MaterialIcon& icon, qreal size, const QColor& color,
+                     QWidget* parent = nullptr);
+
 class UserAvatar : public QWidget {
     Q_OBJECT
 public:

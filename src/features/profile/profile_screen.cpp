@@ -89,12 +89,14 @@ void ProfileScreen::render() {
                                               rowIcon("verified"))
                                : new InfoChip(Tr::tr(u"profile.email.unverified"),
                                               theme.tokens->warningWash, theme.tokens->cautionInk));
+        const bool linked = user.hasGoogle();
         auto* google = m_page->addTile(
             "profile.google",
             {rowIcon("account_circle", true), Tr::tr(u"profile.google"),
-             Tr::tr(user.hasGoogle() ? u"profile.google.linked" : u"profile.google.unlinked"),
-             false, user.hasGoogle() ? rowIcon("link") : rowIcon("link_off")});
-        Q_UNUSED(google);
+             Tr::tr(linked ? u"profile.google.linked" : u"profile.google.unlinked")});
+        google->setTrailing(
+            accountIcon(rowIcon(linked ? "link" : "link_off"), 22,
+                        linked ? theme.tokens->positiveInk : theme.tokens->textMuted));
     }
     m_page->addTile(
         "profile.year",
