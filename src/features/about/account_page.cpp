@@ -44,11 +44,11 @@ AccountPage::AccountPage(const QString& title, QWidget* parent)
     m_title->setAlignment(Qt::AlignCenter);
     m_title->setMaxLines(1);
     // A spacer as wide as the arrow keeps the title centred.
-    auto* balance = new QWidget(appBar);
-    balance->setFixedSize(48, 48);
+    m_balance = new QWidget(appBar);
+    m_balance->setFixedSize(48, 48);
     row->addWidget(m_back);
     row->addWidget(m_title, 1);
-    row->addWidget(balance);
+    row->addWidget(m_balance);
     outer->addWidget(appBar);
 
     m_scroll = new QScrollArea(this);
@@ -70,7 +70,7 @@ void AccountPage::showEvent(QShowEvent* event) {
     const auto handler = ui::nearestPageBack(this);
     const bool canGoBack = handler && handler->canGoBack && handler->canGoBack();
     m_back->setVisible(canGoBack);
-    m_back->parentWidget()->layout()->itemAt(2)->widget()->setVisible(canGoBack);
+    m_balance->setVisible(canGoBack);
     QWidget::showEvent(event);
 }
 

@@ -50,6 +50,7 @@ protected:
 private:
     ui::KitText* m_title;
     QWidget* m_back;
+    QWidget* m_balance;
     QScrollArea* m_scroll;
     QWidget* m_body;
     QVBoxLayout* m_column;

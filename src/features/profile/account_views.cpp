@@ -158,8 +158,6 @@ bool UserAvatar::showsInitials() const {
     return !m_picture || m_picture->shown() != ui::ImageShown::picture;
 }
 
-void UserAvatar::paintEvent(QPaintEvent*) {}
-
 InfoChip::InfoChip(const QString& text, const QColor& background, const QColor& foreground,
                    std::optional<ui::MaterialIcon> icon, QWidget* parent)
     : QWidget(parent)

@@ -41,9 +41,6 @@ public:
     // True while the initials disc is what the pupil sees.
     bool showsInitials() const;
 
-protected:
-    void paintEvent(QPaintEvent* event) override;
-
 private:
     QString m_initial;
     qreal m_size;

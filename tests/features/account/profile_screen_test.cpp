@@ -78,6 +78,17 @@ TEST(UserAvatar, FallsBackToTheInitialOrThePersonIcon) {
     EXPECT_EQ(avatar.initial(), QStringLiteral("S"));
 }
 
+TEST(ProfileCard, SpeaksTheNameYearAndActionAsOneLabel) {
+    AccountGraph graph;
+    models::AppUser user = emailPupil();
+    EXPECT_EQ(ProfileCard(*graph.context, user, {}).semantics(),
+              QStringLiteral("Sara Amrani، 3AS • Sciences، ") + Tr::tr(u"more.profile.open"));
+    user.schoolYear.reset();
+    EXPECT_EQ(ProfileCard(*graph.context, user, {}).semantics(),
+              QStringLiteral("Sara Amrani، ") + Tr::tr(u"more.profile.no_year") +
+                  QStringLiteral("، ") + Tr::tr(u"more.profile.open"));
+}
+
 TEST(ProfileScreen, ADeviceAccountShowsItsPhoneAndBirthDateAndNoEmailRows) {
     struct Case {
         std::optional<QString> phone;
