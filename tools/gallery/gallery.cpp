@@ -8,6 +8,7 @@
 // kit-<ar|fr>-<light|dark>.png (the live components and primitives), and one file per sheet
 // of this folder (auth-…, gates-…, settings-…, shell-…) with the same suffixes.
 
+#include "account_sheet.h"
 #include "auth_register_sheet.h"
 #include "auth_sheet.h"
 #include "blocks_sheet.h"
@@ -455,6 +456,8 @@ int main(int argc, char** argv) {
                 ++written;
                 ok &= save(authRegisterSheet(host, dir), out,
                            QStringLiteral("auth-register") + suffix);
+                ++written;
+                ok &= save(accountSheet(host, dir), out, QStringLiteral("account") + suffix);
                 ++written;
                 ok &= save(cardsSheet(host, dir), out, QStringLiteral("cards") + suffix);
                 ++written;

@@ -1,13 +1,32 @@
-// Texts of about.
+// Texts of the about page, its links and the licences.
 #include "l10n/strings/string_chunks.h"
 
 namespace orva::l10n::strings {
 
 std::span<const StringEntry> aboutStrings() {
-    // No rows yet. Rows go in a table like the one in common_strings.cpp:
-    //     static constexpr StringEntry rows[] = {{"key", "Arabic", "French", "English"}, ...};
-    //     return rows;
-    return {};
+    // clang-format off
+    static constexpr StringEntry rows[] = {
+        // key, Arabic, French, English
+        {"about.link_failed", "تعذّر فتح الرابط", "Impossible d'ouvrir le lien", "Could not open the link"},
+        {"about.instagram", "إنستغرام", "Instagram", "Instagram"},
+        {"about.telegram", "تيليغرام", "Telegram", "Telegram"},
+        {"about.title", "حول التطبيق", "À propos", "About"},
+        {"about.icon_semantics", "شعار تطبيق الأستاذة هلفان", "Logo de l'application الأستاذة هلفان", "The الأستاذة هلفان app logo"},
+        {"about.version", "الإصدار", "Version", "Version"},
+        {"about.description", "منصة تعليمية شاملة لمادة الفيزياء والكيمياء لتلاميذ التعليم الثانوي في الجزائر.", "Une plateforme complète de physique-chimie pour les lycéens en Algérie.", "A complete physics and chemistry platform for secondary-school students in Algeria."},
+        {"about.author", "إعداد: الأستاذة أورفا", "Conçu par : Mme Orva", "Created by: Ms Orva"},
+        {"about.links", "روابط", "Liens", "Links"},
+        {"about.privacy", "سياسة الخصوصية", "Politique de confidentialité", "Privacy policy"},
+        {"about.terms", "شروط الاستخدام", "Conditions d'utilisation", "Terms of use"},
+        {"about.account_delete", "حذف الحساب", "Suppression du compte", "Account deletion"},
+        {"about.account_delete.hint", "كيف تحذف حسابك وبياناتك", "Comment supprimer ton compte et tes données", "How to delete your account and data"},
+        {"about.support", "الدعم الفني", "Assistance", "Support"},
+        {"about.licenses", "التراخيص", "Licences", "Licenses"},
+        {"about.licenses.hint", "المكتبات مفتوحة المصدر المستخدمة في التطبيق", "Les bibliothèques open source utilisées par l'application", "Open-source libraries used by the app"},
+        {"about.licenses.intro", "يعتمد {app} (الإصدار {version}) على هذه المكتبات مفتوحة المصدر، كلٌّ بترخيصها:", "{app} (version {version}) s'appuie sur ces bibliothèques open source, chacune sous sa licence :", "{app} (version {version}) is built on these open-source libraries, each under its licence:"},
+    };
+    // clang-format on
+    return rows;
 }
 
 } // namespace orva::l10n::strings

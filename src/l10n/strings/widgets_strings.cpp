@@ -8,6 +8,7 @@ std::span<const StringEntry> widgetsStrings() {
     // clang-format off
     static constexpr StringEntry rows[] = {
         // key, Arabic, French, English
+        {"widgets.value.unset", "غير محدّد", "Non défini", "Not set"},
         {"widgets.formula.semantics", "معادلة: {latex}", "Formule : {latex}", "Formula: {latex}"},
         {"widgets.block.definition", "تعريف", "Définition", "Definition"},
         {"widgets.note.info", "معلومة", "Info", "Info"},

@@ -1,0 +1,53 @@
+#pragma once
+// The about page (icon, name, tagline, version, description, credit line and the configured
+// outside links) and the page listing the open-source libraries the application uses.
+
+#include "core/async/lifetime.h"
+#include "models/app_config_data.h"
+
+#include <QWidget>
+
+namespace orva::ui {
+struct ScreenContext;
+}
+
+namespace orva::features::about {
+
+class AccountPage;
+
+struct LibraryLicence {
+    const char* name;
+    const char* licence;
+};
+// The libraries and fonts the application ships with or links, with their licences.
+const QList<LibraryLicence>& libraryLicences();
+
+class LicencesPage : public QWidget {
+    Q_OBJECT
+public:
+    LicencesPage(const QString& appName, const QString& version, QWidget* parent = nullptr);
+    AccountPage* page() const { return m_page; }
+
+private:
+    AccountPage* m_page;
+};
+
+class AboutScreen : public QWidget {
+    Q_OBJECT
+public:
+    explicit AboutScreen(ui::ScreenContext& context, QWidget* parent = nullptr);
+    AccountPage* page() const { return m_page; }
+    void openLicences();
+
+private:
+    void render();
+    void open(const QUrl& uri);
+
+    ui::ScreenContext& m_context;
+    AccountPage* m_page;
+    models::AppLinksConfig m_links;
+    QString m_version;
+    core::Lifetime m_lifetime;
+};
+
+} // namespace orva::features::about

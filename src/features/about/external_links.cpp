@@ -1,0 +1,113 @@
+#include "features/about/external_links.h"
+
+#include "core/format/arabic_date.h"
+#include "l10n/tr.h"
+#include "models/app_config_data.h"
+#include "state/provider_container.h"
+#include "ui/navigation/external_url_opener.h"
+#include "ui/pictures/menu_tile.h"
+#include "ui/theme/app_theme.h"
+#include "ui/widgets/snack_bar_host.h"
+#include "ui/widgets/theme_lookup.h"
+
+#include <QLocale>
+#include <QPointer>
+#include <QUrlQuery>
+
+namespace orva::features::about {
+
+using l10n::Tr;
+
+std::optional<QUrl> webLink(const std::optional<QString>& text) {
+    if (!text)
+        return std::nullopt;
+    const QString trimmed = text->trimmed();
+    if (trimmed.isEmpty())
+        return std::nullopt;
+    const QUrl url(trimmed, QUrl::StrictMode);
+    const QString scheme = url.scheme().toLower();
+    if (!url.isValid() || (scheme != u"http" && scheme != u"https"))
+        return std::nullopt;
+    return url;
+}
+
+QUrl mailtoUri(const QString& email, const std::optional<QString>& subject) {
+    QUrl uri;
+    uri.setScheme(QStringLiteral("mailto"));
+    uri.setPath(email.trimmed(), QUrl::DecodedMode);
+    if (subject) {
+        // Percent-encoded by hand so that a blank is %20 and "&", "=", "+" stay data.
+        uri.setQuery(QStringLiteral("subject=") +
+                         QString::fromLatin1(QUrl::toPercentEncoding(*subject)),
+                     QUrl::StrictMode);
+    }
+    return uri;
+}
+
+QCoro::Task<void> launchExternal(QWidget* from, state::ProviderContainer& container, QUrl uri,
+                                 QString failureText) {
+    // Taken before the wait: the page may be gone by the answer.
+    QPointer<ui::SnackBarHost> host = from ? ui::SnackBarHost::of(from) : nullptr;
+    const ui::ExternalUrlOpener opener = container.read(ui::externalUrlOpenerProvider);
+    bool opened = false;
+    try {
+        opened = co_await opener(std::move(uri));
+    } catch (const std::exception&) {
+        opened = false;
+    }
+    if (!opened && host) {
+        host->hideCurrent();
+        host->show(failureText);
+    }
+}
+
+QString formatLocalDate(const QDateTime& time) {
+    if (Tr::isArabicUi())
+        return core::ArabicDate::full(time);
+    const QLocale locale(Tr::language());
+    const QString format = locale.language() == QLocale::English ? QStringLiteral("MMM d, yyyy")
+                                                                 : QStringLiteral("d MMM yyyy");
+    return locale.toString(time.toLocalTime().date(), format);
+}
+
+QString socialHandle(const QUrl& uri) {
+    const QStringList segments = uri.path().split(QLatin1Char('/'));
+    for (auto it = segments.crbegin(); it != segments.crend(); ++it)
+        if (!it->trimmed().isEmpty())
+            return QStringLiteral("@") + it->trimmed();
+    return uri.host();
+}
+
+QList<ui::MenuTile*> socialLinkTiles(QWidget* parent, const models::AppLinksConfig& links,
+                                     const std::function<void(QUrl)>& open) {
+    struct Social {
+        const std::optional<QString>& address;
+        const char* icon;
+        const char16_t* title;
+        const char* key;
+    };
+    const Social socials[] = {
+        {links.instagram, "photo_camera", u"about.instagram", "social.instagram"},
+        {links.telegram, "send", u"about.telegram", "social.telegram"},
+    };
+    QList<ui::MenuTile*> tiles;
+    const auto theme = std::make_shared<const ui::AppTheme>(ui::themeOf(parent));
+    for (const Social& social : socials) {
+        const auto url = webLink(social.address);
+        if (!url)
+            continue;
+        ui::MenuTileInput input;
+        input.icon = ui::MaterialIcon{QString::fromLatin1(social.icon)};
+        input.title = Tr::tr(social.title);
+        input.subtitle = socialHandle(*url);
+        input.ltrSubtitle = true;
+        input.trailingIcon = ui::MaterialIcon{QStringLiteral("open_in_new")};
+        auto* tile = new ui::MenuTile(std::move(input), theme, parent);
+        tile->setObjectName(QString::fromLatin1(social.key));
+        tile->setOnTap([open, address = *url] { open(address); });
+        tiles.append(tile);
+    }
+    return tiles;
+}
+
+} // namespace orva::features::about

@@ -1,0 +1,209 @@
+#include "features/more/more_screen.h"
+
+#include "features/about/account_page.h"
+#include "features/about/external_links.h"
+#include "features/more/share_sheet_provider.h"
+#include "features/profile/account_views.h"
+#include "l10n/error_text.h"
+#include "l10n/tr.h"
+#include "providers/app_config_providers.h"
+#include "providers/auth_notifier.h"
+#include "providers/core_providers.h"
+#include "providers/session_providers.h"
+#include "state/follow.h"
+#include "state/provider_container.h"
+#include "ui/kit/dialogs.h"
+#include "ui/kit/kit_text.h"
+#include "ui/navigation/app_nav.h"
+#include "ui/navigation/routes.h"
+#include "ui/pictures/menu_tile.h"
+#include "ui/screen/screen_context.h"
+#include "ui/theme/app_theme.h"
+#include "ui/theme/app_tokens.h"
+#include "ui/widgets/snack_bar_host.h"
+#include "ui/widgets/theme_lookup.h"
+
+#include <QHBoxLayout>
+#include <QPointer>
+#include <QVBoxLayout>
+
+namespace orva::features::more {
+
+using about::rowIcon;
+using l10n::Tr;
+
+namespace {
+
+// Holds the sheet for as long as it is open.
+QCoro::Task<void> shareThrough(std::shared_ptr<platform::ShareSheet> sheet, QString text,
+                               QString subject) {
+    co_await sheet->share(std::move(text), std::move(subject));
+}
+
+QString shareFailureText(const std::exception_ptr& error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const platform::ShareUnavailable&) {
+        return Tr::tr(u"more.share.unavailable");
+    } catch (...) {
+    }
+    return l10n::errorText(error);
+}
+
+} // namespace
+
+VersionFooter::VersionFooter(const QString& version, QWidget* parent)
+    : QWidget(parent) {
+    const auto& theme = ui::themeOf(this);
+    const auto style = theme.text.labelSmall.withColor(theme.tokens->textTertiary);
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 16, 0, 8);
+    row->setSpacing(4);
+    m_label = new ui::KitText(Tr::tr(u"more.version"), style, this);
+    m_version = new ui::KitText(version, style, this);
+    m_version->setTextDirection(Qt::LeftToRight);
+    row->addStretch(1);
+    row->addWidget(m_label);
+    row->addWidget(m_version);
+    row->addStretch(1);
+}
+
+QString VersionFooter::text() const {
+    return m_label->text() + QLatin1Char(' ') + m_version->text();
+}
+
+MoreScreen::MoreScreen(ui::ScreenContext& context, QWidget* parent)
+    : QWidget(parent)
+    , m_context(context) {
+    m_page = new about::AccountPage(Tr::tr(u"more.title"), this);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(m_page);
+    auto& container = context.container;
+    m_version = container.read(providers::appVersionProvider);
+    state::follow(m_lifetime, container, providers::currentUserProvider,
+                  [this](const std::optional<models::AppUser>& user) {
+                      m_user = user;
+                      render();
+                  });
+    state::follow(m_lifetime, container, providers::appConfigProvider,
+                  [this](const state::AsyncValue<std::optional<models::AppConfigData>>& v) {
+                      const auto* config = v.valueOrNull();
+                      m_links = config && *config ? (*config)->links : models::AppLinksConfig{};
+                      render();
+                  });
+}
+
+void MoreScreen::render() {
+    m_page->clearRows();
+    const auto openPage = [this](ui::AppPage (*route)()) {
+        return [this, route] {
+            m_lifetime.track(ui::AppNav::open(*this, route()), [](const QVariant&) {});
+        };
+    };
+    if (m_user) {
+        auto* card = new profile::ProfileCard(m_context, *m_user, openPage(ui::Routes::profile));
+        card->setObjectName(QStringLiteral("more.profile_card"));
+        m_page->addGap(8);
+        m_page->addRow(card);
+    }
+    m_page->addSection(Tr::tr(u"more.section.account"));
+    m_page->addTile("more.profile",
+                    {rowIcon("person_outline"), Tr::tr(u"more.item.profile"),
+                     Tr::tr(u"more.item.profile_hint")},
+                    openPage(ui::Routes::profile));
+    m_page->addTile("more.year",
+                    {rowIcon("school", true), Tr::tr(u"more.item.year"),
+                     (m_user ? profile::yearLine(*m_user) : std::nullopt)
+                         .value_or(Tr::tr(u"widgets.value.unset"))},
+                    openPage(ui::Routes::onboarding));
+
+    m_page->addSection(Tr::tr(u"more.section.app"));
+    m_page->addTile("more.notifications",
+                    {rowIcon("notifications_none"), Tr::tr(u"more.item.notifications"),
+                     Tr::tr(u"more.item.notifications_hint")},
+                    [this] {
+                        if (notificationsSheet)
+                            notificationsSheet(this);
+                    });
+    m_page->addTile("more.settings",
+                    {rowIcon("settings", true), Tr::tr(u"more.item.settings"),
+                     Tr::tr(u"more.item.settings_hint")},
+                    openPage(ui::Routes::settings));
+    m_page->addTile("more.quiz_settings",
+                    {rowIcon("tune"), Tr::tr(u"more.item.quiz_settings"),
+                     Tr::tr(u"more.item.quiz_settings_hint")},
+                    openPage(ui::Routes::quizSettings));
+
+    m_page->addSection(Tr::tr(u"more.section.support"));
+    const QString email = m_links.supportEmail.value_or(QString()).trimmed();
+    if (!email.isEmpty())
+        m_page->addTile(
+            "more.contact", {rowIcon("mail_outline"), Tr::tr(u"more.item.contact"), email, true},
+            [this, email] { open(about::mailtoUri(email, Tr::tr(u"more.contact.subject"))); });
+    m_page->addTile("more.share",
+                    {rowIcon("share"), Tr::tr(u"more.item.share"), Tr::tr(u"more.item.share_hint")},
+                    [this] { share(); });
+    const auto external = rowIcon("open_in_new");
+    if (const auto privacy = about::webLink(m_links.privacy))
+        m_page->addTile("more.privacy",
+                        {rowIcon("privacy_tip", true), Tr::tr(u"more.item.privacy"), std::nullopt,
+                         false, external},
+                        [this, uri = *privacy] { open(uri); });
+    if (const auto terms = about::webLink(m_links.terms))
+        m_page->addTile(
+            "more.terms",
+            {rowIcon("gavel"), Tr::tr(u"more.item.terms"), std::nullopt, false, external},
+            [this, uri = *terms] { open(uri); });
+    m_page->addTile("more.about", {rowIcon("info", true), Tr::tr(u"more.item.about")},
+                    openPage(ui::Routes::about));
+    ui::MenuTileInput logout{rowIcon("logout"), Tr::tr(u"more.item.logout")};
+    logout.destructive = true;
+    m_page->addTile("more.logout", std::move(logout), [this] { confirmSignOut(); });
+    auto* footer = new VersionFooter(m_version);
+    footer->setObjectName(QStringLiteral("more.version"));
+    m_page->addRow(footer);
+}
+
+void MoreScreen::open(const QUrl& uri) {
+    m_lifetime.track(
+        about::launchExternal(this, m_context.container, uri, Tr::tr(u"more.link.failed")), [] {});
+}
+
+void MoreScreen::share() {
+    QPointer<ui::SnackBarHost> host = ui::SnackBarHost::of(this);
+    auto& container = m_context.container;
+    const auto config = container.read(providers::appConfigProvider);
+    std::optional<QString> store;
+    if (const auto* value = config.valueOrNull(); value && *value)
+        store = (*value)->storeUrlFor(models::TargetPlatform::android);
+    QString text = Tr::tr(u"more.share.text");
+    if (store)
+        text += QLatin1Char('\n') + *store;
+    m_lifetime.track(
+        shareThrough(container.read(shareSheetProvider), text, Tr::tr(u"more.share.subject")),
+        [] {},
+        [host](std::exception_ptr error) {
+            if (!host)
+                return;
+            host->hideCurrent();
+            host->show(shareFailureText(error));
+        });
+}
+
+void MoreScreen::confirmSignOut() {
+    ui::ConfirmDialogOptions ask;
+    ask.title = Tr::tr(u"more.logout.title");
+    ask.message = Tr::tr(u"more.logout.message");
+    ask.confirmLabel = Tr::tr(u"more.item.logout");
+    ask.danger = true;
+    ask.icon = rowIcon("logout");
+    m_lifetime.track(ui::showConfirmDialog(this, ask), [this](bool confirmed) {
+        if (!confirmed)
+            return;
+        auto auth = m_context.container.notifierHandle(providers::authProvider);
+        m_lifetime.track(auth->signOut(), [] {});
+    });
+}
+
+} // namespace orva::features::more

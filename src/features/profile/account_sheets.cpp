@@ -1,0 +1,507 @@
+#include "features/profile/account_sheets.h"
+
+#include "core/network/api_exception.h"
+#include "core/validation/validators.h"
+#include "features/auth/widgets/auth_fields.h"
+#include "l10n/error_text.h"
+#include "l10n/tr.h"
+#include "l10n/validators.h"
+#include "models/user.h"
+#include "providers/auth_notifier.h"
+#include "state/provider_container.h"
+#include "ui/kit/dialogs.h"
+#include "ui/kit/form_parts.h"
+#include "ui/kit/kit_button.h"
+#include "ui/kit/kit_text.h"
+#include "ui/kit/section_header.h"
+#include "ui/text/icon_paint.h"
+#include "ui/theme/app_theme.h"
+#include "ui/theme/app_tokens.h"
+#include "ui/widgets/modal_route.h"
+#include "ui/widgets/modal_sheet.h"
+#include "ui/widgets/theme_lookup.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPainter>
+#include <QVBoxLayout>
+
+namespace orva::features::profile {
+
+using l10n::Tr;
+
+namespace {
+
+const QColor kDeleteRed(0xDC, 0x26, 0x26);
+
+// The service's first message for `field`, or empty.
+QString serviceFieldError(const std::exception_ptr& error, const QString& field) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const core::ApiException& e) {
+        for (const auto& [name, messages] : e.fieldErrors())
+            if (name == field && !messages.isEmpty())
+                return messages.first();
+    } catch (...) {
+    }
+    return {};
+}
+
+bool isApiFailure(const std::exception_ptr& error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const core::ApiException&) {
+        return true;
+    } catch (...) {
+    }
+    return false;
+}
+
+} // namespace
+
+namespace detail {
+class PasswordToggle : public auth::AuthIconButton {
+public:
+    explicit PasswordToggle(QWidget* parent)
+        : auth::AuthIconButton(
+              ui::MaterialIcon{QStringLiteral("visibility"), ui::IconStyle::outlined}, 20, parent) {
+    }
+};
+} // namespace detail
+
+// --- the frame ----------------------------------------------------------------------------
+
+AccountSheetFrame::AccountSheetFrame(const QString& title, const QString& subtitle, QWidget* parent)
+    : QWidget(parent) {
+    const auto& theme = ui::themeOf(this);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(20, 8, 20, 20);
+    column->setSpacing(0);
+    auto* heading = new ui::KitText(title, theme.text.titleLarge.withWeight(800), this);
+    heading->setRole(ui::TextRole::header);
+    column->addWidget(heading);
+    column->addSpacing(4);
+    auto sub = theme.text.bodySmall.withColor(theme.tokens->textTertiary);
+    sub.lineHeight = 1.5;
+    column->addWidget(new ui::KitText(subtitle, sub, this));
+    column->addSpacing(16);
+    m_inputs = new QVBoxLayout;
+    m_inputs->setSpacing(12);
+    column->addLayout(m_inputs);
+    column->addSpacing(12);
+    m_banner = new ui::FormErrorBanner(QString(), this);
+    m_banner->hide();
+    column->addWidget(m_banner);
+    column->addSpacing(12);
+    m_save = new ui::PrimaryButton(Tr::tr(u"common.save"), [this] { submit(); });
+    m_save->setParent(this);
+    m_save->setObjectName(QStringLiteral("sheet-save"));
+    column->addWidget(m_save);
+}
+
+void AccountSheetFrame::addInput(QWidget* input) {
+    m_inputs->addWidget(input);
+}
+
+void AccountSheetFrame::setFormError(const QString& error) {
+    m_banner->setMessage(error);
+    m_banner->setVisible(!error.isEmpty());
+}
+
+void AccountSheetFrame::setBusy(bool busy) {
+    m_save->setBusy(busy);
+}
+
+void AccountSheetFrame::close(bool saved) {
+    if (auto onClose = std::exchange(m_onClose, nullptr))
+        onClose(saved);
+}
+
+// --- the name sheet -----------------------------------------------------------------------
+
+EditNameSheet::EditNameSheet(state::ProviderContainer& container, const QString& name,
+                             QWidget* parent)
+    : AccountSheetFrame(Tr::tr(u"profile.name.edit"), Tr::tr(u"profile.name.hint"), parent)
+    , m_container(container)
+    , m_current(name) {
+    ui::TextFieldOptions options;
+    options.label = Tr::tr(u"profile.name");
+    options.prefixIcon = ui::MaterialIcon{QStringLiteral("person_outline")};
+    options.validator = l10n::Validators::field(core::Validators::name);
+    options.autofillHints = {QStringLiteral("name")};
+    options.autofocus = true;
+    options.onSubmitted = [this](const QString&) { submit(); };
+    m_field = new ui::AppTextField(std::move(options), nullptr, this);
+    m_field->setObjectName(QStringLiteral("name-field"));
+    m_field->edit()->setText(name);
+    connect(m_field->edit(), &QLineEdit::textEdited, this,
+            [this] { m_field->setFieldError(QString()); });
+    addInput(m_field);
+}
+
+void EditNameSheet::submit() {
+    if (m_saving || !m_field->validate())
+        return;
+    const QString name = m_field->edit()->text().trimmed();
+    if (name == m_current.trimmed()) {
+        close(false);
+        return;
+    }
+    m_saving = true;
+    m_field->setFieldError(QString());
+    setFormError(QString());
+    m_field->setEnabled(false);
+    setBusy(true);
+    models::UpdateMeRequest change;
+    change.name = name;
+    auto auth = m_container.notifierHandle(providers::authProvider);
+    m_lifetime.track(
+        auth->updateProfile(std::move(change)), [this] { finish(nullptr); },
+        [this](std::exception_ptr error) { finish(std::move(error)); });
+}
+
+void EditNameSheet::finish(std::exception_ptr error) {
+    if (!error) {
+        close(true);
+        return;
+    }
+    m_saving = false;
+    m_field->setEnabled(true);
+    setBusy(false);
+    const QString nameError = serviceFieldError(error, QStringLiteral("name"));
+    m_field->setFieldError(nameError);
+    setFormError(nameError.isEmpty() ? l10n::errorText(error) : QString());
+}
+
+// --- the password sheet -------------------------------------------------------------------
+
+PasswordSheet::PasswordSheet(state::ProviderContainer& container, bool hasPassword, QWidget* parent)
+    : AccountSheetFrame(
+          Tr::tr(hasPassword ? u"profile.password.change" : u"profile.password.set"),
+          Tr::tr(hasPassword ? u"profile.password.change_hint" : u"profile.password.set_hint"),
+          parent)
+    , m_container(container)
+    , m_hasPassword(hasPassword) {
+    const auto makeField = [this](const char16_t* label, const char* icon, const char* key,
+                                  ui::TextFieldOptions options, QWidget* suffix) {
+        options.label = Tr::tr(label);
+        options.prefixIcon = ui::MaterialIcon{QString::fromLatin1(icon)};
+        options.obscure = true;
+        options.ltr = true;
+        auto* field = new ui::AppTextField(std::move(options), suffix, this);
+        field->setObjectName(QString::fromLatin1(key));
+        connect(field->edit(), &QLineEdit::textEdited, field,
+                [field] { field->setFieldError(QString()); });
+        addInput(field);
+        return field;
+    };
+    if (hasPassword) {
+        ui::TextFieldOptions current;
+        current.validator = l10n::Validators::field(core::Validators::required);
+        current.autofillHints = {QStringLiteral("password")};
+        current.autofocus = true;
+        current.onSubmitted = [this](const QString&) { m_new->edit()->setFocus(); };
+        m_current = makeField(u"profile.password.current", "lock_outline", "password-current",
+                              std::move(current), nullptr);
+    }
+    m_toggle = new detail::PasswordToggle(nullptr);
+    connect(m_toggle, &QAbstractButton::clicked, this, [this] {
+        m_visible = !m_visible;
+        applyVisibility();
+    });
+    ui::TextFieldOptions fresh;
+    fresh.caption = Tr::tr(u"profile.password.helper");
+    fresh.validator = l10n::Validators::field(core::Validators::password);
+    fresh.autofillHints = {QStringLiteral("newPassword")};
+    fresh.autofocus = !hasPassword;
+    fresh.onSubmitted = [this](const QString&) { m_confirm->edit()->setFocus(); };
+    m_new = makeField(u"profile.password.new", "lock_reset", "password-new", std::move(fresh),
+                      m_toggle);
+    ui::TextFieldOptions confirmation;
+    confirmation.validator = l10n::Validators::field(
+        core::Validators::matches([this] { return m_new->edit()->text(); }));
+    confirmation.autofillHints = {QStringLiteral("newPassword")};
+    confirmation.onSubmitted = [this](const QString&) { submit(); };
+    m_confirm = makeField(u"profile.password.confirm", "lock_outline", "password-confirm",
+                          std::move(confirmation), nullptr);
+    applyVisibility();
+}
+
+QAbstractButton* PasswordSheet::visibilityToggle() const {
+    return m_toggle;
+}
+
+void PasswordSheet::applyVisibility() {
+    for (auto* field : {m_current, m_new, m_confirm})
+        if (field)
+            field->edit()->setEchoMode(m_visible ? QLineEdit::Normal : QLineEdit::Password);
+    m_toggle->setIcon(ui::MaterialIcon{m_visible ? QStringLiteral("visibility_off")
+                                                 : QStringLiteral("visibility"),
+                                       ui::IconStyle::outlined});
+    m_toggle->setToolTip(Tr::tr(m_visible ? u"profile.password.hide" : u"profile.password.show"));
+    m_toggle->setAccessibleName(m_toggle->toolTip());
+}
+
+void PasswordSheet::submit() {
+    if (m_saving)
+        return;
+    bool valid = true;
+    for (auto* field : {m_current, m_new, m_confirm})
+        if (field)
+            valid = field->validate() && valid;
+    if (!valid)
+        return;
+    m_saving = true;
+    for (auto* field : {m_current, m_new, m_confirm})
+        if (field) {
+            field->setFieldError(QString());
+            field->setEnabled(false);
+        }
+    setFormError(QString());
+    setBusy(true);
+    auto auth = m_container.notifierHandle(providers::authProvider);
+    m_lifetime.track(
+        auth->changePassword(m_current ? std::optional(m_current->edit()->text()) : std::nullopt,
+                             m_new->edit()->text(), m_confirm->edit()->text()),
+        [this] { finish(nullptr); },
+        [this](std::exception_ptr error) { finish(std::move(error)); });
+}
+
+void PasswordSheet::finish(std::exception_ptr error) {
+    if (!error) {
+        close(true);
+        return;
+    }
+    m_saving = false;
+    setBusy(false);
+    bool anyField = false;
+    const std::pair<ui::AppTextField*, const char*> fields[] = {
+        {m_current, "current_password"}, {m_new, "password"}, {m_confirm, "password_confirmation"}};
+    for (const auto& [field, wire] : fields) {
+        const QString message = serviceFieldError(error, QString::fromLatin1(wire));
+        if (field) {
+            field->setEnabled(true);
+            field->setFieldError(message);
+        }
+        anyField = anyField || !message.isEmpty();
+    }
+    setFormError(anyField && isApiFailure(error) ? QString() : l10n::errorText(error));
+}
+
+// --- the deletion dialog ------------------------------------------------------------------
+
+DeleteAccountDialog::DeleteAccountDialog(state::ProviderContainer& container, bool hasPassword,
+                                         QWidget* parent)
+    : QWidget(parent)
+    , m_container(container)
+    , m_hasPassword(hasPassword) {
+    const auto& theme = ui::themeOf(this);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(20, 24 + 68 + 16, 20, 20); // the disc is painted in the gap
+    column->setSpacing(0);
+    auto* title = new ui::KitText(Tr::tr(u"profile.delete.title"),
+                                  theme.text.titleLarge.withWeight(700), this);
+    title->setRole(ui::TextRole::header);
+    title->setAlignment(Qt::AlignHCenter);
+    column->addWidget(title);
+    column->addSpacing(8);
+    auto body = theme.text.bodyMedium;
+    body.lineHeight = 1.55;
+    auto* message = new ui::KitText(Tr::tr(u"profile.delete.message"), body, this);
+    message->setAlignment(Qt::AlignHCenter);
+    column->addWidget(message);
+    column->addSpacing(16);
+
+    if (hasPassword) {
+        ui::TextFieldOptions options;
+        options.label = Tr::tr(u"profile.delete.password");
+        options.prefixIcon = ui::MaterialIcon{QStringLiteral("lock_outline")};
+        options.obscure = true;
+        options.ltr = true;
+        options.autofillHints = {QStringLiteral("password")};
+        options.autofocus = true;
+        options.onSubmitted = [this](const QString&) { confirm(); };
+        m_password = new ui::AppTextField(std::move(options), nullptr, this);
+        m_password->setObjectName(QStringLiteral("delete-password"));
+        connect(m_password->edit(), &QLineEdit::textChanged, this, [this] {
+            m_password->setFieldError(QString());
+            refresh();
+        });
+        column->addWidget(m_password);
+    } else {
+        m_understood = new QCheckBox(Tr::tr(u"profile.delete.checkbox"), this);
+        m_understood->setObjectName(QStringLiteral("delete-understood"));
+        m_understood->setFont(theme.text.bodyMedium.toFont());
+        connect(m_understood, &QCheckBox::toggled, this, [this] { refresh(); });
+        column->addWidget(m_understood);
+    }
+    column->addSpacing(12);
+    m_banner = new ui::FormErrorBanner(QString(), this);
+    m_banner->hide();
+    column->addWidget(m_banner);
+    column->addSpacing(12);
+
+    auto* buttons = new QBoxLayout(QBoxLayout::LeftToRight);
+    buttons->setSpacing(12);
+    m_buttons = buttons;
+    auto label = theme.text.labelLarge.withSize(15).withWeight(700);
+    m_cancel = new ui::KitButton(ui::ButtonKind::outlined, this);
+    auto cancelLook = ui::buttonLookOf(ui::ButtonKind::outlined, theme);
+    cancelLook.foreground = theme.scheme.onSurfaceVariant;
+    cancelLook.border = ui::BorderSide{theme.colors.line, 1};
+    cancelLook.minimumSize = QSizeF(0, 50);
+    cancelLook.radius = 12;
+    cancelLook.text = label;
+    m_cancel->setLook(cancelLook);
+    m_cancel->setLabel(Tr::tr(u"common.cancel"));
+    m_cancel->setObjectName(QStringLiteral("delete-cancel"));
+    connect(m_cancel, &QAbstractButton::clicked, this, [this] {
+        if (auto onClose = std::exchange(m_onClose, nullptr))
+            onClose(false);
+    });
+    m_confirm = new ui::KitButton(ui::ButtonKind::filled, this);
+    auto confirmLook = ui::buttonLookOf(ui::ButtonKind::filled, theme);
+    confirmLook.background = kDeleteRed;
+    confirmLook.foreground = Qt::white;
+    confirmLook.minimumSize = QSizeF(0, 50);
+    confirmLook.radius = 12;
+    confirmLook.text = label;
+    m_confirm->setLook(confirmLook);
+    m_confirm->setLabel(Tr::tr(u"profile.delete.confirm"));
+    m_confirm->setObjectName(QStringLiteral("delete-confirm"));
+    connect(m_confirm, &QAbstractButton::clicked, this, [this] { confirm(); });
+    m_cancel->setMinimumHeight(50);
+    m_confirm->setMinimumHeight(50);
+    buttons->addWidget(m_cancel, 1);
+    buttons->addWidget(m_confirm, 1);
+    column->addLayout(buttons);
+    refresh();
+}
+
+bool DeleteAccountDialog::ready() const {
+    return m_hasPassword ? !m_password->edit()->text().isEmpty() : m_understood->isChecked();
+}
+
+void DeleteAccountDialog::refresh() {
+    if (m_password)
+        m_password->setEnabled(!m_deleting);
+    if (m_understood)
+        m_understood->setEnabled(!m_deleting);
+    m_cancel->setEnabled(!m_deleting);
+    m_confirm->setBusy(m_deleting);
+    m_confirm->setHasAction(ready());
+    m_confirm->setAccessibleDescription(m_deleting ? Tr::tr(u"common.loading") : QString());
+}
+
+void DeleteAccountDialog::confirm() {
+    if (m_deleting || !ready())
+        return;
+    m_deleting = true;
+    if (m_password)
+        m_password->setFieldError(QString());
+    m_banner->setMessage(QString());
+    m_banner->hide();
+    refresh();
+    auto auth = m_container.notifierHandle(providers::authProvider);
+    m_lifetime.track(
+        auth->deleteAccount(m_hasPassword ? std::optional(m_password->edit()->text())
+                                          : std::nullopt),
+        [this] { finish(nullptr); },
+        [this](std::exception_ptr error) { finish(std::move(error)); });
+}
+
+void DeleteAccountDialog::finish(std::exception_ptr error) {
+    if (!error) {
+        if (auto onClose = std::exchange(m_onClose, nullptr))
+            onClose(true);
+        return;
+    }
+    m_deleting = false;
+    const QString passwordError =
+        m_hasPassword ? serviceFieldError(error, QStringLiteral("password")) : QString();
+    if (m_password)
+        m_password->setFieldError(passwordError);
+    if (passwordError.isEmpty()) {
+        m_banner->setMessage(l10n::errorText(error));
+        m_banner->show();
+    }
+    refresh();
+}
+
+void DeleteAccountDialog::arrangeButtons(int width) const {
+    // Side by side while both labels fit, else stacked with the confirm button on top.
+    const int half = (width - 40 - 12) / 2;
+    const bool fits = m_confirm->sizeHint().width() <= half && m_cancel->sizeHint().width() <= half;
+    m_buttons->setDirection(fits ? QBoxLayout::LeftToRight : QBoxLayout::BottomToTop);
+}
+
+void DeleteAccountDialog::resizeEvent(QResizeEvent* event) {
+    arrangeButtons(width());
+    QWidget::resizeEvent(event);
+}
+
+int DeleteAccountDialog::heightForWidth(int width) const {
+    arrangeButtons(width);
+    return layout()->totalHeightForWidth(width);
+}
+
+void DeleteAccountDialog::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const auto& theme = ui::themeOf(this);
+    p.setPen(Qt::NoPen);
+    p.setBrush(theme.controls.dialog.background);
+    p.drawRoundedRect(QRectF(rect()), 20, 20);
+    const QRectF disc(width() / 2.0 - 34, 24, 68, 68);
+    QColor wash = kDeleteRed;
+    wash.setAlphaF(0.12);
+    p.setBrush(wash);
+    p.drawEllipse(disc);
+    ui::paintMaterialIcon(p, disc.adjusted(18, 18, -18, -18),
+                          ui::MaterialIcon{QStringLiteral("delete_forever")}, kDeleteRed, 32);
+}
+
+// --- opening them -------------------------------------------------------------------------
+
+namespace {
+
+QCoro::Task<bool> openAccountSheet(QWidget* context, AccountSheetFrame* sheet) {
+    sheet->setOnClose([sheet](bool saved) {
+        if (ui::ModalRoute* route = ui::routeOf(sheet))
+            route->close(saved);
+    });
+    const QVariant result = co_await ui::showAppSheet(context, [sheet] { return sheet; });
+    co_return result.isValid() && result.toBool();
+}
+
+} // namespace
+
+QCoro::Task<bool> showEditNameSheet(QWidget* context, state::ProviderContainer& container,
+                                    QString name) {
+    co_return co_await openAccountSheet(context, new EditNameSheet(container, name));
+}
+
+QCoro::Task<bool> showPasswordSheet(QWidget* context, state::ProviderContainer& container,
+                                    bool hasPassword) {
+    co_return co_await openAccountSheet(context, new PasswordSheet(container, hasPassword));
+}
+
+QCoro::Task<bool> showDeleteAccountDialog(QWidget* context, state::ProviderContainer& container,
+                                          bool hasPassword) {
+    auto* dialog = new DeleteAccountDialog(container, hasPassword);
+    ui::ModalRouteOptions options;
+    options.barrier = ui::themeOf(context).controls.dialog.barrier;
+    options.place = [](const QSize& route, QWidget& content) {
+        const int width = std::min(400, route.width() - 40);
+        const int height = std::min(content.heightForWidth(width), route.height() - 40);
+        return QRect((route.width() - width) / 2, (route.height() - height) / 2, width, height);
+    };
+    options.transition = [](QWidget&, qreal) {};
+    ui::ModalRoute* route = ui::ModalRoute::open(context, dialog, std::move(options));
+    dialog->setOnClose([route](bool deleted) { route->close(deleted); });
+    const QVariant result = co_await route->result();
+    co_return result.isValid() && result.toBool();
+}
+
+} // namespace orva::features::profile
