@@ -1,6 +1,8 @@
 #include "app/app_seams.h"
 
+#include "features/about/external_links.h"
 #include "features/auth/auth_routes.h"
+#include "features/more/account_routes.h"
 #include "features/onboarding/onboarding_year_screen.h"
 #include "features/settings/settings_routes.h"
 #include "features/shell/physics_shell.h"
@@ -19,18 +21,13 @@ QWidget* makeOnboarding(ui::ScreenContext& context, QWidget* parent) {
 
 void installFeatureScreens() {
     features::installAuthRoutes();
+    features::installAccountRoutes();
     features::installSettingsRoutes();
     features::installShellRoutes();
 }
 
 QUrl supportMailto(const QString& email, const QString& subject) {
-    QUrl uri;
-    uri.setScheme(QStringLiteral("mailto"));
-    uri.setPath(email);
-    // Percent-encoded here, so that "&", "=" or "#" in a translation cannot add fields.
-    uri.setQuery(QStringLiteral("subject=") + QString::fromLatin1(QUrl::toPercentEncoding(subject)),
-                 QUrl::StrictMode);
-    return uri;
+    return features::about::mailtoUri(email, subject);
 }
 
 } // namespace orva::app

@@ -1,6 +1,7 @@
 #include "features/shell/physics_shell.h"
 
 #include "core/feedback/haptics.h"
+#include "features/more/more_screen.h"
 #include "features/shell/physics_nav_bar.h"
 #include "providers/network_status_notifier.h"
 #include "providers/notification_scheduler.h"
@@ -46,8 +47,8 @@ QWidget* shellRootFor(AppTab tab, ui::ScreenContext& context) {
 
 } // namespace
 
-QWidget* makeMoreTabRoot(ui::ScreenContext&, QWidget* parent) {
-    return new ui::PlaceholderPage(QStringLiteral("MoreScreen"), QStringLiteral("more"), parent);
+QWidget* makeMoreTabRoot(ui::ScreenContext& context, QWidget* parent) {
+    return new more::MoreScreen(context, parent);
 }
 
 TabNavigator::TabNavigator(ui::ScreenContext& context, ui::NavigatorKey& key, ui::AppPage root,

@@ -20,10 +20,12 @@
 #include "ui/kit/section_header.h"
 #include "ui/navigation/page_navigator.h"
 #include "ui/navigation/placeholder_page.h"
+#include "ui/navigation/route_screens.h"
 #include "ui/widgets/snack_bar_host.h"
 
 #include <QAbstractButton>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -110,6 +112,9 @@ TEST(LoginScreenBehaviour, PasswordIsRequiredAndSentAsTypedWithATrimmedAddress) 
 }
 
 TEST(LoginScreenBehaviour, ForgottenPasswordGetsTheTrimmedAddressOrNone) {
+    // The route's placeholder shows what it was opened with, whatever other tests installed.
+    const auto installed = std::exchange(ui::RouteScreens::forgotPassword, {});
+    const auto restore = qScopeGuard([&] { ui::RouteScreens::forgotPassword = installed; });
     for (const auto& [typed, expected] :
          {std::pair{QStringLiteral(" a@b.co "), QStringLiteral("a@b.co")},
           std::pair{QStringLiteral("   "), QStringLiteral("none")}}) {

@@ -4,6 +4,7 @@
 #include "study_graph.h"
 
 #include "core/theme/app_motion.h"
+#include "features/more/more_screen.h"
 #include "features/onboarding/onboarding_year_screen.h"
 #include "features/shell/physics_nav_bar.h"
 #include "features/shell/physics_shell.h"
@@ -82,7 +83,7 @@ TEST(ShellTabs, BuildsEachTabOnItsFirstVisitWithItsRootPage) {
     EXPECT_EQ(placeholderName(h.tab(AppTab::library)->topPage()), u"LibraryScreen");
     EXPECT_EQ(h.tab(AppTab::more), nullptr);
     h.tapItem(AppTab::more);
-    EXPECT_EQ(placeholderName(h.tab(AppTab::more)->topPage()), u"MoreScreen");
+    EXPECT_NE(qobject_cast<more::MoreScreen*>(h.tab(AppTab::more)->topPage()), nullptr);
 }
 
 TEST(ShellTabs, KeepsATabsPagesWhileThePupilIsElsewhere) {
