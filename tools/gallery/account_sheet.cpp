@@ -1,4 +1,5 @@
 #include "account_sheet.h"
+#include "sheet_grid.h"
 
 #include "core/async/lifetime.h"
 #include "core/async/post_frame.h"
@@ -38,29 +39,7 @@ using namespace orva::ui;
 
 namespace {
 
-constexpr int kAccountWidth = 960, kAccountCell = 440, kAccountMargin = 24, kAccountCaption = 22;
-
-struct AccountCell {
-    QString caption;
-    QImage picture;
-};
-
-QImage grabAccountWindow(QSize size, Qt::LayoutDirection dir,
-                         const std::function<void(QWidget& window)>& fill) {
-    QWidget window;
-    window.setAttribute(Qt::WA_DontShowOnScreen);
-    window.setLayoutDirection(dir);
-    window.setAutoFillBackground(true);
-    QPalette pal = window.palette();
-    pal.setColor(QPalette::Window, themeOf(&window).colors.page);
-    window.setPalette(pal);
-    window.resize(size);
-    window.show();
-    fill(window);
-    for (int i = 0; i < 8; ++i)
-        QCoreApplication::processEvents();
-    return window.grab().toImage();
-}
+constexpr int kAccountCell = 440;
 
 models::AppUser galleryEmailPupil() {
     models::AppUser user;
@@ -131,68 +110,68 @@ template <class Screen> std::function<void(QWidget&)> fillWith(AccountGalleryGra
     };
 }
 
-QList<AccountCell> accountCells(Qt::LayoutDirection dir) {
-    QList<AccountCell> cells;
+QList<SheetCell> accountCells(Qt::LayoutDirection dir) {
+    QList<SheetCell> cells;
     const QSize tall(kAccountCell, 1500);
     {
         AccountGalleryGraph graph(galleryEmailPupil());
-        cells << AccountCell{
+        cells << SheetCell{
             QStringLiteral("MoreScreen"),
-            grabAccountWindow(tall, dir, fillWith<features::more::MoreScreen>(graph))};
+            grabGalleryWindow(tall, dir, fillWith<features::more::MoreScreen>(graph))};
     }
     {
         AccountGalleryGraph graph(galleryEmailPupil());
-        cells << AccountCell{
+        cells << SheetCell{
             QStringLiteral("AboutScreen"),
-            grabAccountWindow(tall, dir, fillWith<features::about::AboutScreen>(graph))};
+            grabGalleryWindow(tall, dir, fillWith<features::about::AboutScreen>(graph))};
     }
     {
         AccountGalleryGraph graph(galleryEmailPupil());
-        cells << AccountCell{QStringLiteral("ProfileScreen · e-mail account"),
-                             grabAccountWindow(QSize(kAccountCell, 1050), dir,
-                                               fillWith<features::profile::ProfileScreen>(graph))};
+        cells << SheetCell{QStringLiteral("ProfileScreen · e-mail account"),
+                           grabGalleryWindow(QSize(kAccountCell, 1050), dir,
+                                             fillWith<features::profile::ProfileScreen>(graph))};
     }
     {
         AccountGalleryGraph graph(galleryDevicePupil());
-        cells << AccountCell{QStringLiteral("ProfileScreen · device account"),
-                             grabAccountWindow(QSize(kAccountCell, 1050), dir,
-                                               fillWith<features::profile::ProfileScreen>(graph))};
+        cells << SheetCell{QStringLiteral("ProfileScreen · device account"),
+                           grabGalleryWindow(QSize(kAccountCell, 1050), dir,
+                                             fillWith<features::profile::ProfileScreen>(graph))};
     }
     {
         AccountGalleryGraph graph(galleryEmailPupil());
-        cells << AccountCell{QStringLiteral("EditNameSheet"),
-                             grabAccountWindow(QSize(kAccountCell, 560), dir, [&](QWidget& w) {
-                                 openSheet(&w,
-                                           new features::profile::EditNameSheet(
-                                               *graph.container, galleryEmailPupil().name),
-                                           true);
-                             })};
+        cells << SheetCell{QStringLiteral("EditNameSheet"),
+                           grabGalleryWindow(QSize(kAccountCell, 560), dir, [&](QWidget& w) {
+                               openSheet(&w,
+                                         new features::profile::EditNameSheet(
+                                             *graph.container, galleryEmailPupil().name),
+                                         true);
+                           })};
     }
     {
         AccountGalleryGraph graph(galleryEmailPupil());
-        cells << AccountCell{QStringLiteral("PasswordSheet · change, shown"),
-                             grabAccountWindow(QSize(kAccountCell, 720), dir, [&](QWidget& w) {
-                                 auto* sheet =
-                                     new features::profile::PasswordSheet(*graph.container, true);
-                                 sheet->newField()->edit()->setText(QStringLiteral("abc12345"));
-                                 sheet->visibilityToggle()->click();
-                                 openSheet(&w, sheet, true);
-                             })};
+        cells << SheetCell{QStringLiteral("PasswordSheet · change, shown"),
+                           grabGalleryWindow(QSize(kAccountCell, 720), dir, [&](QWidget& w) {
+                               auto* sheet =
+                                   new features::profile::PasswordSheet(*graph.container, true);
+                               sheet->newField()->edit()->setText(QStringLiteral("abc12345"));
+                               sheet->visibilityToggle()->click();
+                               openSheet(&w, sheet, true);
+                           })};
     }
     {
         AccountGalleryGraph graph(galleryEmailPupil());
-        cells << AccountCell{QStringLiteral("DeleteAccountDialog · password"),
-                             grabAccountWindow(QSize(kAccountCell, 640), dir, [&](QWidget& w) {
-                                 graph.lifetime.track(features::profile::showDeleteAccountDialog(
-                                                          &w, *graph.container, true),
-                                                      [](bool) {});
-                             })};
+        cells << SheetCell{QStringLiteral("DeleteAccountDialog · password"),
+                           grabGalleryWindow(QSize(kAccountCell, 640), dir, [&](QWidget& w) {
+                               graph.lifetime.track(features::profile::showDeleteAccountDialog(
+                                                        &w, *graph.container, true),
+                                                    [](bool) {});
+                           })};
     }
     {
         AccountGalleryGraph graph(galleryDevicePupil());
-        cells << AccountCell{
+        cells << SheetCell{
             QStringLiteral("DeleteAccountDialog · ticked"),
-            grabAccountWindow(QSize(kAccountCell, 640), dir, [&](QWidget& w) {
+            grabGalleryWindow(QSize(kAccountCell, 640), dir, [&](QWidget& w) {
                 graph.lifetime.track(
                     features::profile::showDeleteAccountDialog(&w, *graph.container, false),
                     [](bool) {});
@@ -206,43 +185,5 @@ QList<AccountCell> accountCells(Qt::LayoutDirection dir) {
 } // namespace
 
 QImage accountSheet(ThemeHost& host, Qt::LayoutDirection direction) {
-    if (qEnvironmentVariableIsEmpty("ORVA_ASSET_ROOT"))
-        qputenv("ORVA_ASSET_ROOT", ORVA_SOURCE_DIR);
-    setApplicationThemeHost(&host);
-    QApplication::setPalette(host.theme().toPalette());
-    QApplication::setLayoutDirection(direction);
-    const bool reducedBefore = core::AppMotion::userReduced();
-    core::AppMotion::setUserReduced(true);
-    const QList<AccountCell> cells = accountCells(direction);
-    core::AppMotion::setUserReduced(reducedBefore);
-
-    int height = kAccountMargin;
-    QList<int> tops;
-    for (int i = 0; i < cells.size(); i += 2) {
-        tops << height;
-        int row = cells[i].picture.height();
-        if (i + 1 < cells.size())
-            row = std::max(row, cells[i + 1].picture.height());
-        height += kAccountCaption + row + kAccountMargin;
-    }
-    QImage page(kAccountWidth, height, QImage::Format_ARGB32_Premultiplied);
-    page.fill(host.theme().colors.page);
-    QPainter p(&page);
-    for (int i = 0; i < cells.size(); ++i) {
-        const int column = direction == Qt::RightToLeft ? 1 - i % 2 : i % 2;
-        const int x = kAccountMargin + column * (kAccountWidth - 2 * kAccountMargin - kAccountCell);
-        const int top = tops[i / 2];
-        TextRequest r;
-        r.text = cells[i].caption;
-        r.style = host.theme().text.labelMedium;
-        r.maxWidth = kAccountCell;
-        paintText(p, layoutText(r), QPointF(x, top));
-        p.setPen(QPen(host.theme().colors.line, 1));
-        p.drawRect(QRect(QPoint(x, top + kAccountCaption), cells[i].picture.size())
-                       .adjusted(-1, -1, 0, 0));
-        p.drawImage(QPoint(x, top + kAccountCaption), cells[i].picture);
-    }
-    p.end();
-    setApplicationThemeHost(nullptr);
-    return page;
+    return gallerySheet(host, direction, [&] { return accountCells(direction); });
 }

@@ -1,4 +1,5 @@
 #include "auth_register_sheet.h"
+#include "sheet_grid.h"
 
 #include "core/async/post_frame.h"
 #include "core/network/api_exception.h"
@@ -39,7 +40,7 @@ using namespace orva::features::auth;
 
 namespace {
 
-constexpr int kResetSheetWidth = 960, kResetCell = 440, kResetMargin = 24, kResetCaption = 22;
+constexpr int kResetCell = 440;
 const QString kResetSheetEmail = QStringLiteral("sara.amrani@example.com");
 
 // Answers at once: the code "246810" is right, every other one wrong; a registration is
@@ -71,11 +72,6 @@ private:
         co_await nothing();
         throw error;
     }
-};
-
-struct ResetSheetCell {
-    QString caption;
-    QImage picture;
 };
 
 struct ResetSheetGraph {
@@ -130,25 +126,24 @@ void pasteResetCode(ResetPasswordScreen* screen, const QString& code) {
     screen->codeBoxes()->edit()->insert(code);
 }
 
-QList<ResetSheetCell> resetSheetCells(Qt::LayoutDirection dir) {
-    QList<ResetSheetCell> cells;
+QList<SheetCell> resetSheetCells(Qt::LayoutDirection dir) {
+    QList<SheetCell> cells;
     const QSize tall(kResetCell, 1180), page(kResetCell, 900);
     {
         ResetSheetGraph graph;
         auto* screen = new RegisterScreen(*graph.context);
-        cells << ResetSheetCell{
-            QStringLiteral("RegisterScreen · banner and field error"),
-            grabResetScreen(tall, dir, screen, [&] {
-                screen->nameField()->edit()->setText(QStringLiteral("Sara Amrani"));
-                screen->emailField()->edit()->setText(kResetSheetEmail);
-                screen->passwordField()->edit()->setText(QStringLiteral("orva2024"));
-                screen->terms()->checkBox()->click();
-                screen->submit();
-            })};
+        cells << SheetCell{QStringLiteral("RegisterScreen · banner and field error"),
+                           grabResetScreen(tall, dir, screen, [&] {
+                               screen->nameField()->edit()->setText(QStringLiteral("Sara Amrani"));
+                               screen->emailField()->edit()->setText(kResetSheetEmail);
+                               screen->passwordField()->edit()->setText(QStringLiteral("orva2024"));
+                               screen->terms()->checkBox()->click();
+                               screen->submit();
+                           })};
     }
     {
         ResetSheetGraph graph;
-        cells << ResetSheetCell{
+        cells << SheetCell{
             QStringLiteral("ForgotPasswordScreen"),
             grabResetScreen(page, dir, new ForgotPasswordScreen(*graph.context, kResetSheetEmail),
                             {})};
@@ -164,12 +159,12 @@ QList<ResetSheetCell> resetSheetCells(Qt::LayoutDirection dir) {
     for (const auto& reset : resets) {
         ResetSheetGraph graph;
         auto* screen = new ResetPasswordScreen(*graph.context, kResetSheetEmail);
-        cells << ResetSheetCell{QString::fromUtf8(reset.caption),
-                                grabResetScreen(page, dir, screen, [&] {
-                                    pasteResetCode(screen, QString::fromLatin1(reset.code));
-                                    settleResetSheet();
-                                    graph.frames.drawFrame();
-                                })};
+        cells << SheetCell{QString::fromUtf8(reset.caption),
+                           grabResetScreen(page, dir, screen, [&] {
+                               pasteResetCode(screen, QString::fromLatin1(reset.code));
+                               settleResetSheet();
+                               graph.frames.drawFrame();
+                           })};
     }
     return cells;
 }
@@ -177,43 +172,5 @@ QList<ResetSheetCell> resetSheetCells(Qt::LayoutDirection dir) {
 } // namespace
 
 QImage authRegisterSheet(ThemeHost& host, Qt::LayoutDirection direction) {
-    if (qEnvironmentVariableIsEmpty("ORVA_ASSET_ROOT"))
-        qputenv("ORVA_ASSET_ROOT", ORVA_SOURCE_DIR);
-    setApplicationThemeHost(&host);
-    QApplication::setPalette(host.theme().toPalette());
-    QApplication::setLayoutDirection(direction);
-    const bool reducedBefore = core::AppMotion::userReduced();
-    core::AppMotion::setUserReduced(true);
-    const QList<ResetSheetCell> cells = resetSheetCells(direction);
-    core::AppMotion::setUserReduced(reducedBefore);
-
-    int height = kResetMargin;
-    QList<int> tops;
-    for (int i = 0; i < cells.size(); i += 2) {
-        tops << height;
-        int row = cells[i].picture.height();
-        if (i + 1 < cells.size())
-            row = std::max(row, cells[i + 1].picture.height());
-        height += kResetCaption + row + kResetMargin;
-    }
-    QImage sheet(kResetSheetWidth, height, QImage::Format_ARGB32_Premultiplied);
-    sheet.fill(host.theme().colors.page);
-    QPainter p(&sheet);
-    for (int i = 0; i < cells.size(); ++i) {
-        const int column = direction == Qt::RightToLeft ? 1 - i % 2 : i % 2;
-        const int x = kResetMargin + column * (kResetSheetWidth - 2 * kResetMargin - kResetCell);
-        const int top = tops[i / 2];
-        TextRequest r;
-        r.text = cells[i].caption;
-        r.style = host.theme().text.labelMedium;
-        r.maxWidth = kResetCell;
-        paintText(p, layoutText(r), QPointF(x, top));
-        p.setPen(QPen(host.theme().colors.line, 1));
-        p.drawRect(
-            QRect(QPoint(x, top + kResetCaption), cells[i].picture.size()).adjusted(-1, -1, 0, 0));
-        p.drawImage(QPoint(x, top + kResetCaption), cells[i].picture);
-    }
-    p.end();
-    setApplicationThemeHost(nullptr);
-    return sheet;
+    return gallerySheet(host, direction, [&] { return resetSheetCells(direction); });
 }

@@ -1,4 +1,5 @@
 #include "auth_sheet.h"
+#include "sheet_grid.h"
 
 #include "core/async/lifetime.h"
 #include "core/async/post_frame.h"
@@ -39,29 +40,7 @@ using namespace orva::features::auth;
 
 namespace {
 
-constexpr int kAuthWidth = 960, kAuthCell = 440, kAuthMargin = 24, kAuthCaption = 22;
-
-struct AuthCell {
-    QString caption;
-    QImage picture;
-};
-
-QImage grabAuthWindow(QSize size, Qt::LayoutDirection dir,
-                      const std::function<void(QWidget& window)>& fill) {
-    QWidget window;
-    window.setAttribute(Qt::WA_DontShowOnScreen);
-    window.setLayoutDirection(dir);
-    window.setAutoFillBackground(true);
-    QPalette pal = window.palette();
-    pal.setColor(QPalette::Window, themeOf(&window).colors.page);
-    window.setPalette(pal);
-    window.resize(size);
-    window.show();
-    fill(window);
-    for (int i = 0; i < 5; ++i)
-        QCoreApplication::processEvents();
-    return window.grab().toImage();
-}
+constexpr int kAuthCell = 440;
 
 // A signed-out graph with e-mail and device sign-in on, Google off (as on this desktop), and
 // two remembered accounts when asked.
@@ -100,42 +79,42 @@ struct AuthGalleryGraph {
     }
 };
 
-QList<AuthCell> authCells(Qt::LayoutDirection dir) {
+QList<SheetCell> authCells(Qt::LayoutDirection dir) {
     using l10n::Tr;
-    QList<AuthCell> cells;
+    QList<SheetCell> cells;
     const QSize phone(kAuthCell, 1100);
     {
         AuthGalleryGraph graph(true);
-        cells << AuthCell{QStringLiteral("LoginScreen · remembered accounts"),
-                          grabAuthWindow(phone, dir, [&](QWidget& w) {
-                              auto* l = new QVBoxLayout(&w);
-                              l->setContentsMargins(0, 0, 0, 0);
-                              l->addWidget(new LoginScreen(*graph.context));
-                          })};
+        cells << SheetCell{QStringLiteral("LoginScreen · remembered accounts"),
+                           grabGalleryWindow(phone, dir, [&](QWidget& w) {
+                               auto* l = new QVBoxLayout(&w);
+                               l->setContentsMargins(0, 0, 0, 0);
+                               l->addWidget(new LoginScreen(*graph.context));
+                           })};
     }
     {
         AuthGalleryGraph graph(false);
         const auto reason = std::make_exception_ptr(core::ApiException(
             core::ApiErrorCode::tooManyRequests, {.retryAfter = std::chrono::seconds(30)}));
-        cells << AuthCell{QStringLiteral("LoginScreen · banner"),
-                          grabAuthWindow(phone, dir, [&](QWidget& w) {
-                              auto* l = new QVBoxLayout(&w);
-                              l->setContentsMargins(0, 0, 0, 0);
-                              l->addWidget(new LoginScreen(*graph.context, reason));
-                          })};
+        cells << SheetCell{QStringLiteral("LoginScreen · banner"),
+                           grabGalleryWindow(phone, dir, [&](QWidget& w) {
+                               auto* l = new QVBoxLayout(&w);
+                               l->setContentsMargins(0, 0, 0, 0);
+                               l->addWidget(new LoginScreen(*graph.context, reason));
+                           })};
     }
     {
         AuthGalleryGraph graph(false);
-        cells << AuthCell{QStringLiteral("DeviceProfileSheet"),
-                          grabAuthWindow(QSize(kAuthCell, 760), dir, [&](QWidget& w) {
-                              openSheet(&w, new DeviceProfileSheet(*graph.container), true);
-                          })};
+        cells << SheetCell{QStringLiteral("DeviceProfileSheet"),
+                           grabGalleryWindow(QSize(kAuthCell, 760), dir, [&](QWidget& w) {
+                               openSheet(&w, new DeviceProfileSheet(*graph.container), true);
+                           })};
     }
     {
         core::ManualClock clock;
-        cells << AuthCell{
+        cells << SheetCell{
             QStringLiteral("OtpBoxes · ResendCountdown · GoogleSignInButton"),
-            grabAuthWindow(QSize(kAuthCell, 420), dir, [&](QWidget& w) {
+            grabGalleryWindow(QSize(kAuthCell, 420), dir, [&](QWidget& w) {
                 auto* l = new QVBoxLayout(&w);
                 l->setContentsMargins(16, 16, 16, 16);
                 l->setSpacing(14);
@@ -162,43 +141,5 @@ QList<AuthCell> authCells(Qt::LayoutDirection dir) {
 } // namespace
 
 QImage authSheet(ThemeHost& host, Qt::LayoutDirection direction) {
-    if (qEnvironmentVariableIsEmpty("ORVA_ASSET_ROOT"))
-        qputenv("ORVA_ASSET_ROOT", ORVA_SOURCE_DIR);
-    setApplicationThemeHost(&host);
-    QApplication::setPalette(host.theme().toPalette());
-    QApplication::setLayoutDirection(direction);
-    const bool reducedBefore = core::AppMotion::userReduced();
-    core::AppMotion::setUserReduced(true);
-    const QList<AuthCell> cells = authCells(direction);
-    core::AppMotion::setUserReduced(reducedBefore);
-
-    int height = kAuthMargin;
-    QList<int> tops;
-    for (int i = 0; i < cells.size(); i += 2) {
-        tops << height;
-        int row = cells[i].picture.height();
-        if (i + 1 < cells.size())
-            row = std::max(row, cells[i + 1].picture.height());
-        height += kAuthCaption + row + kAuthMargin;
-    }
-    QImage page(kAuthWidth, height, QImage::Format_ARGB32_Premultiplied);
-    page.fill(host.theme().colors.page);
-    QPainter p(&page);
-    for (int i = 0; i < cells.size(); ++i) {
-        const int column = direction == Qt::RightToLeft ? 1 - i % 2 : i % 2;
-        const int x = kAuthMargin + column * (kAuthWidth - 2 * kAuthMargin - kAuthCell);
-        const int top = tops[i / 2];
-        TextRequest r;
-        r.text = cells[i].caption;
-        r.style = host.theme().text.labelMedium;
-        r.maxWidth = kAuthCell;
-        paintText(p, layoutText(r), QPointF(x, top));
-        p.setPen(QPen(host.theme().colors.line, 1));
-        p.drawRect(
-            QRect(QPoint(x, top + kAuthCaption), cells[i].picture.size()).adjusted(-1, -1, 0, 0));
-        p.drawImage(QPoint(x, top + kAuthCaption), cells[i].picture);
-    }
-    p.end();
-    setApplicationThemeHost(nullptr);
-    return page;
+    return gallerySheet(host, direction, [&] { return authCells(direction); });
 }

@@ -1,4 +1,5 @@
 #include "cards_sheet.h"
+#include "sheet_grid.h"
 
 #include "core/async/post_frame.h"
 #include "core/storage/asset_bundle.h"
@@ -32,31 +33,17 @@ using namespace orva::ui;
 
 namespace {
 
-constexpr int cardsPageWidth = 960, cardsCellWidth = 440, cardsMargin = 24, cardsCaption = 22;
-
-struct CardsCell {
-    QString caption;
-    QImage picture;
-};
+constexpr int cardsCellWidth = 440;
 
 QImage cardsWindow(QSize size, Qt::LayoutDirection dir,
                    const std::function<void(QVBoxLayout&)>& add) {
-    QWidget window;
-    window.setAttribute(Qt::WA_DontShowOnScreen);
-    window.setLayoutDirection(dir);
-    window.setAutoFillBackground(true);
-    QPalette pal = window.palette();
-    pal.setColor(QPalette::Window, themeOf(&window).colors.page);
-    window.setPalette(pal);
-    window.resize(size);
-    auto* layout = new QVBoxLayout(&window);
-    layout->setContentsMargins(16, 16, 16, 16);
-    layout->setSpacing(12);
-    add(*layout);
-    layout->addStretch(1);
-    window.show();
-    QCoreApplication::processEvents();
-    return window.grab().toImage();
+    return grabGalleryWindow(size, dir, [&](QWidget& window) {
+        auto* layout = new QVBoxLayout(&window);
+        layout->setContentsMargins(16, 16, 16, 16);
+        layout->setSpacing(12);
+        add(*layout);
+        layout->addStretch(1);
+    });
 }
 
 QWidget* cardsRow(const QList<QWidget*>& items) {
@@ -70,8 +57,8 @@ QWidget* cardsRow(const QList<QWidget*>& items) {
     return row;
 }
 
-QList<CardsCell> cardsCells(ScreenContext& context, Qt::LayoutDirection dir) {
-    QList<CardsCell> cells;
+QList<SheetCell> cardsCells(ScreenContext& context, Qt::LayoutDirection dir) {
+    QList<SheetCell> cells;
     const bool ar = dir == Qt::RightToLeft;
     const auto t = [ar](const char* a, const char* f) {
         return ar ? QString::fromUtf8(a) : QString::fromUtf8(f);
@@ -79,7 +66,7 @@ QList<CardsCell> cardsCells(ScreenContext& context, Qt::LayoutDirection dir) {
     const AppHue green = *AppHues::byName(u"green");
     const AppHue orange = *AppHues::byName(u"orange");
 
-    cells << CardsCell{
+    cells << SheetCell{
         QStringLiteral("CategoryChips · DifficultyChip · NumberDisc · StreakBadge"),
         cardsWindow(QSize(cardsCellWidth, 250), dir, [&](QVBoxLayout& l) {
             l.addWidget(new CategoryChips({t("الكل", "Tout"), t("الدروس", "Leçons"),
@@ -92,7 +79,7 @@ QList<CardsCell> cardsCells(ScreenContext& context, Qt::LayoutDirection dir) {
             l.addWidget(cardsRow({PillView::streak(0, 4), PillView::streak(7, 12)}));
         })};
 
-    cells << CardsCell{
+    cells << SheetCell{
         QStringLiteral("SectionHeader2 · IconTile · TagChip · NumberPill · LessonCompletedChip"),
         cardsWindow(QSize(cardsCellWidth, 250), dir, [&](QVBoxLayout& l) {
             l.addWidget(KitPieceView::sectionHeader(
@@ -115,7 +102,7 @@ QList<CardsCell> cardsCells(ScreenContext& context, Qt::LayoutDirection dir) {
             l.addWidget(cardsRow({KitPieceView::lessonCompleted()}));
         })};
 
-    cells << CardsCell{
+    cells << SheetCell{
         QStringLiteral("SoftCard · ProgressRing · ThinProgress · SectionCard"),
         cardsWindow(QSize(cardsCellWidth, 420), dir, [&](QVBoxLayout& l) {
             auto* inner = new QWidget;
@@ -141,7 +128,7 @@ QList<CardsCell> cardsCells(ScreenContext& context, Qt::LayoutDirection dir) {
                                          t("ابدأ الدرس", "Commencer la leçon"), [] {}}));
         })};
 
-    cells << CardsCell{
+    cells << SheetCell{
         QStringLiteral("ImageCoverCard · horizontal (number, tag) · CoverImage.year"),
         cardsWindow(QSize(cardsCellWidth, 300), dir, [&](QVBoxLayout& l) {
             ImageCoverCardInput in;
@@ -167,7 +154,7 @@ QList<CardsCell> cardsCells(ScreenContext& context, Qt::LayoutDirection dir) {
             l.addWidget(cardsRow({year, glyphOnly}));
         })};
 
-    cells << CardsCell{
+    cells << SheetCell{
         QStringLiteral("ImageCoverCard · vertical"),
         cardsWindow(QSize(cardsCellWidth, 380), dir, [&](QVBoxLayout& l) {
             ImageCoverCardInput in;
@@ -184,7 +171,7 @@ QList<CardsCell> cardsCells(ScreenContext& context, Qt::LayoutDirection dir) {
             l.addWidget(new ImageCoverCard(in));
         })};
 
-    cells << CardsCell{QStringLiteral("BreadcrumbHeader · plain, prominent, centre"),
+    cells << SheetCell{QStringLiteral("BreadcrumbHeader · plain, prominent, centre"),
                        cardsWindow(QSize(cardsCellWidth, 330), dir, [&](QVBoxLayout& l) {
                            BreadcrumbHeaderInput plain;
                            plain.title = t("الدرس 2: قوانين نيوتن", "Leçon 2 : les lois de Newton");
@@ -205,7 +192,7 @@ QList<CardsCell> cardsCells(ScreenContext& context, Qt::LayoutDirection dir) {
                            l.addWidget(new BreadcrumbHeader(centred));
                        })};
 
-    cells << CardsCell{QStringLiteral("StepPagerBar · counter, finish, centre action"),
+    cells << SheetCell{QStringLiteral("StepPagerBar · counter, finish, centre action"),
                        cardsWindow(QSize(cardsCellWidth, 300), dir, [&](QVBoxLayout& l) {
                            l.addWidget(new StepPagerBar({1, 5}, {[] {}, [] {}, {}}));
                            StepPagerInput last{4, 5};
@@ -217,7 +204,7 @@ QList<CardsCell> cardsCells(ScreenContext& context, Qt::LayoutDirection dir) {
                            l.addWidget(new StepPagerBar(centre, {{}, {}, [] {}}));
                        })};
 
-    cells << CardsCell{
+    cells << SheetCell{
         QStringLiteral("AppSegmentedTabs · solid, scrolling, soft · NewsTicker"),
         cardsWindow(QSize(cardsCellWidth, 300), dir, [&](QVBoxLayout& l) {
             auto* two = new TabController(2, 0);
@@ -241,7 +228,7 @@ QList<CardsCell> cardsCells(ScreenContext& context, Qt::LayoutDirection dir) {
             many->animateTo(4); // centres the segment
         })};
 
-    cells << CardsCell{QStringLiteral("DocumentRowCard · QuizCard"),
+    cells << SheetCell{QStringLiteral("DocumentRowCard · QuizCard"),
                        cardsWindow(QSize(cardsCellWidth, 360), dir, [&](QVBoxLayout& l) {
                            DocumentRowInput doc{t("ملخص الوحدة الأولى", "Résumé de l'unité 1"),
                                                 t("PDF · 12 صفحة", "PDF · 12 pages"), green};
@@ -254,7 +241,7 @@ QList<CardsCell> cardsCells(ScreenContext& context, Qt::LayoutDirection dir) {
                            l.addWidget(makeQuizCard(quiz));
                        })};
 
-    cells << CardsCell{
+    cells << SheetCell{
         QStringLiteral("YearCard · mine and selected, plain · LessonThumb"),
         cardsWindow(QSize(cardsCellWidth, 340), dir, [&](QVBoxLayout& l) {
             YearCardInput mine{QStringLiteral("3as"), t("السنة الثالثة ثانوي", "Terminale"),
@@ -274,49 +261,14 @@ QList<CardsCell> cardsCells(ScreenContext& context, Qt::LayoutDirection dir) {
 } // namespace
 
 QImage cardsSheet(ThemeHost& host, Qt::LayoutDirection direction) {
-    setApplicationThemeHost(&host);
-    QApplication::setPalette(host.theme().toPalette());
-    QApplication::setLayoutDirection(direction);
-    const bool reducedBefore = core::AppMotion::userReduced();
-    core::AppMotion::setUserReduced(true); // final states, not first frames
-    state::ProviderContainer container{providers::assetBundleProvider.overrideWithValue(
-        std::make_shared<const core::AssetBundle>(QStringLiteral(ORVA_SOURCE_DIR)))};
-    core::ManualPostFrameScheduler frames;
-    ScreenContext context{container, frames};
-    const QList<CardsCell> cells = cardsCells(context, direction);
-    core::AppMotion::setUserReduced(reducedBefore);
-
-    int height = cardsMargin;
-    QList<int> tops;
-    for (int i = 0; i < cells.size(); i += 2) {
-        tops << height;
-        int row = cells[i].picture.height();
-        if (i + 1 < cells.size())
-            row = std::max(row, cells[i + 1].picture.height());
-        height += cardsCaption + row + cardsMargin;
-    }
-    QImage page(cardsPageWidth, height, QImage::Format_ARGB32_Premultiplied);
-    page.fill(host.theme().colors.page);
-    QPainter p(&page);
-    for (int i = 0; i < cells.size(); ++i) {
-        const int column = i % 2;
-        const int gap = cardsPageWidth - 2 * cardsMargin - 2 * cardsCellWidth;
-        const int x =
-            direction == Qt::RightToLeft
-                ? cardsPageWidth - cardsMargin - (column + 1) * cardsCellWidth - column * gap
-                : cardsMargin + column * (cardsCellWidth + gap);
-        const int top = tops[i / 2];
-        TextRequest r;
-        r.text = cells[i].caption;
-        r.style = host.theme().text.labelMedium;
-        r.maxWidth = cardsCellWidth;
-        paintText(p, layoutText(r), QPointF(x, top));
-        p.setPen(QPen(host.theme().colors.line, 1));
-        p.drawRect(
-            QRect(QPoint(x, top + cardsCaption), cells[i].picture.size()).adjusted(-1, -1, 0, 0));
-        p.drawImage(QPoint(x, top + cardsCaption), cells[i].picture);
-    }
-    p.end();
-    setApplicationThemeHost(nullptr);
-    return page;
+    return gallerySheet(
+        host, direction,
+        [&] {
+            state::ProviderContainer container{providers::assetBundleProvider.overrideWithValue(
+                std::make_shared<const core::AssetBundle>(QStringLiteral(ORVA_SOURCE_DIR)))};
+            core::ManualPostFrameScheduler frames;
+            ScreenContext context{container, frames};
+            return cardsCells(context, direction);
+        },
+        SheetGrid{2, cardsCellWidth});
 }

@@ -1,4 +1,5 @@
 #include "gates_sheet.h"
+#include "sheet_grid.h"
 
 #include "app/auth_gate.h"
 #include "app/gate_screens.h"
@@ -30,12 +31,7 @@ using namespace orva::ui;
 
 namespace {
 
-constexpr int kGateCellW = 400, kGateCellH = 800, kGateMargin = 24, kGateCaption = 22;
-
-struct GateCell {
-    QString caption;
-    QImage picture;
-};
+constexpr int kGateCellW = 400, kGateCellH = 800;
 
 QImage grabGate(Qt::LayoutDirection dir, const std::function<QWidget*()>& make) {
     QWidget window;
@@ -75,36 +71,36 @@ struct GateGalleryGraph {
     }
 };
 
-QList<GateCell> gateCells(Qt::LayoutDirection dir) {
-    QList<GateCell> cells;
-    cells << GateCell{QStringLiteral("SplashScreen"),
-                      grabGate(dir, [] { return new app::SplashScreen; })};
+QList<SheetCell> gateCells(Qt::LayoutDirection dir) {
+    QList<SheetCell> cells;
+    cells << SheetCell{QStringLiteral("SplashScreen"),
+                       grabGate(dir, [] { return new app::SplashScreen; })};
     {
         GateGalleryGraph graph;
-        cells << GateCell{QStringLiteral("MaintenanceScreen · no message"), grabGate(dir, [&] {
-                              return new app::MaintenanceScreen(*graph.context, std::nullopt);
-                          })};
+        cells << SheetCell{QStringLiteral("MaintenanceScreen · no message"), grabGate(dir, [&] {
+                               return new app::MaintenanceScreen(*graph.context, std::nullopt);
+                           })};
     }
     {
         GateGalleryGraph graph;
-        cells << GateCell{QStringLiteral("UpdateRequiredScreen · store"), grabGate(dir, [&] {
-                              return new app::UpdateRequiredScreen(
-                                  *graph.context,
-                                  {QStringLiteral("1.0.3"), QStringLiteral("1.1.0"),
-                                   QStringLiteral("https://apps.microsoft.com/detail/orva"),
-                                   QStringLiteral("support@orva.dz")});
-                          })};
+        cells << SheetCell{QStringLiteral("UpdateRequiredScreen · store"), grabGate(dir, [&] {
+                               return new app::UpdateRequiredScreen(
+                                   *graph.context,
+                                   {QStringLiteral("1.0.3"), QStringLiteral("1.1.0"),
+                                    QStringLiteral("https://apps.microsoft.com/detail/orva"),
+                                    QStringLiteral("support@orva.dz")});
+                           })};
     }
     {
         GateGalleryGraph graph;
-        cells << GateCell{QStringLiteral("UpdateRequiredScreen · no store"), grabGate(dir, [&] {
-                              return new app::UpdateRequiredScreen(
-                                  *graph.context,
-                                  {QStringLiteral("1.0.3"), QStringLiteral("1.1.0"), std::nullopt,
-                                   QStringLiteral("support@orva.dz")});
-                          })};
+        cells << SheetCell{QStringLiteral("UpdateRequiredScreen · no store"), grabGate(dir, [&] {
+                               return new app::UpdateRequiredScreen(
+                                   *graph.context,
+                                   {QStringLiteral("1.0.3"), QStringLiteral("1.1.0"), std::nullopt,
+                                    QStringLiteral("support@orva.dz")});
+                           })};
     }
-    cells << GateCell{
+    cells << SheetCell{
         QStringLiteral("SessionErrorScreen · offline"), grabGate(dir, [] {
             return new app::SessionErrorScreen(
                 std::make_exception_ptr(core::ApiException(core::ApiErrorCode::network)), [] {});
@@ -115,39 +111,6 @@ QList<GateCell> gateCells(Qt::LayoutDirection dir) {
 } // namespace
 
 QImage gatesSheet(ThemeHost& host, Qt::LayoutDirection direction) {
-    if (qEnvironmentVariableIsEmpty("ORVA_ASSET_ROOT"))
-        qputenv("ORVA_ASSET_ROOT", ORVA_SOURCE_DIR);
-    setApplicationThemeHost(&host);
-    QApplication::setPalette(host.theme().toPalette());
-    QApplication::setLayoutDirection(direction);
-    // The still rail: a picture cannot show the moving one.
-    const bool reducedBefore = core::AppMotion::userReduced();
-    core::AppMotion::setUserReduced(true);
-    const QList<GateCell> cells = gateCells(direction);
-    core::AppMotion::setUserReduced(reducedBefore);
-
-    const int columns = 3;
-    const int rows = (static_cast<int>(cells.size()) + columns - 1) / columns;
-    const int width = kGateMargin + columns * (kGateCellW + kGateMargin);
-    const int height = kGateMargin + rows * (kGateCaption + kGateCellH + kGateMargin);
-    QImage page(width, height, QImage::Format_ARGB32_Premultiplied);
-    page.fill(host.theme().colors.page);
-    QPainter p(&page);
-    for (int i = 0; i < cells.size(); ++i) {
-        const int column = direction == Qt::RightToLeft ? columns - 1 - i % columns : i % columns;
-        const int x = kGateMargin + column * (kGateCellW + kGateMargin);
-        const int top = kGateMargin + (i / columns) * (kGateCaption + kGateCellH + kGateMargin);
-        TextRequest r;
-        r.text = cells[i].caption;
-        r.style = host.theme().text.labelMedium;
-        r.maxWidth = kGateCellW;
-        paintText(p, layoutText(r), QPointF(x, top));
-        p.setPen(QPen(host.theme().colors.line, 1));
-        p.drawRect(
-            QRect(QPoint(x, top + kGateCaption), cells[i].picture.size()).adjusted(-1, -1, 0, 0));
-        p.drawImage(QPoint(x, top + kGateCaption), cells[i].picture);
-    }
-    p.end();
-    setApplicationThemeHost(nullptr);
-    return page;
+    return gallerySheet(
+        host, direction, [&] { return gateCells(direction); }, SheetGrid{3, kGateCellW});
 }

@@ -1,4 +1,5 @@
 #include "kit_gallery.h"
+#include "sheet_grid.h"
 
 #include "core/network/api_exception.h"
 #include "core/theme/app_motion.h"
@@ -38,33 +39,11 @@ using namespace orva::ui;
 
 namespace {
 
-constexpr int kKitWidth = 960, kCellWidth = 440, kKitMargin = 24, kCaption = 22;
-
-struct Cell {
-    QString caption;
-    QImage picture;
-};
-
-// A phone-sized window in the page colour, built by `fill`, grabbed after layout.
-QImage grabWindow(QSize size, Qt::LayoutDirection dir,
-                  const std::function<void(QWidget& window)>& fill) {
-    QWidget window;
-    window.setAttribute(Qt::WA_DontShowOnScreen);
-    window.setLayoutDirection(dir);
-    window.setAutoFillBackground(true);
-    QPalette pal = window.palette();
-    pal.setColor(QPalette::Window, themeOf(&window).colors.page);
-    window.setPalette(pal);
-    window.resize(size);
-    window.show();
-    fill(window);
-    QCoreApplication::processEvents();
-    return window.grab().toImage();
-}
+constexpr int kCellWidth = 440;
 
 // One widget filling a window of this size.
 QImage grabOne(QSize size, Qt::LayoutDirection dir, const std::function<QWidget*()>& build) {
-    return grabWindow(size, dir, [&](QWidget& window) {
+    return grabGalleryWindow(size, dir, [&](QWidget& window) {
         auto* layout = new QVBoxLayout(&window);
         layout->setContentsMargins(16, 16, 16, 16);
         layout->addWidget(build());
@@ -72,7 +51,7 @@ QImage grabOne(QSize size, Qt::LayoutDirection dir, const std::function<QWidget*
 }
 
 QImage stacked(QSize size, Qt::LayoutDirection dir, const std::function<void(QVBoxLayout&)>& add) {
-    return grabWindow(size, dir, [&](QWidget& window) {
+    return grabGalleryWindow(size, dir, [&](QWidget& window) {
         auto* layout = new QVBoxLayout(&window);
         layout->setContentsMargins(16, 16, 16, 16);
         layout->setSpacing(14);
@@ -105,29 +84,30 @@ protected:
     }
 };
 
-QList<Cell> kitCells(Qt::LayoutDirection dir) {
+QList<SheetCell> kitCells(Qt::LayoutDirection dir) {
     using l10n::Tr;
-    QList<Cell> cells;
+    QList<SheetCell> cells;
     const QSize phone(kCellWidth, 380);
-    cells << Cell{QStringLiteral("AsyncValueView · SkeletonList"), grabOne(phone, dir, [] {
-                      auto* v = new AsyncValueView<QString>([](const QString&) { return nullptr; });
-                      v->setValue(state::AsyncValue<QString>::loading());
-                      return v;
-                  })};
-    cells << Cell{QStringLiteral("ErrorStateView · network"), grabOne(phone, dir, [] {
-                      return new ErrorStateView(
-                          std::make_exception_ptr(core::ApiException(core::ApiErrorCode::network)),
-                          [] {});
-                  })};
-    cells << Cell{QStringLiteral("EmptyState"), grabOne(phone, dir, [] {
-                      return new EmptyState({Tr::tr(u"common.offline"),
-                                             Tr::tr(u"errors.unknown"),
-                                             {QStringLiteral("bookmark")},
-                                             {},
-                                             Tr::tr(u"common.retry"),
-                                             [] {}});
-                  })};
-    cells << Cell{
+    cells << SheetCell{QStringLiteral("AsyncValueView · SkeletonList"), grabOne(phone, dir, [] {
+                           auto* v =
+                               new AsyncValueView<QString>([](const QString&) { return nullptr; });
+                           v->setValue(state::AsyncValue<QString>::loading());
+                           return v;
+                       })};
+    cells << SheetCell{
+        QStringLiteral("ErrorStateView · network"), grabOne(phone, dir, [] {
+            return new ErrorStateView(
+                std::make_exception_ptr(core::ApiException(core::ApiErrorCode::network)), [] {});
+        })};
+    cells << SheetCell{QStringLiteral("EmptyState"), grabOne(phone, dir, [] {
+                           return new EmptyState({Tr::tr(u"common.offline"),
+                                                  Tr::tr(u"errors.unknown"),
+                                                  {QStringLiteral("bookmark")},
+                                                  {},
+                                                  Tr::tr(u"common.retry"),
+                                                  [] {}});
+                       })};
+    cells << SheetCell{
         QStringLiteral("SectionHeader · PrimaryButton · tracks"),
         stacked(phone, dir, [](QVBoxLayout& l) {
             l.addWidget(
@@ -150,29 +130,29 @@ QList<Cell> kitCells(Qt::LayoutDirection dir) {
             bar->setValue(0.3);
             l.addWidget(bar);
         })};
-    cells << Cell{QStringLiteral("AppTextField · FormErrorBanner · TwoLineTitle"),
-                  stacked(QSize(kCellWidth, 470), dir, [](QVBoxLayout& l) {
-                      l.addWidget(new TwoLineTitle(Tr::tr(u"common.offline")));
-                      TextFieldOptions email;
-                      email.label = Tr::tr(u"common.retry");
-                      email.prefixIcon = {QStringLiteral("mail")};
-                      email.ltr = true;
-                      email.hint = QStringLiteral("name@example.com");
-                      email.caption = Tr::tr(u"common.loading");
-                      l.addWidget(new AppTextField(email));
-                      TextFieldOptions pass;
-                      pass.label = Tr::tr(u"common.cancel");
-                      pass.prefixIcon = {QStringLiteral("lock")};
-                      pass.obscure = true;
-                      auto* field = new AppTextField(pass);
-                      field->edit()->setText(QStringLiteral("secret"));
-                      field->setFieldError(Tr::tr(u"errors.unknown"));
-                      l.addWidget(field);
-                      l.addWidget(new FormErrorBanner(Tr::tr(u"common.offline")));
-                  })};
-    cells << Cell{
+    cells << SheetCell{QStringLiteral("AppTextField · FormErrorBanner · TwoLineTitle"),
+                       stacked(QSize(kCellWidth, 470), dir, [](QVBoxLayout& l) {
+                           l.addWidget(new TwoLineTitle(Tr::tr(u"common.offline")));
+                           TextFieldOptions email;
+                           email.label = Tr::tr(u"common.retry");
+                           email.prefixIcon = {QStringLiteral("mail")};
+                           email.ltr = true;
+                           email.hint = QStringLiteral("name@example.com");
+                           email.caption = Tr::tr(u"common.loading");
+                           l.addWidget(new AppTextField(email));
+                           TextFieldOptions pass;
+                           pass.label = Tr::tr(u"common.cancel");
+                           pass.prefixIcon = {QStringLiteral("lock")};
+                           pass.obscure = true;
+                           auto* field = new AppTextField(pass);
+                           field->edit()->setText(QStringLiteral("secret"));
+                           field->setFieldError(Tr::tr(u"errors.unknown"));
+                           l.addWidget(field);
+                           l.addWidget(new FormErrorBanner(Tr::tr(u"common.offline")));
+                       })};
+    cells << SheetCell{
         QStringLiteral("StickyCta · BottomActionBar"),
-        grabWindow(QSize(kCellWidth, 470), dir, [](QWidget& w) {
+        grabGalleryWindow(QSize(kCellWidth, 470), dir, [](QWidget& w) {
             auto* l = new QVBoxLayout(&w);
             l->setContentsMargins(0, 0, 0, 0);
             l->addStretch(1);
@@ -187,99 +167,60 @@ QList<Cell> kitCells(Qt::LayoutDirection dir) {
     {
         state::ProviderContainer container;
         container.notifierHandle(providers::networkStatusProvider)->report(false);
-        cells << Cell{QStringLiteral("OfflineBanner · FavoriteButton · pull indicator"),
-                      grabWindow(QSize(kCellWidth, 200), dir, [&container](QWidget& w) {
-                          auto* l = new QVBoxLayout(&w);
-                          l->setContentsMargins(0, 0, 0, 0);
-                          l->addWidget(new OfflineBanner(container));
-                          l->addWidget(new SessionSamples);
-                          l->addStretch(1);
-                      })};
+        cells << SheetCell{QStringLiteral("OfflineBanner · FavoriteButton · pull indicator"),
+                           grabGalleryWindow(QSize(kCellWidth, 200), dir, [&container](QWidget& w) {
+                               auto* l = new QVBoxLayout(&w);
+                               l->setContentsMargins(0, 0, 0, 0);
+                               l->addWidget(new OfflineBanner(container));
+                               l->addWidget(new SessionSamples);
+                               l->addStretch(1);
+                           })};
     }
     const QSize tall(kCellWidth, 620);
-    cells << Cell{QStringLiteral("showConfirmDialog · danger"),
-                  grabWindow(tall, dir, [](QWidget& w) {
-                      ConfirmDialogOptions s{.title = Tr::tr(u"common.offline"),
-                                             .message = Tr::tr(u"errors.unknown"),
-                                             .confirmLabel = Tr::tr(u"common.retry")};
-                      s.danger = true;
-                      openConfirmDialog(&w, s);
-                  })};
-    cells << Cell{QStringLiteral("showConfirmDialog · stacked"),
-                  grabWindow(tall, dir, [](QWidget& w) {
-                      ConfirmDialogOptions s{.title = Tr::tr(u"common.retry"),
-                                             .message = Tr::tr(u"common.offline"),
-                                             .confirmLabel = Tr::tr(u"common.retry")};
-                      s.stacked = true;
-                      openConfirmDialog(&w, s);
-                  })};
-    cells << Cell{QStringLiteral("showInfoDialog"), grabWindow(tall, dir, [](QWidget& w) {
-                      openInfoDialog(&w, {{QStringLiteral("check_circle")},
-                                          Tr::tr(u"common.got_it"),
-                                          Tr::tr(u"common.offline"),
-                                          QColor(0x16A34A)});
-                  })};
-    cells << Cell{QStringLiteral("SnackBar with action"),
-                  grabWindow(QSize(kCellWidth, 160), dir, [](QWidget& w) {
-                      SnackBarHost::of(&w)->show(Tr::tr(u"session.favorite.removed"), false,
-                                                 Tr::tr(u"common.cancel"), [] {});
-                  })};
-    cells << Cell{QStringLiteral("showAppSheet · SnackBar"), grabWindow(tall, dir, [](QWidget& w) {
-                      auto* content = new QWidget;
-                      auto* l = new QVBoxLayout(content);
-                      l->setContentsMargins(16, 0, 16, 16);
-                      l->addWidget(new SectionHeader(Tr::tr(u"common.offline")));
-                      l->addWidget(new PrimaryButton(Tr::tr(u"common.got_it"), [] {}));
-                      openSheet(&w, content, true);
-                      SnackBarHost::of(&w)->show(Tr::tr(u"errors.unknown"));
-                  })};
+    cells << SheetCell{QStringLiteral("showConfirmDialog · danger"),
+                       grabGalleryWindow(tall, dir, [](QWidget& w) {
+                           ConfirmDialogOptions s{.title = Tr::tr(u"common.offline"),
+                                                  .message = Tr::tr(u"errors.unknown"),
+                                                  .confirmLabel = Tr::tr(u"common.retry")};
+                           s.danger = true;
+                           openConfirmDialog(&w, s);
+                       })};
+    cells << SheetCell{QStringLiteral("showConfirmDialog · stacked"),
+                       grabGalleryWindow(tall, dir, [](QWidget& w) {
+                           ConfirmDialogOptions s{.title = Tr::tr(u"common.retry"),
+                                                  .message = Tr::tr(u"common.offline"),
+                                                  .confirmLabel = Tr::tr(u"common.retry")};
+                           s.stacked = true;
+                           openConfirmDialog(&w, s);
+                       })};
+    cells << SheetCell{QStringLiteral("showInfoDialog"),
+                       grabGalleryWindow(tall, dir, [](QWidget& w) {
+                           openInfoDialog(&w, {{QStringLiteral("check_circle")},
+                                               Tr::tr(u"common.got_it"),
+                                               Tr::tr(u"common.offline"),
+                                               QColor(0x16A34A)});
+                       })};
+    cells << SheetCell{QStringLiteral("SnackBar with action"),
+                       grabGalleryWindow(QSize(kCellWidth, 160), dir, [](QWidget& w) {
+                           SnackBarHost::of(&w)->show(Tr::tr(u"session.favorite.removed"), false,
+                                                      Tr::tr(u"common.cancel"), [] {});
+                       })};
+    cells << SheetCell{QStringLiteral("showAppSheet · SnackBar"),
+                       grabGalleryWindow(tall, dir, [](QWidget& w) {
+                           auto* content = new QWidget;
+                           auto* l = new QVBoxLayout(content);
+                           l->setContentsMargins(16, 0, 16, 16);
+                           l->addWidget(new SectionHeader(Tr::tr(u"common.offline")));
+                           l->addWidget(new PrimaryButton(Tr::tr(u"common.got_it"), [] {}));
+                           openSheet(&w, content, true);
+                           SnackBarHost::of(&w)->show(Tr::tr(u"errors.unknown"));
+                       })};
     return cells;
 }
 
 } // namespace
 
 QImage kitSheet(ThemeHost& host, Qt::LayoutDirection direction) {
-    setApplicationThemeHost(&host);
-    QApplication::setPalette(host.theme().toPalette());
-    QApplication::setLayoutDirection(direction);
-    // Final states, not first frames.
-    const bool reducedBefore = core::AppMotion::userReduced();
-    core::AppMotion::setUserReduced(true);
-    const QList<Cell> cells = kitCells(direction);
-    core::AppMotion::setUserReduced(reducedBefore);
-
-    int height = kKitMargin;
-    QList<int> tops;
-    for (int i = 0; i < cells.size(); i += 2) {
-        tops << height;
-        int row = cells[i].picture.height();
-        if (i + 1 < cells.size())
-            row = std::max(row, cells[i + 1].picture.height());
-        height += kCaption + row + kKitMargin;
-    }
-    QImage page(kKitWidth, height, QImage::Format_ARGB32_Premultiplied);
-    page.fill(host.theme().colors.page);
-    QPainter p(&page);
-    p.setRenderHint(QPainter::Antialiasing);
-    for (int i = 0; i < cells.size(); ++i) {
-        const int column = i % 2;
-        const int x = direction == Qt::RightToLeft
-                          ? kKitWidth - kKitMargin - (column + 1) * kCellWidth -
-                                column * (kKitWidth - 2 * kKitMargin - 2 * kCellWidth)
-                          : kKitMargin + column * (kKitWidth - 2 * kKitMargin - kCellWidth);
-        const int top = tops[i / 2];
-        TextRequest r;
-        r.text = cells[i].caption;
-        r.style = host.theme().text.labelMedium;
-        r.maxWidth = kCellWidth;
-        r.direction = Qt::LeftToRight;
-        paintText(p, layoutText(r), QPointF(x, top));
-        p.setPen(QPen(host.theme().colors.line, 1));
-        p.drawRect(
-            QRect(QPoint(x, top + kCaption), cells[i].picture.size()).adjusted(-1, -1, 0, 0));
-        p.drawImage(QPoint(x, top + kCaption), cells[i].picture);
-    }
-    p.end();
-    setApplicationThemeHost(nullptr);
-    return page;
+    return gallerySheet(
+        host, direction, [&] { return kitCells(direction); }, SheetGrid{2, kCellWidth});
 }

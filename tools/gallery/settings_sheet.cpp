@@ -1,4 +1,5 @@
 #include "settings_sheet.h"
+#include "sheet_grid.h"
 
 #include "core/async/post_frame.h"
 #include "core/storage/app_dirs.h"
@@ -35,7 +36,7 @@ using namespace orva::ui;
 
 namespace {
 
-constexpr int kSettingsCell = 440, kSettingsMargin = 24, kSettingsCaption = 22;
+constexpr int kSettingsCell = 440;
 
 struct GalleryDemoControls : data::DemoControls {
     QCoro::Task<> resetDemoData() override { co_return; }
@@ -78,76 +79,31 @@ struct SettingsGalleryGraph {
 
 QImage grabSettingsWindow(int height, Qt::LayoutDirection dir,
                           const std::function<QWidget*()>& build) {
-    QWidget window;
-    window.setAttribute(Qt::WA_DontShowOnScreen);
-    window.setLayoutDirection(dir);
-    window.setAutoFillBackground(true);
-    QPalette pal = window.palette();
-    pal.setColor(QPalette::Window, themeOf(&window).colors.page);
-    window.setPalette(pal);
-    window.resize(kSettingsCell, height);
-    auto* l = new QVBoxLayout(&window);
-    l->setContentsMargins(0, 0, 0, 0);
-    l->addWidget(build());
-    window.show();
-    for (int i = 0; i < 5; ++i)
-        QCoreApplication::processEvents();
-    return window.grab().toImage();
+    return grabGalleryWindow(QSize(kSettingsCell, height), dir, [&](QWidget& window) {
+        auto* l = new QVBoxLayout(&window);
+        l->setContentsMargins(0, 0, 0, 0);
+        l->addWidget(build());
+    });
 }
 
 } // namespace
 
 QImage settingsSheet(ThemeHost& host, Qt::LayoutDirection direction) {
-    setApplicationThemeHost(&host);
-    QApplication::setPalette(host.theme().toPalette());
-    QApplication::setLayoutDirection(direction);
-    const bool reducedBefore = core::AppMotion::userReduced();
-    core::AppMotion::setUserReduced(true);
-    struct Cell {
-        QString caption;
-        QImage picture;
-    };
-    QList<Cell> cells;
-    {
+    return gallerySheet(host, direction, [&] {
+        QList<SheetCell> cells;
         SettingsGalleryGraph graph;
-        cells << Cell{QStringLiteral("SettingsScreen · demo section"),
-                      grabSettingsWindow(1320, direction, [&] {
-                          return new features::settings::SettingsScreen(*graph.context);
-                      })};
-        cells << Cell{QStringLiteral("BrandSettingsScreen · following the subject"),
-                      grabSettingsWindow(1320, direction, [&] {
-                          return new features::settings::BrandSettingsScreen(*graph.context);
-                      })};
-        cells << Cell{QStringLiteral("FontSettingsScreen · Cairo with Almarai headings"),
-                      grabSettingsWindow(2500, direction, [&] {
-                          return new features::settings::FontSettingsScreen(*graph.context);
-                      })};
-    }
-    core::AppMotion::setUserReduced(reducedBefore);
-
-    const int rowHeight = std::max(cells[0].picture.height(), cells[1].picture.height());
-    const int height = kSettingsMargin + (kSettingsCaption + rowHeight + kSettingsMargin) +
-                       (kSettingsCaption + cells[2].picture.height() + kSettingsMargin);
-    const int width = 2 * kSettingsCell + 3 * kSettingsMargin;
-    QImage page(width, height, QImage::Format_ARGB32_Premultiplied);
-    page.fill(host.theme().colors.page);
-    QPainter p(&page);
-    for (int i = 0; i < cells.size(); ++i) {
-        const int column = i == 2 ? 0 : (direction == Qt::RightToLeft ? 1 - i : i);
-        const int x = kSettingsMargin + column * (kSettingsCell + kSettingsMargin);
-        const int top = i < 2 ? kSettingsMargin
-                              : kSettingsMargin + kSettingsCaption + rowHeight + kSettingsMargin;
-        TextRequest r;
-        r.text = cells[i].caption;
-        r.style = host.theme().text.labelMedium;
-        r.maxWidth = kSettingsCell;
-        paintText(p, layoutText(r), QPointF(x, top));
-        p.setPen(QPen(host.theme().colors.line, 1));
-        p.drawRect(QRect(QPoint(x, top + kSettingsCaption), cells[i].picture.size())
-                       .adjusted(-1, -1, 0, 0));
-        p.drawImage(QPoint(x, top + kSettingsCaption), cells[i].picture);
-    }
-    p.end();
-    setApplicationThemeHost(nullptr);
-    return page;
+        cells << SheetCell{QStringLiteral("SettingsScreen · demo section"),
+                           grabSettingsWindow(1320, direction, [&] {
+                               return new features::settings::SettingsScreen(*graph.context);
+                           })};
+        cells << SheetCell{QStringLiteral("BrandSettingsScreen · following the subject"),
+                           grabSettingsWindow(1320, direction, [&] {
+                               return new features::settings::BrandSettingsScreen(*graph.context);
+                           })};
+        cells << SheetCell{QStringLiteral("FontSettingsScreen · Cairo with Almarai headings"),
+                           grabSettingsWindow(2500, direction, [&] {
+                               return new features::settings::FontSettingsScreen(*graph.context);
+                           })};
+        return cells;
+    });
 }

@@ -1,4 +1,5 @@
 #include "shell_sheet.h"
+#include "sheet_grid.h"
 
 #include "core/async/post_frame.h"
 #include "core/storage/prefs_local_store.h"
@@ -41,29 +42,7 @@ using features::onboarding::OnboardingYearScreen;
 
 namespace {
 
-constexpr int kShellPageWidth = 960, kShellCell = 440, kShellMargin = 24, kShellCaption = 22;
-
-struct ShellCell {
-    QString caption;
-    QImage picture;
-};
-
-QImage grabShellWindow(QSize size, Qt::LayoutDirection dir,
-                       const std::function<void(QWidget& window)>& fill) {
-    QWidget window;
-    window.setAttribute(Qt::WA_DontShowOnScreen);
-    window.setLayoutDirection(dir);
-    window.setAutoFillBackground(true);
-    QPalette pal = window.palette();
-    pal.setColor(QPalette::Window, themeOf(&window).colors.page);
-    window.setPalette(pal);
-    window.resize(size);
-    window.show();
-    fill(window);
-    for (int i = 0; i < 8; ++i)
-        QCoreApplication::processEvents();
-    return window.grab().toImage();
-}
+constexpr int kShellCell = 440;
 
 models::SchoolYear galleryYear(qint64 id, const QString& slug, const QString& name,
                                const QString& subtitle, QStringList streams) {
@@ -150,17 +129,17 @@ models::AppUser galleryPupil(std::optional<qint64> year, std::optional<qint64> s
     return user;
 }
 
-QList<ShellCell> shellCells(Qt::LayoutDirection dir) {
+QList<SheetCell> shellCells(Qt::LayoutDirection dir) {
     const bool arabic = dir == Qt::RightToLeft;
-    QList<ShellCell> cells;
+    QList<SheetCell> cells;
     const QSize phone(kShellCell, 860);
     for (const bool offline : {false, true}) {
         ShellGalleryGraph graph(arabic, galleryPupil(1, std::nullopt), galleryYears(arabic));
         if (offline)
             graph.container->notifierHandle(providers::networkStatusProvider)->report(false);
-        cells << ShellCell{offline ? QStringLiteral("PhysicsShell · offline")
+        cells << SheetCell{offline ? QStringLiteral("PhysicsShell · offline")
                                    : QStringLiteral("PhysicsShell · home"),
-                           grabShellWindow(phone, dir, [&](QWidget& w) {
+                           grabGalleryWindow(phone, dir, [&](QWidget& w) {
                                auto* l = new QVBoxLayout(&w);
                                l->setContentsMargins(0, 0, 0, 0);
                                l->addWidget(new features::shell::PhysicsShell(*graph.context));
@@ -168,9 +147,9 @@ QList<ShellCell> shellCells(Qt::LayoutDirection dir) {
     }
     {
         ShellGalleryGraph graph(arabic, galleryPupil(2, std::nullopt), galleryYears(arabic));
-        cells << ShellCell{
+        cells << SheetCell{
             QStringLiteral("OnboardingYearScreen · first run, year step"),
-            grabShellWindow(phone, dir, [&](QWidget& w) {
+            grabGalleryWindow(phone, dir, [&](QWidget& w) {
                 auto* l = new QVBoxLayout(&w);
                 l->setContentsMargins(0, 0, 0, 0);
                 l->addWidget(new OnboardingYearScreen(*graph.context, OnboardingMode::firstRun));
@@ -178,8 +157,8 @@ QList<ShellCell> shellCells(Qt::LayoutDirection dir) {
     }
     {
         ShellGalleryGraph graph(arabic, galleryPupil(2, 22), galleryYears(arabic));
-        cells << ShellCell{QStringLiteral("OnboardingYearScreen · edit, stream step"),
-                           grabShellWindow(phone, dir, [&](QWidget& w) {
+        cells << SheetCell{QStringLiteral("OnboardingYearScreen · edit, stream step"),
+                           grabGalleryWindow(phone, dir, [&](QWidget& w) {
                                auto* l = new QVBoxLayout(&w);
                                l->setContentsMargins(0, 0, 0, 0);
                                auto* screen =
@@ -190,9 +169,9 @@ QList<ShellCell> shellCells(Qt::LayoutDirection dir) {
     }
     {
         ShellGalleryGraph graph(arabic, galleryPupil(std::nullopt, std::nullopt), {});
-        cells << ShellCell{
+        cells << SheetCell{
             QStringLiteral("OnboardingYearScreen · no years"),
-            grabShellWindow(QSize(kShellCell, 640), dir, [&](QWidget& w) {
+            grabGalleryWindow(QSize(kShellCell, 640), dir, [&](QWidget& w) {
                 auto* l = new QVBoxLayout(&w);
                 l->setContentsMargins(0, 0, 0, 0);
                 l->addWidget(new OnboardingYearScreen(*graph.context, OnboardingMode::firstRun));
@@ -200,9 +179,9 @@ QList<ShellCell> shellCells(Qt::LayoutDirection dir) {
     }
     {
         ShellGalleryGraph graph(arabic, galleryPupil(1, std::nullopt), galleryYears(arabic));
-        cells << ShellCell{
+        cells << SheetCell{
             QStringLiteral("SubjectSwitcherSheet"),
-            grabShellWindow(QSize(kShellCell, 640), dir, [&](QWidget& w) {
+            grabGalleryWindow(QSize(kShellCell, 640), dir, [&](QWidget& w) {
                 openSheet(&w, new features::subjects::SubjectSwitcherSheet(*graph.context), true);
             })};
     }
@@ -212,43 +191,5 @@ QList<ShellCell> shellCells(Qt::LayoutDirection dir) {
 } // namespace
 
 QImage shellSheet(ThemeHost& host, Qt::LayoutDirection direction) {
-    if (qEnvironmentVariableIsEmpty("ORVA_ASSET_ROOT"))
-        qputenv("ORVA_ASSET_ROOT", ORVA_SOURCE_DIR);
-    setApplicationThemeHost(&host);
-    QApplication::setPalette(host.theme().toPalette());
-    QApplication::setLayoutDirection(direction);
-    const bool reducedBefore = core::AppMotion::userReduced();
-    core::AppMotion::setUserReduced(true);
-    const QList<ShellCell> cells = shellCells(direction);
-    core::AppMotion::setUserReduced(reducedBefore);
-
-    int height = kShellMargin;
-    QList<int> tops;
-    for (int i = 0; i < cells.size(); i += 2) {
-        tops << height;
-        int row = cells[i].picture.height();
-        if (i + 1 < cells.size())
-            row = std::max(row, cells[i + 1].picture.height());
-        height += kShellCaption + row + kShellMargin;
-    }
-    QImage page(kShellPageWidth, height, QImage::Format_ARGB32_Premultiplied);
-    page.fill(host.theme().colors.page);
-    QPainter p(&page);
-    for (int i = 0; i < cells.size(); ++i) {
-        const int column = direction == Qt::RightToLeft ? 1 - i % 2 : i % 2;
-        const int x = kShellMargin + column * (kShellPageWidth - 2 * kShellMargin - kShellCell);
-        const int top = tops[i / 2];
-        TextRequest r;
-        r.text = cells[i].caption;
-        r.style = host.theme().text.labelMedium;
-        r.maxWidth = kShellCell;
-        paintText(p, layoutText(r), QPointF(x, top));
-        p.setPen(QPen(host.theme().colors.line, 1));
-        p.drawRect(
-            QRect(QPoint(x, top + kShellCaption), cells[i].picture.size()).adjusted(-1, -1, 0, 0));
-        p.drawImage(QPoint(x, top + kShellCaption), cells[i].picture);
-    }
-    p.end();
-    setApplicationThemeHost(nullptr);
-    return page;
+    return gallerySheet(host, direction, [&] { return shellCells(direction); });
 }

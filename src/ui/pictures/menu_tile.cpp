@@ -141,8 +141,8 @@ void MenuTile::setTrailing(QWidget* trailing) {
 
 MenuTileState MenuTile::stateFor(int width) const {
     std::optional<QSizeF> trailing;
-    if (m_trailing)
-        trailing = QSizeF(m_trailing->sizeHint());
+    if (m_trailing) // a plain fixed-size widget has no size hint, only its minimum
+        trailing = QSizeF(m_trailing->sizeHint().expandedTo(m_trailing->minimumSize()));
     return layoutMenuTile(width, m_input, trailing, layoutDirection(), *m_theme);
 }
 

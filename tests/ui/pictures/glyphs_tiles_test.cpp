@@ -154,6 +154,13 @@ TEST_F(GlyphsTilesTest, MenuTileRowsByKind) {
     EXPECT_EQ(toggle->parentWidget(), &tile);
     EXPECT_EQ(toggle->geometry(), withSwitch.trailingBox->toAlignedRect());
 
+    // A fixed-size widget without a size hint of its own still sits inside the row.
+    auto* mark = new QWidget;
+    mark->setFixedSize(22, 22);
+    tile.setTrailing(mark);
+    EXPECT_EQ(mark->size(), QSize(22, 22));
+    EXPECT_TRUE(tile.state().row.toAlignedRect().contains(mark->geometry()));
+
     int taps = 0;
     tile.setOnTap([&] { ++taps; });
     QTest::mouseClick(&tile, Qt::LeftButton, {}, QPoint(100, 30));
