@@ -9,6 +9,7 @@
 #include "ui/theme/app_theme.h"
 #include "ui/theme/app_tokens.h"
 #include "ui/widgets/theme_lookup.h"
+#include "ui/widgets/wrap_layout.h"
 
 #include <QCheckBox>
 #include <QFont>
@@ -131,10 +132,9 @@ TermsCheckbox::TermsCheckbox(std::optional<QString> termsLink, std::optional<QSt
     if (!terms && !privacy)
         return;
     m_links = new QWidget(this);
-    auto* links = new QHBoxLayout(m_links);
-    links->setContentsMargins(0, 0, 0, 0);
-    links->setSpacing(4);
-    links->addSpacing(40);
+    // The two buttons wrap under each other where their labels do not fit side by side.
+    auto* links = new ui::WrapLayout(m_links, 4);
+    links->setContentsMargins(40, 0, 0, 0);
     const auto addLink = [&](const char16_t* key, const QString& link) {
         auto* button = new ui::KitButton(ui::ButtonKind::text, m_links);
         button->setContent({Tr::tr(key), ui::MaterialIcon{QStringLiteral("open_in_new")}, false});
@@ -149,7 +149,6 @@ TermsCheckbox::TermsCheckbox(std::optional<QString> termsLink, std::optional<QSt
         m_terms = addLink(u"auth.register.terms_link", *terms);
     if (privacy)
         m_privacy = addLink(u"auth.register.privacy_link", *privacy);
-    links->addStretch(1);
     column->addWidget(m_links);
 }
 

@@ -1,0 +1,33 @@
+#pragma once
+// Items in rows from the start edge, moving to the next row when the width runs out (each at
+// its size hint, never squeezed); rows are as tall as their tallest item.
+
+#include <QLayout>
+#include <QList>
+
+namespace orva::ui {
+
+class WrapLayout : public QLayout {
+public:
+    explicit WrapLayout(QWidget* parent = nullptr, int spacing = 4);
+    ~WrapLayout() override;
+
+    void addItem(QLayoutItem* item) override;
+    int count() const override;
+    QLayoutItem* itemAt(int index) const override;
+    QLayoutItem* takeAt(int index) override;
+    Qt::Orientations expandingDirections() const override;
+    bool hasHeightForWidth() const override;
+    int heightForWidth(int width) const override;
+    QSize minimumSize() const override;
+    QSize sizeHint() const override;
+    void setGeometry(const QRect& rect) override;
+
+private:
+    // Lays the items out in `rect` (moving them when `apply`) and returns the height used.
+    int arrange(const QRect& rect, bool apply) const;
+
+    QList<QLayoutItem*> m_items;
+};
+
+} // namespace orva::ui

@@ -1,0 +1,55 @@
+// Items wrap to the next row only when they do not fit, from the start edge, mirrored in
+// right-to-left, with the start inset on the start side.
+
+#include "ui/widgets/wrap_layout.h"
+
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+namespace orva::ui {
+namespace {
+
+class FixedHint : public QWidget {
+public:
+    explicit FixedHint(QSize hint, QWidget* parent)
+        : QWidget(parent)
+        , m_hint(hint) {}
+    QSize sizeHint() const override { return m_hint; }
+
+private:
+    QSize m_hint;
+};
+
+TEST(WrapLayout, WrapsOnlyWhatDoesNotFitFromTheStartEdge) {
+    struct Case {
+        int width;
+        Qt::LayoutDirection direction;
+        QRect first, second;
+        int height;
+    };
+    // Inset 40 at the start, spacing 4, items 100 × 30 and 120 × 36.
+    const Case cases[] = {
+        {300, Qt::LeftToRight, QRect(40, 0, 100, 30), QRect(144, 0, 120, 36), 36},
+        {300, Qt::RightToLeft, QRect(160, 0, 100, 30), QRect(36, 0, 120, 36), 36},
+        {200, Qt::LeftToRight, QRect(40, 0, 100, 30), QRect(40, 34, 120, 36), 70},
+        {200, Qt::RightToLeft, QRect(60, 0, 100, 30), QRect(40, 34, 120, 36), 70},
+    };
+    for (const Case& c : cases) {
+        QWidget host;
+        host.setLayoutDirection(c.direction);
+        auto* layout = new WrapLayout(&host, 4);
+        layout->setContentsMargins(40, 0, 0, 0);
+        auto* a = new FixedHint(QSize(100, 30), &host);
+        auto* b = new FixedHint(QSize(120, 36), &host);
+        layout->addWidget(a);
+        layout->addWidget(b);
+        EXPECT_EQ(layout->heightForWidth(c.width), c.height) << c.width;
+        layout->setGeometry(QRect(0, 0, c.width, c.height));
+        EXPECT_EQ(a->geometry(), c.first) << c.width << " " << c.direction;
+        EXPECT_EQ(b->geometry(), c.second) << c.width << " " << c.direction;
+    }
+}
+
+} // namespace
+} // namespace orva::ui
