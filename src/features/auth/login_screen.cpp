@@ -157,7 +157,8 @@ LoginScreen::LoginScreen(ui::ScreenContext& context, std::exception_ptr reason, 
     auto* registerRow = new QHBoxLayout;
     registerRow->addStretch(1);
     registerRow->addWidget(
-        new ui::KitText(Tr::tr(u"auth.login.no_account"), theme.text.bodyMedium, m_form));
+        new ui::KitText(Tr::tr(u"auth.login.no_account"), theme.text.bodyMedium, m_form), 0,
+        Qt::AlignVCenter);
     m_register = new ui::KitButton(ui::ButtonKind::text, m_form);
     m_register->setLabel(Tr::tr(u"auth.login.create_account"));
     connect(m_register, &QAbstractButton::clicked, this, [this] { openRegister(); });
