@@ -14,6 +14,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -118,6 +119,31 @@ TEST_F(KitDialogs, ALongMessageScrollsInsideTheCard) {
     QCoreApplication::processEvents();
     EXPECT_GT(card->scroller()->verticalScrollBar()->maximum(), 0);
     EXPECT_EQ(card->buttons()[0]->text(), l10n::Tr::tr(u"common.got_it"));
+}
+
+TEST_F(KitDialogs, AnOpenSheetFollowsItsContentWhenRowsAreAdded) {
+    core::AppMotion::setUserReduced(true);
+    QWidget window;
+    window.resize(400, 800);
+    window.show();
+    auto* content = new QWidget;
+    auto* rows = new QVBoxLayout(content);
+    auto addRow = [&] {
+        auto* row = new QWidget;
+        row->setFixedHeight(60);
+        rows->addWidget(row);
+    };
+    addRow();
+    ModalRoute* route = openSheet(&window, content, false);
+    QCoreApplication::processEvents();
+    const int before = route->content()->height();
+    for (int i = 0; i < 3; ++i)
+        addRow();
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    EXPECT_GE(route->content()->height(), before + 3 * 60);
+    EXPECT_EQ(route->content()->geometry().bottom(), route->height() - 1); // still at the bottom
+    route->close();
 }
 
 TEST_F(KitDialogs, SheetResolvesWithItsClosingValueOrNoneWhenDismissed) {

@@ -17,7 +17,6 @@
 #include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QPainter>
-#include <QResizeEvent>
 #include <QVBoxLayout>
 
 namespace orva::features::subjects {
@@ -167,12 +166,6 @@ void SubjectSwitcherSheet::render() {
         const qint64 id = subject.id;
         m_list->layout()->addWidget(new detail::SubjectOption(
             subject, m_activeId == id, [this, id] { choose(id); }, m_list));
-    }
-    // The sheet was placed for the rows it had; a new list may change its height.
-    layout()->activate();
-    if (ui::ModalRoute* route = ui::routeOf(this)) {
-        QResizeEvent again(route->size(), route->size());
-        QCoreApplication::sendEvent(route, &again);
     }
 }
 

@@ -173,6 +173,8 @@ void ModalRoute::relayout() {
     m_barrier->setGeometry(rect());
     const QRect r = m_options.place ? m_options.place(size(), *m_content) : rect();
     m_content->setGeometry(r);
+    if (m_progress < 1 && m_options.transition)
+        m_options.transition(*m_content, m_progress);
 }
 
 bool ModalRoute::eventFilter(QObject* watched, QEvent* event) {

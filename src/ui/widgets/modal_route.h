@@ -68,6 +68,10 @@ public:
     // The open routes of `window`, oldest first.
     static QList<ModalRoute*> routesOf(const QWidget* window);
 
+    // Places the content again, e.g. after its size hint changed; an entrance or exit under
+    // way keeps its own offset.
+    void relayout();
+
 Q_SIGNALS:
     void finished(const QVariant& result);
 
@@ -79,7 +83,6 @@ protected:
 private:
     ModalRoute(QWidget* window, QWidget* content, ModalRouteOptions options);
     void setProgress(qreal t);
-    void relayout();
     void complete();
 
     ModalRouteOptions m_options;

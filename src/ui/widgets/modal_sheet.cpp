@@ -47,6 +47,22 @@ SheetFrame::SheetFrame(QWidget* content, bool scrollControlled)
     m_scroller->viewport()->setAutoFillBackground(false);
     m_scroller->setWidget(content);
     content->setAutoFillBackground(false); // the sheet paints the surface
+    content->installEventFilter(this);
+}
+
+bool SheetFrame::eventFilter(QObject* watched, QEvent* event) {
+    // The content asked for a new layout (rows added or removed): once that has run, the sheet
+    // takes the height it now needs.
+    if (watched == m_content && event->type() == QEvent::LayoutRequest) {
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (auto* route = qobject_cast<ModalRoute*>(parentWidget()))
+                    route->relayout();
+            },
+            Qt::QueuedConnection);
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 QRect SheetFrame::place(const QSize& route) {
