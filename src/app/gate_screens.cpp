@@ -4,6 +4,7 @@
 #include "l10n/tr.h"
 #include "providers/app_config_providers.h"
 #include "state/follow.h"
+#include "ui/kit/gap.h"
 #include "ui/kit/kit_button.h"
 #include "ui/kit/kit_text.h"
 #include "ui/kit/section_header.h"
@@ -31,12 +32,6 @@ namespace {
 ui::AppHue gateHue(const char* name) {
     const ui::AppHue* hue = ui::AppHues::byName(QString::fromLatin1(name));
     return hue ? *hue : ui::AppHue{};
-}
-
-QWidget* gateGap(int height) {
-    auto* gap = new QWidget;
-    gap->setFixedHeight(height);
-    return gap;
 }
 
 // A material icon, optionally in a filled disc; mirrored in right-to-left layouts when asked.
@@ -184,12 +179,12 @@ GateMessageView::GateMessageView(GateMessage message, QWidget* parent)
     items->setSpacing(0);
     items->addWidget(new GateGlyph(message.icon, message.hue, 48, 96, true, false), 0,
                      Qt::AlignHCenter);
-    items->addWidget(gateGap(24));
+    items->addWidget(ui::verticalGap(24));
     m_title = new ui::KitText(message.title, theme.text.headlineMedium.withWeight(800), column);
     m_title->setAlignment(Qt::AlignHCenter);
     m_title->setRole(ui::TextRole::header);
     items->addWidget(m_title);
-    items->addWidget(gateGap(12));
+    items->addWidget(ui::verticalGap(12));
     m_message = new ui::KitText(
         message.message,
         theme.text.bodyLarge.withColor(theme.text.bodyMedium.color.value_or(theme.colors.text)),
@@ -197,13 +192,13 @@ GateMessageView::GateMessageView(GateMessage message, QWidget* parent)
     m_message->setAlignment(Qt::AlignHCenter);
     items->addWidget(m_message);
     if (message.panel) {
-        items->addWidget(gateGap(20));
+        items->addWidget(ui::verticalGap(20));
         items->addWidget(message.panel, 0, Qt::AlignHCenter);
     }
-    items->addWidget(gateGap(32));
+    items->addWidget(ui::verticalGap(32));
     for (int i = 0; i < message.actions.size(); ++i) {
         if (i > 0)
-            items->addWidget(gateGap(12));
+            items->addWidget(ui::verticalGap(12));
         items->addWidget(message.actions[i]);
     }
 

@@ -1,6 +1,7 @@
 #include "features/about/account_page.h"
 
 #include "features/auth/widgets/auth_fields.h"
+#include "ui/kit/gap.h"
 #include "ui/kit/kit_text.h"
 #include "ui/kit/section_header.h"
 #include "ui/pictures/menu_tile.h"
@@ -94,9 +95,7 @@ void AccountPage::addRow(QWidget* row, Qt::Alignment alignment) {
 }
 
 void AccountPage::addGap(int height) {
-    auto* gap = new QWidget(m_body);
-    gap->setFixedHeight(height);
-    addRow(gap);
+    addRow(ui::verticalGap(height, m_body));
 }
 
 ui::MenuTile* AccountPage::addTile(const char* key, ui::MenuTileInput input,

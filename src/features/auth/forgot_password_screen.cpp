@@ -8,6 +8,7 @@
 #include "l10n/validators.h"
 #include "providers/core_providers.h"
 #include "ui/kit/form_parts.h"
+#include "ui/kit/gap.h"
 #include "ui/kit/kit_button.h"
 #include "ui/kit/kit_text.h"
 #include "ui/kit/section_header.h"
@@ -28,14 +29,6 @@ namespace orva::features::auth {
 
 using l10n::Tr;
 
-namespace {
-QWidget* forgotGap(int height, QWidget* parent) {
-    auto* gap = new QWidget(parent);
-    gap->setFixedHeight(height);
-    return gap;
-}
-} // namespace
-
 ForgotPasswordScreen::ForgotPasswordScreen(ui::ScreenContext& context,
                                            const std::optional<QString>& email, QWidget* parent)
     : QWidget(parent)
@@ -49,7 +42,7 @@ ForgotPasswordScreen::ForgotPasswordScreen(ui::ScreenContext& context,
                                     theme.text.bodyLarge.withColor(theme.scheme.onSurfaceVariant));
     message->setAlignment(Qt::AlignHCenter);
     column->addWidget(new AuthIntro(ui::MaterialIcon{QStringLiteral("lock_reset")}, message, body));
-    column->addWidget(forgotGap(24, body));
+    column->addWidget(ui::verticalGap(24, body));
 
     m_banner = new AuthErrorBanner(*context.container.read(providers::clockProvider), body);
     m_banner->setOnCooldownEnd([this] {
@@ -57,7 +50,7 @@ ForgotPasswordScreen::ForgotPasswordScreen(ui::ScreenContext& context,
         render();
     });
     column->addWidget(m_banner);
-    m_bannerGap = forgotGap(16, body);
+    m_bannerGap = ui::verticalGap(16, body);
     column->addWidget(m_bannerGap);
 
     const QString initial = email.value_or(QString()).trimmed();
@@ -75,13 +68,13 @@ ForgotPasswordScreen::ForgotPasswordScreen(ui::ScreenContext& context,
     // A given address is there to be sent, not edited.
     m_focusOnShow = initial.isEmpty();
     column->addWidget(m_email);
-    column->addWidget(forgotGap(24, body));
+    column->addWidget(ui::verticalGap(24, body));
 
     m_send = new ui::PrimaryButton(
         Tr::tr(u"auth.forgot.submit"), [this] { send(); }, ui::MaterialIcon{QStringLiteral("send")},
         body);
     column->addWidget(m_send);
-    column->addWidget(forgotGap(8, body));
+    column->addWidget(ui::verticalGap(8, body));
     m_haveCode = new ui::KitButton(ui::ButtonKind::text, body);
     m_haveCode->setLabel(Tr::tr(u"auth.forgot.have_code"));
     connect(m_haveCode, &QAbstractButton::clicked, this, [this] { haveCode(); });

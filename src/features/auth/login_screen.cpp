@@ -17,6 +17,7 @@
 #include "providers/device_accounts_notifier.h"
 #include "state/follow.h"
 #include "ui/kit/form_parts.h"
+#include "ui/kit/gap.h"
 #include "ui/kit/kit_button.h"
 #include "ui/kit/kit_text.h"
 #include "ui/kit/section_header.h"
@@ -35,14 +36,6 @@ namespace orva::features::auth {
 
 using l10n::Tr;
 
-namespace {
-QWidget* loginGap(int height, QWidget* parent) {
-    auto* gap = new QWidget(parent);
-    gap->setFixedHeight(height);
-    return gap;
-}
-} // namespace
-
 LoginScreen::LoginScreen(ui::ScreenContext& context, std::exception_ptr reason, QWidget* parent)
     : QWidget(parent)
     , m_context(context)
@@ -58,12 +51,12 @@ LoginScreen::LoginScreen(ui::ScreenContext& context, std::exception_ptr reason, 
                                   theme.text.headlineMedium.withWeight(800), m_content);
     title->setRole(ui::TextRole::header);
     column->addWidget(title);
-    column->addWidget(loginGap(4, m_content));
+    column->addWidget(ui::verticalGap(4, m_content));
     column->addWidget(new ui::KitText(Tr::tr(u"auth.login.subtitle"),
                                       theme.text.bodyLarge.withColor(theme.scheme.onSurfaceVariant),
                                       m_content));
 
-    m_bannerGap = loginGap(16, m_content);
+    m_bannerGap = ui::verticalGap(16, m_content);
     column->addWidget(m_bannerGap);
     m_banner = new AuthErrorBanner(*container.read(providers::clockProvider), m_content);
     m_banner->setOnCooldownEnd([this] {
@@ -71,12 +64,12 @@ LoginScreen::LoginScreen(ui::ScreenContext& context, std::exception_ptr reason, 
         render();
     });
     column->addWidget(m_banner);
-    column->addWidget(loginGap(20, m_content));
+    column->addWidget(ui::verticalGap(20, m_content));
 
     m_accounts = new DeviceAccountsSection([this](const auto& a) { pickAccount(a); },
                                            [this](const auto& a) { removeAccount(a); }, m_content);
     column->addWidget(m_accounts);
-    m_accountsGap = loginGap(20, m_content);
+    m_accountsGap = ui::verticalGap(20, m_content);
     column->addWidget(m_accountsGap);
 
     m_google = new GoogleAuthSection(
@@ -92,7 +85,7 @@ LoginScreen::LoginScreen(ui::ScreenContext& context, std::exception_ptr reason, 
         [this](std::exception_ptr error) { showError(std::move(error)); }, m_content);
     column->addWidget(m_google);
 
-    m_deviceGap = loginGap(12, m_content);
+    m_deviceGap = ui::verticalGap(12, m_content);
     column->addWidget(m_deviceGap);
     m_deviceBlock = new QWidget(m_content);
     auto* device = new QVBoxLayout(m_deviceBlock);
@@ -131,7 +124,7 @@ LoginScreen::LoginScreen(ui::ScreenContext& context, std::exception_ptr reason, 
     m_email = new ui::AppTextField(std::move(email), nullptr, m_form);
     m_email->edit()->setInputMethodHints(Qt::ImhEmailCharactersOnly);
     form->addWidget(m_email);
-    form->addWidget(loginGap(16, m_form));
+    form->addWidget(ui::verticalGap(16, m_form));
     ui::TextFieldOptions password;
     password.label = Tr::tr(u"auth.field.password");
     password.autofillHints = {QStringLiteral("password")};
@@ -149,11 +142,11 @@ LoginScreen::LoginScreen(ui::ScreenContext& context, std::exception_ptr reason, 
     m_forgot->setLabel(Tr::tr(u"auth.login.forgot"));
     connect(m_forgot, &QAbstractButton::clicked, this, [this] { openForgot(); });
     form->addWidget(m_forgot, 0, Qt::AlignTrailing);
-    form->addWidget(loginGap(4, m_form));
+    form->addWidget(ui::verticalGap(4, m_form));
     m_submit = new ui::PrimaryButton(Tr::tr(u"auth.login.submit"), [this] { submit(); });
     m_submit->setParent(m_form);
     form->addWidget(m_submit);
-    form->addWidget(loginGap(16, m_form));
+    form->addWidget(ui::verticalGap(16, m_form));
     auto* registerRow = new QHBoxLayout;
     registerRow->addStretch(1);
     registerRow->addWidget(

@@ -14,6 +14,7 @@
 #include "providers/core_providers.h"
 #include "state/follow.h"
 #include "ui/kit/form_parts.h"
+#include "ui/kit/gap.h"
 #include "ui/kit/kit_button.h"
 #include "ui/kit/kit_text.h"
 #include "ui/kit/section_header.h"
@@ -34,12 +35,6 @@ namespace orva::features::auth {
 using l10n::Tr;
 
 namespace {
-QWidget* registerGap(int height, QWidget* parent) {
-    auto* gap = new QWidget(parent);
-    gap->setFixedHeight(height);
-    return gap;
-}
-
 // The fields this form shows; service errors naming only these need no banner.
 bool registerFormKnows(const QString& field) {
     return field == u"name" || field == u"email" || field == u"password" ||
@@ -61,13 +56,13 @@ RegisterScreen::RegisterScreen(ui::ScreenContext& context, QWidget* parent)
                                   theme.text.headlineMedium.withWeight(800), m_content);
     title->setRole(ui::TextRole::header);
     column->addWidget(title);
-    column->addWidget(registerGap(4, m_content));
+    column->addWidget(ui::verticalGap(4, m_content));
     m_intro =
         new ui::KitText(Tr::tr(u"auth.register.intro"),
                         theme.text.bodyLarge.withColor(theme.scheme.onSurfaceVariant), m_content);
     column->addWidget(m_intro);
 
-    m_bannerGap = registerGap(16, m_content);
+    m_bannerGap = ui::verticalGap(16, m_content);
     column->addWidget(m_bannerGap);
     m_banner = new AuthErrorBanner(*container.read(providers::clockProvider), m_content);
     m_banner->setOnCooldownEnd([this] {
@@ -75,7 +70,7 @@ RegisterScreen::RegisterScreen(ui::ScreenContext& context, QWidget* parent)
         render();
     });
     column->addWidget(m_banner);
-    column->addWidget(registerGap(20, m_content));
+    column->addWidget(ui::verticalGap(20, m_content));
 
     // The form: fields validate only on submit.
     m_form = new QWidget(m_content);
@@ -91,7 +86,7 @@ RegisterScreen::RegisterScreen(ui::ScreenContext& context, QWidget* parent)
     name.onChanged = [this](const QString&) { clearFieldError(QStringLiteral("name")); };
     m_name = new ui::AppTextField(std::move(name), nullptr, m_form);
     form->addWidget(m_name);
-    form->addWidget(registerGap(16, m_form));
+    form->addWidget(ui::verticalGap(16, m_form));
     ui::TextFieldOptions email;
     email.label = Tr::tr(u"auth.field.email");
     email.hint = Tr::tr(u"auth.field.email_hint");
@@ -104,7 +99,7 @@ RegisterScreen::RegisterScreen(ui::ScreenContext& context, QWidget* parent)
     m_email = new ui::AppTextField(std::move(email), nullptr, m_form);
     m_email->edit()->setInputMethodHints(Qt::ImhEmailCharactersOnly);
     form->addWidget(m_email);
-    form->addWidget(registerGap(16, m_form));
+    form->addWidget(ui::verticalGap(16, m_form));
     ui::TextFieldOptions password;
     password.label = Tr::tr(u"auth.field.password");
     password.caption = Tr::tr(u"auth.register.password_helper");
@@ -113,11 +108,11 @@ RegisterScreen::RegisterScreen(ui::ScreenContext& context, QWidget* parent)
     password.onChanged = [this](const QString&) { clearFieldError(QStringLiteral("password")); };
     m_password = new PasswordField(std::move(password), m_form);
     form->addWidget(m_password);
-    form->addWidget(registerGap(12, m_form));
+    form->addWidget(ui::verticalGap(12, m_form));
     m_termsSlot = new QVBoxLayout;
     m_termsSlot->setContentsMargins(0, 0, 0, 0);
     form->addLayout(m_termsSlot);
-    form->addWidget(registerGap(16, m_form));
+    form->addWidget(ui::verticalGap(16, m_form));
     m_submit = new ui::PrimaryButton(Tr::tr(u"auth.register.submit"), [this] { submit(); });
     m_submit->setParent(m_form);
     form->addWidget(m_submit);
@@ -138,14 +133,14 @@ RegisterScreen::RegisterScreen(ui::ScreenContext& context, QWidget* parent)
         [this](std::exception_ptr error) { showError(std::move(error)); }, m_content);
     column->addWidget(m_google);
 
-    m_unavailableGap = registerGap(20, m_content);
+    m_unavailableGap = ui::verticalGap(20, m_content);
     column->addWidget(m_unavailableGap);
     m_unavailable =
         new ui::KitText(Tr::tr(u"auth.login.unavailable"), theme.text.bodyLarge, m_content);
     m_unavailable->setAlignment(Qt::AlignHCenter);
     column->addWidget(m_unavailable);
 
-    column->addWidget(registerGap(16, m_content));
+    column->addWidget(ui::verticalGap(16, m_content));
     auto* signInRow = new QHBoxLayout;
     signInRow->addStretch(1);
     signInRow->addWidget(

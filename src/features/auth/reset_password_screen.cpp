@@ -17,6 +17,7 @@
 #include "providers/core_providers.h"
 #include "state/provider_container.h"
 #include "ui/kit/form_parts.h"
+#include "ui/kit/gap.h"
 #include "ui/kit/kit_button.h"
 #include "ui/kit/section_header.h"
 #include "ui/screen/screen_context.h"
@@ -38,12 +39,6 @@ using l10n::Tr;
 
 namespace {
 constexpr int kResetCodeLength = 6;
-
-QWidget* resetGap(int height, QWidget* parent) {
-    auto* gap = new QWidget(parent);
-    gap->setFixedHeight(height);
-    return gap;
-}
 
 // The instructions with the address isolated left to right, so that it reads the right way
 // inside Arabic text, and set in bold.
@@ -78,16 +73,16 @@ ResetPasswordScreen::ResetPasswordScreen(ui::ScreenContext& context, const QStri
     m_instructions = resetInstructions(email, theme);
     column->addWidget(
         new AuthIntro(ui::MaterialIcon{QStringLiteral("mark_email_read")}, m_instructions, body));
-    column->addWidget(resetGap(24, body));
+    column->addWidget(ui::verticalGap(24, body));
     m_code = new OtpBoxes(
         Tr::tr(u"auth.reset.code_semantics"), [this](const QString& code) { onCodeChanged(code); },
         body);
     column->addWidget(m_code);
-    column->addWidget(resetGap(12, body));
+    column->addWidget(ui::verticalGap(12, body));
     m_status = new ResetCodeStatus(body);
     column->addWidget(m_status);
 
-    m_bannerGap = resetGap(12, body);
+    m_bannerGap = ui::verticalGap(12, body);
     column->addWidget(m_bannerGap);
     m_banner = new AuthErrorBanner(*context.container.read(providers::clockProvider), body);
     m_banner->setOnCooldownEnd([this] {
@@ -95,7 +90,7 @@ ResetPasswordScreen::ResetPasswordScreen(ui::ScreenContext& context, const QStri
         render();
     });
     column->addWidget(m_banner);
-    column->addWidget(resetGap(8, body));
+    column->addWidget(ui::verticalGap(8, body));
     m_countdownSlot = new QVBoxLayout;
     m_countdownSlot->setContentsMargins(0, 0, 0, 0);
     column->addLayout(m_countdownSlot);
@@ -113,7 +108,7 @@ ResetPasswordScreen::ResetPasswordScreen(ui::ScreenContext& context, const QStri
     password.onSubmitted = [this](const QString&) { m_confirmation->edit()->setFocus(); };
     m_newPassword = new PasswordField(std::move(password), section);
     fields->addWidget(m_newPassword);
-    fields->addWidget(resetGap(16, section));
+    fields->addWidget(ui::verticalGap(16, section));
     ui::TextFieldOptions confirmation;
     confirmation.label = Tr::tr(u"auth.reset.confirm");
     confirmation.autofillHints = {QStringLiteral("newPassword")};
@@ -122,7 +117,7 @@ ResetPasswordScreen::ResetPasswordScreen(ui::ScreenContext& context, const QStri
     confirmation.onSubmitted = [this](const QString&) { submit(); };
     m_confirmation = new PasswordField(std::move(confirmation), section);
     fields->addWidget(m_confirmation);
-    fields->addWidget(resetGap(24, section));
+    fields->addWidget(ui::verticalGap(24, section));
     m_submit = new ui::PrimaryButton(
         Tr::tr(u"auth.reset.submit"), [this] { submit(); },
         ui::MaterialIcon{QStringLiteral("login")}, section);

@@ -12,6 +12,7 @@
 #include "state/follow.h"
 #include "ui/cards/card_kit.h"
 #include "ui/kit/async_value_view.h"
+#include "ui/kit/gap.h"
 #include "ui/kit/kit_button.h"
 #include "ui/kit/kit_text.h"
 #include "ui/kit/progress_track.h"
@@ -37,12 +38,6 @@ using l10n::Tr;
 using models::SchoolYear;
 
 namespace {
-
-QWidget* onboardingGap(int height, QWidget* parent) {
-    auto* gap = new QWidget(parent);
-    gap->setFixedHeight(height);
-    return gap;
-}
 
 bool needsStreamStep(const SchoolYear& year) {
     return year.streams.size() >= 2;
@@ -73,7 +68,7 @@ StepHeader::StepHeader(QWidget* parent)
     m_title = new ui::KitText({}, theme.text.headlineMedium.withWeight(800), this);
     m_title->setRole(ui::TextRole::header);
     column->addWidget(m_title);
-    column->addWidget(onboardingGap(4, this));
+    column->addWidget(ui::verticalGap(4, this));
     m_subtitle = new ui::KitText({}, theme.text.bodyMedium, this);
     column->addWidget(m_subtitle);
 }
@@ -107,12 +102,12 @@ YearsSkeleton::YearsSkeleton(QWidget* parent)
     column->setContentsMargins(16, 8, 16, 24);
     column->setSpacing(0);
     column->addWidget(new ui::SkeletonBox(26, 220, 8), 0, Qt::AlignLeading);
-    column->addWidget(onboardingGap(8, shapes));
+    column->addWidget(ui::verticalGap(8, shapes));
     column->addWidget(new ui::SkeletonBox(16, 280, 8), 0, Qt::AlignLeading);
-    column->addWidget(onboardingGap(20, shapes));
+    column->addWidget(ui::verticalGap(20, shapes));
     for (int i = 0; i < 3; ++i) {
         if (i > 0)
-            column->addWidget(onboardingGap(12, shapes));
+            column->addWidget(ui::verticalGap(12, shapes));
         column->addWidget(new ui::SkeletonBox(96, std::nullopt, 24));
     }
     column->addStretch(1);
@@ -276,7 +271,7 @@ QWidget* OnboardingYearScreen::buildPage(const QList<SchoolYear>& years) {
     list->setContentsMargins(0, 0, 0, 0);
     list->setSpacing(0);
     column->addWidget(m_list);
-    m_bannerGap = onboardingGap(8, content);
+    m_bannerGap = ui::verticalGap(8, content);
     column->addWidget(m_bannerGap);
     m_banner =
         new auth::AuthErrorBanner(*m_context.container.read(providers::clockProvider), content);
@@ -326,7 +321,7 @@ void OnboardingYearScreen::rebuildList() {
         auto* card = new ui::YearCard(m_context, std::move(input), m_list);
         card->setObjectName(QStringLiteral("year-%1").arg(id));
         list->addWidget(card);
-        list->addWidget(onboardingGap(12, m_list));
+        list->addWidget(ui::verticalGap(12, m_list));
         m_cards << card;
         m_cardIds << id;
     }
