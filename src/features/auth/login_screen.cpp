@@ -28,7 +28,6 @@
 #include "ui/theme/app_tokens.h"
 #include "ui/widgets/theme_lookup.h"
 
-#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QVBoxLayout>
 
@@ -147,17 +146,9 @@ LoginScreen::LoginScreen(ui::ScreenContext& context, std::exception_ptr reason, 
     m_submit->setParent(m_form);
     form->addWidget(m_submit);
     form->addWidget(ui::verticalGap(16, m_form));
-    auto* registerRow = new QHBoxLayout;
-    registerRow->addStretch(1);
-    registerRow->addWidget(
-        new ui::KitText(Tr::tr(u"auth.login.no_account"), theme.text.bodyMedium, m_form), 0,
-        Qt::AlignVCenter);
-    m_register = new ui::KitButton(ui::ButtonKind::text, m_form);
-    m_register->setLabel(Tr::tr(u"auth.login.create_account"));
+    m_register = addAuthSwitchRow(*form, Tr::tr(u"auth.login.no_account"),
+                                  Tr::tr(u"auth.login.create_account"), m_form);
     connect(m_register, &QAbstractButton::clicked, this, [this] { openRegister(); });
-    registerRow->addWidget(m_register);
-    registerRow->addStretch(1);
-    form->addLayout(registerRow);
     column->addWidget(m_form);
 
     m_unavailable =

@@ -25,7 +25,6 @@
 #include "ui/widgets/snack_bar_host.h"
 #include "ui/widgets/theme_lookup.h"
 
-#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -141,17 +140,9 @@ RegisterScreen::RegisterScreen(ui::ScreenContext& context, QWidget* parent)
     column->addWidget(m_unavailable);
 
     column->addWidget(ui::verticalGap(16, m_content));
-    auto* signInRow = new QHBoxLayout;
-    signInRow->addStretch(1);
-    signInRow->addWidget(
-        new ui::KitText(Tr::tr(u"auth.register.have_account"), theme.text.bodyMedium, m_content), 0,
-        Qt::AlignVCenter);
-    m_signIn = new ui::KitButton(ui::ButtonKind::text, m_content);
-    m_signIn->setLabel(Tr::tr(u"auth.register.sign_in"));
+    m_signIn = addAuthSwitchRow(*column, Tr::tr(u"auth.register.have_account"),
+                                Tr::tr(u"auth.register.sign_in"), m_content);
     connect(m_signIn, &QAbstractButton::clicked, this, [this] { goBack(); });
-    signInRow->addWidget(m_signIn);
-    signInRow->addStretch(1);
-    column->addLayout(signInRow);
 
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);

@@ -2,6 +2,7 @@
 
 #include "features/auth/widgets/auth_fields.h"
 #include "l10n/tr.h"
+#include "ui/kit/kit_button.h"
 #include "ui/kit/kit_text.h"
 #include "ui/text/icon_paint.h"
 #include "ui/theme/app_hues.h"
@@ -17,6 +18,20 @@
 #include <QVBoxLayout>
 
 namespace orva::features::auth {
+
+ui::KitButton* addAuthSwitchRow(QBoxLayout& column, const QString& prompt, const QString& action,
+                                QWidget* parent) {
+    const auto& theme = ui::themeOf(parent);
+    auto* row = new QHBoxLayout;
+    row->addStretch(1);
+    row->addWidget(new ui::KitText(prompt, theme.text.bodyMedium, parent), 0, Qt::AlignVCenter);
+    auto* button = new ui::KitButton(ui::ButtonKind::text, parent);
+    button->setLabel(action);
+    row->addWidget(button);
+    row->addStretch(1);
+    column.addLayout(row);
+    return button;
+}
 
 using l10n::Tr;
 

@@ -9,9 +9,19 @@
 
 #include <functional>
 
+class QBoxLayout;
 class QScrollArea;
 
+namespace orva::ui {
+class KitButton;
+}
+
 namespace orva::features::auth {
+
+// The centred "no account? create one" line under a form: the prompt beside a text button,
+// added to `column`; the caller connects the button.
+ui::KitButton* addAuthSwitchRow(QBoxLayout& column, const QString& prompt, const QString& action,
+                                QWidget* parent);
 
 class AuthHeader : public QWidget {
     Q_OBJECT
