@@ -1,27 +1,13 @@
 #!/usr/bin/env bash
 # Builds the Windows host, a stub engine and the host's test driver with MinGW-w64, and runs
-# the driver under wine64 on a virtual X display. Installs what is missing first, as setup.sh
-# does. The wine prefix lives in the build folder and is made once.
+# the driver under wine64 on a virtual X display. Installs what is missing first, through
+# setup.sh. The wine prefix lives in the build folder and is made once.
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 BUILD="${ORVA_BUILD_DIR:-$ROOT/build}/win32"
 start=$SECONDS
 
-PACKAGES=(g++-mingw-w64-x86-64 wine64 xvfb xauth python3)
-missing=()
-for pkg in "${PACKAGES[@]}"; do
-    if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed"; then
-        missing+=("$pkg")
-    fi
-done
-if ((${#missing[@]})); then
-    echo "test_win32_host: installing ${missing[*]}"
-    SUDO=""
-    if [[ $(id -u) -ne 0 ]]; then SUDO="sudo"; fi
-    export DEBIAN_FRONTEND=noninteractive
-    $SUDO apt-get update -q >/dev/null || true
-    $SUDO apt-get install -y -q --no-install-recommends "${missing[@]}" >/dev/null
-fi
+"$ROOT/scripts/setup.sh" g++-mingw-w64-x86-64 wine64 xvfb xauth python3
 
 WINE="$(command -v wine64 || echo /usr/lib/wine/wine64)"
 WINESERVER="$(command -v wineserver || echo /usr/lib/wine/wineserver)"

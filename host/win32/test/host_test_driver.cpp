@@ -1,6 +1,8 @@
 // Starts orva_study.exe (beside this program, with the stub engine in data\) once per case and
 // checks what the stub reported from inside it, the exit code and standard error; then reads
 // the executable's resources back. Exit code 0 when every check holds.
+#include "report_text.h"
+
 #include <windows.h>
 
 #include <cstdio>
@@ -19,28 +21,6 @@ void check(bool ok, const std::string& what) {
         ++g_failures;
         std::printf("  FAIL %s\n", what.c_str());
     }
-}
-
-std::string utf8(const std::wstring& text) {
-    if (text.empty()) {
-        return {};
-    }
-    const int size = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
-                                         nullptr, 0, nullptr, nullptr);
-    std::string out(static_cast<size_t>(size), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), size,
-                        nullptr, nullptr);
-    return out;
-}
-
-std::string hex(const std::string& bytes) {
-    static const char digits[] = "0123456789abcdef";
-    std::string out;
-    for (unsigned char c : bytes) {
-        out += digits[c >> 4];
-        out += digits[c & 15];
-    }
-    return out;
 }
 
 std::string readFile(const std::wstring& path) {
