@@ -3,9 +3,9 @@
 #include "features/auth/auth_ui_state.h"
 #include "features/auth/widgets/auth_bar_page.h"
 #include "features/auth/widgets/auth_error_banner.h"
+#include "features/auth/widgets/auth_fields.h"
 #include "features/auth/widgets/auth_page.h"
 #include "l10n/tr.h"
-#include "l10n/validators.h"
 #include "providers/core_providers.h"
 #include "ui/kit/form_parts.h"
 #include "ui/kit/gap.h"
@@ -55,15 +55,8 @@ ForgotPasswordScreen::ForgotPasswordScreen(ui::ScreenContext& context,
 
     const QString initial = email.value_or(QString()).trimmed();
     ui::TextFieldOptions field;
-    field.label = Tr::tr(u"auth.field.email");
-    field.hint = Tr::tr(u"auth.field.email_hint");
-    field.prefixIcon = ui::MaterialIcon{QStringLiteral("alternate_email")};
-    field.ltr = true;
-    field.autofillHints = {QStringLiteral("email")};
-    field.validator = l10n::Validators::field(core::Validators::email);
     field.onSubmitted = [this](const QString&) { send(); };
-    m_email = new ui::AppTextField(std::move(field), nullptr, body);
-    m_email->edit()->setInputMethodHints(Qt::ImhEmailCharactersOnly);
+    m_email = makeEmailField(std::move(field), body);
     m_email->edit()->setText(initial);
     // A given address is there to be sent, not edited.
     m_focusOnShow = initial.isEmpty();

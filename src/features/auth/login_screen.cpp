@@ -113,15 +113,8 @@ LoginScreen::LoginScreen(ui::ScreenContext& context, std::exception_ptr reason, 
     form->setContentsMargins(0, 0, 0, 0);
     form->setSpacing(0);
     ui::TextFieldOptions email;
-    email.label = Tr::tr(u"auth.field.email");
-    email.hint = Tr::tr(u"auth.field.email_hint");
-    email.prefixIcon = ui::MaterialIcon{QStringLiteral("alternate_email")};
-    email.ltr = true;
-    email.autofillHints = {QStringLiteral("email")};
-    email.validator = l10n::Validators::field(core::Validators::email);
     email.onSubmitted = [this](const QString&) { m_password->edit()->setFocus(); };
-    m_email = new ui::AppTextField(std::move(email), nullptr, m_form);
-    m_email->edit()->setInputMethodHints(Qt::ImhEmailCharactersOnly);
+    m_email = makeEmailField(std::move(email), m_form);
     form->addWidget(m_email);
     form->addWidget(ui::verticalGap(16, m_form));
     ui::TextFieldOptions password;

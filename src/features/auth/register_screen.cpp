@@ -87,16 +87,9 @@ RegisterScreen::RegisterScreen(ui::ScreenContext& context, QWidget* parent)
     form->addWidget(m_name);
     form->addWidget(ui::verticalGap(16, m_form));
     ui::TextFieldOptions email;
-    email.label = Tr::tr(u"auth.field.email");
-    email.hint = Tr::tr(u"auth.field.email_hint");
-    email.prefixIcon = ui::MaterialIcon{QStringLiteral("alternate_email")};
-    email.ltr = true;
-    email.autofillHints = {QStringLiteral("email")};
-    email.validator = l10n::Validators::field(core::Validators::email);
     email.onSubmitted = [this](const QString&) { m_password->edit()->setFocus(); };
     email.onChanged = [this](const QString&) { clearFieldError(QStringLiteral("email")); };
-    m_email = new ui::AppTextField(std::move(email), nullptr, m_form);
-    m_email->edit()->setInputMethodHints(Qt::ImhEmailCharactersOnly);
+    m_email = makeEmailField(std::move(email), m_form);
     form->addWidget(m_email);
     form->addWidget(ui::verticalGap(16, m_form));
     ui::TextFieldOptions password;

@@ -1,6 +1,7 @@
 #include "features/auth/widgets/auth_fields.h"
 
 #include "l10n/tr.h"
+#include "l10n/validators.h"
 #include "ui/kit/form_parts.h"
 #include "ui/kit/kit_button.h"
 #include "ui/kit/kit_text.h"
@@ -93,6 +94,18 @@ void PasswordField::apply() {
 }
 
 // --- terms -------------------------------------------------------------------------------
+
+ui::AppTextField* makeEmailField(ui::TextFieldOptions options, QWidget* parent) {
+    options.label = Tr::tr(u"auth.field.email");
+    options.hint = Tr::tr(u"auth.field.email_hint");
+    options.prefixIcon = ui::MaterialIcon{QStringLiteral("alternate_email")};
+    options.ltr = true;
+    options.autofillHints = {QStringLiteral("email")};
+    options.validator = l10n::Validators::field(core::Validators::email);
+    auto* field = new ui::AppTextField(std::move(options), nullptr, parent);
+    field->edit()->setInputMethodHints(Qt::ImhEmailCharactersOnly);
+    return field;
+}
 
 static std::optional<QString> usableTermsLink(const std::optional<QString>& link) {
     if (!link || link->trimmed().isEmpty())

@@ -39,6 +39,10 @@ private:
     std::optional<QColor> m_color;
 };
 
+// The e-mail field of the sign-in forms: the options' actions with the e-mail label, hint,
+// icon, left-to-right text, checks and keyboard.
+ui::AppTextField* makeEmailField(ui::TextFieldOptions options, QWidget* parent);
+
 class PasswordField : public QWidget {
     Q_OBJECT
 public:
