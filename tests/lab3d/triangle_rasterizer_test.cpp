@@ -245,9 +245,10 @@ TEST(TriangleRasterizer, RespectsClipScaleAndFormat) {
     EXPECT_EQ(rgb.pixel(1, 1), 0xFF000000u);
 }
 
-TEST(TriangleRasterizer, BandsAndThreadsDrawTheSameImage) {
-    // A seeded mix: smooth and flat, opaque and translucent, slivers, large and off-image
-    // triangles and a few beyond the guard band, drawn through a clip at a fractional scale.
+TEST(TriangleRasterizer, BandsThreadsAndSpanWidthsDrawTheSameImage) {
+    // A seeded mix: smooth and flat, opaque and translucent (one alpha or an alpha per corner),
+    // slivers, large and off-image triangles and a few beyond the guard band, drawn through a
+    // clip at a fractional scale.
     quint32 seed = 12345;
     auto next = [&] {
         seed = seed * 1664525u + 1013904223u;
@@ -263,8 +264,9 @@ TEST(TriangleRasterizer, BandsAndThreadsDrawTheSameImage) {
         const double size = i % 97 == 0 ? 300 : coord(0.5, 24);
         const double sliver = i % 13 == 0 ? 0.05 : 1;
         quint32 c[3];
+        const quint32 shared = next() % 256;
         for (quint32& v : c) {
-            const quint32 a = i % 4 == 0 ? next() % 256 : 255;
+            const quint32 a = i % 4 == 0 ? next() % 256 : i % 4 == 1 ? shared : 255;
             v = (a << 24) | (next() & 0xFFFFFF);
         }
         if (i % 5 == 0) {
@@ -287,5 +289,11 @@ TEST(TriangleRasterizer, BandsAndThreadsDrawTheSameImage) {
             EXPECT_EQ(img, reference) << threads << " threads, frame " << frame;
         }
     }
+    // Four-pixel span loops only (the eight-pixel ones run where the processor has them).
+    TriangleRasterizer::allowWideSpans(false);
+    QImage narrow = blank(150, 200, 0xFF102030);
+    TriangleRasterizer::draw(narrow, tris.xy.data(), tris.argb.data(), n, clip, 0.75f);
+    TriangleRasterizer::allowWideSpans(true);
+    EXPECT_EQ(narrow, reference);
     EXPECT_NE(reference, blank(150, 200, 0xFF102030));
 }

@@ -9,6 +9,7 @@
 #include "ui/theme/brand_palette.h"
 #include "ui/widgets/theme_lookup.h"
 
+#include <QEvent>
 #include <QPainter>
 #include <QVariantAnimation>
 

@@ -15,6 +15,10 @@
 #include <emmintrin.h>
 #define ORVA_RASTER_SSE2 1
 #endif
+#if defined(ORVA_RASTER_SSE2) && defined(__GNUC__) && defined(__x86_64__)
+#include <immintrin.h>
+#define ORVA_RASTER_AVX2 1
+#endif
 
 namespace orva::lab3d {
 
@@ -27,6 +31,7 @@ struct Target {
     quint32* bits;
     qsizetype stride;   // in pixels
     int x0, y0, x1, y1; // clip, x1/y1 exclusive
+    bool wide = false;  // the eight-pixel span loops may run here
 };
 
 // Rows [lo, hi) a call may write; the set-up always uses the whole clip.
@@ -46,35 +51,23 @@ inline qint64 snap(double v) {
     return static_cast<qint64>(s >= 0 ? s + 0.5 : s - 0.5);
 }
 
-// ⌈num / den⌉ and ⌊num / den⌋ for num ≥ 0, den > 0, from an estimate num × (1 / den) corrected
-// exactly in integers.
-inline qint64 ceilDiv(qint64 num, qint64 den, double inv) {
-    auto k = static_cast<qint64>(double(num) * inv);
-    while (k * den < num) {
-        ++k;
-    }
-    while (k > 0 && (k - 1) * den >= num) {
-        --k;
-    }
-    return k;
+// std::floor without the library call (this runs per triangle and band); exact for the
+// magnitudes here (|v| < 2^62).
+inline double floorFast(double v) {
+    const double t = double(static_cast<qint64>(v));
+    return t > v ? t - 1 : t;
 }
 
+// ⌊num / den⌋ for den > 0, from the estimate num × (1 / den) corrected exactly in integers.
 inline qint64 floorDiv(qint64 num, qint64 den, double inv) {
-    auto k = static_cast<qint64>(double(num) * inv);
-    while (k > 0 && k * den > num) {
+    auto k = static_cast<qint64>(floorFast(double(num) * inv));
+    while (k * den > num) {
         --k;
     }
     while ((k + 1) * den <= num) {
         ++k;
     }
     return k;
-}
-
-// std::floor without the library call (this is per channel and triangle); exact for the
-// magnitudes here (|v| < 2^62).
-inline double floorFast(double v) {
-    const double t = double(static_cast<qint64>(v));
-    return t > v ? t - 1 : t;
 }
 
 inline qint32 clampFixedByte(qint64 v) {
@@ -103,14 +96,10 @@ inline __m128i interleave(__m128i planar) {
     return _mm_unpacklo_epi16(t0, _mm_srli_si128(t0, 8)); // b g r a per pixel
 }
 
-// src + byteMul(dst, 255 − alpha(src)) for four pixels.
-inline __m128i overFour(__m128i src, __m128i dst) {
+// src + byteMul(dst, inv) for four pixels, with inv in 16-bit lanes (four per pixel) for the
+// first two pixels and the last two.
+inline __m128i overFourInv(__m128i src, __m128i dst, __m128i invLo, __m128i invHi) {
     const __m128i zero = _mm_setzero_si128();
-    const __m128i inv = _mm_sub_epi32(_mm_set1_epi32(255), _mm_srli_epi32(src, 24));
-    const __m128i inv16 = _mm_packs_epi32(inv, inv);
-    const __m128i pairs = _mm_unpacklo_epi16(inv16, inv16);
-    const __m128i invLo = _mm_unpacklo_epi32(pairs, pairs);
-    const __m128i invHi = _mm_unpackhi_epi32(pairs, pairs);
     const __m128i round = _mm_set1_epi16(0x80);
     auto mul = [&](__m128i d, __m128i a) {
         const __m128i t = _mm_mullo_epi16(d, a);
@@ -119,6 +108,15 @@ inline __m128i overFour(__m128i src, __m128i dst) {
     const __m128i lo = mul(_mm_unpacklo_epi8(dst, zero), invLo);
     const __m128i hi = mul(_mm_unpackhi_epi8(dst, zero), invHi);
     return _mm_add_epi8(src, _mm_packus_epi16(lo, hi));
+}
+
+// src + byteMul(dst, 255 − alpha(src)) for four pixels.
+inline __m128i overFour(__m128i src, __m128i dst) {
+    const __m128i inv = _mm_sub_epi32(_mm_set1_epi32(255), _mm_srli_epi32(src, 24));
+    const __m128i inv16 = _mm_packs_epi32(inv, inv);
+    const __m128i pairs = _mm_unpacklo_epi16(inv16, inv16);
+    return overFourInv(src, dst, _mm_unpacklo_epi32(pairs, pairs),
+                       _mm_unpackhi_epi32(pairs, pairs));
 }
 
 // v, v + d, v + 2d, v + 3d, wrapping: lanes past a span's end may overflow and are dropped.
@@ -139,16 +137,183 @@ struct Steps {
     __m128i lane[4]; // 0, d, 2d, 3d
     __m128i four[4]; // 4d
 #endif
-    void set(const qint32* steps) {
+#ifdef ORVA_RASTER_AVX2
+    alignas(32) qint32 lane8[4][8]; // 0, d, …, 7d, for the eight-pixel loops
+#endif
+    void set(const qint32* steps, bool wide) {
         for (int c = 0; c < 4; ++c) {
             d[c] = steps[c];
 #ifdef ORVA_RASTER_SSE2
             lane[c] = lanes(0, steps[c]);
             four[c] = times4(steps[c]);
 #endif
+#ifdef ORVA_RASTER_AVX2
+            for (int k = 0; wide && k < 8; ++k) {
+                lane8[c][k] = qint32(quint32(steps[c]) * quint32(k));
+            }
+#else
+            Q_UNUSED(wide);
+#endif
         }
     }
 };
+
+#ifdef ORVA_RASTER_AVX2
+// Eight-pixel forms of the translucent span loops for processors with AVX2, chosen at run time.
+// Each 128-bit half holds four pixels laid out exactly as in the SSE2 forms (the 256-bit packs
+// and unpacks work within halves), so both give the same words.
+#define ORVA_AVX2 __attribute__((target("avx2")))
+
+std::atomic<bool> wideAllowed{true};
+
+bool hasAvx2() {
+    static const bool yes = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx2") != 0;
+    }();
+    return yes;
+}
+
+ORVA_AVX2 inline __m256i packLanes8(__m256i a, __m256i r, __m256i g, __m256i b) {
+    const __m256i br = _mm256_packs_epi32(_mm256_srai_epi32(b, 16), _mm256_srai_epi32(r, 16));
+    const __m256i ga = _mm256_packs_epi32(_mm256_srai_epi32(g, 16), _mm256_srai_epi32(a, 16));
+    return _mm256_packus_epi16(br, ga);
+}
+
+ORVA_AVX2 inline __m256i interleave8(__m256i planar) {
+    const __m256i t0 = _mm256_unpacklo_epi8(planar, _mm256_srli_si256(planar, 8));
+    return _mm256_unpacklo_epi16(t0, _mm256_srli_si256(t0, 8));
+}
+
+// Eight premultiplied words from lanes of 16.16 channels, the colours limited to the alpha.
+ORVA_AVX2 inline __m256i sourceEight(__m256i a, __m256i r, __m256i g, __m256i b) {
+    const __m256i planar = packLanes8(a, r, g, b);
+    return interleave8(_mm256_min_epu8(planar, _mm256_shuffle_epi32(planar, 0xFF)));
+}
+
+ORVA_AVX2 inline __m256i byteMul8(__m256i d, __m256i a) {
+    const __m256i t = _mm256_mullo_epi16(d, a);
+    return _mm256_srli_epi16(
+        _mm256_add_epi16(_mm256_add_epi16(t, _mm256_srli_epi16(t, 8)), _mm256_set1_epi16(0x80)), 8);
+}
+
+ORVA_AVX2 inline __m256i overEightInv(__m256i src, __m256i dst, __m256i invLo, __m256i invHi) {
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i lo = byteMul8(_mm256_unpacklo_epi8(dst, zero), invLo);
+    const __m256i hi = byteMul8(_mm256_unpackhi_epi8(dst, zero), invHi);
+    return _mm256_add_epi8(src, _mm256_packus_epi16(lo, hi));
+}
+
+ORVA_AVX2 inline __m256i overEight(__m256i src, __m256i dst) {
+    const __m256i inv = _mm256_sub_epi32(_mm256_set1_epi32(255), _mm256_srli_epi32(src, 24));
+    const __m256i inv16 = _mm256_packs_epi32(inv, inv);
+    const __m256i pairs = _mm256_unpacklo_epi16(inv16, inv16);
+    return overEightInv(src, dst, _mm256_unpacklo_epi32(pairs, pairs),
+                        _mm256_unpackhi_epi32(pairs, pairs));
+}
+
+ORVA_AVX2 inline __m256i lanesAt8(const Steps& st, int c, qint32 v, qsizetype k) {
+    const __m256i lane = _mm256_load_si256(reinterpret_cast<const __m256i*>(st.lane8[c]));
+    return _mm256_add_epi32(_mm256_set1_epi32(qint32(quint32(v) + quint32(st.d[c]) * quint32(k))),
+                            lane);
+}
+
+ORVA_AVX2 inline __m256i load8(const quint32* p) {
+    return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+}
+
+ORVA_AVX2 inline void store8(quint32* p, __m256i v) {
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v);
+}
+
+// Spans of at least eight pixels; the last eight as one overlapping vector, as in the SSE2 forms.
+ORVA_AVX2 void spanSmoothOver8(quint32* p, quint32* end, const Steps& st, qint32 a, qint32 r,
+                               qint32 g, qint32 b) {
+    const qsizetype lastAt = (end - p) - 8;
+    quint32* last = end - 8;
+    const __m256i lastSrc = sourceEight(lanesAt8(st, 0, a, lastAt), lanesAt8(st, 1, r, lastAt),
+                                        lanesAt8(st, 2, g, lastAt), lanesAt8(st, 3, b, lastAt));
+    const __m256i lastDst = load8(last);
+    __m256i A = lanesAt8(st, 0, a, 0);
+    __m256i R = lanesAt8(st, 1, r, 0);
+    __m256i G = lanesAt8(st, 2, g, 0);
+    __m256i B = lanesAt8(st, 3, b, 0);
+    const __m256i A8 = _mm256_set1_epi32(qint32(quint32(st.d[0]) * 8u));
+    const __m256i R8 = _mm256_set1_epi32(qint32(quint32(st.d[1]) * 8u));
+    const __m256i G8 = _mm256_set1_epi32(qint32(quint32(st.d[2]) * 8u));
+    const __m256i B8 = _mm256_set1_epi32(qint32(quint32(st.d[3]) * 8u));
+    for (; p < last; p += 8) {
+        store8(p, overEight(sourceEight(A, R, G, B), load8(p)));
+        A = _mm256_add_epi32(A, A8);
+        R = _mm256_add_epi32(R, R8);
+        G = _mm256_add_epi32(G, G8);
+        B = _mm256_add_epi32(B, B8);
+    }
+    store8(last, overEight(lastSrc, lastDst));
+}
+
+ORVA_AVX2 void spanSmoothOpaque8(quint32* p, quint32* end, const Steps& st, qint32 r, qint32 g,
+                                 qint32 b) {
+    const __m256i A = _mm256_set1_epi32(255 << 16);
+    const qsizetype lastAt = (end - p) - 8;
+    quint32* last = end - 8;
+    const __m256i lastWords = interleave8(packLanes8(
+        A, lanesAt8(st, 1, r, lastAt), lanesAt8(st, 2, g, lastAt), lanesAt8(st, 3, b, lastAt)));
+    __m256i R = lanesAt8(st, 1, r, 0);
+    __m256i G = lanesAt8(st, 2, g, 0);
+    __m256i B = lanesAt8(st, 3, b, 0);
+    const __m256i R8 = _mm256_set1_epi32(qint32(quint32(st.d[1]) * 8u));
+    const __m256i G8 = _mm256_set1_epi32(qint32(quint32(st.d[2]) * 8u));
+    const __m256i B8 = _mm256_set1_epi32(qint32(quint32(st.d[3]) * 8u));
+    for (; p < last; p += 8) {
+        store8(p, interleave8(packLanes8(A, R, G, B)));
+        R = _mm256_add_epi32(R, R8);
+        G = _mm256_add_epi32(G, G8);
+        B = _mm256_add_epi32(B, B8);
+    }
+    store8(last, lastWords);
+}
+
+ORVA_AVX2 void spanFlatOver8(quint32* p, quint32* end, quint32 color) {
+    const __m256i src = _mm256_set1_epi32(qint32(color));
+    const __m256i inv = _mm256_set1_epi16(short(255 - (color >> 24)));
+    quint32* last = end - 8;
+    const __m256i lastDst = load8(last);
+    for (; p < last; p += 8) {
+        store8(p, overEightInv(src, load8(p), inv, inv));
+    }
+    store8(last, overEightInv(src, lastDst, inv, inv));
+}
+
+ORVA_AVX2 void spanSmoothOverFixedAlpha8(quint32* p, quint32* end, const Steps& st, qint32 a,
+                                         qint32 r, qint32 g, qint32 b) {
+    const int alpha = a >> 16;
+    const __m256i A = _mm256_set1_epi32(a);
+    const __m256i alphaBytes = _mm256_set1_epi8(char(alpha));
+    const __m256i inv = _mm256_set1_epi16(short(255 - alpha));
+    const qsizetype lastAt = (end - p) - 8;
+    quint32* last = end - 8;
+    const __m256i lastSrc = interleave8(
+        _mm256_min_epu8(packLanes8(A, lanesAt8(st, 1, r, lastAt), lanesAt8(st, 2, g, lastAt),
+                                   lanesAt8(st, 3, b, lastAt)),
+                        alphaBytes));
+    const __m256i lastDst = load8(last);
+    __m256i R = lanesAt8(st, 1, r, 0);
+    __m256i G = lanesAt8(st, 2, g, 0);
+    __m256i B = lanesAt8(st, 3, b, 0);
+    const __m256i R8 = _mm256_set1_epi32(qint32(quint32(st.d[1]) * 8u));
+    const __m256i G8 = _mm256_set1_epi32(qint32(quint32(st.d[2]) * 8u));
+    const __m256i B8 = _mm256_set1_epi32(qint32(quint32(st.d[3]) * 8u));
+    for (; p < last; p += 8) {
+        const __m256i src = interleave8(_mm256_min_epu8(packLanes8(A, R, G, B), alphaBytes));
+        store8(p, overEightInv(src, load8(p), inv, inv));
+        R = _mm256_add_epi32(R, R8);
+        G = _mm256_add_epi32(G, G8);
+        B = _mm256_add_epi32(B, B8);
+    }
+    store8(last, overEightInv(lastSrc, lastDst, inv, inv));
+}
+#endif
 
 void spanFlatOver(quint32* p, quint32* end, quint32 src) {
     const quint32 inv = 255u - (src >> 24);
@@ -259,6 +424,47 @@ void spanSmoothOver(quint32* p, quint32* end, const Steps& st, qint32 a, qint32 
     }
 }
 
+// The same for a triangle whose alpha is the same at every pixel (glass of one opacity): the
+// weight of the destination is one constant.
+void spanSmoothOverFixedAlpha(quint32* p, quint32* end, const Steps& st, qint32 a, qint32 r,
+                              qint32 g, qint32 b) {
+#ifdef ORVA_RASTER_SSE2
+    if (end - p >= 4) {
+        const int alpha = a >> 16;
+        const __m128i A = _mm_set1_epi32(a);
+        const __m128i alphaBytes = _mm_set1_epi8(char(alpha));
+        const __m128i inv = _mm_set1_epi16(short(255 - alpha));
+        const qsizetype lastAt = (end - p) - 4;
+        const auto at = [](qint32 v, qint32 d, qsizetype k) {
+            return _mm_set1_epi32(qint32(quint32(v) + quint32(d) * quint32(k)));
+        };
+        const auto source = [&](__m128i R, __m128i G, __m128i B) {
+            return interleave(_mm_min_epu8(packLanes(A, R, G, B), alphaBytes));
+        };
+        quint32* last = end - 4;
+        const __m128i lastSrc = source(_mm_add_epi32(at(r, st.d[1], lastAt), st.lane[1]),
+                                       _mm_add_epi32(at(g, st.d[2], lastAt), st.lane[2]),
+                                       _mm_add_epi32(at(b, st.d[3], lastAt), st.lane[3]));
+        const __m128i lastDst = _mm_loadu_si128(reinterpret_cast<const __m128i*>(last));
+        __m128i R = _mm_add_epi32(_mm_set1_epi32(r), st.lane[1]);
+        __m128i G = _mm_add_epi32(_mm_set1_epi32(g), st.lane[2]);
+        __m128i B = _mm_add_epi32(_mm_set1_epi32(b), st.lane[3]);
+        const __m128i R4 = st.four[1], G4 = st.four[2], B4 = st.four[3];
+        for (; p < last; p += 4) {
+            const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(p),
+                             overFourInv(source(R, G, B), d, inv, inv));
+            R = _mm_add_epi32(R, R4);
+            G = _mm_add_epi32(G, G4);
+            B = _mm_add_epi32(B, B4);
+        }
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(last), overFourInv(lastSrc, lastDst, inv, inv));
+        return;
+    }
+#endif
+    spanSmoothOver(p, end, st, a, r, g, b);
+}
+
 // The steps of rasterSnapped. They run once per triangle (set-up) or once per row and span; they
 // are forced inline so that the split costs nothing in the inner loop.
 #define ORVA_RASTER_STEP [[gnu::always_inline]] inline
@@ -295,15 +501,13 @@ ORVA_RASTER_STEP bool orient(const qint64* xs, const qint64* ys, const quint32* 
     return true;
 }
 
-// The candidate pixels: the triangle's box within the clip, and its rows within the band.
+// The candidate pixels: the triangle's box within the clip.
 struct PixelBox {
     qint64 px0, px1, py0, py1;
-    qint64 rowFirst, rowLast;
 };
 
-// False when no pixel of the box lies in the clip and the band.
-ORVA_RASTER_STEP bool pixelBox(const SnappedTriangle& tri, const Target& t, Rows rows,
-                               PixelBox& box) {
+// False when no pixel of the box lies in the clip.
+ORVA_RASTER_STEP bool pixelBox(const SnappedTriangle& tri, const Target& t, PixelBox& box) {
     const qint64 minX = std::min({tri.X[0], tri.X[1], tri.X[2]});
     const qint64 maxX = std::max({tri.X[0], tri.X[1], tri.X[2]});
     const qint64 minY = std::min({tri.Y[0], tri.Y[1], tri.Y[2]});
@@ -321,10 +525,7 @@ ORVA_RASTER_STEP bool pixelBox(const SnappedTriangle& tri, const Target& t, Rows
     box.px1 = std::min<qint64>(lastPixel(maxX), t.x1 - 1);
     box.py0 = std::max<qint64>(firstPixel(minY), t.y0);
     box.py1 = std::min<qint64>(lastPixel(maxY), t.y1 - 1);
-    // The rows this call writes; the set-up is the same for every band.
-    box.rowFirst = std::max<qint64>(box.py0, rows.lo);
-    box.rowLast = std::min<qint64>(box.py1, rows.hi - 1);
-    return box.px0 <= box.px1 && box.rowFirst <= box.rowLast;
+    return box.px0 <= box.px1 && box.py0 <= box.py1;
 }
 
 // The three edge functions at the box's first pixel and their steps per pixel and row.
@@ -332,13 +533,13 @@ struct EdgeSetup {
     qint64 e[3];
     qint64 stepX[3];
     qint64 stepY[3];
-    qint64 bias[3];
     double inv[3]; // 1 / |stepX|, for the span divisions
 };
 
-// Edge i runs from vertex i+1 to vertex i+2 and is positive on the side of vertex i.
-ORVA_RASTER_STEP void setupEdges(const SnappedTriangle& tri, const PixelBox& box,
-                                 EdgeSetup& edges) {
+// Edge i runs from vertex i+1 to vertex i+2 and is positive on the side of vertex i. `bias` is 1
+// where a centre exactly on the edge is outside (not a top or left edge).
+ORVA_RASTER_STEP void setupEdges(const SnappedTriangle& tri, const PixelBox& box, EdgeSetup& edges,
+                                 qint64* bias) {
     const qint64 cx = box.px0 * kOne + kHalf;
     const qint64 cy = box.py0 * kOne + kHalf;
     for (int i = 0; i < 3; ++i) {
@@ -349,24 +550,25 @@ ORVA_RASTER_STEP void setupEdges(const SnappedTriangle& tri, const PixelBox& box
         edges.e[i] = dx * (cy - tri.Y[a]) - dy * (cx - tri.X[a]);
         edges.stepX[i] = -dy * kOne;
         edges.stepY[i] = dx * kOne;
+        const qint64 s = edges.stepX[i];
+        edges.inv[i] = s != 0 ? 1.0 / double(s < 0 ? -s : s) : 0;
         const bool topLeft = dy < 0 || (dy == 0 && dx > 0);
-        edges.bias[i] = topLeft ? 0 : 1;
+        bias[i] = topLeft ? 0 : 1;
     }
 }
 
-// Smooth paths: each channel as a plane in 16.16 fixed point (value at the first pixel of the
-// box, steps per pixel in x and y), with half a level added so that >> 16 rounds.
+// Smooth triangles: each channel as a plane in 16.16 fixed point (value at the first pixel of
+// the box, steps per pixel in x and y), with half a level added so that >> 16 rounds.
 struct ColorPlanes {
     qint64 rowValue[4];
     qint64 gradX[4];
     qint64 gradY[4];
-    Steps steps;
+    qint32 stepPixel[4]; // gradX for the span loops
 };
 
 ORVA_RASTER_STEP void setupPlanes(const quint32* P, const EdgeSetup& edges, qint64 area,
                                   ColorPlanes& planes) {
     const double toFixed = 65536.0 / double(area);
-    qint32 stepPixel[4];
     for (int c = 0; c < 4; ++c) {
         const int shift = 24 - 8 * c; // a, r, g, b
         double v = 0;
@@ -382,54 +584,112 @@ ORVA_RASTER_STEP void setupPlanes(const quint32* P, const EdgeSetup& edges, qint
         planes.gradX[c] = static_cast<qint64>(floorFast(gx * toFixed + 0.5));
         planes.gradY[c] = static_cast<qint64>(floorFast(gy * toFixed + 0.5));
         // Only spans of one pixel can see steeper slopes, and they never step.
-        stepPixel[c] =
+        planes.stepPixel[c] =
             static_cast<qint32>(std::clamp<qint64>(planes.gradX[c], -(1 << 30), 1 << 30));
     }
-    planes.steps.set(stepPixel);
 }
 
-// Integer steps to the band's first row: the same values as stepping row by row.
-ORVA_RASTER_STEP void skipToBand(qint64 skip, EdgeSetup& edges, ColorPlanes* planes) {
-    for (int i = 0; i < 3; ++i) {
-        edges.e[i] += skip * edges.stepY[i] - edges.bias[i];
-        edges.inv[i] = edges.stepX[i] != 0
-                           ? 1.0 / double(edges.stepX[i] < 0 ? -edges.stepX[i] : edges.stepX[i])
-                           : 0;
-    }
-    if (planes) {
-        for (int c = 0; c < 4; ++c) {
-            planes->rowValue[c] += skip * planes->gradY[c];
+// The pixels [lo, hi] of each row (offsets from the box's first column) inside all three edges.
+// An edge with stepX > 0 bounds the span on the left, at ⌈−e / stepX⌉, one with stepX < 0 on
+// the right, at ⌊e / −stepX⌋; both bounds are stepped row by row as quotient and remainder, so
+// a row costs a few additions and no division. A horizontal edge excludes whole rows.
+class SpanWalk {
+public:
+    // From the edges at the first row to draw.
+    ORVA_RASTER_STEP explicit SpanWalk(const EdgeSetup& edges) {
+        for (int i = 0; i < 3; ++i) {
+            const qint64 s = edges.stepX[i];
+            Bound& b = m_bound[i];
+            m_side[i] = s > 0 ? Side::left : s < 0 ? Side::right : Side::none;
+            if (s == 0) {
+                m_e[i] = edges.e[i];
+                m_stepY[i] = edges.stepY[i];
+                continue;
+            }
+            // Left: the numerator −e falls by stepY a row; right: e rises by it.
+            const qint64 den = s > 0 ? s : -s;
+            const qint64 num = s > 0 ? -edges.e[i] : edges.e[i];
+            const qint64 step = s > 0 ? -edges.stepY[i] : edges.stepY[i];
+            b.den = den;
+            b.valueStep = floorDiv(step, den, edges.inv[i]);
+            b.remStep = step - b.valueStep * den;
+            if (s > 0) {
+                // ⌈num / den⌉ = −⌊−num / den⌋, kept as bound·den − rem = num.
+                b.value = -floorDiv(-num, den, edges.inv[i]);
+                b.rem = b.value * den - num;
+            } else {
+                // ⌊num / den⌋, kept as bound·den + rem = num.
+                b.value = floorDiv(num, den, edges.inv[i]);
+                b.rem = num - b.value * den;
+            }
         }
     }
-}
 
-// The pixels [lo, hi] of the current row (offsets from the box's first column) inside all three
-// edges; false when there are none.
-ORVA_RASTER_STEP bool rowSpan(const EdgeSetup& edges, qint64 spanMax, qint64& lo, qint64& hi) {
-    lo = 0;
-    hi = spanMax;
-    for (int i = 0; i < 3; ++i) {
-        const qint64 ev = edges.e[i];
-        const qint64 s = edges.stepX[i];
-        if (s > 0) {
-            if (ev < 0) {
-                lo = std::max(lo, ceilDiv(-ev, s, edges.inv[i]));
+    ORVA_RASTER_STEP bool span(qint64 spanMax, qint64& lo, qint64& hi) const {
+        lo = 0;
+        hi = spanMax;
+        for (int i = 0; i < 3; ++i) {
+            switch (m_side[i]) {
+            case Side::left:
+                lo = std::max(lo, m_bound[i].value);
+                break;
+            case Side::right:
+                hi = std::min(hi, m_bound[i].value);
+                break;
+            case Side::none:
+                if (m_e[i] < 0) {
+                    return false;
+                }
+                break;
             }
-        } else if (s < 0) {
-            if (ev < 0) {
-                return false;
+        }
+        return lo <= hi;
+    }
+
+    ORVA_RASTER_STEP void next() {
+        for (int i = 0; i < 3; ++i) {
+            Bound& b = m_bound[i];
+            switch (m_side[i]) {
+            case Side::left: {
+                // bound·den − rem = num; num grows by valueStep·den + remStep. Branch-free:
+                // the borrow comes about as often as the slope's fraction says.
+                const qint64 rem = b.rem - b.remStep;
+                const qint64 borrow = rem >> 63; // −1 when negative
+                b.rem = rem + (b.den & borrow);
+                b.value += b.valueStep - borrow;
+                break;
             }
-            if (ev + hi * s < 0) {
-                hi = std::min(hi, floorDiv(ev, -s, edges.inv[i]));
+            case Side::right: {
+                // bound·den + rem = num; num grows by valueStep·den + remStep.
+                const qint64 rem = b.rem + b.remStep;
+                const qint64 carry = ~((rem - b.den) >> 63); // −1 when rem ≥ den
+                b.rem = rem - (b.den & carry);
+                b.value += b.valueStep - carry;
+                break;
             }
-        } else if (ev < 0) {
-            return false;
+            case Side::none:
+                m_e[i] += m_stepY[i];
+                break;
+            }
         }
     }
-    return lo <= hi;
-}
 
-ORVA_RASTER_STEP void fillFlat(quint32* p, quint32* end, quint32 src) {
+private:
+    enum class Side : quint8 { left, right, none };
+    struct Bound {
+        qint64 value = 0;
+        qint64 rem = 0; // 0 ≤ rem < den
+        qint64 den = 1;
+        qint64 valueStep = 0;
+        qint64 remStep = 0; // 0 ≤ remStep < den
+    };
+    Side m_side[3];
+    Bound m_bound[3];
+    qint64 m_e[3] = {};
+    qint64 m_stepY[3] = {};
+};
+
+ORVA_RASTER_STEP void fillFlat(quint32* p, quint32* end, quint32 src, bool wide) {
     if ((src >> 24) == 255) {
 #ifdef ORVA_RASTER_SSE2
         // GCC 12 at -O2 fills one word a step.
@@ -440,30 +700,156 @@ ORVA_RASTER_STEP void fillFlat(quint32* p, quint32* end, quint32 src) {
 #endif
         std::fill(p, end, src);
     } else {
+#ifdef ORVA_RASTER_AVX2
+        if (wide && end - p >= 8) {
+            spanFlatOver8(p, end, src);
+            return;
+        }
+#else
+        Q_UNUSED(wide);
+#endif
         spanFlatOver(p, end, src);
     }
 }
 
-ORVA_RASTER_STEP void fillSmooth(quint32* p, quint32* end, const ColorPlanes& planes, qint64 lo,
-                                 bool opaque) {
+// How a smooth triangle's pixels are written.
+enum class Blend : quint8 { opaque, over, overFixedAlpha };
+
+ORVA_RASTER_STEP void fillSmooth(quint32* p, quint32* end, const Steps& steps,
+                                 const qint64* rowValue, const qint64* gradX, qint64 lo,
+                                 Blend blend, bool wide) {
     qint32 v[4];
     for (int c = 0; c < 4; ++c) {
-        v[c] = clampFixedByte(planes.rowValue[c] + lo * planes.gradX[c]);
+        v[c] = clampFixedByte(rowValue[c] + lo * gradX[c]);
     }
-    if (opaque) {
-        spanSmoothOpaque(p, end, planes.steps, v[1], v[2], v[3]);
-    } else {
-        spanSmoothOver(p, end, planes.steps, v[0], v[1], v[2], v[3]);
+#ifdef ORVA_RASTER_AVX2
+    if (wide && end - p >= 8) {
+        switch (blend) {
+        case Blend::opaque:
+            spanSmoothOpaque8(p, end, steps, v[1], v[2], v[3]);
+            break;
+        case Blend::over:
+            spanSmoothOver8(p, end, steps, v[0], v[1], v[2], v[3]);
+            break;
+        case Blend::overFixedAlpha:
+            spanSmoothOverFixedAlpha8(p, end, steps, v[0], v[1], v[2], v[3]);
+            break;
+        }
+        return;
+    }
+#else
+    Q_UNUSED(wide);
+#endif
+    switch (blend) {
+    case Blend::opaque:
+        spanSmoothOpaque(p, end, steps, v[1], v[2], v[3]);
+        break;
+    case Blend::over:
+        spanSmoothOver(p, end, steps, v[0], v[1], v[2], v[3]);
+        break;
+    case Blend::overFixedAlpha:
+        spanSmoothOverFixedAlpha(p, end, steps, v[0], v[1], v[2], v[3]);
+        break;
     }
 }
 
-ORVA_RASTER_STEP void nextRow(EdgeSetup& edges, ColorPlanes* planes) {
-    for (int i = 0; i < 3; ++i) {
-        edges.e[i] += edges.stepY[i];
+// A triangle set up for drawing. The set-up does not depend on the rows drawn, so every band
+// starts from the same values and a triangle is set up once per frame, not once per band.
+struct Prepared {
+    enum Kind : quint8 {
+        nothing, // no pixel of the clip
+        flat,    // one colour
+        smooth,  // colours interpolated
+        guarded, // coordinates too large to snap: clipped and drawn by each band
+    };
+    Kind kind = nothing;
+    Blend blend = Blend::over; // smooth
+    quint32 color = 0;         // flat: premultiplied
+    PixelBox box;
+    EdgeSetup edges; // the fill rule's bias included
+    ColorPlanes planes;
+};
+
+// Sets up a snapped triangle; `nothing` for one without area or pixels in the clip.
+void prepareSnapped(const Target& t, const qint64* xs, const qint64* ys, const quint32* colors,
+                    Prepared& pr) {
+    pr.kind = Prepared::nothing;
+    SnappedTriangle tri;
+    if (!orient(xs, ys, colors, tri) || !pixelBox(tri, t, pr.box)) {
+        return;
     }
-    if (planes) {
+    const quint32 P[3] = {premultiply(tri.C[0]), premultiply(tri.C[1]), premultiply(tri.C[2])};
+    const bool flat = P[0] == P[1] && P[1] == P[2];
+    if (flat && (P[0] >> 24) == 0) {
+        return;
+    }
+    qint64 bias[3];
+    setupEdges(tri, pr.box, pr.edges, bias);
+    if (flat) {
+        pr.kind = Prepared::flat;
+        pr.color = P[0];
+    } else {
+        pr.kind = Prepared::smooth;
+        setupPlanes(P, pr.edges, tri.area, pr.planes); // from the exact edge values
+        const quint32 alpha = P[0] >> 24;
+        if (alpha == 255 && (P[1] >> 24) == 255 && (P[2] >> 24) == 255) {
+            pr.blend = Blend::opaque;
+        } else if (pr.planes.gradX[0] == 0 && pr.planes.gradY[0] == 0) {
+            // One alpha everywhere: the row values never step, so every pixel has the same.
+            pr.blend = Blend::overFixedAlpha;
+        } else {
+            pr.blend = Blend::over;
+        }
+    }
+    for (int i = 0; i < 3; ++i) {
+        pr.edges.e[i] -= bias[i];
+    }
+}
+
+// Draws the rows of a set-up triangle that lie in `rows`.
+void rasterPrepared(const Target& t, Rows rows, const Prepared& pr) {
+    const qint64 rowFirst = std::max<qint64>(pr.box.py0, rows.lo);
+    const qint64 rowLast = std::min<qint64>(pr.box.py1, rows.hi - 1);
+    if (rowFirst > rowLast) {
+        return;
+    }
+    // Integer steps to the first row: the same values as stepping row by row.
+    const qint64 skip = rowFirst - pr.box.py0;
+    EdgeSetup edges = pr.edges;
+    for (int i = 0; i < 3; ++i) {
+        edges.e[i] += skip * edges.stepY[i];
+    }
+    SpanWalk walk(edges);
+    const qint64 spanMax = pr.box.px1 - pr.box.px0;
+    quint32* rowStart = t.bits + rowFirst * t.stride + pr.box.px0;
+    const auto nextRow = [&] {
+        walk.next();
+        rowStart += t.stride;
+    };
+    qint64 lo;
+    qint64 hi;
+    if (pr.kind == Prepared::flat) {
+        for (qint64 py = rowFirst; py <= rowLast; ++py, nextRow()) {
+            if (walk.span(spanMax, lo, hi)) {
+                fillFlat(rowStart + lo, rowStart + hi + 1, pr.color, t.wide);
+            }
+        }
+        return;
+    }
+    const ColorPlanes& planes = pr.planes;
+    qint64 rowValue[4];
+    for (int c = 0; c < 4; ++c) {
+        rowValue[c] = planes.rowValue[c] + skip * planes.gradY[c];
+    }
+    Steps steps;
+    steps.set(planes.stepPixel, t.wide);
+    for (qint64 py = rowFirst; py <= rowLast; ++py, nextRow()) {
+        if (walk.span(spanMax, lo, hi)) {
+            fillSmooth(rowStart + lo, rowStart + hi + 1, steps, rowValue, planes.gradX, lo,
+                       pr.blend, t.wide);
+        }
         for (int c = 0; c < 4; ++c) {
-            planes->rowValue[c] += planes->gradY[c];
+            rowValue[c] += planes.gradY[c];
         }
     }
 }
@@ -472,41 +858,10 @@ ORVA_RASTER_STEP void nextRow(EdgeSetup& edges, ColorPlanes* planes) {
 
 void rasterSnapped(const Target& t, Rows rows, const qint64* xs, const qint64* ys,
                    const quint32* colors) {
-    SnappedTriangle tri;
-    PixelBox box;
-    if (!orient(xs, ys, colors, tri) || !pixelBox(tri, t, rows, box)) {
-        return;
-    }
-    EdgeSetup edges;
-    setupEdges(tri, box, edges);
-
-    const quint32 P[3] = {premultiply(tri.C[0]), premultiply(tri.C[1]), premultiply(tri.C[2])};
-    const bool flat = P[0] == P[1] && P[1] == P[2];
-    if (flat && (P[0] >> 24) == 0) {
-        return;
-    }
-    const bool opaque = (P[0] >> 24) == 255 && (P[1] >> 24) == 255 && (P[2] >> 24) == 255;
-    ColorPlanes planesStore;
-    ColorPlanes* planes = nullptr;
-    if (!flat) {
-        setupPlanes(P, edges, tri.area, planesStore);
-        planes = &planesStore;
-    }
-    skipToBand(box.rowFirst - box.py0, edges, planes);
-
-    const qint64 spanMax = box.px1 - box.px0;
-    quint32* rowStart = t.bits + box.rowFirst * t.stride + box.px0;
-    for (qint64 py = box.rowFirst; py <= box.rowLast; ++py, rowStart += t.stride) {
-        qint64 lo;
-        qint64 hi;
-        if (rowSpan(edges, spanMax, lo, hi)) {
-            if (flat) {
-                fillFlat(rowStart + lo, rowStart + hi + 1, P[0]);
-            } else {
-                fillSmooth(rowStart + lo, rowStart + hi + 1, *planes, lo, opaque);
-            }
-        }
-        nextRow(edges, planes);
+    Prepared pr;
+    prepareSnapped(t, xs, ys, colors, pr);
+    if (pr.kind != Prepared::nothing) {
+        rasterPrepared(t, rows, pr);
     }
 }
 
@@ -604,23 +959,35 @@ void drawGuarded(const Target& t, Rows rows, const double* x, const double* y,
     }
 }
 
-void drawOne(const Target& t, Rows rows, const double* x, const double* y, const quint32* argb) {
+// How a triangle in device pixels is drawn: not at all (not finite, or wholly outside the
+// clip), clipped to the guard square first, or snapped directly.
+enum class Route { skip, guarded, snapped };
+
+Route routeOf(const Target& t, const double* x, const double* y) {
     const double g = TriangleRasterizer::guardBand;
     bool inGuard = true;
     for (int i = 0; i < 3; ++i) {
         if (!std::isfinite(x[i]) || !std::isfinite(y[i])) {
-            return;
+            return Route::skip;
         }
         inGuard = inGuard && std::abs(x[i]) <= g && std::abs(y[i]) <= g;
     }
-    // Wholly outside the clip: nothing to do.
     if (std::max({x[0], x[1], x[2]}) < t.x0 || std::min({x[0], x[1], x[2]}) > t.x1 ||
         std::max({y[0], y[1], y[2]}) < t.y0 || std::min({y[0], y[1], y[2]}) > t.y1) {
-        return;
+        return Route::skip;
     }
-    if (!inGuard) {
+    return inGuard ? Route::snapped : Route::guarded;
+}
+
+void drawOne(const Target& t, Rows rows, const double* x, const double* y, const quint32* argb) {
+    switch (routeOf(t, x, y)) {
+    case Route::skip:
+        return;
+    case Route::guarded:
         drawGuarded(t, rows, x, y, argb);
         return;
+    case Route::snapped:
+        break;
     }
     const qint64 X[3] = {snap(x[0]), snap(x[1]), snap(x[2])};
     const qint64 Y[3] = {snap(y[0]), snap(y[1]), snap(y[2])};
@@ -628,13 +995,38 @@ void drawOne(const Target& t, Rows rows, const double* x, const double* y, const
 }
 
 // Triangle v / 3 of the list in device pixels.
+struct Listed {
+    double x[3];
+    double y[3];
+
+    Listed(const float* xy, int v, float scale)
+        : x{double(xy[2 * v] * scale), double(xy[2 * v + 2] * scale), double(xy[2 * v + 4] * scale)}
+        , y{double(xy[2 * v + 1] * scale), double(xy[2 * v + 3] * scale),
+            double(xy[2 * v + 5] * scale)} {}
+};
+
 inline void drawListed(const Target& t, Rows rows, const float* xy, const quint32* argb, int v,
                        float scale) {
-    const double x[3] = {double(xy[2 * v] * scale), double(xy[2 * v + 2] * scale),
-                         double(xy[2 * v + 4] * scale)};
-    const double y[3] = {double(xy[2 * v + 1] * scale), double(xy[2 * v + 3] * scale),
-                         double(xy[2 * v + 5] * scale)};
-    drawOne(t, rows, x, y, argb + v);
+    const Listed l(xy, v, scale);
+    drawOne(t, rows, l.x, l.y, argb + v);
+}
+
+void prepareListed(const Target& t, const float* xy, const quint32* argb, int v, float scale,
+                   Prepared& pr) {
+    const Listed l(xy, v, scale);
+    switch (routeOf(t, l.x, l.y)) {
+    case Route::skip:
+        pr.kind = Prepared::nothing;
+        return;
+    case Route::guarded:
+        pr.kind = Prepared::guarded;
+        return;
+    case Route::snapped:
+        break;
+    }
+    const qint64 X[3] = {snap(l.x[0]), snap(l.x[1]), snap(l.x[2])};
+    const qint64 Y[3] = {snap(l.y[0]), snap(l.y[1]), snap(l.y[2])};
+    prepareSnapped(t, X, Y, argb + v, pr);
 }
 
 bool makeTarget(QImage& image, const QRect& clip, Target& t) {
@@ -651,10 +1043,15 @@ bool makeTarget(QImage& image, const QRect& clip, Target& t) {
     t.y0 = r.top();
     t.x1 = r.right() + 1;
     t.y1 = r.bottom() + 1;
+#ifdef ORVA_RASTER_AVX2
+    t.wide = hasAvx2() && wideAllowed.load(std::memory_order_relaxed);
+#endif
     return true;
 }
 
 } // namespace
+
+struct TriangleRasterizer::Prepared : orva::lab3d::Prepared {};
 
 // A fixed set of worker threads that claim jobs (band indices) of the current run; the caller
 // works too and returns once every job is finished, without waiting for workers that are slow
@@ -820,14 +1217,34 @@ void TriangleRasterizer::render(QImage& image, const float* xy, const quint32* a
     if (!m_pool) {
         m_pool = std::make_unique<Pool>(m_threads - 1); // started on the first frame
     }
+    if (m_prepared.size() < size_t(triangles)) {
+        m_prepared.resize(size_t(triangles));
+    }
     struct Context {
         const Target* target;
-        const TriangleRasterizer* self;
+        TriangleRasterizer* self;
         const float* xy;
         const quint32* argb;
         float scale;
         const RowHook* beforeRows;
-    } context{&t, this, xy, argb, scale, beforeRows};
+        int triangles;
+    } context{&t, this, xy, argb, scale, beforeRows, triangles};
+    // Set up every triangle that reaches a band once, in chunks shared by the threads.
+    constexpr int chunk = 128;
+    m_pool->run((triangles + chunk - 1) / chunk,
+                [](void* c, int index) {
+                    const auto& ctx = *static_cast<const Context*>(c);
+                    const int end = std::min(ctx.triangles, (index + 1) * chunk);
+                    for (int i = index * chunk; i < end; ++i) {
+                        Prepared& pr = ctx.self->m_prepared[size_t(i)];
+                        if (ctx.self->m_range[2 * size_t(i)] < 0) {
+                            pr.kind = Prepared::nothing;
+                        } else {
+                            prepareListed(*ctx.target, ctx.xy, ctx.argb, 3 * i, ctx.scale, pr);
+                        }
+                    }
+                },
+                &context);
     m_pool->run(
         bands,
         [](void* c, int band) {
@@ -841,8 +1258,14 @@ void TriangleRasterizer::render(QImage& image, const float* xy, const quint32* a
             const int* bins = ctx.self->m_bins.data();
             const int from = ctx.self->m_binStart[size_t(band)];
             const int to = ctx.self->m_binStart[size_t(band) + 1];
+            const Prepared* prepared = ctx.self->m_prepared.data();
             for (int k = from; k < to; ++k) {
-                drawListed(tg, rows, ctx.xy, ctx.argb, 3 * bins[k], ctx.scale);
+                const Prepared& pr = prepared[bins[k]];
+                if (pr.kind == Prepared::guarded) {
+                    drawListed(tg, rows, ctx.xy, ctx.argb, 3 * bins[k], ctx.scale);
+                } else if (pr.kind != Prepared::nothing) {
+                    rasterPrepared(tg, rows, pr);
+                }
             }
         },
         &context);
@@ -857,6 +1280,14 @@ void TriangleRasterizer::draw(QImage& image, const float* xy, const quint32* arg
     for (int v = 0; v + 2 < vertexCount; v += 3) {
         drawListed(t, {t.y0, t.y1}, xy, argb, v, scale);
     }
+}
+
+void TriangleRasterizer::allowWideSpans(bool allowed) {
+#ifdef ORVA_RASTER_AVX2
+    wideAllowed.store(allowed, std::memory_order_relaxed);
+#else
+    Q_UNUSED(allowed);
+#endif
 }
 
 void TriangleRasterizer::drawTriangle(QImage& image, const QRect& clip, const double* x,

@@ -12,10 +12,10 @@
 //   not bleed its colour) and composited source-over, in integer arithmetic after a per-triangle
 //   set-up in IEEE doubles; the SIMD and scalar span loops compute the same integers.
 // - Both windings are drawn; facing is the caller's business.
-// - A rasteriser instance splits the image into bands of rows drawn in parallel on its own small
-//   thread pool. Each band owns its rows and draws the triangles in list order, and every
-//   triangle is set up the same way whichever band draws it, so the image does not depend on
-//   the number of threads or on their timing.
+// - A rasteriser instance sets every triangle up once per frame, then splits the image into
+//   bands of rows drawn in parallel on its own small thread pool. Each band owns its rows and
+//   draws the triangles in list order from the same set-up, so the image does not depend on the
+//   number of threads or on their timing.
 // Nothing is allocated while drawing once an instance's bins have grown to the scene.
 #include <QRect>
 #include <QtGlobal>
@@ -63,17 +63,23 @@ public:
     // The same on the calling thread only, without an instance.
     static void draw(QImage& image, const float* xy, const quint32* argb, int vertexCount,
                      const QRect& clip, float scale = 1.0f);
+    // Processors with AVX2 fill spans eight pixels at a time, giving the same words as the
+    // four-pixel loops; tests turn it off to compare the two.
+    static void allowWideSpans(bool allowed);
+
     // One triangle in device pixels.
     static void drawTriangle(QImage& image, const QRect& clip, const double* x, const double* y,
                              const quint32* argb);
 
 private:
     struct Pool;
+    struct Prepared;
     int m_threads;
     std::unique_ptr<Pool> m_pool;
-    std::vector<int> m_range;    // first and last band of each triangle (−1: none)
-    std::vector<int> m_binStart; // per band, into m_bins; one extra entry at the end
-    std::vector<int> m_bins;     // triangle indices, band after band, in list order
+    std::vector<int> m_range;         // first and last band of each triangle (−1: none)
+    std::vector<int> m_binStart;      // per band, into m_bins; one extra entry at the end
+    std::vector<int> m_bins;          // triangle indices, band after band, in list order
+    std::vector<Prepared> m_prepared; // each triangle set up once per frame, for every band
 };
 
 } // namespace orva::lab3d
