@@ -26,6 +26,34 @@ function(orva_unity target)
     endif()
 endfunction()
 
+# Unity batches for code whose files keep same-named file-local tables (each experiment has its
+# own readout and chart enums): an experiment's model and scene share a batch, so two
+# experiments never meet in one; the other files go in batches as usual.
+function(orva_unity_by_experiment target)
+    if(NOT ORVA_UNITY)
+        return()
+    endif()
+    get_target_property(sources ${target} SOURCES)
+    set(index 0)
+    foreach(source IN LISTS sources)
+        if(NOT source MATCHES "\\.cpp$")
+            continue()
+        endif()
+        get_filename_component(name ${source} NAME_WE)
+        if(name MATCHES "^(.+)_(model|scene)$")
+            set(group ${CMAKE_MATCH_1})
+        else()
+            math(EXPR batch "${index} / ${ORVA_UNITY_BATCH}")
+            set(group "batch_${batch}")
+            math(EXPR index "${index} + 1")
+        endif()
+        set_source_files_properties(${source} TARGET_DIRECTORY ${target} PROPERTIES
+                                    UNITY_GROUP ${group})
+    endforeach()
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
+    target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
+endfunction()
+
 # orva_layer(<target> DIRS <folders under src/> [LINKS <targets>] [PRIVATE_LINKS <targets>]
 #            [EXCLUDE <folders>] [PCH <headers>] [NO_UNITY])
 # LINKS are what the layer's headers need (its users see them too); PRIVATE_LINKS only its

@@ -1,4 +1,5 @@
 #include "lab3d/engine/lab_math.h"
+#include "lab3d_test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -9,9 +10,9 @@
 using namespace orva::lab3d;
 
 namespace {
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+using orva::lab3d::test::kNaN;
 constexpr double kInf = std::numeric_limits<double>::infinity();
-constexpr double pi = std::numbers::pi;
+using orva::lab3d::test::pi;
 } // namespace
 
 TEST(LabRandom, SeededSequencesAreFixed) {

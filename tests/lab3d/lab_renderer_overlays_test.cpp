@@ -4,6 +4,7 @@
 #include "lab3d/engine/orbit_camera.h"
 #include "lab3d/engine/overlays.h"
 #include "lab3d/engine/scene.h"
+#include "lab3d_test_support.h"
 
 #include <QImage>
 
@@ -20,18 +21,18 @@ namespace {
 const double kFocal = 40 / std::tan(M_PI / 6);
 const double kPx = 5 / kFocal; // world units per pixel at z = 0
 
-const LabRenderSettings bare{.drawStage = false};
+const LabRenderSettings noStage{.drawStage = false};
 
-struct Fixture {
+struct OverlayFixture {
     Scene3D scene;
     OrbitCamera camera{CameraPreset{.target = {}, .distance = 5, .fovDeg = 60}};
     LabRenderer renderer;
     RenderStats stats;
 
-    explicit Fixture(StageStyle stage = StageStyle::studio)
+    explicit OverlayFixture(StageStyle stage = StageStyle::studio)
         : scene({.stage = stage}) {}
 
-    QImage draw(Brightness brightness = Brightness::light, const LabRenderSettings& s = bare,
+    QImage draw(Brightness brightness = Brightness::light, const LabRenderSettings& s = noStage,
                 const RenderOptions& options = {}, quint32 fill = 0xFF123456) {
         QImage img(100, 80, QImage::Format_ARGB32_Premultiplied);
         img.fill(fill);
@@ -63,9 +64,7 @@ struct Fixture {
     }
 };
 
-quint32 pixel(const QImage& img, int x, int y) {
-    return reinterpret_cast<const quint32*>(img.constScanLine(y))[x];
-}
+using orva::lab3d::test::pixel;
 
 int countPixels(const QImage& img, quint32 argb) {
     int n = 0;
@@ -90,7 +89,7 @@ quint32 alphaOfVertex(const TriangleBatch& b, int v) {
 } // namespace
 
 TEST(LabRendererLines, NearPlaneCutBlendsColourAndTinySegmentsVanish) {
-    Fixture f;
+    OverlayFixture f;
     // Faded from alpha 0 to full; the far end lies on the eye plane, so it is cut at t = 0.02
     // from it and keeps 98 % of its alpha.
     auto cut = f.polyline({{0, 0, 0}, {1, 0, 5}});
@@ -124,7 +123,7 @@ TEST(LabRendererLines, DashesRunOnAcrossCornersAndFadeRamps) {
         {{4, -3}, {10}, {4, 4, 2}},
     };
     for (const Case& c : cases) {
-        Fixture f;
+        OverlayFixture f;
         QList<Vec3> points{{0, 0, 0}};
         bool horizontal = true;
         for (double len : c.segmentPixels) {
@@ -142,7 +141,7 @@ TEST(LabRendererLines, DashesRunOnAcrossCornersAndFadeRamps) {
     }
 
     // A faded open line of three points: alpha 0, half and full along it.
-    Fixture f;
+    OverlayFixture f;
     f.polyline({{-1, 0, 0}, {0, 0, 0}, {1, 0, 0}})->fade = true;
     f.draw();
     ASSERT_EQ(f.world().primitiveCount(), 2);
@@ -153,7 +152,7 @@ TEST(LabRendererLines, DashesRunOnAcrossCornersAndFadeRamps) {
 }
 
 TEST(LabRendererLines, OverlayStrokesIgnoreOccludersAndLieOverTriangles) {
-    Fixture f;
+    OverlayFixture f;
     auto quadMesh = MeshBuilder::plane(1, 1, 2, 2); // in y = 0; turned to face the eye
     auto node = SceneNode::create(
         {.mesh = quadMesh, .material = LabMaterial{.color = 0xFFFF0000, .unlit = true}});
@@ -179,7 +178,7 @@ TEST(LabRendererLines, OverlayStrokesIgnoreOccludersAndLieOverTriangles) {
 }
 
 TEST(LabRendererLines, SphereOcclusion) {
-    Fixture f;
+    OverlayFixture f;
     f.scene.occluders.append(std::make_shared<SphereOccluder>(SphereOccluder{{0, 0, 0}, 1}));
     f.lines({-0.3f, 0, -2, 0.3f, 0, -2}); // midpoint behind the sphere: dropped whole
     f.lines({-0.3f, 2, -2, 0.3f, 2, -2}); // passes above it
@@ -196,7 +195,7 @@ TEST(LabRendererLines, SphereOcclusion) {
 }
 
 TEST(LabRendererParticles, DiscsDefaultsGroupsAndGloss) {
-    Fixture f;
+    OverlayFixture f;
     auto group = std::make_shared<Particles3D>(4, 0xFF112233, ParticleOptions{.size = 0.05});
     group->setParticle(0, 0, 0, 1, {.color = 0xFFAA0000});  // nearest
     group->setParticle(1, 0, 0, -1, {.color = 0xFF00AA00}); // farthest
@@ -219,7 +218,7 @@ TEST(LabRendererParticles, DiscsDefaultsGroupsAndGloss) {
     EXPECT_NEAR(xy[0], 50 + 0.5 / kPx, 1e-3);
 
     // Per particle: one primitive each; glossy centres move toward the key light.
-    Fixture g;
+    OverlayFixture g;
     auto each = std::make_shared<Particles3D>(2, 0xFF808080,
                                               ParticleOptions{.size = 0.1,
                                                               .shading = ParticleShading::glossy,
@@ -244,7 +243,7 @@ TEST(LabRendererParticles, DiscsDefaultsGroupsAndGloss) {
 TEST(LabRendererEdges, FeatureEdgesBecomeQuadsUnlessTheirAlphaIsZero) {
     auto box = MeshBuilder::box(1, 1, 1, {.centered = true});
     auto count = [&](double nodeAlpha) {
-        Fixture f;
+        OverlayFixture f;
         auto node = SceneNode::create(
             {.mesh = box,
              .material = LabMaterial{.color = 0xFF8899AA,
@@ -284,7 +283,7 @@ TEST(LabRendererLabels, DirectionOfText) {
 }
 
 TEST(LabRendererLabels, TextKeyTranslationCullingAndOcclusion) {
-    Fixture f(StageStyle::dark);
+    OverlayFixture f(StageStyle::dark);
     f.label(QStringLiteral("Hi"));
     f.label(QStringLiteral("lab.common.time"));
     f.label(QStringLiteral("the lab.common.time"));
@@ -294,7 +293,7 @@ TEST(LabRendererLabels, TextKeyTranslationCullingAndOcclusion) {
     f.label(QStringLiteral("behind"), {0, 0, -3})->occludable = true;
     f.label(QStringLiteral("over"), {0, 0, -3});
     f.scene.occluders.append(std::make_shared<SphereOccluder>(SphereOccluder{{0, 0, 0}, 1}));
-    f.draw(Brightness::light, bare, {.translate = [](const QString& key) {
+    f.draw(Brightness::light, noStage, {.translate = [](const QString& key) {
                return key == "lab.common.time" ? QStringLiteral("الزمن") : key;
            }});
     const QStringList keys = f.renderer.labelCacheKeys();
@@ -309,7 +308,7 @@ TEST(LabRendererLabels, TextKeyTranslationCullingAndOcclusion) {
     EXPECT_EQ(f.renderer.labelText(*f.scene.labels[1]), QStringLiteral("الزمن"));
 
     // Without a translate callback the key itself is shown.
-    Fixture g;
+    OverlayFixture g;
     g.label(QStringLiteral("lab.common.time"));
     g.draw(Brightness::dark);
     EXPECT_EQ(g.renderer.labelCacheKeys(),
@@ -319,7 +318,7 @@ TEST(LabRendererLabels, TextKeyTranslationCullingAndOcclusion) {
 }
 
 TEST(LabRendererLabels, CacheKeepsTheMostRecentSixtyFour) {
-    Fixture f;
+    OverlayFixture f;
     for (int i = 0; i < 64; ++i) {
         f.label(QString::number(i));
     }
@@ -340,16 +339,16 @@ TEST(LabRendererLabels, CacheKeepsTheMostRecentSixtyFour) {
 
 TEST(LabRendererLabels, PlainHaloAndChipPlateColours) {
     // Plain on the dark stage in the light theme: dark text with a halo of the stage's middle.
-    Fixture f(StageStyle::dark);
+    OverlayFixture f(StageStyle::dark);
     f.label(QStringLiteral("WM"))->fontSize = 30;
-    const QImage plain = f.draw(Brightness::light, bare, {}, 0xFFFF0000);
+    const QImage plain = f.draw(Brightness::light, noStage, {}, 0xFFFF0000);
     EXPECT_GT(countPixels(plain, 0xFF0F1B45), 10);
     EXPECT_GT(countPixels(plain, LabRenderer::stageMid(StageStyle::dark, Brightness::light)), 10);
 
     // A chip there: light text on a light plate (the plate follows the brightness only).
-    Fixture g(StageStyle::dark);
+    OverlayFixture g(StageStyle::dark);
     g.label(QStringLiteral("WM"), {}, LabelStyle::chip)->fontSize = 30;
-    const QImage chip = g.draw(Brightness::light, bare, {}, 0xFFFF0000);
+    const QImage chip = g.draw(Brightness::light, noStage, {}, 0xFFFF0000);
     EXPECT_GT(countPixels(chip, 0xFFE6EDF8), 10);
     const quint32 plate = pixel(chip, 50 - 2, 40 + 17); // just inside the plate's lower edge
     EXPECT_EQ(qRed(plate), 255);
@@ -357,7 +356,7 @@ TEST(LabRendererLabels, PlainHaloAndChipPlateColours) {
     EXPECT_EQ(countPixels(chip, f.renderer.stageMid(StageStyle::dark, Brightness::light)), 0);
 
     // An empty chip draws no plate.
-    Fixture h;
+    OverlayFixture h;
     h.label(QString(), {}, LabelStyle::chip);
     const QImage empty = h.draw();
     EXPECT_EQ(countPixels(empty, 0xFF123456), 100 * 80);

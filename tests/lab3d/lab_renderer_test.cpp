@@ -4,6 +4,7 @@
 #include "lab3d/engine/mesh_builder.h"
 #include "lab3d/engine/orbit_camera.h"
 #include "lab3d/engine/scene.h"
+#include "lab3d_test_support.h"
 
 #include <QImage>
 
@@ -80,9 +81,7 @@ struct Fixture {
     int count(RenderLayer l) const { return renderer.batch(l).primitiveCount(); }
 };
 
-quint32 pixel(const QImage& img, int x, int y) {
-    return reinterpret_cast<const quint32*>(img.constScanLine(y))[x];
-}
+using orva::lab3d::test::pixel;
 
 } // namespace
 

@@ -9,7 +9,7 @@ using namespace orva::lab3d;
 using orva::lab3d::test::nearVec;
 
 namespace {
-constexpr double pi = std::numbers::pi;
+using orva::lab3d::test::pi;
 }
 
 TEST(Math3d, MatricesComposeAsColumnVectorTransforms) {

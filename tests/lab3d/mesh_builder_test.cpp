@@ -15,7 +15,7 @@ using orva::lab3d::test::nearVec;
 
 namespace {
 
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+using orva::lab3d::test::kNaN;
 constexpr auto high = MeshQuality::high;
 constexpr auto low = MeshQuality::low;
 

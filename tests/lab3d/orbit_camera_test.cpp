@@ -13,7 +13,7 @@ using orva::lab3d::test::nearVec;
 
 namespace {
 
-constexpr double pi = std::numbers::pi;
+using orva::lab3d::test::pi;
 constexpr double deg = pi / 180;
 
 CameraPreset preset(double yawDeg = 0, double pitchDeg = 0, double distance = 10) {

@@ -15,7 +15,7 @@ using orva::lab3d::test::nearVec;
 
 namespace {
 
-constexpr double pi = std::numbers::pi;
+using orva::lab3d::test::pi;
 
 constexpr LabMaterial glass{.color = 0x29DDEEFF,
                             .opacity = 0.16,

@@ -2,6 +2,8 @@
 // The small account views shared by the More tab and the profile page: the school-year line,
 // the round avatar, the pill chip and the tappable profile card.
 
+#include "ui/theme/app_icons.h"
+
 #include <QColor>
 #include <QWidget>
 
@@ -14,7 +16,6 @@ struct AppUser;
 namespace orva::ui {
 class AppNetworkImage;
 class KitText;
-struct MaterialIcon;
 struct ScreenContext;
 } // namespace orva::ui
 

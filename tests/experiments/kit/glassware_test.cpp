@@ -19,7 +19,7 @@ using orva::lab3d::test::nearVec;
 namespace {
 
 constexpr double notANumber = std::numeric_limits<double>::quiet_NaN();
-constexpr auto high = MeshQuality::high;
+using orva::lab3d::MeshQuality::high;
 
 QStringList labelTexts(const KitPart& part) {
     QStringList texts;

@@ -23,7 +23,7 @@ using namespace orva::experiments::test;
 namespace {
 
 constexpr QSize frameSize(480, 360);
-constexpr auto high = MeshQuality::high;
+using orva::lab3d::MeshQuality::high;
 
 void growBounds(const SceneNode& node, const Mat4& parent, Aabb& box) {
     const Mat4 world = parent * node.local;

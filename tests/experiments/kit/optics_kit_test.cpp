@@ -17,7 +17,7 @@ using orva::lab3d::test::nearVec;
 
 namespace {
 
-constexpr double pi = std::numbers::pi;
+using std::numbers::pi;
 
 } // namespace
 

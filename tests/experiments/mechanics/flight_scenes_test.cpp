@@ -23,7 +23,7 @@ using orva::lab3d::test::nearVec;
 
 namespace {
 
-constexpr double pi = std::numbers::pi;
+using std::numbers::pi;
 constexpr double R = SatelliteOrbit::earthRadius;
 
 Vec3 positionOf(const SceneNode& node) {

@@ -3,6 +3,7 @@
 
 #include "core/json/json.h"
 #include "lab3d/experiments/kit/lab_experiment.h"
+#include "mechanics_test_support.h"
 
 #include <QStringList>
 
@@ -44,13 +45,6 @@ inline std::optional<double> readoutOf(const LabExperiment& e, const char* key) 
     }
     ADD_FAILURE() << "no readout " << key;
     return std::nullopt;
-}
-
-inline QStringList keysOf(const orva::Json& map) {
-    QStringList keys;
-    for (auto it = map.begin(); it != map.end(); ++it)
-        keys.append(QString::fromStdString(it.key()));
-    return keys;
 }
 
 } // namespace orva::experiments::test

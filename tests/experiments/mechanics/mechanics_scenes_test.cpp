@@ -25,7 +25,7 @@ using orva::lab3d::test::nearVec;
 
 namespace {
 
-constexpr double pi = std::numbers::pi;
+using std::numbers::pi;
 
 Vec3 positionOf(const SceneNode& node) {
     return node.local.translationPart();

@@ -6,6 +6,7 @@
 
 #include <QStringList>
 
+#include <limits>
 #include <vector>
 
 namespace orva::experiments::test {
@@ -56,6 +57,15 @@ inline QStringList keysOf(const orva::Json& map) {
     for (auto it = map.begin(); it != map.end(); ++it)
         keys.append(QString::fromStdString(it.key()));
     return keys;
+}
+
+// The value of readout `key`; NaN when it is missing or has no value.
+inline double readout(const LabExperiment& e, const char* key) {
+    for (const LabReadout& r : e.readouts()) {
+        if (r.key == QLatin1String(key))
+            return r.value.value_or(std::numeric_limits<double>::quiet_NaN());
+    }
+    return std::numeric_limits<double>::quiet_NaN();
 }
 
 // A translate function that shows which key and arguments were asked for.

@@ -18,12 +18,7 @@ using orva::Json;
 namespace {
 
 constexpr double g = 9.81;
-constexpr double pi = std::numbers::pi;
-
-void configure(ProjectileMotion& e, const Json& values) {
-    e.applyParams(values);
-    e.reset();
-}
+using std::numbers::pi;
 
 // Fires one shot at an angle and lets it land.
 void fire(ProjectileMotion& e, double angle) {

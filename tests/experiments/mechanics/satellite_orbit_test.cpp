@@ -15,11 +15,11 @@ using orva::Json;
 
 namespace {
 
-constexpr double pi = std::numbers::pi;
+using std::numbers::pi;
 constexpr double GM = SatelliteOrbit::GM;
 constexpr double R = SatelliteOrbit::earthRadius;
 
-void configure(SatelliteOrbit& e, double altitudeKm, double speedFactor) {
+void configureOrbit(SatelliteOrbit& e, double altitudeKm, double speedFactor) {
     e.applyParams({{"altitude", altitudeKm}, {"speed_factor", speedFactor}});
     e.reset();
 }
@@ -50,7 +50,7 @@ TEST(SatelliteOrbit, MeasuredPeriodFollowsKeplersThirdLaw) {
     for (const Case c : {Case{400, 1}, Case{400, 1.2}, Case{10000, 0.9}, Case{2000, 1.05}}) {
         SCOPED_TRACE(testing::Message() << c.altitude << " km, f = " << c.f);
         SatelliteOrbit e;
-        configure(e, c.altitude, c.f);
+        configureOrbit(e, c.altitude, c.f);
         const SatelliteOrbitShape& o = e.orbit();
         ASSERT_TRUE(o.a && o.period);
         EXPECT_NEAR(*o.period / (2 * pi * std::sqrt(*o.a * *o.a * *o.a / GM)), 1, 1e-12);
@@ -76,16 +76,16 @@ TEST(SatelliteOrbit, MeasuredPeriodFollowsKeplersThirdLaw) {
 
 TEST(SatelliteOrbit, NearlyGeostationaryOrbitIsAnnounced) {
     SatelliteOrbit e;
-    configure(e, 35800, 1);
+    configureOrbit(e, 35800, 1);
     EXPECT_NEAR(*e.orbit().period - SatelliteOrbit::siderealDay, 21, 1);
     EXPECT_EQ(drainedIds(e), QStringList{"geostationary"});
-    configure(e, 30000, 1);
+    configureOrbit(e, 30000, 1);
     EXPECT_TRUE(drainedIds(e).isEmpty());
 }
 
 TEST(SatelliteOrbit, TooSlowALaunchCrashesOntoTheSurface) {
     SatelliteOrbit e;
-    configure(e, 400, 0.95);
+    configureOrbit(e, 400, 0.95);
     EXPECT_NEAR(*e.orbit().periapsis / 1000, 5568, 1);
     EXPECT_EQ(e.outcome(), "crash");
     const QStringList ids = runTicks(e, 1e6);
@@ -113,7 +113,7 @@ TEST(SatelliteOrbit, EscapeAtTheEscapeSpeed) {
     for (const double f : {1.42, 1.5}) {
         SCOPED_TRACE(f);
         SatelliteOrbit e;
-        configure(e, 400, f);
+        configureOrbit(e, 400, f);
         const SatelliteOrbitShape& o = e.orbit();
         EXPECT_TRUE(o.escapes);
         EXPECT_EQ(e.outcome(), "escape");
@@ -167,7 +167,7 @@ TEST(SatelliteOrbit, ResultsParametersAndCamera) {
 
 TEST(SatelliteOrbit, SamplesAtMost600PerRevolutionAndKeeps720PathPoints) {
     SatelliteOrbit e;
-    configure(e, 400, 1.3);
+    configureOrbit(e, 400, 1.3);
     runTicks(e, 1e9);
     ASSERT_TRUE(e.measuredPeriod());
     // The launch point, one sample per 1/600 of the period and the final state.
@@ -175,7 +175,7 @@ TEST(SatelliteOrbit, SamplesAtMost600PerRevolutionAndKeeps720PathPoints) {
     EXPECT_LE(e.path().size() / 2, 602);
     EXPECT_EQ(e.path().last(), e.y() / R);
 
-    configure(e, 400, 1.5);
+    configureOrbit(e, 400, 1.5);
     runTicks(e, 1e9);
     EXPECT_EQ(e.path().size(), SatelliteOrbit::maxPathNumbers);
     EXPECT_EQ(e.path()[e.path().size() - 2], e.x() / R);

@@ -15,7 +15,7 @@ using orva::Json;
 
 namespace {
 
-constexpr double pi = std::numbers::pi;
+using std::numbers::pi;
 
 // The exact period of a pendulum released at rest from theta0: 2π√(L/g) / AGM(1, cos(θ0/2)).
 double exactPeriod(double length, double g, double theta0) {
@@ -27,14 +27,6 @@ double exactPeriod(double length, double g, double theta0) {
         a = m;
     }
     return SimplePendulum::naturalPeriod(length, g) / a;
-}
-
-double readout(const LabExperiment& e, const char* key) {
-    for (const LabReadout& r : e.readouts()) {
-        if (r.key == QLatin1String(key))
-            return r.value.value_or(NAN);
-    }
-    return NAN;
 }
 
 TEST(SimplePendulum, DefaultFiguresBeforeTheFirstStep) {

@@ -13,15 +13,7 @@ using orva::Json;
 
 namespace {
 
-constexpr double pi = std::numbers::pi;
-
-double readout(const LabExperiment& e, const char* key) {
-    for (const LabReadout& r : e.readouts()) {
-        if (r.key == QLatin1String(key))
-            return r.value.value_or(NAN);
-    }
-    return NAN;
-}
+using std::numbers::pi;
 
 TEST(SpringOscillator, DefaultRunMeasuresTenPeriods) {
     SpringOscillator s;

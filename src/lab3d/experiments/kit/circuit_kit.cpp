@@ -4,6 +4,7 @@
 #include "lab3d/engine/mesh_builder.h"
 #include "lab3d/engine/scene.h"
 #include "lab3d/experiments/kit/kit_looks.h"
+#include "lab3d/experiments/kit/kit_nodes.h"
 #include "lab3d/experiments/kit/lab_format.h"
 #include "lab3d/experiments/kit/lab_kit.h"
 
@@ -17,7 +18,9 @@ using namespace lab3d;
 
 namespace {
 
-constexpr double quarterTurn = std::numbers::pi / 2;
+using parts::node;
+using parts::quarterTurn;
+using parts::rod;
 
 constexpr quint32 gold = 0xFFC9A227;
 constexpr std::array<quint32, 10> digitColors{0xFF1F2430, 0xFF7B4A2A, 0xFFDC2626, 0xFFF2650A,
@@ -35,16 +38,8 @@ const LabMaterial darkHousing = KitLooks::plastic(0xFF2B3140);
 const LabMaterial brightMetal = KitLooks::metal(0xFFD9DEE5);
 const LabMaterial brass = KitLooks::metal(0xFFC9A227);
 
-SceneNodePtr node(const QString& id, MeshPtr mesh, const LabMaterial& material) {
-    return SceneNode::create({.id = id, .mesh = std::move(mesh), .material = material});
-}
-
 QString sub(const QString& id, const QString& suffix) {
     return id + QLatin1Char('.') + suffix;
-}
-
-MeshPtr rod(int segments, double length, double radius, MeshQuality quality) {
-    return MeshBuilder::cylinder(segments, length, radius, radius, {.q = quality});
 }
 
 // A rod from x0 to x1 along +x (a cylinder rolled by −90° turns +y into +x).

@@ -2,6 +2,7 @@
 
 #include "lab3d/engine/mesh_builder.h"
 #include "lab3d/experiments/kit/kit_looks.h"
+#include "lab3d/experiments/kit/kit_nodes.h"
 
 #include <algorithm>
 #include <cmath>
@@ -15,19 +16,14 @@ using namespace lab3d;
 
 namespace {
 
-constexpr double quarterTurn = std::numbers::pi / 2;
+using parts::node;
+using parts::quarterTurn;
+using parts::rod;
+
 constexpr quint32 darkPlastic = 0xFF2B3140;
 constexpr quint32 steel = 0xFFD9DEE5;
 constexpr quint32 heatOrange = 0xFFF97316;
 constexpr double narrowValueFontSize = 14; // fits seven LCD characters on a 0.64-wide panel
-
-SceneNodePtr node(const QString& id, MeshPtr mesh, const LabMaterial& material) {
-    return SceneNode::create({.id = id, .mesh = std::move(mesh), .material = material});
-}
-
-MeshPtr rod(int segments, double height, double radius) {
-    return MeshBuilder::cylinder(segments, height, radius, radius);
-}
 
 // A panel facing the viewer: a flat plane stood upright so that it faces +Z.
 SceneNodePtr frontQuad(const QString& id, double w, double h, const LabMaterial& material,

@@ -2,6 +2,7 @@
 
 #include "lab3d/engine/mesh_builder.h"
 #include "lab3d/experiments/kit/kit_looks.h"
+#include "lab3d/experiments/kit/kit_nodes.h"
 
 #include <QList>
 #include <QPointF>
@@ -15,16 +16,11 @@ using namespace lab3d;
 
 namespace {
 
-SceneNodePtr node(const QString& id, MeshPtr mesh, const LabMaterial& material) {
-    return SceneNode::create({.id = id, .mesh = std::move(mesh), .material = material});
-}
+using parts::node;
+using parts::rod;
 
 MeshPtr lathe(const QList<QPointF>& profile, MeshQuality q, int seg = 32) {
     return MeshBuilder::lathe(profile, {.q = q, .seg = seg});
-}
-
-MeshPtr rod(int segments, double height, double radius, MeshQuality q) {
-    return MeshBuilder::cylinder(segments, height, radius, radius, {.q = q});
 }
 
 // NaN → 0, then into [lo, hi].

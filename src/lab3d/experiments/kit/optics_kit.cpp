@@ -2,6 +2,7 @@
 
 #include "lab3d/engine/mesh_builder.h"
 #include "lab3d/experiments/kit/kit_looks.h"
+#include "lab3d/experiments/kit/kit_nodes.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,14 +14,12 @@ using namespace lab3d;
 
 namespace {
 
-constexpr double quarterTurn = std::numbers::pi / 2;
+using parts::node;
+using parts::quarterTurn;
+
 constexpr quint32 greyMetal = 0xFF4B5563;
 constexpr quint32 darkBody = 0xFF1F2430;
 constexpr quint32 paper = 0xFFF3F5F8;
-
-SceneNodePtr node(const QString& id, MeshPtr mesh, const LabMaterial& material) {
-    return SceneNode::create({.id = id, .mesh = std::move(mesh), .material = material});
-}
 
 // The angle from the nearer end of the Z axis, folded into 0 … 90.
 int foldedFromZ(int degrees) {

@@ -15,7 +15,7 @@ namespace orva::experiments {
 
 namespace {
 
-constexpr double pi = std::numbers::pi;
+using std::numbers::pi;
 constexpr double twoPi = 2 * pi;
 constexpr double R = SatelliteOrbit::earthRadius;
 

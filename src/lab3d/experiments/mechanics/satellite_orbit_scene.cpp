@@ -20,8 +20,8 @@ using namespace lab3d;
 
 namespace {
 
-constexpr double pi = std::numbers::pi;
-constexpr double R = SatelliteOrbit::earthRadius;
+using std::numbers::pi;
+constexpr double earthR = SatelliteOrbit::earthRadius;
 constexpr double labelInterval = 0.1;
 
 LabMaterial lit(quint32 color, double opacity, double rim, double specular, double shininess) {
@@ -91,7 +91,7 @@ QList<Vec3> SatelliteScene::ellipsePoints(const SatelliteOrbitShape& orbit) {
     points.reserve(256);
     for (int i = 0; i < 256; ++i) {
         const double theta = 2 * pi * i / 256;
-        const double rho = p / (1 + orbit.ecc * std::cos(theta - omega)) / R;
+        const double rho = p / (1 + orbit.ecc * std::cos(theta - omega)) / earthR;
         points.append({rho * std::cos(theta), 0, -rho * std::sin(theta)});
     }
     return points;
@@ -99,11 +99,11 @@ QList<Vec3> SatelliteScene::ellipsePoints(const SatelliteOrbitShape& orbit) {
 
 double SatelliteScene::pathLength(const SatelliteOrbitShape& orbit) {
     if (!orbit.a)
-        return 12 * orbit.r0 / R;
+        return 12 * orbit.r0 / earthR;
     const double a = *orbit.a;
     const double b = a * std::sqrt(std::max(0.0, 1 - orbit.ecc * orbit.ecc));
     const double h = std::pow((a - b) / (a + b), 2);
-    return pi * (a + b) * (1 + 3 * h / (10 + std::sqrt(4 - 3 * h))) / R;
+    return pi * (a + b) * (1 + 3 * h / (10 + std::sqrt(4 - 3 * h))) / earthR;
 }
 
 std::shared_ptr<Particles3D> SatelliteScene::stars(double radius) {
@@ -227,7 +227,7 @@ void SatelliteOrbit::updateScene(double dt) {
         }
     }
 
-    const Vec3 p{m_x / R, 0, m_y / R};
+    const Vec3 p{m_x / earthR, 0, m_y / earthR};
     view.satellite->setTRS({.position = p,
                             .yaw = std::atan2(m_vx, m_vy),
                             .scale = Vec3{1, 1, 1} * view.satelliteScale});
@@ -254,7 +254,7 @@ void SatelliteOrbit::updateScene(double dt) {
     view.speedLabel->text =
         QStringLiteral("v = ") + LabFormat::fixed(2, v / 1000) + QStringLiteral(" km/s");
     view.altitudeLabel->text =
-        QStringLiteral("h = ") + LabFormat::fixed(0, (m_r - R) / 1000) + QStringLiteral(" km");
+        QStringLiteral("h = ") + LabFormat::fixed(0, (m_r - earthR) / 1000) + QStringLiteral(" km");
 }
 
 } // namespace orva::experiments

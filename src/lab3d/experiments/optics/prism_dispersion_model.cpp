@@ -52,10 +52,6 @@ double asinD(double x) {
     return std::asin(x) * (180 / std::numbers::pi);
 }
 
-double dot(const QPointF& a, const QPointF& b) {
-    return a.x() * b.x() + a.y() * b.y();
-}
-
 QPointF rotated(const QPointF& p, double radians) {
     const double c = std::cos(radians), s = std::sin(radians);
     return {p.x() * c - p.y() * s, p.x() * s + p.y() * c};
@@ -123,7 +119,7 @@ QPointF PrismDispersion::outward(const Triangle& triangle, int face) {
 
 std::optional<QPointF> PrismDispersion::refract(const QPointF& direction, const QPointF& normal,
                                                 double eta) {
-    const double c = -dot(direction, normal);
+    const double c = -QPointF::dotProduct(direction, normal);
     const double k = 1 - eta * eta * (1 - c * c);
     if (k < 0)
         return std::nullopt;
@@ -175,7 +171,7 @@ PrismRay PrismDispersion::trace(const Triangle& triangle, double n) {
             ray.exit = *out;
             return ray;
         }
-        d = d - normal * (2 * dot(d, normal));
+        d = d - normal * (2 * QPointF::dotProduct(d, normal));
     }
     return ray;
 }

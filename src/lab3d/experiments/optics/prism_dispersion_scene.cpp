@@ -21,12 +21,8 @@ using namespace lab3d;
 
 namespace {
 
-constexpr double degree = std::numbers::pi / 180;
+constexpr double radPerDegree = std::numbers::pi / 180;
 constexpr double benchY = 1.1;
-
-double dot(const QPointF& a, const QPointF& b) {
-    return a.x() * b.x() + a.y() * b.y();
-}
 
 Vec3 onBench(const QPointF& p, double y = benchY) {
     return {p.x(), y, p.y()};
@@ -46,7 +42,7 @@ void PrismDispersion::buildScene(Scene3D& scene, MeshQuality quality) {
                                .material = KitLooks::metal(0xFFAEB8C4),
                                .depthBias = 0.2}))
         ->setPosition(0, 0.75, 0);
-    const double h = 0.6 / std::tan(m_a / 2 * degree);
+    const double h = 0.6 / std::tan(m_a / 2 * radPerDegree);
     auto prism = scene.root->add(SceneNode::create(
         {.id = QStringLiteral("prism"),
          .mesh = MeshBuilder::prism(m_a).mesh->transformed(Mat4::translation({0, 0, -h / 3})),
@@ -110,7 +106,7 @@ void PrismDispersion::traceView() {
     v.tracedIncidence = m_i;
     v.tracedGlass = m_glass;
     const Triangle t = benchTriangle(m_a, m_i);
-    v.prism->setTRS({.position = {0, 0.83, 0}, .yaw = (m_i - m_a / 2) * degree});
+    v.prism->setTRS({.position = {0, 0.83, 0}, .yaw = (m_i - m_a / 2) * radPerDegree});
     v.apexLabel->anchor = onBench(t[1], 1.88);
     const QPointF m = (t[0] + t[1]) / 2;
     v.lamp->setPosition(-3.0, 0.75, m.y());
@@ -143,8 +139,8 @@ void PrismDispersion::traceView() {
         }
         const QPointF last = ray.path.last();
         const QPointF e = *ray.exit;
-        const double along = dot(e, d);
-        const double reach = along > 1e-6 ? dot(s - last, d) / along : -1;
+        const double along = QPointF::dotProduct(e, d);
+        const double reach = along > 1e-6 ? QPointF::dotProduct(s - last, d) / along : -1;
         const QPointF q = last + e * reach;
         const bool hits =
             reach > 0 && std::abs((q.x() - s.x()) * -d.y() + (q.y() - s.y()) * d.x()) <= 1.3;

@@ -23,7 +23,7 @@ using namespace lab3d;
 
 namespace {
 
-constexpr double degree = std::numbers::pi / 180;
+constexpr double radPerDegree = std::numbers::pi / 180;
 constexpr double beamY = 0.25;
 constexpr quint32 laserRed = 0xFFFF2D2D;
 
@@ -123,7 +123,7 @@ void RefractionSnell::aim() {
     RefractionSnellView& v = *m_view;
     v.aimedI1 = m_i1;
     v.aimedI2 = m_i2;
-    const double a = m_i1 * degree;
+    const double a = m_i1 * radPerDegree;
     v.laser->setTRS({.position = {-2.3 * std::sin(a), beamY, 2.3 * std::cos(a)},
                      .yaw = std::atan2(std::cos(a), std::sin(a))});
     v.arm->setTRS({.position = {-1.15 * std::sin(a), 0.05, 1.15 * std::cos(a)},
@@ -145,7 +145,7 @@ void RefractionSnell::aim() {
     v.i2Arc->visible = through;
     v.i2Label->visible = through;
     if (through) {
-        const double b = *m_i2 * degree;
+        const double b = *m_i2 * radPerDegree;
         v.refracted->points = {centre, {2.2 * std::sin(b), beamY, -2.2 * std::cos(b)}};
         v.refracted->color = withOpacity(laserRed, std::clamp(1 - r, 0.0, 1.0));
         for (int k = 0; k < 16; ++k) {
