@@ -34,14 +34,14 @@ TEST(AboutScreen, ShowsTheLinkRowsOfTheConfiguration) {
         std::optional<models::AppConfigData> config;
         QStringList rows;
     };
-    models::AppConfigData full;
+    models::AppConfigData full{};
     full.links.instagram = QStringLiteral("https://instagram.com/orva/");
     full.links.telegram = QStringLiteral("ftp://t.me/orva");
     full.links.privacy = QStringLiteral("https://orva.dz/p");
     full.links.terms = QStringLiteral("https://orva.dz/t");
     full.links.accountDelete = QStringLiteral("https://orva.dz/delete");
     full.links.supportEmail = QStringLiteral(" help@orva.dz ");
-    models::AppConfigData blankEmail;
+    models::AppConfigData blankEmail{};
     blankEmail.links.supportEmail = QStringLiteral("   ");
     const Case cases[] = {
         {"no configuration", std::nullopt, {QStringLiteral("about.licenses")}},

@@ -34,8 +34,9 @@ TEST(WebLink, KeepsOnlyTrimmedHttpAndHttpsAddresses) {
         const auto url = webLink(c.text);
         SCOPED_TRACE(c.text.value_or(QStringLiteral("<none>")).toStdString());
         ASSERT_EQ(url.has_value(), c.expected.has_value());
-        if (url)
+        if (url) {
             EXPECT_EQ(url->toString(), *c.expected);
+        }
     }
 }
 

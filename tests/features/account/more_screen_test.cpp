@@ -65,7 +65,7 @@ TEST(MoreScreen, ShowsOnlyTheSupportRowsTheConfigurationMakesUsable) {
 }
 
 TEST(MoreScreen, SharesTheTextWithTheAndroidStoreAddressOnlyWhenThereIsOne) {
-    for (const std::optional<QString> store :
+    for (const std::optional<QString>& store :
          {std::optional<QString>(), std::optional(QStringLiteral(" https://play.example/orva ")),
           std::optional(QStringLiteral("  "))}) {
         models::AppConfigData config;

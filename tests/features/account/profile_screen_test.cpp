@@ -112,9 +112,10 @@ TEST(ProfileScreen, ADeviceAccountShowsItsPhoneAndBirthDateAndNoEmailRows) {
         EXPECT_EQ(phone->state().subtitle->layout->textOption().textDirection(),
                   c.phone ? Qt::LeftToRight : h.screen->layoutDirection());
         EXPECT_EQ(h.tile("profile.birth_date") != nullptr, c.birth.has_value());
-        if (c.birth)
+        if (c.birth) {
             EXPECT_EQ(h.tile("profile.birth_date")->state().subtitle->layout->text(),
                       QStringLiteral("2008-03-09"));
+        }
         auto* line = h.screen->findChild<ui::KitText*>(QStringLiteral("profile.account_line"));
         ASSERT_TRUE(line);
         EXPECT_EQ(line->text(), Tr::tr(u"profile.device_account"));
