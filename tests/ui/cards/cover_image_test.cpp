@@ -9,6 +9,7 @@
 #include "providers/backend_providers.h"
 #include "state/provider_container.h"
 #include "ui/cards/cover_image.h"
+#include "ui/cards/soft_kit.h"
 #include "ui/navigation/feature_bridge.h"
 #include "ui/pictures/app_network_image.h"
 #include "ui/pictures/cover_view.h"

@@ -10,9 +10,11 @@
 #include "ui/mathtext/rich_math_text.h"
 #include "ui/theme/brand_palette.h"
 
+#include <QCoreApplication>
 #include <QImage>
 #include <QLayout>
 #include <QScrollBar>
+#include <QTextDocument>
 
 #include <gtest/gtest.h>
 
