@@ -130,7 +130,8 @@ inline __m128i times4(qint32 d) {
 }
 #endif
 
-// Per-pixel steps of the a, r, g, b channels, with their SIMD forms set up once per triangle.
+// Per-pixel steps of the a, r, g, b channels, with their SIMD forms set up once per triangle
+// and band.
 struct Steps {
     qint32 d[4];
 #ifdef ORVA_RASTER_SSE2
@@ -159,7 +160,7 @@ struct Steps {
 };
 
 #ifdef ORVA_RASTER_AVX2
-// Eight-pixel forms of the translucent span loops for processors with AVX2, chosen at run time.
+// Eight-pixel forms of the span loops for processors with AVX2, chosen at run time.
 // Each 128-bit half holds four pixels laid out exactly as in the SSE2 forms (the 256-bit packs
 // and unpacks work within halves), so both give the same words.
 #define ORVA_AVX2 __attribute__((target("avx2")))
