@@ -95,13 +95,27 @@ function(orva_layer target)
     endif()
 endfunction()
 
+# Programs with the same precompiled headers share one, built by a small donor program that
+# links only `base` (what every user of the headers links too). GCC takes a precompiled header
+# only where every macro it was built with is defined alike, so the donor defines the fewest.
+function(orva_shared_pch target headers)
+    cmake_parse_arguments(ARG "" "" "BASE" ${ARGN})
+    string(MD5 key "${headers};${ARG_BASE}")
+    string(SUBSTRING ${key} 0 8 key)
+    set(donor pch_donor_${key})
+    if(NOT TARGET ${donor})
+        add_executable(${donor} ${PROJECT_SOURCE_DIR}/cmake/pch_donor.cpp)
+        target_link_libraries(${donor} PRIVATE ${ARG_BASE})
+        target_compile_options(${donor} PRIVATE ${ORVA_WARNINGS}) # -Wpedantic sets macros too
+        target_precompile_headers(${donor} PRIVATE ${headers})
+    endif()
+    target_precompile_headers(${target} REUSE_FROM ${donor})
+endfunction()
+
 # orva_test(<layer-name> LINKS <targets> [GUI|WIDGETS] [PCH <headers>] [NO_UNITY])
 # Builds tests/<layer-name>/*.cpp into test_<layer-name> and registers it with CTest.
 function(orva_test name)
     cmake_parse_arguments(ARG "GUI;WIDGETS;NO_UNITY" "" "LINKS;PCH" ${ARGN})
-    if(NOT ARG_PCH)
-        set(ARG_PCH ${ORVA_PCH_CORE})
-    endif()
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS
          ${CMAKE_CURRENT_SOURCE_DIR}/${name}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/${name}/*.h)
     list(FILTER sources EXCLUDE REGEX "/compile_fail/") # sources that must not compile
@@ -120,7 +134,12 @@ function(orva_test name)
     target_compile_definitions(test_${name} PRIVATE ORVA_TEST_APP_KIND=${app_kind}
                                ORVA_TEST_FIXTURES="${CMAKE_CURRENT_SOURCE_DIR}/${name}/fixtures")
     target_compile_options(test_${name} PRIVATE ${ORVA_WARNINGS})
-    target_precompile_headers(test_${name} PRIVATE ${ARG_PCH} <gtest/gtest.h> <gmock/gmock.h>)
+    if(ARG_PCH)
+        target_precompile_headers(test_${name} PRIVATE ${ARG_PCH} <gtest/gtest.h> <gmock/gmock.h>)
+    else()
+        orva_shared_pch(test_${name} "${ORVA_PCH_CORE};<gtest/gtest.h>;<gmock/gmock.h>"
+                        BASE orva_core GTest::gmock Qt6::Test)
+    endif()
     if(NOT ARG_NO_UNITY)
         orva_unity(test_${name})
     endif()
@@ -138,4 +157,6 @@ function(orva_bench name)
     add_executable(bench_${name} ${CMAKE_CURRENT_SOURCE_DIR}/${name}.cpp)
     target_link_libraries(bench_${name} PRIVATE ${ARG_LINKS} benchmark::benchmark)
     target_compile_options(bench_${name} PRIVATE ${ORVA_WARNINGS})
+    orva_shared_pch(bench_${name} "${ORVA_PCH_CORE};<benchmark/benchmark.h>"
+                    BASE orva_core benchmark::benchmark)
 endfunction()
