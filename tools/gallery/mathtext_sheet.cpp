@@ -18,8 +18,8 @@ using namespace orva::ui;
 namespace {
 
 constexpr int kSheetWidth = 560;
-constexpr qreal kSheetMargin = 24;
-constexpr qreal kColumn = kSheetWidth - 2 * kSheetMargin;
+constexpr qreal kMathMargin = 24;
+constexpr qreal kColumn = kSheetWidth - 2 * kMathMargin;
 
 struct Samples {
     QString inlineMath, display, gaps, rejected, narrow, limited, caption, wideTex;
@@ -84,7 +84,7 @@ public:
             Qt::AlignAbsolute | (m_dir == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft);
         const TextBox box = layoutText(r);
         m_y += 14;
-        paintText(m_painter, box, QPointF(kSheetMargin, m_y));
+        paintText(m_painter, box, QPointF(kMathMargin, m_y));
         m_y += box.size.height() + 4;
     }
 
@@ -93,8 +93,8 @@ public:
     void marked(const QString& text, const TextStyle& style, qreal width, Qt::LayoutDirection dir,
                 int maxLines = 0, Qt::Alignment alignment = Qt::AlignLeading) {
         const qreal left = dir == Qt::RightToLeft || m_dir == Qt::RightToLeft
-                               ? kSheetMargin + kColumn - width
-                               : kSheetMargin;
+                               ? kMathMargin + kColumn - width
+                               : kMathMargin;
         guide(left, width);
         for (const MathPiece& piece : markup::splitPieces(text)) {
             if (piece.display) {
@@ -126,7 +126,7 @@ public:
         TextStyle style = m_theme.baseStyle().withSize(20);
         style.color = m_theme.scheme.onSurface;
         const FormulaVisual f = layoutFormula(tex, style, orva::math::MathStyle::display);
-        const qreal left = m_dir == Qt::RightToLeft ? kSheetMargin + kColumn - width : kSheetMargin;
+        const qreal left = m_dir == Qt::RightToLeft ? kMathMargin + kColumn - width : kMathMargin;
         const qreal innerWidth = width - 32;
         const QSizeF frameSize(width, std::ceil(f.size.height()) + 2 + 36);
         FormulaFrameState frame = layoutFormulaFrame(frameSize, m_theme);
@@ -149,7 +149,7 @@ public:
 
     QImage finish() {
         m_painter.end();
-        return m_image.copy(0, 0, kSheetWidth, int(m_y + kSheetMargin));
+        return m_image.copy(0, 0, kSheetWidth, int(m_y + kMathMargin));
     }
 
 private:
@@ -166,7 +166,7 @@ private:
     Qt::LayoutDirection m_dir;
     QImage m_image;
     QPainter m_painter;
-    qreal m_y = kSheetMargin;
+    qreal m_y = kMathMargin;
 };
 
 } // namespace
