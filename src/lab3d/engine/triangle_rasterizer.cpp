@@ -138,10 +138,12 @@ struct Steps {
     __m128i lane[4]; // 0, d, 2d, 3d
     __m128i four[4]; // 4d
 #endif
+    bool wide = false; // the eight-pixel loops may run
 #ifdef ORVA_RASTER_AVX2
     alignas(32) qint32 lane8[4][8]; // 0, d, …, 7d, for the eight-pixel loops
 #endif
-    void set(const qint32* steps, bool wide) {
+    void set(const qint32* steps, bool wideAllowed) {
+        wide = wideAllowed;
         for (int c = 0; c < 4; ++c) {
             d[c] = steps[c];
 #ifdef ORVA_RASTER_SSE2
@@ -152,8 +154,6 @@ struct Steps {
             for (int k = 0; wide && k < 8; ++k) {
                 lane8[c][k] = qint32(quint32(steps[c]) * quint32(k));
             }
-#else
-            Q_UNUSED(wide);
 #endif
         }
     }
@@ -316,7 +316,13 @@ ORVA_AVX2 void spanSmoothOverFixedAlpha8(quint32* p, quint32* end, const Steps& 
 }
 #endif
 
-void spanFlatOver(quint32* p, quint32* end, quint32 src) {
+void spanFlatOver(quint32* p, quint32* end, quint32 src, [[maybe_unused]] bool wide) {
+#ifdef ORVA_RASTER_AVX2
+    if (wide && end - p >= 8) {
+        spanFlatOver8(p, end, src);
+        return;
+    }
+#endif
     const quint32 inv = 255u - (src >> 24);
 #ifdef ORVA_RASTER_SSE2
     if (end - p >= 4) {
@@ -339,6 +345,12 @@ void spanFlatOver(quint32* p, quint32* end, quint32 src) {
 }
 
 void spanSmoothOpaque(quint32* p, quint32* end, const Steps& st, qint32 r, qint32 g, qint32 b) {
+#ifdef ORVA_RASTER_AVX2
+    if (st.wide && end - p >= 8) {
+        spanSmoothOpaque8(p, end, st, r, g, b);
+        return;
+    }
+#endif
 #ifdef ORVA_RASTER_SSE2
     if (end - p >= 4) {
         const qsizetype lastAt = (end - p) - 4;
@@ -378,6 +390,12 @@ void spanSmoothOpaque(quint32* p, quint32* end, const Steps& st, qint32 r, qint3
 
 void spanSmoothOver(quint32* p, quint32* end, const Steps& st, qint32 a, qint32 r, qint32 g,
                     qint32 b) {
+#ifdef ORVA_RASTER_AVX2
+    if (st.wide && end - p >= 8) {
+        spanSmoothOver8(p, end, st, a, r, g, b);
+        return;
+    }
+#endif
 #ifdef ORVA_RASTER_SSE2
     if (end - p >= 4) {
         const qsizetype lastAt = (end - p) - 4;
@@ -429,6 +447,12 @@ void spanSmoothOver(quint32* p, quint32* end, const Steps& st, qint32 a, qint32 
 // weight of the destination is one constant.
 void spanSmoothOverFixedAlpha(quint32* p, quint32* end, const Steps& st, qint32 a, qint32 r,
                               qint32 g, qint32 b) {
+#ifdef ORVA_RASTER_AVX2
+    if (st.wide && end - p >= 8) {
+        spanSmoothOverFixedAlpha8(p, end, st, a, r, g, b);
+        return;
+    }
+#endif
 #ifdef ORVA_RASTER_SSE2
     if (end - p >= 4) {
         const int alpha = a >> 16;
@@ -701,15 +725,7 @@ ORVA_RASTER_STEP void fillFlat(quint32* p, quint32* end, quint32 src, bool wide)
 #endif
         std::fill(p, end, src);
     } else {
-#ifdef ORVA_RASTER_AVX2
-        if (wide && end - p >= 8) {
-            spanFlatOver8(p, end, src);
-            return;
-        }
-#else
-        Q_UNUSED(wide);
-#endif
-        spanFlatOver(p, end, src);
+        spanFlatOver(p, end, src, wide);
     }
 }
 
@@ -718,29 +734,11 @@ enum class Blend : quint8 { opaque, over, overFixedAlpha };
 
 ORVA_RASTER_STEP void fillSmooth(quint32* p, quint32* end, const Steps& steps,
                                  const qint64* rowValue, const qint64* gradX, qint64 lo,
-                                 Blend blend, bool wide) {
+                                 Blend blend) {
     qint32 v[4];
     for (int c = 0; c < 4; ++c) {
         v[c] = clampFixedByte(rowValue[c] + lo * gradX[c]);
     }
-#ifdef ORVA_RASTER_AVX2
-    if (wide && end - p >= 8) {
-        switch (blend) {
-        case Blend::opaque:
-            spanSmoothOpaque8(p, end, steps, v[1], v[2], v[3]);
-            break;
-        case Blend::over:
-            spanSmoothOver8(p, end, steps, v[0], v[1], v[2], v[3]);
-            break;
-        case Blend::overFixedAlpha:
-            spanSmoothOverFixedAlpha8(p, end, steps, v[0], v[1], v[2], v[3]);
-            break;
-        }
-        return;
-    }
-#else
-    Q_UNUSED(wide);
-#endif
     switch (blend) {
     case Blend::opaque:
         spanSmoothOpaque(p, end, steps, v[1], v[2], v[3]);
@@ -847,7 +845,7 @@ void rasterPrepared(const Target& t, Rows rows, const Prepared& pr) {
     for (qint64 py = rowFirst; py <= rowLast; ++py, nextRow()) {
         if (walk.span(spanMax, lo, hi)) {
             fillSmooth(rowStart + lo, rowStart + hi + 1, steps, rowValue, planes.gradX, lo,
-                       pr.blend, t.wide);
+                       pr.blend);
         }
         for (int c = 0; c < 4; ++c) {
             rowValue[c] += planes.gradY[c];
