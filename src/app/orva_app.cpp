@@ -14,6 +14,7 @@
 #include "ui/theme/app_theme.h"
 #include "ui/theme/system_bars.h"
 #include "ui/theme/theme_host.h"
+#include "ui/widgets/live_change.h"
 #include "ui/widgets/theme_lookup.h"
 
 #include <QApplication>
@@ -87,8 +88,7 @@ void OrvaApp::applyLocale(const QLocale& locale) {
     setLayoutDirection(direction);
     // Dialogs and sheets over the window follow too.
     QGuiApplication::setLayoutDirection(direction);
-    QEvent changed(QEvent::LanguageChange);
-    QCoreApplication::sendEvent(this, &changed);
+    ui::broadcastLanguageChange();
 }
 
 void OrvaApp::applyMotion(bool reduced) {

@@ -145,7 +145,7 @@ LicencesPage::LicencesPage(const QString& appName, const QString& version, QWidg
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(m_page);
-    const auto& theme = *m_page->theme();
+    const auto& theme = m_page->theme();
     m_page->addGap(8);
     m_page->addRow(
         new ui::KitText(Tr::tr(u"about.licenses.intro", {{QStringLiteral("app"), appName},
@@ -188,7 +188,7 @@ AboutScreen::AboutScreen(ui::ScreenContext& context, QWidget* parent)
 
 void AboutScreen::render() {
     m_page->clearRows();
-    const auto& theme = *m_page->theme();
+    const auto& theme = m_page->theme();
     QImage icon;
     if (const auto bundle = m_context.container.read(providers::assetBundleProvider))
         if (const auto bytes = bundle->tryLoad(QStringLiteral("assets/images/app_icon.png")))

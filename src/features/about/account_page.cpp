@@ -21,9 +21,7 @@ ui::MaterialIcon rowIcon(const char* name, bool outlined) {
 }
 
 AccountPage::AccountPage(const QString& title, QWidget* parent)
-    : QWidget(parent)
-    , m_theme(std::make_shared<const ui::AppTheme>(ui::themeOf(this))) {
-    const auto& bar = m_theme->controls.appBar;
+    : QWidget(parent) {
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
@@ -40,7 +38,12 @@ AccountPage::AccountPage(const QString& title, QWidget* parent)
             handler->goBack();
     });
     m_back = back;
-    m_title = new ui::KitText(title, bar.title.withColor(bar.foreground), appBar);
+    m_title = new ui::KitText(
+        ui::LiveText::literal(title),
+        [](const ui::AppTheme& t) {
+            return t.controls.appBar.title.withColor(t.controls.appBar.foreground);
+        },
+        appBar);
     m_title->setRole(ui::TextRole::header);
     m_title->setAlignment(Qt::AlignCenter);
     m_title->setMaxLines(1);
@@ -100,7 +103,7 @@ void AccountPage::addGap(int height) {
 
 ui::MenuTile* AccountPage::addTile(const char* key, ui::MenuTileInput input,
                                    std::function<void()> onTap) {
-    auto* tile = new ui::MenuTile(std::move(input), m_theme, m_body);
+    auto* tile = new ui::MenuTile(std::move(input), m_body);
     tile->setObjectName(QString::fromLatin1(key));
     if (onTap) {
         tile->setOnTap(std::move(onTap));
@@ -114,6 +117,10 @@ void AccountPage::addSection(const QString& title) {
     addGap(12);
     addRow(new ui::SectionHeader(title, false, {}, {}, m_body));
     addGap(4);
+}
+
+const ui::AppTheme& AccountPage::theme() const {
+    return ui::themeOf(this);
 }
 
 } // namespace orva::features::about

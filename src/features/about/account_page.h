@@ -42,7 +42,7 @@ public:
     ui::MenuTile* addTile(const char* key, ui::MenuTileInput input,
                           std::function<void()> onTap = {});
     void addSection(const QString& title);
-    const std::shared_ptr<const ui::AppTheme>& theme() const { return m_theme; }
+    const ui::AppTheme& theme() const;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -54,7 +54,6 @@ private:
     QScrollArea* m_scroll;
     QWidget* m_body;
     QVBoxLayout* m_column;
-    std::shared_ptr<const ui::AppTheme> m_theme;
 };
 
 } // namespace orva::features::about

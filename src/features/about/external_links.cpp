@@ -91,7 +91,6 @@ QList<ui::MenuTile*> socialLinkTiles(QWidget* parent, const models::AppLinksConf
         {links.telegram, "send", u"about.telegram", "social.telegram"},
     };
     QList<ui::MenuTile*> tiles;
-    const auto theme = std::make_shared<const ui::AppTheme>(ui::themeOf(parent));
     for (const Social& social : socials) {
         const auto url = webLink(social.address);
         if (!url)
@@ -102,7 +101,7 @@ QList<ui::MenuTile*> socialLinkTiles(QWidget* parent, const models::AppLinksConf
         input.subtitle = socialHandle(*url);
         input.ltrSubtitle = true;
         input.trailingIcon = ui::MaterialIcon{QStringLiteral("open_in_new")};
-        auto* tile = new ui::MenuTile(std::move(input), theme, parent);
+        auto* tile = new ui::MenuTile(std::move(input), parent);
         tile->setObjectName(QString::fromLatin1(social.key));
         tile->setOnTap([open, address = *url] { open(address); });
         tiles.append(tile);

@@ -148,8 +148,7 @@ UserAvatar::UserAvatar(ui::ScreenContext& context, const models::AppUser& user, 
     options.width = size;
     options.height = size;
     options.cornerRadius = size / 2;
-    m_picture = new ui::AppNetworkImage(
-        context, std::move(options), std::make_shared<const ui::AppTheme>(ui::themeOf(this)), this);
+    m_picture = new ui::AppNetworkImage(context, std::move(options), nullptr, this);
     m_picture->setFixedSize(QSize(qRound(size), qRound(size)));
     m_picture->setFallback(m_disc);
 }

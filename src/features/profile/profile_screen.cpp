@@ -46,7 +46,7 @@ void ProfileScreen::render() {
     if (!m_user)
         return;
     const models::AppUser& user = *m_user;
-    const auto& theme = *m_page->theme();
+    const auto& theme = m_page->theme();
     const bool device = user.isDeviceAccount;
     const QString unset = Tr::tr(u"widgets.value.unset");
 

@@ -40,7 +40,7 @@ DemoControlsSection::DemoControlsSection(state::ProviderContainer& container, QW
     column->addWidget(new ui::SectionHeader(Tr::tr(u"settings.section.demo"), false, {}, {}, this));
     m_row = new ui::MenuTile({ui::MaterialIcon{QStringLiteral("restart_alt")},
                               Tr::tr(u"settings.demo.reset"), Tr::tr(u"settings.demo.reset.hint")},
-                             std::make_shared<const ui::AppTheme>(ui::themeOf(this)), this);
+                             this);
     m_row->setObjectName(QStringLiteral("demo-reset"));
     m_row->setOnTap([this] { reset(); });
     m_row->setGraphicsEffect(new QGraphicsOpacityEffect(m_row));

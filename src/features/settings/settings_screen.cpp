@@ -115,7 +115,6 @@ SettingsScreen::SettingsScreen(ui::ScreenContext& context, QWidget* parent)
         m_column->addSpacing(8);
         m_column->addWidget(new ui::SectionHeader(Tr::tr(key)));
     };
-    const auto theme = std::make_shared<const ui::AppTheme>(ui::themeOf(this));
 
     section(u"settings.section.appearance");
     m_themeSelector = new ThemeModeSelector(container);
@@ -131,8 +130,7 @@ SettingsScreen::SettingsScreen(ui::ScreenContext& context, QWidget* parent)
     section(u"settings.section.accessibility");
     m_motionTile = new ui::MenuTile(
         {ui::MaterialIcon{QStringLiteral("motion_photos_off"), ui::IconStyle::outlined},
-         Tr::tr(u"settings.reduce_motion"), Tr::tr(u"settings.reduce_motion.hint")},
-        theme);
+         Tr::tr(u"settings.reduce_motion"), Tr::tr(u"settings.reduce_motion.hint")});
     m_motionTile->setObjectName(QStringLiteral("settings-reduce-motion"));
     m_motionSwitch = new SettingsSwitch;
     m_motionSwitch->setOnToggled([this](bool on) { setReduceMotion(on); });
@@ -143,15 +141,13 @@ SettingsScreen::SettingsScreen(ui::ScreenContext& context, QWidget* parent)
     section(u"settings.section.data");
     m_clearTile = new ui::MenuTile(
         {ui::MaterialIcon{QStringLiteral("cleaning_services"), ui::IconStyle::outlined},
-         Tr::tr(u"settings.clear_cache"), Tr::tr(u"settings.clear_cache.hint")},
-        theme);
+         Tr::tr(u"settings.clear_cache"), Tr::tr(u"settings.clear_cache.hint")});
     m_clearTile->setObjectName(QStringLiteral("settings-clear-cache"));
     m_clearTile->setOnTap([this] { clearCache(); });
     m_column->addWidget(m_clearTile);
     m_deleteTile = new ui::MenuTile(
         {ui::MaterialIcon{QStringLiteral("delete_sweep"), ui::IconStyle::outlined},
-         Tr::tr(u"settings.delete_downloads"), Tr::tr(u"settings.delete_downloads.hint")},
-        theme);
+         Tr::tr(u"settings.delete_downloads"), Tr::tr(u"settings.delete_downloads.hint")});
     m_deleteTile->setObjectName(QStringLiteral("settings-delete-downloads"));
     m_deleteTile->setOnTap([this] { deleteDownloads(); });
     m_column->addWidget(m_deleteTile);
@@ -199,8 +195,7 @@ SettingsScreen::~SettingsScreen() = default;
 
 ui::MenuTile* SettingsScreen::replaceTile(ui::MenuTile* old, ui::MenuTileInput input,
                                           const QString& key) {
-    auto* tile =
-        new ui::MenuTile(std::move(input), std::make_shared<const ui::AppTheme>(ui::themeOf(this)));
+    auto* tile = new ui::MenuTile(std::move(input));
     tile->setObjectName(key);
     if (!old) {
         m_column->addWidget(tile);

@@ -206,9 +206,7 @@ SoftCard* makeDocumentRowCard(const DocumentRowInput& in, QWidget* parent) {
             *in.subtitle, theme.text.bodyMedium.withColor(theme.tokens->textTertiary), 0));
     column->addStretch();
     row->addLayout(column, 1);
-    row->addWidget(
-        new GlyphTile(documentRowTile(in, theme), std::make_shared<const AppTheme>(theme)), 0,
-        Qt::AlignVCenter);
+    row->addWidget(new GlyphTile(documentRowTile(in, theme), nullptr), 0, Qt::AlignVCenter);
     return makeCardSurface({cardSemantics({in.title, in.subtitle}), in.onTap, in.onLongPress,
                             QMargins(14, 14, 14, 14), 96},
                            body, parent);
@@ -458,8 +456,7 @@ public:
         options.fallbackGlyph = QStringLiteral("play");
         options.width = 104;
         options.height = 76;
-        m_image = new AppNetworkImage(context, options,
-                                      std::make_shared<const AppTheme>(themeOf(this)), this);
+        m_image = new AppNetworkImage(context, options, nullptr, this);
         m_image->setGeometry(rect());
         m_overlay = new StripOverlay(this);
         m_overlay->setGeometry(rect());

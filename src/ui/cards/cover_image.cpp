@@ -134,9 +134,8 @@ CoverImage::CoverImage(ScreenContext& context, CoverImageInput input, QWidget* p
     if (m_input.slug && !m_input.slug->isEmpty())
         fallback = FeatureBridge::labThumbnail(*m_input.slug, this);
     m_thumbnail = fallback != nullptr;
-    const auto theme = std::make_shared<const AppTheme>(themeOf(this));
     if (!fallback && m_input.art)
-        fallback = new CoverArtView(*m_input.art, theme, this);
+        fallback = new CoverArtView(*m_input.art, nullptr, this);
     const CoverImageState s = state();
     if (s.source) {
         NetworkImageOptions options;
@@ -144,7 +143,7 @@ CoverImage::CoverImage(ScreenContext& context, CoverImageInput input, QWidget* p
         options.fit = ImageFit::cover;
         options.hue = m_input.hue;
         options.fallbackGlyph = s.glyph;
-        auto* image = new AppNetworkImage(context, options, theme, this);
+        auto* image = new AppNetworkImage(context, options, nullptr, this);
         if (fallback)
             image->setFallback(fallback);
         m_picture = image;

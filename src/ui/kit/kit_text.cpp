@@ -1,5 +1,7 @@
 #include "ui/kit/kit_text.h"
 
+#include "ui/widgets/theme_lookup.h"
+
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QEvent>
@@ -56,7 +58,24 @@ KitText::KitText(const QString& text, const TextStyle& style, QWidget* parent)
     m_style = style;
 }
 
+KitText::KitText(LiveText text, StyleOf style, QWidget* parent)
+    : KitText(parent) {
+    m_live = std::move(text);
+    m_text = m_live.resolve();
+    m_styleOf = std::move(style);
+}
+
 void KitText::setText(const QString& text) {
+    m_live = {};
+    showText(text);
+}
+
+void KitText::setText(LiveText text) {
+    m_live = std::move(text);
+    showText(m_live.resolve());
+}
+
+void KitText::showText(const QString& text) {
     if (text == m_text)
         return;
     m_text = text;
@@ -65,9 +84,20 @@ void KitText::setText(const QString& text) {
 }
 
 void KitText::setStyle(const TextStyle& style) {
+    m_styleOf = {};
     m_style = style;
     updateGeometry();
     update();
+}
+
+void KitText::setStyle(StyleOf style) {
+    m_styleOf = std::move(style);
+    updateGeometry();
+    update();
+}
+
+TextStyle KitText::style() const {
+    return m_styleOf ? m_styleOf(themeOf(this)) : m_style;
 }
 
 void KitText::setAlignment(Qt::Alignment alignment) {
@@ -93,7 +123,7 @@ void KitText::setRole(TextRole role) {
 TextBox KitText::layoutAt(qreal width) const {
     TextRequest r;
     r.text = m_text;
-    r.style = m_style;
+    r.style = style();
     r.maxWidth = std::max(1.0, width);
     r.direction = m_direction.value_or(layoutDirection());
     r.alignment = m_alignment;
@@ -108,7 +138,7 @@ int KitText::heightForWidth(int width) const {
 QSize KitText::sizeHint() const {
     TextRequest r;
     r.text = m_text;
-    r.style = m_style;
+    r.style = style();
     r.maxLines = m_maxLines;
     const QSizeF natural = layoutText(r).size;
     return {static_cast<int>(std::ceil(natural.width())),
@@ -130,6 +160,8 @@ void KitText::paintEvent(QPaintEvent*) {
 void KitText::changeEvent(QEvent* event) {
     if (event->type() == QEvent::LayoutDirectionChange)
         update();
+    if (event->type() == QEvent::LanguageChange && !m_live.key.isEmpty())
+        showText(m_live.resolve());
     QWidget::changeEvent(event);
 }
 

@@ -1,5 +1,7 @@
 #include "ui/pictures/app_network_image.h"
 
+#include "ui/widgets/theme_lookup.h"
+
 #include "core/media/bounded_byte_cache.h"
 #include "core/network/api_paths.h"
 #include "core/network/media_fetcher.h"
@@ -212,7 +214,7 @@ void AppNetworkImage::paintEvent(QPaintEvent*) {
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setClipPath(clip);
     }
-    const AppTheme& theme = *m_theme;
+    const AppTheme& theme = this->theme();
     switch (shown()) {
     case ImageShown::picture:
         painter.setClipRect(box, Qt::IntersectClip);
@@ -234,6 +236,10 @@ void AppNetworkImage::paintEvent(QPaintEvent*) {
 void AppNetworkImage::resizeEvent(QResizeEvent*) {
     if (m_fallback)
         m_fallback->setGeometry(rect());
+}
+
+const AppTheme& AppNetworkImage::theme() const {
+    return m_theme ? *m_theme : themeOf(this);
 }
 
 } // namespace orva::ui

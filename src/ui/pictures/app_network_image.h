@@ -84,6 +84,9 @@ private:
 
     ScreenContext& m_context;
     NetworkImageOptions m_options;
+    // The fixed theme given, else the live one of the window.
+    const AppTheme& theme() const;
+
     std::shared_ptr<const AppTheme> m_theme;
     std::optional<ImageSourceRef> m_ref;
     ImageLoadState m_load;

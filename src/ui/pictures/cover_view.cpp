@@ -1,5 +1,7 @@
 #include "ui/pictures/cover_view.h"
 
+#include "ui/widgets/theme_lookup.h"
+
 #include "ui/pictures/app_glyph.h"
 #include "ui/text/icon_paint.h"
 #include "ui/theme/app_theme.h"
@@ -93,9 +95,13 @@ QSize CoverArtView::sizeHint() const {
 
 void CoverArtView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    const Brightness b = m_theme ? m_theme->brightness : Brightness::light;
+    const Brightness b = theme().brightness;
     paintCover(painter, layoutCover(QSizeF(size()), m_art, b, layoutDirection()), m_layer,
                devicePixelRatioF());
+}
+
+const AppTheme& CoverArtView::theme() const {
+    return m_theme ? *m_theme : themeOf(this);
 }
 
 } // namespace orva::ui

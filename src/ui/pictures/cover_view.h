@@ -66,6 +66,9 @@ protected:
 
 private:
     CoverArt m_art;
+    // The fixed theme given, else the live one of the window.
+    const AppTheme& theme() const;
+
     std::shared_ptr<const AppTheme> m_theme;
     CoverLayer m_layer;
 };

@@ -1,5 +1,7 @@
 #include "ui/pictures/glyph_tile.h"
 
+#include "ui/widgets/theme_lookup.h"
+
 #include "ui/text/icon_paint.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/v2_style.h"
@@ -59,12 +61,16 @@ QSize GlyphTile::sizeHint() const {
 }
 
 GlyphTileState GlyphTile::state() const {
-    return layoutGlyphTile(m_input, *m_theme);
+    return layoutGlyphTile(m_input, theme());
 }
 
 void GlyphTile::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     paintGlyphTile(painter, state());
+}
+
+const AppTheme& GlyphTile::theme() const {
+    return m_theme ? *m_theme : themeOf(this);
 }
 
 } // namespace orva::ui

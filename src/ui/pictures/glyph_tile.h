@@ -50,6 +50,9 @@ protected:
 
 private:
     GlyphTileInput m_input;
+    // The fixed theme given, else the live one of the window.
+    const AppTheme& theme() const;
+
     std::shared_ptr<const AppTheme> m_theme;
 };
 

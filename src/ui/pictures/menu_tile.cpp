@@ -1,5 +1,7 @@
 #include "ui/pictures/menu_tile.h"
 
+#include "ui/widgets/theme_lookup.h"
+
 #include "ui/text/icon_paint.h"
 #include "ui/theme/app_surfaces.h"
 #include "ui/theme/app_theme.h"
@@ -109,13 +111,30 @@ void paintMenuTile(QPainter& painter, const MenuTileState& s) {
         paintMaterialIcon(painter, *s.chevronBox, s.chevron, s.chevronColor, 24);
 }
 
+MenuTile::MenuTile(MenuTileInput input, QWidget* parent)
+    : MenuTile(std::move(input), nullptr, parent) {}
+
 MenuTile::MenuTile(MenuTileInput input, std::shared_ptr<const AppTheme> theme, QWidget* parent)
     : QWidget(parent)
-    , m_input(std::move(input))
     , m_theme(std::move(theme)) {
+    setCursor(Qt::PointingHandCursor);
+    setInput(std::move(input));
+}
+
+void MenuTile::setInput(MenuTileInput input) {
+    m_input = std::move(input);
     setAccessibleName(m_input.subtitle ? m_input.title + QStringLiteral("، ") + *m_input.subtitle
                                        : m_input.title);
-    setCursor(Qt::PointingHandCursor);
+    updateGeometry();
+    resizeEvent(nullptr);
+    update();
+}
+
+void MenuTile::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    // New fonts or a mirrored row move the trailing view.
+    if (event->type() == QEvent::StyleChange || event->type() == QEvent::LayoutDirectionChange)
+        resizeEvent(nullptr);
 }
 
 MenuTile::~MenuTile() = default;
@@ -143,7 +162,7 @@ MenuTileState MenuTile::stateFor(int width) const {
     std::optional<QSizeF> trailing;
     if (m_trailing) // a plain fixed-size widget has no size hint, only its minimum
         trailing = QSizeF(m_trailing->sizeHint().expandedTo(m_trailing->minimumSize()));
-    return layoutMenuTile(width, m_input, trailing, layoutDirection(), *m_theme);
+    return layoutMenuTile(width, m_input, trailing, layoutDirection(), theme());
 }
 
 MenuTileState MenuTile::state() const {
@@ -173,6 +192,10 @@ void MenuTile::resizeEvent(QResizeEvent*) {
 void MenuTile::mouseReleaseEvent(QMouseEvent* event) {
     if (m_onTap && event->button() == Qt::LeftButton && state().row.contains(event->position()))
         m_onTap();
+}
+
+const AppTheme& MenuTile::theme() const {
+    return m_theme ? *m_theme : themeOf(this);
 }
 
 } // namespace orva::ui

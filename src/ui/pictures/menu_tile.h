@@ -53,10 +53,16 @@ void paintMenuTile(QPainter& painter, const MenuTileState& state);
 
 class MenuTile : public QWidget {
 public:
+    // In the live theme of its window.
+    explicit MenuTile(MenuTileInput input, QWidget* parent = nullptr);
+    // In a fixed theme (pictures of one theme); null: the live one.
     MenuTile(MenuTileInput input, std::shared_ptr<const AppTheme> theme, QWidget* parent = nullptr);
     ~MenuTile() override;
     // A new theme value (brightness, brand, fonts): repaints.
     void setTheme(std::shared_ptr<const AppTheme> theme);
+    // New texts or icon (a language change, a new value shown).
+    void setInput(MenuTileInput input);
+    const MenuTileInput& input() const { return m_input; }
 
     // Replaces the chevron; the tile takes the view as its child.
     void setTrailing(QWidget* trailing);
@@ -72,11 +78,15 @@ protected:
     void paintEvent(QPaintEvent*) override;
     void resizeEvent(QResizeEvent*) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     MenuTileState stateFor(int width) const;
 
     MenuTileInput m_input;
+    // The fixed theme given, else the live one of the window.
+    const AppTheme& theme() const;
+
     std::shared_ptr<const AppTheme> m_theme;
     QWidget* m_trailing = nullptr;
     std::function<void()> m_onTap;

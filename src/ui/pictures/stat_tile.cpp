@@ -1,5 +1,7 @@
 #include "ui/pictures/stat_tile.h"
 
+#include "ui/widgets/theme_lookup.h"
+
 #include "ui/text/icon_paint.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/paint_decoration.h"
@@ -91,12 +93,16 @@ QSize StatTile::sizeHint() const {
 
 int StatTile::heightForWidth(int width) const {
     return static_cast<int>(
-        std::ceil(layoutStatTile(width, m_input, layoutDirection(), *m_theme).card.height()));
+        std::ceil(layoutStatTile(width, m_input, layoutDirection(), theme()).card.height()));
 }
 
 void StatTile::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    paintStatTile(painter, layoutStatTile(width(), m_input, layoutDirection(), *m_theme));
+    paintStatTile(painter, layoutStatTile(width(), m_input, layoutDirection(), theme()));
+}
+
+const AppTheme& StatTile::theme() const {
+    return m_theme ? *m_theme : themeOf(this);
 }
 
 } // namespace orva::ui

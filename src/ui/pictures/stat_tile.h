@@ -56,6 +56,9 @@ protected:
 
 private:
     StatTileInput m_input;
+    // The fixed theme given, else the live one of the window.
+    const AppTheme& theme() const;
+
     std::shared_ptr<const AppTheme> m_theme;
 };
 

@@ -2,6 +2,7 @@
 
 #include "core/theme/app_palette.h"
 #include "ui/theme/app_motion.h"
+#include "ui/widgets/live_change.h"
 
 #include <QApplication>
 #include <QPalette>
@@ -75,8 +76,12 @@ void ThemeHost::apply(std::shared_ptr<const AppTheme> theme, bool withPalette) {
     if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
         return;
     // The palette change and the updates below are coalesced into one paint per window.
-    if (withPalette)
+    if (withPalette) {
         QApplication::setPalette(m_theme->toPalette());
+        // Widgets that keep something measured from the theme (sizes of a font, a laid-out
+        // row) redo it once the change has settled; every frame before only repaints.
+        broadcastThemeChange();
+    }
     const auto windows = QApplication::topLevelWidgets();
     for (QWidget* window : windows) {
         if (!window->isVisible())

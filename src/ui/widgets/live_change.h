@@ -1,0 +1,50 @@
+#pragma once
+// Live settings: what a widget re-reads when the pupil changes the language or the theme while
+// it is open. The app delivers QEvent::LanguageChange to every widget of every window, and
+// QEvent::StyleChange to every widget once a theme change has settled (colours follow every
+// frame of the change by repaint, since painting reads themeOf()).
+
+#include "l10n/app_strings.h"
+
+#include <QString>
+
+#include <functional>
+
+class QWidget;
+
+namespace orva::ui {
+
+// A text as a widget keeps it: a key with its arguments, re-read in the language of the moment,
+// or a literal that no language changes (a name, an address, a number).
+struct LiveText {
+    LiveText() = default;
+    // A key: `LiveText("more.title")`.
+    LiveText(const char* key, l10n::TrArgs args = {});
+    static LiveText ofKey(QString key, l10n::TrArgs args = {});
+    static LiveText literal(QString text);
+
+    QString resolve() const;
+    bool isEmpty() const { return key.isEmpty() && text.isEmpty(); }
+    bool operator==(const LiveText& other) const;
+
+    QString key; // empty: `text` is the text
+    l10n::TrArgs args;
+    QString text;
+};
+
+// Runs `apply` now and again on each language change that reaches `widget`, for as long as the
+// widget lives. For a widget whose text is set by a setter of its own (a button, a field).
+void onLanguageChange(QWidget* widget, std::function<void()> apply);
+// Runs `apply` after each settled theme change (brightness, brand, fonts) that reaches `widget`;
+// not now.
+void onThemeChange(QWidget* widget, std::function<void()> apply);
+// Runs `apply` now and after each language or theme change: for a screen that rebuilds its rows
+// in place.
+void onSettingsChange(QWidget* widget, std::function<void()> apply);
+
+// Sends a language change to every widget of every window (pages under the top one included).
+void broadcastLanguageChange();
+// Sends a style change to every widget of every window.
+void broadcastThemeChange();
+
+} // namespace orva::ui
