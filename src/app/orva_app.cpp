@@ -1,5 +1,7 @@
 #include "app/orva_app.h"
 
+#include "app/appearance_scope.h"
+
 #include "app/splash_screen.h"
 #include "app/startup_gate.h"
 #include "core/usage/usage_tracker.h"
@@ -24,50 +26,28 @@
 
 namespace orva::app {
 
-namespace {
-// Qt 6.4 tells no system colour scheme: "system" follows the light theme.
-ui::Brightness brightnessFor(providers::ThemeMode mode) {
-    return mode == providers::ThemeMode::dark ? ui::Brightness::dark : ui::Brightness::light;
-}
-} // namespace
-
 OrvaApp::OrvaApp(state::ProviderContainer& container, core::PostFrameScheduler& frames,
                  QWidget* parent)
     : QWidget(parent)
-    , m_theme(std::make_unique<ui::ThemeHost>())
     , m_context{container, frames} {
     setObjectName(QStringLiteral("OrvaApp"));
     setWindowTitle(title);
-    ui::setApplicationThemeHost(m_theme.get());
-    m_theme->installAsRefreshHook();
-
-    // In the order the root watches them; the first values apply at once, later changes of
-    // the theme animate.
-    state::follow(m_lifetime, container, providers::fontSettingsProvider,
-                  [this](const models::FontSettings& fonts) { m_theme->setFonts(fonts); });
-    state::follow(m_lifetime, container, providers::brandProvider, [](core::AppBrand) {});
-    state::follow(m_lifetime, container, providers::localeProvider,
-                  [this](const QLocale& locale) { applyLocale(locale); });
-    state::follow(
-        m_lifetime, container, providers::themeModeProvider,
-        [this](providers::ThemeMode mode) { m_theme->setBrightness(brightnessFor(mode)); });
-    state::follow(m_lifetime, container, providers::reduceMotionProvider,
-                  [this](bool reduced) { applyMotion(reduced); });
+    m_appearance = std::make_unique<AppearanceScope>(container, this);
+    m_appearance->setOnMotionChanged([this](bool reduced) { applyMotion(reduced); });
+    applyMotion(container.read(providers::reduceMotionProvider));
     state::follow(m_lifetime, container, providers::usageTrackerProvider,
                   [](const std::shared_ptr<core::UsageTracker>&) {});
     // Its outcome changes nothing here; watching it runs it once and holds it.
     state::follow(m_lifetime, container, providers::offlineStartupProvider,
                   [](const state::AsyncValue<state::Done>&) {});
-    m_theme->restyle();
-    m_theme->setAnimated(true);
 
     m_navigator = new ui::PageNavigator(
         m_context, &ui::rootNavigatorKey(),
         ui::AppPage{QStringLiteral("startup"),
                     [](ui::ScreenContext& c) -> QWidget* { return new StartupGate(c); }});
-    m_bars = new ui::SystemBarsScope(m_theme->theme(), m_navigator, this);
-    connect(m_theme.get(), &ui::ThemeHost::themeChanged, this,
-            [this] { m_bars->setTheme(m_theme->theme()); });
+    m_bars = new ui::SystemBarsScope(themeHost().theme(), m_navigator, this);
+    connect(&themeHost(), &ui::ThemeHost::themeChanged, this,
+            [this] { m_bars->setTheme(themeHost().theme()); });
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_bars);
@@ -77,18 +57,11 @@ OrvaApp::~OrvaApp() {
     // The screens go first, while the theme they read still exists.
     m_lifetime.end();
     delete m_bars;
-    ui::setApplicationThemeHost(nullptr);
+    m_appearance.reset();
 }
 
-void OrvaApp::applyLocale(const QLocale& locale) {
-    const QString code = providers::languageCode(locale);
-    l10n::Tr::setLanguage(code);
-    QLocale::setDefault(locale);
-    const Qt::LayoutDirection direction = code == u"ar" ? Qt::RightToLeft : Qt::LeftToRight;
-    setLayoutDirection(direction);
-    // Dialogs and sheets over the window follow too.
-    QGuiApplication::setLayoutDirection(direction);
-    ui::broadcastLanguageChange();
+ui::ThemeHost& OrvaApp::themeHost() const {
+    return m_appearance->themeHost();
 }
 
 void OrvaApp::applyMotion(bool reduced) {

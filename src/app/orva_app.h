@@ -19,6 +19,8 @@ class ThemeHost;
 
 namespace orva::app {
 
+class AppearanceScope;
+
 class OrvaApp : public QWidget {
     Q_OBJECT
 public:
@@ -29,16 +31,15 @@ public:
     ~OrvaApp() override;
 
     ui::ScreenContext& context() { return m_context; }
-    ui::ThemeHost& themeHost() const { return *m_theme; }
+    ui::ThemeHost& themeHost() const;
     ui::PageNavigator* rootNavigator() const { return m_navigator; }
     // Reduced motion by the pupil's setting or the platform's.
     bool animationsDisabled() const { return m_animationsDisabled; }
 
 private:
-    void applyLocale(const QLocale& locale);
     void applyMotion(bool reduced);
 
-    std::unique_ptr<ui::ThemeHost> m_theme;
+    std::unique_ptr<AppearanceScope> m_appearance;
     ui::ScreenContext m_context;
     ui::PageNavigator* m_navigator = nullptr;
     ui::SystemBarsScope* m_bars = nullptr;

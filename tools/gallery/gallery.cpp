@@ -13,11 +13,11 @@
 #include "auth_sheet.h"
 #include "blocks_sheet.h"
 #include "cards_sheet.h"
+#include "catalogue_sheet.h"
 #include "gates_sheet.h"
 #include "kit_gallery.h"
 #include "mathtext_sheet.h"
 #include "pictures_sheet.h"
-#include "settings_sheet.h"
 #include "shell_sheet.h"
 
 #include "core/storage/asset_bundle.h"
@@ -461,12 +461,15 @@ int main(int argc, char** argv) {
                 ++written;
                 ok &= save(cardsSheet(host, dir), out, QStringLiteral("cards") + suffix);
                 ++written;
-                ok &= save(settingsSheet(host, dir), out, QStringLiteral("settings") + suffix);
-                ++written;
                 ok &= save(gatesSheet(host, dir), out, QStringLiteral("gates") + suffix);
                 ++written;
                 ok &= save(shellSheet(host, dir), out, QStringLiteral("shell") + suffix);
                 ++written;
+                // The screen catalogue, one picture per sheet.
+                for (const QString& sheet : catalogueSheetNames()) {
+                    ok &= save(catalogueSheet(host, dir, sheet), out, sheet + suffix);
+                    ++written;
+                }
             }
             ok &= save(mathTextSheet(AppTheme::build(b, {}), dir), out,
                        QStringLiteral("mathtext") + suffix);

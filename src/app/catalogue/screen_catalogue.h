@@ -1,0 +1,71 @@
+#pragma once
+// Every screen of the app in a state worth looking at, over fixed values: the gallery draws them
+// and the switch test checks that each follows a live change of language, theme, brand and font.
+// A screen joins by adding an entry in its feature's catalogue file; nothing else is needed.
+
+#include "models/app_config_data.h"
+#include "models/curriculum.h"
+#include "models/font_settings.h"
+#include "models/subject.h"
+#include "models/user.h"
+#include "providers/settings_providers.h"
+#include "state/provider_container.h"
+
+#include <QList>
+#include <QSize>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+class QWidget;
+
+namespace orva::app {
+
+class CatalogueGraph;
+
+// The appearance settings a screen is shown in, as the settings screens set them.
+struct CatalogueLook {
+    QString language = QStringLiteral("ar");
+    providers::ThemeMode mode = providers::ThemeMode::light;
+    providers::BrandChoice brand;
+    models::FontSettings fonts;
+    bool reduceMotion = false;
+};
+
+// What the graph holds besides its defaults (a manual clock, in-memory preferences, a temporary
+// support folder, no service address, demo controls that do nothing, version "2.4.1 (118)").
+struct CatalogueSetup {
+    std::optional<models::AppUser> user; // none: nobody signed in
+    std::optional<QList<models::SchoolYear>> years;
+    QList<models::Subject> subjects; // the first one active
+    models::AppConfigData config;
+    // Further overrides; none may repeat the ones above.
+    std::function<QList<state::Override>()> extra;
+    // Runs once the graph stands, before the screen is built (records device accounts, ...).
+    std::function<void(CatalogueGraph&)> prepare;
+};
+
+struct CatalogueScreen {
+    QString sheet; // the gallery picture it joins
+    QString name;  // its caption: "SettingsScreen · demo section"
+    QSize size{440, 860};
+    CatalogueSetup setup;
+    // Fills the window: adds the screen, or opens a sheet over the window.
+    std::function<void(CatalogueGraph& graph, QWidget& window)> build;
+};
+
+const QList<CatalogueScreen>& screenCatalogue();
+
+// The screen as the window's only content, edge to edge.
+void fillWindow(QWidget& window, QWidget* screen);
+
+// The catalogue's own pupil and data, shared by the entries.
+models::AppUser cataloguePupil(std::optional<qint64> year, std::optional<qint64> stream);
+QList<models::SchoolYear> catalogueYears();
+QList<models::Subject> catalogueSubjects();
+
+// Each feature area adds its entries.
+void addSettingsScreens(QList<CatalogueScreen>& out);
+
+} // namespace orva::app

@@ -1,0 +1,126 @@
+// Every catalogue screen follows a live change of language, theme, brand and font: switched
+// while open, it looks exactly as the same screen built afresh in the new settings.
+
+#include "app/catalogue/catalogue_stage.h"
+#include "app/catalogue/screen_catalogue.h"
+#include "core/theme/app_motion.h"
+#include "l10n/tr.h"
+#include "ui/app_fonts_fixture.h"
+#include "ui/manual_animation_driver.h"
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <gtest/gtest.h>
+
+namespace orva::test::app {
+namespace {
+
+using orva::app::CatalogueLook;
+using orva::app::CatalogueStage;
+using orva::app::screenCatalogue;
+using providers::ThemeMode;
+
+CatalogueLook look(const char* language, ThemeMode mode, providers::BrandChoice brand,
+                   models::AppFont font) {
+    CatalogueLook l;
+    l.language = QString::fromLatin1(language);
+    l.mode = mode;
+    l.brand = brand;
+    l.fonts = models::FontSettings{font, std::nullopt};
+    return l;
+}
+
+const CatalogueLook arabicLight =
+    look("ar", ThemeMode::light, std::nullopt, models::AppFont::tajawal);
+const CatalogueLook frenchDark =
+    look("fr", ThemeMode::dark, core::AppBrand::violet, models::AppFont::cairo);
+const CatalogueLook englishTeal =
+    look("en", ThemeMode::light, core::AppBrand::teal, models::AppFont::readexPro);
+
+// Qt warnings while a screen is shown are faults too.
+QStringList g_warnings;
+void recordWarnings(QtMsgType type, const QMessageLogContext&, const QString& message) {
+    if (type != QtDebugMsg && type != QtInfoMsg &&
+        !message.contains(QStringLiteral("does not support propagateSizeHints")))
+        g_warnings << message;
+}
+
+class ScreenSwitch : public ::testing::TestWithParam<qsizetype> {
+protected:
+    static void SetUpTestSuite() {
+        ui::test::ensureAppFonts();
+        if (qEnvironmentVariableIsEmpty("ORVA_ASSET_ROOT"))
+            qputenv("ORVA_ASSET_ROOT", ORVA_SOURCE_DIR);
+    }
+    void SetUp() override {
+        g_warnings.clear();
+        m_previous = qInstallMessageHandler(recordWarnings);
+    }
+    void TearDown() override {
+        qInstallMessageHandler(m_previous);
+        l10n::Tr::setLanguage(u"ar");
+        QGuiApplication::setLayoutDirection(Qt::LeftToRight);
+        core::AppMotion::setUserReduced(false);
+        EXPECT_TRUE(g_warnings.isEmpty()) << g_warnings.join(u'\n').toStdString();
+    }
+
+    // Past every animation a change or a first build starts (the theme change, entrances).
+    void finish(CatalogueStage& stage) {
+        for (int i = 0; i < 4; ++i) {
+            m_clock.advanceBy(400);
+            stage.settle();
+        }
+    }
+
+    QImage live(const CatalogueLook& from, const CatalogueLook& to) {
+        CatalogueStage stage(screenCatalogue()[GetParam()], from);
+        finish(stage);
+        stage.switchTo(to);
+        finish(stage);
+        return stage.grab();
+    }
+
+    QImage fresh(const CatalogueLook& in) {
+        CatalogueStage stage(screenCatalogue()[GetParam()], in);
+        finish(stage);
+        return stage.grab();
+    }
+
+    void expectSame(const QImage& switched, const QImage& built, const char* what) {
+        ASSERT_EQ(switched.size(), built.size());
+        if (switched == built)
+            return;
+        const QString dir = QDir::temp().filePath(QStringLiteral("orva-switch"));
+        QDir().mkpath(dir);
+        QString name = screenCatalogue()[GetParam()].name;
+        name.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9]+")), QStringLiteral("-"));
+        const QString stem = dir + u'/' + name + u'-' + QString::fromLatin1(what);
+        switched.save(stem + QStringLiteral("-switched.png"));
+        built.save(stem + QStringLiteral("-built.png"));
+        ADD_FAILURE() << what << ": the switched screen differs from one built afresh; see "
+                      << stem.toStdString() << "-{switched,built}.png";
+    }
+
+    ui::ManualAnimationDriver m_clock;
+    QtMessageHandler m_previous = nullptr;
+};
+
+TEST_P(ScreenSwitch, followsLiveChangesBothWaysAndInEnglish) {
+    expectSame(live(arabicLight, frenchDark), fresh(frenchDark), "ar-to-fr");
+    expectSame(live(frenchDark, arabicLight), fresh(arabicLight), "fr-to-ar");
+    expectSame(live(arabicLight, englishTeal), fresh(englishTeal), "ar-to-en");
+}
+
+std::string screenName(const ::testing::TestParamInfo<qsizetype>& info) {
+    QString name = screenCatalogue()[info.param].name;
+    name.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9]+")), QStringLiteral("_"));
+    return QString::number(info.param).toStdString() + "_" + name.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Catalogue, ScreenSwitch,
+                         ::testing::Range<qsizetype>(0, screenCatalogue().size()), screenName);
+
+} // namespace
+} // namespace orva::test::app
