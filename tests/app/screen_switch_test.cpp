@@ -82,8 +82,11 @@ protected:
         return stage.grab();
     }
 
+    // As long on the animation clock as the switched one, so that a looping animation (the
+    // splash's rail) is at the same point.
     QImage fresh(const CatalogueLook& in) {
         CatalogueStage stage(screenCatalogue()[GetParam()], in);
+        finish(stage);
         finish(stage);
         return stage.grab();
     }

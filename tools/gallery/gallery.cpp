@@ -8,17 +8,12 @@
 // kit-<ar|fr>-<light|dark>.png (the live components and primitives), and one file per sheet
 // of this folder (auth-…, gates-…, settings-…, shell-…) with the same suffixes.
 
-#include "account_sheet.h"
-#include "auth_register_sheet.h"
-#include "auth_sheet.h"
 #include "blocks_sheet.h"
 #include "cards_sheet.h"
 #include "catalogue_sheet.h"
-#include "gates_sheet.h"
 #include "kit_gallery.h"
 #include "mathtext_sheet.h"
 #include "pictures_sheet.h"
-#include "shell_sheet.h"
 
 #include "core/storage/asset_bundle.h"
 #include "core/theme/app_palette.h"
@@ -452,18 +447,7 @@ int main(int argc, char** argv) {
                 ThemeHost host({}, b);
                 ok &= save(kitSheet(host, dir), out, QStringLiteral("kit") + suffix);
                 ++written;
-                ok &= save(authSheet(host, dir), out, QStringLiteral("auth") + suffix);
-                ++written;
-                ok &= save(authRegisterSheet(host, dir), out,
-                           QStringLiteral("auth-register") + suffix);
-                ++written;
-                ok &= save(accountSheet(host, dir), out, QStringLiteral("account") + suffix);
-                ++written;
                 ok &= save(cardsSheet(host, dir), out, QStringLiteral("cards") + suffix);
-                ++written;
-                ok &= save(gatesSheet(host, dir), out, QStringLiteral("gates") + suffix);
-                ++written;
-                ok &= save(shellSheet(host, dir), out, QStringLiteral("shell") + suffix);
                 ++written;
                 // The screen catalogue, one picture per sheet.
                 for (const QString& sheet : catalogueSheetNames()) {

@@ -51,7 +51,9 @@ CatalogueGraph::CatalogueGraph(const CatalogueSetup& setup)
             m_root.filePath(QStringLiteral("support")), m_root.filePath(QStringLiteral("cache")))),
         providers::serviceBaseUrlProvider.overrideWithValue(QString()),
         providers::demoControlsProvider.overrideWithValue(
-            std::shared_ptr<data::DemoControls>(std::make_shared<QuietDemoControls>())),
+            setup.demoBackend
+                ? std::shared_ptr<data::DemoControls>(std::make_shared<QuietDemoControls>())
+                : std::shared_ptr<data::DemoControls>()),
         providers::appVersionProvider.overrideWithValue(QStringLiteral("2.4.1 (118)")),
         providers::postFrameSchedulerProvider.overrideWithValue(
             static_cast<core::PostFrameScheduler*>(&m_frames)),

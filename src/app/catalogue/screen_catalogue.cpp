@@ -1,5 +1,6 @@
 #include "app/catalogue/screen_catalogue.h"
 
+#include <QCoreApplication>
 #include <QVBoxLayout>
 #include <QWidget>
 
@@ -32,6 +33,11 @@ models::Subject subject(qint64 id, const QString& name, const QString& icon,
 }
 
 } // namespace
+
+void settleEvents() {
+    for (int i = 0; i < 6; ++i)
+        QCoreApplication::processEvents();
+}
 
 void fillWindow(QWidget& window, QWidget* screen) {
     auto* layout = new QVBoxLayout(&window);
@@ -72,7 +78,11 @@ QList<models::Subject> catalogueSubjects() {
 const QList<CatalogueScreen>& screenCatalogue() {
     static const QList<CatalogueScreen> screens = [] {
         QList<CatalogueScreen> out;
+        addAuthScreens(out);
+        addAccountScreens(out);
         addSettingsScreens(out);
+        addShellScreens(out);
+        addGateScreens(out);
         return out;
     }();
     return screens;

@@ -40,6 +40,7 @@ struct CatalogueSetup {
     std::optional<QList<models::SchoolYear>> years;
     QList<models::Subject> subjects; // the first one active
     models::AppConfigData config;
+    bool demoBackend = true; // demo controls present (they do nothing)
     // Further overrides; none may repeat the ones above.
     std::function<QList<state::Override>()> extra;
     // Runs once the graph stands, before the screen is built (records device accounts, ...).
@@ -65,7 +66,14 @@ models::AppUser cataloguePupil(std::optional<qint64> year, std::optional<qint64>
 QList<models::SchoolYear> catalogueYears();
 QList<models::Subject> catalogueSubjects();
 
+// Runs posted events a few times: what a screen does once control is back at the event loop.
+void settleEvents();
+
 // Each feature area adds its entries.
+void addAuthScreens(QList<CatalogueScreen>& out);
+void addAccountScreens(QList<CatalogueScreen>& out);
 void addSettingsScreens(QList<CatalogueScreen>& out);
+void addShellScreens(QList<CatalogueScreen>& out);
+void addGateScreens(QList<CatalogueScreen>& out);
 
 } // namespace orva::app
