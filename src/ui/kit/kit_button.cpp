@@ -180,7 +180,14 @@ KitButton::KitButton(ButtonKind kind, QWidget* parent)
 }
 
 void KitButton::setLook(std::optional<ButtonLook> look) {
+    m_lookOf = {};
     m_look = std::move(look);
+    refresh();
+}
+
+void KitButton::setLook(std::function<ButtonLook(const AppTheme&)> lookOf) {
+    m_look.reset();
+    m_lookOf = std::move(lookOf);
     refresh();
 }
 
@@ -190,7 +197,14 @@ void KitButton::setContent(ButtonContent content) {
 }
 
 void KitButton::setLabel(const QString& label) {
+    m_liveLabel = {};
     m_content.label = label;
+    refresh();
+}
+
+void KitButton::setLabel(LiveText label) {
+    m_liveLabel = std::move(label);
+    m_content.label = m_liveLabel.resolve();
     refresh();
 }
 
@@ -214,6 +228,8 @@ void KitButton::refresh() {
 }
 
 ButtonLook KitButton::look() const {
+    if (m_lookOf)
+        return m_lookOf(themeOf(this));
     return m_look ? *m_look : buttonLookOf(m_kind, themeOf(this));
 }
 
@@ -240,6 +256,11 @@ void KitButton::paintEvent(QPaintEvent*) {
 void KitButton::changeEvent(QEvent* event) {
     if (event->type() == QEvent::LayoutDirectionChange)
         update();
+    if (event->type() == QEvent::LanguageChange) {
+        if (!m_liveLabel.isEmpty())
+            m_content.label = m_liveLabel.resolve();
+        refresh(); // the busy label is a text too
+    }
     QAbstractButton::changeEvent(event);
 }
 

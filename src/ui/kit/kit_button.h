@@ -6,9 +6,11 @@
 #include "ui/text/text_layout.h"
 #include "ui/theme/app_icons.h"
 #include "ui/theme/theme_controls.h"
+#include "ui/widgets/live_change.h"
 
 #include <QAbstractButton>
 
+#include <functional>
 #include <optional>
 
 namespace orva::ui {
@@ -53,11 +55,16 @@ public:
     explicit KitButton(ButtonKind kind, QWidget* parent = nullptr);
 
     ButtonKind kind() const { return m_kind; }
-    // A look of its own instead of the theme's (dialog buttons).
+    // A look of its own instead of the theme's (dialog buttons): fixed, or read from the theme
+    // of the moment.
     void setLook(std::optional<ButtonLook> look);
+    void setLook(std::function<ButtonLook(const AppTheme&)> lookOf);
     void setContent(ButtonContent content);
     const ButtonContent& content() const { return m_content; }
+    // A literal label; it ends a key set before.
     void setLabel(const QString& label);
+    // A label re-read on every language change.
+    void setLabel(LiveText label);
     void setBusy(bool busy);
     bool isBusy() const { return m_content.busy; }
     // Pressable when it has an action and is not busy.
@@ -77,6 +84,8 @@ private:
 
     ButtonKind m_kind;
     std::optional<ButtonLook> m_look;
+    std::function<ButtonLook(const AppTheme&)> m_lookOf;
+    LiveText m_liveLabel;
     ButtonContent m_content;
     bool m_hasAction = true;
     SpinnerClock* m_spinner;

@@ -31,8 +31,12 @@ protected:
 
 SectionHeader::SectionHeader(const QString& title, bool accent, QString actionLabel,
                              std::function<void()> onAction, QWidget* parent)
+    : SectionHeader(LiveText::literal(title), accent, LiveText::literal(std::move(actionLabel)),
+                    std::move(onAction), parent) {}
+
+SectionHeader::SectionHeader(LiveText title, bool accent, LiveText actionLabel,
+                             std::function<void()> onAction, QWidget* parent)
     : QWidget(parent) {
-    const AppTheme& t = themeOf(parent);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 12);
     row->setSpacing(0);
@@ -40,15 +44,18 @@ SectionHeader::SectionHeader(const QString& title, bool accent, QString actionLa
         row->addWidget(new AccentBar(this), 0, Qt::AlignVCenter);
         row->addSpacing(8);
     }
-    m_title = new KitText(title, t.text.titleLarge, this);
+    m_title = new KitText(
+        std::move(title), [](const AppTheme& t) { return t.text.titleLarge; }, this);
     m_title->setRole(TextRole::header);
     row->addWidget(m_title, 1, Qt::AlignVCenter);
     if (!actionLabel.isEmpty()) {
         m_action = new KitButton(ButtonKind::text, this);
-        ButtonLook look = buttonLookOf(ButtonKind::text, t);
-        look.foreground = t.tokens->brandInk;
-        m_action->setLook(look);
-        m_action->setContent({actionLabel, std::nullopt, false});
+        m_action->setLook([](const AppTheme& t) {
+            ButtonLook look = buttonLookOf(ButtonKind::text, t);
+            look.foreground = t.tokens->brandInk;
+            return look;
+        });
+        m_action->setLabel(std::move(actionLabel));
         m_action->setHasAction(static_cast<bool>(onAction));
         connect(m_action, &QAbstractButton::clicked, this, [onAction] {
             if (onAction)
@@ -60,8 +67,13 @@ SectionHeader::SectionHeader(const QString& title, bool accent, QString actionLa
 
 PrimaryButton::PrimaryButton(const QString& label, std::function<void()> onPressed,
                              std::optional<MaterialIcon> icon, QWidget* parent)
+    : PrimaryButton(LiveText::literal(label), std::move(onPressed), std::move(icon), parent) {}
+
+PrimaryButton::PrimaryButton(LiveText label, std::function<void()> onPressed,
+                             std::optional<MaterialIcon> icon, QWidget* parent)
     : KitButton(ButtonKind::primary, parent) {
-    setContent({label, std::move(icon), false});
+    setContent({QString(), std::move(icon), false});
+    setLabel(std::move(label));
     setOnPressed(std::move(onPressed));
     connect(this, &QAbstractButton::clicked, this, [this] {
         if (m_onPressed && !isBusy())

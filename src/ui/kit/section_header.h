@@ -17,6 +17,9 @@ class SectionHeader : public QWidget {
 public:
     SectionHeader(const QString& title, bool accent = false, QString actionLabel = {},
                   std::function<void()> onAction = {}, QWidget* parent = nullptr);
+    // Title and action label re-read on every language change.
+    SectionHeader(LiveText title, bool accent = false, LiveText actionLabel = {},
+                  std::function<void()> onAction = {}, QWidget* parent = nullptr);
     KitText* title() const { return m_title; }
     KitButton* action() const { return m_action; }
 
@@ -30,6 +33,8 @@ class PrimaryButton : public KitButton {
     Q_OBJECT
 public:
     PrimaryButton(const QString& label, std::function<void()> onPressed,
+                  std::optional<MaterialIcon> icon = {}, QWidget* parent = nullptr);
+    PrimaryButton(LiveText label, std::function<void()> onPressed,
                   std::optional<MaterialIcon> icon = {}, QWidget* parent = nullptr);
     void setOnPressed(std::function<void()> onPressed);
 
