@@ -7,6 +7,7 @@
 #include "providers/network_status_notifier.h"
 #include "state/provider_container.h"
 #include "ui/kit/async_value_view.h"
+#include "ui/kit/date_picker.h"
 #include "ui/kit/dialogs.h"
 #include "ui/kit/form_parts.h"
 #include "ui/kit/progress_track.h"
@@ -14,6 +15,7 @@
 #include "ui/kit/session_widgets.h"
 #include "ui/kit/skeleton.h"
 #include "ui/kit/status_views.h"
+#include "ui/kit/time_picker.h"
 #include "ui/kit/two_line_title.h"
 #include "ui/text/icon_paint.h"
 #include "ui/text/text_layout.h"
@@ -199,6 +201,26 @@ QList<SheetCell> kitCells(Qt::LayoutDirection dir) {
                                                Tr::tr(u"common.got_it"),
                                                Tr::tr(u"common.offline"),
                                                QColor(0x16A34A)});
+                       })};
+    const DatePickerOptions birth{.initial = QDate(2009, 3, 14),
+                                  .first = QDate(1940, 1, 1),
+                                  .last = QDate(2025, 6, 14),
+                                  .helpText = LiveText("auth.device_login.birth_date"),
+                                  .current = QDate(2009, 3, 20)};
+    cells << SheetCell{QStringLiteral("showAppDatePicker · today ringed"),
+                       grabGalleryWindow(tall, dir, [&birth](QWidget& w) {
+                           DatePickerOptions o = birth;
+                           o.first = QDate(2009, 3, 5); // the days before are disabled
+                           openDatePicker(&w, o);
+                       })};
+    cells << SheetCell{QStringLiteral("showAppDatePicker · years"),
+                       grabGalleryWindow(tall, dir, [&birth](QWidget& w) {
+                           auto* route = openDatePicker(&w, birth);
+                           static_cast<DatePickerCard*>(route->content())->toggleYears();
+                       })};
+    cells << SheetCell{QStringLiteral("showAppTimePicker"),
+                       grabGalleryWindow(tall, dir, [](QWidget& w) {
+                           openTimePicker(&w, {.initial = QTime(17, 45)});
                        })};
     cells << SheetCell{QStringLiteral("SnackBar with action"),
                        grabGalleryWindow(QSize(kCellWidth, 160), dir, [](QWidget& w) {

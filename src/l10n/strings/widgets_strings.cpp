@@ -1,5 +1,5 @@
-// Texts of the shared widgets: form validation messages, modal routes, the offline banner
-// and the font choices.
+// Texts of the shared widgets: form validation messages, modal routes, the pickers, the offline
+// banner and the font choices.
 #include "l10n/strings/string_chunks.h"
 
 namespace orva::l10n::strings {
@@ -27,6 +27,8 @@ std::span<const StringEntry> widgetsStrings() {
         {"widgets.validation.password_digit", "يجب أن تحتوي على رقم واحد على الأقل", "Au moins un chiffre", "At least one digit"},
         {"widgets.validation.password_mismatch", "كلمتا المرور غير متطابقتين", "Les mots de passe ne correspondent pas", "Passwords do not match"},
         {"widgets.modal.dismiss", "إغلاق", "Fermer", "Dismiss"},
+        {"widgets.date_picker.help", "اختر تاريخًا", "Choisis une date", "Select a date"},
+        {"widgets.time_picker.help", "اختر الوقت", "Choisis l'heure", "Select a time"},
         {"widgets.offline.semantics_hidden", "عاد الاتصال بالإنترنت", "Connexion rétablie", "Back online"},
         {"widgets.offline.semantics_shown", "أنت غير متصل بالإنترنت", "Tu es hors ligne", "You are offline"},
         {"widgets.font.cairo.label", "القاهرة", "Cairo", "Cairo"},

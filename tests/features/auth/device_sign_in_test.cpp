@@ -5,13 +5,18 @@
 #include "support/test_support.h"
 
 #include "core/network/api_exception.h"
+#include "core/theme/app_motion.h"
 #include "features/auth/widgets/auth_error_banner.h"
 #include "features/auth/widgets/device_accounts_section.h"
 #include "features/auth/widgets/device_profile_sheet.h"
 #include "l10n/tr.h"
+#include "ui/kit/date_picker.h"
 #include "ui/kit/form_parts.h"
+#include "ui/kit/kit_button.h"
 #include "ui/kit/kit_text.h"
 #include "ui/kit/section_header.h"
+#include "ui/widgets/live_change.h"
+#include "ui/widgets/modal_route.h"
 
 #include <QLineEdit>
 #include <QTest>
@@ -73,7 +78,10 @@ protected:
     bool signedIn = false;
 
     void SetUp() override {
-        sheet.setDatePicker([](QWidget*, BirthDateRange range) { return range.initial; });
+        sheet.setDatePicker(
+            [](QWidget*, BirthDateRange range) -> QCoro::Task<std::optional<QDate>> {
+                co_return range.initial;
+            });
         sheet.setOnSignedIn([this] { signedIn = true; });
         sheet.resize(400, 700);
         sheet.show();
@@ -137,6 +145,71 @@ TEST_F(DeviceProfileSheetTest, ServiceFieldErrorsShowUnderTheirFieldsNotInTheBan
     graph.settle();
     EXPECT_FALSE(sheet.banner()->isHidden());
     EXPECT_EQ(sheet.banner()->visibleText(), Tr::tr(u"errors.server_error"));
+}
+
+TEST_F(DeviceProfileSheetTest, ItsTextsAndMessagesFollowTheLanguageWhileOpen) {
+    const l10n::ScopedLanguage fr(u"fr");
+    ui::broadcastLanguageChange();
+    type(sheet.nameField(), QStringLiteral("S"));
+    sheet.submit();
+    graph.settle();
+    const QString frTitle = Tr::tr(u"auth.device_login.sheet_title");
+    Tr::setLanguage(u"ar");
+    ui::broadcastLanguageChange();
+    EXPECT_EQ(sheet.birthErrorText(), Tr::tr(u"auth.device_login.birth_required"));
+    EXPECT_EQ(sheet.nameField()->errorText()->text(), Tr::tr(u"auth.device_login.name_required"));
+    EXPECT_EQ(sheet.nameField()->labelText()->text(), Tr::tr(u"auth.device_login.name"));
+    EXPECT_EQ(sheet.submitButton()->text(), Tr::tr(u"auth.device_login.submit"));
+    QStringList shown;
+    for (const ui::KitText* text : sheet.findChildren<ui::KitText*>())
+        shown << text->text();
+    EXPECT_TRUE(shown.contains(Tr::tr(u"auth.device_login.sheet_title")));
+    EXPECT_TRUE(shown.contains(Tr::tr(u"auth.device_login.birth_pick")));
+    EXPECT_FALSE(shown.contains(frTitle));
+}
+
+TEST(DeviceProfilePicker, OpensSixteenYearsBackOffersUpToYesterdayAndCancelKeepsTheDate) {
+    const test::TimeZonePin utc("UTC");
+    core::AppMotion::setUserReduced(true);
+    test::signin::SignInGraph graph;
+    graph.base.clock.setNow(QDateTime(QDate(2025, 6, 15), QTime(10, 0), Qt::UTC));
+    DeviceProfileSheet sheet(*graph.container);
+    sheet.resize(400, 760);
+    sheet.show();
+    const auto openPicker = [&]() -> ui::DatePickerCard* {
+        sheet.pickBirthDate();
+        const auto routes = ui::ModalRoute::routesOf(&sheet);
+        return routes.isEmpty() ? nullptr
+                                : qobject_cast<ui::DatePickerCard*>(routes.last()->content());
+    };
+
+    ui::DatePickerCard* card = openPicker();
+    ASSERT_NE(card, nullptr);
+    EXPECT_EQ(card->selected(), QDate(2009, 1, 1));
+    EXPECT_EQ(card->helpText(), Tr::tr(u"auth.device_login.birth_date"));
+    EXPECT_FALSE(card->select(QDate(2025, 6, 15)));
+    EXPECT_FALSE(card->select(QDate(1939, 12, 31)));
+    EXPECT_TRUE(card->select(QDate(1940, 1, 1)));
+    EXPECT_TRUE(card->select(QDate(2025, 6, 14)));
+    QTest::mouseClick(card->cancelButton(), Qt::LeftButton);
+    graph.settle();
+    EXPECT_TRUE(sheet.birthBox()->accessibleDescription().isEmpty());
+
+    card = openPicker();
+    ASSERT_NE(card, nullptr);
+    EXPECT_EQ(card->selected(), QDate(2009, 1, 1)); // the cancelled choice left no trace
+    card->select(QDate(2008, 5, 6));
+    QTest::mouseClick(card->okButton(), Qt::LeftButton);
+    graph.settle();
+    EXPECT_EQ(sheet.birthBox()->accessibleDescription(), QStringLiteral("2008-05-06"));
+
+    card = openPicker();
+    ASSERT_NE(card, nullptr);
+    EXPECT_EQ(card->selected(), QDate(2008, 5, 6));
+    QTest::keyClick(card, Qt::Key_Escape);
+    graph.settle();
+    EXPECT_EQ(sheet.birthBox()->accessibleDescription(), QStringLiteral("2008-05-06"));
+    core::AppMotion::setUserReduced(false);
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "providers/auth_notifier.h"
 #include "providers/core_providers.h"
 #include "state/provider_container.h"
+#include "ui/kit/date_picker.h"
 #include "ui/kit/dialogs.h"
 #include "ui/kit/form_parts.h"
 #include "ui/kit/kit_text.h"
@@ -15,16 +16,14 @@
 #include "ui/text/icon_paint.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/app_tokens.h"
+#include "ui/widgets/live_change.h"
 #include "ui/widgets/modal_route.h"
 #include "ui/widgets/modal_sheet.h"
 #include "ui/widgets/theme_lookup.h"
 
-#include <QCalendarWidget>
-#include <QDialog>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPointer>
 #include <QVBoxLayout>
 
 namespace orva::features::auth {
@@ -35,6 +34,13 @@ BirthDateRange birthDateRange(const QDateTime& now, const std::optional<QDate>& 
     const QDate today = now.toLocalTime().date();
     // Yesterday by the calendar: midnight minus a day's seconds misses on a 23-hour day.
     return {QDate(1940, 1, 1), today.addDays(-1), chosen.value_or(QDate(today.year() - 16, 1, 1))};
+}
+
+ui::DatePickerOptions birthDatePickerOptions(const BirthDateRange& range) {
+    return {.initial = range.initial,
+            .first = range.first,
+            .last = range.last,
+            .helpText = ui::LiveText("auth.device_login.birth_date")};
 }
 
 std::optional<QString> deviceNameError(const QString& name) {
@@ -54,18 +60,8 @@ QString phoneCharactersOnly(const QString& text) {
     return kept;
 }
 
-std::optional<QDate> pickWithCalendar(QWidget* parent, BirthDateRange range) {
-    QDialog dialog(parent);
-    dialog.setWindowTitle(Tr::tr(u"auth.device_login.birth_date"));
-    auto* layout = new QVBoxLayout(&dialog);
-    auto* calendar = new QCalendarWidget(&dialog);
-    calendar->setDateRange(range.first, range.last);
-    calendar->setSelectedDate(range.initial);
-    layout->addWidget(calendar);
-    QObject::connect(calendar, &QCalendarWidget::activated, &dialog, &QDialog::accept);
-    if (dialog.exec() != QDialog::Accepted)
-        return std::nullopt;
-    return calendar->selectedDate();
+QCoro::Task<std::optional<QDate>> pickWithKitPicker(QWidget* parent, BirthDateRange range) {
+    return ui::showAppDatePicker(parent, birthDatePickerOptions(range));
 }
 
 // The birth-date box: drawn as an input, one button node for screen readers.
@@ -75,7 +71,8 @@ public:
         : QWidget(parent)
         , m_onTap(std::move(onTap)) {
         setCursor(Qt::PointingHandCursor);
-        setAccessibleName(Tr::tr(u"auth.device_login.birth_date"));
+        ui::onLanguageChange(
+            this, [this] { setAccessibleName(Tr::tr(u"auth.device_login.birth_date")); });
     }
 
 protected:
@@ -121,19 +118,20 @@ private:
 DeviceProfileSheet::DeviceProfileSheet(state::ProviderContainer& container, QWidget* parent)
     : QWidget(parent)
     , m_container(container)
-    , m_picker(pickWithCalendar) {
-    const auto& theme = ui::themeOf(this);
+    , m_picker(pickWithKitPicker) {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(20, 20, 20, 20);
     column->setSpacing(0);
-    auto* title = new ui::KitText(Tr::tr(u"auth.device_login.sheet_title"),
-                                  theme.text.titleLarge.withWeight(800), this);
+    auto* title = new ui::KitText(
+        ui::LiveText("auth.device_login.sheet_title"),
+        [](const ui::AppTheme& t) { return t.text.titleLarge.withWeight(800); }, this);
     title->setRole(ui::TextRole::header);
     column->addWidget(title);
     column->addSpacing(4);
-    column->addWidget(new ui::KitText(Tr::tr(u"auth.device_login.sheet_subtitle"),
-                                      theme.text.bodyMedium.withColor(theme.tokens->textTertiary),
-                                      this));
+    column->addWidget(new ui::KitText(
+        ui::LiveText("auth.device_login.sheet_subtitle"),
+        [](const ui::AppTheme& t) { return t.text.bodyMedium.withColor(t.tokens->textTertiary); },
+        this));
     m_banner = new AuthErrorBanner(*container.read(providers::clockProvider), this);
     m_banner->setContentsMargins(0, 16, 0, 0);
     m_banner->hide();
@@ -147,6 +145,7 @@ DeviceProfileSheet::DeviceProfileSheet(state::ProviderContainer& container, QWid
     name.validator = deviceNameError;
     m_name = new ui::AppTextField(std::move(name), nullptr, this);
     m_name->setObjectName(QStringLiteral("device_login.name"));
+    m_name->labelText()->setText(ui::LiveText("auth.device_login.name"));
     column->addWidget(m_name);
     column->addSpacing(12);
 
@@ -158,6 +157,7 @@ DeviceProfileSheet::DeviceProfileSheet(state::ProviderContainer& container, QWid
     phone.onSubmitted = [this](const QString&) { submit(); };
     m_phone = new ui::AppTextField(std::move(phone), nullptr, this);
     m_phone->setObjectName(QStringLiteral("device_login.phone"));
+    m_phone->labelText()->setText(ui::LiveText("auth.device_login.phone"));
     m_phone->edit()->setInputMethodHints(Qt::ImhDialableCharactersOnly);
     connect(m_phone->edit(), &QLineEdit::textEdited, this, [this](const QString& text) {
         const QString kept = phoneCharactersOnly(text);
@@ -174,44 +174,58 @@ DeviceProfileSheet::DeviceProfileSheet(state::ProviderContainer& container, QWid
     m_birthBox->setObjectName(QStringLiteral("device_login.birth_date"));
     auto* birth = new QVBoxLayout(m_birthBox);
     birth->setSpacing(2);
-    birth->addWidget(new ui::KitText(Tr::tr(u"auth.device_login.birth_date"),
-                                     theme.text.bodySmall.withColor(theme.tokens->textMuted),
-                                     m_birthBox));
-    m_birthValue = new ui::KitText(QString(), theme.text.bodyLarge, m_birthBox);
+    birth->addWidget(new ui::KitText(
+        ui::LiveText("auth.device_login.birth_date"),
+        [](const ui::AppTheme& t) { return t.text.bodySmall.withColor(t.tokens->textMuted); },
+        m_birthBox));
+    m_birthValue = new ui::KitText(m_birthBox);
     birth->addWidget(m_birthValue);
     column->addWidget(m_birthBox);
-    m_birthError =
-        new ui::KitText(QString(), theme.text.bodySmall.withColor(theme.colors.error), this);
+    m_birthError = new ui::KitText(
+        ui::LiveText(),
+        [](const ui::AppTheme& t) { return t.text.bodySmall.withColor(t.colors.error); }, this);
     column->addWidget(m_birthError);
     column->addSpacing(20);
 
     m_submit = new ui::PrimaryButton(Tr::tr(u"auth.device_login.submit"), [this] { submit(); });
     m_submit->setParent(this);
     column->addWidget(m_submit);
-    refresh();
+    ui::onLanguageChange(this, [this] {
+        m_submit->setLabel(Tr::tr(u"auth.device_login.submit"));
+        // A shown name message is the validator's own: say it again in the new language.
+        if (!m_name->errorText()->text().isEmpty() &&
+            m_fieldErrors.value(QStringLiteral("name")).isEmpty())
+            m_name->validate();
+        refresh();
+    });
 }
 
 QString DeviceProfileSheet::birthErrorText() const {
+    return birthError().resolve();
+}
+
+ui::LiveText DeviceProfileSheet::birthError() const {
     if (const auto it = m_fieldErrors.constFind(QStringLiteral("birth_date"));
         it != m_fieldErrors.constEnd())
-        return *it;
-    return m_birthMissing ? Tr::tr(u"auth.device_login.birth_required") : QString();
+        return ui::LiveText::literal(*it);
+    return m_birthMissing ? ui::LiveText("auth.device_login.birth_required") : ui::LiveText();
 }
 
 void DeviceProfileSheet::refresh() {
-    const auto& theme = ui::themeOf(this);
     if (m_birthDate) {
-        m_birthValue->setText(models::DeviceLoginRequest::ymd(*m_birthDate));
+        m_birthValue->setText(ui::LiveText::literal(models::DeviceLoginRequest::ymd(*m_birthDate)));
         m_birthValue->setTextDirection(Qt::LeftToRight);
-        m_birthValue->setStyle(theme.text.bodyLarge);
+        m_birthValue->setStyle([](const ui::AppTheme& t) { return t.text.bodyLarge; });
     } else {
-        m_birthValue->setText(Tr::tr(u"auth.device_login.birth_pick"));
+        m_birthValue->setText(ui::LiveText("auth.device_login.birth_pick"));
         m_birthValue->setTextDirection(std::nullopt);
-        m_birthValue->setStyle(theme.text.bodyLarge.withColor(theme.tokens->textTertiary));
+        m_birthValue->setStyle([](const ui::AppTheme& t) {
+            return t.text.bodyLarge.withColor(t.tokens->textTertiary);
+        });
     }
     m_birthBox->setAccessibleDescription(m_birthDate ? models::DeviceLoginRequest::ymd(*m_birthDate)
                                                      : QString());
-    m_birthError->setText(birthErrorText());
+    m_birthError->setText(birthError());
     m_birthError->setVisible(!birthErrorText().isEmpty());
     m_name->setFieldError(m_fieldErrors.value(QStringLiteral("name")));
     m_phone->setFieldError(m_fieldErrors.value(QStringLiteral("phone")));
@@ -225,14 +239,16 @@ void DeviceProfileSheet::pickBirthDate() {
     if (m_busy || !m_picker)
         return;
     const QDateTime now = m_container.read(providers::clockProvider)->now();
-    QPointer<DeviceProfileSheet> alive(this);
-    const auto picked = m_picker(this, birthDateRange(now, m_birthDate));
-    if (!picked || !alive)
-        return;
-    m_birthDate = picked;
-    m_birthMissing = false;
-    m_fieldErrors.remove(QStringLiteral("birth_date"));
-    refresh();
+    // Tracked by the sheet's lifetime: a date picked after the sheet has gone changes nothing.
+    m_lifetime.track(m_picker(this, birthDateRange(now, m_birthDate)),
+                     [this](const std::optional<QDate>& picked) {
+                         if (!picked)
+                             return;
+                         m_birthDate = picked;
+                         m_birthMissing = false;
+                         m_fieldErrors.remove(QStringLiteral("birth_date"));
+                         refresh();
+                     });
 }
 
 void DeviceProfileSheet::submit() {

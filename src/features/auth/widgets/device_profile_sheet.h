@@ -3,6 +3,7 @@
 // and birth date. It signs in itself; showDeviceProfileSheet answers true after a success.
 
 #include "core/async/lifetime.h"
+#include "ui/kit/date_picker.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -34,13 +35,17 @@ struct BirthDateRange {
 // `chosen`, else on 1 January sixteen years back.
 BirthDateRange birthDateRange(const QDateTime& now, const std::optional<QDate>& chosen);
 
+// The kit's date picker for that range, titled "date of birth".
+ui::DatePickerOptions birthDatePickerOptions(const BirthDateRange& range);
+
 // None: "name must have two characters".
 std::optional<QString> deviceNameError(const QString& name);
 
 class DeviceProfileSheet : public QWidget {
     Q_OBJECT
 public:
-    using DatePicker = std::function<std::optional<QDate>(QWidget* parent, BirthDateRange range)>;
+    using DatePicker =
+        std::function<QCoro::Task<std::optional<QDate>>(QWidget* parent, BirthDateRange range)>;
 
     explicit DeviceProfileSheet(state::ProviderContainer& container, QWidget* parent = nullptr);
     // Tests pick dates without a dialog.
@@ -59,6 +64,7 @@ public:
     ui::PrimaryButton* submitButton() const { return m_submit; }
 
 private:
+    ui::LiveText birthError() const;
     void refresh();
     void finish(std::exception_ptr error);
 
