@@ -16,6 +16,7 @@
 #include "ui/navigation/nav_state.h"
 #include "ui/navigation/page_navigator.h"
 #include "ui/screen/screen_context.h"
+#include "ui/theme/app_spacing.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/app_tokens.h"
 #include "ui/widgets/theme_lookup.h"
@@ -117,14 +118,15 @@ SessionErrorScreen::SessionErrorScreen(std::exception_ptr error, std::function<v
     const ui::AppTheme& theme = ui::themeOf(parent);
     auto* header = new QWidget(this);
     auto* headerColumn = new QVBoxLayout(header);
-    headerColumn->setContentsMargins(16, 32, 16, 0);
+    headerColumn->setContentsMargins(ui::AppSpacing::lg, ui::AppSpacing::section,
+                                     ui::AppSpacing::lg, 0);
     headerColumn->setSpacing(0);
     auto* title = new ui::KitText(Tr::tr(u"session.gate.error_title"),
                                   theme.text.titleLarge.withWeight(700), header);
     title->setAlignment(Qt::AlignHCenter);
     title->setRole(ui::TextRole::header);
     headerColumn->addWidget(title);
-    headerColumn->addSpacing(8);
+    headerColumn->addSpacing(ui::AppSpacing::sm);
     auto* hint =
         new ui::KitText(Tr::tr(u"session.gate.error_hint"),
                         theme.text.bodyMedium.withColor(theme.tokens->textTertiary), header);

@@ -12,6 +12,7 @@
 #include "ui/navigation/external_url_opener.h"
 #include "ui/screen/screen_context.h"
 #include "ui/text/icon_paint.h"
+#include "ui/theme/app_spacing.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/app_tokens.h"
 #include "ui/widgets/snack_bar_host.h"
@@ -105,7 +106,7 @@ QWidget* versionCell(const QString& label, const QString& version, bool highligh
     auto* cell = new QWidget;
     auto* column = new QVBoxLayout(cell);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(2);
+    column->setSpacing(ui::AppSpacing::tight);
     const ui::AppTheme& theme = ui::themeOf(nullptr);
     auto* caption = new ui::KitText(
         label, theme.text.labelSmall.withColor(theme.tokens->textTertiary).withWeight(600), cell);
@@ -133,14 +134,14 @@ QWidget* makeVersionsPanel(const QString& current, const QString& minimum) {
         Tr::tr(u"startup.update.versions_semantics",
                {{QStringLiteral("current"), current}, {QStringLiteral("min"), minimum}}));
     auto* row = new QHBoxLayout(box);
-    row->setContentsMargins(16, 12, 16, 12);
+    row->setContentsMargins(ui::AppSpacing::symmetric(ui::AppSpacing::lg, ui::AppSpacing::md));
     row->setSpacing(0);
     row->addWidget(versionCell(Tr::tr(u"startup.update.current"), current, false));
-    row->addSpacing(16);
+    row->addSpacing(ui::AppSpacing::lg);
     row->addWidget(new GateGlyph(ui::MaterialIcon{QStringLiteral("arrow_forward")}, gateHue("blue"),
                                  20, 20, false, true),
                    0, Qt::AlignVCenter);
-    row->addSpacing(16);
+    row->addSpacing(ui::AppSpacing::lg);
     row->addWidget(versionCell(Tr::tr(u"startup.update.required"), minimum, true));
     box->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
     return box;
@@ -150,8 +151,8 @@ QWidget* makeNoStoreNote() {
     auto* box = new GateBox(true);
     box->setObjectName(QStringLiteral("update-no-store"));
     auto* row = new QHBoxLayout(box);
-    row->setContentsMargins(16, 16, 16, 16);
-    row->setSpacing(12);
+    row->setContentsMargins(ui::AppSpacing::all(ui::AppSpacing::lg));
+    row->setSpacing(ui::AppSpacing::md);
     row->addWidget(new GateGlyph(ui::MaterialIcon{QStringLiteral("info")}, gateHue("blue"), 20, 20,
                                  false, false),
                    0, Qt::AlignTop);

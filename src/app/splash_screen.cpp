@@ -6,6 +6,7 @@
 #include "ui/theme/app_motion.h"
 #include "ui/theme/app_surfaces.h"
 #include "ui/theme/app_theme.h"
+#include "ui/theme/app_tokens.h"
 #include "ui/theme/brand_palette.h"
 #include "ui/widgets/safe_area.h"
 #include "ui/widgets/theme_lookup.h"
@@ -46,7 +47,7 @@ const QByteArray& splashGlyph() {
     return svg;
 }
 
-void paintBrandMark(QPainter& p, const QRectF& box) {
+void paintBrandMark(QPainter& p, const QRectF& box, const QColor& onBrand) {
     QPainterPath clip;
     clip.addRoundedRect(box, kMarkRadius, kMarkRadius);
     p.save();
@@ -63,8 +64,8 @@ void paintBrandMark(QPainter& p, const QRectF& box) {
                                              Qt::LeftToRight)
                             .toGradient(box));
         const QRectF glyph = box.adjusted(26, 26, -26, -26);
-        if (!ui::paintSvgIcon(p, glyph, splashGlyph(), Qt::white))
-            ui::paintMaterialIcon(p, glyph, ui::MaterialIcon{QStringLiteral("school")}, Qt::white,
+        if (!ui::paintSvgIcon(p, glyph, splashGlyph(), onBrand))
+            ui::paintMaterialIcon(p, glyph, ui::MaterialIcon{QStringLiteral("school")}, onBrand,
                                   glyph.height());
     }
     p.restore();
@@ -226,7 +227,7 @@ void SplashScreen::paintEvent(QPaintEvent*) {
     const SplashState s = state();
     p.translate(s.origin);
     p.scale(s.scale, s.scale);
-    paintBrandMark(p, s.mark);
+    paintBrandMark(p, s.mark, ui::themeOf(this).tokens->onBrand);
     ui::paintText(p, s.wordmark, s.wordmarkOrigin);
     ui::paintText(p, s.tagline, s.taglineOrigin);
 }

@@ -3,11 +3,13 @@
 #include "brand_guard.h"
 #include "manual_animation_driver.h"
 
+#include "ui/cards/soft_kit.h"
 #include "ui/kit/motion.h"
 
 #include <QLineEdit>
 #include <QTest>
 #include <QVariantAnimation>
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -87,6 +89,45 @@ TEST_F(KitMotion, PressScaleShrinksOnlyInteractiveCardsAndJumpsUnderReducedMotio
     QTest::mouseRelease(inner, Qt::LeftButton, {}, QPoint(5, 5));
     EXPECT_EQ(press->scale(), 1.0);
     EXPECT_EQ(taps, 1);
+}
+
+TEST_F(KitMotion, SoftPressAndPressScaleShareOnePressAtTheirOwnScale) {
+    ManualAnimationDriver clock;
+    int taps = 0;
+    const struct {
+        const char* name;
+        std::function<PressScale*(QWidget*)> attach;
+        qreal pressedTo;
+        int tapsAfter;
+    } cases[] = {
+        {"card press", [&](QWidget* w) { return PressScale::attach(w, {[&] { ++taps; }}); }, 0.97,
+         1},
+        {"card press, taps left to the card",
+         [&](QWidget* w) {
+             return PressScale::attach(w, {[&] { ++taps; }, {}, false});
+         },
+         0.97, 0},
+        {"soft press", [](QWidget* w) { return SoftPress::attach(w); }, 0.98, 0},
+    };
+    EXPECT_EQ(PressScale::pressedScale, 0.97);
+    EXPECT_EQ(SoftPress::pressedScale, 0.98);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        taps = 0;
+        QWidget card;
+        card.resize(100, 60);
+        PressScale* press = c.attach(&card);
+        QTest::mousePress(&card, Qt::LeftButton, {}, QPoint(5, 5));
+        clock.advanceBy(AppMotion::press.count() / 2);
+        EXPECT_GT(press->scale(), c.pressedTo);
+        EXPECT_LT(press->scale(), 1.0);
+        clock.advanceBy(AppMotion::press.count());
+        EXPECT_DOUBLE_EQ(press->scale(), c.pressedTo);
+        QTest::mouseRelease(&card, Qt::LeftButton, {}, QPoint(5, 5));
+        clock.advanceBy(2 * AppMotion::press.count());
+        EXPECT_EQ(press->scale(), 1.0);
+        EXPECT_EQ(taps, c.tapsAfter);
+    }
 }
 
 TEST_F(KitMotion, QuickTabSwitchesFadeTheNewestInThePreviousOutAndHideTheOlder) {

@@ -221,6 +221,11 @@ TEST_F(BrandGuard, TokenColumnsReadTheRightPaletteFields) {
         {d.dangerWash, QColor::fromRgba(0x38DC2626)},
         {l.danger, QColor(0xDC2626)},
         {d.danger, QColor(0xF87171)},
+        {l.danger, dangerRed()},
+        {l.success, QColor(0x16A34A)},
+        {d.success, QColor(0x16A34A)},
+        {l.onBrand, QColor(0xFFFFFF)},
+        {d.onBrand, QColor(0xFFFFFF)},
     };
     for (std::size_t i = 0; i < std::size(cases); ++i)
         EXPECT_EQ(cases[i].first, cases[i].second) << "case " << i;
@@ -254,6 +259,22 @@ TEST_F(BrandGuard, LerpInterpolatesColoursAndSwitchesGradientsAtHalf) {
     EXPECT_EQ(mid.successWash.alpha(), (0x1F + 0x38 + 1) / 2);
     EXPECT_EQ(mid.danger,
               QColor((0xDC + 0xF8 + 1) / 2, (0x26 + 0x71 + 1) / 2, (0x26 + 0x71 + 1) / 2));
+}
+
+TEST_F(BrandGuard, SuccessAndOnBrandTakePartInLerpAndEquality) {
+    // Both are one colour in either brightness, so give the far set other values.
+    const AppTokens a = AppTokens::buildLight(AppPalette::of(AppBrand::blue));
+    AppTokens b = a;
+    b.success = QColor(Qt::black);
+    b.onBrand = QColor(0x204060);
+    EXPECT_NE(a, b);
+    const AppTokens end = a.lerp(&b, 1.0);
+    EXPECT_EQ(end.success, b.success);
+    EXPECT_EQ(end.onBrand, b.onBrand);
+    const AppTokens mid = a.lerp(&b, 0.5);
+    EXPECT_EQ(mid.success, QColor((0x16 + 1) / 2, (0xA3 + 1) / 2, (0x4A + 1) / 2));
+    EXPECT_EQ(mid.onBrand,
+              QColor((0xFF + 0x20 + 1) / 2, (0xFF + 0x40 + 1) / 2, (0xFF + 0x60 + 1) / 2));
 }
 
 TEST_F(BrandGuard, SectionBarPicksTheAbsoluteNumberModuloFour) {

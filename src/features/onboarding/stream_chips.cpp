@@ -30,7 +30,7 @@ struct ChipLook {
 ChipLook chipLookOf(bool selected, const ui::AppTheme& theme) {
     if (selected) {
         const QColor brand = ui::AppPalette::current().primary;
-        return {brand, brand, QColor(Qt::white), 700};
+        return {brand, brand, theme.tokens->onBrand, 700};
     }
     const QColor ink = theme.scheme.onSurfaceVariant.isValid() ? theme.scheme.onSurfaceVariant
                                                                : theme.scheme.onSurface;
@@ -129,7 +129,7 @@ void StreamChip::paintEvent(QPaintEvent*) {
     if (m_selected) {
         const qreal iconX = rtl ? width() - start - kChipCheck : start;
         ui::paintMaterialIcon(p, QRectF(iconX, (height() - kChipCheck) / 2, kChipCheck, kChipCheck),
-                              ui::MaterialIcon{QStringLiteral("check")}, QColor(Qt::white),
+                              ui::MaterialIcon{QStringLiteral("check")}, theme.tokens->onBrand,
                               kChipCheck);
         start += check;
     }
@@ -146,6 +146,7 @@ StreamChips::StreamChips(QList<models::StreamOption> streams, std::optional<qint
     , m_selected(selectedId)
     , m_onSelected(std::move(onSelected))
     , m_enabled(enabled) {
+    installChoiceAccessibility();
     for (int i = 0; i < m_streams.size(); ++i) {
         auto* chip = new detail::StreamChip(m_streams[i].name, m_streams[i].id == m_selected, this);
         chip->setObjectName(QStringLiteral("stream-%1").arg(m_streams[i].id));
@@ -166,12 +167,24 @@ void StreamChips::tap(int index) {
         m_onSelected(m_streams[index].id);
 }
 
+void StreamChips::pressChoice(int index) {
+    if (index >= 0 && index < m_streams.size())
+        tap(index);
+}
+
+QRect StreamChips::choiceRect(int index) const {
+    return index >= 0 && index < m_chips.size() ? m_chips[index]->geometry() : QRect();
+}
+
 void StreamChips::setSelectedId(std::optional<qint64> id) {
+    const bool changed = id != m_selected;
     m_selected = id;
     for (int i = 0; i < m_chips.size(); ++i)
         m_chips[i]->setSelected(m_streams[i].id == id);
     updateGeometry();
     resizeEvent(nullptr);
+    if (changed)
+        notifyChoiceChanged(this);
 }
 
 void StreamChips::setChipsEnabled(bool enabled) {

@@ -2,6 +2,7 @@
 // The streams of a school year as a wrapping row of chips, one of which is chosen.
 
 #include "models/curriculum.h"
+#include "ui/widgets/choice_access.h"
 
 #include <QAbstractButton>
 #include <QRectF>
@@ -41,7 +42,7 @@ private:
 
 } // namespace detail
 
-class StreamChips : public QWidget {
+class StreamChips : public QWidget, public ui::ChoiceRowAccess {
     Q_OBJECT
 public:
     StreamChips(QList<models::StreamOption> streams, std::optional<qint64> selectedId,
@@ -53,6 +54,15 @@ public:
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
     QSize sizeHint() const override;
+
+    int choiceCount() const override { return static_cast<int>(m_chips.size()); }
+    QString choiceLabel(int index) const override { return m_streams.value(index).name; }
+    bool choiceChosen(int index) const override {
+        return index >= 0 && index < m_streams.size() && m_streams[index].id == m_selected;
+    }
+    void pressChoice(int index) override;
+    QRect choiceRect(int index) const override;
+    QWidget* choiceWidget(int index) const override { return m_chips.value(index); }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

@@ -33,8 +33,6 @@ using l10n::Tr;
 
 namespace {
 
-const QColor kDeleteRed(0xDC, 0x26, 0x26);
-
 // The service's first message for `field`, or empty.
 QString serviceFieldError(const std::exception_ptr& error, const QString& field) {
     try {
@@ -362,8 +360,8 @@ DeleteAccountDialog::DeleteAccountDialog(state::ProviderContainer& container, bo
     });
     m_confirm = new ui::KitButton(ui::ButtonKind::filled, this);
     auto confirmLook = ui::buttonLookOf(ui::ButtonKind::filled, theme);
-    confirmLook.background = kDeleteRed;
-    confirmLook.foreground = Qt::white;
+    confirmLook.background = ui::dangerRed();
+    confirmLook.foreground = theme.tokens->onBrand;
     confirmLook.minimumSize = QSizeF(0, 50);
     confirmLook.radius = 12;
     confirmLook.text = label;
@@ -454,12 +452,12 @@ void DeleteAccountDialog::paintEvent(QPaintEvent*) {
     p.setBrush(theme.controls.dialog.background);
     p.drawRoundedRect(QRectF(rect()), 20, 20);
     const QRectF disc(width() / 2.0 - 34, 24, 68, 68);
-    QColor wash = kDeleteRed;
+    QColor wash = ui::dangerRed();
     wash.setAlphaF(0.12);
     p.setBrush(wash);
     p.drawEllipse(disc);
     ui::paintMaterialIcon(p, disc.adjusted(18, 18, -18, -18),
-                          ui::MaterialIcon{QStringLiteral("delete_forever")}, kDeleteRed, 32);
+                          ui::MaterialIcon{QStringLiteral("delete_forever")}, ui::dangerRed(), 32);
 }
 
 // --- opening them -------------------------------------------------------------------------

@@ -127,14 +127,15 @@ void ProfileScreen::render() {
 void ProfileScreen::editName() {
     if (!m_user)
         return;
-    m_lifetime.track(showEditNameSheet(this, m_context.container, m_user->name), [this](
-                                                                                     bool saved) {
-        if (saved)
-            m_lifetime.track(
-                ui::showInfoDialog(this, {rowIcon("check_circle"), Tr::tr(u"profile.success"),
-                                          Tr::tr(u"profile.name.saved"), QColor(0x16, 0xA3, 0x4A)}),
-                [] {});
-    });
+    m_lifetime.track(
+        showEditNameSheet(this, m_context.container, m_user->name), [this](bool saved) {
+            if (saved)
+                m_lifetime.track(
+                    ui::showInfoDialog(this, {rowIcon("check_circle"), Tr::tr(u"profile.success"),
+                                              Tr::tr(u"profile.name.saved"),
+                                              ui::themeOf(this).tokens->success}),
+                    [] {});
+        });
 }
 
 void ProfileScreen::changePassword() {
@@ -146,7 +147,7 @@ void ProfileScreen::changePassword() {
                 m_lifetime.track(
                     ui::showInfoDialog(this, {rowIcon("check_circle"), Tr::tr(u"profile.success"),
                                               Tr::tr(u"profile.password.saved"),
-                                              QColor(0x16, 0xA3, 0x4A)}),
+                                              ui::themeOf(this).tokens->success}),
                     [] {});
         });
 }

@@ -37,12 +37,16 @@ constexpr std::array<ModeSegment, 3> kModeSegments{{
 ThemeModeSelector::ThemeModeSelector(state::ProviderContainer& container, QWidget* parent)
     : QWidget(parent)
     , m_container(container) {
+    installChoiceAccessibility();
     setMinimumHeight(kModeHeight);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setCursor(Qt::PointingHandCursor);
     state::follow(m_lifetime, container, providers::themeModeProvider, [this](ThemeMode mode) {
+        const bool changed = mode != m_mode;
         m_mode = mode;
         update();
+        if (changed)
+            notifyChoiceChanged(this);
     });
 }
 
@@ -110,13 +114,40 @@ void ThemeModeSelector::paintEvent(QPaintEvent*) {
 void ThemeModeSelector::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton)
         return;
-    for (const ModeSegment& seg : kModeSegments) {
-        if (!segmentRect(seg.mode).contains(event->position()))
-            continue;
-        auto notifier = m_container.notifierHandle(providers::themeModeProvider);
-        m_lifetime.track(notifier->set(seg.mode), [] {});
-        return;
+    for (int i = 0; i < choiceCount(); ++i) {
+        if (segmentRect(kModeSegments[static_cast<size_t>(i)].mode).contains(event->position())) {
+            pressChoice(i);
+            return;
+        }
     }
+}
+
+int ThemeModeSelector::choiceCount() const {
+    return static_cast<int>(kModeSegments.size());
+}
+
+QString ThemeModeSelector::choiceLabel(int index) const {
+    return index >= 0 && index < choiceCount()
+               ? l10n::Tr::tr(kModeSegments[static_cast<size_t>(index)].label)
+               : QString();
+}
+
+bool ThemeModeSelector::choiceChosen(int index) const {
+    return index >= 0 && index < choiceCount() &&
+           kModeSegments[static_cast<size_t>(index)].mode == m_mode;
+}
+
+void ThemeModeSelector::pressChoice(int index) {
+    if (index < 0 || index >= choiceCount())
+        return;
+    auto notifier = m_container.notifierHandle(providers::themeModeProvider);
+    m_lifetime.track(notifier->set(kModeSegments[static_cast<size_t>(index)].mode), [] {});
+}
+
+QRect ThemeModeSelector::choiceRect(int index) const {
+    if (index < 0 || index >= choiceCount())
+        return {};
+    return segmentRect(kModeSegments[static_cast<size_t>(index)].mode).toAlignedRect();
 }
 
 } // namespace orva::features::settings

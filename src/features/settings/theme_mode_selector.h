@@ -3,6 +3,7 @@
 
 #include "core/async/lifetime.h"
 #include "providers/settings_providers.h"
+#include "ui/widgets/choice_access.h"
 
 #include <QWidget>
 
@@ -12,7 +13,7 @@ class ProviderContainer;
 
 namespace orva::features::settings {
 
-class ThemeModeSelector : public QWidget {
+class ThemeModeSelector : public QWidget, public ui::ChoiceRowAccess {
 public:
     explicit ThemeModeSelector(state::ProviderContainer& container, QWidget* parent = nullptr);
     ~ThemeModeSelector() override;
@@ -21,6 +22,12 @@ public:
     // The segment of a mode, in widget coordinates (mirrored right to left).
     QRectF segmentRect(providers::ThemeMode mode) const;
     QSize sizeHint() const override;
+
+    int choiceCount() const override;
+    QString choiceLabel(int index) const override;
+    bool choiceChosen(int index) const override;
+    void pressChoice(int index) override;
+    QRect choiceRect(int index) const override;
 
 protected:
     void paintEvent(QPaintEvent*) override;

@@ -12,6 +12,7 @@
 #include "ui/pictures/app_glyph.h"
 #include "ui/pictures/app_network_image.h"
 #include "ui/text/icon_paint.h"
+#include "ui/theme/app_spacing.h"
 #include "ui/theme/app_surfaces.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/app_tokens.h"
@@ -177,7 +178,7 @@ QWidget* blockSectionBar(const AppTheme& theme, const QString& title, int number
     bar->setObjectName(QStringLiteral("SectionBar"));
     bar->setProperty("section", number);
     bar->setMinimumHeight(33);
-    auto* column = blockColumnOf(bar, 0, {16, 4, 16, 4});
+    auto* column = blockColumnOf(bar, 0, AppSpacing::symmetric(AppSpacing::lg, AppSpacing::xs));
     TextStyle s =
         theme.text.titleMedium.withSize(17).withWeight(700).withColor(theme.tokens->sectionInk);
     s.lineHeight = 1.3;
@@ -191,16 +192,17 @@ QWidget* blockDefinition(const AppTheme& theme, const models::DefinitionBlock& b
     auto* box = new BlockFrame(blockBoxDecoration(theme, AppHueInk::tint(indigo, theme),
                                                   AppHueInk::tint(indigo, theme, 0.2, 0.34)));
     box->setObjectName(QStringLiteral("DefinitionView"));
-    auto* column = blockColumnOf(box, 0, {16, 12, 16, 16});
+    auto* column =
+        blockColumnOf(box, 0, {AppSpacing::lg, AppSpacing::md, AppSpacing::lg, AppSpacing::lg});
     column->addWidget(new BlockTag(l10n::Tr::tr(u"widgets.block.definition"), indigo, theme), 0,
                       Qt::AlignLeading);
-    column->addSpacing(8);
+    column->addSpacing(AppSpacing::sm);
     const TextStyle body = blockBodyStyle(theme, style).withColor(theme.scheme.onSurface);
     if (b.term) {
         TextStyle term = body.withWeight(800);
         term.lineHeight = 1.5;
         column->addWidget(blockTextOf(theme, *b.term, term));
-        column->addSpacing(2);
+        column->addSpacing(AppSpacing::tight);
     }
     column->addWidget(blockTextOf(theme, b.text, body));
     return box;
@@ -221,9 +223,9 @@ QWidget* blockFactors(const AppTheme& theme, const models::FactorsBlock& b) {
     auto* box = new BlockFrame(d);
     box->setObjectName(QStringLiteral("FactorsView"));
     auto* grid = new QGridLayout(box);
-    grid->setContentsMargins(12, 12, 12, 12);
+    grid->setContentsMargins(AppSpacing::all(AppSpacing::md));
     grid->setHorizontalSpacing(0);
-    grid->setVerticalSpacing(12);
+    grid->setVerticalSpacing(AppSpacing::md);
     for (int c = 0; c < 4; ++c)
         grid->setColumnStretch(c, 1);
     TextStyle label = theme.text.bodySmall.withSize(13).withWeight(500);
@@ -232,7 +234,7 @@ QWidget* blockFactors(const AppTheme& theme, const models::FactorsBlock& b) {
         auto* cell = new QWidget;
         cell->setObjectName(QStringLiteral("Factor"));
         cell->setProperty("hue", factorHueName(i));
-        auto* column = blockColumnOf(cell, 6);
+        auto* column = blockColumnOf(cell, AppSpacing::snug);
         const AppHue hue = namedHue(factorHueName(i));
         column->addWidget(new AppGlyph(b.items[i].icon, 44, hue.mark(theme.brightness)), 0,
                           Qt::AlignHCenter);
@@ -255,13 +257,13 @@ QWidget* blockNote(const AppTheme& theme, const models::NoteBlock& b) {
     auto* box = new BlockFrame(blockBoxDecoration(theme, NoteLook::groundOf(theme, hue), border));
     box->setObjectName(QStringLiteral("NoteView"));
     auto* row = new QHBoxLayout(box);
-    row->setContentsMargins(14, 14, 14, 14);
-    row->setSpacing(10);
+    row->setContentsMargins(AppSpacing::all(AppSpacing::cozy));
+    row->setSpacing(AppSpacing::compact);
     row->addWidget(blockIconTile(NoteLook::visualOf(b.variant).ligature, tile, ink, 30, 18, 9), 0,
                    Qt::AlignTop);
     auto* column = new QVBoxLayout;
-    column->setContentsMargins(0, 2, 0, 0);
-    column->setSpacing(2);
+    column->setContentsMargins(0, AppSpacing::tight, 0, 0);
+    column->setSpacing(AppSpacing::tight);
     TextStyle title = theme.text.titleSmall.withWeight(800).withColor(ink);
     title.lineHeight = 1.4;
     auto* titleView =
@@ -279,7 +281,7 @@ QWidget* blockImage(ScreenContext& context, const std::shared_ptr<const AppTheme
                     const models::ImageBlock& b) {
     auto* w = new QWidget;
     w->setObjectName(QStringLiteral("ImageBlockView"));
-    auto* column = blockColumnOf(w, 8);
+    auto* column = blockColumnOf(w, AppSpacing::sm);
     NetworkImageOptions o;
     o.source = b.url;
     o.fit = ImageFit::contain;
@@ -298,10 +300,10 @@ QWidget* blockExample(ScreenContext& context, const std::shared_ptr<const AppThe
                       const models::ExampleBlock& b, BlockStyle style) {
     auto* box = new BlockFrame(blockBoxDecoration(*theme));
     box->setObjectName(QStringLiteral("ExampleBlockView"));
-    auto* column = blockColumnOf(box, 0, {16, 16, 16, 16});
+    auto* column = blockColumnOf(box, 0, AppSpacing::all(AppSpacing::lg));
     if (!b.title.isEmpty()) {
         auto* row = new QHBoxLayout;
-        row->setSpacing(8);
+        row->setSpacing(AppSpacing::sm);
         const AppHue blue = namedHue(QStringLiteral("blue"));
         row->addWidget(blockIconTile(QStringLiteral("edit_note"),
                                      AppHueInk::brandWash(blue, *theme),
@@ -311,7 +313,7 @@ QWidget* blockExample(ScreenContext& context, const std::shared_ptr<const AppThe
         title.lineHeight = 1.4;
         row->addWidget(blockPlainOf(b.title, title, TextRole::header), 1);
         column->addLayout(row);
-        column->addSpacing(12);
+        column->addSpacing(AppSpacing::md);
     }
     column->addWidget(new BlockList(context, theme, b.blocks, nestedBlockStyle(style)));
     return box;
@@ -332,7 +334,8 @@ QWidget* blockViewOf(const BlockPiece& piece, ScreenContext& context,
                 w->setObjectName(QStringLiteral("HeadingView"));
                 TextStyle s = theme.text.titleMedium;
                 s.lineHeight = 1.4;
-                blockColumnOf(w, 0, {0, 4, 0, 0})->addWidget(blockTextOf(theme, b.text, s));
+                blockColumnOf(w, 0, {0, AppSpacing::xs, 0, 0})
+                    ->addWidget(blockTextOf(theme, b.text, s));
                 return w;
             },
             [&](const ParagraphBlock& b) -> QWidget* {
@@ -353,7 +356,7 @@ QWidget* blockViewOf(const BlockPiece& piece, ScreenContext& context,
                 for (const auto& item : b.items)
                     rows.append({new BlockBulletDot(blockLineOf(body), dot, nullptr),
                                  blockTextOf(theme, item, body)});
-                return blockRowsOf(rows, 4, 10, "BulletsView");
+                return blockRowsOf(rows, AppSpacing::xs, AppSpacing::compact, "BulletsView");
             },
             [&](const NumberedBlock& b) -> QWidget* {
                 const TextStyle mark = body.withWeight(700).withColor(theme.tokens->brandInk);
@@ -361,7 +364,7 @@ QWidget* blockViewOf(const BlockPiece& piece, ScreenContext& context,
                 for (int i = 0; i < b.items.size(); ++i)
                     rows.append({blockPlainOf(QString::number(i + 1) + u'.', mark),
                                  blockTextOf(theme, b.items[i], body)});
-                return blockRowsOf(rows, 4, 8, "NumberedView");
+                return blockRowsOf(rows, AppSpacing::xs, AppSpacing::sm, "NumberedView");
             },
             [&](const QuestionsBlock& b) -> QWidget* {
                 const TextStyle mark = body.withWeight(700);
@@ -369,7 +372,7 @@ QWidget* blockViewOf(const BlockPiece& piece, ScreenContext& context,
                 for (int i = 0; i < b.items.size(); ++i)
                     rows.append({blockPlainOf(QString::number(i + 1) + u'.', mark),
                                  blockTextOf(theme, b.items[i], body)});
-                return blockRowsOf(rows, 10, 8, "QuestionsView");
+                return blockRowsOf(rows, AppSpacing::compact, AppSpacing::sm, "QuestionsView");
             },
             [&](const ChecklistBlock& b) -> QWidget* {
                 const TextStyle text =
@@ -377,13 +380,13 @@ QWidget* blockViewOf(const BlockPiece& piece, ScreenContext& context,
                 QList<std::pair<QWidget*, QWidget*>> rows;
                 for (const auto& item : b.items) {
                     auto* cell = new QWidget;
-                    blockColumnOf(cell, 0, {0, 3, 0, 0})
+                    blockColumnOf(cell, 0, {0, AppSpacing::nudge, 0, 0})
                         ->addWidget(blockIconTile(QStringLiteral("check"),
-                                                  theme.tokens->successWash,
-                                                  QColor(0x16, 0xA3, 0x4A), 22, 16, 6));
+                                                  theme.tokens->successWash, theme.tokens->success,
+                                                  22, 16, 6));
                     rows.append({cell, blockTextOf(theme, item, text)});
                 }
-                return blockRowsOf(rows, 6, 10, "ChecklistView");
+                return blockRowsOf(rows, AppSpacing::snug, AppSpacing::compact, "ChecklistView");
             },
             [&](const FactorsBlock& b) -> QWidget* { return blockFactors(theme, b); },
             [&](const NoteBlock& b) -> QWidget* { return blockNote(theme, b); },

@@ -4,6 +4,7 @@
 #include "ui/blocks/block_looks.h"
 #include "ui/blocks/table_model.h"
 #include "ui/mathtext/content_text.h"
+#include "ui/theme/app_spacing.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/app_tokens.h"
 #include "ui/widgets/snack_bar_host.h"
@@ -105,15 +106,15 @@ TableBlockView::TableBlockView(const AppTheme& theme, const models::TableBlock& 
     auto* grid = new TableGridWidget;
     grid->line = theme.controls.divider.color;
     auto* cells = new QGridLayout(grid);
-    cells->setContentsMargins(1, 1, 1, 1);
-    cells->setSpacing(1);
+    cells->setContentsMargins(AppSpacing::all(AppSpacing::hairline));
+    cells->setSpacing(AppSpacing::hairline);
     TextStyle head = theme.text.labelLarge.withWeight(800).withColor(theme.tokens->brandInk);
     TextStyle body = theme.text.bodyMedium.withColor(theme.scheme.onSurface);
     auto addCell = [&](const QString& text, const TextStyle& style, const QColor& fill, int r,
                        int c) {
         auto* cell = new QWidget;
         auto* inner = new QVBoxLayout(cell);
-        inner->setContentsMargins(12, 8, 12, 8);
+        inner->setContentsMargins(AppSpacing::symmetric(AppSpacing::md, AppSpacing::sm));
         ContentTextOptions o;
         o.style = style;
         o.alignment = Qt::AlignHCenter;

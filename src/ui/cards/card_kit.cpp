@@ -8,6 +8,7 @@
 #include "ui/pictures/app_network_image.h"
 #include "ui/text/icon_paint.h"
 #include "ui/theme/app_motion.h"
+#include "ui/theme/app_spacing.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/app_tokens.h"
 #include "ui/theme/brand_palette.h"
@@ -195,9 +196,9 @@ SoftCard* makeDocumentRowCard(const DocumentRowInput& in, QWidget* parent) {
     const AppTheme& theme = themeOf(parent);
     auto* row = new QHBoxLayout(body);
     row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(12);
+    row->setSpacing(AppSpacing::md);
     auto* column = new QVBoxLayout;
-    column->setSpacing(6);
+    column->setSpacing(AppSpacing::snug);
     column->addStretch();
     column->addWidget(new ContentText(
         theme, in.title, {theme.text.titleMedium, 0, readingAlignment(body->layoutDirection())}));
@@ -208,16 +209,16 @@ SoftCard* makeDocumentRowCard(const DocumentRowInput& in, QWidget* parent) {
     row->addLayout(column, 1);
     row->addWidget(new GlyphTile(documentRowTile(in, theme), nullptr), 0, Qt::AlignVCenter);
     return makeCardSurface({cardSemantics({in.title, in.subtitle}), in.onTap, in.onLongPress,
-                            QMargins(14, 14, 14, 14), 96},
+                            AppSpacing::all(AppSpacing::cozy), 96},
                            body, parent);
 }
 
 // --- Quiz card ----------------------------------------------------------------------------
 
-QuizCardTexts quizCardTexts(const QuizCardInput& in) {
+QuizCardTexts quizCardTexts(const QuizCardInput& in, const AppTokens& tokens) {
     QuizCardTexts t;
     t.mode = l10n::Tr::tr(in.examMode ? u"widgets.quiz.mode.exam" : u"widgets.quiz.mode.practice");
-    t.status = in.bestPassed ? QColor(0x16, 0xA3, 0x4A) : QColor(0xDC, 0x26, 0x26);
+    t.status = in.bestPassed ? tokens.success : dangerRed();
     if (in.bestPercent) {
         const qint64 p = static_cast<qint64>(std::round(*in.bestPercent));
         t.best = l10n::Tr::tr(u"widgets.quiz.best", {{QStringLiteral("p"), p}});
@@ -230,7 +231,7 @@ QuizCardTexts quizCardTexts(const QuizCardInput& in) {
 SoftCard* makeQuizCard(const QuizCardInput& in, QWidget* parent) {
     const AppTheme& theme = themeOf(parent);
     const AppTokens& k = *theme.tokens;
-    const QuizCardTexts t = quizCardTexts(in);
+    const QuizCardTexts t = quizCardTexts(in, k);
     auto* body = new QWidget;
     auto* column = new QVBoxLayout(body);
     column->setContentsMargins(0, 0, 0, 0);
@@ -242,21 +243,21 @@ SoftCard* makeQuizCard(const QuizCardInput& in, QWidget* parent) {
                                      IconStyle::outlined},
                         k.brandInk, 22, k.brandSoft, 44),
         0, Qt::AlignTop);
-    top->addSpacing(12);
+    top->addSpacing(AppSpacing::md);
     auto* texts = new QVBoxLayout;
-    texts->setSpacing(4);
+    texts->setSpacing(AppSpacing::xs);
     texts->addWidget(new ContentText(
         theme, in.title, {theme.text.titleMedium, 0, readingAlignment(body->layoutDirection())}));
     texts->addWidget(
         new KitCardLine(in.subtitle, theme.text.bodySmall.withColor(k.textTertiary), 0));
     top->addLayout(texts, 1);
-    top->addSpacing(8);
+    top->addSpacing(AppSpacing::sm);
     top->addWidget(new QuizModePill(t.mode), 0, Qt::AlignTop);
     column->addLayout(top);
     if (t.best) {
-        column->addSpacing(12);
+        column->addSpacing(AppSpacing::md);
         auto* status = new QHBoxLayout;
-        status->setSpacing(4);
+        status->setSpacing(AppSpacing::xs);
         status->addWidget(new KitCardIcon(
             MaterialIcon{in.bestPassed ? QStringLiteral("check_circle") : QStringLiteral("replay")},
             t.status, 16, std::nullopt, 16));
@@ -267,7 +268,7 @@ SoftCard* makeQuizCard(const QuizCardInput& in, QWidget* parent) {
         status->addWidget(
             new KitCardLine(*t.best, theme.text.labelMedium.withColor(theme.scheme.onSurface), 1));
         column->addLayout(status);
-        column->addSpacing(6);
+        column->addSpacing(AppSpacing::snug);
         auto* bar = new AppProgressBar(5);
         bar->setAnimate(false);
         bar->setColor(t.status);
@@ -275,7 +276,8 @@ SoftCard* makeQuizCard(const QuizCardInput& in, QWidget* parent) {
         bar->setObjectName(QStringLiteral("quiz-best-bar"));
         column->addWidget(bar);
     }
-    return makeCardSurface({t.semantics, in.onTap, {}, QMargins(16, 16, 16, 16), 96}, body, parent);
+    return makeCardSurface({t.semantics, in.onTap, {}, AppSpacing::all(AppSpacing::lg), 96}, body,
+                           parent);
 }
 
 // --- Year card ----------------------------------------------------------------------------
@@ -318,7 +320,7 @@ YearCard::YearCard(ScreenContext& context, YearCardInput input, QWidget* parent)
     m_texts->setAttribute(Qt::WA_TransparentForMouseEvents);
     auto* column = new QVBoxLayout(m_texts);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(2);
+    column->setSpacing(AppSpacing::tight);
     column->addStretch();
     TextStyle title =
         theme.text.titleLarge.withSize(17).withWeight(800).withColor(theme.scheme.onSurface);
@@ -481,7 +483,9 @@ private:
             if (!s)
                 return;
             QPainter p(this);
-            p.fillRect(s->track, QColor(255, 255, 255, 153));
+            QColor track = themeOf(this).tokens->onBrand;
+            track.setAlpha(153);
+            p.fillRect(s->track, track);
             p.fillRect(s->fill, AppPalette::current().primary);
         }
 

@@ -10,6 +10,7 @@ class QVariantAnimation;
 
 namespace orva::ui {
 
+struct AppTokens;
 struct ScreenContext;
 
 // Present texts, trimmed, blanks dropped, joined with "، ".
@@ -60,7 +61,7 @@ struct QuizCardTexts {
     QString semantics{};
 };
 
-QuizCardTexts quizCardTexts(const QuizCardInput& input);
+QuizCardTexts quizCardTexts(const QuizCardInput& input, const AppTokens& tokens);
 SoftCard* makeQuizCard(const QuizCardInput& input, QWidget* parent = nullptr);
 
 // --- Year card ----------------------------------------------------------------------------

@@ -49,7 +49,7 @@ FilterChipLook filterChipLook(const AppTheme& theme, qreal t) {
     FilterChipLook look;
     look.fill = lerpColor(theme.scheme.surface, primary, t);
     look.border = lerpColor(theme.colors.line, primary, t);
-    look.ink = lerpColor(theme.scheme.onSurfaceVariant, QColor(Qt::white), t);
+    look.ink = lerpColor(theme.scheme.onSurfaceVariant, theme.tokens->onBrand, t);
     look.weight = t >= 0.5 ? 700 : 600;
     return look;
 }
@@ -118,6 +118,7 @@ CategoryChips::CategoryChips(QStringList labels, int selectedIndex,
     : QWidget(parent)
     , m_onSelected(std::move(onSelected))
     , m_tween(new QVariantAnimation(this)) {
+    installChoiceAccessibility();
     m_input.labels = std::move(labels);
     m_input.selectedIndex = selectedIndex;
     m_tween->setStartValue(0.0);
@@ -129,7 +130,6 @@ CategoryChips::CategoryChips(QStringList labels, int selectedIndex,
     });
     setFixedHeight(static_cast<int>(chipRowHeight));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    setAccessibleName(m_input.labels.value(selectedIndex));
 }
 
 void CategoryChips::setSelectedIndex(int index) {
@@ -138,9 +138,9 @@ void CategoryChips::setSelectedIndex(int index) {
     m_previous = m_input.selectedIndex;
     m_input.selectedIndex = index;
     m_t = 0;
-    setAccessibleName(m_input.labels.value(index));
     AppMotion::start(*m_tween, AppMotion::stateChange);
     update();
+    notifyChoiceChanged(this);
 }
 
 void CategoryChips::setInsets(QMargins insets) {
@@ -181,11 +181,21 @@ void CategoryChips::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton)
         return;
     const int i = categoryChipAt(state(), event->position());
-    if (i < 0 || i == m_input.selectedIndex)
+    if (i >= 0)
+        pressChoice(i);
+}
+
+void CategoryChips::pressChoice(int index) {
+    if (index < 0 || index >= choiceCount() || index == m_input.selectedIndex)
         return;
     core::Haptics::selection();
     if (m_onSelected)
-        m_onSelected(i);
+        m_onSelected(index);
+}
+
+QRect CategoryChips::choiceRect(int index) const {
+    const CategoryChipsState s = state();
+    return index >= 0 && index < s.chips.size() ? s.chips[index].target.toAlignedRect() : QRect();
 }
 
 void CategoryChips::wheelEvent(QWheelEvent* event) {

@@ -5,6 +5,7 @@
 #include "models/curriculum.h"
 #include "ui/text/text_layout.h"
 #include "ui/theme/app_icons.h"
+#include "ui/widgets/choice_access.h"
 
 #include <QMargins>
 #include <QRectF>
@@ -58,7 +59,7 @@ void paintCategoryChips(QPainter& painter, const CategoryChipsState& state);
 // The chip whose target holds `point`; -1 for none.
 int categoryChipAt(const CategoryChipsState& state, const QPointF& point);
 
-class CategoryChips : public QWidget {
+class CategoryChips : public QWidget, public ChoiceRowAccess {
     Q_OBJECT
 public:
     CategoryChips(QStringList labels, int selectedIndex, std::function<void(int)> onSelected,
@@ -71,6 +72,12 @@ public:
     CategoryChipsState state() const;
     QSize sizeHint() const override;
 
+    int choiceCount() const override { return static_cast<int>(m_input.labels.size()); }
+    QString choiceLabel(int index) const override { return m_input.labels.value(index); }
+    bool choiceChosen(int index) const override { return index == m_input.selectedIndex; }
+    void pressChoice(int index) override;
+    QRect choiceRect(int index) const override;
+
 protected:
     void paintEvent(QPaintEvent*) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -78,8 +85,6 @@ protected:
     bool event(QEvent* event) override;
 
 private:
-    void syncAccessibleNames();
-
     CategoryChipsInput m_input;
     std::function<void(int)> m_onSelected{};
     int m_previous = -1;

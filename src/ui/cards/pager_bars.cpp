@@ -365,7 +365,7 @@ StepPagerState layoutStepPager(qreal width, const StepPagerInput& in, Qt::Layout
     PagerButtonState& next = s.next;
     next.enabled = in.hasNext;
     next.fill = next.enabled ? AppPalette::current().primary : k.softFill;
-    next.ink = next.enabled ? QColor(Qt::white) : k.textMuted;
+    next.ink = next.enabled ? k.onBrand : k.textMuted;
     next.icon = in.nextIcon.value_or(
         MaterialIcon{rtl ? QStringLiteral("chevron_left") : QStringLiteral("chevron_right")});
     const qreal nextStart = centerStart + centerW + 12;

@@ -39,7 +39,7 @@ SegmentColours segmentColours(const AppTheme& theme, bool soft, bool selected) {
                         : SegmentColours{theme.colors.page, theme.controls.divider.color,
                                          theme.scheme.onSurfaceVariant};
     const QColor primary = AppPalette::current().primary;
-    return selected ? SegmentColours{primary, primary, Qt::white}
+    return selected ? SegmentColours{primary, primary, k.onBrand}
                     : SegmentColours{theme.scheme.surface, theme.controls.divider.color,
                                      theme.scheme.onSurfaceVariant};
 }
@@ -235,6 +235,7 @@ AppSegmentedTabs::AppSegmentedTabs(TabController* controller, QStringList labels
     , m_controller(controller)
     , m_colours(new QVariantAnimation(this))
     , m_scroller(new QVariantAnimation(this)) {
+    installChoiceAccessibility();
     m_input.labels = std::move(labels);
     m_input.style = style;
     m_input.insets = insets;
@@ -255,7 +256,6 @@ AppSegmentedTabs::AppSegmentedTabs(TabController* controller, QStringList labels
     connect(controller, &TabController::changed, this, [this] { follow(); });
     setFixedHeight(static_cast<int>(tabsStripHeight));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    syncNames();
 }
 
 bool AppSegmentedTabs::scrolling() const {
@@ -282,7 +282,7 @@ void AppSegmentedTabs::follow() {
         m_shown = shown;
         m_t = 0;
         AppMotion::start(*m_colours, AppMotion::stateChange);
-        syncNames();
+        notifyChoiceChanged(this);
     }
     const SegmentedTabsState s = state();
     const qreal target = scrollCentring(s, m_controller->index(), width(), layoutDirection());
@@ -306,8 +306,15 @@ void AppSegmentedTabs::select(int index) {
     m_controller->animateTo(index);
 }
 
-void AppSegmentedTabs::syncNames() {
-    setAccessibleName(m_input.labels.value(m_shown));
+void AppSegmentedTabs::pressChoice(int index) {
+    if (index >= 0 && index < choiceCount())
+        select(index);
+}
+
+QRect AppSegmentedTabs::choiceRect(int index) const {
+    const SegmentedTabsState s = state();
+    return index >= 0 && index < s.segments.size() ? s.segments[index].target.toAlignedRect()
+                                                   : QRect();
 }
 
 QSize AppSegmentedTabs::sizeHint() const {

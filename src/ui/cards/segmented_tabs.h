@@ -4,6 +4,7 @@
 // It follows a small tab controller (index, position during a swipe, animate-to).
 
 #include "ui/text/text_layout.h"
+#include "ui/widgets/choice_access.h"
 
 #include <QMargins>
 #include <QObject>
@@ -85,7 +86,7 @@ void paintSegmentedTabs(QPainter& painter, const SegmentedTabsState& state);
 qreal scrollCentring(const SegmentedTabsState& state, int i, qreal width,
                      Qt::LayoutDirection direction);
 
-class AppSegmentedTabs : public QWidget {
+class AppSegmentedTabs : public QWidget, public ChoiceRowAccess {
     Q_OBJECT
 public:
     AppSegmentedTabs(TabController* controller, QStringList labels,
@@ -96,6 +97,12 @@ public:
     bool scrolling() const;
     QSize sizeHint() const override;
 
+    int choiceCount() const override { return static_cast<int>(m_input.labels.size()); }
+    QString choiceLabel(int index) const override { return m_input.labels.value(index); }
+    bool choiceChosen(int index) const override { return index == m_shown; }
+    void pressChoice(int index) override;
+    QRect choiceRect(int index) const override;
+
 protected:
     void paintEvent(QPaintEvent*) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -105,7 +112,6 @@ protected:
 private:
     void follow();
     void select(int index);
-    void syncNames();
 
     TabController* m_controller;
     SegmentedTabsInput m_input;

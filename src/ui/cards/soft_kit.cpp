@@ -8,6 +8,7 @@
 #include "ui/theme/app_tokens.h"
 #include "ui/theme/paint_decoration.h"
 #include "ui/theme/v2_style.h"
+#include "ui/widgets/ink_ripple.h"
 #include "ui/widgets/motion_effect.h"
 #include "ui/widgets/theme_lookup.h"
 
@@ -39,57 +40,12 @@ QString softTrimmed(const std::optional<QString>& text) {
 
 // --- SoftPress ----------------------------------------------------------------------------
 
-SoftPress* SoftPress::attach(QWidget* target, qreal pressedScale) {
-    return new SoftPress(target, pressedScale);
+SoftPress* SoftPress::attach(QWidget* target, qreal pressedTo) {
+    return new SoftPress(target, pressedTo);
 }
 
-SoftPress::SoftPress(QWidget* target, qreal pressedScale)
-    : QObject(target)
-    , m_target(target)
-    , m_pressedScale(pressedScale)
-    , m_tween(new QVariantAnimation(this)) {
-    m_tween->setEasingCurve(AppMotion::changeCurve());
-    connect(m_tween, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
-        m_scale = v.toReal();
-        if (m_scale >= 1)
-            m_target->setGraphicsEffect(nullptr);
-        else
-            MotionEffect::on(m_target)->setScale(m_scale);
-    });
-    target->installEventFilter(this);
-    for (QWidget* child : target->findChildren<QWidget*>())
-        child->installEventFilter(this);
-}
-
-void SoftPress::setPressed(bool pressed) {
-    if (pressed == m_pressed)
-        return;
-    m_pressed = pressed;
-    m_tween->stop();
-    {
-        const QSignalBlocker quiet(m_tween);
-        m_tween->setStartValue(m_scale);
-        m_tween->setEndValue(pressed ? m_pressedScale : 1.0);
-    }
-    AppMotion::start(*m_tween, AppMotion::press);
-}
-
-bool SoftPress::eventFilter(QObject*, QEvent* event) {
-    switch (event->type()) {
-    case QEvent::MouseButtonPress:
-        if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
-            setPressed(true);
-        break;
-    case QEvent::MouseButtonRelease:
-    case QEvent::UngrabMouse:
-    case QEvent::TouchCancel:
-        setPressed(false);
-        break;
-    default:
-        break;
-    }
-    return false;
-}
+SoftPress::SoftPress(QWidget* target, qreal pressedTo)
+    : PressScale(target, {{}, {}, false}, pressedTo, true) {}
 
 // --- SoftCard -----------------------------------------------------------------------------
 
@@ -119,15 +75,9 @@ void paintSoftCardOverlay(QPainter& painter, const SoftCardState& s, const QPoin
     const qreal r = s.body.radius.value_or(0);
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    if (rippleRadius > 0) {
-        QPainterPath clip;
-        clip.addRoundedRect(s.box, r, r);
-        painter.setClipPath(clip);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(rippleColor);
-        painter.drawEllipse(rippleAt, rippleRadius, rippleRadius);
-        painter.setClipping(false);
-    }
+    QPainterPath clip;
+    clip.addRoundedRect(s.box, r, r);
+    paintInkRipple(painter, clip, rippleAt, rippleRadius, rippleColor);
     painter.setPen(QPen(s.border, 1));
     painter.setBrush(Qt::NoBrush);
     painter.drawRoundedRect(s.box.adjusted(0.5, 0.5, -0.5, -0.5), r, r);
@@ -141,15 +91,8 @@ public:
     explicit Overlay(SoftCard* card)
         : QWidget(card)
         , m_card(card)
-        , m_ripple(new QVariantAnimation(this))
+        , m_ink(new InkRipple(this))
         , m_hold(new QPauseAnimation(softLongPressMs, this)) {
-        m_ripple->setStartValue(0.0);
-        m_ripple->setEndValue(1.0);
-        m_ripple->setEasingCurve(AppMotion::entranceCurve());
-        connect(m_ripple, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
-            m_rippleT = v.toReal();
-            update();
-        });
         connect(m_hold, &QAbstractAnimation::finished, this, [this] {
             if (m_down && m_card->m_input.onLongPress) {
                 m_longPressed = true;
@@ -159,30 +102,20 @@ public:
         if (!m_card->state().interactive)
             setAttribute(Qt::WA_TransparentForMouseEvents);
     }
-    qreal rippleRadius() const {
-        if (!m_down && m_rippleT <= 0)
-            return 0;
-        const QRectF b = rect();
-        const qreal far = std::hypot(std::max(m_at.x(), b.width() - m_at.x()),
-                                     std::max(m_at.y(), b.height() - m_at.y()));
-        return std::max<qreal>(1, far * m_rippleT);
-    }
+    qreal rippleRadius() const { return m_ink->radiusIn(rect()); }
 
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
-        QColor ink = themeOf(this).scheme.onSurface;
-        ink.setAlphaF(0.08);
-        paintSoftCardOverlay(painter, m_card->state(), m_at, rippleRadius(), ink);
+        paintSoftCardOverlay(painter, m_card->state(), m_ink->center(), rippleRadius(),
+                             InkRipple::colorOf(themeOf(this)));
     }
     void mousePressEvent(QMouseEvent* e) override {
         if (e->button() != Qt::LeftButton)
             return;
         m_down = true;
         m_longPressed = false;
-        m_at = e->position();
-        m_rippleT = 0;
-        AppMotion::start(*m_ripple, AppMotion::transition);
+        m_ink->press(e->position());
         m_hold->stop();
         m_hold->start();
         update();
@@ -206,15 +139,11 @@ private:
     void endPress() {
         m_down = false;
         m_hold->stop();
-        m_ripple->stop();
-        m_rippleT = 0;
-        update();
+        m_ink->release();
     }
     SoftCard* m_card;
-    QVariantAnimation* m_ripple;
+    InkRipple* m_ink;
     QPauseAnimation* m_hold;
-    QPointF m_at;
-    qreal m_rippleT = 0;
     bool m_down = false, m_longPressed = false;
 };
 

@@ -2,6 +2,7 @@
 // The everyday blocks of the second component kit: the soft card with its press scale and
 // ripple, the hue tile, the tag chip, the number pill and the section header.
 
+#include "ui/kit/motion.h"
 #include "ui/pictures/glyph_tile.h"
 #include "ui/text/text_layout.h"
 #include "ui/theme/app_hues.h"
@@ -29,27 +30,15 @@ inline Qt::Alignment readingAlignment(Qt::LayoutDirection direction) {
 
 // --- Press scale --------------------------------------------------------------------------
 
-// Follows raw pointer events on a widget and its children (a drag keeps it pressed until
-// release or cancel) and scales the widget to 0.98 while pressed.
-class SoftPress : public QObject {
-    Q_OBJECT
+// The soft card's press: the card press scale at 0.98, always on; the card handles its own
+// taps and long presses.
+class SoftPress : public PressScale {
 public:
     static constexpr qreal pressedScale = 0.98;
-    static SoftPress* attach(QWidget* target, qreal pressedScale = 0.98);
-    bool pressed() const { return m_pressed; }
-    qreal scale() const { return m_scale; }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    static SoftPress* attach(QWidget* target, qreal pressedTo = pressedScale);
 
 private:
-    SoftPress(QWidget* target, qreal pressedScale);
-    void setPressed(bool pressed);
-    QWidget* m_target;
-    qreal m_pressedScale;
-    QVariantAnimation* m_tween;
-    bool m_pressed = false;
-    qreal m_scale = 1;
+    SoftPress(QWidget* target, qreal pressedTo);
 };
 
 // --- Soft card ----------------------------------------------------------------------------
@@ -59,7 +48,7 @@ struct SoftCardInput {
     QMargins inset{20, 20, 20, 20};
     qreal radius = 24;
     std::optional<QString> semanticLabel{};
-    qreal pressedScale = 0.98;
+    qreal pressedScale = SoftPress::pressedScale;
     qreal minHeight = 0;
 };
 

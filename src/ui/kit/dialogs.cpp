@@ -6,6 +6,7 @@
 #include "ui/text/icon_paint.h"
 #include "ui/theme/app_motion.h"
 #include "ui/theme/app_theme.h"
+#include "ui/theme/app_tokens.h"
 #include "ui/theme/brand_palette.h"
 #include "ui/widgets/modal_route.h"
 #include "ui/widgets/modal_sheet.h"
@@ -33,7 +34,7 @@ ButtonLook modalButtonLook(bool filled, const QColor& accent, const AppTheme& t)
     l.text = t.baseStyle().withSize(15).withWeight(700);
     if (filled) {
         l.background = accent;
-        l.foreground = QColor(Qt::white);
+        l.foreground = t.tokens->onBrand;
     } else {
         l.foreground = t.scheme.onSurfaceVariant;
         l.border = BorderSide{t.colors.line, 1};

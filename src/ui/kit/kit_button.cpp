@@ -3,6 +3,7 @@
 #include "l10n/tr.h"
 #include "ui/text/icon_paint.h"
 #include "ui/theme/app_theme.h"
+#include "ui/theme/app_tokens.h"
 #include "ui/widgets/spinner.h"
 #include "ui/widgets/theme_lookup.h"
 
@@ -103,7 +104,7 @@ ButtonState layoutButton(const QSizeF& size, const ButtonLook& look, ButtonKind 
         s.spinnerRect =
             QRectF((size.width() - kButtonSpinner) / 2, (size.height() - kButtonSpinner) / 2,
                    kButtonSpinner, kButtonSpinner);
-        s.spinnerColor = filledKind ? QColor(Qt::white) : fg;
+        s.spinnerColor = filledKind ? theme.tokens->onBrand : fg;
         return s;
     }
     const qreal pad = buttonPadding(kind);

@@ -100,13 +100,15 @@ void AppStaggerEntrance::apply(qreal t) {
 }
 
 PressScale* PressScale::attach(QWidget* card, PressScaleOptions options) {
-    return new PressScale(card, std::move(options));
+    return new PressScale(card, std::move(options), pressedScale, false);
 }
 
-PressScale::PressScale(QWidget* card, PressScaleOptions options)
+PressScale::PressScale(QWidget* card, PressScaleOptions options, qreal pressedTo, bool scalesAlways)
     : QObject(card)
     , m_card(card)
     , m_options(std::move(options))
+    , m_pressedTo(pressedTo)
+    , m_scalesAlways(scalesAlways)
     , m_tween(new QVariantAnimation(this))
     , m_hold(new QPauseAnimation(longPressMs, this)) {
     m_tween->setEasingCurve(AppMotion::changeCurve());
@@ -139,7 +141,7 @@ void PressScale::setPressed(bool pressed) {
     {
         const QSignalBlocker quiet(m_tween);
         m_tween->setStartValue(m_scale);
-        m_tween->setEndValue(pressed ? pressedScale : 1.0);
+        m_tween->setEndValue(pressed ? m_pressedTo : 1.0);
     }
     AppMotion::start(*m_tween, AppMotion::press);
 }

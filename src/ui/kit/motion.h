@@ -63,26 +63,32 @@ struct PressScaleOptions {
     bool handlesGestures = true; // false: the card handles taps, this only scales
 };
 
-// Shrinks a card to 0.97 while a pointer is down on it (interactive cards only).
+// Shrinks a card to 0.97 while a pointer is down on it or on its children (interactive cards
+// only); a drag keeps it pressed until release or cancel.
 class PressScale : public QObject {
     Q_OBJECT
 public:
     static constexpr qreal pressedScale = 0.97;
     static constexpr int longPressMs = 500;
     static PressScale* attach(QWidget* card, PressScaleOptions options);
-    bool isInteractive() const { return m_options.onTap || m_options.onLongPress; }
+    bool isInteractive() const {
+        return m_scalesAlways || m_options.onTap || m_options.onLongPress;
+    }
     bool pressed() const { return m_pressed; }
     qreal scale() const { return m_scale; }
 
 protected:
+    // `scalesAlways`: scales without callbacks of its own (the widget handles its taps).
+    PressScale(QWidget* card, PressScaleOptions options, qreal pressedTo, bool scalesAlways);
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    PressScale(QWidget* card, PressScaleOptions options);
     void setPressed(bool pressed);
 
     QWidget* m_card;
     PressScaleOptions m_options;
+    qreal m_pressedTo;
+    bool m_scalesAlways;
     QVariantAnimation* m_tween;
     QPauseAnimation* m_hold;
     bool m_pressed = false, m_longPressed = false;

@@ -1,6 +1,7 @@
 #include "ui/kit/section_header.h"
 
 #include "ui/kit/kit_text.h"
+#include "ui/theme/app_spacing.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/app_tokens.h"
 #include "ui/widgets/theme_lookup.h"
@@ -38,11 +39,11 @@ SectionHeader::SectionHeader(LiveText title, bool accent, LiveText actionLabel,
                              std::function<void()> onAction, QWidget* parent)
     : QWidget(parent) {
     auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(0, 0, 0, 12);
+    row->setContentsMargins(0, 0, 0, AppSpacing::md);
     row->setSpacing(0);
     if (accent) {
         row->addWidget(new AccentBar(this), 0, Qt::AlignVCenter);
-        row->addSpacing(8);
+        row->addSpacing(AppSpacing::sm);
     }
     m_title = new KitText(
         std::move(title), [](const AppTheme& t) { return t.text.titleLarge; }, this);

@@ -5,6 +5,7 @@
 #include "l10n/tr.h"
 #include "ui/kit/kit_button.h"
 #include "ui/text/icon_paint.h"
+#include "ui/theme/app_spacing.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/v2_style.h"
 #include "ui/widgets/announcer.h"
@@ -55,7 +56,7 @@ QWidget* statusColumnWithButton(QWidget* column, KitButton* button, QWidget* par
     layout->setSpacing(0);
     layout->addWidget(column);
     if (button) {
-        layout->addSpacing(20);
+        layout->addSpacing(AppSpacing::xl);
         layout->addWidget(button, 0, Qt::AlignHCenter);
     }
     return box;
@@ -144,7 +145,7 @@ CenteredScrollable::CenteredScrollable(QWidget* child, QWidget* parent)
     auto* inner = new QWidget;
     inner->setAutoFillBackground(false);
     auto* layout = new QVBoxLayout(inner);
-    layout->setContentsMargins(24, 24, 24, 24);
+    layout->setContentsMargins(AppSpacing::all(AppSpacing::xxl));
     layout->addStretch(1);
     layout->addWidget(child);
     layout->addStretch(1);

@@ -1,6 +1,7 @@
 #include "ui/mathtext/math_paragraph.h"
 
 #include "ui/mathtext/inline_slot_handler.h"
+#include "ui/text/text_layout.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QPaintDevice>
@@ -123,17 +124,6 @@ FlatMathParagraph flattenMathParagraph(const MathParagraphContent& c) {
     return flat;
 }
 
-Qt::Alignment mathParagraphAlignment(Qt::LayoutDirection dir, Qt::Alignment a) {
-    a &= Qt::AlignHorizontal_Mask;
-    if (dir == Qt::RightToLeft && !(a & Qt::AlignAbsolute)) {
-        if (a & Qt::AlignLeft)
-            a = (a & ~Qt::AlignLeft) | Qt::AlignRight;
-        else if (a & Qt::AlignRight)
-            a = (a & ~Qt::AlignRight) | Qt::AlignLeft;
-    }
-    return a | Qt::AlignAbsolute;
-}
-
 struct BuiltMathParagraph {
     std::shared_ptr<QTextDocument> doc;
     QList<InlineSlot> inlines;
@@ -158,7 +148,7 @@ BuiltMathParagraph buildMathParagraph(const FlatMathParagraph& flat, int length,
     doc.setDefaultFont(font);
     QTextOption option;
     option.setTextDirection(r.direction);
-    option.setAlignment(mathParagraphAlignment(r.direction, r.alignment));
+    option.setAlignment(visualAlignment(r.direction, r.alignment));
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     doc.setDefaultTextOption(option);
     doc.setTextWidth(std::isfinite(width) ? width : -1);

@@ -88,7 +88,7 @@ CoverPalette CoverArt::paletteOf(const CoverArt& art, Brightness brightness) {
     const BrandPalette& p = AppPalette::current();
     const QColor base = art.colors ? art.colors->start : p.brand;
     if (brightness == Brightness::light)
-        return {p.brand100,  p.brand200, coverWithAlpha(base, 0.22), QColor(Qt::white),
+        return {p.brand100,  p.brand200, coverWithAlpha(base, 0.22), lightSurface(),
                 p.brandPale, base,       coverWithAlpha(base, 0.12), 0.28};
     const QColor lifted = coverTowardWhite(base);
     return {p.surfaceAltDark,

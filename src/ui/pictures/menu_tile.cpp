@@ -1,5 +1,6 @@
 #include "ui/pictures/menu_tile.h"
 
+#include "ui/widgets/ink_ripple.h"
 #include "ui/widgets/theme_lookup.h"
 
 #include "ui/text/icon_paint.h"
@@ -9,6 +10,7 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPainterPath>
 
 #include <cmath>
 
@@ -19,10 +21,6 @@ constexpr qreal menuPadX = 16, menuPadY = 12, menuMinHeight = 68, menuGapBelow =
 constexpr qreal menuIconBox = 40, menuIcon = 20, menuGap = 12, menuEndGap = 8, menuRadius = 16;
 } // namespace
 
-QColor menuTileDanger() {
-    return QColor(0xDC2626);
-}
-
 MenuTileState layoutMenuTile(qreal width, const MenuTileInput& input,
                              std::optional<QSizeF> trailing, Qt::LayoutDirection direction,
                              const AppTheme& theme) {
@@ -32,7 +30,7 @@ MenuTileState layoutMenuTile(qreal width, const MenuTileInput& input,
     MenuTileState s;
     s.surface = theme.controls.card.color;
     s.outline = theme.controls.divider.color;
-    s.accent = input.destructive ? menuTileDanger() : theme.tokens->brandInk;
+    s.accent = input.destructive ? dangerRed() : theme.tokens->brandInk;
     s.iconBoxFill = AppSurfaces::wash(theme.brightness, s.accent);
     s.icon = input.icon;
 
@@ -52,7 +50,7 @@ MenuTileState layoutMenuTile(qreal width, const MenuTileInput& input,
     title.text = input.title;
     title.style = theme.text.titleMedium;
     if (input.destructive)
-        title.style = title.style.withColor(menuTileDanger());
+        title.style = title.style.withColor(dangerRed());
     title.maxWidth = columnWidth;
     title.direction = direction;
     s.title = layoutText(title);
@@ -99,6 +97,11 @@ void paintMenuTile(QPainter& painter, const MenuTileState& s) {
     painter.setPen(QPen(s.outline, 1));
     painter.setBrush(s.surface);
     painter.drawRoundedRect(s.row.adjusted(0.5, 0.5, -0.5, -0.5), menuRadius, menuRadius);
+    if (s.rippleRadius > 0) {
+        QPainterPath clip;
+        clip.addRoundedRect(s.row, menuRadius, menuRadius);
+        paintInkRipple(painter, clip, s.rippleAt, s.rippleRadius, s.rippleColor);
+    }
     painter.setPen(Qt::NoPen);
     painter.setBrush(s.iconBoxFill);
     painter.drawRoundedRect(s.iconBox, 12, 12);
@@ -116,7 +119,8 @@ MenuTile::MenuTile(MenuTileInput input, QWidget* parent)
 
 MenuTile::MenuTile(MenuTileInput input, std::shared_ptr<const AppTheme> theme, QWidget* parent)
     : QWidget(parent)
-    , m_theme(std::move(theme)) {
+    , m_theme(std::move(theme))
+    , m_ink(new InkRipple(this)) {
     setCursor(Qt::PointingHandCursor);
     setInput(std::move(input));
 }
@@ -166,7 +170,11 @@ MenuTileState MenuTile::stateFor(int width) const {
 }
 
 MenuTileState MenuTile::state() const {
-    return stateFor(width());
+    MenuTileState s = stateFor(width());
+    s.rippleRadius = m_ink->radiusIn(s.row);
+    s.rippleAt = m_ink->center();
+    s.rippleColor = InkRipple::colorOf(theme());
+    return s;
 }
 
 QSize MenuTile::sizeHint() const {
@@ -189,9 +197,24 @@ void MenuTile::resizeEvent(QResizeEvent*) {
         m_trailing->setGeometry(box->toAlignedRect());
 }
 
-void MenuTile::mouseReleaseEvent(QMouseEvent* event) {
+void MenuTile::mousePressEvent(QMouseEvent* event) {
+    // Only a row that does something answers a press.
     if (m_onTap && event->button() == Qt::LeftButton && state().row.contains(event->position()))
+        m_ink->press(event->position());
+}
+
+void MenuTile::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton)
+        return;
+    m_ink->release();
+    if (m_onTap && state().row.contains(event->position()))
         m_onTap();
+}
+
+bool MenuTile::event(QEvent* event) {
+    if (event->type() == QEvent::UngrabMouse || event->type() == QEvent::TouchCancel)
+        m_ink->release();
+    return QWidget::event(event);
 }
 
 const AppTheme& MenuTile::theme() const {

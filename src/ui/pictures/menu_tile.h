@@ -14,6 +14,7 @@
 namespace orva::ui {
 
 struct AppTheme;
+class InkRipple;
 
 struct MenuTileInput {
     MaterialIcon icon;
@@ -40,10 +41,11 @@ struct MenuTileState {
     MaterialIcon chevron;
     QColor chevronColor;
     std::optional<QRectF> trailingBox; // where the trailing view goes
+    // The tap ripple, clipped to the row; radius 0: none.
+    QPointF rippleAt;
+    qreal rippleRadius = 0;
+    QColor rippleColor;
 };
-
-// The colour of a destructive row.
-QColor menuTileDanger();
 
 // `trailing`: the size of the trailing view, when there is one.
 MenuTileState layoutMenuTile(qreal width, const MenuTileInput& input,
@@ -77,7 +79,9 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override;
     void resizeEvent(QResizeEvent*) override;
+    void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    bool event(QEvent* event) override;
     void changeEvent(QEvent* event) override;
 
 private:
@@ -90,6 +94,7 @@ private:
     std::shared_ptr<const AppTheme> m_theme;
     QWidget* m_trailing = nullptr;
     std::function<void()> m_onTap;
+    InkRipple* m_ink;
 };
 
 } // namespace orva::ui

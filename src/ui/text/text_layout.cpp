@@ -43,18 +43,6 @@ QList<QTextLayout::FormatRange> tabularFormats(const QString& text, const QFont&
     return ranges;
 }
 
-// Leading and trailing (Qt::AlignLeft and AlignRight without AlignAbsolute) made physical.
-Qt::Alignment visualAlignment(Qt::LayoutDirection dir, Qt::Alignment a) {
-    a &= Qt::AlignHorizontal_Mask;
-    if (dir == Qt::RightToLeft && !(a & Qt::AlignAbsolute)) {
-        if (a & Qt::AlignLeft)
-            a = (a & ~Qt::AlignLeft) | Qt::AlignRight;
-        else if (a & Qt::AlignRight)
-            a = (a & ~Qt::AlignRight) | Qt::AlignLeft;
-    }
-    return a | Qt::AlignAbsolute;
-}
-
 struct Built {
     std::shared_ptr<QTextLayout> layout;
     qreal height = 0;
@@ -99,6 +87,18 @@ Built build(const QString& text, const TextRequest& r, const QFont& font, qreal 
 }
 
 } // namespace
+
+// Leading and trailing (Qt::AlignLeft and AlignRight without AlignAbsolute) made physical.
+Qt::Alignment visualAlignment(Qt::LayoutDirection dir, Qt::Alignment a) {
+    a &= Qt::AlignHorizontal_Mask;
+    if (dir == Qt::RightToLeft && !(a & Qt::AlignAbsolute)) {
+        if (a & Qt::AlignLeft)
+            a = (a & ~Qt::AlignLeft) | Qt::AlignRight;
+        else if (a & Qt::AlignRight)
+            a = (a & ~Qt::AlignRight) | Qt::AlignLeft;
+    }
+    return a | Qt::AlignAbsolute;
+}
 
 qreal tabularCellWidth(const QFont& font, bool arabicIndic) {
     const QFontMetricsF fm(font);

@@ -38,6 +38,10 @@ struct TextBox {
 TextBox layoutText(const TextRequest& request);
 void paintText(QPainter& painter, const TextBox& box, const QPointF& topLeft);
 
+// The horizontal part of an alignment made physical for a direction: leading and trailing
+// (AlignLeft / AlignRight without AlignAbsolute) swap right to left; AlignAbsolute is added.
+Qt::Alignment visualAlignment(Qt::LayoutDirection direction, Qt::Alignment alignment);
+
 // The width of every digit cell of a tabular style: the widest of 0-9 (and of the
 // Arabic-Indic digits when the text has them).
 qreal tabularCellWidth(const QFont& font, bool arabicIndic);

@@ -17,21 +17,11 @@ QColor withAlpha(QColor c, qreal a) {
 }
 
 ThemeColors namedColors(Brightness b, const BrandPalette& p) {
-    const QColor white = QColor::fromRgb(0xFFFFFF);
+    const QColor white = lightSurface();
     if (b == Brightness::light)
-        return {p.brand50,
-                white,
-                p.brand100,
-                p.ink,
-                p.textSecondary,
-                p.textMuted,
-                p.textTertiary,
-                p.divider,
-                p.primaryDark,
-                p.primary,
-                p.brand200,
-                white,
-                QColor::fromRgb(0xDC2626)};
+        return {p.brand50,   white,          p.brand100, p.ink,         p.textSecondary,
+                p.textMuted, p.textTertiary, p.divider,  p.primaryDark, p.primary,
+                p.brand200,  white,          dangerRed()};
     return {p.backgroundDark,
             p.surfaceDark,
             p.surfaceAltDark,
@@ -44,7 +34,7 @@ ThemeColors namedColors(Brightness b, const BrandPalette& p) {
             p.primaryLight,
             p.primarySoftDark,
             p.backgroundDark,
-            QColor::fromRgb(0xDC2626)};
+            dangerRed()};
 }
 
 ColorScheme schemeOf(Brightness b, const ThemeColors& c, const BrandPalette& p) {
@@ -70,7 +60,7 @@ ColorScheme schemeOf(Brightness b, const ThemeColors& c, const BrandPalette& p) 
     s.surfaceContainerHighest = c.raised;
     s.outline = c.muted;
     s.outlineVariant = c.line;
-    s.error = QColor::fromRgb(0xDC2626);
+    s.error = dangerRed();
     s.onError = QColor::fromRgb(0xFFFFFF);
     s.surfaceTint = Qt::transparent;
     return s;
@@ -143,15 +133,8 @@ ControlLooks controlLooks(Brightness b, const ThemeColors& c, const BrandPalette
     k.textButton.radius = 20;
     k.textButton.text = txt(std::nullopt, 14, 700);
 
-    k.input = {c.surface,
-               QMarginsF(16, 16, 16, 16),
-               txt(c.muted, 14, 400),
-               c.secondaryText,
-               16,
-               line,
-               {c.selection, 1.6},
-               {QColor::fromRgb(0xDC2626), 1},
-               {QColor::fromRgb(0xDC2626), 1.6}};
+    k.input = {c.surface, QMarginsF(16, 16, 16, 16), txt(c.muted, 14, 400), c.secondaryText,   16,
+               line,      {c.selection, 1.6},        {dangerRed(), 1},      {dangerRed(), 1.6}};
     k.chip = {c.surface,
               c.raised,
               c.soft,

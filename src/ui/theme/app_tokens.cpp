@@ -14,6 +14,16 @@ namespace {
 QColor argb(QRgb v) {
     return QColor::fromRgba(v);
 }
+QColor withAlpha(QColor c, int alpha) {
+    c.setAlpha(alpha);
+    return c;
+}
+QColor successGreen() {
+    return QColor::fromRgb(0x16A34A);
+}
+QColor onBrandWhite() {
+    return QColor::fromRgb(0xFFFFFF);
+}
 const AppTokens& cached(bool darkSet) {
     static std::array<std::unique_ptr<const AppTokens>, 6> lights, darks;
     auto& slot =
@@ -45,8 +55,8 @@ AppTokens AppTokens::buildLight(const BrandPalette& p) {
             p.brand200,
             p.brand100,
             p.divider,
-            argb(0x1F16A34A),
-            argb(0x1FDC2626),
+            withAlpha(successGreen(), 0x1F),
+            withAlpha(dangerRed(), 0x1F),
             argb(0x1FF59E0B),
             QColor::fromRgb(0xEEF3FA),
             QColor::fromRgb(0xD5DEEA),
@@ -68,7 +78,9 @@ AppTokens AppTokens::buildLight(const BrandPalette& p) {
              {p.primarySoft, p.brand200}},
             p.ink,
             p.brandPale,
-            QColor::fromRgb(0xDC2626)};
+            dangerRed(),
+            successGreen(),
+            onBrandWhite()};
 }
 
 AppTokens AppTokens::buildDark(const BrandPalette& p) {
@@ -78,8 +90,8 @@ AppTokens AppTokens::buildDark(const BrandPalette& p) {
             p.primarySoftDark,
             p.surfaceAltDark,
             p.dividerDark,
-            argb(0x3816A34A),
-            argb(0x38DC2626),
+            withAlpha(successGreen(), 0x38),
+            withAlpha(dangerRed(), 0x38),
             argb(0x38F59E0B),
             QColor::fromRgb(0x0F1D36),
             QColor::fromRgb(0x060D1C),
@@ -98,7 +110,9 @@ AppTokens AppTokens::buildDark(const BrandPalette& p) {
             p.sectionGradientsDark,
             QColor::fromRgb(0xE6EDF8),
             p.formulaBorderDark,
-            QColor::fromRgb(0xF87171)};
+            QColor::fromRgb(0xF87171),
+            successGreen(),
+            onBrandWhite()};
 }
 
 const AppTokens& AppTokens::light() {
@@ -115,33 +129,21 @@ AppTokens AppTokens::lerp(const AppTokens* other, double t) const {
     const AppTokens& o = *other;
     const auto m = [t](const QColor& a, const QColor& b) { return lerpColor(a, b, t); };
     const bool takeOther = std::isnan(t) || t >= 0.5;
-    return {m(textMuted, o.textMuted),
-            m(textTertiary, o.textTertiary),
-            m(brandInk, o.brandInk),
-            m(brandSoft, o.brandSoft),
-            m(softFill, o.softFill),
-            m(hairline, o.hairline),
-            m(successWash, o.successWash),
-            m(dangerWash, o.dangerWash),
-            m(warningWash, o.warningWash),
-            m(stageTop, o.stageTop),
-            m(stageBottom, o.stageBottom),
-            m(noticeBg, o.noticeBg),
-            m(noticeInk, o.noticeInk),
-            m(positiveBg, o.positiveBg),
-            m(positiveInk, o.positiveInk),
-            m(cautionBg, o.cautionBg),
-            m(cautionInk, o.cautionInk),
-            m(negativeBg, o.negativeBg),
-            m(negativeInk, o.negativeInk),
-            m(sheetFill, o.sheetFill),
-            m(sheetBorder, o.sheetBorder),
-            m(sheetAccent, o.sheetAccent),
-            m(sheetRule, o.sheetRule),
-            takeOther ? o.sectionGradients : sectionGradients,
-            m(sectionInk, o.sectionInk),
-            m(formulaBorder, o.formulaBorder),
-            m(danger, o.danger)};
+    return {m(textMuted, o.textMuted),     m(textTertiary, o.textTertiary),
+            m(brandInk, o.brandInk),       m(brandSoft, o.brandSoft),
+            m(softFill, o.softFill),       m(hairline, o.hairline),
+            m(successWash, o.successWash), m(dangerWash, o.dangerWash),
+            m(warningWash, o.warningWash), m(stageTop, o.stageTop),
+            m(stageBottom, o.stageBottom), m(noticeBg, o.noticeBg),
+            m(noticeInk, o.noticeInk),     m(positiveBg, o.positiveBg),
+            m(positiveInk, o.positiveInk), m(cautionBg, o.cautionBg),
+            m(cautionInk, o.cautionInk),   m(negativeBg, o.negativeBg),
+            m(negativeInk, o.negativeInk), m(sheetFill, o.sheetFill),
+            m(sheetBorder, o.sheetBorder), m(sheetAccent, o.sheetAccent),
+            m(sheetRule, o.sheetRule),     takeOther ? o.sectionGradients : sectionGradients,
+            m(sectionInk, o.sectionInk),   m(formulaBorder, o.formulaBorder),
+            m(danger, o.danger),           m(success, o.success),
+            m(onBrand, o.onBrand)};
 }
 
 } // namespace orva::ui

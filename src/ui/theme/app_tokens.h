@@ -6,6 +6,18 @@
 
 namespace orva::ui {
 
+// The fixed red of destructive rows, wrong code boxes, failed results and error borders: the
+// same in both brightnesses (the dark token set has its own lighter `danger`).
+inline constexpr QRgb dangerRedRgb = 0xDC2626;
+inline QColor dangerRed() {
+    return QColor::fromRgb(dangerRedRgb);
+}
+
+// The card surface of the light theme (and of light pictures drawn without a theme).
+inline QColor lightSurface() {
+    return QColor::fromRgb(0xFFFFFF);
+}
+
 // Each channel, alpha included, rounded; NaN gives b.
 QColor lerpColor(const QColor& a, const QColor& b, double t);
 
@@ -37,6 +49,8 @@ struct AppTokens {
     QColor sectionInk;
     QColor formulaBorder;
     QColor danger;
+    QColor success; // done marks, saved notes, correct borders
+    QColor onBrand; // text and icons on a brand-filled ground
 
     bool operator==(const AppTokens&) const = default;
 

@@ -58,10 +58,10 @@ TEST_F(CardKitTest, DocumentTileTakesTheBadgeHueForItsGlyph) {
 
 TEST_F(CardKitTest, QuizBestRoundsItsTextButNotItsBar) {
     QuizCardInput in{QStringLiteral("Quiz 1"), QStringLiteral("10 questions"), true, 49.5, false};
-    const auto t = quizCardTexts(in);
+    const auto t = quizCardTexts(in, AppTokens::light());
     EXPECT_EQ(t.best, QStringLiteral("Meilleur score : 50 %"));
     EXPECT_DOUBLE_EQ(t.barFraction, 0.495);
-    EXPECT_EQ(t.status, QColor(0xDC, 0x26, 0x26));
+    EXPECT_EQ(t.status, dangerRed());
     EXPECT_EQ(t.semantics, QStringLiteral("Quiz 1، 10 questions، Examen، Meilleur score : 50 %"));
     auto* card = makeQuizCard(in);
     auto* bar = card->findChild<AppProgressBar*>();
@@ -71,7 +71,8 @@ TEST_F(CardKitTest, QuizBestRoundsItsTextButNotItsBar) {
     in.bestPercent.reset();
     auto* plain = makeQuizCard(in);
     EXPECT_EQ(plain->findChild<AppProgressBar*>(), nullptr);
-    EXPECT_EQ(quizCardTexts(in).semantics, QStringLiteral("Quiz 1، 10 questions، Examen"));
+    EXPECT_EQ(quizCardTexts(in, AppTokens::light()).semantics,
+              QStringLiteral("Quiz 1، 10 questions، Examen"));
     delete plain;
 }
 

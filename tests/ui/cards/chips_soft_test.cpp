@@ -2,6 +2,7 @@
 // and what a press does.
 #include "../app_fonts_fixture.h"
 #include "../brand_guard.h"
+#include "../choice_nodes.h"
 #include "../manual_animation_driver.h"
 
 #include "core/device/device_platform.h"
@@ -94,6 +95,29 @@ TEST_F(ChipsSoftTest, OnlyAnotherChipCallsBackWithAHaptic) {
     EXPECT_NE(mid.chips[1].look.fill, theme.scheme.primary); // colours tween
     clock.advanceBy(200);
     EXPECT_EQ(row.state().chips[1].look.fill, theme.scheme.primary);
+}
+
+TEST_F(ChipsSoftTest, ScreenReadersSeeOneButtonAChipAndPressThroughIt) {
+    using test::ChoiceNode;
+    QList<int> picked;
+    CategoryChips row({QStringLiteral("Tout"), QStringLiteral("Leçons"), QStringLiteral("Quiz")}, 1,
+                      [&](int i) { picked << i; });
+    row.resize(300, 56);
+    EXPECT_EQ(test::choiceNodes(&row), (std::vector<ChoiceNode>{{QStringLiteral("Tout"), false},
+                                                                {QStringLiteral("Leçons"), true},
+                                                                {QStringLiteral("Quiz"), false}}));
+    test::pressChoiceNode(&row, 1); // the chosen one: nothing
+    EXPECT_TRUE(picked.isEmpty());
+    test::pressChoiceNode(&row, 2);
+    EXPECT_EQ(picked, QList<int>{2});
+    EXPECT_EQ(platform.selections, 1);
+    row.setSelectedIndex(2);
+    EXPECT_EQ(test::choiceNodes(&row)[1].checked, false);
+    EXPECT_EQ(test::choiceNodes(&row)[2].checked, true);
+    // Each node lies over its chip.
+    QAccessibleInterface* quiz = QAccessible::queryAccessibleInterface(&row)->child(2);
+    const QRect chip = row.state().chips[2].box.toAlignedRect();
+    EXPECT_TRUE(quiz->rect().contains(row.mapToGlobal(chip.center())));
 }
 
 TEST_F(ChipsSoftTest, DifficultyColoursAndTexts) {

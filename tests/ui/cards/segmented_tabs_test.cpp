@@ -2,6 +2,7 @@
 // highlight follows the controller.
 #include "../app_fonts_fixture.h"
 #include "../brand_guard.h"
+#include "../choice_nodes.h"
 #include "../manual_animation_driver.h"
 
 #include "core/device/device_platform.h"
@@ -124,6 +125,35 @@ TEST_F(SegmentedTabsTest, TapsSelectOthersOnly) {
     EXPECT_EQ(controller.position(), 1);
     clock.advanceBy(200); // the colours follow the highlight
     EXPECT_EQ(tabs.state().segments[1].fill, AppPalette::current().primary);
+}
+
+TEST_F(SegmentedTabsTest, ScreenReadersSeeOneButtonASegmentFollowingTheHighlight) {
+    using test::ChoiceNode;
+    ManualAnimationDriver clock;
+    TabController controller(3);
+    for (const AppSegmentedStyle style : {AppSegmentedStyle::solid, AppSegmentedStyle::soft}) {
+        controller.animateTo(0);
+        clock.advanceBy(400);
+        AppSegmentedTabs tabs(
+            &controller,
+            {QStringLiteral("Données"), QStringLiteral("Mesures"), QStringLiteral("Théorie")},
+            style);
+        tabs.resize(360, 48);
+        EXPECT_EQ(test::choiceNodes(&tabs),
+                  (std::vector<ChoiceNode>{{QStringLiteral("Données"), true},
+                                           {QStringLiteral("Mesures"), false},
+                                           {QStringLiteral("Théorie"), false}}));
+        controller.dragTo(1.6); // past halfway: the highlight, and the checked node, move
+        EXPECT_EQ(test::choiceNodes(&tabs)[2].checked, true);
+        controller.endDrag();
+        clock.advanceBy(400);
+        const int clicksBefore = clicks.n;
+        test::pressChoiceNode(&tabs, 2); // already there
+        EXPECT_EQ(clicks.n, clicksBefore);
+        test::pressChoiceNode(&tabs, 0);
+        EXPECT_EQ(controller.index(), 0);
+        EXPECT_EQ(clicks.n, clicksBefore + 1);
+    }
 }
 
 TEST_F(SegmentedTabsTest, ReducedMotionChangesAtOnce) {

@@ -2,15 +2,18 @@
 #include "../app_fonts_fixture.h"
 #include "../brand_guard.h"
 
+#include "../manual_animation_driver.h"
 #include "core/storage/asset_bundle.h"
 #include "models/font_settings.h"
 #include "ui/pictures/app_glyph.h"
 #include "ui/pictures/glyph_tile.h"
 #include "ui/pictures/menu_tile.h"
 #include "ui/pictures/stat_tile.h"
+#include "ui/theme/app_surfaces.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/app_tokens.h"
 #include "ui/theme/v2_style.h"
+#include "ui/widgets/ink_ripple.h"
 
 #include <QCheckBox>
 #include <QImage>
@@ -128,8 +131,8 @@ TEST_F(GlyphsTilesTest, MenuTileRowsByKind) {
     input.title = QStringLiteral("Sign out");
     input.destructive = true;
     const MenuTileState danger = layoutMenuTile(360, input, std::nullopt, Qt::LeftToRight, *theme);
-    EXPECT_EQ(danger.accent, QColor(0xDC2626));
-    EXPECT_EQ(danger.title.color, QColor(0xDC2626));
+    EXPECT_EQ(danger.accent, dangerRed());
+    EXPECT_EQ(danger.title.color, dangerRed());
     EXPECT_FALSE(danger.chevronBox.has_value());
     EXPECT_EQ(danger.row.height(), 68);
 
@@ -166,6 +169,92 @@ TEST_F(GlyphsTilesTest, MenuTileRowsByKind) {
     QTest::mouseClick(&tile, Qt::LeftButton, {}, QPoint(100, 30));
     QTest::mouseClick(&tile, Qt::LeftButton, {}, QPoint(100, tile.height() - 4)); // the gap
     EXPECT_EQ(taps, 1);
+}
+
+QImage paintedTile(const MenuTileState& s) {
+    QImage image(s.row.size().toSize(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    paintMenuTile(painter, s);
+    return image;
+}
+
+// `over` composited on `under`, as the painter does.
+QColor composite(const QColor& under, const QColor& over) {
+    QImage one(1, 1, QImage::Format_ARGB32_Premultiplied);
+    one.fill(under);
+    QPainter(&one).fillRect(0, 0, 1, 1, over);
+    return one.pixelColor(0, 0);
+}
+
+bool near(const QColor& a, const QColor& b, int tolerance = 2) {
+    return std::abs(a.red() - b.red()) <= tolerance &&
+           std::abs(a.green() - b.green()) <= tolerance &&
+           std::abs(a.blue() - b.blue()) <= tolerance;
+}
+
+TEST_F(GlyphsTilesTest, MenuTileIconBoxIsWashedInTheFixedDangerRedOrTheBrandInk) {
+    for (const bool destructive : {true, false}) {
+        MenuTileInput input{MaterialIcon{QStringLiteral("logout")}, QStringLiteral("Sign out")};
+        input.destructive = destructive;
+        const MenuTileState s = layoutMenuTile(360, input, std::nullopt, Qt::LeftToRight, *theme);
+        const QColor accent = destructive ? dangerRed() : theme->tokens->brandInk;
+        // Above the icon, inside the box: only the wash over the card.
+        const QPoint probe(static_cast<int>(s.iconBox.center().x()),
+                           static_cast<int>(s.iconBox.top()) + 4);
+        const QColor expected = composite(s.surface, AppSurfaces::wash(theme->brightness, accent));
+        EXPECT_TRUE(near(paintedTile(s).pixelColor(probe), expected))
+            << "destructive " << destructive;
+    }
+}
+
+TEST_F(GlyphsTilesTest, MenuTileRippleGrowsFromThePressInsideTheRoundedRow) {
+    ManualAnimationDriver clock;
+    MenuTile tile({MaterialIcon{QStringLiteral("info")}, QStringLiteral("About")}, theme);
+    tile.setOnTap([] {});
+    tile.resize(360, tile.heightForWidth(360));
+    tile.show();
+    const QPoint at(260, 10);
+    QTest::mousePress(&tile, Qt::LeftButton, {}, at);
+    clock.advanceBy(AppMotion::transition.count() / 2);
+    const MenuTileState mid = tile.state();
+    ASSERT_GT(mid.rippleRadius, 1);
+    EXPECT_LT(mid.rippleRadius, 300); // still growing
+    const QImage midImage = paintedTile(mid);
+    const QColor washed = composite(mid.surface, InkRipple::colorOf(*theme));
+    EXPECT_NE(washed, mid.surface);
+    EXPECT_TRUE(near(midImage.pixelColor(at), washed));
+    // Beyond the ripple's edge the card is bare.
+    const QPoint far(10, 34);
+    ASSERT_GT(QLineF(far, at).length(), mid.rippleRadius);
+    EXPECT_TRUE(near(midImage.pixelColor(far), mid.surface));
+
+    clock.advanceBy(AppMotion::transition.count());
+    const QImage full = paintedTile(tile.state());
+    EXPECT_TRUE(near(full.pixelColor(far), washed));
+    EXPECT_EQ(full.pixelColor(0, 0).alpha(), 0); // clipped to the radius: corners stay clear
+
+    QTest::mouseRelease(&tile, Qt::LeftButton, {}, at);
+    EXPECT_EQ(tile.state().rippleRadius, 0);
+}
+
+TEST_F(GlyphsTilesTest, MenuTileHasNoRippleUnderReducedMotionOrWithoutATap) {
+    ManualAnimationDriver clock;
+    MenuTile tile({MaterialIcon{QStringLiteral("info")}, QStringLiteral("About")}, theme);
+    tile.resize(360, tile.heightForWidth(360));
+    tile.show();
+    QTest::mousePress(&tile, Qt::LeftButton, {}, QPoint(260, 10));
+    clock.advanceBy(100);
+    EXPECT_EQ(tile.state().rippleRadius, 0); // nothing to run
+    QTest::mouseRelease(&tile, Qt::LeftButton, {}, QPoint(260, 10));
+
+    AppMotion::setPlatformReduced(true);
+    tile.setOnTap([] {});
+    const QImage before = paintedTile(tile.state());
+    QTest::mousePress(&tile, Qt::LeftButton, {}, QPoint(260, 10));
+    clock.advanceBy(100);
+    EXPECT_EQ(tile.state().rippleRadius, 0);
+    EXPECT_TRUE(paintedTile(tile.state()) == before);
 }
 
 } // namespace

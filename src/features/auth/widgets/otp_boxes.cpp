@@ -39,11 +39,11 @@ OtpBoxesState layoutOtpBoxes(qreal width, const OtpBoxesInput& input, const ui::
         box.digit = i < input.text.size() ? input.text.mid(i, 1) : QString();
         if (input.errorLook) {
             box.fill = tokens.dangerWash;
-            box.border = QColor(0xDC, 0x26, 0x26);
+            box.border = ui::dangerRed();
             box.borderWidth = 1.6;
         } else if (input.successLook) {
             box.fill = tokens.successWash;
-            box.border = QColor(0x16, 0xA3, 0x4A);
+            box.border = tokens.success;
             box.borderWidth = 1.6;
         } else if (i == active) {
             box.fill = theme.scheme.surface;

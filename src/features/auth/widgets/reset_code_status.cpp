@@ -5,6 +5,7 @@
 #include "ui/text/icon_paint.h"
 #include "ui/text/text_layout.h"
 #include "ui/theme/app_theme.h"
+#include "ui/theme/app_tokens.h"
 #include "ui/widgets/announcer.h"
 #include "ui/widgets/spinner.h"
 #include "ui/widgets/theme_lookup.h"
@@ -18,8 +19,6 @@ using l10n::Tr;
 
 namespace {
 constexpr qreal kStatusGlyphGap = 8, kStatusSpinner = 16, kStatusCheck = 18;
-// The same green as the verified code boxes.
-const QColor kStatusVerifiedGreen(0x16, 0xA3, 0x4A);
 } // namespace
 
 ResetCodeStatus::ResetCodeStatus(QWidget* parent)
@@ -94,7 +93,7 @@ void ResetCodeStatus::paintEvent(QPaintEvent*) {
     const QRectF glyphBox(glyphX, (height() - glyph) / 2, glyph, glyph);
     if (verified)
         ui::paintMaterialIcon(p, glyphBox, ui::MaterialIcon{QStringLiteral("check_circle")},
-                              kStatusVerifiedGreen, glyph);
+                              theme.tokens->success, glyph);
     else
         ui::paintSpinner(p, glyphBox, theme.scheme.primary, 2, m_spinner->phase());
     ui::paintText(p, box, QPointF(textX, (height() - box.size.height()) / 2));
