@@ -1,5 +1,6 @@
 #include "app/orva_app.h"
 
+#include "app/app_seams.h"
 #include "app/splash_screen.h"
 #include "app/startup_gate.h"
 #include "core/usage/usage_tracker.h"
@@ -38,6 +39,7 @@ OrvaApp::OrvaApp(state::ProviderContainer& container, core::PostFrameScheduler& 
     , m_context{container, frames} {
     setObjectName(QStringLiteral("OrvaApp"));
     setWindowTitle(title);
+    installFeatureScreens(m_context.routes);
     ui::setApplicationThemeHost(m_theme.get());
     m_theme->installAsRefreshHook();
 
@@ -74,7 +76,9 @@ OrvaApp::OrvaApp(state::ProviderContainer& container, core::PostFrameScheduler& 
 }
 
 OrvaApp::~OrvaApp() {
-    // The screens go first, while the theme they read still exists.
+    // The screens go first, while the theme they read still exists; work that outlived its
+    // page ends before them.
+    m_context.appLifetime.end();
     m_lifetime.end();
     delete m_bars;
     ui::setApplicationThemeHost(nullptr);

@@ -98,7 +98,7 @@ struct AccountGalleryGraph {
             providers::demoControlsProvider.overrideWithValue(
                 std::shared_ptr<data::DemoControls>()),
         });
-        context = std::make_unique<ScreenContext>(ScreenContext{*container, frames});
+        context = std::make_unique<ScreenContext>(*container, frames);
     }
 };
 

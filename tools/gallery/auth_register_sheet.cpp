@@ -94,7 +94,7 @@ struct ResetSheetGraph {
             providers::authProvider.overrideWith(
                 [] { return std::make_unique<GalleryAuthNotifier>(); }),
         });
-        context = std::make_unique<ScreenContext>(ScreenContext{*container, frames});
+        context = std::make_unique<ScreenContext>(*container, frames);
         container->notifierHandle(resetCodeCooldownsProvider)
             ->start(kResetSheetEmail, std::chrono::seconds(42));
     }

@@ -61,7 +61,7 @@ struct AuthGalleryGraph {
             providers::appConfigProvider.overrideWithValue(
                 std::optional<models::AppConfigData>(config)),
         });
-        context = std::make_unique<ScreenContext>(ScreenContext{*container, frames});
+        context = std::make_unique<ScreenContext>(*container, frames);
         if (!accounts)
             return;
         auto notifier = container->notifierHandle(providers::deviceAccountsProvider);

@@ -67,7 +67,7 @@ struct GateGalleryGraph {
             providers::appConfigProvider.overrideWithValue(
                 std::optional<models::AppConfigData>(models::AppConfigData{})),
         });
-        context = std::make_unique<ScreenContext>(ScreenContext{*container, frames});
+        context = std::make_unique<ScreenContext>(*container, frames);
     }
 };
 

@@ -73,7 +73,7 @@ struct SettingsGalleryGraph {
             providers::postFrameSchedulerProvider.overrideWithValue(
                 static_cast<core::PostFrameScheduler*>(&frames)),
         });
-        context = std::make_unique<ScreenContext>(ScreenContext{*container, frames});
+        context = std::make_unique<ScreenContext>(*container, frames);
     }
 };
 

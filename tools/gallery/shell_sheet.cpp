@@ -116,7 +116,7 @@ struct ShellGalleryGraph {
             providers::visibleSubjectsProvider.overrideWithValue(subjects),
             providers::activeSubjectProvider.overrideWithValue(std::optional(subjects.first())),
         });
-        context = std::make_unique<ScreenContext>(ScreenContext{*container, frames});
+        context = std::make_unique<ScreenContext>(*container, frames);
     }
 };
 

@@ -5,10 +5,10 @@
 #include "support/test_support.h"
 
 #include "core/network/api_exception.h"
-#include "features/auth/widgets/auth_error_banner.h"
 #include "features/auth/widgets/device_accounts_section.h"
 #include "features/auth/widgets/device_profile_sheet.h"
 #include "l10n/tr.h"
+#include "ui/kit/auth_error_banner.h"
 #include "ui/kit/form_parts.h"
 #include "ui/kit/kit_text.h"
 #include "ui/kit/section_header.h"
