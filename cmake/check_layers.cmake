@@ -1,12 +1,15 @@
-# Checks every #include "…" under SRC (default: src/) against the layer table: a file may
-# include its own layer and the layers that layer is allowed to use, nothing else.
+# Checks every #include under SRC (default: src/) against the layer table: a file may include
+# its own layer and the layers that layer is allowed to use, nothing else; and a feature may
+# not include another feature. The "…", <…> and "../…" forms all count: each is resolved
+# against the including file's folder, then against SRC.
 #     cmake -DSRC=<folder> -P cmake/check_layers.cmake
 # Fails naming each offending file and line.
 
 cmake_minimum_required(VERSION 3.25)
 if(NOT SRC)
-    get_filename_component(SRC "${CMAKE_CURRENT_LIST_DIR}/../src" ABSOLUTE)
+    set(SRC "${CMAKE_CURRENT_LIST_DIR}/../src")
 endif()
+get_filename_component(SRC "${SRC}" ABSOLUTE)
 
 # Layer folders (a path prefix under src/), most specific first.
 set(layers
@@ -33,6 +36,10 @@ set(allow_features core l10n models state grading data providers platform ui ui/
 set(allow_app core l10n models state grading data providers platform ui ui/math lab3d/engine
     lab3d/viewport lab3d/experiments features)
 
+# The one exception to "a feature never includes another": the shell builds its tabs' root
+# screens.
+set(shell_tab_roots features/more/more_screen.h)
+
 function(layer_of path out)
     foreach(layer IN LISTS layers)
         if(path MATCHES "^${layer}/")
@@ -41,6 +48,35 @@ function(layer_of path out)
         endif()
     endforeach()
     set(${out} "" PARENT_SCOPE)
+endfunction()
+
+# The feature folder of a path under features/ ("auth" for features/auth/…), else empty.
+function(feature_of path out)
+    if(path MATCHES "^features/([^/]+)/")
+        set(${out} ${CMAKE_MATCH_1} PARENT_SCOPE)
+    else()
+        set(${out} "" PARENT_SCOPE)
+    endif()
+endfunction()
+
+# The include `target` of `file` as a path under SRC: a "./" or "../" path from the file's
+# folder; otherwise the file beside it when there is one, else the path from SRC. Empty when
+# it leaves SRC.
+function(resolve file target out)
+    get_filename_component(folder "${SRC}/${file}" DIRECTORY)
+    set(beside "${folder}/${target}")
+    cmake_path(NORMAL_PATH beside)
+    if(target MATCHES "^\\.\\.?/" OR EXISTS "${beside}")
+        cmake_path(IS_PREFIX SRC "${beside}" NORMALIZE inside)
+        if(NOT inside)
+            set(${out} "" PARENT_SCOPE)
+            return()
+        endif()
+        file(RELATIVE_PATH relative "${SRC}" "${beside}")
+        set(${out} "${relative}" PARENT_SCOPE)
+    else()
+        set(${out} "${target}" PARENT_SCOPE)
+    endif()
 endfunction()
 
 file(GLOB_RECURSE files RELATIVE "${SRC}" "${SRC}/*.h" "${SRC}/*.cpp")
@@ -52,20 +88,33 @@ foreach(file IN LISTS files)
         math(EXPR failures "${failures} + 1")
         continue()
     endif()
+    feature_of("${file}" from_feature)
     file(STRINGS "${SRC}/${file}" lines)
     set(number 0)
     foreach(line IN LISTS lines)
         math(EXPR number "${number} + 1")
-        if(NOT line MATCHES "^[ \t]*#[ \t]*include[ \t]*\"([^\"]+)\"")
+        if(line MATCHES "^[ \t]*#[ \t]*include[ \t]*\"([^\"]+)\"")
+            set(written "\"${CMAKE_MATCH_1}\"")
+        elseif(line MATCHES "^[ \t]*#[ \t]*include[ \t]*<([^>]+)>")
+            set(written "<${CMAKE_MATCH_1}>")
+        else()
             continue()
         endif()
-        set(target "${CMAKE_MATCH_1}")
+        resolve("${file}" "${CMAKE_MATCH_1}" target)
         layer_of("${target}" to)
-        if(NOT to OR to STREQUAL from)
-            continue() # a file beside it, or its own layer
+        if(NOT to)
+            continue() # a system or library header
         endif()
-        if(NOT to IN_LIST allow_${from})
-            message(NOTICE "${SRC}/${file}:${number}: the ${from} layer includes \"${target}\" of the ${to} layer")
+        set(where "${SRC}/${file}:${number}")
+        if(to STREQUAL from)
+            feature_of("${target}" to_feature)
+            if(from_feature AND to_feature AND NOT from_feature STREQUAL to_feature AND
+               NOT (from_feature STREQUAL "shell" AND target IN_LIST shell_tab_roots))
+                message(NOTICE "${where}: the ${from_feature} feature includes ${written} of the ${to_feature} feature")
+                math(EXPR failures "${failures} + 1")
+            endif()
+        elseif(NOT to IN_LIST allow_${from})
+            message(NOTICE "${where}: the ${from} layer includes ${written} of the ${to} layer")
             math(EXPR failures "${failures} + 1")
         endif()
     endforeach()

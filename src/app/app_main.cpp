@@ -1,6 +1,5 @@
 #include "app/app_main.h"
 
-#include "app/app_seams.h"
 #include "app/orva_app.h"
 #include "app/splash_screen.h"
 #include "core/async/post_frame.h"
@@ -136,7 +135,6 @@ AppRoot* runMain(MainOptions options) {
     ensureApplication();
     registerBundleFonts(options.assetRoot.isEmpty() ? core::AssetBundle::applicationRoot()
                                                     : options.assetRoot);
-    installFeatureScreens();
     return new AppRoot(std::move(options));
 }
 

@@ -1,12 +1,13 @@
 #include "app/app_seams.h"
 
-#include "features/about/external_links.h"
+#include "features/about/about_routes.h"
 #include "features/auth/auth_routes.h"
-#include "features/more/account_routes.h"
+#include "features/onboarding/onboarding_routes.h"
 #include "features/onboarding/onboarding_year_screen.h"
+#include "features/profile/profile_routes.h"
 #include "features/settings/settings_routes.h"
 #include "features/shell/physics_shell.h"
-#include "features/shell/shell_routes.h"
+#include "ui/navigation/external_links.h"
 
 namespace orva::app {
 
@@ -19,15 +20,16 @@ QWidget* makeOnboarding(ui::ScreenContext& context, QWidget* parent) {
         context, features::onboarding::OnboardingMode::firstRun, parent);
 }
 
-void installFeatureScreens() {
-    features::installAuthRoutes();
-    features::installAccountRoutes();
-    features::installSettingsRoutes();
-    features::installShellRoutes();
+void installFeatureScreens(ui::RouteScreens& routes) {
+    features::installAuthRoutes(routes);
+    features::installOnboardingRoutes(routes);
+    features::installProfileRoutes(routes);
+    features::installAboutRoutes(routes);
+    features::installSettingsRoutes(routes);
 }
 
 QUrl supportMailto(const QString& email, const QString& subject) {
-    return features::about::mailtoUri(email, subject);
+    return ui::mailtoUri(email, subject);
 }
 
 } // namespace orva::app

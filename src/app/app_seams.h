@@ -8,8 +8,9 @@
 class QWidget;
 
 namespace orva::ui {
+class RouteScreens;
 struct ScreenContext;
-}
+} // namespace orva::ui
 
 namespace orva::app {
 
@@ -17,8 +18,9 @@ namespace orva::app {
 QWidget* makeShell(ui::ScreenContext& context, QWidget* parent);
 // First-run onboarding of school year and stream.
 QWidget* makeOnboarding(ui::ScreenContext& context, QWidget* parent);
-// Fills the route table's feature screens; called once at start (and by tests).
-void installFeatureScreens();
+// Fills the feature screens of the route registry: each feature installs its own. The app
+// calls it on its screen context at start; tests on theirs.
+void installFeatureScreens(ui::RouteScreens& routes);
 // "mailto:<email>?subject=<percent-encoded subject>".
 QUrl supportMailto(const QString& email, const QString& subject);
 

@@ -1,7 +1,7 @@
 #include "app/orva_app.h"
 
+#include "app/app_seams.h"
 #include "app/appearance_scope.h"
-
 #include "app/splash_screen.h"
 #include "app/startup_gate.h"
 #include "core/usage/usage_tracker.h"
@@ -32,6 +32,7 @@ OrvaApp::OrvaApp(state::ProviderContainer& container, core::PostFrameScheduler& 
     , m_context{container, frames} {
     setObjectName(QStringLiteral("OrvaApp"));
     setWindowTitle(title);
+    installFeatureScreens(m_context.routes);
     m_appearance = std::make_unique<AppearanceScope>(container, this);
     m_appearance->setOnMotionChanged([this](bool reduced) { applyMotion(reduced); });
     applyMotion(container.read(providers::reduceMotionProvider));
@@ -54,7 +55,9 @@ OrvaApp::OrvaApp(state::ProviderContainer& container, core::PostFrameScheduler& 
 }
 
 OrvaApp::~OrvaApp() {
-    // The screens go first, while the theme they read still exists.
+    // The screens go first, while the theme they read still exists; work that outlived its
+    // page ends before them.
+    m_context.appLifetime.end();
     m_lifetime.end();
     delete m_bars;
     m_appearance.reset();

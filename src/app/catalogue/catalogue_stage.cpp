@@ -71,7 +71,7 @@ CatalogueGraph::CatalogueGraph(const CatalogueSetup& setup)
     if (setup.extra)
         overrides << setup.extra();
     m_container = std::make_unique<state::ProviderContainer>(overrides);
-    m_context = std::make_unique<ui::ScreenContext>(ui::ScreenContext{*m_container, m_frames});
+    m_context = std::make_unique<ui::ScreenContext>(*m_container, m_frames);
 }
 
 CatalogueGraph::~CatalogueGraph() {

@@ -2,7 +2,6 @@
 
 #include "core/storage/asset_bundle.h"
 #include "features/about/account_page.h"
-#include "features/about/external_links.h"
 #include "l10n/tr.h"
 #include "providers/app_config_providers.h"
 #include "providers/backend_providers.h"
@@ -11,6 +10,7 @@
 #include "state/provider_container.h"
 #include "ui/kit/kit_text.h"
 #include "ui/navigation/app_nav.h"
+#include "ui/navigation/external_links.h"
 #include "ui/pictures/menu_tile.h"
 #include "ui/screen/screen_context.h"
 #include "ui/theme/app_theme.h"
@@ -216,19 +216,19 @@ void AboutScreen::render() {
 
     m_page->addSection(Tr::tr(u"about.links"));
     for (ui::MenuTile* tile :
-         socialLinkTiles(m_page->body(), m_links, [this](QUrl uri) { open(uri); }))
+         ui::socialLinkTiles(m_page->body(), m_links, [this](QUrl uri) { open(uri); }))
         m_page->addRow(tile);
     const auto external = rowIcon("open_in_new");
-    if (const auto privacy = webLink(m_links.privacy))
+    if (const auto privacy = ui::webLink(m_links.privacy))
         m_page->addTile(
             "about.privacy",
             {rowIcon("privacy_tip", true), Tr::tr(u"about.privacy"), std::nullopt, false, external},
             [this, uri = *privacy] { open(uri); });
-    if (const auto terms = webLink(m_links.terms))
+    if (const auto terms = ui::webLink(m_links.terms))
         m_page->addTile("about.terms",
                         {rowIcon("gavel"), Tr::tr(u"about.terms"), std::nullopt, false, external},
                         [this, uri = *terms] { open(uri); });
-    if (const auto deletion = webLink(m_links.accountDelete))
+    if (const auto deletion = ui::webLink(m_links.accountDelete))
         m_page->addTile("about.account_delete",
                         {rowIcon("person_remove", true), Tr::tr(u"about.account_delete"),
                          Tr::tr(u"about.account_delete.hint"), false, external},
@@ -237,15 +237,15 @@ void AboutScreen::render() {
     if (!email.isEmpty())
         m_page->addTile("about.support",
                         {rowIcon("support_agent"), Tr::tr(u"about.support"), email, true},
-                        [this, email] { open(mailtoUri(email)); });
+                        [this, email] { open(ui::mailtoUri(email)); });
     m_page->addTile("about.licenses",
                     {rowIcon("code"), Tr::tr(u"about.licenses"), Tr::tr(u"about.licenses.hint")},
                     [this] { openLicences(); });
 }
 
 void AboutScreen::open(const QUrl& uri) {
-    m_lifetime.track(launchExternal(this, m_context.container, uri, Tr::tr(u"about.link_failed")),
-                     [] {});
+    m_lifetime.track(
+        ui::launchExternal(this, m_context.container, uri, Tr::tr(u"about.link_failed")), [] {});
 }
 
 void AboutScreen::openLicences() {

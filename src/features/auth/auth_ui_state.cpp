@@ -2,12 +2,12 @@
 
 #include "core/time/clock.h"
 #include "data/google/google_auth_gateway.h"
-#include "features/auth/widgets/auth_error_banner.h"
 #include "models/app_config_data.h"
 #include "providers/app_config_providers.h"
 #include "providers/auth_notifier.h"
 #include "providers/core_providers.h"
 #include "state/provider_container.h"
+#include "ui/kit/auth_error_banner.h"
 
 namespace orva::features::auth {
 
@@ -74,7 +74,7 @@ requestResetCodeWith(state::NotifierHandle<providers::AuthNotifier> auth,
     try {
         delay = co_await auth->requestPasswordReset(email);
     } catch (...) {
-        const auto wait = cooldownOf(std::current_exception());
+        const auto wait = ui::cooldownOf(std::current_exception());
         if (wait && cooldowns.mounted())
             cooldowns->start(email, *wait);
         throw;

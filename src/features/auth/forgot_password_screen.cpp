@@ -2,11 +2,11 @@
 
 #include "features/auth/auth_ui_state.h"
 #include "features/auth/widgets/auth_bar_page.h"
-#include "features/auth/widgets/auth_error_banner.h"
 #include "features/auth/widgets/auth_fields.h"
 #include "features/auth/widgets/auth_page.h"
 #include "l10n/tr.h"
 #include "providers/core_providers.h"
+#include "ui/kit/auth_error_banner.h"
 #include "ui/kit/form_parts.h"
 #include "ui/kit/gap.h"
 #include "ui/kit/kit_button.h"
@@ -44,7 +44,7 @@ ForgotPasswordScreen::ForgotPasswordScreen(ui::ScreenContext& context,
     column->addWidget(new AuthIntro(ui::MaterialIcon{QStringLiteral("lock_reset")}, message, body));
     column->addWidget(ui::verticalGap(24, body));
 
-    m_banner = new AuthErrorBanner(*context.container.read(providers::clockProvider), body);
+    m_banner = new ui::AuthErrorBanner(*context.container.read(providers::clockProvider), body);
     m_banner->setOnCooldownEnd([this] {
         m_error = nullptr;
         render();
@@ -89,7 +89,7 @@ void ForgotPasswordScreen::showEvent(QShowEvent* event) {
 }
 
 bool ForgotPasswordScreen::coolingDown() const {
-    return cooldownOf(m_error).has_value();
+    return ui::cooldownOf(m_error).has_value();
 }
 
 std::optional<QString> ForgotPasswordScreen::validEmail() {

@@ -12,14 +12,13 @@
 
 namespace orva::ui {
 class AppTextField;
+class AuthErrorBanner;
 class KitButton;
 class PrimaryButton;
 struct ScreenContext;
 } // namespace orva::ui
 
 namespace orva::features::auth {
-
-class AuthErrorBanner;
 
 class ForgotPasswordScreen : public QWidget {
     Q_OBJECT
@@ -32,7 +31,7 @@ public:
     ui::AppTextField* emailField() const { return m_email; }
     ui::PrimaryButton* sendButton() const { return m_send; }
     ui::KitButton* haveCodeButton() const { return m_haveCode; }
-    AuthErrorBanner* banner() const { return m_banner; }
+    ui::AuthErrorBanner* banner() const { return m_banner; }
 
     void send();
     void haveCode();
@@ -48,7 +47,7 @@ private:
     void render();
 
     ui::ScreenContext& m_context;
-    AuthErrorBanner* m_banner;
+    ui::AuthErrorBanner* m_banner;
     QWidget* m_bannerGap;
     ui::AppTextField* m_email;
     ui::PrimaryButton* m_send;

@@ -1,7 +1,6 @@
 #include "features/auth/login_screen.h"
 
 #include "core/network/api_exception.h"
-#include "features/auth/widgets/auth_error_banner.h"
 #include "features/auth/widgets/auth_fields.h"
 #include "features/auth/widgets/auth_page.h"
 #include "features/auth/widgets/device_accounts_section.h"
@@ -16,6 +15,7 @@
 #include "providers/core_providers.h"
 #include "providers/device_accounts_notifier.h"
 #include "state/follow.h"
+#include "ui/kit/auth_error_banner.h"
 #include "ui/kit/form_parts.h"
 #include "ui/kit/gap.h"
 #include "ui/kit/kit_button.h"
@@ -57,7 +57,7 @@ LoginScreen::LoginScreen(ui::ScreenContext& context, std::exception_ptr reason, 
 
     m_bannerGap = ui::verticalGap(16, m_content);
     column->addWidget(m_bannerGap);
-    m_banner = new AuthErrorBanner(*container.read(providers::clockProvider), m_content);
+    m_banner = new ui::AuthErrorBanner(*container.read(providers::clockProvider), m_content);
     m_banner->setOnCooldownEnd([this] {
         m_error = nullptr;
         render();
@@ -189,7 +189,7 @@ void LoginScreen::setReason(std::exception_ptr reason) {
 }
 
 bool LoginScreen::coolingDown() const {
-    return cooldownOf(m_error).has_value();
+    return ui::cooldownOf(m_error).has_value();
 }
 
 void LoginScreen::showError(std::exception_ptr error) {

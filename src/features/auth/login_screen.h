@@ -14,6 +14,7 @@
 
 namespace orva::ui {
 class AppTextField;
+class AuthErrorBanner;
 class KitButton;
 class KitText;
 class PrimaryButton;
@@ -25,7 +26,6 @@ struct AppConfigData;
 
 namespace orva::features::auth {
 
-class AuthErrorBanner;
 class DeviceAccountsSection;
 class GoogleAuthSection;
 class OrDivider;
@@ -47,7 +47,7 @@ public:
     ui::KitButton* deviceButton() const { return m_deviceButton; }
     ui::KitButton* forgotButton() const { return m_forgot; }
     ui::KitButton* registerButton() const { return m_register; }
-    AuthErrorBanner* banner() const { return m_banner; }
+    ui::AuthErrorBanner* banner() const { return m_banner; }
     DeviceAccountsSection* accountsSection() const { return m_accounts; }
     GoogleAuthSection* googleSection() const { return m_google; }
     OrDivider* divider() const { return m_divider; }
@@ -70,7 +70,7 @@ private:
 
     ui::ScreenContext& m_context;
     QWidget* m_content;
-    AuthErrorBanner* m_banner;
+    ui::AuthErrorBanner* m_banner;
     QWidget* m_bannerGap;
     DeviceAccountsSection* m_accounts;
     QWidget* m_accountsGap;

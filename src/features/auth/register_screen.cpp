@@ -1,7 +1,6 @@
 #include "features/auth/register_screen.h"
 
 #include "core/network/api_exception.h"
-#include "features/auth/widgets/auth_error_banner.h"
 #include "features/auth/widgets/auth_fields.h"
 #include "features/auth/widgets/auth_page.h"
 #include "features/auth/widgets/google_auth_section.h"
@@ -13,6 +12,7 @@
 #include "providers/auth_notifier.h"
 #include "providers/core_providers.h"
 #include "state/follow.h"
+#include "ui/kit/auth_error_banner.h"
 #include "ui/kit/form_parts.h"
 #include "ui/kit/gap.h"
 #include "ui/kit/kit_button.h"
@@ -63,7 +63,7 @@ RegisterScreen::RegisterScreen(ui::ScreenContext& context, QWidget* parent)
 
     m_bannerGap = ui::verticalGap(16, m_content);
     column->addWidget(m_bannerGap);
-    m_banner = new AuthErrorBanner(*container.read(providers::clockProvider), m_content);
+    m_banner = new ui::AuthErrorBanner(*container.read(providers::clockProvider), m_content);
     m_banner->setOnCooldownEnd([this] {
         m_error = nullptr;
         render();
@@ -168,7 +168,7 @@ RegisterScreen::RegisterScreen(ui::ScreenContext& context, QWidget* parent)
 RegisterScreen::~RegisterScreen() = default;
 
 bool RegisterScreen::coolingDown() const {
-    return cooldownOf(m_error).has_value();
+    return ui::cooldownOf(m_error).has_value();
 }
 
 void RegisterScreen::setLinks(std::optional<QString> terms, std::optional<QString> privacy) {
@@ -189,7 +189,7 @@ void RegisterScreen::setLinks(std::optional<QString> terms, std::optional<QStrin
 }
 
 void RegisterScreen::showError(std::exception_ptr error) {
-    const auto api = apiErrorOf(error);
+    const auto api = ui::apiErrorOf(error);
     if (api && api->code() == core::ApiErrorCode::validationFailed &&
         !api->fieldErrors().isEmpty()) {
         QHash<QString, QStringList> errors;

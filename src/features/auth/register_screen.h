@@ -17,6 +17,7 @@ class QVBoxLayout;
 
 namespace orva::ui {
 class AppTextField;
+class AuthErrorBanner;
 class KitButton;
 class KitText;
 class PrimaryButton;
@@ -25,7 +26,6 @@ struct ScreenContext;
 
 namespace orva::features::auth {
 
-class AuthErrorBanner;
 class GoogleAuthSection;
 class OrDivider;
 class PasswordField;
@@ -44,7 +44,7 @@ public:
     ui::PrimaryButton* submitButton() const { return m_submit; }
     ui::KitButton* signInButton() const { return m_signIn; }
     ui::KitText* intro() const { return m_intro; }
-    AuthErrorBanner* banner() const { return m_banner; }
+    ui::AuthErrorBanner* banner() const { return m_banner; }
     GoogleAuthSection* googleSection() const { return m_google; }
     OrDivider* divider() const { return m_divider; }
     QWidget* form() const { return m_form; }
@@ -65,7 +65,7 @@ private:
     ui::ScreenContext& m_context;
     QWidget* m_content;
     ui::KitText* m_intro;
-    AuthErrorBanner* m_banner;
+    ui::AuthErrorBanner* m_banner;
     QWidget* m_bannerGap;
     QWidget* m_form;
     ui::AppTextField* m_name;

@@ -4,7 +4,6 @@
 #include "core/network/api_exception.h"
 #include "features/auth/auth_ui_state.h"
 #include "features/auth/widgets/auth_bar_page.h"
-#include "features/auth/widgets/auth_error_banner.h"
 #include "features/auth/widgets/auth_fields.h"
 #include "features/auth/widgets/auth_page.h"
 #include "features/auth/widgets/emphasis_text.h"
@@ -16,6 +15,7 @@
 #include "providers/auth_notifier.h"
 #include "providers/core_providers.h"
 #include "state/provider_container.h"
+#include "ui/kit/auth_error_banner.h"
 #include "ui/kit/form_parts.h"
 #include "ui/kit/gap.h"
 #include "ui/kit/kit_button.h"
@@ -38,6 +38,13 @@ namespace orva::features::auth {
 using l10n::Tr;
 
 namespace {
+
+// The service rejected a reset code as wrong or expired.
+bool isRejectedCode(const std::exception_ptr& error) {
+    const auto e = ui::apiErrorOf(error);
+    return e && (e->code() == core::ApiErrorCode::otpInvalid ||
+                 e->code() == core::ApiErrorCode::otpExpired);
+}
 constexpr int kResetCodeLength = 6;
 
 // The instructions with the address isolated left to right, so that it reads the right way
@@ -84,7 +91,7 @@ ResetPasswordScreen::ResetPasswordScreen(ui::ScreenContext& context, const QStri
 
     m_bannerGap = ui::verticalGap(12, body);
     column->addWidget(m_bannerGap);
-    m_banner = new AuthErrorBanner(*context.container.read(providers::clockProvider), body);
+    m_banner = new ui::AuthErrorBanner(*context.container.read(providers::clockProvider), body);
     m_banner->setOnCooldownEnd([this] {
         m_error = nullptr;
         render();
@@ -145,7 +152,7 @@ void ResetPasswordScreen::showEvent(QShowEvent* event) {
 }
 
 bool ResetPasswordScreen::coolingDown() const {
-    return cooldownOf(m_error).has_value();
+    return ui::cooldownOf(m_error).has_value();
 }
 
 void ResetPasswordScreen::restartCountdown(std::chrono::milliseconds cooldown) {
@@ -235,7 +242,7 @@ void ResetPasswordScreen::submit() {
         },
         [this](std::exception_ptr error) {
             m_submitting = false;
-            const auto api = apiErrorOf(error);
+            const auto api = ui::apiErrorOf(error);
             if (isRejectedCode(error)) {
                 rejectCode();
                 m_error = std::move(error);
@@ -282,7 +289,7 @@ void ResetPasswordScreen::resend() {
         [this](std::exception_ptr error) {
             m_resending = false;
             // A rate limit only restarts the countdown from its wait.
-            if (const auto wait = cooldownOf(error))
+            if (const auto wait = ui::cooldownOf(error))
                 restartCountdown(*wait);
             else
                 m_error = std::move(error);

@@ -16,6 +16,7 @@
 class QVBoxLayout;
 
 namespace orva::ui {
+class AuthErrorBanner;
 class PrimaryButton;
 class SizeReveal;
 struct ScreenContext;
@@ -24,7 +25,6 @@ struct ScreenContext;
 namespace orva::features::auth {
 
 class AuthEmphasisText;
-class AuthErrorBanner;
 class OtpBoxes;
 class PasswordField;
 class ResendCountdown;
@@ -41,7 +41,7 @@ public:
     AuthEmphasisText* instructions() const { return m_instructions; }
     OtpBoxes* codeBoxes() const { return m_code; }
     ResetCodeStatus* codeStatus() const { return m_status; }
-    AuthErrorBanner* banner() const { return m_banner; }
+    ui::AuthErrorBanner* banner() const { return m_banner; }
     ResendCountdown* countdown() const { return m_countdown; }
     ui::SizeReveal* passwordSection() const { return m_section; }
     PasswordField* newPasswordField() const { return m_newPassword; }
@@ -69,7 +69,7 @@ private:
     AuthEmphasisText* m_instructions;
     OtpBoxes* m_code;
     ResetCodeStatus* m_status;
-    AuthErrorBanner* m_banner;
+    ui::AuthErrorBanner* m_banner;
     QWidget* m_bannerGap;
     QVBoxLayout* m_countdownSlot;
     ResendCountdown* m_countdown = nullptr;

@@ -1,9 +1,7 @@
 #include "features/more/more_screen.h"
 
 #include "features/about/account_page.h"
-#include "features/about/external_links.h"
 #include "features/more/share_sheet_provider.h"
-#include "features/profile/account_views.h"
 #include "l10n/error_text.h"
 #include "l10n/tr.h"
 #include "providers/app_config_providers.h"
@@ -12,9 +10,11 @@
 #include "providers/session_providers.h"
 #include "state/follow.h"
 #include "state/provider_container.h"
+#include "ui/cards/account_views.h"
 #include "ui/kit/dialogs.h"
 #include "ui/kit/kit_text.h"
 #include "ui/navigation/app_nav.h"
+#include "ui/navigation/external_links.h"
 #include "ui/navigation/routes.h"
 #include "ui/pictures/menu_tile.h"
 #include "ui/screen/screen_context.h"
@@ -102,7 +102,7 @@ void MoreScreen::render() {
         };
     };
     if (m_user) {
-        auto* card = new profile::ProfileCard(m_context, *m_user, openPage(ui::Routes::profile));
+        auto* card = new ui::ProfileCard(m_context, *m_user, openPage(ui::Routes::profile));
         card->setObjectName(QStringLiteral("more.profile_card"));
         m_page->addGap(8);
         m_page->addRow(card);
@@ -112,19 +112,21 @@ void MoreScreen::render() {
                     {rowIcon("person_outline"), Tr::tr(u"more.item.profile"),
                      Tr::tr(u"more.item.profile_hint")},
                     openPage(ui::Routes::profile));
-    m_page->addTile("more.year",
-                    {rowIcon("school", true), Tr::tr(u"more.item.year"),
-                     (m_user ? profile::yearLine(*m_user) : std::nullopt)
-                         .value_or(Tr::tr(u"widgets.value.unset"))},
-                    openPage(ui::Routes::onboarding));
+    m_page->addTile(
+        "more.year",
+        {rowIcon("school", true), Tr::tr(u"more.item.year"),
+         (m_user ? ui::yearLine(*m_user) : std::nullopt).value_or(Tr::tr(u"widgets.value.unset"))},
+        openPage(ui::Routes::onboarding));
 
     m_page->addSection(Tr::tr(u"more.section.app"));
     m_page->addTile("more.notifications",
                     {rowIcon("notifications_none"), Tr::tr(u"more.item.notifications"),
                      Tr::tr(u"more.item.notifications_hint")},
                     [this] {
-                        if (notificationsSheet)
-                            notificationsSheet(this);
+                        // Nothing until the notifications feature fills its entry.
+                        if (const auto open =
+                                m_context.routes.entry<ui::route::NotificationsSheet>())
+                            open(m_context, this);
                     });
     m_page->addTile("more.settings",
                     {rowIcon("settings", true), Tr::tr(u"more.item.settings"),
@@ -140,17 +142,17 @@ void MoreScreen::render() {
     if (!email.isEmpty())
         m_page->addTile(
             "more.contact", {rowIcon("mail_outline"), Tr::tr(u"more.item.contact"), email, true},
-            [this, email] { open(about::mailtoUri(email, Tr::tr(u"more.contact.subject"))); });
+            [this, email] { open(ui::mailtoUri(email, Tr::tr(u"more.contact.subject"))); });
     m_page->addTile("more.share",
                     {rowIcon("share"), Tr::tr(u"more.item.share"), Tr::tr(u"more.item.share_hint")},
                     [this] { share(); });
     const auto external = rowIcon("open_in_new");
-    if (const auto privacy = about::webLink(m_links.privacy))
+    if (const auto privacy = ui::webLink(m_links.privacy))
         m_page->addTile("more.privacy",
                         {rowIcon("privacy_tip", true), Tr::tr(u"more.item.privacy"), std::nullopt,
                          false, external},
                         [this, uri = *privacy] { open(uri); });
-    if (const auto terms = about::webLink(m_links.terms))
+    if (const auto terms = ui::webLink(m_links.terms))
         m_page->addTile(
             "more.terms",
             {rowIcon("gavel"), Tr::tr(u"more.item.terms"), std::nullopt, false, external},
@@ -167,7 +169,7 @@ void MoreScreen::render() {
 
 void MoreScreen::open(const QUrl& uri) {
     m_lifetime.track(
-        about::launchExternal(this, m_context.container, uri, Tr::tr(u"more.link.failed")), [] {});
+        ui::launchExternal(this, m_context.container, uri, Tr::tr(u"more.link.failed")), [] {});
 }
 
 void MoreScreen::share() {

@@ -8,7 +8,6 @@
 
 #include <QWidget>
 
-#include <functional>
 #include <optional>
 
 namespace orva::ui {
@@ -37,9 +36,6 @@ private:
 class MoreScreen : public QWidget {
     Q_OBJECT
 public:
-    // Opens the notifications sheet over `from`; set by the notifications feature.
-    inline static std::function<void(QWidget* from)> notificationsSheet;
-
     explicit MoreScreen(ui::ScreenContext& context, QWidget* parent = nullptr);
     about::AccountPage* page() const { return m_page; }
 

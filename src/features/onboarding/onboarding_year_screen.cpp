@@ -1,6 +1,5 @@
 #include "features/onboarding/onboarding_year_screen.h"
 
-#include "features/auth/widgets/auth_error_banner.h"
 #include "features/auth/widgets/auth_fields.h"
 #include "features/onboarding/stream_chips.h"
 #include "l10n/tr.h"
@@ -12,6 +11,7 @@
 #include "state/follow.h"
 #include "ui/cards/card_kit.h"
 #include "ui/kit/async_value_view.h"
+#include "ui/kit/auth_error_banner.h"
 #include "ui/kit/gap.h"
 #include "ui/kit/kit_button.h"
 #include "ui/kit/kit_text.h"
@@ -228,7 +228,7 @@ detail::StepHeader* OnboardingYearScreen::stepHeader() const {
     return m_header;
 }
 
-auth::AuthErrorBanner* OnboardingYearScreen::errorBanner() const {
+ui::AuthErrorBanner* OnboardingYearScreen::errorBanner() const {
     return m_banner;
 }
 
@@ -274,7 +274,7 @@ QWidget* OnboardingYearScreen::buildPage(const QList<SchoolYear>& years) {
     m_bannerGap = ui::verticalGap(8, content);
     column->addWidget(m_bannerGap);
     m_banner =
-        new auth::AuthErrorBanner(*m_context.container.read(providers::clockProvider), content);
+        new ui::AuthErrorBanner(*m_context.container.read(providers::clockProvider), content);
     column->addWidget(m_banner);
     column->addStretch(1);
     scroll->setWidget(content);

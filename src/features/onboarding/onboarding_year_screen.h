@@ -15,6 +15,7 @@
 
 namespace orva::ui {
 class AsyncValueViewBase;
+class AuthErrorBanner;
 class KitButton;
 class KitText;
 class PrimaryButton;
@@ -24,9 +25,8 @@ struct ScreenContext;
 } // namespace orva::ui
 
 namespace orva::features::auth {
-class AuthErrorBanner;
 class AuthIconButton;
-} // namespace orva::features::auth
+}
 
 namespace orva::features::onboarding {
 
@@ -87,7 +87,7 @@ public:
     auth::AuthIconButton* backButton() const { return m_back; }
     ui::KitButton* signOutButton() const { return m_signOut; }
     detail::StepHeader* stepHeader() const;
-    auth::AuthErrorBanner* errorBanner() const;
+    ui::AuthErrorBanner* errorBanner() const;
     StreamChips* streamChips() const;
     QList<ui::YearCard*> yearCards() const;
     ui::AsyncValueViewBase* body() const { return m_view; }
@@ -126,7 +126,7 @@ private:
     QPointer<QWidget> m_list;
     QPointer<StreamChips> m_chips;
     QPointer<QWidget> m_bannerGap;
-    QPointer<auth::AuthErrorBanner> m_banner;
+    QPointer<ui::AuthErrorBanner> m_banner;
     QList<QPointer<ui::YearCard>> m_cards;
     QList<qint64> m_cardIds;
     QString m_listKey; // what the list was built for

@@ -2,12 +2,12 @@
 
 #include "features/about/account_page.h"
 #include "features/profile/account_sheets.h"
-#include "features/profile/account_views.h"
 #include "l10n/tr.h"
 #include "providers/auth_notifier.h"
 #include "providers/session_providers.h"
 #include "state/follow.h"
 #include "state/provider_container.h"
+#include "ui/cards/account_views.h"
 #include "ui/kit/dialogs.h"
 #include "ui/kit/kit_text.h"
 #include "ui/navigation/app_nav.h"
@@ -51,7 +51,7 @@ void ProfileScreen::render() {
     const QString unset = Tr::tr(u"widgets.value.unset");
 
     m_page->addGap(8);
-    m_page->addRow(new UserAvatar(m_context, user, 96), Qt::AlignHCenter);
+    m_page->addRow(new ui::UserAvatar(m_context, user, 96), Qt::AlignHCenter);
     m_page->addGap(12);
     auto* name =
         new ui::KitText(user.name.trimmed(), theme.text.titleLarge.withSize(20).withWeight(800));
@@ -83,24 +83,25 @@ void ProfileScreen::render() {
     } else {
         auto* email = m_page->addTile(
             "profile.email", {rowIcon("mail_outline"), Tr::tr(u"profile.email"), user.email, true});
-        email->setTrailing(user.emailVerified
-                               ? new InfoChip(Tr::tr(u"profile.email.verified"),
-                                              theme.tokens->successWash, theme.tokens->positiveInk,
-                                              rowIcon("verified"))
-                               : new InfoChip(Tr::tr(u"profile.email.unverified"),
-                                              theme.tokens->warningWash, theme.tokens->cautionInk));
+        email->setTrailing(
+            user.emailVerified
+                ? new ui::InfoChip(Tr::tr(u"profile.email.verified"), theme.tokens->successWash,
+                                   theme.tokens->positiveInk, rowIcon("verified"))
+                : new ui::InfoChip(Tr::tr(u"profile.email.unverified"), theme.tokens->warningWash,
+                                   theme.tokens->cautionInk));
         const bool linked = user.hasGoogle();
         auto* google = m_page->addTile(
             "profile.google",
             {rowIcon("account_circle", true), Tr::tr(u"profile.google"),
              Tr::tr(linked ? u"profile.google.linked" : u"profile.google.unlinked")});
         google->setTrailing(
-            accountIcon(rowIcon(linked ? "link" : "link_off"), 22,
-                        linked ? theme.tokens->positiveInk : theme.tokens->textMuted));
+            ui::accountIcon(rowIcon(linked ? "link" : "link_off"), 22,
+                            linked ? theme.tokens->positiveInk : theme.tokens->textMuted));
     }
     m_page->addTile(
         "profile.year",
-        {rowIcon("school", true), Tr::tr(u"profile.year"), yearLine(user).value_or(unset)}, [this] {
+        {rowIcon("school", true), Tr::tr(u"profile.year"), ui::yearLine(user).value_or(unset)},
+        [this] {
             m_lifetime.track(ui::AppNav::open(*this, ui::Routes::onboarding()),
                              [](const QVariant&) {});
         });
@@ -174,15 +175,15 @@ void ProfileScreen::deleteAccount() {
     // Taken first: by the answer the session has ended and this page is going.
     QPointer<ui::SnackBarHost> host = ui::SnackBarHost::of(this);
     const QString done = Tr::tr(u"profile.delete.done");
-    // The answer comes after the session ended and this page went, so it is not tied to it.
-    static core::Lifetime beyondThePage;
-    beyondThePage.track(showDeleteAccountDialog(this, m_context.container, m_user->hasPassword),
-                        [host, done](bool deleted) {
-                            if (deleted && host) {
-                                host->hideCurrent();
-                                host->show(done);
-                            }
-                        });
+    // The answer comes after the session ended and this page went: the app's lifetime holds it.
+    m_context.appLifetime.track(
+        showDeleteAccountDialog(this, m_context.container, m_user->hasPassword),
+        [host, done](bool deleted) {
+            if (deleted && host) {
+                host->hideCurrent();
+                host->show(done);
+            }
+        });
 }
 
 } // namespace orva::features::profile

@@ -3,21 +3,17 @@
 #include "features/settings/brand_settings_screen.h"
 #include "features/settings/font_settings_screen.h"
 #include "features/settings/settings_screen.h"
-#include "ui/navigation/route_screens.h"
+#include "ui/screen/screen_context.h"
 
 namespace orva::features {
 
-void installSettingsRoutes() {
-    using ui::RouteScreens;
-    RouteScreens::settings = [](ui::ScreenContext& c) -> QWidget* {
-        return new settings::SettingsScreen(c);
-    };
-    RouteScreens::fontSettings = [](ui::ScreenContext& c) -> QWidget* {
-        return new settings::FontSettingsScreen(c);
-    };
-    RouteScreens::brandSettings = [](ui::ScreenContext& c) -> QWidget* {
-        return new settings::BrandSettingsScreen(c);
-    };
+void installSettingsRoutes(ui::RouteScreens& routes) {
+    routes.install<ui::route::Settings>(
+        [](ui::ScreenContext& c) -> QWidget* { return new settings::SettingsScreen(c); });
+    routes.install<ui::route::FontSettings>(
+        [](ui::ScreenContext& c) -> QWidget* { return new settings::FontSettingsScreen(c); });
+    routes.install<ui::route::BrandSettings>(
+        [](ui::ScreenContext& c) -> QWidget* { return new settings::BrandSettingsScreen(c); });
 }
 
 } // namespace orva::features

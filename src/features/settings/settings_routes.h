@@ -1,8 +1,12 @@
 #pragma once
 // Fills the settings, brand and font routes with their screens.
 
+namespace orva::ui {
+class RouteScreens;
+}
+
 namespace orva::features {
 
-void installSettingsRoutes();
+void installSettingsRoutes(ui::RouteScreens& routes);
 
 } // namespace orva::features

@@ -49,13 +49,8 @@ void showSettingsSnack(ui::SnackBarHost* host, const QString& text) {
     host->show(text);
 }
 
-// Data actions go on after the page is left: their success text still shows through the host
-// taken at the start, their failure only while the page stands.
-core::Lifetime& settingsActions() {
-    static core::Lifetime lifetime;
-    return lifetime;
-}
-
+// Data actions go on after the page is left (in the app's lifetime): their success text still
+// shows through the host taken at the start, their failure only while the page stands.
 QCoro::Task<> runSettingsAction(QCoro::Task<> action, QPointer<ui::SnackBarHost> host, QString done,
                                 core::LifetimeGuard page) {
     try {
@@ -223,10 +218,10 @@ void SettingsScreen::openFonts() {
 void SettingsScreen::clearCache() {
     // Taken before any wait, so that the success text shows even once the page is left.
     const QPointer<ui::SnackBarHost> host = ui::SnackBarHost::of(this);
-    settingsActions().track(runSettingsAction(clearLocalCaches(m_context.container.handle()), host,
-                                              Tr::tr(u"settings.clear_cache.done"),
-                                              m_lifetime.guard()),
-                            [] {});
+    m_context.appLifetime.track(runSettingsAction(clearLocalCaches(m_context.container.handle()),
+                                                  host, Tr::tr(u"settings.clear_cache.done"),
+                                                  m_lifetime.guard()),
+                                [] {});
 }
 
 void SettingsScreen::deleteDownloads() {
@@ -241,9 +236,9 @@ void SettingsScreen::deleteDownloads() {
     m_lifetime.track(ui::showConfirmDialog(this, std::move(ask)), [this, host, done](bool yes) {
         if (!yes)
             return;
-        settingsActions().track(runSettingsAction(clearDownloads(m_context.container.handle()),
-                                                  host, done, m_lifetime.guard()),
-                                [] {});
+        m_context.appLifetime.track(runSettingsAction(clearDownloads(m_context.container.handle()),
+                                                      host, done, m_lifetime.guard()),
+                                    [] {});
     });
 }
 

@@ -2,10 +2,10 @@
 
 #include "ui/cards/soft_kit.h"
 #include "ui/mathtext/content_text.h"
-#include "ui/navigation/feature_bridge.h"
 #include "ui/pictures/app_glyph.h"
 #include "ui/pictures/app_network_image.h"
 #include "ui/pictures/cover_view.h"
+#include "ui/screen/screen_context.h"
 #include "ui/text/icon_paint.h"
 #include "ui/theme/app_motion.h"
 #include "ui/theme/app_surfaces.h"
@@ -132,7 +132,7 @@ CoverImage::CoverImage(ScreenContext& context, CoverImageInput input, QWidget* p
     setAccessibleName(QString()); // decorative
     QWidget* fallback = nullptr;
     if (m_input.slug && !m_input.slug->isEmpty())
-        fallback = FeatureBridge::labThumbnail(*m_input.slug, this);
+        fallback = context.bridge.labThumbnail(*m_input.slug, this);
     m_thumbnail = fallback != nullptr;
     if (!fallback && m_input.art)
         fallback = new CoverArtView(*m_input.art, nullptr, this);

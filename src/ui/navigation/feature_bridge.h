@@ -1,6 +1,6 @@
 #pragma once
 // Views of one feature that another shows without depending on it. Each entry is filled by
-// its feature when it starts; until then it answers none and the caller shows its own.
+// its feature when the app starts; until then it answers none and the caller shows its own.
 
 #include <QString>
 
@@ -14,10 +14,15 @@ class FeatureBridge {
 public:
     // The lab's picture of an experiment, parented to `parent`.
     using LabThumbnail = std::function<QWidget*(const QString& slug, QWidget* parent)>;
-    static void setLabThumbnail(LabThumbnail make);
-    static bool hasLabThumbnail();
+    void setLabThumbnail(LabThumbnail make) { m_labThumbnail = std::move(make); }
+    bool hasLabThumbnail() const { return bool(m_labThumbnail); }
     // Null while the lab registered nothing or has no picture for the slug.
-    static QWidget* labThumbnail(const QString& slug, QWidget* parent);
+    QWidget* labThumbnail(const QString& slug, QWidget* parent) const {
+        return m_labThumbnail ? m_labThumbnail(slug, parent) : nullptr;
+    }
+
+private:
+    LabThumbnail m_labThumbnail;
 };
 
 } // namespace orva::ui

@@ -1,12 +1,17 @@
 #pragma once
-// Screens that live in features, which this layer may not include. Each feature fills its
-// entries when the app starts (tests fill what they open); an empty entry opens the
-// placeholder. Entries are read when a page is built, so the order of filling does not matter.
+// Screens that live in features, which this layer may not include. Entries are keyed by route:
+// one small type per route names what the route is opened with and what its entry makes. Each
+// feature fills its own entries when the app starts (tests fill what they open); an empty
+// entry opens the placeholder. Entries are read when a page is built, so the order of filling
+// does not matter.
 
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <optional>
+#include <typeindex>
+#include <unordered_map>
 
 class QWidget;
 
@@ -14,20 +19,61 @@ namespace orva::ui {
 
 struct ScreenContext;
 
-struct RouteScreens {
-    using Plain = std::function<QWidget*(ScreenContext&)>;
-    using WithOptText = std::function<QWidget*(ScreenContext&, const std::optional<QString>&)>;
-    using WithText = std::function<QWidget*(ScreenContext&, const QString&)>;
+namespace route {
 
-    inline static Plain registration;
-    inline static WithOptText forgotPassword; // the e-mail typed on sign-in, if any
-    inline static WithText resetPassword;     // the e-mail the code was sent to
-    inline static Plain onboarding;           // edit mode
-    inline static Plain profile;
-    inline static Plain about;
-    inline static Plain settings;
-    inline static Plain fontSettings;
-    inline static Plain brandSettings;
+using MakeScreen = std::function<QWidget*(ScreenContext&)>;
+
+struct Registration {
+    using Entry = MakeScreen;
+};
+struct ForgotPassword {
+    // The e-mail typed on sign-in, if any.
+    using Entry = std::function<QWidget*(ScreenContext&, const std::optional<QString>& email)>;
+};
+struct ResetPassword {
+    // The e-mail the code was sent to.
+    using Entry = std::function<QWidget*(ScreenContext&, const QString& email)>;
+};
+struct Onboarding { // edit mode
+    using Entry = MakeScreen;
+};
+struct Profile {
+    using Entry = MakeScreen;
+};
+struct About {
+    using Entry = MakeScreen;
+};
+struct Settings {
+    using Entry = MakeScreen;
+};
+struct FontSettings {
+    using Entry = MakeScreen;
+};
+struct BrandSettings {
+    using Entry = MakeScreen;
+};
+// Not a page: opens the notifications sheet over `from`.
+struct NotificationsSheet {
+    using Entry = std::function<void(ScreenContext&, QWidget* from)>;
+};
+
+} // namespace route
+
+class RouteScreens {
+public:
+    template <class Route> void install(typename Route::Entry entry) {
+        m_entries[typeid(Route)] = std::make_shared<const typename Route::Entry>(std::move(entry));
+    }
+    // The route's entry; empty while no feature filled it.
+    template <class Route> typename Route::Entry entry() const {
+        const auto found = m_entries.find(typeid(Route));
+        if (found == m_entries.end())
+            return {};
+        return *std::static_pointer_cast<const typename Route::Entry>(found->second);
+    }
+
+private:
+    std::unordered_map<std::type_index, std::shared_ptr<const void>> m_entries;
 };
 
 } // namespace orva::ui

@@ -2,6 +2,7 @@
 
 #include "ui/navigation/placeholder_page.h"
 #include "ui/navigation/route_screens.h"
+#include "ui/screen/screen_context.h"
 
 namespace orva::ui {
 
@@ -165,54 +166,53 @@ AppPage Routes::flashcards(OptId unitId, OptText title) {
     return placeholderRoute(QStringLiteral("flashcards"), PushKind::takeover,
                             {routeArg("unit", unitId), routeArg("title", title)});
 }
-AppPage Routes::registration() {
-    return featureRoute(placeholderRoute(QStringLiteral("register"), PushKind::deeper),
-                        [](ScreenContext& c) {
-                            const auto& make = RouteScreens::registration;
+namespace {
+// A deeper route with no arguments whose screen a feature fills in.
+template <class Route> AppPage plainFeatureRoute(const char* name) {
+    return featureRoute(placeholderRoute(QLatin1String(name), PushKind::deeper),
+                        [](ScreenContext& c) -> QWidget* {
+                            const auto make = c.routes.entry<Route>();
                             return make ? make(c) : nullptr;
                         });
+}
+} // namespace
+
+AppPage Routes::registration() {
+    return plainFeatureRoute<route::Registration>("register");
 }
 AppPage Routes::forgotPassword(OptText email) {
     return featureRoute(placeholderRoute(QStringLiteral("forgot-password"), PushKind::deeper,
                                          {routeArg("email", email)}),
-                        [email](ScreenContext& c) {
-                            const auto& make = RouteScreens::forgotPassword;
+                        [email](ScreenContext& c) -> QWidget* {
+                            const auto make = c.routes.entry<route::ForgotPassword>();
                             return make ? make(c, email) : nullptr;
                         });
 }
 AppPage Routes::resetPassword(const QString& email) {
     return featureRoute(placeholderRoute(QStringLiteral("reset-password"), PushKind::deeper,
                                          {routeArg("email", email)}),
-                        [email](ScreenContext& c) {
-                            const auto& make = RouteScreens::resetPassword;
+                        [email](ScreenContext& c) -> QWidget* {
+                            const auto make = c.routes.entry<route::ResetPassword>();
                             return make ? make(c, email) : nullptr;
                         });
 }
-
-namespace {
-AppPage plainFeatureRoute(const char* name, const RouteScreens::Plain& entry) {
-    return featureRoute(placeholderRoute(QLatin1String(name), PushKind::deeper),
-                        [&entry](ScreenContext& c) { return entry ? entry(c) : nullptr; });
-}
-} // namespace
-
 AppPage Routes::onboarding() {
-    return plainFeatureRoute("onboarding", RouteScreens::onboarding);
+    return plainFeatureRoute<route::Onboarding>("onboarding");
 }
 AppPage Routes::profile() {
-    return plainFeatureRoute("profile", RouteScreens::profile);
+    return plainFeatureRoute<route::Profile>("profile");
 }
 AppPage Routes::about() {
-    return plainFeatureRoute("about", RouteScreens::about);
+    return plainFeatureRoute<route::About>("about");
 }
 AppPage Routes::settings() {
-    return plainFeatureRoute("settings", RouteScreens::settings);
+    return plainFeatureRoute<route::Settings>("settings");
 }
 AppPage Routes::fontSettings() {
-    return plainFeatureRoute("font-settings", RouteScreens::fontSettings);
+    return plainFeatureRoute<route::FontSettings>("font-settings");
 }
 AppPage Routes::brandSettings() {
-    return plainFeatureRoute("brand-settings", RouteScreens::brandSettings);
+    return plainFeatureRoute<route::BrandSettings>("brand-settings");
 }
 
 } // namespace orva::ui

@@ -2,9 +2,10 @@
 
 #include "account_fixture.h"
 
+#include "features/about/about_routes.h"
 #include "features/about/about_screen.h"
 #include "features/about/account_page.h"
-#include "features/more/account_routes.h"
+#include "features/profile/profile_routes.h"
 #include "l10n/tr.h"
 #include "ui/kit/kit_text.h"
 #include "ui/navigation/routes.h"
@@ -80,8 +81,9 @@ TEST(AboutScreen, ARefusedAddressSaysSoAndThePageStays) {
 }
 
 TEST(AboutScreen, TheRoutesOpenTheAccountScreensOnceInstalled) {
-    installAccountRoutes();
     AccountGraph graph;
+    installAboutRoutes(graph.context->routes);
+    installProfileRoutes(graph.context->routes);
     auto about = ui::Routes::about();
     std::unique_ptr<QWidget> page(about.builder(*graph.context));
     EXPECT_TRUE(qobject_cast<AboutScreen*>(page.get()));

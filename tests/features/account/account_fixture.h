@@ -105,7 +105,7 @@ struct AccountGraph {
             overrides.append(features::more::shareSheetProvider.overrideWithValue(
                 std::shared_ptr<platform::ShareSheet>(shares)));
         container = std::make_unique<state::ProviderContainer>(overrides);
-        context = std::make_unique<ui::ScreenContext>(ui::ScreenContext{*container, frames});
+        context = std::make_unique<ui::ScreenContext>(*container, frames);
     }
 
     void signIn(const models::AppUser& user) {

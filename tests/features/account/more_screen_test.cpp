@@ -1,13 +1,14 @@
 // The More tab as the pupil sees it: which rows the configuration brings, what is shared,
-// the sign-out question, the page without a user, and a refused link.
+// the sign-out question, the page without a user, the notifications entry and a refused link.
 
 #include "account_fixture.h"
 
 #include "features/more/more_screen.h"
-#include "features/profile/account_views.h"
 #include "l10n/tr.h"
 #include "providers/session_providers.h"
+#include "ui/cards/account_views.h"
 #include "ui/kit/kit_button.h"
+#include "ui/screen/screen_context.h"
 
 #include <gtest/gtest.h>
 
@@ -118,7 +119,7 @@ TEST(MoreScreen, DismissingTheSignOutQuestionKeepsThePupilSignedIn) {
 TEST(MoreScreen, WithoutAUserTheCardIsAbsentAndTheYearIsUnset) {
     AccountGraph graph;
     Harness h(graph);
-    EXPECT_FALSE(h.screen->findChild<profile::ProfileCard*>());
+    EXPECT_FALSE(h.screen->findChild<ui::ProfileCard*>());
     ASSERT_TRUE(h.tile("more.year"));
     EXPECT_EQ(h.tile("more.year")->state().subtitle->layout->text(),
               Tr::tr(u"widgets.value.unset"));
@@ -126,12 +127,33 @@ TEST(MoreScreen, WithoutAUserTheCardIsAbsentAndTheYearIsUnset) {
     AccountGraph signedIn;
     signedIn.signIn(emailPupil());
     Harness s(signedIn);
-    EXPECT_TRUE(s.screen->findChild<profile::ProfileCard*>());
+    EXPECT_TRUE(s.screen->findChild<ui::ProfileCard*>());
     EXPECT_EQ(s.tile("more.year")->state().subtitle->layout->text(),
               QStringLiteral("3AS • Sciences"));
     auto* footer = s.screen->findChild<VersionFooter*>();
     ASSERT_TRUE(footer);
     EXPECT_EQ(footer->text(), Tr::tr(u"more.version") + QStringLiteral(" 2.4.1"));
+}
+
+TEST(MoreScreen, TheNotificationsRowOpensTheSheetOfItsContextsEntry) {
+    AccountGraph graph;
+    graph.signIn(emailPupil());
+    Harness h(graph);
+    // Nothing filled in: the row does nothing.
+    h.tap(h.tile("more.notifications"));
+    EXPECT_TRUE(h.routes().isEmpty());
+    EXPECT_EQ(h.navigator->depth(), 1);
+
+    QList<std::pair<ui::ScreenContext*, QWidget*>> opened;
+    graph.context->routes.install<ui::route::NotificationsSheet>(
+        [&opened](ui::ScreenContext& context, QWidget* from) {
+            opened.append({&context, from});
+        });
+    h.tap(h.tile("more.notifications"));
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(opened.first().first, graph.context.get());
+    EXPECT_EQ(opened.first().second, h.screen);
+    EXPECT_EQ(h.navigator->depth(), 1);
 }
 
 TEST(MoreScreen, ARefusedLinkSaysSoInTheSnackBar) {

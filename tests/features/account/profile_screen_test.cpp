@@ -5,9 +5,9 @@
 
 #include "features/about/account_page.h"
 #include "features/profile/account_sheets.h"
-#include "features/profile/account_views.h"
 #include "features/profile/profile_screen.h"
 #include "l10n/tr.h"
+#include "ui/cards/account_views.h"
 #include "ui/kit/form_parts.h"
 #include "ui/kit/kit_text.h"
 #include "ui/pictures/app_network_image.h"
@@ -44,20 +44,20 @@ TEST(YearLine, JoinsYearAndStreamAndNeedsAYear) {
             user.schoolYear = models::YearRef{1, {}, QString::fromUtf8(c.year), {}};
         if (c.stream)
             user.stream = models::StreamRef{1, {}, QString::fromUtf8(c.stream)};
-        EXPECT_EQ(yearLine(user), c.expected) << (c.year ? c.year : "<none>");
+        EXPECT_EQ(ui::yearLine(user), c.expected) << (c.year ? c.year : "<none>");
     }
 }
 
 TEST(UserAvatar, FallsBackToTheInitialOrThePersonIcon) {
     // A letter with its combining mark is one initial; blanks give the icon.
-    EXPECT_EQ(avatarInitial(QStringLiteral("  e\u0301lodie")), QStringLiteral("e\u0301"));
-    EXPECT_EQ(avatarInitial(QStringLiteral("سارة")), QStringLiteral("س"));
-    EXPECT_EQ(avatarInitial(QStringLiteral("   ")), QString());
+    EXPECT_EQ(ui::avatarInitial(QStringLiteral("  e\u0301lodie")), QStringLiteral("e\u0301"));
+    EXPECT_EQ(ui::avatarInitial(QStringLiteral("سارة")), QStringLiteral("س"));
+    EXPECT_EQ(ui::avatarInitial(QStringLiteral("   ")), QString());
 
     AccountGraph graph;
     models::AppUser blank = emailPupil();
     blank.name = QStringLiteral("   ");
-    UserAvatar icon(*graph.context, blank, 96);
+    ui::UserAvatar icon(*graph.context, blank, 96);
     EXPECT_TRUE(icon.initial().isEmpty());
     EXPECT_TRUE(icon.showsInitials());
     EXPECT_EQ(icon.accessibleName(),
@@ -66,7 +66,7 @@ TEST(UserAvatar, FallsBackToTheInitialOrThePersonIcon) {
     // Nothing listens on port 9 of the loopback: the load fails and the disc stays.
     models::AppUser pictured = emailPupil();
     pictured.avatarUrl = QStringLiteral("http://127.0.0.1:9/me.png");
-    UserAvatar avatar(*graph.context, pictured, 96);
+    ui::UserAvatar avatar(*graph.context, pictured, 96);
     avatar.show();
     ASSERT_TRUE(avatar.picture());
     for (int i = 0; i < 200 && !avatar.picture()->loadState().failed; ++i) {
@@ -81,10 +81,10 @@ TEST(UserAvatar, FallsBackToTheInitialOrThePersonIcon) {
 TEST(ProfileCard, SpeaksTheNameYearAndActionAsOneLabel) {
     AccountGraph graph;
     models::AppUser user = emailPupil();
-    EXPECT_EQ(ProfileCard(*graph.context, user, {}).semantics(),
+    EXPECT_EQ(ui::ProfileCard(*graph.context, user, {}).semantics(),
               QStringLiteral("Sara Amrani، 3AS • Sciences، ") + Tr::tr(u"more.profile.open"));
     user.schoolYear.reset();
-    EXPECT_EQ(ProfileCard(*graph.context, user, {}).semantics(),
+    EXPECT_EQ(ui::ProfileCard(*graph.context, user, {}).semantics(),
               QStringLiteral("Sara Amrani، ") + Tr::tr(u"more.profile.no_year") +
                   QStringLiteral("، ") + Tr::tr(u"more.profile.open"));
 }
@@ -128,7 +128,7 @@ TEST(ProfileScreen, AnEmailAccountShowsItsEmailGoogleAndPasswordRows) {
     Harness h(graph);
     EXPECT_FALSE(h.tile("profile.phone"));
     ASSERT_TRUE(h.tile("profile.email") && h.tile("profile.google") && h.tile("profile.password"));
-    auto* chip = qobject_cast<InfoChip*>(h.tile("profile.email")->trailing());
+    auto* chip = qobject_cast<ui::InfoChip*>(h.tile("profile.email")->trailing());
     ASSERT_TRUE(chip);
     EXPECT_EQ(chip->text(), Tr::tr(u"profile.email.verified"));
     EXPECT_EQ(h.tile("profile.google")->state().subtitle->layout->text(),

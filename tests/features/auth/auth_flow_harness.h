@@ -27,7 +27,7 @@ struct AuthFlowHarness {
                      [script = script] { return std::make_unique<ScriptedAuthNotifier>(script); }),
                  ui::urlLauncherProvider.overrideWithValue(
                      std::shared_ptr<platform::UrlLauncher>(launcher))}) {
-        features::installAuthRoutes();
+        features::installAuthRoutes(graph.context->routes);
         navigator = std::make_unique<ui::PageNavigator>(
             *graph.context, nullptr,
             ui::AppPage{QStringLiteral("login"), [](ui::ScreenContext&) { return new QWidget; }});

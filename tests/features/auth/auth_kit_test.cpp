@@ -1,4 +1,4 @@
-// The shared sign-in kit: the rate-limit countdown, reset-code waits, the consent links, the
+// The shared sign-in kit: reset-code waits, the consent links, the
 // Google status, the code boxes and the resend countdown.
 
 #include "core/network/api_exception.h"
@@ -6,7 +6,6 @@
 #include "core/time/manual_clock.h"
 #include "data/google/google_auth_gateway.h"
 #include "features/auth/auth_ui_state.h"
-#include "features/auth/widgets/auth_error_banner.h"
 #include "features/auth/widgets/auth_fields.h"
 #include "features/auth/widgets/otp_boxes.h"
 #include "features/auth/widgets/resend_countdown.h"
@@ -30,66 +29,6 @@
 
 namespace orva::features::auth {
 namespace {
-
-using core::ApiErrorCode;
-using core::ApiException;
-using std::chrono::seconds;
-
-std::exception_ptr rateLimited(std::optional<seconds> retryAfter) {
-    return std::make_exception_ptr(
-        ApiException(ApiErrorCode::tooManyRequests, {.retryAfter = retryAfter}));
-}
-
-QString waitText(int n) {
-    return l10n::Tr::tr(u"auth.error.too_many_wait", {{QStringLiteral("n"), n}});
-}
-
-TEST(AuthKitCooldown, OnlyARateLimitOfAWholeSecondOrMoreHoldsTheForm) {
-    struct Case {
-        std::exception_ptr error;
-        std::optional<seconds> expected;
-    };
-    const Case cases[] = {
-        {rateLimited(seconds(3)), seconds(3)},
-        {rateLimited(seconds(0)), std::nullopt},
-        {rateLimited(std::nullopt), std::nullopt},
-        {std::make_exception_ptr(
-             ApiException(ApiErrorCode::serverError, {.retryAfter = seconds(5)})),
-         std::nullopt},
-        {std::make_exception_ptr(std::runtime_error("x")), std::nullopt},
-        {nullptr, std::nullopt},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(cooldownOf(c.error), c.expected);
-}
-
-TEST(AuthKitCooldown, BannerCountsDownOnVirtualTimeAndAnnouncesTheWaitOnce) {
-    core::ManualClock clock;
-    AuthErrorBanner banner(clock);
-    int ends = 0;
-    banner.setOnCooldownEnd([&] { ++ends; });
-    banner.setError(rateLimited(seconds(3)));
-    QStringList seen;
-    for (int i = 0; i < 3; ++i) {
-        seen << banner.visibleText();
-        EXPECT_EQ(banner.accessibleName(), waitText(3));
-        clock.advance(std::chrono::seconds(1));
-    }
-    EXPECT_EQ(seen, QStringList({waitText(3), waitText(2), waitText(1)}));
-    EXPECT_EQ(ends, 1);
-    EXPECT_EQ(clock.pendingTimers(), 0);
-    clock.advance(std::chrono::seconds(5));
-    EXPECT_EQ(ends, 1);
-
-    // An equal error, but a new object: the count starts again.
-    banner.setError(rateLimited(seconds(2)));
-    clock.advance(std::chrono::seconds(1));
-    banner.setError(rateLimited(seconds(2)));
-    EXPECT_EQ(banner.visibleText(), waitText(2));
-    clock.advance(std::chrono::seconds(2));
-    EXPECT_EQ(ends, 2);
-    EXPECT_EQ(banner.visibleText(), l10n::Tr::tr(u"errors.too_many_requests"));
-}
 
 TEST(AuthKitCooldown, ResetCodeWaitIsKeptPerNormalisedAddress) {
     core::ManualClock clock;

@@ -6,10 +6,10 @@
 
 #include "core/network/api_exception.h"
 #include "core/theme/app_motion.h"
-#include "features/auth/widgets/auth_error_banner.h"
 #include "features/auth/widgets/device_accounts_section.h"
 #include "features/auth/widgets/device_profile_sheet.h"
 #include "l10n/tr.h"
+#include "ui/kit/auth_error_banner.h"
 #include "ui/kit/date_picker.h"
 #include "ui/kit/form_parts.h"
 #include "ui/kit/kit_button.h"

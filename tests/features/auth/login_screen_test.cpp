@@ -6,7 +6,6 @@
 #include "core/network/api_exception.h"
 #include "core/run_task.h"
 #include "features/auth/login_screen.h"
-#include "features/auth/widgets/auth_error_banner.h"
 #include "features/auth/widgets/auth_fields.h"
 #include "features/auth/widgets/device_accounts_section.h"
 #include "features/auth/widgets/device_profile_sheet.h"
@@ -15,17 +14,16 @@
 #include "l10n/error_text.h"
 #include "l10n/tr.h"
 #include "providers/device_accounts_notifier.h"
+#include "ui/kit/auth_error_banner.h"
 #include "ui/kit/form_parts.h"
 #include "ui/kit/kit_text.h"
 #include "ui/kit/section_header.h"
 #include "ui/navigation/page_navigator.h"
 #include "ui/navigation/placeholder_page.h"
-#include "ui/navigation/route_screens.h"
 #include "ui/widgets/snack_bar_host.h"
 
 #include <QAbstractButton>
 #include <QLineEdit>
-#include <QScopeGuard>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -112,9 +110,7 @@ TEST(LoginScreenBehaviour, PasswordIsRequiredAndSentAsTypedWithATrimmedAddress) 
 }
 
 TEST(LoginScreenBehaviour, ForgottenPasswordGetsTheTrimmedAddressOrNone) {
-    // The route's placeholder shows what it was opened with, whatever other tests installed.
-    const auto installed = std::exchange(ui::RouteScreens::forgotPassword, {});
-    const auto restore = qScopeGuard([&] { ui::RouteScreens::forgotPassword = installed; });
+    // Nothing installed: the route's placeholder shows what it was opened with.
     for (const auto& [typed, expected] :
          {std::pair{QStringLiteral(" a@b.co "), QStringLiteral("a@b.co")},
           std::pair{QStringLiteral("   "), QStringLiteral("none")}}) {

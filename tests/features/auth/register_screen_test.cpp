@@ -4,10 +4,10 @@
 #include "auth_flow_harness.h"
 
 #include "features/auth/register_screen.h"
-#include "features/auth/widgets/auth_error_banner.h"
 #include "features/auth/widgets/auth_fields.h"
 #include "features/auth/widgets/google_auth_section.h"
 #include "l10n/tr.h"
+#include "ui/kit/auth_error_banner.h"
 #include "ui/kit/form_parts.h"
 #include "ui/kit/kit_button.h"
 #include "ui/kit/kit_text.h"

@@ -63,7 +63,7 @@ struct SignInGraph {
         };
         overrides.append(extra);
         container = std::make_unique<state::ProviderContainer>(overrides);
-        context = std::make_unique<ui::ScreenContext>(ui::ScreenContext{*container, frames});
+        context = std::make_unique<ui::ScreenContext>(*container, frames);
     }
 
     // Lets pending coroutine steps and due timers run.

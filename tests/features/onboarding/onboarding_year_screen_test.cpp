@@ -6,16 +6,16 @@
 
 #include "core/json/json.h"
 #include "core/run_task.h"
-#include "features/auth/widgets/auth_error_banner.h"
 #include "features/auth/widgets/auth_fields.h"
+#include "features/onboarding/onboarding_routes.h"
 #include "features/onboarding/onboarding_year_screen.h"
 #include "features/onboarding/stream_chips.h"
-#include "features/shell/shell_routes.h"
 #include "l10n/error_text.h"
 #include "l10n/tr.h"
 #include "providers/curriculum_providers.h"
 #include "ui/cards/card_kit.h"
 #include "ui/kit/async_value_view.h"
+#include "ui/kit/auth_error_banner.h"
 #include "ui/kit/progress_track.h"
 #include "ui/kit/section_header.h"
 #include "ui/kit/status_views.h"
@@ -52,7 +52,7 @@ struct OnboardingHarness {
                       QList<SchoolYear> years = someYears())
         : graph(user) {
         graph.api->answer("years", years);
-        features::installShellRoutes();
+        features::installOnboardingRoutes(graph.context->routes);
         if (mode == OnboardingMode::firstRun) {
             navigator = std::make_unique<ui::PageNavigator>(
                 *graph.context, nullptr,

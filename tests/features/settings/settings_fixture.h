@@ -103,7 +103,7 @@ struct SettingsGraph {
             providers::postFrameSchedulerProvider.overrideWithValue(
                 static_cast<core::PostFrameScheduler*>(&frames)),
         });
-        context = std::make_unique<ui::ScreenContext>(ui::ScreenContext{*container, frames});
+        context = std::make_unique<ui::ScreenContext>(*container, frames);
         core::AppMotion::setUserReduced(true); // dialogs open and close at once
         window.resize(420, 2400);
         new QVBoxLayout(&window);

@@ -248,8 +248,8 @@ TEST(SettingsScreen, DemoResetIgnoresTapsWhileRunningAndEndsBusyEitherWay) {
 }
 
 TEST(SettingsScreen, RoutesBuildTheSettingsScreens) {
-    installSettingsRoutes();
     SettingsGraph graph;
+    installSettingsRoutes(graph.context->routes);
     std::unique_ptr<QWidget> settings(ui::Routes::settings().builder(*graph.context));
     std::unique_ptr<QWidget> brand(ui::Routes::brandSettings().builder(*graph.context));
     std::unique_ptr<QWidget> fonts(ui::Routes::fontSettings().builder(*graph.context));

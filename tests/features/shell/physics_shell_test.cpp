@@ -5,10 +5,10 @@
 
 #include "core/theme/app_motion.h"
 #include "features/more/more_screen.h"
+#include "features/onboarding/onboarding_routes.h"
 #include "features/onboarding/onboarding_year_screen.h"
 #include "features/shell/physics_nav_bar.h"
 #include "features/shell/physics_shell.h"
-#include "features/shell/shell_routes.h"
 #include "providers/curriculum_providers.h"
 #include "providers/network_status_notifier.h"
 #include "ui/kit/motion.h"
@@ -117,7 +117,6 @@ TEST(ShellTabs, TheVisibleItemReturnsToTheFirstPageSilentlyAnotherClicksOnceAndS
 // Back, on each tab and depth. A page that handles the request itself (the onboarding stream
 // step) counts as popped: the tab and the window stay.
 TEST(ShellBack, ClosesAPageElseGoesHomeElseClosesTheWindow) {
-    installShellRoutes();
     struct Case {
         const char* name;
         AppTab tab;
@@ -134,6 +133,7 @@ TEST(ShellBack, ClosesAPageElseGoesHomeElseClosesTheWindow) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ShellHarness h;
+        installOnboardingRoutes(h.graph.context->routes);
         h.graph.api->answer("years",
                             QList<models::SchoolYear>{test::study::schoolYear(1, "1AS", {11, 12})});
         h.setIndex(static_cast<int>(c.tab));

@@ -116,7 +116,7 @@ struct StudyGraph {
                 [user] { return std::make_unique<SignedInAuthNotifier>(user); }),
             providers::notificationSchedulerProvider.overrideWithValue(scheduler),
         });
-        context = std::make_unique<ui::ScreenContext>(ui::ScreenContext{*container, frames});
+        context = std::make_unique<ui::ScreenContext>(*container, frames);
     }
 
     // Lets pending coroutine steps and due timers run.

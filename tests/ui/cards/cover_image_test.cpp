@@ -29,10 +29,6 @@ struct CoverImageTest : BrandGuard {
         BrandGuard::SetUp();
         test::ensureAppFonts();
     }
-    void TearDown() override {
-        FeatureBridge::setLabThumbnail({});
-        BrandGuard::TearDown();
-    }
     state::ProviderContainer container{providers::assetBundleProvider.overrideWithValue(
         std::make_shared<const core::AssetBundle>(QStringLiteral(ORVA_SOURCE_DIR)))};
     core::ManualPostFrameScheduler frames;
@@ -84,7 +80,7 @@ TEST_F(CoverImageTest, ViewsPickTheirPicture) {
                                                       QStringLiteral("optics"), std::nullopt));
     EXPECT_NE(dynamic_cast<AppNetworkImage*>(withUrl.picture()), nullptr);
 
-    FeatureBridge::setLabThumbnail(
+    context.bridge.setLabThumbnail(
         [](const QString& slug, QWidget* parent) { return new QLabel(slug, parent); });
     CoverImageInput lab;
     lab.slug = QStringLiteral("rc-circuit");

@@ -1,9 +1,12 @@
-// The route table: names, kinds and the arguments each placeholder is opened with.
+// The route table: names, kinds and the arguments each placeholder is opened with, and the
+// feature screens of the route registry.
 #include "nav_fixture.h"
 
 #include "ui/navigation/placeholder_page.h"
+#include "ui/navigation/route_screens.h"
 #include "ui/navigation/routes.h"
 
+#include <QLabel>
 #include <QSet>
 
 #include <gtest/gtest.h>
@@ -91,6 +94,66 @@ TEST_F(RoutesTest, FactoriesGiveNamesKindsAndArguments) {
     QWidget* firstBuilt = navigator.topPage();
     navigator.push(again);
     EXPECT_NE(navigator.topPage(), firstBuilt);
+}
+
+// Feature screens come from the registry of the context the page is built in, looked up at
+// build time; a context whose entry is empty builds the placeholder.
+TEST_F(RoutesTest, InstalledEntriesOpenTheirScreensAndEmptyOnesThePlaceholder) {
+    const auto label = [](const QString& text) -> QWidget* { return new QLabel(text); };
+    struct FeatureCase {
+        AppPage page;
+        const char* shown; // by the installed entry
+    };
+    // Made before anything is installed.
+    const FeatureCase cases[] = {
+        {Routes::registration(), "registration"},
+        {Routes::forgotPassword(QStringLiteral("a@b.dz")), "forgot a@b.dz"},
+        {Routes::forgotPassword(), "forgot none"},
+        {Routes::resetPassword(QStringLiteral("c@d.dz")), "reset c@d.dz"},
+        {Routes::onboarding(), "onboarding"},
+        {Routes::profile(), "profile"},
+        {Routes::about(), "about"},
+        {Routes::settings(), "settings"},
+        {Routes::fontSettings(), "font-settings"},
+        {Routes::brandSettings(), "brand-settings"},
+    };
+    const auto plain = [&](const char* text) {
+        return [text, label](ScreenContext&) { return label(QString::fromLatin1(text)); };
+    };
+    RouteScreens& routes = context.routes;
+    routes.install<route::Registration>(plain("registration"));
+    routes.install<route::ForgotPassword>(
+        [label](ScreenContext&, const std::optional<QString>& email) {
+            return label(QStringLiteral("forgot ") + email.value_or(QStringLiteral("none")));
+        });
+    routes.install<route::ResetPassword>([label](ScreenContext&, const QString& email) {
+        return label(QStringLiteral("reset ") + email);
+    });
+    routes.install<route::Onboarding>(plain("onboarding"));
+    routes.install<route::Profile>(plain("profile"));
+    routes.install<route::About>(plain("about"));
+    routes.install<route::Settings>(plain("settings"));
+    routes.install<route::FontSettings>(plain("font-settings"));
+    routes.install<route::BrandSettings>(plain("brand-settings"));
+
+    ScreenContext bare{container, frames};
+    PageNavigator installed(context, nullptr, namedPage("first"));
+    PageNavigator empty(bare, nullptr, namedPage("first"));
+    for (const FeatureCase& c : cases) {
+        SCOPED_TRACE(c.shown);
+        installed.push(c.page);
+        const auto* screen = qobject_cast<QLabel*>(installed.topPage());
+        ASSERT_NE(screen, nullptr);
+        EXPECT_EQ(screen->text(), QString::fromLatin1(c.shown));
+        EXPECT_EQ(installed.routeNames().last(), c.page.name);
+        empty.push(c.page);
+        EXPECT_NE(qobject_cast<PlaceholderPage*>(empty.topPage()), nullptr);
+    }
+
+    // An entry filled again replaces the one before.
+    routes.install<route::About>(plain("about again"));
+    installed.push(Routes::about());
+    EXPECT_EQ(qobject_cast<QLabel*>(installed.topPage())->text(), QStringLiteral("about again"));
 }
 
 TEST(SummaryRefTest, KindAndIdMakeTheReference) {

@@ -78,7 +78,7 @@ struct NetworkImageTest : ::testing::Test {
                     std::make_shared<const core::AssetBundle>(QStringLiteral(ORVA_SOURCE_DIR))),
             },
             &clock);
-        context = std::make_unique<ScreenContext>(ScreenContext{*container, frames});
+        context = std::make_unique<ScreenContext>(*container, frames);
         orva::test::runTask(secure->writeToken(QStringLiteral("secret-token")));
     }
     void TearDown() override { core::imageByteCache().clear(); }

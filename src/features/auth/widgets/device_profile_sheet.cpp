@@ -2,12 +2,12 @@
 
 #include "core/network/api_exception.h"
 #include "core/time/clock.h"
-#include "features/auth/widgets/auth_error_banner.h"
 #include "l10n/tr.h"
 #include "models/user.h"
 #include "providers/auth_notifier.h"
 #include "providers/core_providers.h"
 #include "state/provider_container.h"
+#include "ui/kit/auth_error_banner.h"
 #include "ui/kit/date_picker.h"
 #include "ui/kit/dialogs.h"
 #include "ui/kit/form_parts.h"

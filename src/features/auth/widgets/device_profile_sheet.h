@@ -19,13 +19,14 @@ class ProviderContainer;
 }
 namespace orva::ui {
 class AppTextField;
+class AuthErrorBanner;
 class KitText;
 class PrimaryButton;
 } // namespace orva::ui
 
 namespace orva::features::auth {
 
-class AuthErrorBanner;
+using ui::AuthErrorBanner;
 
 struct BirthDateRange {
     QDate first, last, initial;

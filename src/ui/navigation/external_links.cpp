@@ -1,4 +1,4 @@
-#include "features/about/external_links.h"
+#include "ui/navigation/external_links.h"
 
 #include "core/format/arabic_date.h"
 #include "l10n/tr.h"
@@ -14,7 +14,7 @@
 #include <QPointer>
 #include <QUrlQuery>
 
-namespace orva::features::about {
+namespace orva::ui {
 
 using l10n::Tr;
 
@@ -47,8 +47,8 @@ QUrl mailtoUri(const QString& email, const std::optional<QString>& subject) {
 QCoro::Task<void> launchExternal(QWidget* from, state::ProviderContainer& container, QUrl uri,
                                  QString failureText) {
     // Taken before the wait: the page may be gone by the answer.
-    QPointer<ui::SnackBarHost> host = from ? ui::SnackBarHost::of(from) : nullptr;
-    const ui::ExternalUrlOpener opener = container.read(ui::externalUrlOpenerProvider);
+    QPointer<SnackBarHost> host = from ? SnackBarHost::of(from) : nullptr;
+    const ExternalUrlOpener opener = container.read(externalUrlOpenerProvider);
     bool opened = false;
     try {
         opened = co_await opener(std::move(uri));
@@ -78,8 +78,8 @@ QString socialHandle(const QUrl& uri) {
     return uri.host();
 }
 
-QList<ui::MenuTile*> socialLinkTiles(QWidget* parent, const models::AppLinksConfig& links,
-                                     const std::function<void(QUrl)>& open) {
+QList<MenuTile*> socialLinkTiles(QWidget* parent, const models::AppLinksConfig& links,
+                                 const std::function<void(QUrl)>& open) {
     struct Social {
         const std::optional<QString>& address;
         const char* icon;
@@ -90,18 +90,18 @@ QList<ui::MenuTile*> socialLinkTiles(QWidget* parent, const models::AppLinksConf
         {links.instagram, "photo_camera", u"about.instagram", "social.instagram"},
         {links.telegram, "send", u"about.telegram", "social.telegram"},
     };
-    QList<ui::MenuTile*> tiles;
+    QList<MenuTile*> tiles;
     for (const Social& social : socials) {
         const auto url = webLink(social.address);
         if (!url)
             continue;
-        ui::MenuTileInput input;
-        input.icon = ui::MaterialIcon{QString::fromLatin1(social.icon)};
+        MenuTileInput input;
+        input.icon = MaterialIcon{QString::fromLatin1(social.icon)};
         input.title = Tr::tr(social.title);
         input.subtitle = socialHandle(*url);
         input.ltrSubtitle = true;
-        input.trailingIcon = ui::MaterialIcon{QStringLiteral("open_in_new")};
-        auto* tile = new ui::MenuTile(std::move(input), parent);
+        input.trailingIcon = MaterialIcon{QStringLiteral("open_in_new")};
+        auto* tile = new MenuTile(std::move(input), parent);
         tile->setObjectName(QString::fromLatin1(social.key));
         tile->setOnTap([open, address = *url] { open(address); });
         tiles.append(tile);
@@ -109,4 +109,4 @@ QList<ui::MenuTile*> socialLinkTiles(QWidget* parent, const models::AppLinksConf
     return tiles;
 }
 
-} // namespace orva::features::about
+} // namespace orva::ui

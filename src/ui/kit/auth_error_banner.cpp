@@ -1,4 +1,4 @@
-#include "features/auth/widgets/auth_error_banner.h"
+#include "ui/kit/auth_error_banner.h"
 
 #include "core/network/api_exception.h"
 #include "core/time/clock.h"
@@ -8,7 +8,7 @@
 
 #include <QVBoxLayout>
 
-namespace orva::features::auth {
+namespace orva::ui {
 
 std::optional<std::chrono::seconds> cooldownOf(const std::exception_ptr& error) {
     if (!error)
@@ -36,16 +36,10 @@ std::optional<core::ApiException> apiErrorOf(const std::exception_ptr& error) {
     return std::nullopt;
 }
 
-bool isRejectedCode(const std::exception_ptr& error) {
-    const auto e = apiErrorOf(error);
-    return e && (e->code() == core::ApiErrorCode::otpInvalid ||
-                 e->code() == core::ApiErrorCode::otpExpired);
-}
-
 AuthErrorBanner::AuthErrorBanner(core::TimerSource& timers, QWidget* parent)
     : QWidget(parent)
     , m_timer(std::make_unique<core::Timer>(timers))
-    , m_banner(new ui::FormErrorBanner({}, this)) {
+    , m_banner(new FormErrorBanner({}, this)) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_banner);
@@ -91,4 +85,4 @@ void AuthErrorBanner::refresh() {
                    : visibleText());
 }
 
-} // namespace orva::features::auth
+} // namespace orva::ui

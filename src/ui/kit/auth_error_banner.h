@@ -1,6 +1,7 @@
 #pragma once
-// The form-level error of the sign-in forms. A rate-limited answer counts its wait down in
-// whole seconds, and the screen-reader label names the wait once instead of every second.
+// The form-level error of a form that talks to the service (sign-in, onboarding). A
+// rate-limited answer counts its wait down in whole seconds, and the screen-reader label names
+// the wait once instead of every second.
 
 #include <QWidget>
 
@@ -15,18 +16,15 @@ class ApiException;
 class TimerSource;
 class Timer;
 } // namespace orva::core
-namespace orva::ui {
-class FormErrorBanner;
-}
 
-namespace orva::features::auth {
+namespace orva::ui {
+
+class FormErrorBanner;
 
 // The wait of a too-many-requests answer with a retry-after of at least one second.
 std::optional<std::chrono::seconds> cooldownOf(const std::exception_ptr& error);
 // A copy of the error when it is an ApiException.
 std::optional<core::ApiException> apiErrorOf(const std::exception_ptr& error);
-// The service rejected a reset code as wrong or expired.
-bool isRejectedCode(const std::exception_ptr& error);
 
 class AuthErrorBanner : public QWidget {
     Q_OBJECT
@@ -47,10 +45,10 @@ private:
     void refresh();
 
     std::unique_ptr<core::Timer> m_timer;
-    ui::FormErrorBanner* m_banner;
+    FormErrorBanner* m_banner;
     std::exception_ptr m_error;
     std::function<void()> m_onCooldownEnd;
     int m_left = 0, m_atStart = 0;
 };
 
-} // namespace orva::features::auth
+} // namespace orva::ui

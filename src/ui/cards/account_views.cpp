@@ -1,4 +1,4 @@
-#include "features/profile/account_views.h"
+#include "ui/cards/account_views.h"
 
 #include "l10n/tr.h"
 #include "models/user.h"
@@ -20,7 +20,7 @@
 #include <QTextBoundaryFinder>
 #include <QVBoxLayout>
 
-namespace orva::features::profile {
+namespace orva::ui {
 
 using l10n::Tr;
 
@@ -58,7 +58,7 @@ protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
-        const auto& theme = ui::themeOf(this);
+        const auto& theme = themeOf(this);
         const QRectF box(0, 0, m_size, m_size);
         p.setPen(Qt::NoPen);
         p.setBrush(theme.tokens->brandSoft);
@@ -67,9 +67,8 @@ protected:
             box.adjusted(m_size * 0.18, m_size * 0.18, -m_size * 0.18, -m_size * 0.18);
         if (m_initial.isEmpty()) {
             const qreal icon = m_size * 0.5;
-            ui::paintMaterialIcon(
-                p, QRectF(box.center() - QPointF(icon, icon) / 2, QSizeF(icon, icon)),
-                ui::MaterialIcon{QStringLiteral("person")}, theme.tokens->brandInk, icon);
+            paintMaterialIcon(p, QRectF(box.center() - QPointF(icon, icon) / 2, QSizeF(icon, icon)),
+                              MaterialIcon{QStringLiteral("person")}, theme.tokens->brandInk, icon);
             return;
         }
         QFont font = theme.baseStyle().withSize(m_size * 0.42).withWeight(800).toFont();
@@ -91,7 +90,7 @@ private:
 // One icon in a fixed square; the chevron mirrors with the direction.
 class AccountIconView : public QWidget {
 public:
-    AccountIconView(ui::MaterialIcon icon, qreal size, QColor color, bool chevron, QWidget* parent)
+    AccountIconView(MaterialIcon icon, qreal size, QColor color, bool chevron, QWidget* parent)
         : QWidget(parent)
         , m_icon(std::move(icon))
         , m_size(size)
@@ -105,15 +104,15 @@ protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
-        ui::MaterialIcon icon = m_icon;
+        MaterialIcon icon = m_icon;
         if (m_chevron)
             icon.ligature = layoutDirection() == Qt::RightToLeft ? QStringLiteral("chevron_left")
                                                                  : QStringLiteral("chevron_right");
-        ui::paintMaterialIcon(p, QRectF(rect()), icon, m_color, m_size);
+        paintMaterialIcon(p, QRectF(rect()), icon, m_color, m_size);
     }
 
 private:
-    ui::MaterialIcon m_icon;
+    MaterialIcon m_icon;
     qreal m_size;
     QColor m_color;
     bool m_chevron;
@@ -121,12 +120,11 @@ private:
 
 } // namespace
 
-QWidget* accountIcon(const ui::MaterialIcon& icon, qreal size, const QColor& color,
-                     QWidget* parent) {
+QWidget* accountIcon(const MaterialIcon& icon, qreal size, const QColor& color, QWidget* parent) {
     return new AccountIconView(icon, size, color, false, parent);
 }
 
-UserAvatar::UserAvatar(ui::ScreenContext& context, const models::AppUser& user, qreal size,
+UserAvatar::UserAvatar(ScreenContext& context, const models::AppUser& user, qreal size,
                        QWidget* parent)
     : QWidget(parent)
     , m_initial(avatarInitial(user.name))
@@ -140,36 +138,36 @@ UserAvatar::UserAvatar(ui::ScreenContext& context, const models::AppUser& user, 
         m_disc->setParent(this);
         return;
     }
-    ui::NetworkImageOptions options;
+    NetworkImageOptions options;
     options.source = address;
-    options.fit = ui::ImageFit::cover;
-    options.hue = *ui::AppHues::byName(u"blue");
+    options.fit = ImageFit::cover;
+    options.hue = *AppHues::byName(u"blue");
     options.fallbackGlyph = QStringLiteral("flask");
     options.width = size;
     options.height = size;
     options.cornerRadius = size / 2;
-    m_picture = new ui::AppNetworkImage(context, std::move(options), nullptr, this);
+    m_picture = new AppNetworkImage(context, std::move(options), nullptr, this);
     m_picture->setFixedSize(QSize(qRound(size), qRound(size)));
     m_picture->setFallback(m_disc);
 }
 
 bool UserAvatar::showsInitials() const {
-    return !m_picture || m_picture->shown() != ui::ImageShown::picture;
+    return !m_picture || m_picture->shown() != ImageShown::picture;
 }
 
 InfoChip::InfoChip(const QString& text, const QColor& background, const QColor& foreground,
-                   std::optional<ui::MaterialIcon> icon, QWidget* parent)
+                   std::optional<MaterialIcon> icon, QWidget* parent)
     : QWidget(parent)
     , m_background(background) {
-    const auto& theme = ui::themeOf(this);
+    const auto& theme = themeOf(this);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(10, 3, 10, 3);
     row->setSpacing(4);
     if (icon)
         row->addWidget(new AccountIconView(*icon, 14, foreground, false, this), 0,
                        Qt::AlignVCenter);
-    m_text = new ui::KitText(
-        text, theme.baseStyle().withSize(12).withWeight(700).withColor(foreground), this);
+    m_text = new KitText(text, theme.baseStyle().withSize(12).withWeight(700).withColor(foreground),
+                         this);
     auto style = m_text->style();
     style.lineHeight = 1.35;
     m_text->setStyle(style);
@@ -191,10 +189,10 @@ void InfoChip::paintEvent(QPaintEvent*) {
     p.drawRoundedRect(box, box.height() / 2, box.height() / 2);
 }
 
-ProfileCard::ProfileCard(ui::ScreenContext& context, const models::AppUser& user,
+ProfileCard::ProfileCard(ScreenContext& context, const models::AppUser& user,
                          std::function<void()> onTap, QWidget* parent)
     : QWidget(parent) {
-    const auto& theme = ui::themeOf(this);
+    const auto& theme = themeOf(this);
     const bool demo = context.container.read(providers::demoControlsProvider) != nullptr;
     const QString name = user.name.trimmed();
     const QString year = yearLine(user).value_or(Tr::tr(u"more.profile.no_year"));
@@ -206,8 +204,7 @@ ProfileCard::ProfileCard(ui::ScreenContext& context, const models::AppUser& user
     row->addWidget(new UserAvatar(context, user, 56, content), 0, Qt::AlignVCenter);
     auto* column = new QVBoxLayout;
     column->setSpacing(6);
-    auto* title =
-        new ui::KitText(name, theme.text.titleLarge.withSize(18).withWeight(800), content);
+    auto* title = new KitText(name, theme.text.titleLarge.withSize(18).withWeight(800), content);
     title->setMaxLines(2);
     title->setObjectName(QStringLiteral("profile_card.name"));
     column->addWidget(title);
@@ -218,24 +215,24 @@ ProfileCard::ProfileCard(ui::ScreenContext& context, const models::AppUser& user
     if (demo)
         chips->addWidget(new InfoChip(Tr::tr(u"common.demo_mode"), theme.tokens->softFill,
                                       theme.scheme.onSurfaceVariant,
-                                      ui::MaterialIcon{QStringLiteral("science")}, content));
+                                      MaterialIcon{QStringLiteral("science")}, content));
     chips->addStretch(1);
     column->addLayout(chips);
     row->addLayout(column, 1);
     row->addWidget(new AccountIconView({}, 24, theme.tokens->textMuted, true, content), 0,
                    Qt::AlignVCenter);
 
-    m_semantics = ui::cardSemantics(
-        {name, year, demo ? std::optional(Tr::tr(u"common.demo_mode")) : std::nullopt,
-         Tr::tr(u"more.profile.open")});
-    ui::CardSurfaceInput input;
+    m_semantics =
+        cardSemantics({name, year, demo ? std::optional(Tr::tr(u"common.demo_mode")) : std::nullopt,
+                       Tr::tr(u"more.profile.open")});
+    CardSurfaceInput input;
     input.semanticLabel = m_semantics;
     input.onTap = std::move(onTap);
     input.inset = QMargins(16, 16, 16, 16);
-    auto* card = ui::makeCardSurface(input, content, this);
+    auto* card = makeCardSurface(input, content, this);
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(card);
 }
 
-} // namespace orva::features::profile
+} // namespace orva::ui

@@ -1,6 +1,6 @@
 #pragma once
 // Configured texts made into safe addresses, addresses handed to the system, and dates shown
-// to the pupil. Shared by the More and about pages and by any screen with outside links.
+// to the pupil, for every screen with outside links.
 
 #include <QCoro/QCoroTask>
 #include <QDateTime>
@@ -20,10 +20,8 @@ namespace orva::models {
 struct AppLinksConfig;
 }
 namespace orva::ui {
-class MenuTile;
-}
 
-namespace orva::features::about {
+class MenuTile;
 
 // The trimmed text as an http or https address; none for anything else.
 std::optional<QUrl> webLink(const std::optional<QString>& text);
@@ -45,7 +43,7 @@ QString socialHandle(const QUrl& uri);
 
 // The Instagram and Telegram rows for the configured addresses; a tap hands the address to
 // `open`.
-QList<ui::MenuTile*> socialLinkTiles(QWidget* parent, const models::AppLinksConfig& links,
-                                     const std::function<void(QUrl)>& open);
+QList<MenuTile*> socialLinkTiles(QWidget* parent, const models::AppLinksConfig& links,
+                                 const std::function<void(QUrl)>& open);
 
-} // namespace orva::features::about
+} // namespace orva::ui

@@ -1,6 +1,6 @@
 #pragma once
-// The small account views shared by the More tab and the profile page: the school-year line,
-// the round avatar, the pill chip and the tappable profile card.
+// The small account views of the More tab and the profile page: the school-year line, the
+// round avatar, the pill chip and the tappable profile card.
 
 #include "ui/theme/app_icons.h"
 
@@ -14,12 +14,10 @@ namespace orva::models {
 struct AppUser;
 }
 namespace orva::ui {
+
 class AppNetworkImage;
 class KitText;
 struct ScreenContext;
-} // namespace orva::ui
-
-namespace orva::features::profile {
 
 // "year • stream", the year alone, or none without a year name.
 std::optional<QString> yearLine(const models::AppUser& user);
@@ -27,25 +25,25 @@ std::optional<QString> yearLine(const models::AppUser& user);
 QString avatarInitial(const QString& name);
 
 // One icon in a square of `size`, the trailing view of a row.
-QWidget* accountIcon(const ui::MaterialIcon& icon, qreal size, const QColor& color,
+QWidget* accountIcon(const MaterialIcon& icon, qreal size, const QColor& color,
                      QWidget* parent = nullptr);
 
 class UserAvatar : public QWidget {
     Q_OBJECT
 public:
-    UserAvatar(ui::ScreenContext& context, const models::AppUser& user, qreal size,
+    UserAvatar(ScreenContext& context, const models::AppUser& user, qreal size,
                QWidget* parent = nullptr);
     // What the initials disc shows: the initial, or empty for the person icon.
     const QString& initial() const { return m_initial; }
     // The picture view when the user has an address; null otherwise.
-    ui::AppNetworkImage* picture() const { return m_picture; }
+    AppNetworkImage* picture() const { return m_picture; }
     // True while the initials disc is what the pupil sees.
     bool showsInitials() const;
 
 private:
     QString m_initial;
     qreal m_size;
-    ui::AppNetworkImage* m_picture = nullptr;
+    AppNetworkImage* m_picture = nullptr;
     QWidget* m_disc = nullptr;
 };
 
@@ -53,7 +51,7 @@ class InfoChip : public QWidget {
     Q_OBJECT
 public:
     InfoChip(const QString& text, const QColor& background, const QColor& foreground,
-             std::optional<ui::MaterialIcon> icon = std::nullopt, QWidget* parent = nullptr);
+             std::optional<MaterialIcon> icon = std::nullopt, QWidget* parent = nullptr);
     QString text() const;
 
 protected:
@@ -61,18 +59,18 @@ protected:
 
 private:
     QColor m_background;
-    ui::KitText* m_text;
+    KitText* m_text;
 };
 
 class ProfileCard : public QWidget {
     Q_OBJECT
 public:
-    ProfileCard(ui::ScreenContext& context, const models::AppUser& user,
-                std::function<void()> onTap, QWidget* parent = nullptr);
+    ProfileCard(ScreenContext& context, const models::AppUser& user, std::function<void()> onTap,
+                QWidget* parent = nullptr);
     const QString& semantics() const { return m_semantics; }
 
 private:
     QString m_semantics;
 };
 
-} // namespace orva::features::profile
+} // namespace orva::ui

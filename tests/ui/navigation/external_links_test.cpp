@@ -2,8 +2,8 @@
 // refused, and that a configured e-mail cannot smuggle in mail fields.
 
 #include "core/format/arabic_date.h"
-#include "features/about/external_links.h"
 #include "l10n/tr.h"
+#include "ui/navigation/external_links.h"
 
 #include <QTimeZone>
 
@@ -12,7 +12,7 @@
 #include <cstdlib>
 #include <ctime>
 
-namespace orva::features::about {
+namespace orva::ui {
 namespace {
 
 TEST(WebLink, KeepsOnlyTrimmedHttpAndHttpsAddresses) {
@@ -103,4 +103,4 @@ TEST(FormatLocalDate, ShowsTheLocalDayInTheInterfaceLanguage) {
 }
 
 } // namespace
-} // namespace orva::features::about
+} // namespace orva::ui

@@ -1,0 +1,2 @@
+#pragma once
+// The tab root the shell may include.
