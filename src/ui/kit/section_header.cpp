@@ -40,7 +40,9 @@ SectionHeader::SectionHeader(const QString& title, bool accent, QString actionLa
         row->addWidget(new AccentBar(this), 0, Qt::AlignVCenter);
         row->addSpacing(8);
     }
-    m_title = new KitText(title, t.text.titleLarge, this);
+    m_title = new KitText(
+        LiveText::literal(title), [](const AppTheme& theme) { return theme.text.titleLarge; },
+        this);
     m_title->setRole(TextRole::header);
     row->addWidget(m_title, 1, Qt::AlignVCenter);
     if (!actionLabel.isEmpty()) {
