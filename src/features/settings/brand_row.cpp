@@ -4,9 +4,9 @@
 #include "ui/kit/kit_text.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/app_tokens.h"
-#include "ui/widgets/theme_lookup.h"
 
 #include <QBoxLayout>
+#include <QEvent>
 #include <QVBoxLayout>
 
 namespace orva::features::settings {
@@ -18,35 +18,48 @@ BrandRow::BrandRow(QWidget* parent)
     body()->addWidget(m_sample, 0, Qt::AlignVCenter);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
-    m_label = new ui::KitText(this);
-    m_description = new ui::KitText(this);
+    // The selected label takes the ink of the brand of the moment.
+    m_label = new ui::KitText(
+        ui::LiveText(),
+        [this](const ui::AppTheme& t) {
+            return isSelected() ? t.text.titleMedium.withColor(t.tokens->brandInk)
+                                : t.text.titleMedium;
+        },
+        this);
+    m_description = new ui::KitText(
+        ui::LiveText(), [](const ui::AppTheme& t) { return t.text.bodySmall; }, this);
     // Centred by stretches, not by alignment: an aligned layout gets its one-line height.
     texts->addStretch(1);
     texts->addWidget(m_label);
     texts->addWidget(m_description);
     texts->addStretch(1);
     body()->addLayout(texts, 1);
-    restyle();
 }
 
-void BrandRow::setContent(const QString& label, const QString& description,
+void BrandRow::setContent(ui::LiveText label, ui::LiveText description,
                           const ui::BrandPalette& palette) {
-    m_label->setText(label);
-    m_description->setText(description);
+    m_labelText = std::move(label);
+    m_descriptionText = std::move(description);
+    m_label->setText(m_labelText);
+    m_description->setText(m_descriptionText);
     m_sample->setBrandPalette(palette);
-    setAccessibleName(label + QStringLiteral("، ") + description);
+    updateAccessibleName();
 }
 
 void BrandRow::setSelected(bool selected) {
     ChoiceCard::setSelected(selected);
-    restyle();
+    m_label->update();
 }
 
-void BrandRow::restyle() {
-    const ui::AppTheme& theme = ui::themeOf(this);
-    m_label->setStyle(isSelected() ? theme.text.titleMedium.withColor(theme.tokens->brandInk)
-                                   : theme.text.titleMedium);
-    m_description->setStyle(theme.text.bodySmall);
+void BrandRow::changeEvent(QEvent* event) {
+    ChoiceCard::changeEvent(event);
+    // Resolved here: the children hear of the change only after their parent.
+    if (event->type() == QEvent::LanguageChange)
+        updateAccessibleName();
+}
+
+void BrandRow::updateAccessibleName() {
+    setAccessibleName(m_labelText.resolve() + QStringLiteral("، ") + m_descriptionText.resolve());
 }
 
 } // namespace orva::features::settings

@@ -11,7 +11,6 @@
 #include "ui/screen/screen_context.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/app_tokens.h"
-#include "ui/widgets/theme_lookup.h"
 
 #include <QVBoxLayout>
 
@@ -20,23 +19,28 @@ namespace orva::features::settings {
 using l10n::Tr;
 
 namespace {
-QString brandKey(core::AppBrand brand, const char* part) {
-    return QStringLiteral("settings.brand.%1.%2").arg(core::memberName(brand), QLatin1String(part));
+ui::LiveText brandText(core::AppBrand brand, const char* part) {
+    return ui::LiveText::ofKey(
+        QStringLiteral("settings.brand.%1.%2").arg(core::memberName(brand), QLatin1String(part)));
+}
+
+ui::TextStyle tertiary(ui::TextStyle style, const ui::AppTheme& theme) {
+    return style.withColor(theme.tokens->textTertiary);
 }
 } // namespace
 
 BrandSettingsScreen::BrandSettingsScreen(ui::ScreenContext& context, QWidget* parent)
     : QWidget(parent)
     , m_context(context) {
-    const ui::AppTheme& theme = ui::themeOf(this);
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     m_page = new SettingsPage(Tr::tr(u"settings.brand.title"), this);
     outer->addWidget(m_page);
     QVBoxLayout* column = m_page->column();
 
-    auto* intro = new ui::KitText(Tr::tr(u"settings.brand.intro"),
-                                  theme.text.bodySmall.withColor(theme.tokens->textTertiary));
+    auto* intro = new ui::KitText(ui::LiveText("settings.brand.intro"), [](const ui::AppTheme& t) {
+        return tertiary(t.text.bodySmall, t);
+    });
     column->addWidget(intro);
     column->addSpacing(12);
 
@@ -46,8 +50,9 @@ BrandSettingsScreen::BrandSettingsScreen(ui::ScreenContext& context, QWidget* pa
     column->addWidget(m_subjectRow);
     column->addSpacing(12);
 
-    auto* fixed = new ui::KitText(Tr::tr(u"settings.brand.fixed"),
-                                  theme.text.titleSmall.withColor(theme.tokens->textTertiary));
+    auto* fixed = new ui::KitText(ui::LiveText("settings.brand.fixed"), [](const ui::AppTheme& t) {
+        return tertiary(t.text.titleSmall, t);
+    });
     fixed->setRole(ui::TextRole::header);
     column->addWidget(fixed);
     column->addSpacing(8);
@@ -55,7 +60,7 @@ BrandSettingsScreen::BrandSettingsScreen(ui::ScreenContext& context, QWidget* pa
     for (core::AppBrand brand : core::appBrands) {
         auto* row = new BrandRow;
         row->setObjectName(QStringLiteral("brand-") + core::memberName(brand));
-        row->setContent(Tr::tr(brandKey(brand, "label")), Tr::tr(brandKey(brand, "description")),
+        row->setContent(brandText(brand, "label"), brandText(brand, "description"),
                         ui::AppPalette::of(brand));
         row->setOnTap([this, brand] { choose(brand); });
         column->addWidget(row);
@@ -87,10 +92,11 @@ void BrandSettingsScreen::choose(std::optional<core::AppBrand> brand) {
 }
 
 void BrandSettingsScreen::render() {
-    const QString description =
-        m_subjectName ? Tr::tr(u"settings.brand.subject.description", {{"subject", *m_subjectName}})
-                      : Tr::tr(u"settings.brand.subject.description_none");
-    m_subjectRow->setContent(Tr::tr(u"settings.brand.subject.label"), description,
+    ui::LiveText description =
+        m_subjectName
+            ? ui::LiveText("settings.brand.subject.description", {{"subject", *m_subjectName}})
+            : ui::LiveText("settings.brand.subject.description_none");
+    m_subjectRow->setContent(ui::LiveText("settings.brand.subject.label"), std::move(description),
                              ui::AppPalette::of(m_subjectBrand));
     m_subjectRow->setSelected(!m_choice);
     for (int i = 0; i < m_brandRows.size(); ++i)

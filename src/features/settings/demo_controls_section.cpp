@@ -7,9 +7,11 @@
 #include "providers/settings_providers.h"
 #include "state/follow.h"
 #include "ui/kit/dialogs.h"
+#include "ui/kit/kit_text.h"
 #include "ui/kit/section_header.h"
 #include "ui/pictures/menu_tile.h"
 #include "ui/theme/app_theme.h"
+#include "ui/widgets/live_change.h"
 #include "ui/widgets/snack_bar_host.h"
 #include "ui/widgets/theme_lookup.h"
 
@@ -37,10 +39,14 @@ DemoControlsSection::DemoControlsSection(state::ProviderContainer& container, QW
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    column->addWidget(new ui::SectionHeader(Tr::tr(u"settings.section.demo"), false, {}, {}, this));
-    m_row = new ui::MenuTile({ui::MaterialIcon{QStringLiteral("restart_alt")},
-                              Tr::tr(u"settings.demo.reset"), Tr::tr(u"settings.demo.reset.hint")},
-                             this);
+    auto* header = new ui::SectionHeader(QString(), false, {}, {}, this);
+    header->title()->setText(ui::LiveText("settings.section.demo"));
+    column->addWidget(header);
+    m_row = new ui::MenuTile({}, this);
+    ui::onLanguageChange(m_row, [this] {
+        m_row->setInput({ui::MaterialIcon{QStringLiteral("restart_alt")},
+                         Tr::tr(u"settings.demo.reset"), Tr::tr(u"settings.demo.reset.hint")});
+    });
     m_row->setObjectName(QStringLiteral("demo-reset"));
     m_row->setOnTap([this] { reset(); });
     m_row->setGraphicsEffect(new QGraphicsOpacityEffect(m_row));

@@ -4,13 +4,17 @@
 #include "ui/kit/kit_text.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/app_tokens.h"
-#include "ui/widgets/theme_lookup.h"
 
 #include <QBoxLayout>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
 namespace orva::features::settings {
+
+namespace {
+constexpr int kFontNoteIcon = 14;
+} // namespace
 
 FontRow::FontRow(FontRowContent content, QWidget* parent)
     : ChoiceCard(16, true, parent)
@@ -24,29 +28,31 @@ FontRow::FontRow(FontRowContent content, QWidget* parent)
     texts->addWidget(m_title);
     texts->addWidget(m_description);
     if (m_content.note) {
-        const ui::AppTheme& theme = ui::themeOf(this);
         m_note = new QWidget(this);
         auto* line = new QHBoxLayout(m_note);
         line->setContentsMargins(0, 4, 0, 0);
         line->setSpacing(6);
         line->addWidget(
-            new SettingsIcon(ui::MaterialIcon{QStringLiteral("info"), ui::IconStyle::outlined}, 14,
-                             theme.tokens->textTertiary, m_note),
+            new SettingsIcon(ui::MaterialIcon{QStringLiteral("info"), ui::IconStyle::outlined},
+                             kFontNoteIcon, m_note),
             0, Qt::AlignTop);
-        line->addWidget(new ui::KitText(*m_content.note,
-                                        theme.text.labelSmall.withColor(theme.tokens->textTertiary),
-                                        m_note),
+        line->addWidget(new ui::KitText(
+                            *m_content.note,
+                            [](const ui::AppTheme& t) {
+                                return t.text.labelSmall.withColor(t.tokens->textTertiary);
+                            },
+                            m_note),
                         1);
         texts->addWidget(m_note);
     }
     body()->addLayout(texts, 1);
-    setAccessibleName(m_content.title + QStringLiteral("، ") + m_content.description);
+    updateAccessibleName();
     restyle();
 }
 
 void FontRow::setSelected(bool selected) {
     ChoiceCard::setSelected(selected);
-    restyle();
+    m_title->update();
 }
 
 void FontRow::setFamily(const QString& family) {
@@ -56,26 +62,45 @@ void FontRow::setFamily(const QString& family) {
     restyle();
 }
 
-void FontRow::restyle() {
-    const ui::AppTheme& theme = ui::themeOf(this);
-    const auto inFamily = [&](ui::TextStyle style) {
-        return m_content.family.isEmpty() ? style : style.withFamily(m_content.family);
-    };
-    ui::TextStyle sample = inFamily(theme.text.titleLarge);
-    sample.lineHeight = 1.4;
-    m_sample->setStyle(sample);
-    const ui::TextStyle title = inFamily(theme.text.titleMedium);
-    m_title->setStyle(isSelected() ? title.withColor(theme.tokens->brandInk) : title);
-    m_description->setStyle(inFamily(theme.text.bodySmall));
+void FontRow::changeEvent(QEvent* event) {
+    ChoiceCard::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange)
+        updateAccessibleName();
 }
 
-QWidget* makeFontGroupLabel(const QString& text, QWidget* parent) {
-    const ui::AppTheme& theme = ui::themeOf(parent);
+void FontRow::updateAccessibleName() {
+    setAccessibleName(m_content.title.resolve() + QStringLiteral("، ") +
+                      m_content.description.resolve());
+}
+
+// Read from the theme of the moment and the row's family and selection when laid out.
+void FontRow::restyle() {
+    const auto inFamily = [this](ui::TextStyle style) {
+        return m_content.family.isEmpty() ? style : style.withFamily(m_content.family);
+    };
+    m_sample->setStyle([inFamily](const ui::AppTheme& t) {
+        ui::TextStyle sample = inFamily(t.text.titleLarge);
+        sample.lineHeight = 1.4;
+        return sample;
+    });
+    m_title->setStyle([this, inFamily](const ui::AppTheme& t) {
+        const ui::TextStyle title = inFamily(t.text.titleMedium);
+        return isSelected() ? title.withColor(t.tokens->brandInk) : title;
+    });
+    m_description->setStyle(
+        [inFamily](const ui::AppTheme& t) { return inFamily(t.text.bodySmall); });
+}
+
+QWidget* makeFontGroupLabel(ui::LiveText text, QWidget* parent) {
     auto* holder = new QWidget(parent);
     auto* line = new QVBoxLayout(holder);
     line->setContentsMargins(4, 0, 0, 8);
     auto* label = new ui::KitText(
-        text, theme.text.labelLarge.withWeight(700).withColor(theme.tokens->brandInk), holder);
+        std::move(text),
+        [](const ui::AppTheme& t) {
+            return t.text.labelLarge.withWeight(700).withColor(t.tokens->brandInk);
+        },
+        holder);
     label->setRole(ui::TextRole::header);
     line->addWidget(label);
     return holder;

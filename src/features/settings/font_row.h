@@ -3,6 +3,7 @@
 // row's family, an optional note, and the selection mark at the top end.
 
 #include "features/settings/choice_card.h"
+#include "ui/widgets/live_change.h"
 
 #include <optional>
 
@@ -13,9 +14,9 @@ class KitText;
 namespace orva::features::settings {
 
 struct FontRowContent {
-    QString sample, title, description;
+    ui::LiveText sample, title, description;
     QString family; // empty: the theme's body family
-    std::optional<QString> note;
+    std::optional<ui::LiveText> note;
 };
 
 class FontRow : public ChoiceCard {
@@ -30,8 +31,12 @@ public:
     // Null when the font has no note.
     QWidget* note() const { return m_note; }
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
     void restyle();
+    void updateAccessibleName();
 
     FontRowContent m_content;
     ui::KitText* m_sample;
@@ -41,6 +46,6 @@ private:
 };
 
 // The title of a group of rows: bold, in brand ink, announced as a header.
-QWidget* makeFontGroupLabel(const QString& text, QWidget* parent = nullptr);
+QWidget* makeFontGroupLabel(ui::LiveText text, QWidget* parent = nullptr);
 
 } // namespace orva::features::settings

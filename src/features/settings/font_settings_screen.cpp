@@ -9,7 +9,6 @@
 #include "ui/screen/screen_context.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/app_tokens.h"
-#include "ui/widgets/theme_lookup.h"
 
 #include <QVBoxLayout>
 
@@ -19,14 +18,14 @@ using l10n::Tr;
 using models::AppFont;
 
 namespace {
-FontRowContent fontRowContent(AppFont font, const QString& sample) {
+FontRowContent fontRowContent(AppFont font) {
     FontRowContent c;
-    c.sample = sample;
-    c.title = Tr::tr(models::appFontLabelKey(font));
-    c.description = Tr::tr(models::appFontDescriptionKey(font));
+    c.sample = ui::LiveText("settings.fonts.sample");
+    c.title = ui::LiveText::ofKey(models::appFontLabelKey(font));
+    c.description = ui::LiveText::ofKey(models::appFontDescriptionKey(font));
     c.family = models::appFontFamily(font);
     if (const auto note = models::appFontNoteKey(font))
-        c.note = Tr::tr(*note);
+        c.note = ui::LiveText::ofKey(*note);
     return c;
 }
 } // namespace
@@ -34,20 +33,20 @@ FontRowContent fontRowContent(AppFont font, const QString& sample) {
 FontSettingsScreen::FontSettingsScreen(ui::ScreenContext& context, QWidget* parent)
     : QWidget(parent)
     , m_context(context) {
-    const ui::AppTheme& theme = ui::themeOf(this);
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     auto* page = new SettingsPage(Tr::tr(u"settings.fonts.title"), this);
     outer->addWidget(page);
     QVBoxLayout* column = page->column();
-    const QString sample = Tr::tr(u"settings.fonts.sample");
 
-    column->addWidget(new ui::KitText(Tr::tr(u"settings.fonts.intro"),
-                                      theme.text.bodySmall.withColor(theme.tokens->textTertiary)));
+    column->addWidget(
+        new ui::KitText(ui::LiveText("settings.fonts.intro"), [](const ui::AppTheme& t) {
+            return t.text.bodySmall.withColor(t.tokens->textTertiary);
+        }));
     column->addSpacing(16);
-    column->addWidget(makeFontGroupLabel(Tr::tr(u"settings.fonts.body")));
+    column->addWidget(makeFontGroupLabel(ui::LiveText("settings.fonts.body")));
     for (AppFont font : models::allAppFonts()) {
-        auto* row = new FontRow(fontRowContent(font, sample));
+        auto* row = new FontRow(fontRowContent(font));
         row->setObjectName(QStringLiteral("font-body-") + models::appFontName(font));
         row->setOnTap([this, font] { save(m_fonts.copyWith(font)); });
         column->addWidget(row);
@@ -56,15 +55,16 @@ FontSettingsScreen::FontSettingsScreen(ui::ScreenContext& context, QWidget* pare
     }
 
     column->addSpacing(8);
-    column->addWidget(makeFontGroupLabel(Tr::tr(u"settings.fonts.heading")));
-    m_sameRow = new FontRow({sample, Tr::tr(u"settings.fonts.same"),
-                             Tr::tr(u"settings.fonts.same.description"), QString(), std::nullopt});
+    column->addWidget(makeFontGroupLabel(ui::LiveText("settings.fonts.heading")));
+    m_sameRow =
+        new FontRow({ui::LiveText("settings.fonts.sample"), ui::LiveText("settings.fonts.same"),
+                     ui::LiveText("settings.fonts.same.description"), QString(), std::nullopt});
     m_sameRow->setObjectName(QStringLiteral("font-heading-same"));
     m_sameRow->setOnTap([this] { save(m_fonts.copyWith(std::nullopt, std::nullopt, true)); });
     column->addWidget(m_sameRow);
     column->addSpacing(12);
     for (AppFont font : models::allAppFonts()) {
-        auto* row = new FontRow(fontRowContent(font, sample));
+        auto* row = new FontRow(fontRowContent(font));
         row->setObjectName(QStringLiteral("font-heading-") + models::appFontName(font));
         row->setOnTap([this, font] { save(m_fonts.copyWith(std::nullopt, font)); });
         column->addWidget(row);

@@ -10,6 +10,7 @@
 #include "ui/theme/app_tokens.h"
 #include "ui/theme/paint_decoration.h"
 #include "ui/theme/v2_style.h"
+#include "ui/widgets/live_change.h"
 #include "ui/widgets/theme_lookup.h"
 
 #include <QHBoxLayout>
@@ -35,7 +36,7 @@ public:
         setObjectName(QStringLiteral("language-") + m_code);
         setFixedHeight(kLanguageRowHeight);
         setCursor(Qt::PointingHandCursor);
-        setAccessibleName(title());
+        ui::onLanguageChange(this, [this] { setAccessibleName(title()); });
     }
     QString title() const { return l10n::Tr::tr(QStringLiteral("settings.language.") + m_code); }
     const QString& code() const { return m_code; }
@@ -88,7 +89,6 @@ private:
 LanguageSelector::LanguageSelector(state::ProviderContainer& container, QWidget* parent)
     : QWidget(parent)
     , m_container(container) {
-    const ui::AppTheme& theme = ui::themeOf(this);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
@@ -108,13 +108,16 @@ LanguageSelector::LanguageSelector(state::ProviderContainer& container, QWidget*
     auto* note = new QHBoxLayout;
     note->setContentsMargins(4, 0, 4, 0);
     note->setSpacing(6);
-    const QColor tertiary = theme.tokens->textTertiary;
     note->addWidget(
         new SettingsIcon(ui::MaterialIcon{QStringLiteral("info"), ui::IconStyle::outlined}, 16,
-                         tertiary, this),
+                         this),
         0, Qt::AlignTop);
-    note->addWidget(new ui::KitText(l10n::Tr::tr(u"settings.language.note"),
-                                    theme.text.bodySmall.withColor(tertiary), this),
+    note->addWidget(new ui::KitText(
+                        ui::LiveText("settings.language.note"),
+                        [](const ui::AppTheme& t) {
+                            return t.text.bodySmall.withColor(t.tokens->textTertiary);
+                        },
+                        this),
                     1);
     column->addLayout(note);
 

@@ -15,6 +15,7 @@
 #include "providers/downloads_notifier.h"
 #include "state/follow.h"
 #include "ui/kit/dialogs.h"
+#include "ui/kit/kit_text.h"
 #include "ui/kit/section_header.h"
 #include "ui/navigation/app_nav.h"
 #include "ui/navigation/routes.h"
@@ -22,6 +23,7 @@
 #include "ui/pictures/menu_tile.h"
 #include "ui/screen/screen_context.h"
 #include "ui/theme/app_theme.h"
+#include "ui/widgets/live_change.h"
 #include "ui/widgets/snack_bar_host.h"
 #include "ui/widgets/theme_lookup.h"
 
@@ -34,6 +36,8 @@ namespace orva::features::settings {
 using l10n::Tr;
 
 namespace {
+
+constexpr int kSettingsSectionGap = 8, kSettingsSelectorGap = 12;
 
 // Stands in for the chevron of a row that leads nowhere.
 class SettingsNoTrailing : public QWidget {
@@ -106,100 +110,95 @@ SettingsScreen::SettingsScreen(ui::ScreenContext& context, QWidget* parent)
     auto* page = new SettingsPage(Tr::tr(u"settings.title"), this);
     outer->addWidget(page);
     m_column = page->column();
-    const auto section = [this](const char16_t* key) {
-        m_column->addSpacing(8);
-        m_column->addWidget(new ui::SectionHeader(Tr::tr(key)));
+    const auto section = [this](const char* key) {
+        m_column->addSpacing(kSettingsSectionGap);
+        auto* header = new ui::SectionHeader(QString());
+        header->title()->setText(ui::LiveText(key));
+        m_column->addWidget(header);
+    };
+    const auto tile = [this](const char* name) {
+        auto* row = new ui::MenuTile({});
+        row->setObjectName(QString::fromLatin1(name));
+        m_column->addWidget(row);
+        return row;
     };
 
-    section(u"settings.section.appearance");
+    section("settings.section.appearance");
     m_themeSelector = new ThemeModeSelector(container);
     m_column->addWidget(m_themeSelector);
-    m_column->addSpacing(12);
-    m_brandTile = replaceTile(nullptr, {}, QStringLiteral("settings-brand"));
-    m_fontTile = replaceTile(nullptr, {}, QStringLiteral("settings-font"));
+    m_column->addSpacing(kSettingsSelectorGap);
+    m_brandTile = tile("settings-brand");
+    m_brandTile->setOnTap([this] { openBrand(); });
+    m_fontTile = tile("settings-font");
+    m_fontTile->setOnTap([this] { openFonts(); });
 
-    section(u"settings.section.language");
+    section("settings.section.language");
     m_languageSelector = new LanguageSelector(container);
     m_column->addWidget(m_languageSelector);
 
-    section(u"settings.section.accessibility");
-    m_motionTile = new ui::MenuTile(
-        {ui::MaterialIcon{QStringLiteral("motion_photos_off"), ui::IconStyle::outlined},
-         Tr::tr(u"settings.reduce_motion"), Tr::tr(u"settings.reduce_motion.hint")});
-    m_motionTile->setObjectName(QStringLiteral("settings-reduce-motion"));
+    section("settings.section.accessibility");
+    m_motionTile = tile("settings-reduce-motion");
     m_motionSwitch = new SettingsSwitch;
     m_motionSwitch->setOnToggled([this](bool on) { setReduceMotion(on); });
     m_motionTile->setTrailing(m_motionSwitch);
     m_motionTile->setOnTap([this] { setReduceMotion(!m_reduced); });
-    m_column->addWidget(m_motionTile);
 
-    section(u"settings.section.data");
-    m_clearTile = new ui::MenuTile(
-        {ui::MaterialIcon{QStringLiteral("cleaning_services"), ui::IconStyle::outlined},
-         Tr::tr(u"settings.clear_cache"), Tr::tr(u"settings.clear_cache.hint")});
-    m_clearTile->setObjectName(QStringLiteral("settings-clear-cache"));
+    section("settings.section.data");
+    m_clearTile = tile("settings-clear-cache");
     m_clearTile->setOnTap([this] { clearCache(); });
-    m_column->addWidget(m_clearTile);
-    m_deleteTile = new ui::MenuTile(
-        {ui::MaterialIcon{QStringLiteral("delete_sweep"), ui::IconStyle::outlined},
-         Tr::tr(u"settings.delete_downloads"), Tr::tr(u"settings.delete_downloads.hint")});
-    m_deleteTile->setObjectName(QStringLiteral("settings-delete-downloads"));
+    m_deleteTile = tile("settings-delete-downloads");
     m_deleteTile->setOnTap([this] { deleteDownloads(); });
-    m_column->addWidget(m_deleteTile);
 
     m_demo = new DemoControlsSection(container);
     m_column->addWidget(m_demo);
-    m_column->addSpacing(8);
-    m_versionTile = replaceTile(nullptr, {}, QStringLiteral("settings-version"));
+    m_column->addSpacing(kSettingsSectionGap);
+    m_versionTile = tile("settings-version");
+    m_versionTile->setTrailing(new SettingsNoTrailing);
+    m_versionTile->setCursor(Qt::ArrowCursor);
     m_column->addStretch(1);
 
     state::follow(m_lifetime, container, providers::brandChoiceProvider,
                   [this](const providers::BrandChoice& choice) {
-                      m_brandTile = replaceTile(
-                          m_brandTile,
-                          {ui::MaterialIcon{QStringLiteral("palette"), ui::IconStyle::outlined},
-                           Tr::tr(u"settings.brand"), brandSubtitle(choice)},
-                          QStringLiteral("settings-brand"));
-                      m_brandTile->setOnTap([this] { openBrand(); });
+                      m_brandChoice = choice;
+                      render();
                   });
     state::follow(m_lifetime, container, providers::fontSettingsProvider,
                   [this](const models::FontSettings& fonts) {
-                      m_fontTile = replaceTile(m_fontTile,
-                                               {ui::MaterialIcon{QStringLiteral("text_fields")},
-                                                Tr::tr(u"settings.font"), fontSubtitle(fonts)},
-                                               QStringLiteral("settings-font"));
-                      m_fontTile->setOnTap([this] { openFonts(); });
+                      m_fonts = fonts;
+                      render();
                   });
     state::follow(m_lifetime, container, providers::reduceMotionProvider, [this](bool reduced) {
         m_reduced = reduced;
         m_motionSwitch->setChecked(reduced);
     });
-    state::follow(
-        m_lifetime, container, providers::appVersionProvider, [this](const QString& version) {
-            ui::MenuTileInput input{
-                ui::MaterialIcon{QStringLiteral("info"), ui::IconStyle::outlined},
-                Tr::tr(u"settings.version"), version};
-            input.ltrSubtitle = true;
-            m_versionTile = replaceTile(m_versionTile, input, QStringLiteral("settings-version"));
-            m_versionTile->setTrailing(new SettingsNoTrailing);
-            m_versionTile->setCursor(Qt::ArrowCursor);
-        });
+    state::follow(m_lifetime, container, providers::appVersionProvider,
+                  [this](const QString& version) {
+                      m_version = version;
+                      render();
+                  });
+    ui::onLanguageChange(this, [this] { render(); });
 }
 
 SettingsScreen::~SettingsScreen() = default;
 
-ui::MenuTile* SettingsScreen::replaceTile(ui::MenuTile* old, ui::MenuTileInput input,
-                                          const QString& key) {
-    auto* tile = new ui::MenuTile(std::move(input));
-    tile->setObjectName(key);
-    if (!old) {
-        m_column->addWidget(tile);
-        return tile;
-    }
-    const int at = m_column->indexOf(old);
-    delete old;
-    m_column->insertWidget(at, tile);
-    return tile;
+void SettingsScreen::render() {
+    const auto input = [](const char* icon, const char16_t* title, QString subtitle,
+                          ui::IconStyle style = ui::IconStyle::outlined) {
+        return ui::MenuTileInput{ui::MaterialIcon{QString::fromLatin1(icon), style}, Tr::tr(title),
+                                 std::move(subtitle)};
+    };
+    m_brandTile->setInput(input("palette", u"settings.brand", brandSubtitle(m_brandChoice)));
+    m_fontTile->setInput(
+        input("text_fields", u"settings.font", fontSubtitle(m_fonts), ui::IconStyle::rounded));
+    m_motionTile->setInput(input("motion_photos_off", u"settings.reduce_motion",
+                                 Tr::tr(u"settings.reduce_motion.hint")));
+    m_clearTile->setInput(
+        input("cleaning_services", u"settings.clear_cache", Tr::tr(u"settings.clear_cache.hint")));
+    m_deleteTile->setInput(input("delete_sweep", u"settings.delete_downloads",
+                                 Tr::tr(u"settings.delete_downloads.hint")));
+    ui::MenuTileInput version = input("info", u"settings.version", m_version);
+    version.ltrSubtitle = true;
+    m_versionTile->setInput(std::move(version));
 }
 
 void SettingsScreen::setReduceMotion(bool reduced) {

@@ -19,7 +19,6 @@ class ContainerHandle;
 }
 namespace orva::ui {
 class MenuTile;
-struct MenuTileInput;
 struct ScreenContext;
 } // namespace orva::ui
 
@@ -43,7 +42,7 @@ public:
     explicit SettingsScreen(ui::ScreenContext& context, QWidget* parent = nullptr);
     ~SettingsScreen() override;
 
-    // The tiles are rebuilt when their subtitle changes: look them up again after a change.
+    // The tiles stay for the screen's life; a new value or language changes their texts.
     ui::MenuTile* brandTile() const { return m_brandTile; }
     ui::MenuTile* fontTile() const { return m_fontTile; }
     ui::MenuTile* reduceMotionTile() const { return m_motionTile; }
@@ -59,7 +58,8 @@ public:
     void deleteDownloads();
 
 private:
-    ui::MenuTile* replaceTile(ui::MenuTile* old, ui::MenuTileInput input, const QString& key);
+    // The tiles' texts from the values of the moment, in the language of the moment.
+    void render();
     void setReduceMotion(bool reduced);
     void openBrand();
     void openFonts();
@@ -76,6 +76,9 @@ private:
     ui::MenuTile* m_deleteTile;
     DemoControlsSection* m_demo;
     ui::MenuTile* m_versionTile = nullptr;
+    providers::BrandChoice m_brandChoice;
+    models::FontSettings m_fonts;
+    QString m_version;
     bool m_reduced = false;
     core::Lifetime m_lifetime;
 };

@@ -21,11 +21,14 @@
 #include "ui/navigation/routes.h"
 #include "ui/pictures/app_network_image.h"
 #include "ui/pictures/menu_tile.h"
+#include "ui/widgets/live_change.h"
 #include "ui/widgets/modal_route.h"
 
 #include <QDir>
 #include <QPixmap>
 #include <QPixmapCache>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -201,6 +204,48 @@ TEST(SettingsScreen, RowsFollowTheirSettings) {
     tap(screen->reduceMotionTile(), QPoint(30, screen->reduceMotionTile()->height() / 2));
     graph.settle();
     EXPECT_FALSE(graph.container->read(providers::reduceMotionProvider));
+}
+
+// What no picture shows: the names screen readers hear, the rows kept and the scroll kept.
+TEST(SettingsScreen, ALanguageChangeRenamesTheSameRowsWhereTheyStand) {
+    struct ArabicAfter {
+        ~ArabicAfter() { Tr::setLanguage(u"ar"); }
+    } arabicAfter;
+    SettingsGraph graph;
+    graph.window.resize(420, 480);
+    auto* screen = graph.open<SettingsScreen>();
+    auto* brands = new BrandSettingsScreen(*graph.context);
+    auto* fonts = new FontSettingsScreen(*graph.context);
+    graph.window.layout()->addWidget(brands);
+    graph.window.layout()->addWidget(fonts);
+    graph.settle();
+    QScrollBar* bar = screen->findChild<QScrollArea*>()->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0);
+    bar->setValue(bar->maximum() / 2);
+    const int scrolled = bar->value();
+    ui::MenuTile* brandTile = screen->brandTile();
+
+    Tr::setLanguage(u"fr");
+    ui::broadcastLanguageChange();
+    graph.container->notifierHandle(providers::brandChoiceProvider)->set(core::AppBrand::teal);
+    graph.settle();
+
+    const QString comma = QStringLiteral("، ");
+    EXPECT_EQ(screen->brandTile(), brandTile);
+    EXPECT_EQ(bar->value(), scrolled);
+    EXPECT_EQ(brandTile->accessibleName(),
+              Tr::tr(u"settings.brand") + comma + Tr::tr(u"settings.brand.teal.label"));
+    EXPECT_EQ(screen->reduceMotionTile()->accessibleName(),
+              Tr::tr(u"settings.reduce_motion") + comma + Tr::tr(u"settings.reduce_motion.hint"));
+    EXPECT_EQ(screen->languageSelector()
+                  ->findChild<QWidget*>(QStringLiteral("language-ar"))
+                  ->accessibleName(),
+              Tr::tr(u"settings.language.ar"));
+    EXPECT_EQ(brands->brandRows()[0]->accessibleName(),
+              Tr::tr(u"settings.brand.blue.label") + comma +
+                  Tr::tr(u"settings.brand.blue.description"));
+    EXPECT_EQ(fonts->sameRow()->accessibleName(),
+              Tr::tr(u"settings.fonts.same") + comma + Tr::tr(u"settings.fonts.same.description"));
 }
 
 TEST(SettingsScreen, DemoSectionTakesNoSpaceWithoutTheDemoBackend) {
