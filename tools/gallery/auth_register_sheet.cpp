@@ -19,6 +19,7 @@
 #include "providers/core_providers.h"
 #include "state/provider_container.h"
 #include "ui/kit/form_parts.h"
+#include "ui/kit/kit_check_box.h"
 #include "ui/screen/screen_context.h"
 #include "ui/text/text_layout.h"
 #include "ui/theme/app_theme.h"
@@ -26,7 +27,6 @@
 #include "ui/widgets/theme_lookup.h"
 
 #include <QApplication>
-#include <QCheckBox>
 #include <QLineEdit>
 #include <QPainter>
 #include <QVBoxLayout>

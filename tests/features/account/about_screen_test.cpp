@@ -3,9 +3,9 @@
 #include "account_fixture.h"
 
 #include "features/about/about_screen.h"
-#include "features/about/account_page.h"
 #include "features/more/account_routes.h"
 #include "l10n/tr.h"
+#include "ui/kit/account_page.h"
 #include "ui/kit/kit_text.h"
 #include "ui/navigation/routes.h"
 
