@@ -6,11 +6,15 @@
 #include "l10n/tr.h"
 #include "providers/network_status_notifier.h"
 #include "state/provider_container.h"
+#include "ui/kit/app_bar.h"
 #include "ui/kit/async_value_view.h"
 #include "ui/kit/date_picker.h"
 #include "ui/kit/dialogs.h"
 #include "ui/kit/form_parts.h"
+#include "ui/kit/kit_check_box.h"
+#include "ui/kit/kit_icon_button.h"
 #include "ui/kit/progress_track.h"
+#include "ui/kit/scroll_page.h"
 #include "ui/kit/section_header.h"
 #include "ui/kit/session_widgets.h"
 #include "ui/kit/skeleton.h"
@@ -23,6 +27,7 @@
 #include "ui/theme/theme_host.h"
 #include "ui/widgets/modal_route.h"
 #include "ui/widgets/modal_sheet.h"
+#include "ui/widgets/page_back.h"
 #include "ui/widgets/pull_to_refresh.h"
 #include "ui/widgets/snack_bar_host.h"
 #include "ui/widgets/spinner.h"
@@ -151,6 +156,34 @@ QList<SheetCell> kitCells(Qt::LayoutDirection dir) {
                            field->setFieldError(Tr::tr(u"errors.unknown"));
                            l.addWidget(field);
                            l.addWidget(new FormErrorBanner(Tr::tr(u"common.offline")));
+                       })};
+    cells << SheetCell{QStringLiteral("ScrollPage · AppBar · IconButton · KitCheckBox"),
+                       grabGalleryWindow(QSize(kCellWidth, 300), dir, [](QWidget& w) {
+                           setPageBack(&w, {[] { return true; }, [] {}});
+                           auto* l = new QVBoxLayout(&w);
+                           l->setContentsMargins(0, 0, 0, 0);
+                           auto options = ScrollPageOptions::titled(LiveText("settings.title"));
+                           auto* share = new IconButton(MaterialIcon{QStringLiteral("share")});
+                           share->setLabel(LiveText("common.retry"));
+                           options.appBar->actions << share;
+                           auto* page = new ScrollPage(options);
+                           for (const bool checked : {false, true}) {
+                               auto* row = new QHBoxLayout;
+                               auto* box = new KitCheckBox;
+                               box->setChecked(checked);
+                               row->addWidget(box);
+                               row->addWidget(
+                                   new KitText(LiveText("common.got_it"),
+                                               [](const AppTheme& t) { return t.text.bodyMedium; }),
+                                   1, Qt::AlignVCenter);
+                               page->column()->addLayout(row);
+                           }
+                           auto* disabled = new KitCheckBox;
+                           disabled->setChecked(true);
+                           disabled->setEnabled(false);
+                           page->column()->addWidget(disabled);
+                           page->column()->addStretch(1);
+                           l->addWidget(page);
                        })};
     cells << SheetCell{
         QStringLiteral("StickyCta · BottomActionBar"),

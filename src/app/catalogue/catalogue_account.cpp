@@ -8,7 +8,7 @@
 #include "ui/kit/form_parts.h"
 #include "ui/widgets/modal_sheet.h"
 
-#include <QCheckBox>
+#include "ui/kit/kit_check_box.h"
 #include <QLineEdit>
 
 namespace orva::app {

@@ -18,7 +18,7 @@
 #include "ui/widgets/live_change.h"
 #include "ui/widgets/modal_sheet.h"
 
-#include <QCheckBox>
+#include "ui/kit/kit_check_box.h"
 #include <QLineEdit>
 #include <QVBoxLayout>
 

@@ -1,13 +1,14 @@
 #include "features/about/about_screen.h"
 
 #include "core/storage/asset_bundle.h"
-#include "features/about/account_page.h"
+
 #include "l10n/tr.h"
 #include "providers/app_config_providers.h"
 #include "providers/backend_providers.h"
 #include "providers/core_providers.h"
 #include "state/follow.h"
 #include "state/provider_container.h"
+#include "ui/kit/account_page.h"
 #include "ui/kit/kit_text.h"
 #include "ui/navigation/app_nav.h"
 #include "ui/navigation/external_links.h"
@@ -28,6 +29,7 @@
 namespace orva::features::about {
 
 using l10n::Tr;
+using ui::rowIcon;
 
 const QList<LibraryLicence>& libraryLicences() {
     static const QList<LibraryLicence> list = {
@@ -141,7 +143,7 @@ protected:
 
 LicencesPage::LicencesPage(const QString& appName, const QString& version, QWidget* parent)
     : QWidget(parent) {
-    m_page = new AccountPage(Tr::tr(u"about.licenses"), this);
+    m_page = new ui::AccountPage(ui::LiveText("about.licenses"), this);
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(m_page);
@@ -173,7 +175,7 @@ LicencesPage::LicencesPage(const QString& appName, const QString& version, QWidg
 AboutScreen::AboutScreen(ui::ScreenContext& context, QWidget* parent)
     : QWidget(parent)
     , m_context(context) {
-    m_page = new AccountPage(Tr::tr(u"about.title"), this);
+    m_page = new ui::AccountPage(ui::LiveText("about.title"), this);
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(m_page);

@@ -9,11 +9,10 @@
 
 namespace orva::ui {
 struct ScreenContext;
-}
+class AccountPage;
+} // namespace orva::ui
 
 namespace orva::features::about {
-
-class AccountPage;
 
 struct LibraryLicence {
     const char* name;
@@ -26,17 +25,17 @@ class LicencesPage : public QWidget {
     Q_OBJECT
 public:
     LicencesPage(const QString& appName, const QString& version, QWidget* parent = nullptr);
-    AccountPage* page() const { return m_page; }
+    ui::AccountPage* page() const { return m_page; }
 
 private:
-    AccountPage* m_page;
+    ui::AccountPage* m_page;
 };
 
 class AboutScreen : public QWidget {
     Q_OBJECT
 public:
     explicit AboutScreen(ui::ScreenContext& context, QWidget* parent = nullptr);
-    AccountPage* page() const { return m_page; }
+    ui::AccountPage* page() const { return m_page; }
     void openLicences();
 
 private:
@@ -44,7 +43,7 @@ private:
     void open(const QUrl& uri);
 
     ui::ScreenContext& m_context;
-    AccountPage* m_page;
+    ui::AccountPage* m_page;
     models::AppLinksConfig m_links;
     QString m_version;
     core::Lifetime m_lifetime;

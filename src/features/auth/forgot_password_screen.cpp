@@ -75,7 +75,7 @@ ForgotPasswordScreen::ForgotPasswordScreen(ui::ScreenContext& context,
 
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(new AuthBarPage(Tr::tr(u"auth.forgot.title"), body, this));
+    outer->addWidget(new AuthBarPage(ui::LiveText("auth.forgot.title"), body, this));
     render();
 }
 

@@ -135,7 +135,7 @@ ResetPasswordScreen::ResetPasswordScreen(ui::ScreenContext& context, const QStri
 
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(new AuthBarPage(Tr::tr(u"auth.reset.title"), body, this));
+    outer->addWidget(new AuthBarPage(ui::LiveText("auth.reset.title"), body, this));
 
     auto cooldowns = context.container.notifierHandle(resetCodeCooldownsProvider);
     restartCountdown(cooldowns->remaining(m_address));

@@ -1,6 +1,6 @@
 #include "features/more/more_screen.h"
 
-#include "features/about/account_page.h"
+
 #include "features/more/share_sheet_provider.h"
 #include "l10n/error_text.h"
 #include "l10n/tr.h"
@@ -11,6 +11,7 @@
 #include "state/follow.h"
 #include "state/provider_container.h"
 #include "ui/cards/account_views.h"
+#include "ui/kit/account_page.h"
 #include "ui/kit/dialogs.h"
 #include "ui/kit/kit_text.h"
 #include "ui/navigation/app_nav.h"
@@ -29,8 +30,8 @@
 
 namespace orva::features::more {
 
-using about::rowIcon;
 using l10n::Tr;
+using ui::rowIcon;
 
 namespace {
 
@@ -75,7 +76,7 @@ QString VersionFooter::text() const {
 MoreScreen::MoreScreen(ui::ScreenContext& context, QWidget* parent)
     : QWidget(parent)
     , m_context(context) {
-    m_page = new about::AccountPage(Tr::tr(u"more.title"), this);
+    m_page = new ui::AccountPage(ui::LiveText("more.title"), this);
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(m_page);

@@ -13,11 +13,8 @@
 namespace orva::ui {
 struct ScreenContext;
 class KitText;
-} // namespace orva::ui
-
-namespace orva::features::about {
 class AccountPage;
-}
+} // namespace orva::ui
 
 namespace orva::features::more {
 
@@ -37,7 +34,7 @@ class MoreScreen : public QWidget {
     Q_OBJECT
 public:
     explicit MoreScreen(ui::ScreenContext& context, QWidget* parent = nullptr);
-    about::AccountPage* page() const { return m_page; }
+    ui::AccountPage* page() const { return m_page; }
 
     void share();
     void confirmSignOut();
@@ -47,7 +44,7 @@ private:
     void open(const QUrl& uri);
 
     ui::ScreenContext& m_context;
-    about::AccountPage* m_page;
+    ui::AccountPage* m_page;
     std::optional<models::AppUser> m_user;
     models::AppLinksConfig m_links;
     QString m_version;

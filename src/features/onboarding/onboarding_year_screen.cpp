@@ -1,6 +1,6 @@
 #include "features/onboarding/onboarding_year_screen.h"
 
-#include "features/auth/widgets/auth_fields.h"
+
 #include "features/onboarding/stream_chips.h"
 #include "l10n/tr.h"
 #include "models/user.h"
@@ -10,12 +10,15 @@
 #include "providers/session_providers.h"
 #include "state/follow.h"
 #include "ui/cards/card_kit.h"
+#include "ui/kit/app_bar.h"
 #include "ui/kit/async_value_view.h"
 #include "ui/kit/auth_error_banner.h"
 #include "ui/kit/gap.h"
 #include "ui/kit/kit_button.h"
+#include "ui/kit/kit_icon_button.h"
 #include "ui/kit/kit_text.h"
 #include "ui/kit/progress_track.h"
+#include "ui/kit/scroll_page.h"
 #include "ui/kit/section_header.h"
 #include "ui/kit/skeleton.h"
 #include "ui/kit/status_views.h"
@@ -29,7 +32,6 @@
 
 #include <QDebug>
 #include <QHBoxLayout>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace orva::features::onboarding {
@@ -124,42 +126,36 @@ OnboardingYearScreen::OnboardingYearScreen(ui::ScreenContext& context, Onboardin
     , m_context(context)
     , m_mode(mode) {
     auto& container = context.container;
-    const ui::AppTheme& theme = ui::themeOf(this);
     if (const auto user = container.read(providers::currentUserProvider)) {
         m_yearId = user->schoolYearId;
         m_streamId = user->streamId;
     }
     setAutoFillBackground(true);
 
-    auto* bar = new QWidget(this);
-    auto* barRow = new QHBoxLayout(bar);
-    barRow->setContentsMargins(4, 4, 8, 4);
-    barRow->setSpacing(4);
-    m_back = new auth::AuthIconButton(ui::MaterialIcon{QStringLiteral("arrow_back")}, 24, bar);
-    m_back->setColor(theme.scheme.onSurface);
-    m_back->setToolTip(Tr::tr(u"common.back"));
-    m_back->setAccessibleName(Tr::tr(u"common.back"));
-    connect(m_back, &QAbstractButton::clicked, this, [this] {
+    ui::AppBarOptions bar;
+    bar.title = ui::LiveText("onboarding.title");
+    // The leading control: a step back on the stream step, else the page's own back.
+    bar.canGoBack = [this] {
+        const auto back = ui::nearestPageBack(this);
+        return onStreamStep() || (back && back->canGoBack && back->canGoBack());
+    };
+    bar.onBack = [this] {
         if (onStreamStep()) {
             backToYears();
         } else if (const auto back = ui::nearestPageBack(this); back && back->canGoBack()) {
             back->goBack();
         }
-    });
-    barRow->addWidget(m_back);
-    auto* title = new ui::KitText(Tr::tr(u"onboarding.title"), theme.text.titleLarge, bar);
-    title->setRole(ui::TextRole::header);
-    title->setMaxLines(1);
-    title->setContentsMargins(8, 0, 8, 0);
-    barRow->addWidget(title, 1, Qt::AlignVCenter);
+    };
     if (m_mode == OnboardingMode::firstRun) {
-        m_signOut = new ui::KitButton(ui::ButtonKind::text, bar);
+        m_signOut = new ui::KitButton(ui::ButtonKind::text);
         m_signOut->setObjectName(QStringLiteral("onboarding.sign_out"));
-        m_signOut->setLabel(Tr::tr(u"onboarding.sign_out"));
+        ui::onLanguageChange(m_signOut,
+                             [this] { m_signOut->setLabel(Tr::tr(u"onboarding.sign_out")); });
         connect(m_signOut, &QAbstractButton::clicked, this, [this] { signOut(); });
-        barRow->addWidget(m_signOut, 0, Qt::AlignVCenter);
+        bar.actions << m_signOut;
     }
-    bar->setMinimumHeight(56);
+    m_appBar = new ui::AppBar(std::move(bar), this);
+    m_back = m_appBar->backButton();
 
     auto* view = new ui::AsyncValueView<QList<SchoolYear>>(
         [this](const QList<SchoolYear>& years) { return buildPage(years); });
@@ -177,7 +173,7 @@ OnboardingYearScreen::OnboardingYearScreen(ui::ScreenContext& context, Onboardin
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    column->addWidget(bar);
+    column->addWidget(m_appBar);
     column->addWidget(m_view, 1);
     column->addWidget(m_bottom);
 
@@ -256,14 +252,9 @@ QWidget* OnboardingYearScreen::buildPage(const QList<SchoolYear>& years) {
         empty.icon = ui::MaterialIcon{QStringLiteral("school"), ui::IconStyle::outlined};
         return new ui::EmptyState(std::move(empty));
     }
-    auto* scroll = new QScrollArea;
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto* content = new QWidget;
-    auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(16, 8, 16, 24);
-    column->setSpacing(0);
+    auto* scroll = new ui::ScrollPage;
+    QWidget* content = scroll->body();
+    QVBoxLayout* column = scroll->column();
     m_header = new detail::StepHeader(content);
     column->addWidget(m_header);
     m_list = new QWidget(content);
@@ -277,9 +268,6 @@ QWidget* OnboardingYearScreen::buildPage(const QList<SchoolYear>& years) {
         new ui::AuthErrorBanner(*m_context.container.read(providers::clockProvider), content);
     column->addWidget(m_banner);
     column->addStretch(1);
-    scroll->setWidget(content);
-    scroll->viewport()->setAutoFillBackground(false);
-    content->setAutoFillBackground(false);
     return scroll;
 }
 
@@ -361,12 +349,7 @@ void OnboardingYearScreen::render() {
             m_banner->setError(m_error);
     }
 
-    // The leading control: a step back on the stream step, else the page's own back.
-    const auto pageBack = ui::nearestPageBack(this);
-    m_back->setIcon(ui::MaterialIcon{layoutDirection() == Qt::RightToLeft
-                                         ? QStringLiteral("arrow_forward")
-                                         : QStringLiteral("arrow_back")});
-    m_back->setVisible(streams || (pageBack && pageBack->canGoBack()));
+    m_appBar->refreshBack();
     m_back->setEnabled(!streams || !busy());
     if (m_signOut)
         m_signOut->setEnabled(!busy());

@@ -14,8 +14,10 @@
 #include <optional>
 
 namespace orva::ui {
+class AppBar;
 class AsyncValueViewBase;
 class AuthErrorBanner;
+class IconButton;
 class KitButton;
 class KitText;
 class PrimaryButton;
@@ -23,10 +25,6 @@ class SegmentedTrack;
 class YearCard;
 struct ScreenContext;
 } // namespace orva::ui
-
-namespace orva::features::auth {
-class AuthIconButton;
-}
 
 namespace orva::features::onboarding {
 
@@ -84,7 +82,8 @@ public:
     // What the pupil sees and taps.
     ui::PrimaryButton* bottomButton() const { return m_button; }
     QWidget* bottomBar() const { return m_bottom; }
-    auth::AuthIconButton* backButton() const { return m_back; }
+    ui::IconButton* backButton() const { return m_back; }
+    ui::AppBar* appBar() const { return m_appBar; }
     ui::KitButton* signOutButton() const { return m_signOut; }
     detail::StepHeader* stepHeader() const;
     ui::AuthErrorBanner* errorBanner() const;
@@ -116,7 +115,8 @@ private:
     std::optional<QList<models::SchoolYear>> m_years; // the loaded list
     std::optional<qint64> m_mineId;                   // the pupil's saved year
 
-    auth::AuthIconButton* m_back;
+    ui::AppBar* m_appBar;
+    ui::IconButton* m_back;
     ui::KitButton* m_signOut = nullptr;
     ui::AsyncValueViewBase* m_view;
     QWidget* m_bottom;

@@ -2,7 +2,6 @@
 
 #include "core/network/api_exception.h"
 #include "core/validation/validators.h"
-#include "features/auth/widgets/auth_fields.h"
 #include "l10n/error_text.h"
 #include "l10n/tr.h"
 #include "l10n/validators.h"
@@ -12,6 +11,8 @@
 #include "ui/kit/dialogs.h"
 #include "ui/kit/form_parts.h"
 #include "ui/kit/kit_button.h"
+#include "ui/kit/kit_check_box.h"
+#include "ui/kit/kit_icon_button.h"
 #include "ui/kit/kit_text.h"
 #include "ui/kit/section_header.h"
 #include "ui/text/icon_paint.h"
@@ -21,9 +22,9 @@
 #include "ui/widgets/modal_sheet.h"
 #include "ui/widgets/theme_lookup.h"
 
-#include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QVBoxLayout>
 
@@ -46,6 +47,30 @@ QString serviceFieldError(const std::exception_ptr& error, const QString& field)
     return {};
 }
 
+// A click on a check box's label toggles the box, as on the box itself.
+class LabelClicks : public QObject {
+public:
+    LabelClicks(QWidget* label, QAbstractButton* box)
+        : QObject(label)
+        , m_box(box) {
+        label->installEventFilter(this);
+        label->setCursor(Qt::PointingHandCursor);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::MouseButtonRelease &&
+            static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton && m_box->isEnabled()) {
+            m_box->click();
+            return true;
+        }
+        return false;
+    }
+
+private:
+    QAbstractButton* m_box;
+};
+
 bool isApiFailure(const std::exception_ptr& error) {
     try {
         std::rethrow_exception(error);
@@ -57,16 +82,6 @@ bool isApiFailure(const std::exception_ptr& error) {
 }
 
 } // namespace
-
-namespace detail {
-class PasswordToggle : public auth::AuthIconButton {
-public:
-    explicit PasswordToggle(QWidget* parent)
-        : auth::AuthIconButton(
-              ui::MaterialIcon{QStringLiteral("visibility"), ui::IconStyle::outlined}, 20, parent) {
-    }
-};
-} // namespace detail
 
 // --- the frame ----------------------------------------------------------------------------
 
@@ -203,7 +218,8 @@ PasswordSheet::PasswordSheet(state::ProviderContainer& container, bool hasPasswo
         m_current = makeField(u"profile.password.current", "lock_outline", "password-current",
                               std::move(current), nullptr);
     }
-    m_toggle = new detail::PasswordToggle(nullptr);
+    m_toggle = new ui::IconButton(
+        ui::MaterialIcon{QStringLiteral("visibility"), ui::IconStyle::outlined}, 20, nullptr);
     connect(m_toggle, &QAbstractButton::clicked, this, [this] {
         m_visible = !m_visible;
         applyVisibility();
@@ -237,8 +253,7 @@ void PasswordSheet::applyVisibility() {
     m_toggle->setIcon(ui::MaterialIcon{m_visible ? QStringLiteral("visibility_off")
                                                  : QStringLiteral("visibility"),
                                        ui::IconStyle::outlined});
-    m_toggle->setToolTip(Tr::tr(m_visible ? u"profile.password.hide" : u"profile.password.show"));
-    m_toggle->setAccessibleName(m_toggle->toolTip());
+    m_toggle->setLabel(ui::LiveText(m_visible ? "profile.password.hide" : "profile.password.show"));
 }
 
 void PasswordSheet::submit() {
@@ -328,11 +343,21 @@ DeleteAccountDialog::DeleteAccountDialog(state::ProviderContainer& container, bo
         });
         column->addWidget(m_password);
     } else {
-        m_understood = new QCheckBox(Tr::tr(u"profile.delete.checkbox"), this);
+        auto* row = new QHBoxLayout;
+        row->setSpacing(0);
+        m_understood = new ui::KitCheckBox(this);
         m_understood->setObjectName(QStringLiteral("delete-understood"));
-        m_understood->setFont(theme.text.bodyMedium.toFont());
-        connect(m_understood, &QCheckBox::toggled, this, [this] { refresh(); });
-        column->addWidget(m_understood);
+        m_understood->setLabel(ui::LiveText("profile.delete.checkbox"));
+        connect(m_understood, &QAbstractButton::toggled, this, [this] { refresh(); });
+        auto* label = new ui::KitText(
+            ui::LiveText("profile.delete.checkbox"),
+            [](const ui::AppTheme& t) { return t.text.bodyMedium.withColor(t.scheme.onSurface); },
+            this);
+        label->setRole(ui::TextRole::hidden); // the box carries the name
+        new LabelClicks(label, m_understood);
+        row->addWidget(m_understood, 0, Qt::AlignVCenter);
+        row->addWidget(label, 1, Qt::AlignVCenter);
+        column->addLayout(row);
     }
     column->addSpacing(12);
     m_banner = new ui::FormErrorBanner(QString(), this);

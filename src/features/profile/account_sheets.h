@@ -14,7 +14,6 @@
 
 class QAbstractButton;
 class QBoxLayout;
-class QCheckBox;
 class QVBoxLayout;
 
 namespace orva::state {
@@ -23,15 +22,13 @@ class ProviderContainer;
 namespace orva::ui {
 class AppTextField;
 class FormErrorBanner;
+class IconButton;
 class KitButton;
+class KitCheckBox;
 class PrimaryButton;
 } // namespace orva::ui
 
 namespace orva::features::profile {
-
-namespace detail {
-class PasswordToggle;
-}
 
 // Title, subtitle, the form's inputs, the banner and the save button of both sheets.
 class AccountSheetFrame : public QWidget {
@@ -95,7 +92,7 @@ private:
     ui::AppTextField* m_current = nullptr;
     ui::AppTextField* m_new;
     ui::AppTextField* m_confirm;
-    detail::PasswordToggle* m_toggle;
+    ui::IconButton* m_toggle;
     bool m_saving = false, m_visible = false;
     core::Lifetime m_lifetime;
 };
@@ -108,7 +105,7 @@ public:
     // Null without a password.
     ui::AppTextField* passwordField() const { return m_password; }
     // Null with a password.
-    QCheckBox* understoodBox() const { return m_understood; }
+    ui::KitCheckBox* understoodBox() const { return m_understood; }
     ui::FormErrorBanner* banner() const { return m_banner; }
     ui::KitButton* cancelButton() const { return m_cancel; }
     ui::KitButton* confirmButton() const { return m_confirm; }
@@ -131,7 +128,7 @@ private:
     state::ProviderContainer& m_container;
     bool m_hasPassword;
     ui::AppTextField* m_password = nullptr;
-    QCheckBox* m_understood = nullptr;
+    ui::KitCheckBox* m_understood = nullptr;
     ui::FormErrorBanner* m_banner;
     ui::KitButton* m_cancel;
     ui::KitButton* m_confirm;

@@ -1,6 +1,5 @@
 #include "features/profile/profile_screen.h"
 
-#include "features/about/account_page.h"
 #include "features/profile/account_sheets.h"
 #include "l10n/tr.h"
 #include "providers/auth_notifier.h"
@@ -8,6 +7,7 @@
 #include "state/follow.h"
 #include "state/provider_container.h"
 #include "ui/cards/account_views.h"
+#include "ui/kit/account_page.h"
 #include "ui/kit/dialogs.h"
 #include "ui/kit/kit_text.h"
 #include "ui/navigation/app_nav.h"
@@ -24,13 +24,13 @@
 
 namespace orva::features::profile {
 
-using about::rowIcon;
 using l10n::Tr;
+using ui::rowIcon;
 
 ProfileScreen::ProfileScreen(ui::ScreenContext& context, QWidget* parent)
     : QWidget(parent)
     , m_context(context) {
-    m_page = new about::AccountPage(Tr::tr(u"profile.title"), this);
+    m_page = new ui::AccountPage(ui::LiveText("profile.title"), this);
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(m_page);

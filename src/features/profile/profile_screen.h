@@ -11,11 +11,8 @@
 
 namespace orva::ui {
 struct ScreenContext;
-}
-
-namespace orva::features::about {
 class AccountPage;
-}
+} // namespace orva::ui
 
 namespace orva::features::profile {
 
@@ -23,7 +20,7 @@ class ProfileScreen : public QWidget {
     Q_OBJECT
 public:
     explicit ProfileScreen(ui::ScreenContext& context, QWidget* parent = nullptr);
-    about::AccountPage* page() const { return m_page; }
+    ui::AccountPage* page() const { return m_page; }
 
     void editName();
     void changePassword();
@@ -34,7 +31,7 @@ private:
     void render();
 
     ui::ScreenContext& m_context;
-    about::AccountPage* m_page;
+    ui::AccountPage* m_page;
     std::optional<models::AppUser> m_user;
     core::Lifetime m_lifetime;
 };

@@ -1,13 +1,13 @@
 #include "features/settings/brand_settings_screen.h"
 
 #include "features/settings/brand_row.h"
-#include "features/settings/settings_page.h"
 #include "l10n/tr.h"
 #include "models/subject.h"
 #include "providers/settings_providers.h"
 #include "providers/subject_providers.h"
 #include "state/follow.h"
 #include "ui/kit/kit_text.h"
+#include "ui/kit/scroll_page.h"
 #include "ui/screen/screen_context.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/app_tokens.h"
@@ -34,7 +34,8 @@ BrandSettingsScreen::BrandSettingsScreen(ui::ScreenContext& context, QWidget* pa
     , m_context(context) {
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    m_page = new SettingsPage(Tr::tr(u"settings.brand.title"), this);
+    m_page = new ui::ScrollPage(ui::ScrollPageOptions::titled(ui::LiveText("settings.brand.title")),
+                                this);
     outer->addWidget(m_page);
     QVBoxLayout* column = m_page->column();
 

@@ -12,12 +12,12 @@
 
 namespace orva::ui {
 struct ScreenContext;
-}
+class ScrollPage;
+} // namespace orva::ui
 
 namespace orva::features::settings {
 
 class BrandRow;
-class SettingsPage;
 
 class BrandSettingsScreen : public QWidget {
 public:
@@ -33,7 +33,7 @@ private:
     void render();
 
     ui::ScreenContext& m_context;
-    SettingsPage* m_page;
+    ui::ScrollPage* m_page;
     BrandRow* m_subjectRow;
     QList<BrandRow*> m_brandRows;
     std::optional<core::AppBrand> m_choice;

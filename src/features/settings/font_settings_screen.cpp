@@ -1,11 +1,11 @@
 #include "features/settings/font_settings_screen.h"
 
 #include "features/settings/font_row.h"
-#include "features/settings/settings_page.h"
 #include "l10n/tr.h"
 #include "providers/settings_providers.h"
 #include "state/follow.h"
 #include "ui/kit/kit_text.h"
+#include "ui/kit/scroll_page.h"
 #include "ui/screen/screen_context.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/app_tokens.h"
@@ -35,7 +35,8 @@ FontSettingsScreen::FontSettingsScreen(ui::ScreenContext& context, QWidget* pare
     , m_context(context) {
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    auto* page = new SettingsPage(Tr::tr(u"settings.fonts.title"), this);
+    auto* page = new ui::ScrollPage(
+        ui::ScrollPageOptions::titled(ui::LiveText("settings.fonts.title")), this);
     outer->addWidget(page);
     QVBoxLayout* column = page->column();
 

@@ -5,7 +5,6 @@
 #include "core/storage/offline_housekeeping.h"
 #include "features/settings/demo_controls_section.h"
 #include "features/settings/language_selector.h"
-#include "features/settings/settings_page.h"
 #include "features/settings/settings_switch.h"
 #include "features/settings/theme_mode_selector.h"
 #include "l10n/error_text.h"
@@ -16,6 +15,7 @@
 #include "state/follow.h"
 #include "ui/kit/dialogs.h"
 #include "ui/kit/kit_text.h"
+#include "ui/kit/scroll_page.h"
 #include "ui/kit/section_header.h"
 #include "ui/navigation/app_nav.h"
 #include "ui/navigation/routes.h"
@@ -107,7 +107,8 @@ SettingsScreen::SettingsScreen(ui::ScreenContext& context, QWidget* parent)
     auto& container = context.container;
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    auto* page = new SettingsPage(Tr::tr(u"settings.title"), this);
+    auto* page =
+        new ui::ScrollPage(ui::ScrollPageOptions::titled(ui::LiveText("settings.title")), this);
     outer->addWidget(page);
     m_column = page->column();
     const auto section = [this](const char* key) {

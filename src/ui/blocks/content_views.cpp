@@ -3,6 +3,7 @@
 #include "l10n/tr.h"
 #include "ui/blocks/block_looks.h"
 #include "ui/blocks/table_model.h"
+#include "ui/kit/kit_scroll_bars.h"
 #include "ui/mathtext/content_text.h"
 #include "ui/theme/app_spacing.h"
 #include "ui/theme/app_theme.h"
@@ -136,8 +137,7 @@ TableBlockView::TableBlockView(const AppTheme& theme, const models::TableBlock& 
     m_grid = grid;
     m_scroller = new QScrollArea;
     m_scroller->setFrameShape(QFrame::NoFrame);
-    m_scroller->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scroller->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    useKitScrollBars(m_scroller, Qt::Horizontal);
     m_scroller->setWidgetResizable(false);
     m_scroller->setAlignment(Qt::AlignLeading | Qt::AlignTop);
     m_scroller->setWidget(grid);
@@ -159,8 +159,8 @@ void TableBlockView::resizeEvent(QResizeEvent*) {
         return;
     m_grid->resize(m_grid->sizeHint());
     const bool wide = m_grid->width() > width();
-    setFixedHeight(m_grid->height() +
-                   (wide ? m_scroller->horizontalScrollBar()->sizeHint().height() : 0));
+    // Room below a wide table for the bar that lies over it.
+    setFixedHeight(m_grid->height() + (wide ? KitScrollBar::strip : 0));
 }
 
 // ---- mind map

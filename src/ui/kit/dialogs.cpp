@@ -3,6 +3,7 @@
 #include "core/theme/app_palette.h"
 #include "l10n/tr.h"
 #include "ui/kit/kit_button.h"
+#include "ui/kit/kit_scroll_bars.h"
 #include "ui/text/icon_paint.h"
 #include "ui/theme/app_motion.h"
 #include "ui/theme/app_theme.h"
@@ -177,7 +178,7 @@ ModalCard::ModalCard(ModalCardOptions options, QWidget* parent)
     }
     m_scroller->setFrameShape(QFrame::NoFrame);
     m_scroller->setWidgetResizable(true);
-    m_scroller->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    useKitScrollBars(m_scroller);
     m_scroller->viewport()->setAutoFillBackground(false);
     m_scroller->setWidget(body);
     body->setAutoFillBackground(false); // setWidget turned it on; the card paints the surface

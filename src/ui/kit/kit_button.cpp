@@ -20,14 +20,6 @@ constexpr qreal kButtonIconSize = 20, kButtonIconGap = 8, kButtonSpinner = 20;
 constexpr qreal kButtonSpinnerStroke = 2.2;
 constexpr qreal kButtonMinHeight = 40;
 
-bool iconMirrorsInRtl(const MaterialIcon& icon) {
-    static const QStringList directional = {
-        QStringLiteral("arrow_forward"),     QStringLiteral("arrow_back"),
-        QStringLiteral("arrow_forward_ios"), QStringLiteral("arrow_back_ios"),
-        QStringLiteral("chevron_right"),     QStringLiteral("chevron_left")};
-    return directional.contains(icon.ligature);
-}
-
 qreal buttonPadding(ButtonKind kind) {
     return kind == ButtonKind::text ? 12 : 24;
 }
@@ -129,7 +121,7 @@ ButtonState layoutButton(const QSizeF& size, const ButtonLook& look, ButtonKind 
         s.iconRect =
             QRectF(iconX, (size.height() - kButtonIconSize) / 2, kButtonIconSize, kButtonIconSize);
         s.icon = content.icon;
-        s.mirrorIcon = rtl && iconMirrorsInRtl(*content.icon);
+        s.mirrorIcon = rtl && mirrorsInRtl(*content.icon);
     }
     return s;
 }

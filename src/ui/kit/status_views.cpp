@@ -1,4 +1,5 @@
 #include "ui/kit/status_views.h"
+#include "ui/kit/kit_scroll_bars.h"
 
 #include "core/network/api_exception.h"
 #include "l10n/error_text.h"
@@ -140,7 +141,7 @@ CenteredScrollable::CenteredScrollable(QWidget* child, QWidget* parent)
     : QScrollArea(parent) {
     setFrameShape(QFrame::NoFrame);
     setWidgetResizable(true);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    useKitScrollBars(this);
     viewport()->setAutoFillBackground(false);
     auto* inner = new QWidget;
     inner->setAutoFillBackground(false);

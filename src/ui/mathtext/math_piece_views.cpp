@@ -1,5 +1,7 @@
 #include "ui/mathtext/math_piece_views.h"
 
+#include "ui/kit/kit_scroll_bars.h"
+
 #include <QEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -147,8 +149,7 @@ DisplayFormulaView::DisplayFormulaView(FormulaVisual formula, bool centred, QWid
     , m_centred(centred) {
     setSizePolicy(mathTextWrappingPolicy());
     setFrameShape(QFrame::NoFrame);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    useKitScrollBars(this, Qt::Horizontal);
     setWidgetResizable(false);
     viewport()->setAutoFillBackground(false);
     setAutoFillBackground(false);
@@ -187,7 +188,8 @@ QRectF DisplayFormulaView::formulaRect() const {
 
 int DisplayFormulaView::heightForWidth(int width) const {
     const bool scrolls = m_formula.size.width() + 2 * kFormulaInkPad > width;
-    return contentHeight() + (scrolls ? horizontalScrollBar()->sizeHint().height() : 0);
+    // Room below a wide formula for the bar that lies over it.
+    return contentHeight() + (scrolls ? KitScrollBar::strip : 0);
 }
 
 QSize DisplayFormulaView::sizeHint() const {

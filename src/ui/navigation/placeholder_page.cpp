@@ -1,8 +1,11 @@
 #include "ui/navigation/placeholder_page.h"
 
-#include "l10n/tr.h"
+#include "ui/kit/app_bar.h"
+#include "ui/kit/kit_text.h"
+#include "ui/theme/app_theme.h"
+#include "ui/widgets/theme_lookup.h"
 
-#include <QLabel>
+#include <QPainter>
 #include <QVBoxLayout>
 
 namespace orva::ui {
@@ -11,18 +14,23 @@ PlaceholderPage::PlaceholderPage(QString routeName, QString details, QWidget* pa
     : QWidget(parent)
     , m_routeName(std::move(routeName))
     , m_details(std::move(details)) {
-    setAutoFillBackground(true);
     auto* layout = new QVBoxLayout(this);
-    layout->addStretch();
-    auto* soon = new QLabel(l10n::Tr::tr(u"common.coming_soon"), this);
-    soon->setAlignment(Qt::AlignCenter);
-    layout->addWidget(soon);
-    auto* route = new QLabel(m_details, this);
-    route->setAlignment(Qt::AlignCenter);
-    route->setWordWrap(true);
-    route->setLayoutDirection(Qt::LeftToRight);
-    layout->addWidget(route);
-    layout->addStretch();
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    m_appBar = new AppBar({}, this);
+    layout->addWidget(m_appBar);
+    layout->addStretch(1);
+    m_notice = new KitText(
+        LiveText("common.coming_soon"),
+        [](const AppTheme& t) { return t.text.titleMedium.withColor(t.colors.secondaryText); },
+        this);
+    m_notice->setAlignment(Qt::AlignHCenter);
+    layout->addWidget(m_notice);
+    layout->addStretch(1);
+}
+
+void PlaceholderPage::paintEvent(QPaintEvent*) {
+    QPainter(this).fillRect(rect(), themeOf(this).colors.page);
 }
 
 } // namespace orva::ui

@@ -1,12 +1,13 @@
 #pragma once
-// Stands in for a screen that is not built yet: the route's name and the values it was opened
-// with, so that navigation can be followed before the screens exist.
+// Stands in for a screen that is not built yet: the kit's app bar with the back button over a
+// "coming soon" notice. The route's name and values are kept for tests and logs, never shown.
 
 #include <QWidget>
 
-class QLabel;
-
 namespace orva::ui {
+
+class AppBar;
+class KitText;
 
 class PlaceholderPage : public QWidget {
     Q_OBJECT
@@ -15,10 +16,17 @@ public:
     PlaceholderPage(QString routeName, QString details, QWidget* parent = nullptr);
     const QString& routeName() const { return m_routeName; }
     const QString& details() const { return m_details; }
+    AppBar* appBar() const { return m_appBar; }
+    KitText* notice() const { return m_notice; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     QString m_routeName;
     QString m_details;
+    AppBar* m_appBar;
+    KitText* m_notice;
 };
 
 } // namespace orva::ui

@@ -1,6 +1,7 @@
 #include "ui/theme/app_icons.h"
 
 #include <QList>
+#include <QStringList>
 
 #include <array>
 
@@ -67,6 +68,14 @@ constexpr std::array<const char16_t*, 12> drawn{u"magnet", u"prism",  u"atom",  
                                                 u"wave",   u"beaker", u"gem",     u"catalyst"};
 
 } // namespace
+
+bool mirrorsInRtl(const MaterialIcon& icon) {
+    static const QStringList directional = {
+        QStringLiteral("arrow_forward"),     QStringLiteral("arrow_back"),
+        QStringLiteral("arrow_forward_ios"), QStringLiteral("arrow_back_ios"),
+        QStringLiteral("chevron_right"),     QStringLiteral("chevron_left")};
+    return directional.contains(icon.ligature);
+}
 
 QString AppIcons::canonical(QStringView name) {
     if (name == u"surface")

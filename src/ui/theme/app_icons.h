@@ -15,6 +15,9 @@ struct MaterialIcon {
     bool operator==(const MaterialIcon&) const = default;
 };
 
+// Arrows and chevrons point the way of reading: drawn mirrored in a right-to-left layout.
+bool mirrorsInRtl(const MaterialIcon& icon);
+
 struct AppIcons {
     // "surface" is "gem", "temperature" is "thermometer"; others unchanged.
     static QString canonical(QStringView name);

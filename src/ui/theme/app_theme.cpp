@@ -185,6 +185,7 @@ ControlLooks controlLooks(Brightness b, const ThemeColors& c, const BrandPalette
                 light ? p.ink : p.surfaceAltDark,
                 txt(white, 13, 700)};
     k.tooltip = {withAlpha(light ? p.ink : p.surfaceAltDark, 0.94), 8, txt(white, 12.5, 400)};
+    k.focusRing = k.input.focusedBorder;
     return k;
 }
 

@@ -159,6 +159,8 @@ struct ControlLooks {
     SwitchLook switchLook;
     SliderLook slider;
     TooltipLook tooltip;
+    // Drawn around a control that has keyboard focus, as a focused text field's border.
+    BorderSide focusRing;
 };
 
 } // namespace orva::ui

@@ -1,4 +1,5 @@
 #include "ui/widgets/modal_sheet.h"
+#include "ui/kit/kit_scroll_bars.h"
 
 #include "ui/theme/app_motion.h"
 #include "ui/theme/app_theme.h"
@@ -43,7 +44,7 @@ SheetFrame::SheetFrame(QWidget* content, bool scrollControlled)
     setObjectName(QStringLiteral("orva.sheet"));
     m_scroller->setFrameShape(QFrame::NoFrame);
     m_scroller->setWidgetResizable(true);
-    m_scroller->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    useKitScrollBars(m_scroller);
     m_scroller->viewport()->setAutoFillBackground(false);
     m_scroller->setWidget(content);
     content->setAutoFillBackground(false); // the sheet paints the surface
@@ -79,12 +80,7 @@ void SheetFrame::resizeEvent(QResizeEvent*) {
     const int bottom = safeAreaInsets(this).bottom();
     const int top = static_cast<int>(kHandleArea);
     const int body = std::max(0, height() - top - bottom);
-    // A scroll bar only when the content cannot fit: one that shows up while the sheet is
-    // still being laid out would narrow the content and keep itself needed.
-    const int needed = m_content->hasHeightForWidth() ? m_content->heightForWidth(width())
-                                                      : m_content->sizeHint().height();
-    m_scroller->setVerticalScrollBarPolicy(needed > body ? Qt::ScrollBarAsNeeded
-                                                         : Qt::ScrollBarAlwaysOff);
+    // The kit's bar lies over the content, so it never narrows it.
     m_scroller->setGeometry(QRect(0, top, width(), body));
 }
 

@@ -4,9 +4,9 @@
 
 #include "features/about/about_routes.h"
 #include "features/about/about_screen.h"
-#include "features/about/account_page.h"
 #include "features/profile/profile_routes.h"
 #include "l10n/tr.h"
+#include "ui/kit/account_page.h"
 #include "ui/kit/kit_text.h"
 #include "ui/navigation/routes.h"
 

@@ -9,9 +9,9 @@
 #include "providers/session_providers.h"
 #include "ui/kit/form_parts.h"
 #include "ui/kit/kit_button.h"
+#include "ui/kit/kit_check_box.h"
 #include "ui/kit/kit_text.h"
 
-#include <QCheckBox>
 #include <QLineEdit>
 
 #include <gtest/gtest.h>

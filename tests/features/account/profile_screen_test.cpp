@@ -3,11 +3,11 @@
 
 #include "account_fixture.h"
 
-#include "features/about/account_page.h"
 #include "features/profile/account_sheets.h"
 #include "features/profile/profile_screen.h"
 #include "l10n/tr.h"
 #include "ui/cards/account_views.h"
+#include "ui/kit/account_page.h"
 #include "ui/kit/form_parts.h"
 #include "ui/kit/kit_text.h"
 #include "ui/pictures/app_network_image.h"

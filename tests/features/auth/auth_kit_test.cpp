@@ -17,6 +17,7 @@
 #include "state/provider_container.h"
 #include "ui/kit/form_parts.h"
 #include "ui/kit/kit_button.h"
+#include "ui/kit/kit_icon_button.h"
 #include "ui/theme/app_theme.h"
 #include "ui/widgets/theme_lookup.h"
 

@@ -10,11 +10,11 @@
 #include "ui/kit/auth_error_banner.h"
 #include "ui/kit/form_parts.h"
 #include "ui/kit/kit_button.h"
+#include "ui/kit/kit_check_box.h"
 #include "ui/kit/kit_text.h"
 #include "ui/kit/section_header.h"
 #include "ui/navigation/routes.h"
 
-#include <QCheckBox>
 #include <QLineEdit>
 #include <QTest>
 

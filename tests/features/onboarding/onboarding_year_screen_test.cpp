@@ -16,6 +16,7 @@
 #include "ui/cards/card_kit.h"
 #include "ui/kit/async_value_view.h"
 #include "ui/kit/auth_error_banner.h"
+#include "ui/kit/kit_icon_button.h"
 #include "ui/kit/progress_track.h"
 #include "ui/kit/section_header.h"
 #include "ui/kit/status_views.h"

@@ -4,6 +4,8 @@
 #include "l10n/validators.h"
 #include "ui/kit/form_parts.h"
 #include "ui/kit/kit_button.h"
+#include "ui/kit/kit_check_box.h"
+#include "ui/kit/kit_icon_button.h"
 #include "ui/kit/kit_text.h"
 #include "ui/text/icon_paint.h"
 #include "ui/text/text_layout.h"
@@ -12,7 +14,6 @@
 #include "ui/widgets/theme_lookup.h"
 #include "ui/widgets/wrap_layout.h"
 
-#include <QCheckBox>
 #include <QFont>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -25,36 +26,6 @@ namespace orva::features::auth {
 
 using l10n::Tr;
 
-AuthIconButton::AuthIconButton(ui::MaterialIcon icon, qreal iconSize, QWidget* parent)
-    : QAbstractButton(parent)
-    , m_icon(std::move(icon))
-    , m_iconSize(iconSize) {
-    setCursor(Qt::PointingHandCursor);
-    setFocusPolicy(Qt::TabFocus);
-}
-
-void AuthIconButton::setIcon(ui::MaterialIcon icon) {
-    m_icon = std::move(icon);
-    update();
-}
-
-void AuthIconButton::setColor(std::optional<QColor> color) {
-    m_color = std::move(color);
-    update();
-}
-
-void AuthIconButton::paintEvent(QPaintEvent*) {
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    const auto& theme = ui::themeOf(this);
-    QColor color = m_color.value_or(theme.scheme.onSurfaceVariant);
-    if (!isEnabled())
-        color.setAlphaF(0.38);
-    const QRectF box(QPointF(0, 0), QSizeF(m_iconSize, m_iconSize));
-    ui::paintMaterialIcon(p, box.translated(QRectF(rect()).center() - box.center()), m_icon, color,
-                          m_iconSize);
-}
-
 // --- password field ----------------------------------------------------------------------
 
 PasswordField::PasswordField(ui::TextFieldOptions options, QWidget* parent)
@@ -63,7 +34,7 @@ PasswordField::PasswordField(ui::TextFieldOptions options, QWidget* parent)
     options.obscure = true;
     options.ltr = true;
     options.autofocus = false;
-    m_toggle = new AuthIconButton(ui::MaterialIcon{QStringLiteral("visibility")}, 20);
+    m_toggle = new ui::IconButton(ui::MaterialIcon{QStringLiteral("visibility")}, 20);
     m_field = new ui::AppTextField(std::move(options), m_toggle, this);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -88,9 +59,7 @@ void PasswordField::apply() {
     m_field->edit()->setEchoMode(m_obscured ? QLineEdit::Password : QLineEdit::Normal);
     m_toggle->setIcon(ui::MaterialIcon{m_obscured ? QStringLiteral("visibility")
                                                   : QStringLiteral("visibility_off")});
-    const QString tip = Tr::tr(m_obscured ? u"auth.password.show" : u"auth.password.hide");
-    m_toggle->setToolTip(tip);
-    m_toggle->setAccessibleName(tip);
+    m_toggle->setLabel(ui::LiveText(m_obscured ? "auth.password.show" : "auth.password.hide"));
 }
 
 // --- terms -------------------------------------------------------------------------------
@@ -118,23 +87,24 @@ TermsCheckbox::TermsCheckbox(std::optional<QString> termsLink, std::optional<QSt
                              std::function<void(QString)> onOpenLink, QWidget* parent)
     : QWidget(parent)
     , m_onChanged(std::move(onChanged)) {
-    const auto& theme = ui::themeOf(this);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     auto* row = new QHBoxLayout;
-    row->setSpacing(4);
-    m_check = new QCheckBox(this);
-    m_check->setAccessibleName(Tr::tr(u"auth.register.terms"));
-    auto* text = new ui::KitText(Tr::tr(u"auth.register.terms"),
-                                 theme.text.bodyMedium.withColor(theme.scheme.onSurface), this);
+    row->setSpacing(0);
+    m_check = new ui::KitCheckBox(this);
+    m_check->setLabel(ui::LiveText("auth.register.terms"));
+    auto* text = new ui::KitText(
+        ui::LiveText("auth.register.terms"),
+        [](const ui::AppTheme& t) { return t.text.bodyMedium.withColor(t.scheme.onSurface); },
+        this);
     text->setRole(ui::TextRole::hidden);
-    text->setContentsMargins(0, 8, 0, 8);
+    text->setContentsMargins(0, 14, 0, 14);
     row->addWidget(m_check, 0, Qt::AlignTop);
     row->addWidget(text, 1);
     column->addLayout(row);
     setCursor(Qt::PointingHandCursor);
-    connect(m_check, &QCheckBox::clicked, this, [this](bool checked) {
+    connect(m_check, &QAbstractButton::clicked, this, [this](bool checked) {
         if (m_enabled && m_onChanged)
             m_onChanged(checked);
         m_check->setChecked(m_value); // the owner decides through setValue
@@ -147,10 +117,13 @@ TermsCheckbox::TermsCheckbox(std::optional<QString> termsLink, std::optional<QSt
     m_links = new QWidget(this);
     // The two buttons wrap under each other where their labels do not fit side by side.
     auto* links = new ui::WrapLayout(m_links, 4);
-    links->setContentsMargins(40, 0, 0, 0);
+    links->setContentsMargins(ui::KitCheckBox::target, 0, 0, 0);
     const auto addLink = [&](const char16_t* key, const QString& link) {
         auto* button = new ui::KitButton(ui::ButtonKind::text, m_links);
-        button->setContent({Tr::tr(key), ui::MaterialIcon{QStringLiteral("open_in_new")}, false});
+        ui::onLanguageChange(button, [button, key] {
+            button->setContent(
+                {Tr::tr(key), ui::MaterialIcon{QStringLiteral("open_in_new")}, false});
+        });
         connect(button, &QAbstractButton::clicked, this, [onOpenLink, link] {
             if (onOpenLink)
                 onOpenLink(link);

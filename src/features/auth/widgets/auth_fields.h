@@ -1,43 +1,25 @@
 #pragma once
 // The small pieces of the sign-in forms: the password field with its show/hide toggle, the
-// consent line with its links, the "or" rule, and a round icon button they share.
+// consent line with its links, and the "or" rule.
 
 #include "ui/theme/app_icons.h"
 
-#include <QAbstractButton>
 #include <QWidget>
 
 #include <functional>
 #include <optional>
 
-class QCheckBox;
 class QLineEdit;
 
 namespace orva::ui {
 class AppTextField;
+class IconButton;
 class KitButton;
+class KitCheckBox;
 struct TextFieldOptions;
 } // namespace orva::ui
 
 namespace orva::features::auth {
-
-// A borderless icon of the given size in a 48 by 48 target.
-class AuthIconButton : public QAbstractButton {
-    Q_OBJECT
-public:
-    AuthIconButton(ui::MaterialIcon icon, qreal iconSize, QWidget* parent = nullptr);
-    void setIcon(ui::MaterialIcon icon);
-    void setColor(std::optional<QColor> color);
-    QSize sizeHint() const override { return {48, 48}; }
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-
-private:
-    ui::MaterialIcon m_icon;
-    qreal m_iconSize;
-    std::optional<QColor> m_color;
-};
 
 // The e-mail field of the sign-in forms: the options' actions with the e-mail label, hint,
 // icon, left-to-right text, checks and keyboard.
@@ -50,7 +32,7 @@ public:
     explicit PasswordField(ui::TextFieldOptions options, QWidget* parent = nullptr);
     ui::AppTextField* field() const { return m_field; }
     QLineEdit* edit() const;
-    AuthIconButton* toggle() const { return m_toggle; }
+    ui::IconButton* toggle() const { return m_toggle; }
     bool obscured() const { return m_obscured; }
     void setFieldEnabled(bool enabled);
 
@@ -58,7 +40,7 @@ private:
     void apply();
 
     ui::AppTextField* m_field;
-    AuthIconButton* m_toggle;
+    ui::IconButton* m_toggle;
     bool m_obscured = true;
 };
 
@@ -71,7 +53,7 @@ public:
     void setValue(bool value);
     bool value() const { return m_value; }
     void setRowEnabled(bool enabled);
-    QCheckBox* checkBox() const { return m_check; }
+    ui::KitCheckBox* checkBox() const { return m_check; }
     // Null when the link is not usable; the row holding both is absent with neither.
     ui::KitButton* termsButton() const { return m_terms; }
     ui::KitButton* privacyButton() const { return m_privacy; }
@@ -82,7 +64,7 @@ protected:
 
 private:
     std::function<void(bool)> m_onChanged;
-    QCheckBox* m_check;
+    ui::KitCheckBox* m_check;
     QWidget* m_links = nullptr;
     ui::KitButton* m_terms = nullptr;
     ui::KitButton* m_privacy = nullptr;

@@ -1,9 +1,10 @@
 #include "features/auth/widgets/auth_page.h"
 
-#include "features/auth/widgets/auth_fields.h"
 #include "l10n/tr.h"
 #include "ui/kit/kit_button.h"
+#include "ui/kit/kit_icon_button.h"
 #include "ui/kit/kit_text.h"
+#include "ui/kit/scroll_page.h"
 #include "ui/text/icon_paint.h"
 #include "ui/theme/app_hues.h"
 #include "ui/theme/app_theme.h"
@@ -14,7 +15,6 @@
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPainterPath>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace orva::features::auth {
@@ -133,10 +133,9 @@ AuthHeader::AuthHeader(bool demo, std::function<void()> onBack, QWidget* parent)
     barHolder->setLayout(bar);
     if (onBack) {
         auto* back =
-            new AuthIconButton(ui::MaterialIcon{QStringLiteral("arrow_back")}, 24, barHolder);
-        back->setColor(theme.scheme.onSurface);
-        back->setToolTip(Tr::tr(u"common.back"));
-        back->setAccessibleName(Tr::tr(u"common.back"));
+            new ui::IconButton(ui::MaterialIcon{QStringLiteral("arrow_back")}, 24, barHolder);
+        back->setColor([](const ui::AppTheme& t) { return t.scheme.onSurface; });
+        back->setLabel(ui::LiveText("common.back"));
         connect(back, &QAbstractButton::clicked, this, [onBack] { onBack(); });
         bar->addWidget(back);
     }
@@ -183,20 +182,19 @@ void AuthHeader::paintEvent(QPaintEvent*) {
 
 AuthPage::AuthPage(QWidget* body, bool demo, std::function<void()> onBack, QWidget* parent)
     : QWidget(parent)
-    , m_scroll(new QScrollArea(this))
     , m_body(body) {
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    m_scroll->setFrameShape(QFrame::NoFrame);
-    m_scroll->setWidgetResizable(true);
-    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    outer->addWidget(m_scroll);
+    // The brand header scrolls with the form, so the frame has no bar of its own.
+    ui::ScrollPageOptions options;
+    options.margins = {};
+    options.paintsPage = false;
+    auto* page = new ui::ScrollPage(options, this);
+    m_scroll = page->scrollArea();
+    outer->addWidget(page);
 
-    auto* content = new QWidget;
-    content->setAutoFillBackground(false);
-    auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
+    QWidget* content = page->body();
+    QVBoxLayout* column = page->column();
     column->addWidget(new AuthHeader(demo, std::move(onBack), content));
     // The sheet stretches, so that it always reaches the bottom edge.
     auto* sheet = new AuthSheet(content);
@@ -206,9 +204,6 @@ AuthPage::AuthPage(QWidget* body, bool demo, std::function<void()> onBack, QWidg
     body->setMaximumWidth(480);
     sheetColumn->addWidget(body, 1, Qt::AlignTop | Qt::AlignHCenter);
     column->addWidget(sheet, 1);
-    m_scroll->setWidget(content);
-    m_scroll->viewport()->setAutoFillBackground(false);
-    content->setAutoFillBackground(false);
 }
 
 void AuthPage::paintEvent(QPaintEvent*) {

@@ -1,8 +1,8 @@
 #include "features/auth/widgets/device_accounts_section.h"
 
 #include "core/storage/asset_bundle.h"
-#include "features/auth/widgets/auth_fields.h"
 #include "l10n/tr.h"
+#include "ui/kit/kit_icon_button.h"
 #include "ui/kit/kit_text.h"
 #include "ui/text/icon_paint.h"
 #include "ui/theme/app_theme.h"
@@ -216,12 +216,10 @@ void DeviceAccountsSection::rebuild() {
         });
         rowLayout->addWidget(pick, 1);
 
-        auto* remove = new AuthIconButton(ui::MaterialIcon{QStringLiteral("close")}, 20, row);
+        auto* remove = new ui::IconButton(ui::MaterialIcon{QStringLiteral("close")}, 20, row);
         remove->setObjectName(QStringLiteral("device-account-remove:") + account.email);
-        remove->setColor(theme.tokens->textTertiary);
-        const QString tip = Tr::tr(u"auth.accounts.remove", {{QStringLiteral("name"), name}});
-        remove->setToolTip(tip);
-        remove->setAccessibleName(tip);
+        remove->setColor([](const ui::AppTheme& t) { return t.tokens->textTertiary; });
+        remove->setLabel(ui::LiveText("auth.accounts.remove", {{QStringLiteral("name"), name}}));
         connect(remove, &QAbstractButton::clicked, this, [this, account] {
             if (m_enabled && m_onRemove)
                 m_onRemove(account);

@@ -1,0 +1,294 @@
+// The kit's shared chrome: the app bar's layout and back button, the check box's look and
+// input, the overlay scroll bars and the icon button's direction.
+
+#include "brand_guard.h"
+#include "manual_animation_driver.h"
+
+#include "models/font_settings.h"
+#include "ui/kit/app_bar.h"
+#include "ui/kit/kit_check_box.h"
+#include "ui/kit/kit_icon_button.h"
+#include "ui/kit/kit_scroll_bars.h"
+#include "ui/kit/kit_text.h"
+#include "ui/kit/scroll_page.h"
+#include "ui/theme/app_theme.h"
+#include "ui/theme/brand_palette.h"
+#include "ui/widgets/page_back.h"
+#include "ui/widgets/safe_area.h"
+#include "ui/widgets/theme_lookup.h"
+
+#include <QAccessible>
+#include <QCursor>
+#include <QImage>
+#include <QPainter>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
+#include <QVBoxLayout>
+#include <QVariantAnimation>
+
+#include <gtest/gtest.h>
+
+namespace orva::ui {
+namespace {
+
+using KitChrome = BrandGuard;
+
+bool near(QColor a, QColor b, int tolerance = 3) {
+    return std::abs(a.red() - b.red()) <= tolerance &&
+           std::abs(a.green() - b.green()) <= tolerance &&
+           std::abs(a.blue() - b.blue()) <= tolerance &&
+           std::abs(a.alpha() - b.alpha()) <= tolerance;
+}
+
+// --- app bar -------------------------------------------------------------------------------
+
+TEST(AppBarLayout, BackOnTheStartEdgeTitleCentredInBothDirections) {
+    struct Case {
+        Qt::LayoutDirection direction;
+        QList<QSize> actions;
+    };
+    for (const Case& c : {Case{Qt::LeftToRight, {}}, Case{Qt::RightToLeft, {}},
+                          Case{Qt::LeftToRight, {QSize(48, 48), QSize(48, 48)}},
+                          Case{Qt::RightToLeft, {QSize(48, 48)}}}) {
+        AppBarLayoutInput in;
+        in.width = 400;
+        in.leading = QSize(48, 48);
+        in.actions = c.actions;
+        in.titleWidth = 120;
+        in.direction = c.direction;
+        const AppBarGeometry g = layoutAppBar(in);
+        const bool rtl = c.direction == Qt::RightToLeft;
+        EXPECT_EQ(g.height, 56);
+        EXPECT_EQ(g.leading.top(), (56 - 48) / 2);
+        if (rtl) {
+            EXPECT_EQ(g.leading.right(), 400 - 4 - 1);
+        } else {
+            EXPECT_EQ(g.leading.left(), 4);
+        }
+        // As far from both edges: centred on the bar.
+        EXPECT_EQ(g.title.left(), 400 - 1 - g.title.right()) << rtl;
+        for (const QRect& a : g.actions) // the actions keep to the end edge
+            EXPECT_TRUE(rtl ? a.right() < 200 : a.left() > 200);
+    }
+}
+
+TEST(AppBarLayout, ALongTitleTakesTheRoomBetweenTheSidesAndTheInsetPushesAllDown) {
+    AppBarLayoutInput in;
+    in.width = 300;
+    in.topInset = 24;
+    in.leading = QSize(48, 48);
+    in.titleWidth = 1000;
+    const AppBarGeometry g = layoutAppBar(in);
+    EXPECT_EQ(g.height, 24 + 56);
+    EXPECT_EQ(g.title.left(), 4 + 48 + 16);
+    EXPECT_EQ(g.title.right(), 300 - 16 - 1);
+    EXPECT_EQ(g.leading.top(), 24 + 4);
+}
+
+TEST_F(KitChrome, TheBackButtonShowsOnlyWhileThePageCanGoBack) {
+    for (const std::optional<bool> can :
+         {std::optional<bool>(), std::optional(false), std::optional(true)}) {
+        QWidget page;
+        int backs = 0;
+        if (can)
+            setPageBack(&page, {[can] { return *can; }, [&backs] { ++backs; }});
+        auto* layout = new QVBoxLayout(&page);
+        auto* bar = new AppBar({}, &page);
+        bar->setTitle(LiveText::literal(QStringLiteral("Title")));
+        layout->addWidget(bar);
+        layout->addStretch(1);
+        page.resize(360, 300);
+        page.show();
+        ASSERT_NE(bar->backButton(), nullptr);
+        EXPECT_EQ(bar->backButton()->isVisible(), can.value_or(false));
+        if (can.value_or(false)) {
+            QTest::mouseClick(bar->backButton(), Qt::LeftButton);
+            EXPECT_EQ(backs, 1);
+        }
+    }
+}
+
+TEST_F(KitChrome, TheBarIs56HighUnderTheTopInsetWithAMirroredArrowAndAHeaderTitle) {
+    for (const Qt::LayoutDirection dir : {Qt::LeftToRight, Qt::RightToLeft}) {
+        QWidget page;
+        page.setLayoutDirection(dir);
+        setPageBack(&page, {[] { return true; }, [] {}});
+        auto* layout = new QVBoxLayout(&page);
+        layout->setContentsMargins(0, 0, 0, 0);
+        AppBarOptions options;
+        options.title = LiveText::literal(QStringLiteral("Réglages"));
+        auto* bar = new AppBar(options, &page);
+        layout->addWidget(bar);
+        layout->addStretch(1);
+        page.resize(360, 400);
+        page.show();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(bar->height(), 56);
+        const bool rtl = dir == Qt::RightToLeft;
+        const QRect back = bar->backButton()->geometry();
+        EXPECT_EQ(rtl ? back.right() > 300 : back.left() < 60, true);
+        EXPECT_EQ(bar->backButton()->state().mirrored, rtl);
+        const QRect title = bar->titleText()->geometry();
+        EXPECT_NEAR(title.center().x(), 180, 1);
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(bar->titleText());
+        ASSERT_NE(a, nullptr);
+        EXPECT_EQ(a->role(), QAccessible::Heading);
+
+        setSafeAreaInsets(&page, QMargins(0, 30, 0, 0));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(bar->height(), 30 + 56);
+        EXPECT_GE(bar->titleText()->y(), 30);
+    }
+}
+
+// --- check box -----------------------------------------------------------------------------
+
+TEST_F(KitChrome, TheCheckBoxFillsAndMarksWhenCheckedAndIsAnOutlineOtherwise) {
+    for (const Brightness b : {Brightness::light, Brightness::dark}) {
+        const AppTheme theme = AppTheme::build(b, models::FontSettings{});
+        const QColor mark =
+            b == Brightness::light ? QColor(Qt::white) : AppPalette::current().backgroundDark;
+        for (const bool checked : {false, true}) {
+            QImage image(48, 48, QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::transparent);
+            QPainter p(&image);
+            paintCheckBox(p, layoutCheckBox(QSizeF(48, 48), checked, true, false, theme));
+            p.end();
+            // The 18-pixel box lies at (15, 15).
+            if (checked) {
+                EXPECT_TRUE(near(image.pixelColor(15 + 14, 15 + 14), theme.colors.selection));
+                EXPECT_TRUE(near(image.pixelColor(15 + 7, 15 + 12), mark, 40))
+                    << image.pixelColor(22, 27).name(QColor::HexArgb).toStdString();
+            } else {
+                EXPECT_EQ(image.pixelColor(24, 24).alpha(), 0);
+                EXPECT_TRUE(near(image.pixelColor(15, 24), theme.colors.muted, 12))
+                    << image.pixelColor(15, 24).name(QColor::HexArgb).toStdString();
+            }
+        }
+    }
+}
+
+TEST_F(KitChrome, TheCheckBoxTogglesByClickAndSpaceAndReadsAsACheckBox) {
+    QWidget window;
+    auto* box = new KitCheckBox(&window);
+    box->setLabel(LiveText::literal(QStringLiteral("I agree")));
+    window.show();
+    EXPECT_EQ(box->size(), QSize(48, 48));
+    QTest::mouseClick(box, Qt::LeftButton);
+    EXPECT_TRUE(box->isChecked());
+    QTest::keyClick(box, Qt::Key_Space);
+    EXPECT_FALSE(box->isChecked());
+    QTest::keyClick(box, Qt::Key_Space);
+    EXPECT_TRUE(box->isChecked());
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(box);
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->role(), QAccessible::CheckBox);
+    EXPECT_TRUE(a->state().checkable);
+    EXPECT_TRUE(a->state().checked);
+    EXPECT_EQ(a->text(QAccessible::Name), QStringLiteral("I agree"));
+    box->setEnabled(false);
+    QTest::mouseClick(box, Qt::LeftButton);
+    EXPECT_TRUE(box->isChecked());
+}
+
+TEST_F(KitChrome, KitControlsDrawTheFocusRingOnlyUnderKeyboardFocus) {
+    const AppTheme theme = AppTheme::light(models::FontSettings{});
+    const CheckBoxState box = layoutCheckBox(QSizeF(48, 48), false, true, true, theme);
+    ASSERT_TRUE(box.ring.has_value());
+    EXPECT_EQ(box.ringSide, (BorderSide{theme.colors.selection, 1.6}));
+    EXPECT_FALSE(layoutCheckBox(QSizeF(48, 48), false, true, false, theme).ring.has_value());
+    const IconButtonState icon = layoutIconButton(QSizeF(48, 48), MaterialIcon{"close"}, 24,
+                                                  Qt::black, true, true, Qt::LeftToRight, theme);
+    ASSERT_TRUE(icon.ring.has_value());
+    EXPECT_EQ(icon.ringSide, theme.controls.focusRing);
+}
+
+// --- scroll bars ---------------------------------------------------------------------------
+
+struct ScrollFixture {
+    QScrollArea area;
+    QWidget* content = new QWidget;
+    explicit ScrollFixture(Qt::LayoutDirection dir, int contentHeight) {
+        area.setLayoutDirection(dir);
+        area.setFrameShape(QFrame::NoFrame);
+        area.setWidgetResizable(true);
+        content->setMinimumHeight(contentHeight);
+        area.setWidget(content);
+        useKitScrollBars(&area);
+        area.resize(240, 300);
+        area.show();
+        QCoreApplication::processEvents();
+    }
+    KitScrollBar* bar() const { return area.findChild<KitScrollBar*>(); }
+};
+
+TEST_F(KitChrome, AnOverflowingPageKeepsItsWidthAndTheBarLiesOnTheEndEdge) {
+    for (const Qt::LayoutDirection dir : {Qt::LeftToRight, Qt::RightToLeft}) {
+        ScrollFixture f(dir, 2000);
+        EXPECT_EQ(f.area.viewport()->width(), 240);
+        EXPECT_EQ(f.content->width(), 240);
+        KitScrollBar* bar = f.bar();
+        ASSERT_NE(bar, nullptr);
+        ASSERT_TRUE(bar->isVisible());
+        const QRect strip = bar->geometry();
+        if (dir == Qt::RightToLeft)
+            EXPECT_EQ(strip.left(), 0);
+        else
+            EXPECT_EQ(strip.right(), 239);
+        EXPECT_EQ(strip.height(), 300);
+        EXPECT_FALSE(f.area.verticalScrollBar()->isVisible());
+        // The thumb keeps to the outer edge of the strip.
+        const ScrollThumbState s = bar->state();
+        EXPECT_EQ(dir == Qt::RightToLeft ? s.thumb.left() < 5 : s.thumb.right() > 5, true);
+    }
+    ScrollFixture fits(Qt::LeftToRight, 100);
+    EXPECT_FALSE(fits.bar()->isVisible());
+}
+
+TEST_F(KitChrome, TheBarShowsWhileScrollingOrHoveredThenFades) {
+    ManualAnimationDriver clock;
+    // Qt reads wall time until its clock runs; once it runs, only the test moves it.
+    QVariantAnimation awake;
+    awake.setStartValue(0.0);
+    awake.setEndValue(1.0);
+    awake.setDuration(100000);
+    awake.start();
+    clock.advanceBy(1);
+    QCursor::setPos(QPoint(5000, 5000)); // the pointer says when it comes
+    ScrollFixture f(Qt::LeftToRight, 2000);
+    KitScrollBar* bar = f.bar();
+    const auto pointer = [&f](QEvent::Type type) {
+        QEvent event(type);
+        QCoreApplication::sendEvent(&f.area, &event);
+    };
+    pointer(QEvent::Enter);
+    EXPECT_EQ(bar->opacity(), 1);
+    clock.advanceBy(5000);
+    EXPECT_EQ(bar->opacity(), 1); // stays while the pointer is over the page
+    pointer(QEvent::Leave);
+    clock.advanceBy(KitScrollBar::hold.count() + 1000);
+    EXPECT_EQ(bar->opacity(), 0);
+
+    f.area.verticalScrollBar()->setValue(500);
+    EXPECT_EQ(bar->opacity(), 1);
+    const ScrollThumbState s = bar->state();
+    EXPECT_GT(s.thumb.top(), 0);
+    EXPECT_EQ(s.color, themeOf(bar).scheme.outline);
+    for (int t = 0; t < KitScrollBar::hold.count() - 100; t += 50)
+        clock.advanceBy(50);
+    EXPECT_EQ(bar->opacity(), 1);
+    for (int t = 0; t < 1000; t += 50)
+        clock.advanceBy(50);
+    EXPECT_EQ(bar->opacity(), 0);
+}
+
+TEST_F(KitChrome, ScrollPageAppliesTheKitBars) {
+    ScrollPage page(ScrollPageOptions::titled(LiveText::literal(QStringLiteral("T"))));
+    EXPECT_NE(page.scrollArea()->findChild<KitScrollBar*>(), nullptr);
+    EXPECT_EQ(page.scrollArea()->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    EXPECT_EQ(page.column()->contentsMargins(), QMargins(16, 8, 16, 24));
+}
+
+} // namespace
+} // namespace orva::ui
