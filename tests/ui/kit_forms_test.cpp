@@ -11,6 +11,8 @@
 #include "ui/widgets/theme_lookup.h"
 
 #include <QAccessible>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QTest>
@@ -68,6 +70,34 @@ TEST_F(KitForms, AFourLineErrorShowsThreeAndTheValidatorRunsOnSubmitOnly) {
     EXPECT_EQ(field.errorText()->text(), QStringLiteral("required"));
     field.edit()->setText(QStringLiteral("Amel"));
     EXPECT_TRUE(field.validate());
+}
+
+TEST_F(KitForms, ALanguageChangeRereadsAShownCheckMessageAndShowsNoNewOne) {
+    QString message = QStringLiteral("obligatoire");
+    TextFieldOptions options;
+    options.validator = [&message](const QString& s) -> std::optional<QString> {
+        if (s.isEmpty())
+            return message;
+        return std::nullopt;
+    };
+    AppTextField field(options);
+    field.resize(240, 200);
+    const auto languageChange = [&field] {
+        QEvent event(QEvent::LanguageChange);
+        QCoreApplication::sendEvent(&field, &event);
+    };
+    // Untouched: the checks still wait for the submit.
+    languageChange();
+    EXPECT_FALSE(field.errorText()->isVisibleTo(&field));
+    EXPECT_FALSE(field.validate());
+    message = QStringLiteral("required");
+    languageChange();
+    EXPECT_EQ(field.errorText()->text(), QStringLiteral("required"));
+    // A service's message is shown as it came.
+    field.setFieldError(QStringLiteral("taken"));
+    message = QStringLiteral("مطلوب");
+    languageChange();
+    EXPECT_EQ(field.errorText()->text(), QStringLiteral("taken"));
 }
 
 TEST_F(KitForms, AnInputFormatterRewritesEachEdit) {

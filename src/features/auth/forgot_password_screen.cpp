@@ -16,6 +16,7 @@
 #include "ui/navigation/routes.h"
 #include "ui/screen/screen_context.h"
 #include "ui/theme/app_theme.h"
+#include "ui/widgets/live_change.h"
 #include "ui/widgets/snack_bar_host.h"
 #include "ui/widgets/theme_lookup.h"
 
@@ -33,13 +34,13 @@ ForgotPasswordScreen::ForgotPasswordScreen(ui::ScreenContext& context,
                                            const std::optional<QString>& email, QWidget* parent)
     : QWidget(parent)
     , m_context(context) {
-    const auto& theme = ui::themeOf(this);
     auto* body = new QWidget;
     auto* column = new QVBoxLayout(body);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    auto* message = new ui::KitText(Tr::tr(u"auth.forgot.message"),
-                                    theme.text.bodyLarge.withColor(theme.scheme.onSurfaceVariant));
+    auto* message = new ui::KitText(ui::LiveText("auth.forgot.message"), [](const ui::AppTheme& t) {
+        return t.text.bodyLarge.withColor(t.scheme.onSurfaceVariant);
+    });
     message->setAlignment(Qt::AlignHCenter);
     column->addWidget(new AuthIntro(ui::MaterialIcon{QStringLiteral("lock_reset")}, message, body));
     column->addWidget(ui::verticalGap(24, body));
@@ -64,12 +65,13 @@ ForgotPasswordScreen::ForgotPasswordScreen(ui::ScreenContext& context,
     column->addWidget(ui::verticalGap(24, body));
 
     m_send = new ui::PrimaryButton(
-        Tr::tr(u"auth.forgot.submit"), [this] { send(); }, ui::MaterialIcon{QStringLiteral("send")},
-        body);
+        QString(), [this] { send(); }, ui::MaterialIcon{QStringLiteral("send")}, body);
+    ui::onLanguageChange(m_send, [this] { m_send->setLabel(Tr::tr(u"auth.forgot.submit")); });
     column->addWidget(m_send);
     column->addWidget(ui::verticalGap(8, body));
     m_haveCode = new ui::KitButton(ui::ButtonKind::text, body);
-    m_haveCode->setLabel(Tr::tr(u"auth.forgot.have_code"));
+    ui::onLanguageChange(m_haveCode,
+                         [this] { m_haveCode->setLabel(Tr::tr(u"auth.forgot.have_code")); });
     connect(m_haveCode, &QAbstractButton::clicked, this, [this] { haveCode(); });
     column->addWidget(m_haveCode, 0, Qt::AlignHCenter);
 

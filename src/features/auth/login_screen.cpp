@@ -26,6 +26,7 @@
 #include "ui/screen/screen_context.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/app_tokens.h"
+#include "ui/widgets/live_change.h"
 #include "ui/widgets/theme_lookup.h"
 
 #include <QLineEdit>
@@ -40,20 +41,21 @@ LoginScreen::LoginScreen(ui::ScreenContext& context, std::exception_ptr reason, 
     , m_context(context)
     , m_reason(std::move(reason)) {
     auto& container = context.container;
-    const auto& theme = ui::themeOf(this);
     m_content = new QWidget;
     auto* column = new QVBoxLayout(m_content);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
-    auto* title = new ui::KitText(Tr::tr(u"auth.login.welcome"),
-                                  theme.text.headlineMedium.withWeight(800), m_content);
+    auto* title = new ui::KitText(
+        ui::LiveText("auth.login.welcome"),
+        [](const ui::AppTheme& t) { return t.text.headlineMedium.withWeight(800); }, m_content);
     title->setRole(ui::TextRole::header);
     column->addWidget(title);
     column->addWidget(ui::verticalGap(4, m_content));
-    column->addWidget(new ui::KitText(Tr::tr(u"auth.login.subtitle"),
-                                      theme.text.bodyLarge.withColor(theme.scheme.onSurfaceVariant),
-                                      m_content));
+    column->addWidget(new ui::KitText(
+        ui::LiveText("auth.login.subtitle"),
+        [](const ui::AppTheme& t) { return t.text.bodyLarge.withColor(t.scheme.onSurfaceVariant); },
+        m_content));
 
     m_bannerGap = ui::verticalGap(16, m_content);
     column->addWidget(m_bannerGap);
@@ -92,14 +94,16 @@ LoginScreen::LoginScreen(ui::ScreenContext& context, std::exception_ptr reason, 
     device->setSpacing(4);
     m_deviceButton = new ui::KitButton(ui::ButtonKind::outlined, m_deviceBlock);
     m_deviceButton->setObjectName(QStringLiteral("login.device"));
-    m_deviceButton->setContent({Tr::tr(u"auth.device_login.button"),
-                                ui::MaterialIcon{QStringLiteral("smartphone")}, false});
+    m_deviceButton->setContent({{}, ui::MaterialIcon{QStringLiteral("smartphone")}, false});
+    ui::onLanguageChange(m_deviceButton,
+                         [this] { m_deviceButton->setLabel(Tr::tr(u"auth.device_login.button")); });
     m_deviceButton->setMinimumHeight(52);
     connect(m_deviceButton, &QAbstractButton::clicked, this, [this] { deviceLogin(); });
     device->addWidget(m_deviceButton);
-    auto* hint =
-        new ui::KitText(Tr::tr(u"auth.device_login.hint"),
-                        theme.text.bodySmall.withColor(theme.tokens->textTertiary), m_deviceBlock);
+    auto* hint = new ui::KitText(
+        ui::LiveText("auth.device_login.hint"),
+        [](const ui::AppTheme& t) { return t.text.bodySmall.withColor(t.tokens->textTertiary); },
+        m_deviceBlock);
     hint->setAlignment(Qt::AlignHCenter);
     device->addWidget(hint);
     column->addWidget(m_deviceBlock);
@@ -118,7 +122,6 @@ LoginScreen::LoginScreen(ui::ScreenContext& context, std::exception_ptr reason, 
     form->addWidget(m_email);
     form->addWidget(ui::verticalGap(16, m_form));
     ui::TextFieldOptions password;
-    password.label = Tr::tr(u"auth.field.password");
     password.autofillHints = {QStringLiteral("password")};
     // Only emptiness is refused: spaces are a password like any other here.
     password.validator =
@@ -129,23 +132,27 @@ LoginScreen::LoginScreen(ui::ScreenContext& context, std::exception_ptr reason, 
         });
     password.onSubmitted = [this](const QString&) { submit(); };
     m_password = new PasswordField(std::move(password), m_form);
+    ui::onLanguageChange(m_password,
+                         [this] { m_password->field()->setLabel(Tr::tr(u"auth.field.password")); });
     form->addWidget(m_password);
     m_forgot = new ui::KitButton(ui::ButtonKind::text, m_form);
-    m_forgot->setLabel(Tr::tr(u"auth.login.forgot"));
+    ui::onLanguageChange(m_forgot, [this] { m_forgot->setLabel(Tr::tr(u"auth.login.forgot")); });
     connect(m_forgot, &QAbstractButton::clicked, this, [this] { openForgot(); });
     form->addWidget(m_forgot, 0, Qt::AlignTrailing);
     form->addWidget(ui::verticalGap(4, m_form));
-    m_submit = new ui::PrimaryButton(Tr::tr(u"auth.login.submit"), [this] { submit(); });
+    m_submit = new ui::PrimaryButton(QString(), [this] { submit(); });
     m_submit->setParent(m_form);
+    ui::onLanguageChange(m_submit, [this] { m_submit->setLabel(Tr::tr(u"auth.login.submit")); });
     form->addWidget(m_submit);
     form->addWidget(ui::verticalGap(16, m_form));
-    m_register = addAuthSwitchRow(*form, Tr::tr(u"auth.login.no_account"),
-                                  Tr::tr(u"auth.login.create_account"), m_form);
+    m_register =
+        addAuthSwitchRow(*form, "auth.login.no_account", "auth.login.create_account", m_form);
     connect(m_register, &QAbstractButton::clicked, this, [this] { openRegister(); });
     column->addWidget(m_form);
 
-    m_unavailable =
-        new ui::KitText(Tr::tr(u"auth.login.unavailable"), theme.text.bodyLarge, m_content);
+    m_unavailable = new ui::KitText(
+        ui::LiveText("auth.login.unavailable"),
+        [](const ui::AppTheme& t) { return t.text.bodyLarge; }, m_content);
     m_unavailable->setAlignment(Qt::AlignHCenter);
     m_unavailable->setContentsMargins(0, 16, 0, 16);
     column->addWidget(m_unavailable);

@@ -21,6 +21,7 @@
 #include "ui/navigation/external_url_opener.h"
 #include "ui/screen/screen_context.h"
 #include "ui/theme/app_theme.h"
+#include "ui/widgets/live_change.h"
 #include "ui/widgets/page_back.h"
 #include "ui/widgets/snack_bar_host.h"
 #include "ui/widgets/theme_lookup.h"
@@ -45,20 +46,21 @@ RegisterScreen::RegisterScreen(ui::ScreenContext& context, QWidget* parent)
     : QWidget(parent)
     , m_context(context) {
     auto& container = context.container;
-    const auto& theme = ui::themeOf(this);
     m_content = new QWidget;
     auto* column = new QVBoxLayout(m_content);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
-    auto* title = new ui::KitText(Tr::tr(u"auth.register.title"),
-                                  theme.text.headlineMedium.withWeight(800), m_content);
+    auto* title = new ui::KitText(
+        ui::LiveText("auth.register.title"),
+        [](const ui::AppTheme& t) { return t.text.headlineMedium.withWeight(800); }, m_content);
     title->setRole(ui::TextRole::header);
     column->addWidget(title);
     column->addWidget(ui::verticalGap(4, m_content));
-    m_intro =
-        new ui::KitText(Tr::tr(u"auth.register.intro"),
-                        theme.text.bodyLarge.withColor(theme.scheme.onSurfaceVariant), m_content);
+    m_intro = new ui::KitText(
+        ui::LiveText("auth.register.intro"),
+        [](const ui::AppTheme& t) { return t.text.bodyLarge.withColor(t.scheme.onSurfaceVariant); },
+        m_content);
     column->addWidget(m_intro);
 
     m_bannerGap = ui::verticalGap(16, m_content);
@@ -77,13 +79,13 @@ RegisterScreen::RegisterScreen(ui::ScreenContext& context, QWidget* parent)
     form->setContentsMargins(0, 0, 0, 0);
     form->setSpacing(0);
     ui::TextFieldOptions name;
-    name.label = Tr::tr(u"auth.register.name");
     name.prefixIcon = ui::MaterialIcon{QStringLiteral("person")};
     name.autofillHints = {QStringLiteral("name")};
     name.validator = l10n::Validators::field(core::Validators::name);
     name.onSubmitted = [this](const QString&) { m_email->edit()->setFocus(); };
     name.onChanged = [this](const QString&) { clearFieldError(QStringLiteral("name")); };
     m_name = new ui::AppTextField(std::move(name), nullptr, m_form);
+    ui::onLanguageChange(m_name, [this] { m_name->setLabel(Tr::tr(u"auth.register.name")); });
     form->addWidget(m_name);
     form->addWidget(ui::verticalGap(16, m_form));
     ui::TextFieldOptions email;
@@ -93,20 +95,24 @@ RegisterScreen::RegisterScreen(ui::ScreenContext& context, QWidget* parent)
     form->addWidget(m_email);
     form->addWidget(ui::verticalGap(16, m_form));
     ui::TextFieldOptions password;
-    password.label = Tr::tr(u"auth.field.password");
     password.caption = Tr::tr(u"auth.register.password_helper");
     password.autofillHints = {QStringLiteral("newPassword")};
     password.validator = l10n::Validators::field(core::Validators::password);
     password.onChanged = [this](const QString&) { clearFieldError(QStringLiteral("password")); };
     m_password = new PasswordField(std::move(password), m_form);
+    ui::onLanguageChange(m_password, [this] {
+        m_password->field()->setLabel(Tr::tr(u"auth.field.password"));
+        m_password->field()->setCaption(Tr::tr(u"auth.register.password_helper"));
+    });
     form->addWidget(m_password);
     form->addWidget(ui::verticalGap(12, m_form));
     m_termsSlot = new QVBoxLayout;
     m_termsSlot->setContentsMargins(0, 0, 0, 0);
     form->addLayout(m_termsSlot);
     form->addWidget(ui::verticalGap(16, m_form));
-    m_submit = new ui::PrimaryButton(Tr::tr(u"auth.register.submit"), [this] { submit(); });
+    m_submit = new ui::PrimaryButton(QString(), [this] { submit(); });
     m_submit->setParent(m_form);
+    ui::onLanguageChange(m_submit, [this] { m_submit->setLabel(Tr::tr(u"auth.register.submit")); });
     form->addWidget(m_submit);
     column->addWidget(m_form);
 
@@ -127,14 +133,15 @@ RegisterScreen::RegisterScreen(ui::ScreenContext& context, QWidget* parent)
 
     m_unavailableGap = ui::verticalGap(20, m_content);
     column->addWidget(m_unavailableGap);
-    m_unavailable =
-        new ui::KitText(Tr::tr(u"auth.login.unavailable"), theme.text.bodyLarge, m_content);
+    m_unavailable = new ui::KitText(
+        ui::LiveText("auth.login.unavailable"),
+        [](const ui::AppTheme& t) { return t.text.bodyLarge; }, m_content);
     m_unavailable->setAlignment(Qt::AlignHCenter);
     column->addWidget(m_unavailable);
 
     column->addWidget(ui::verticalGap(16, m_content));
-    m_signIn = addAuthSwitchRow(*column, Tr::tr(u"auth.register.have_account"),
-                                Tr::tr(u"auth.register.sign_in"), m_content);
+    m_signIn =
+        addAuthSwitchRow(*column, "auth.register.have_account", "auth.register.sign_in", m_content);
     connect(m_signIn, &QAbstractButton::clicked, this, [this] { goBack(); });
 
     auto* outer = new QVBoxLayout(this);
@@ -222,7 +229,7 @@ void RegisterScreen::render() {
         m_banner->setError(m_error);
 
     const bool googleShown = m_googleStatus && *m_googleStatus != GoogleSignInStatus::switchedOff;
-    m_intro->setText(Tr::tr(m_emailOn ? u"auth.register.intro" : u"auth.register.google_only"));
+    m_intro->setText(ui::LiveText(m_emailOn ? "auth.register.intro" : "auth.register.google_only"));
     m_form->setVisible(m_emailOn);
     m_divider->setVisible(m_emailOn && googleShown);
     m_google->setVisible(googleShown);

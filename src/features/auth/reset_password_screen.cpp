@@ -23,6 +23,7 @@
 #include "ui/screen/screen_context.h"
 #include "ui/theme/app_motion.h"
 #include "ui/theme/app_theme.h"
+#include "ui/widgets/live_change.h"
 #include "ui/widgets/size_reveal.h"
 #include "ui/widgets/snack_bar_host.h"
 #include "ui/widgets/theme_lookup.h"
@@ -48,18 +49,24 @@ bool isRejectedCode(const std::exception_ptr& error) {
 constexpr int kResetCodeLength = 6;
 
 // The instructions with the address isolated left to right, so that it reads the right way
-// inside Arabic text, and set in bold.
-AuthEmphasisText* resetInstructions(const QString& email, const ui::AppTheme& theme) {
-    const QChar slot(0xE000); // a private-use mark where the address goes
-    QString text = Tr::tr(u"auth.reset.instructions", {{QStringLiteral("email"), QString(slot)}});
-    const QString address = QChar(0x2066) + email + QChar(0x2069);
-    const auto at = text.indexOf(slot);
-    if (at >= 0)
-        text.replace(at, 1, address);
-    return new AuthEmphasisText(
-        text, static_cast<int>(at), at >= 0 ? address.size() : 0,
-        theme.text.bodyLarge.withColor(theme.scheme.onSurfaceVariant),
-        theme.text.bodyLarge.withWeight(700).withColor(theme.scheme.onSurface));
+// inside Arabic text, and set in bold; re-read in each language.
+AuthEmphasisText* resetInstructions(const QString& email) {
+    auto* instructions = new AuthEmphasisText(
+        [](const ui::AppTheme& t) { return t.text.bodyLarge.withColor(t.scheme.onSurfaceVariant); },
+        [](const ui::AppTheme& t) {
+            return t.text.bodyLarge.withWeight(700).withColor(t.scheme.onSurface);
+        });
+    ui::onLanguageChange(instructions, [instructions, email] {
+        const QChar slot(0xE000); // a private-use mark where the address goes
+        QString text =
+            Tr::tr(u"auth.reset.instructions", {{QStringLiteral("email"), QString(slot)}});
+        const QString address = QChar(0x2066) + email + QChar(0x2069);
+        const auto at = text.indexOf(slot);
+        if (at >= 0)
+            text.replace(at, 1, address);
+        instructions->setText(text, static_cast<int>(at), at >= 0 ? address.size() : 0);
+    });
+    return instructions;
 }
 
 bool resetFormKnows(const QString& field) {
@@ -72,18 +79,17 @@ ResetPasswordScreen::ResetPasswordScreen(ui::ScreenContext& context, const QStri
     : QWidget(parent)
     , m_context(context)
     , m_address(email) {
-    const auto& theme = ui::themeOf(this);
     auto* body = new QWidget;
     auto* column = new QVBoxLayout(body);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    m_instructions = resetInstructions(email, theme);
+    m_instructions = resetInstructions(email);
     column->addWidget(
         new AuthIntro(ui::MaterialIcon{QStringLiteral("mark_email_read")}, m_instructions, body));
     column->addWidget(ui::verticalGap(24, body));
     m_code = new OtpBoxes(
-        Tr::tr(u"auth.reset.code_semantics"), [this](const QString& code) { onCodeChanged(code); },
-        body);
+        ui::LiveText("auth.reset.code_semantics"),
+        [this](const QString& code) { onCodeChanged(code); }, body);
     column->addWidget(m_code);
     column->addWidget(ui::verticalGap(12, body));
     m_status = new ResetCodeStatus(body);
@@ -108,26 +114,31 @@ ResetPasswordScreen::ResetPasswordScreen(ui::ScreenContext& context, const QStri
     fields->setContentsMargins(0, 20, 0, 0);
     fields->setSpacing(0);
     ui::TextFieldOptions password;
-    password.label = Tr::tr(u"auth.reset.new_password");
     password.caption = Tr::tr(u"auth.register.password_helper");
     password.autofillHints = {QStringLiteral("newPassword")};
     password.validator = l10n::Validators::field(core::Validators::password);
     password.onSubmitted = [this](const QString&) { m_confirmation->edit()->setFocus(); };
     m_newPassword = new PasswordField(std::move(password), section);
+    ui::onLanguageChange(m_newPassword, [this] {
+        m_newPassword->field()->setLabel(Tr::tr(u"auth.reset.new_password"));
+        m_newPassword->field()->setCaption(Tr::tr(u"auth.register.password_helper"));
+    });
     fields->addWidget(m_newPassword);
     fields->addWidget(ui::verticalGap(16, section));
     ui::TextFieldOptions confirmation;
-    confirmation.label = Tr::tr(u"auth.reset.confirm");
     confirmation.autofillHints = {QStringLiteral("newPassword")};
     confirmation.validator = l10n::Validators::field(
         core::Validators::matches([this] { return m_newPassword->edit()->text(); }));
     confirmation.onSubmitted = [this](const QString&) { submit(); };
     m_confirmation = new PasswordField(std::move(confirmation), section);
+    ui::onLanguageChange(m_confirmation, [this] {
+        m_confirmation->field()->setLabel(Tr::tr(u"auth.reset.confirm"));
+    });
     fields->addWidget(m_confirmation);
     fields->addWidget(ui::verticalGap(24, section));
     m_submit = new ui::PrimaryButton(
-        Tr::tr(u"auth.reset.submit"), [this] { submit(); },
-        ui::MaterialIcon{QStringLiteral("login")}, section);
+        QString(), [this] { submit(); }, ui::MaterialIcon{QStringLiteral("login")}, section);
+    ui::onLanguageChange(m_submit, [this] { m_submit->setLabel(Tr::tr(u"auth.reset.submit")); });
     fields->addWidget(m_submit);
     m_section = new ui::SizeReveal(section, body);
     m_section->setDuration(ui::AppMotion::transition);

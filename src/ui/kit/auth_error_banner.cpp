@@ -5,6 +5,7 @@
 #include "l10n/error_text.h"
 #include "l10n/tr.h"
 #include "ui/kit/form_parts.h"
+#include "ui/widgets/live_change.h"
 
 #include <QVBoxLayout>
 
@@ -44,6 +45,10 @@ AuthErrorBanner::AuthErrorBanner(core::TimerSource& timers, QWidget* parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_banner);
     setSizePolicy(m_banner->sizePolicy());
+    ui::onLanguageChange(this, [this] {
+        if (m_error)
+            refresh();
+    });
 }
 
 AuthErrorBanner::~AuthErrorBanner() = default;

@@ -2,6 +2,7 @@
 
 #include "ui/theme/app_motion.h"
 
+#include <QEvent>
 #include <QSignalBlocker>
 #include <QVariantAnimation>
 
@@ -65,6 +66,15 @@ void SizeReveal::setFactor(qreal f) {
     m_factor = f;
     updateGeometry();
     resizeEvent(nullptr);
+}
+
+bool SizeReveal::event(QEvent* event) {
+    // The child's height changed (another language or font): this box follows.
+    if (event->type() == QEvent::LayoutRequest) {
+        updateGeometry();
+        resizeEvent(nullptr);
+    }
+    return QWidget::event(event);
 }
 
 void SizeReveal::resizeEvent(QResizeEvent*) {

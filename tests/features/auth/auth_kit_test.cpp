@@ -161,7 +161,8 @@ TEST(AuthKitOtp, ErrorLookWinsAndOnlyTheNextBoxOfAFocusedInputIsActive) {
 
 TEST(AuthKitOtp, PastedArabicDigitsBecomeOneAsciiCodeAndTheCaretStaysAtTheEnd) {
     QStringList changes;
-    OtpBoxes boxes(QStringLiteral("code"), [&](const QString& code) { changes << code; });
+    OtpBoxes boxes(ui::LiveText::literal(QStringLiteral("code")),
+                   [&](const QString& code) { changes << code; });
     boxes.resize(320, 56);
     boxes.show();
     QApplication::clipboard()->setText(QString::fromUtf8("١ ٢ ٣ ٤ ٥ ٦"));

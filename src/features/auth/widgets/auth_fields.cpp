@@ -11,6 +11,7 @@
 #include "ui/text/text_layout.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/app_tokens.h"
+#include "ui/widgets/live_change.h"
 #include "ui/widgets/theme_lookup.h"
 #include "ui/widgets/wrap_layout.h"
 
@@ -65,14 +66,16 @@ void PasswordField::apply() {
 // --- terms -------------------------------------------------------------------------------
 
 ui::AppTextField* makeEmailField(ui::TextFieldOptions options, QWidget* parent) {
-    options.label = Tr::tr(u"auth.field.email");
-    options.hint = Tr::tr(u"auth.field.email_hint");
     options.prefixIcon = ui::MaterialIcon{QStringLiteral("alternate_email")};
     options.ltr = true;
     options.autofillHints = {QStringLiteral("email")};
     options.validator = l10n::Validators::field(core::Validators::email);
     auto* field = new ui::AppTextField(std::move(options), nullptr, parent);
     field->edit()->setInputMethodHints(Qt::ImhEmailCharactersOnly);
+    ui::onLanguageChange(field, [field] {
+        field->setLabel(Tr::tr(u"auth.field.email"));
+        field->setHint(Tr::tr(u"auth.field.email_hint"));
+    });
     return field;
 }
 
@@ -173,7 +176,10 @@ static ui::TextBox orDividerText(const QWidget* widget) {
 OrDivider::OrDivider(QWidget* parent)
     : QWidget(parent) {
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    setAccessibleName(Tr::tr(u"auth.or"));
+    ui::onLanguageChange(this, [this] {
+        setAccessibleName(Tr::tr(u"auth.or"));
+        updateGeometry();
+    });
 }
 
 QSize OrDivider::sizeHint() const {

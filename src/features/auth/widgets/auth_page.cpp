@@ -10,6 +10,7 @@
 #include "ui/theme/app_theme.h"
 #include "ui/theme/app_tokens.h"
 #include "ui/theme/brand_palette.h"
+#include "ui/widgets/live_change.h"
 #include "ui/widgets/theme_lookup.h"
 
 #include <QHBoxLayout>
@@ -19,21 +20,24 @@
 
 namespace orva::features::auth {
 
-ui::KitButton* addAuthSwitchRow(QBoxLayout& column, const QString& prompt, const QString& action,
+using l10n::Tr;
+
+ui::KitButton* addAuthSwitchRow(QBoxLayout& column, const char* promptKey, const char* actionKey,
                                 QWidget* parent) {
-    const auto& theme = ui::themeOf(parent);
     auto* row = new QHBoxLayout;
     row->addStretch(1);
-    row->addWidget(new ui::KitText(prompt, theme.text.bodyMedium, parent), 0, Qt::AlignVCenter);
+    row->addWidget(new ui::KitText(
+                       ui::LiveText(promptKey),
+                       [](const ui::AppTheme& t) { return t.text.bodyMedium; }, parent),
+                   0, Qt::AlignVCenter);
     auto* button = new ui::KitButton(ui::ButtonKind::text, parent);
-    button->setLabel(action);
+    ui::onLanguageChange(
+        button, [button, action = ui::LiveText(actionKey)] { button->setLabel(action.resolve()); });
     row->addWidget(button);
     row->addStretch(1);
     column.addLayout(row);
     return button;
 }
-
-using l10n::Tr;
 
 namespace {
 
@@ -67,13 +71,14 @@ class AuthDemoPill : public QWidget {
 public:
     explicit AuthDemoPill(QWidget* parent)
         : QWidget(parent) {
-        const auto& theme = ui::themeOf(this);
         auto* row = new QHBoxLayout(this);
         row->setContentsMargins(12 + 18, 4, 12, 4);
         row->setSpacing(0);
         auto* text = new ui::KitText(
-            Tr::tr(u"common.demo_mode"),
-            theme.text.bodySmall.withSize(12).withWeight(700).withColor(theme.scheme.onSurface),
+            ui::LiveText("common.demo_mode"),
+            [](const ui::AppTheme& t) {
+                return t.text.bodySmall.withSize(12).withWeight(700).withColor(t.scheme.onSurface);
+            },
             this);
         row->addWidget(text);
     }
@@ -121,7 +126,6 @@ QColor AuthHeader::ground(const QWidget* context) {
 
 AuthHeader::AuthHeader(bool demo, std::function<void()> onBack, QWidget* parent)
     : QWidget(parent) {
-    const auto& theme = ui::themeOf(this);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(16, 4, 16, 24);
     column->setSpacing(4);
@@ -146,7 +150,9 @@ AuthHeader::AuthHeader(bool demo, std::function<void()> onBack, QWidget* parent)
 
     // The brand block: one node for screen readers.
     auto* brandBlock = new QWidget(this);
-    brandBlock->setAccessibleName(Tr::tr(u"auth.login.header_semantics"));
+    ui::onLanguageChange(brandBlock, [brandBlock] {
+        brandBlock->setAccessibleName(Tr::tr(u"auth.login.header_semantics"));
+    });
     auto* brandRow = new QHBoxLayout(brandBlock);
     brandRow->setContentsMargins(0, 0, 0, 0);
     brandRow->setSpacing(12);
@@ -155,17 +161,22 @@ AuthHeader::AuthHeader(bool demo, std::function<void()> onBack, QWidget* parent)
     auto* names = new QVBoxLayout;
     names->setSpacing(0);
     auto* title = new ui::KitText(
-        Tr::tr(u"common.app_name"),
-        theme.text.displaySmall.withFamily(theme.headingFamily)
-            .withSize(28)
-            .withWeight(800)
-            .withColor(theme.isDark() ? QColor(0xE6, 0xED, 0xF8) : ui::AppPalette::current().navy),
+        ui::LiveText("common.app_name"),
+        [](const ui::AppTheme& t) {
+            return t.text.displaySmall.withFamily(t.headingFamily)
+                .withSize(28)
+                .withWeight(800)
+                .withColor(t.isDark() ? t.colors.text : ui::AppPalette::current().navy);
+        },
         brandBlock);
     title->setMaxLines(1);
     title->setRole(ui::TextRole::hidden);
     auto* tagline = new ui::KitText(
-        Tr::tr(u"common.tagline"),
-        theme.text.bodyMedium.withSize(14).withWeight(500).withColor(theme.scheme.onSurfaceVariant),
+        ui::LiveText("common.tagline"),
+        [](const ui::AppTheme& t) {
+            return t.text.bodyMedium.withSize(14).withWeight(500).withColor(
+                t.scheme.onSurfaceVariant);
+        },
         brandBlock);
     tagline->setMaxLines(1);
     tagline->setRole(ui::TextRole::hidden);

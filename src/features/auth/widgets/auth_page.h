@@ -19,8 +19,8 @@ class KitButton;
 namespace orva::features::auth {
 
 // The centred "no account? create one" line under a form: the prompt beside a text button,
-// added to `column`; the caller connects the button.
-ui::KitButton* addAuthSwitchRow(QBoxLayout& column, const QString& prompt, const QString& action,
+// both text keys, added to `column`; the caller connects the button.
+ui::KitButton* addAuthSwitchRow(QBoxLayout& column, const char* promptKey, const char* actionKey,
                                 QWidget* parent);
 
 class AuthHeader : public QWidget {

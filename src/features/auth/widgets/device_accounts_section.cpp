@@ -10,6 +10,7 @@
 #include "ui/widgets/theme_lookup.h"
 
 #include <QAbstractButton>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPainterPath>
@@ -118,13 +119,15 @@ DeviceAccountsSection::DeviceAccountsSection(Action onPick, Action onRemove, QWi
     : QWidget(parent)
     , m_onPick(std::move(onPick))
     , m_onRemove(std::move(onRemove)) {
-    const auto& theme = ui::themeOf(this);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
     auto* title = new ui::KitText(
-        Tr::tr(u"auth.accounts.title"),
-        theme.text.titleSmall.withWeight(700).withColor(theme.tokens->textMuted), this);
+        ui::LiveText("auth.accounts.title"),
+        [](const ui::AppTheme& t) {
+            return t.text.titleSmall.withWeight(700).withColor(t.tokens->textMuted);
+        },
+        this);
     title->setRole(ui::TextRole::header);
     column->addWidget(title);
     m_box = new AccountsBox(this);
@@ -140,6 +143,16 @@ void DeviceAccountsSection::setAccounts(const QList<core::DeviceAccount>& accoun
         return;
     m_accounts = accounts;
     rebuild();
+}
+
+void DeviceAccountsSection::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    // The rows hold texts, colours and an alignment of the moment: built again.
+    const auto type = event->type();
+    if ((type == QEvent::LanguageChange || type == QEvent::StyleChange ||
+         type == QEvent::LayoutDirectionChange) &&
+        !m_accounts.isEmpty())
+        rebuild();
 }
 
 void DeviceAccountsSection::setSectionEnabled(bool enabled) {

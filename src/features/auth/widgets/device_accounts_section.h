@@ -27,6 +27,9 @@ public:
     QWidget* rowOf(const QString& email) const;
     QWidget* removeButtonOf(const QString& email) const;
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
     void rebuild();
 

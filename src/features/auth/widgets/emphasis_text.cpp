@@ -1,5 +1,7 @@
 #include "features/auth/widgets/emphasis_text.h"
 
+#include "ui/widgets/theme_lookup.h"
+
 #include <QPainter>
 #include <QTextLayout>
 
@@ -7,20 +9,26 @@
 
 namespace orva::features::auth {
 
-AuthEmphasisText::AuthEmphasisText(QString text, int start, int length, ui::TextStyle base,
-                                   ui::TextStyle emphasis, QWidget* parent)
+AuthEmphasisText::AuthEmphasisText(ui::StyleOf base, ui::StyleOf emphasis, QWidget* parent)
     : QWidget(parent)
-    , m_text(std::move(text))
-    , m_start(start)
-    , m_length(length)
     , m_base(std::move(base))
     , m_emphasis(std::move(emphasis)) {
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+}
+
+void AuthEmphasisText::setText(QString text, int start, int length) {
+    m_text = std::move(text);
+    m_start = start;
+    m_length = length;
     setAccessibleName(m_text);
+    updateGeometry();
+    update();
 }
 
 std::shared_ptr<QTextLayout> AuthEmphasisText::layoutAt(qreal width, qreal* height) const {
-    auto layout = std::make_shared<QTextLayout>(m_text, m_base.toFont());
+    const auto& theme = ui::themeOf(this);
+    const ui::TextStyle base = m_base(theme);
+    auto layout = std::make_shared<QTextLayout>(m_text, base.toFont());
     QTextOption option;
     option.setTextDirection(layoutDirection());
     option.setAlignment(Qt::AlignHCenter);
@@ -28,15 +36,16 @@ std::shared_ptr<QTextLayout> AuthEmphasisText::layoutAt(qreal width, qreal* heig
     option.setUseDesignMetrics(true);
     layout->setTextOption(option);
     if (m_length > 0) {
+        const ui::TextStyle emphasis = m_emphasis(theme);
         QTextLayout::FormatRange range;
         range.start = m_start;
         range.length = m_length;
-        range.format.setFontWeight(m_emphasis.weight);
-        if (m_emphasis.color)
-            range.format.setForeground(*m_emphasis.color);
+        range.format.setFontWeight(emphasis.weight);
+        if (emphasis.color)
+            range.format.setForeground(*emphasis.color);
         layout->setFormats({range});
     }
-    const qreal fixed = m_base.lineHeight ? *m_base.lineHeight * m_base.size : -1;
+    const qreal fixed = base.lineHeight ? *base.lineHeight * base.size : -1;
     qreal y = 0;
     layout->beginLayout();
     for (QTextLine line = layout->createLine(); line.isValid(); line = layout->createLine()) {
@@ -72,7 +81,7 @@ QSize AuthEmphasisText::minimumSizeHint() const {
 void AuthEmphasisText::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::TextAntialiasing);
-    p.setPen(m_base.color.value_or(palette().color(QPalette::WindowText)));
+    p.setPen(m_base(ui::themeOf(this)).color.value_or(palette().color(QPalette::WindowText)));
     layoutAt(width())->draw(&p, QPointF(0, 0));
 }
 

@@ -35,7 +35,7 @@ GoogleAuthSection::GoogleAuthSection(state::ProviderContainer& container,
     , m_container(container)
     , m_onBusy(std::move(onBusy))
     , m_onError(std::move(onError))
-    , m_button(new GoogleSignInButton(l10n::Tr::tr(u"auth.google.continue"), this)) {
+    , m_button(new GoogleSignInButton(ui::LiveText("auth.google.continue"), this)) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_button);

@@ -8,6 +8,7 @@
 #include "ui/widgets/spinner.h"
 #include "ui/widgets/theme_lookup.h"
 
+#include <QEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QVariantAnimation>
@@ -86,7 +87,7 @@ void paintGoogleButton(QPainter& p, const GoogleButtonState& s, qreal opacity, q
     p.restore();
 }
 
-GoogleSignInButton::GoogleSignInButton(QString label, QWidget* parent)
+GoogleSignInButton::GoogleSignInButton(ui::LiveText label, QWidget* parent)
     : QAbstractButton(parent)
     , m_label(std::move(label))
     , m_fade(new QVariantAnimation(this))
@@ -95,7 +96,7 @@ GoogleSignInButton::GoogleSignInButton(QString label, QWidget* parent)
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
     setCursor(Qt::PointingHandCursor);
-    setAccessibleName(m_label);
+    setAccessibleName(m_label.resolve());
     connect(m_fade, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
         m_opacity = v.toReal();
         update();
@@ -127,13 +128,22 @@ void GoogleSignInButton::refresh() {
     m_fade->stop();
     m_fade->setStartValue(m_opacity);
     m_fade->setEndValue(target);
-    ui::AppMotion::start(*m_fade, std::chrono::milliseconds(120));
+    ui::AppMotion::start(*m_fade, ui::AppMotion::press);
     update();
 }
 
+void GoogleSignInButton::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LanguageChange) {
+        setAccessibleName(m_label.resolve());
+        setAccessibleDescription(m_busy ? l10n::Tr::tr(u"common.loading") : QString());
+        updateGeometry();
+    }
+    QAbstractButton::changeEvent(event);
+}
+
 int GoogleSignInButton::heightForWidth(int width) const {
-    const auto s =
-        layoutGoogleButton(QSizeF(width, 0), m_label, m_busy, layoutDirection(), ui::themeOf(this));
+    const auto s = layoutGoogleButton(QSizeF(width, 0), m_label.resolve(), m_busy,
+                                      layoutDirection(), ui::themeOf(this));
     return static_cast<int>(std::ceil(std::max(kGoogleMinHeight, s.label.size.height() + 24)));
 }
 
@@ -144,7 +154,8 @@ QSize GoogleSignInButton::sizeHint() const {
 void GoogleSignInButton::paintEvent(QPaintEvent*) {
     QPainter p(this);
     paintGoogleButton(
-        p, layoutGoogleButton(size(), m_label, m_busy, layoutDirection(), ui::themeOf(this)),
+        p,
+        layoutGoogleButton(size(), m_label.resolve(), m_busy, layoutDirection(), ui::themeOf(this)),
         m_opacity, m_spinner->phase());
 }
 

@@ -3,6 +3,7 @@
 // the "G" mark (a spinner while busy) before a label of up to two lines.
 
 #include "ui/text/text_layout.h"
+#include "ui/widgets/live_change.h"
 
 #include <QAbstractButton>
 
@@ -33,7 +34,7 @@ void paintGoogleButton(QPainter& painter, const GoogleButtonState& state, qreal 
 class GoogleSignInButton : public QAbstractButton {
     Q_OBJECT
 public:
-    GoogleSignInButton(QString label, QWidget* parent = nullptr);
+    GoogleSignInButton(ui::LiveText label, QWidget* parent = nullptr);
     // Takes presses only with an action and while not busy.
     void setOnPressed(std::function<void()> onPressed);
     void setBusy(bool busy);
@@ -46,11 +47,12 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void refresh();
 
-    QString m_label;
+    ui::LiveText m_label;
     std::function<void()> m_onPressed;
     bool m_busy = false;
     qreal m_opacity = 1;

@@ -80,7 +80,7 @@ void paintOtpBoxes(QPainter& p, const OtpBoxesState& s, const ui::AppTheme& them
     }
 }
 
-OtpBoxes::OtpBoxes(QString semanticsLabel, std::function<void(const QString&)> onChanged,
+OtpBoxes::OtpBoxes(ui::LiveText semanticsLabel, std::function<void(const QString&)> onChanged,
                    QWidget* parent)
     : QWidget(parent)
     , m_edit(new QLineEdit(this))
@@ -89,8 +89,10 @@ OtpBoxes::OtpBoxes(QString semanticsLabel, std::function<void(const QString&)> o
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setFixedHeight(static_cast<int>(kOtpHeight));
     m_edit->setFrame(false);
-    m_edit->setPlaceholderText(semanticsLabel);
-    m_edit->setAccessibleName(semanticsLabel);
+    ui::onLanguageChange(m_edit, [edit = m_edit, label = std::move(semanticsLabel)] {
+        edit->setPlaceholderText(label.resolve());
+        edit->setAccessibleName(label.resolve());
+    });
     m_edit->setInputMethodHints(Qt::ImhDigitsOnly | Qt::ImhNoPredictiveText);
     m_edit->setContextMenuPolicy(Qt::DefaultContextMenu);
     // The boxes show the code; the edit itself draws nothing.

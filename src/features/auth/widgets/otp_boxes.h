@@ -3,6 +3,8 @@
 // edit that does the editing. Digits of any Arabic script become ASCII; the caret stays at
 // the end, so digits are only added or removed there.
 
+#include "ui/widgets/live_change.h"
+
 #include <QWidget>
 
 #include <array>
@@ -42,7 +44,7 @@ void paintOtpBoxes(QPainter& painter, const OtpBoxesState& state, const ui::AppT
 class OtpBoxes : public QWidget {
     Q_OBJECT
 public:
-    OtpBoxes(QString semanticsLabel, std::function<void(const QString&)> onChanged,
+    OtpBoxes(ui::LiveText semanticsLabel, std::function<void(const QString&)> onChanged,
              QWidget* parent = nullptr);
     QLineEdit* edit() const { return m_edit; }
     QString code() const;

@@ -5,7 +5,7 @@
 #include "ui/kit/kit_button.h"
 #include "ui/kit/kit_text.h"
 #include "ui/theme/app_theme.h"
-#include "ui/widgets/theme_lookup.h"
+#include "ui/widgets/live_change.h"
 
 #include <QHBoxLayout>
 
@@ -19,14 +19,14 @@ ResendCountdown::ResendCountdown(core::TimerSource& timers, std::chrono::millise
     , m_timer(std::make_unique<core::Timer>(timers))
     , m_onResend(std::move(onResend))
     , m_button(new ui::KitButton(ui::ButtonKind::text, this)) {
-    const auto& theme = ui::themeOf(this);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(2);
     row->addStretch(1);
-    row->addWidget(
-        new ui::KitText(Tr::tr(u"auth.reset.resend_prompt"), theme.text.bodyMedium, this), 0,
-        Qt::AlignVCenter);
+    row->addWidget(new ui::KitText(
+                       ui::LiveText("auth.reset.resend_prompt"),
+                       [](const ui::AppTheme& t) { return t.text.bodyMedium; }, this),
+                   0, Qt::AlignVCenter);
     row->addWidget(m_button);
     row->addStretch(1);
     connect(m_button, &QAbstractButton::clicked, this, [this] {
@@ -38,7 +38,7 @@ ResendCountdown::ResendCountdown(core::TimerSource& timers, std::chrono::millise
     m_left = static_cast<int>((ms + 999) / 1000);
     if (m_left > 0)
         m_timer->start(std::chrono::seconds(1), [this] { tick(); });
-    refresh();
+    ui::onLanguageChange(this, [this] { refresh(); });
 }
 
 ResendCountdown::~ResendCountdown() = default;

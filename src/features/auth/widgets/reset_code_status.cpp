@@ -7,6 +7,7 @@
 #include "ui/theme/app_theme.h"
 #include "ui/theme/app_tokens.h"
 #include "ui/widgets/announcer.h"
+#include "ui/widgets/live_change.h"
 #include "ui/widgets/spinner.h"
 #include "ui/widgets/theme_lookup.h"
 
@@ -29,8 +30,7 @@ ResetCodeStatus::ResetCodeStatus(QWidget* parent)
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->addStretch(1);
-    m_retry->setContent(
-        {Tr::tr(u"common.retry"), ui::MaterialIcon{QStringLiteral("refresh")}, false});
+    m_retry->setContent({{}, ui::MaterialIcon{QStringLiteral("refresh")}, false});
     connect(m_retry, &QAbstractButton::clicked, this, [this] {
         if (m_input.retry)
             m_input.retry();
@@ -38,6 +38,10 @@ ResetCodeStatus::ResetCodeStatus(QWidget* parent)
     row->addWidget(m_retry);
     row->addStretch(1);
     m_retry->hide();
+    ui::onLanguageChange(this, [this] {
+        m_retry->setLabel(Tr::tr(u"common.retry"));
+        setAccessibleName(text());
+    });
 }
 
 void ResetCodeStatus::setInput(ResetCodeStatusInput input) {
