@@ -1,6 +1,7 @@
 #include "ui/navigation/placeholder_page.h"
 
 #include "l10n/tr.h"
+#include "ui/widgets/live_change.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
@@ -14,7 +15,8 @@ PlaceholderPage::PlaceholderPage(QString routeName, QString details, QWidget* pa
     setAutoFillBackground(true);
     auto* layout = new QVBoxLayout(this);
     layout->addStretch();
-    auto* soon = new QLabel(l10n::Tr::tr(u"common.coming_soon"), this);
+    auto* soon = new QLabel(this);
+    onLanguageChange(soon, [soon] { soon->setText(l10n::Tr::tr(u"common.coming_soon")); });
     soon->setAlignment(Qt::AlignCenter);
     layout->addWidget(soon);
     auto* route = new QLabel(m_details, this);
