@@ -9,7 +9,6 @@
 #include "l10n/tr.h"
 #include "providers/auth_notifier.h"
 #include "providers/curriculum_providers.h"
-#include "providers/settings_providers.h"
 #include "state/follow.h"
 #include "ui/kit/kit_text.h"
 #include "ui/kit/status_views.h"
@@ -21,7 +20,6 @@
 #include "ui/theme/app_tokens.h"
 #include "ui/widgets/theme_lookup.h"
 
-#include <QLocale>
 #include <QVBoxLayout>
 
 namespace orva::app {
@@ -50,10 +48,6 @@ AuthGate::AuthGate(ui::ScreenContext& context, QWidget* parent)
                       m_needsOnboarding = v.valueOr(false);
                       rebuild();
                   });
-    state::follow(m_lifetime, container, providers::localeProvider, [this](const QLocale&) {
-        ++m_language;
-        rebuild();
-    });
 }
 
 AuthGate::~AuthGate() = default;
@@ -80,13 +74,12 @@ void AuthGate::onAuth(const Auth* previous, const Auth& next) {
 }
 
 void AuthGate::rebuild() {
-    const QString language = QStringLiteral("@") + QString::number(m_language);
     if (m_auth.isLoading()) {
-        m_frame->show(QStringLiteral("splash") + language, [] { return new SplashScreen; });
+        m_frame->show(QStringLiteral("splash"), [] { return new SplashScreen; });
         return;
     }
     if (m_auth.hasError()) {
-        m_frame->show(QStringLiteral("error") + language, [this, error = m_auth.error()] {
+        m_frame->show(QStringLiteral("error"), [this, error = m_auth.error()] {
             return new SessionErrorScreen(
                 error, [this] { m_context.container.invalidate(providers::authProvider); });
         });
@@ -94,7 +87,7 @@ void AuthGate::rebuild() {
     }
     const providers::AuthState& state = *m_auth.valueOrNull();
     if (const auto* out = std::get_if<providers::AuthSignedOut>(&state)) {
-        m_frame->show(QStringLiteral("login") + language, [this, out] {
+        m_frame->show(QStringLiteral("login"), [this, out] {
             return new features::auth::LoginScreen(m_context, reasonOf(*out));
         });
         if (auto* login = qobject_cast<features::auth::LoginScreen*>(m_frame->current()))
@@ -102,11 +95,11 @@ void AuthGate::rebuild() {
         return;
     }
     if (m_needsOnboarding) {
-        m_frame->show(QStringLiteral("onboarding") + language,
+        m_frame->show(QStringLiteral("onboarding"),
                       [this] { return makeOnboarding(m_context, nullptr); });
         return;
     }
-    // Kept while signed in, across user updates and language changes.
+    // Kept while signed in, across user updates.
     m_frame->show(QStringLiteral("session"),
                   [this] { return new SessionScope(m_context, makeShell(m_context, nullptr)); });
 }
@@ -115,21 +108,22 @@ SessionErrorScreen::SessionErrorScreen(std::exception_ptr error, std::function<v
                                        QWidget* parent)
     : QWidget(parent) {
     setObjectName(QStringLiteral("SessionErrorScreen"));
-    const ui::AppTheme& theme = ui::themeOf(parent);
     auto* header = new QWidget(this);
     auto* headerColumn = new QVBoxLayout(header);
     headerColumn->setContentsMargins(ui::AppSpacing::lg, ui::AppSpacing::section,
                                      ui::AppSpacing::lg, 0);
     headerColumn->setSpacing(0);
-    auto* title = new ui::KitText(Tr::tr(u"session.gate.error_title"),
-                                  theme.text.titleLarge.withWeight(700), header);
+    auto* title = new ui::KitText(
+        "session.gate.error_title",
+        [](const ui::AppTheme& t) { return t.text.titleLarge.withWeight(700); }, header);
     title->setAlignment(Qt::AlignHCenter);
     title->setRole(ui::TextRole::header);
     headerColumn->addWidget(title);
     headerColumn->addSpacing(ui::AppSpacing::sm);
-    auto* hint =
-        new ui::KitText(Tr::tr(u"session.gate.error_hint"),
-                        theme.text.bodyMedium.withColor(theme.tokens->textTertiary), header);
+    auto* hint = new ui::KitText(
+        "session.gate.error_hint",
+        [](const ui::AppTheme& t) { return t.text.bodyMedium.withColor(t.tokens->textTertiary); },
+        header);
     hint->setAlignment(Qt::AlignHCenter);
     headerColumn->addWidget(hint);
     auto* column = new QVBoxLayout(this);

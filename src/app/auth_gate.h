@@ -39,7 +39,6 @@ private:
     GateFrame* m_frame;
     Auth m_auth;
     bool m_needsOnboarding = false;
-    int m_language = 0;
     core::Lifetime m_lifetime;
 };
 

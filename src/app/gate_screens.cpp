@@ -102,22 +102,28 @@ private:
     bool m_hairline;
 };
 
-QWidget* versionCell(const QString& label, const QString& version, bool highlighted) {
+QWidget* versionCell(ui::LiveText label, const QString& version, bool highlighted) {
     auto* cell = new QWidget;
     auto* column = new QVBoxLayout(cell);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(ui::AppSpacing::tight);
-    const ui::AppTheme& theme = ui::themeOf(nullptr);
     auto* caption = new ui::KitText(
-        label, theme.text.labelSmall.withColor(theme.tokens->textTertiary).withWeight(600), cell);
+        std::move(label),
+        [](const ui::AppTheme& t) {
+            return t.text.labelSmall.withColor(t.tokens->textTertiary).withWeight(600);
+        },
+        cell);
     caption->setAlignment(Qt::AlignHCenter);
     caption->setRole(ui::TextRole::hidden);
     column->addWidget(caption);
-    const QColor color = highlighted ? theme.tokens->brandInk
-                                     : theme.text.bodyLarge.color.value_or(theme.colors.text);
     auto* value = new ui::KitText(
-        version,
-        ui::AppTypography::tabular(theme.text.titleMedium.withWeight(800).withColor(color)), cell);
+        ui::LiveText::literal(version),
+        [highlighted](const ui::AppTheme& t) {
+            const QColor color =
+                highlighted ? t.tokens->brandInk : t.text.bodyLarge.color.value_or(t.colors.text);
+            return ui::AppTypography::tabular(t.text.titleMedium.withWeight(800).withColor(color));
+        },
+        cell);
     value->setObjectName(highlighted ? QStringLiteral("update-required-version")
                                      : QStringLiteral("update-current-version"));
     value->setAlignment(Qt::AlignHCenter);
@@ -130,19 +136,21 @@ QWidget* versionCell(const QString& label, const QString& version, bool highligh
 QWidget* makeVersionsPanel(const QString& current, const QString& minimum) {
     auto* box = new GateBox(false);
     box->setObjectName(QStringLiteral("update-versions"));
-    box->setAccessibleName(
-        Tr::tr(u"startup.update.versions_semantics",
-               {{QStringLiteral("current"), current}, {QStringLiteral("min"), minimum}}));
+    ui::onLanguageChange(box, [box, current, minimum] {
+        box->setAccessibleName(
+            Tr::tr(u"startup.update.versions_semantics",
+                   {{QStringLiteral("current"), current}, {QStringLiteral("min"), minimum}}));
+    });
     auto* row = new QHBoxLayout(box);
     row->setContentsMargins(ui::AppSpacing::symmetric(ui::AppSpacing::lg, ui::AppSpacing::md));
     row->setSpacing(0);
-    row->addWidget(versionCell(Tr::tr(u"startup.update.current"), current, false));
+    row->addWidget(versionCell("startup.update.current", current, false));
     row->addSpacing(ui::AppSpacing::lg);
     row->addWidget(new GateGlyph(ui::MaterialIcon{QStringLiteral("arrow_forward")}, gateHue("blue"),
                                  20, 20, false, true),
                    0, Qt::AlignVCenter);
     row->addSpacing(ui::AppSpacing::lg);
-    row->addWidget(versionCell(Tr::tr(u"startup.update.required"), minimum, true));
+    row->addWidget(versionCell("startup.update.required", minimum, true));
     box->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
     return box;
 }
@@ -156,15 +164,17 @@ QWidget* makeNoStoreNote() {
     row->addWidget(new GateGlyph(ui::MaterialIcon{QStringLiteral("info")}, gateHue("blue"), 20, 20,
                                  false, false),
                    0, Qt::AlignTop);
-    const ui::AppTheme& theme = ui::themeOf(nullptr);
-    row->addWidget(new ui::KitText(Tr::tr(u"startup.update.no_store"), theme.text.bodyMedium), 1);
+    row->addWidget(new ui::KitText("startup.update.no_store",
+                                   [](const ui::AppTheme& t) { return t.text.bodyMedium; }),
+                   1);
     return box;
 }
 
-ui::KitButton* outlinedGateButton(const QString& name, const QString& label, const char* icon) {
+ui::KitButton* outlinedGateButton(const QString& name, ui::LiveText label, const char* icon) {
     auto* button = new ui::KitButton(ui::ButtonKind::outlined);
     button->setObjectName(name);
-    button->setContent({label, ui::MaterialIcon{QString::fromLatin1(icon)}, false});
+    button->setContent({{}, ui::MaterialIcon{QString::fromLatin1(icon)}, false});
+    ui::onLanguageChange(button, [button, label] { button->setLabel(label.resolve()); });
     return button;
 }
 
@@ -172,7 +182,6 @@ ui::KitButton* outlinedGateButton(const QString& name, const QString& label, con
 
 GateMessageView::GateMessageView(GateMessage message, QWidget* parent)
     : QWidget(parent) {
-    const ui::AppTheme& theme = ui::themeOf(parent);
     auto* column = new QWidget;
     column->setMaximumWidth(440);
     auto* items = new QVBoxLayout(column);
@@ -181,14 +190,18 @@ GateMessageView::GateMessageView(GateMessage message, QWidget* parent)
     items->addWidget(new GateGlyph(message.icon, message.hue, 48, 96, true, false), 0,
                      Qt::AlignHCenter);
     items->addWidget(ui::verticalGap(24));
-    m_title = new ui::KitText(message.title, theme.text.headlineMedium.withWeight(800), column);
+    m_title = new ui::KitText(
+        std::move(message.title),
+        [](const ui::AppTheme& t) { return t.text.headlineMedium.withWeight(800); }, column);
     m_title->setAlignment(Qt::AlignHCenter);
     m_title->setRole(ui::TextRole::header);
     items->addWidget(m_title);
     items->addWidget(ui::verticalGap(12));
     m_message = new ui::KitText(
-        message.message,
-        theme.text.bodyLarge.withColor(theme.text.bodyMedium.color.value_or(theme.colors.text)),
+        std::move(message.message),
+        [](const ui::AppTheme& t) {
+            return t.text.bodyLarge.withColor(t.text.bodyMedium.color.value_or(t.colors.text));
+        },
         column);
     m_message->setAlignment(Qt::AlignHCenter);
     items->addWidget(m_message);
@@ -221,18 +234,19 @@ MaintenanceScreen::MaintenanceScreen(ui::ScreenContext& context, std::optional<Q
     setObjectName(QStringLiteral("MaintenanceScreen"));
     const QString trimmed = message.value_or(QString()).trimmed();
     m_retry = new ui::PrimaryButton(
-        Tr::tr(u"common.retry"),
-        [this] { m_context.container.invalidate(providers::appConfigProvider); },
+        QString(), [this] { m_context.container.invalidate(providers::appConfigProvider); },
         ui::MaterialIcon{QStringLiteral("refresh")});
     m_retry->setObjectName(QStringLiteral("maintenance-retry"));
-    m_view =
-        new GateMessageView({ui::MaterialIcon{QStringLiteral("construction")},
-                             gateHue("amber"),
-                             Tr::tr(u"startup.maintenance.title"),
-                             trimmed.isEmpty() ? Tr::tr(u"startup.maintenance.message") : trimmed,
-                             nullptr,
-                             {m_retry}},
-                            this);
+    ui::onLanguageChange(m_retry, [this] { m_retry->setLabel(Tr::tr(u"common.retry")); });
+    // The server's own notice is shown as it is.
+    m_view = new GateMessageView({ui::MaterialIcon{QStringLiteral("construction")},
+                                  gateHue("amber"),
+                                  "startup.maintenance.title",
+                                  trimmed.isEmpty() ? ui::LiveText("startup.maintenance.message")
+                                                    : ui::LiveText::literal(trimmed),
+                                  nullptr,
+                                  {m_retry}},
+                                 this);
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(m_view);
@@ -272,17 +286,18 @@ UpdateRequiredScreen::UpdateRequiredScreen(ui::ScreenContext& context, UpdateReq
     QList<QWidget*> actions;
     if (const auto store = storeUriOf(m_input.storeUrl)) {
         m_store = new ui::PrimaryButton(
-            Tr::tr(u"startup.update.update_now"),
-            [this, uri = *store] { open(uri, Tr::tr(u"startup.update.open_failed")); },
+            QString(), [this, uri = *store] { open(uri, Tr::tr(u"startup.update.open_failed")); },
             ui::MaterialIcon{QStringLiteral("open_in_new")});
         m_store->setObjectName(QStringLiteral("update-store-button"));
+        ui::onLanguageChange(m_store,
+                             [this] { m_store->setLabel(Tr::tr(u"startup.update.update_now")); });
         actions << m_store;
     } else {
         m_noStore = makeNoStoreNote();
         actions << m_noStore;
         if (const auto email = supportEmailOf(m_input.supportEmail)) {
             m_contact = outlinedGateButton(QStringLiteral("update-contact-button"),
-                                           Tr::tr(u"startup.update.contact"), "mail");
+                                           "startup.update.contact", "mail");
             connect(m_contact, &QAbstractButton::clicked, this, [this, address = *email] {
                 open(supportMailto(address, Tr::tr(u"startup.update.mail_subject")),
                      Tr::tr(u"startup.update.mail_failed", {{QStringLiteral("email"), address}}));
@@ -290,16 +305,16 @@ UpdateRequiredScreen::UpdateRequiredScreen(ui::ScreenContext& context, UpdateReq
             actions << m_contact;
         }
     }
-    m_done = outlinedGateButton(QStringLiteral("update-done-button"),
-                                Tr::tr(u"startup.update.done"), "refresh");
+    m_done =
+        outlinedGateButton(QStringLiteral("update-done-button"), "startup.update.done", "refresh");
     connect(m_done, &QAbstractButton::clicked, this,
             [this] { m_context.container.invalidate(providers::appConfigProvider); });
     actions << m_done;
     m_versions = makeVersionsPanel(m_input.currentVersion, m_input.requiredVersion);
-    auto* view = new GateMessageView({ui::MaterialIcon{QStringLiteral("system_update")},
-                                      gateHue("blue"), Tr::tr(u"startup.update.title"),
-                                      Tr::tr(u"startup.update.message"), m_versions, actions},
-                                     this);
+    auto* view =
+        new GateMessageView({ui::MaterialIcon{QStringLiteral("system_update")}, gateHue("blue"),
+                             "startup.update.title", "startup.update.message", m_versions, actions},
+                            this);
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(view);
@@ -309,7 +324,7 @@ UpdateRequiredScreen::UpdateRequiredScreen(ui::ScreenContext& context, UpdateReq
                       // it is waiting and the button cannot be pressed.
                       const bool loading = v.isLoading();
                       m_done->setContent(
-                          {Tr::tr(u"startup.update.done"),
+                          {m_done->content().label,
                            ui::MaterialIcon{loading ? QStringLiteral("progress_activity")
                                                     : QStringLiteral("refresh")},
                            false});

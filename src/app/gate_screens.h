@@ -5,6 +5,7 @@
 #include "core/async/lifetime.h"
 #include "ui/theme/app_hues.h"
 #include "ui/theme/app_icons.h"
+#include "ui/widgets/live_change.h"
 
 #include <QUrl>
 #include <QWidget>
@@ -23,8 +24,8 @@ namespace orva::app {
 struct GateMessage {
     ui::MaterialIcon icon;
     ui::AppHue hue;
-    QString title;
-    QString message;
+    ui::LiveText title;
+    ui::LiveText message;
     QWidget* panel = nullptr; // shown under the message; taken
     QList<QWidget*> actions;  // taken, in order
 };

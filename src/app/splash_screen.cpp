@@ -8,6 +8,7 @@
 #include "ui/theme/app_theme.h"
 #include "ui/theme/app_tokens.h"
 #include "ui/theme/brand_palette.h"
+#include "ui/widgets/live_change.h"
 #include "ui/widgets/safe_area.h"
 #include "ui/widgets/theme_lookup.h"
 
@@ -212,7 +213,7 @@ SplashScreen::SplashScreen(QWidget* parent)
     , m_rail(new SplashRail(this)) {
     setObjectName(QStringLiteral("SplashScreen"));
     // One node for screen readers; what is inside is drawn, not separate nodes.
-    setAccessibleName(Tr::tr(u"startup.splash.semantics"));
+    ui::onLanguageChange(this, [this] { setAccessibleName(Tr::tr(u"startup.splash.semantics")); });
 }
 
 SplashState SplashScreen::state() const {

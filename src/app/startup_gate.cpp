@@ -9,13 +9,11 @@
 #include "core/time/clock.h"
 #include "providers/app_config_providers.h"
 #include "providers/core_providers.h"
-#include "providers/settings_providers.h"
 #include "providers/usage_providers.h"
 #include "state/follow.h"
 #include "ui/navigation/page_navigator.h"
 #include "ui/screen/screen_context.h"
 
-#include <QLocale>
 #include <QVBoxLayout>
 
 namespace orva::app {
@@ -47,11 +45,6 @@ StartupGate::StartupGate(ui::ScreenContext& context, QWidget* parent)
                       m_notice = notice;
                       rebuild();
                   });
-    // A new language: the notices are built again in it (the auth gate looks after itself).
-    state::follow(m_lifetime, container, providers::localeProvider, [this](const QLocale&) {
-        ++m_language;
-        rebuild();
-    });
     onForegroundReturn(m_lifetime, container.read(providers::appLifecycleProvider),
                        [this] { onResume(); });
 }
@@ -94,11 +87,8 @@ void StartupGate::onResume() {
 }
 
 void StartupGate::rebuild() {
-    // Texts in another language need a new widget: the language is part of the key.
-    const QString salt = QStringLiteral("@") + QString::number(m_language);
-    auto splash = [&] {
-        m_frame->show(QStringLiteral("splash") + salt, [] { return new SplashScreen; });
-    };
+    // A screen follows language and theme changes itself: it is kept while it shows the same.
+    auto splash = [&] { m_frame->show(QStringLiteral("splash"), [] { return new SplashScreen; }); };
     if (!m_config.hasValue() && m_config.isLoading())
         return splash();
     if (!m_splashDone)
@@ -111,8 +101,7 @@ void StartupGate::rebuild() {
     else if (m_notice)
         maintenance = m_notice->message;
     if (maintenance) {
-        const QString key =
-            QStringLiteral("maintenance:") + maintenance->value_or(QString()) + salt;
+        const QString key = QStringLiteral("maintenance:") + maintenance->value_or(QString());
         m_frame->show(key, [this, message = *maintenance] {
             return new MaintenanceScreen(m_context, message);
         });
@@ -130,8 +119,7 @@ void StartupGate::rebuild() {
     const QString key =
         QStringList{QStringLiteral("update"), input.currentVersion, input.requiredVersion,
                     input.storeUrl.value_or(QString()), input.supportEmail.value_or(QString())}
-            .join(QChar(0x1f)) +
-        salt;
+            .join(QChar(0x1f));
     m_frame->show(key, [this, input] { return new UpdateRequiredScreen(m_context, input); });
 }
 

@@ -43,7 +43,6 @@ private:
     Config m_config;
     bool m_splashDone = false;
     std::optional<providers::MaintenanceNotice> m_notice;
-    int m_language = 0;
     QDateTime m_checkedAt;
     core::Lifetime m_lifetime;
 };

@@ -4,6 +4,7 @@
 #include "app_fixture.h"
 
 #include "app/auth_gate.h"
+#include "app/gate_screens.h"
 #include "app/session_scope.h"
 #include "core/network/api_exception.h"
 #include "core/storage/local_store.h"
@@ -17,6 +18,9 @@
 #include "ui/navigation/nav_state.h"
 #include "ui/navigation/placeholder_page.h"
 #include "ui/widgets/modal_route.h"
+
+#include <QLocale>
+#include <QPointer>
 
 #include <gtest/gtest.h>
 
@@ -55,6 +59,39 @@ TEST(AuthGate, ShowsSignInOnboardingOrTheShellBySessionAndProfile) {
         EXPECT_TRUE(h.authScreen()->objectName() == QLatin1String(shown) ||
                     name.endsWith(QLatin1String(shown)))
             << shown << " / " << name.toStdString();
+    }
+}
+
+// The screens follow a new language themselves: what the pupil typed or chose stays.
+TEST(AuthGate, TheGatesKeepTheirScreenAcrossALanguageChange) {
+    const auto toFrench = [](AppHarness& h) {
+        runTask(
+            h.container().notifierHandle(providers::localeProvider)->set(QLocale(QLocale::French)));
+        h.settle();
+    };
+    {
+        AppHarness h;
+        models::AppConfigData config;
+        config.maintenance.active = true;
+        h.api->answer(QStringLiteral("appConfig"), config);
+        h.start();
+        h.pastSplash();
+        const QPointer<MaintenanceScreen> shown = qobject_cast<MaintenanceScreen*>(h.gateScreen());
+        ASSERT_NE(shown, nullptr);
+        const QString arabic = shown->shownMessage();
+        toFrench(h);
+        EXPECT_EQ(h.gateScreen(), shown.data());
+        EXPECT_EQ(shown->shownMessage(), l10n::Tr::tr(u"startup.maintenance.message"));
+        EXPECT_NE(shown->shownMessage(), arabic);
+    }
+    {
+        AppHarness h;
+        h.start();
+        h.pastSplash();
+        const QPointer<QWidget> login = h.authScreen();
+        ASSERT_NE(qobject_cast<features::auth::LoginScreen*>(login), nullptr);
+        toFrench(h);
+        EXPECT_EQ(h.authScreen(), login.data());
     }
 }
 

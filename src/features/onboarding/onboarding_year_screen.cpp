@@ -45,13 +45,34 @@ bool needsStreamStep(const SchoolYear& year) {
     return year.streams.size() >= 2;
 }
 
+// The kit's empty view keeps the texts it is given: built again in each language.
+QWidget* makeNoYears(OnboardingMode mode) {
+    auto* holder = new QWidget;
+    auto* layout = new QVBoxLayout(holder);
+    layout->setContentsMargins(0, 0, 0, 0);
+    ui::onLanguageChange(holder, [holder, layout, mode] {
+        for (QWidget* old : holder->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            layout->removeWidget(old);
+            old->hide();
+            old->setParent(nullptr);
+            old->deleteLater();
+        }
+        ui::EmptyStateOptions empty;
+        empty.title = Tr::tr(u"onboarding.empty");
+        if (mode == OnboardingMode::firstRun)
+            empty.message = Tr::tr(u"onboarding.empty_hint");
+        empty.icon = ui::MaterialIcon{QStringLiteral("school"), ui::IconStyle::outlined};
+        layout->addWidget(new ui::EmptyState(std::move(empty), holder));
+    });
+    return holder;
+}
+
 } // namespace
 
 namespace detail {
 
 StepHeader::StepHeader(QWidget* parent)
     : QWidget(parent) {
-    const ui::AppTheme& theme = ui::themeOf(this);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 20);
     column->setSpacing(0);
@@ -59,34 +80,41 @@ StepHeader::StepHeader(QWidget* parent)
     auto* row = new QHBoxLayout(m_row);
     row->setContentsMargins(0, 0, 0, 16);
     row->setSpacing(12);
-    m_step = new ui::KitText({}, theme.text.labelMedium.withColor(theme.tokens->brandInk), m_row);
+    m_step = new ui::KitText(
+        {}, [](const ui::AppTheme& t) { return t.text.labelMedium.withColor(t.tokens->brandInk); },
+        m_row);
     m_step->setRole(ui::TextRole::hidden);
     row->addWidget(m_step);
     m_track = new ui::SegmentedTrack(m_row);
     m_track->setAnimate(false);
-    m_track->setColors(theme.scheme.primary, theme.tokens->brandSoft);
+    ui::onSettingsChange(m_track, [track = m_track] {
+        const ui::AppTheme& theme = ui::themeOf(track);
+        track->setColors(theme.scheme.primary, theme.tokens->brandSoft);
+    });
     row->addWidget(m_track, 1, Qt::AlignVCenter);
     column->addWidget(m_row);
-    m_title = new ui::KitText({}, theme.text.headlineMedium.withWeight(800), this);
+    m_title = new ui::KitText(
+        {}, [](const ui::AppTheme& t) { return t.text.headlineMedium.withWeight(800); }, this);
     m_title->setRole(ui::TextRole::header);
     column->addWidget(m_title);
     column->addWidget(ui::verticalGap(4, this));
-    m_subtitle = new ui::KitText({}, theme.text.bodyMedium, this);
+    m_subtitle = new ui::KitText(
+        {}, [](const ui::AppTheme& t) { return t.text.bodyMedium; }, this);
     column->addWidget(m_subtitle);
 }
 
-void StepHeader::setStep(int n, int total, const QString& title, const QString& subtitle) {
+void StepHeader::setStep(int n, int total, ui::LiveText title, ui::LiveText subtitle) {
     m_row->setVisible(total > 1);
-    m_step->setText(
-        Tr::tr(u"onboarding.step", {{QStringLiteral("n"), n}, {QStringLiteral("total"), total}}));
+    m_step->setText(ui::LiveText("onboarding.step",
+                                 {{QStringLiteral("n"), n}, {QStringLiteral("total"), total}}));
     // One element for screen readers: the row reads as its step text.
     m_row->setAccessibleName(m_step->text());
     QList<double> values;
     for (int i = 1; i <= total; ++i)
         values << (i <= n ? 1.0 : 0.0);
     m_track->setValues(values);
-    m_title->setText(title);
-    m_subtitle->setText(subtitle);
+    m_title->setText(std::move(title));
+    m_subtitle->setText(std::move(subtitle));
 }
 
 bool StepHeader::showsStepRow() const {
@@ -177,6 +205,11 @@ OnboardingYearScreen::OnboardingYearScreen(ui::ScreenContext& context, Onboardin
     column->addWidget(m_view, 1);
     column->addWidget(m_bottom);
 
+    // Labels, cards and chips are built again in the new language and look, the choice kept.
+    ui::onSettingsChange(this, [this] {
+        m_listKey.clear();
+        render();
+    });
     state::follow(m_lifetime, container, providers::myYearIdProvider,
                   [this](const std::optional<qint64>& mine) {
                       m_mineId = mine;
@@ -244,14 +277,8 @@ QWidget* OnboardingYearScreen::buildPage(const QList<SchoolYear>& years) {
     m_listKey.clear();
     m_cards.clear();
     m_cardIds.clear();
-    if (years.isEmpty()) {
-        ui::EmptyStateOptions empty;
-        empty.title = Tr::tr(u"onboarding.empty");
-        if (m_mode == OnboardingMode::firstRun)
-            empty.message = Tr::tr(u"onboarding.empty_hint");
-        empty.icon = ui::MaterialIcon{QStringLiteral("school"), ui::IconStyle::outlined};
-        return new ui::EmptyState(std::move(empty));
-    }
+    if (years.isEmpty())
+        return makeNoYears(m_mode);
     auto* scroll = new ui::ScrollPage;
     QWidget* content = scroll->body();
     QVBoxLayout* column = scroll->column();
@@ -324,14 +351,14 @@ void OnboardingYearScreen::render() {
     if (m_header) {
         if (streams) {
             m_header->setStep(
-                2, 2, Tr::tr(u"onboarding.stream.title"),
-                Tr::tr(u"onboarding.stream.subtitle", {{QStringLiteral("year"), year->name}}));
+                2, 2, "onboarding.stream.title",
+                ui::LiveText("onboarding.stream.subtitle", {{QStringLiteral("year"), year->name}}));
         } else {
             bool twoSteps = year && needsStreamStep(*year);
             if (!year && m_years)
                 twoSteps = std::any_of(m_years->begin(), m_years->end(), needsStreamStep);
-            m_header->setStep(1, twoSteps ? 2 : 1, Tr::tr(u"onboarding.year.title"),
-                              Tr::tr(u"onboarding.year.subtitle"));
+            m_header->setStep(1, twoSteps ? 2 : 1, "onboarding.year.title",
+                              "onboarding.year.subtitle");
         }
     }
     for (qsizetype i = 0; i < m_cards.size(); ++i)

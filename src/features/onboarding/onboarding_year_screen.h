@@ -6,6 +6,7 @@
 #include "core/async/lifetime.h"
 #include "models/curriculum.h"
 #include "ui/navigation/page_navigator.h"
+#include "ui/widgets/live_change.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -40,7 +41,7 @@ class StepHeader : public QWidget {
     Q_OBJECT
 public:
     explicit StepHeader(QWidget* parent = nullptr);
-    void setStep(int n, int total, const QString& title, const QString& subtitle);
+    void setStep(int n, int total, ui::LiveText title, ui::LiveText subtitle);
     bool showsStepRow() const;
     QString stepText() const;
     ui::SegmentedTrack* track() const { return m_track; }

@@ -7,6 +7,7 @@
 #include "ui/theme/app_tokens.h"
 #include "ui/theme/paint_decoration.h"
 #include "ui/theme/v2_style.h"
+#include "ui/widgets/live_change.h"
 #include "ui/widgets/safe_area.h"
 #include "ui/widgets/theme_lookup.h"
 
@@ -77,10 +78,12 @@ NavItem::NavItem(AppTab tab, QWidget* parent)
     : QAbstractButton(parent)
     , m_tab(tab)
     , m_tween(new QVariantAnimation(this)) {
-    const QString label = Tr::tr(navLabelKey(tab));
     setObjectName(PhysicsNavBar::itemKey(tab));
-    setAccessibleName(label);
-    setToolTip(label);
+    ui::onLanguageChange(this, [this] {
+        const QString label = Tr::tr(navLabelKey(m_tab));
+        setAccessibleName(label);
+        setToolTip(label);
+    });
     setCheckable(true);
     setCursor(Qt::PointingHandCursor);
     m_tween->setEasingCurve(ui::AppMotion::changeCurve());
@@ -132,7 +135,7 @@ PhysicsNavBar::PhysicsNavBar(int index, std::function<void(int)> onSelect, QWidg
     , m_index(clampTab(index))
     , m_onSelect(std::move(onSelect))
     , m_height(new QVariantAnimation(this)) {
-    setAccessibleName(Tr::tr(u"shell.nav.semantics"));
+    ui::onLanguageChange(this, [this] { setAccessibleName(Tr::tr(u"shell.nav.semantics")); });
     for (int i = 0; i < ui::kAppTabCount; ++i) {
         auto* item = new detail::NavItem(static_cast<AppTab>(i), this);
         connect(item, &QAbstractButton::clicked, this, [this, i] {

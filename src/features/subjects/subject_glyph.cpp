@@ -58,8 +58,9 @@ void SubjectGlyph::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF box(0, 0, m_size, m_size);
+    const QColor color = m_color.isValid() ? m_color : ui::themeOf(this).tokens->brandInk;
     if (!m_emblem.letters) {
-        ui::paintMaterialIcon(p, box, m_emblem.icon, m_color, m_size);
+        ui::paintMaterialIcon(p, box, m_emblem.icon, color, m_size);
         return;
     }
     const QString& letters = *m_emblem.letters;
@@ -69,7 +70,7 @@ void SubjectGlyph::paintEvent(QPaintEvent*) {
                   .baseStyle()
                   .withSize(m_size * (letters.size() == 1 ? 0.95 : 0.72))
                   .withWeight(800)
-                  .withColor(m_color);
+                  .withColor(color);
     r.style.lineHeight = 1.0;
     r.direction = m_emblem.direction;
     r.maxLines = 1;
@@ -81,8 +82,7 @@ void SubjectGlyph::paintEvent(QPaintEvent*) {
 SubjectTile::SubjectTile(const models::Subject& subject, QWidget* parent)
     : QWidget(parent) {
     setFixedSize(40, 40);
-    const ui::AppTheme& theme = ui::themeOf(this);
-    m_glyph = new SubjectGlyph(subject.icon, 22, theme.tokens->brandInk, this);
+    m_glyph = new SubjectGlyph(subject.icon, 22, QColor(), this);
     m_glyph->move(9, 9);
     setAttribute(Qt::WA_TransparentForMouseEvents);
 }

@@ -23,6 +23,7 @@ SubjectEmblem subjectEmblemOf(const std::optional<QString>& name);
 class SubjectGlyph : public QWidget {
     Q_OBJECT
 public:
+    // An invalid `color`: the brand ink of the theme of the moment.
     SubjectGlyph(std::optional<QString> emblem, qreal size, QColor color,
                  QWidget* parent = nullptr);
     const SubjectEmblem& emblem() const { return m_emblem; }

@@ -21,8 +21,6 @@
 
 namespace orva::features::subjects {
 
-using l10n::Tr;
-
 namespace detail {
 
 namespace {
@@ -33,7 +31,6 @@ SubjectOption::SubjectOption(const models::Subject& subject, bool selected,
                              std::function<void()> onTap, QWidget* parent)
     : QAbstractButton(parent)
     , m_selected(selected) {
-    const ui::AppTheme& theme = ui::themeOf(this);
     setObjectName(QStringLiteral("switch-subject-%1").arg(subject.id));
     setAccessibleName(subject.name);
     setCheckable(true);
@@ -47,13 +44,18 @@ SubjectOption::SubjectOption(const models::Subject& subject, bool selected,
     auto* column = new QVBoxLayout;
     column->setSpacing(0);
     column->addStretch(1);
-    auto* name = new ui::KitText(subject.name, theme.text.titleSmall.withWeight(700), this);
+    auto* name = new ui::KitText(
+        ui::LiveText::literal(subject.name),
+        [](const ui::AppTheme& t) { return t.text.titleSmall.withWeight(700); }, this);
     name->setRole(ui::TextRole::hidden);
     column->addWidget(name);
     if (subject.coefficient) {
         m_coefficient = new ui::KitText(
-            Tr::tr(u"subjects.coefficient", {{QStringLiteral("n"), *subject.coefficient}}),
-            theme.text.bodySmall.withColor(theme.tokens->textTertiary), this);
+            ui::LiveText("subjects.coefficient", {{QStringLiteral("n"), *subject.coefficient}}),
+            [](const ui::AppTheme& t) {
+                return t.text.bodySmall.withColor(t.tokens->textTertiary);
+            },
+            this);
         m_coefficient->setRole(ui::TextRole::hidden);
         column->addWidget(m_coefficient);
     }
@@ -91,11 +93,11 @@ void SubjectOption::paintEvent(QPaintEvent*) {
 SubjectSwitcherSheet::SubjectSwitcherSheet(ui::ScreenContext& context, QWidget* parent)
     : QWidget(parent)
     , m_context(context) {
-    const ui::AppTheme& theme = ui::themeOf(this);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(16, 0, 16, 16);
     column->setSpacing(0);
-    m_title = new ui::KitText({}, theme.text.titleLarge, this);
+    m_title = new ui::KitText(
+        {}, [](const ui::AppTheme& t) { return t.text.titleLarge; }, this);
     m_title->setRole(ui::TextRole::header);
     column->addWidget(m_title);
     column->addSpacing(12);
@@ -105,7 +107,10 @@ SubjectSwitcherSheet::SubjectSwitcherSheet(ui::ScreenContext& context, QWidget* 
     list->setSpacing(0);
     column->addWidget(m_list);
     column->addSpacing(8);
-    m_note = new ui::KitText({}, theme.text.bodySmall.withColor(theme.tokens->textTertiary), this);
+    m_note = new ui::KitText(
+        {},
+        [](const ui::AppTheme& t) { return t.text.bodySmall.withColor(t.tokens->textTertiary); },
+        this);
     column->addWidget(m_note);
 
     auto& container = context.container;
@@ -144,8 +149,11 @@ QList<detail::SubjectOption*> SubjectSwitcherSheet::options() const {
 }
 
 void SubjectSwitcherSheet::render() {
-    m_title->setText(m_sheetTitle.value_or(Tr::tr(u"subjects.switcher.title")));
-    m_note->setText(m_sheetNote.value_or(Tr::tr(u"subjects.switcher.by_admin")));
+    // The configuration's own wording is shown as it is; the app's follows the language.
+    m_title->setText(m_sheetTitle ? ui::LiveText::literal(*m_sheetTitle)
+                                  : ui::LiveText("subjects.switcher.title"));
+    m_note->setText(m_sheetNote ? ui::LiveText::literal(*m_sheetNote)
+                                : ui::LiveText("subjects.switcher.by_admin"));
     QStringList shown;
     for (const models::Subject& s : m_subjects)
         shown << QStringLiteral("%1|%2|%3|%4|%5")

@@ -13,6 +13,7 @@
 #include "ui/theme/app_theme.h"
 #include "ui/theme/app_tokens.h"
 #include "ui/widgets/announcer.h"
+#include "ui/widgets/live_change.h"
 #include "ui/widgets/safe_area.h"
 #include "ui/widgets/size_reveal.h"
 #include "ui/widgets/snack_bar_host.h"
@@ -38,7 +39,10 @@ public:
         QSizePolicy p(QSizePolicy::Preferred, QSizePolicy::Fixed);
         p.setHeightForWidth(true);
         setSizePolicy(p);
-        setAccessibleName(l10n::Tr::tr(u"common.offline"));
+        onLanguageChange(this, [this] {
+            setAccessibleName(l10n::Tr::tr(u"common.offline"));
+            updateGeometry(); // the text wraps anew
+        });
     }
     OfflineStripState state(qreal width) const {
         return layoutOfflineStrip(width, safeAreaInsets(this), layoutDirection(), themeOf(this));

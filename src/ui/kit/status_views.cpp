@@ -10,6 +10,7 @@
 #include "ui/theme/app_theme.h"
 #include "ui/theme/v2_style.h"
 #include "ui/widgets/announcer.h"
+#include "ui/widgets/live_change.h"
 #include "ui/widgets/page_back.h"
 #include "ui/widgets/theme_lookup.h"
 
@@ -31,6 +32,11 @@ public:
         QSizePolicy p(QSizePolicy::Preferred, QSizePolicy::Preferred);
         p.setHeightForWidth(true);
         setSizePolicy(p);
+        // The texts may be of another language now.
+        onLanguageChange(this, [this] {
+            updateGeometry();
+            update();
+        });
     }
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int w) const override {
@@ -173,7 +179,11 @@ ErrorStateView::ErrorStateView(std::exception_ptr error, std::function<void()> o
         },
         nullptr);
     m_button = new KitButton(ButtonKind::outlined);
-    applyModel();
+    // The message and the label are read again in the language of the moment.
+    onLanguageChange(this, [this] {
+        refreshModel(this);
+        applyModel();
+    });
     connect(m_button, &QAbstractButton::clicked, this, [this] {
         if (m_model.goesBack) {
             if (const auto b = nearestPageBack(this); b && b->goBack)

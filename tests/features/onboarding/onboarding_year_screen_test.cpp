@@ -183,7 +183,7 @@ TEST(OnboardingStates, AnEmptyListShowsTheEmptyStateWithoutBarAndWithTheHintOnly
     for (const auto mode : {OnboardingMode::firstRun, OnboardingMode::edit}) {
         SCOPED_TRACE(static_cast<int>(mode));
         OnboardingHarness h(mode, studyPupil(), {});
-        auto* empty = qobject_cast<ui::EmptyState*>(h.screen->body()->current());
+        auto* empty = h.screen->body()->current()->findChild<ui::EmptyState*>();
         ASSERT_NE(empty, nullptr);
         EXPECT_EQ(empty->options().title, Tr::tr(u"onboarding.empty"));
         EXPECT_EQ(empty->options().message.isEmpty(), mode == OnboardingMode::edit);

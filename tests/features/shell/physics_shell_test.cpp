@@ -9,6 +9,7 @@
 #include "features/onboarding/onboarding_year_screen.h"
 #include "features/shell/physics_nav_bar.h"
 #include "features/shell/physics_shell.h"
+#include "l10n/tr.h"
 #include "providers/curriculum_providers.h"
 #include "providers/network_status_notifier.h"
 #include "ui/kit/motion.h"
@@ -18,6 +19,7 @@
 #include "ui/navigation/nav_state.h"
 #include "ui/navigation/placeholder_page.h"
 #include "ui/navigation/routes.h"
+#include "ui/widgets/live_change.h"
 #include "ui/widgets/safe_area.h"
 
 #include <QLayout>
@@ -229,6 +231,22 @@ TEST(ShellBar, OfflineTheBannerSitsAboveTheTabsWhichDropTheirTopInset) {
     h.graph.container->notifierHandle(providers::networkStatusProvider)->report(true);
     h.graph.settle();
     EXPECT_EQ(h.shell->tabArea()->layout()->contentsMargins().top(), 24);
+}
+
+TEST(ShellBar, TheItemsAreNamedInTheLanguageOfTheMoment) {
+    ShellHarness h;
+    const QString before = l10n::Tr::language();
+    for (const char* language : {"fr", "en", "ar"}) {
+        l10n::Tr::setLanguage(QString::fromLatin1(language));
+        ui::broadcastLanguageChange();
+        for (const AppTab tab : {AppTab::home, AppTab::library, AppTab::more}) {
+            const QString label = l10n::Tr::tr(QStringLiteral("shell.tab.") + ui::name(tab));
+            EXPECT_EQ(h.shell->navBar()->item(tab)->accessibleName(), label) << language;
+            EXPECT_EQ(h.shell->navBar()->item(tab)->toolTip(), label) << language;
+        }
+        EXPECT_EQ(h.shell->navBar()->accessibleName(), l10n::Tr::tr(u"shell.nav.semantics"));
+    }
+    l10n::Tr::setLanguage(before);
 }
 
 TEST(ShellBar, KeepsClearOfTheBottomInsetAndStaysWithinItsSize) {
