@@ -5,9 +5,14 @@
 
 #include "ui/cards/soft_kit.h"
 #include "ui/kit/motion.h"
+#include "ui/theme/app_theme.h"
+#include "ui/widgets/fade_through.h"
+#include "ui/widgets/theme_lookup.h"
 
 #include <QLineEdit>
+#include <QScreen>
 #include <QTest>
+#include <QVBoxLayout>
 #include <QVariantAnimation>
 #include <functional>
 
@@ -169,6 +174,59 @@ TEST_F(KitMotion, QuickTabSwitchesFadeTheNewestInThePreviousOutAndHideTheOlder) 
     stack.setIndex(1);
     EXPECT_FALSE(stack.previous()); // instant
     EXPECT_FALSE(pages[0]->isVisible());
+}
+
+// A page as the tabs hold them: a plain frame around an opaque screen.
+QWidget* solidPage(QColor color) {
+    auto* page = new QWidget;
+    auto* screen = new QWidget;
+    screen->setAutoFillBackground(true);
+    QPalette palette = screen->palette();
+    palette.setColor(QPalette::Window, color);
+    screen->setPalette(palette);
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(screen);
+    return page;
+}
+
+// Each channel of `c` lies strictly between those of `a` and `b` (where they differ).
+bool strictlyBetween(QColor c, QColor a, QColor b) {
+    const auto between = [](int v, int x, int y) {
+        return x == y ? v == x : (v > std::min(x, y) && v < std::max(x, y));
+    };
+    return between(c.red(), a.red(), b.red()) && between(c.green(), a.green(), b.green()) &&
+           between(c.blue(), a.blue(), b.blue());
+}
+
+TEST_F(KitMotion, ATabSwitchFadesTheOldPageOutAndTheNewOneInOnTheWindow) {
+    ManualAnimationDriver clock;
+    const QColor red(200, 30, 30), blue(30, 30, 200);
+    QWidget window;
+    window.resize(120, 160);
+    auto* stack = new MotionIndexedStack({solidPage(red), solidPage(blue)}, 0, &window);
+    stack->resize(window.size());
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const QColor ground = themeOf(stack).colors.page;
+    const QPoint centre(60, 80);
+    // What the window put on the screen, not a fresh rendering of it.
+    const auto shown = [&] {
+        window.repaint();
+        return window.screen()->grabWindow(window.winId()).toImage().pixelColor(centre);
+    };
+    ASSERT_EQ(shown(), red);
+
+    stack->setIndex(1);
+    EXPECT_EQ(shown(), red); // the first frame is the old page whole
+    clock.advanceBy(40);     // fading out over the ground
+    EXPECT_TRUE(strictlyBetween(shown(), red, ground)) << shown().name().toStdString();
+    clock.advanceBy(130); // past the middle: coming in over the ground
+    EXPECT_TRUE(strictlyBetween(shown(), ground, blue)) << shown().name().toStdString();
+    EXPECT_TRUE(stack->layer()->isVisible());
+    clock.advanceBy(100);
+    EXPECT_FALSE(stack->layer()->isVisible());
+    EXPECT_EQ(shown(), blue);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "brand_guard.h"
 #include "manual_animation_driver.h"
+#include "qt_warning_log.h"
 
 #include "core/network/api_exception.h"
 #include "l10n/tr.h"
@@ -13,6 +14,7 @@
 #include "ui/theme/app_theme.h"
 #include "ui/widgets/announcer.h"
 #include "ui/widgets/fade_through.h"
+#include "ui/widgets/motion_effect.h"
 #include "ui/widgets/page_back.h"
 #include "ui/widgets/theme_lookup.h"
 
@@ -165,6 +167,41 @@ TEST_F(KitStatus, OneShimmerForAListAndOneOfItsOwnForALoneBox) {
     }
     SkeletonBox lone(20, 100, 8);
     EXPECT_TRUE(lone.hasOwnShimmer());
+}
+
+TEST_F(KitStatus, ASkeletonInsideAMovingPartShimmersWithoutAWarning) {
+    // A part mid-fade, and one whose effect came to rest, each holding a skeleton.
+    for (const qreal opacity : {0.5, 1.0}) {
+        SCOPED_TRACE(opacity);
+        QWidget part;
+        part.resize(200, 128);
+        auto* list = new SkeletonList(1, 96, &part);
+        list->resize(part.size());
+        MotionEffect::on(&part)->setOpacity(opacity);
+        QtWarningLog log;
+        const QImage picture = part.grab().toImage();
+        EXPECT_TRUE(log.messages().isEmpty()) << log.text();
+        EXPECT_GT(picture.pixelColor(100, 64).alpha(), 0); // the box is drawn
+    }
+}
+
+TEST_F(KitStatus, ASwitchDrawsBothViewsFromPicturesWithTheSkeletonInIt) {
+    ManualAnimationDriver clock;
+    FadeThroughSwitcher switcher;
+    switcher.resize(200, 200);
+    switcher.show();
+    switcher.setView(new SkeletonList(1, 150), false);
+    auto* data = new QLabel(QStringLiteral("data"));
+    QtWarningLog log;
+    switcher.setView(data, true);
+    const QImage first = switcher.grab().toImage();
+    EXPECT_TRUE(log.messages().isEmpty()) << log.text();
+    // Still the skeleton whole: its box, not the page ground.
+    EXPECT_NE(first.pixelColor(100, 100), themeOf(&switcher).colors.page);
+    EXPECT_TRUE(switcher.isSwitching());
+    clock.advanceBy(250);
+    EXPECT_FALSE(switcher.isSwitching());
+    EXPECT_TRUE(data->isVisible());
 }
 
 TEST(Shimmer, SweepsFromTheStartEdge) {

@@ -3,9 +3,7 @@
 #include "ui/kit/skeleton.h"
 #include "ui/kit/status_views.h"
 #include "ui/theme/app_motion.h"
-#include "ui/theme/app_theme.h"
 #include "ui/widgets/fade_through.h"
-#include "ui/widgets/theme_lookup.h"
 
 #include <QVBoxLayout>
 
@@ -42,7 +40,6 @@ void AsyncValueViewBase::present(AsyncViewKind kind, const std::function<QWidget
     }
     const bool animate = m_animate && !AppMotion::reducedOf() && m_kind && !sameKind;
     m_kind = kind;
-    m_switcher->setFillColor(themeOf(this).colors.page);
     m_switcher->setView(view, animate);
 }
 

@@ -83,6 +83,10 @@ QRect placeCard(const QSize& route, QWidget& content) {
 }
 
 void scaleFade(QWidget& content, qreal t) {
+    if (t >= 1) {
+        content.setGraphicsEffect(nullptr);
+        return;
+    }
     MotionEffect* e = MotionEffect::on(&content);
     e->setOpacity(t);
     e->setScale(0.9 + 0.1 * AppMotion::entranceCurve().valueForProgress(t));

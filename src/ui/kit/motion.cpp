@@ -183,11 +183,12 @@ MotionIndexedStack::MotionIndexedStack(QList<QWidget*> pages, int index, QWidget
     : QWidget(parent)
     , m_pages(std::move(pages))
     , m_current(std::clamp(index, 0, std::max(0, static_cast<int>(m_pages.size()) - 1)))
+    , m_layer(new FadeThroughLayer(this))
     , m_controller(new QVariantAnimation(this)) {
     m_controller->setStartValue(0.0);
     m_controller->setEndValue(1.0);
     connect(m_controller, &QVariantAnimation::valueChanged, this,
-            [this](const QVariant& v) { apply(v.toReal()); });
+            [this](const QVariant& v) { m_layer->setProgress(v.toReal()); });
     connect(m_controller, &QAbstractAnimation::finished, this, [this] { settle(); });
     for (QWidget* p : m_pages)
         p->setParent(this);
@@ -205,32 +206,22 @@ void MotionIndexedStack::setIndex(int index) {
         settle();
         return;
     }
-    // A page two steps back goes at once; the one shown just before fades out.
+    // A page two steps back goes at once; the one shown just before fades out. Both live on
+    // beneath the layer, which draws the switch from their pictures.
     m_previous = old;
     for (int i = 0; i < m_pages.size(); ++i)
         setLive(i, i == m_current || i == old);
     m_pages[old]->setAttribute(Qt::WA_TransparentForMouseEvents, true);
     m_pages[m_current]->setAttribute(Qt::WA_TransparentForMouseEvents, false);
     m_pages[m_current]->raise();
-    apply(0);
+    m_layer->begin(m_pages[old]->grab(), m_pages[m_current]->grab());
     AppMotion::start(*m_controller, AppMotion::transition);
-}
-
-void MotionIndexedStack::apply(qreal t) {
-    const FadeThroughFrame f = fadeThroughAt(t);
-    if (QWidget* cur = page(m_current)) {
-        MotionEffect* e = MotionEffect::on(cur);
-        e->setOpacity(f.incomingOpacity);
-        e->setScale(f.incomingScale);
-    }
-    if (m_previous)
-        MotionEffect::on(m_pages[*m_previous])->setOpacity(f.outgoingOpacity);
 }
 
 void MotionIndexedStack::settle() {
     m_previous.reset();
+    m_layer->end();
     for (int i = 0; i < m_pages.size(); ++i) {
-        m_pages[i]->setGraphicsEffect(nullptr);
         m_pages[i]->setAttribute(Qt::WA_TransparentForMouseEvents, false);
         setLive(i, i == m_current);
     }
@@ -255,6 +246,7 @@ void MotionIndexedStack::setLive(int i, bool live) {
 void MotionIndexedStack::resizeEvent(QResizeEvent*) {
     for (QWidget* p : m_pages)
         p->setGeometry(rect());
+    m_layer->setGeometry(rect());
 }
 
 } // namespace orva::ui

@@ -95,8 +95,11 @@ private:
     qreal m_scale = 1;
 };
 
-// Keeps every page alive; shows one, fading through from the previous. Hidden pages take no
-// input, focus or accessibility, and their animations pause.
+class FadeThroughLayer;
+
+// Keeps every page alive; shows one, fading through from the previous (drawn from pictures of
+// both, taken when the switch starts). Hidden pages take no input, focus or accessibility, and
+// their animations pause.
 class MotionIndexedStack : public QWidget {
     Q_OBJECT
 public:
@@ -106,18 +109,20 @@ public:
     std::optional<int> previous() const { return m_previous; }
     QWidget* page(int i) const { return m_pages.value(i); }
     int count() const { return static_cast<int>(m_pages.size()); }
+    // What covers the pages while a switch runs.
+    FadeThroughLayer* layer() const { return m_layer; }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    void apply(qreal t);
     void settle();
     void setLive(int i, bool live);
 
     QList<QWidget*> m_pages;
     int m_current = 0;
     std::optional<int> m_previous;
+    FadeThroughLayer* m_layer;
     QVariantAnimation* m_controller;
 };
 

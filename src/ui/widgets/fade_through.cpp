@@ -1,7 +1,8 @@
 #include "ui/widgets/fade_through.h"
 
 #include "ui/theme/app_motion.h"
-#include "ui/widgets/motion_effect.h"
+#include "ui/theme/app_theme.h"
+#include "ui/widgets/theme_lookup.h"
 
 #include <QEasingCurve>
 #include <QPainter>
@@ -31,13 +32,79 @@ FadeThroughFrame fadeThroughAt(qreal t) {
     return f;
 }
 
+void paintFadeThrough(QPainter& painter, const QRectF& area, const QColor& ground,
+                      const QPixmap& outgoing, const QPixmap& incoming,
+                      const FadeThroughFrame& frame) {
+    // In bands: Qt's raster engine hands every fill taller than about 96 lines to its thread
+    // pool, and at a page's size waking the threads costs more than the drawing itself.
+    constexpr qreal kBand = 64;
+    for (qreal top = area.top(); top < area.bottom(); top += kBand) {
+        painter.save();
+        painter.setClipRect(
+            QRectF(area.left(), top, area.width(), std::min(kBand, area.bottom() - top)));
+        painter.fillRect(area, ground);
+        if (frame.outgoingOpacity > 0 && !outgoing.isNull()) {
+            painter.setOpacity(frame.outgoingOpacity);
+            painter.drawPixmap(area.topLeft(), outgoing);
+        }
+        if (frame.incomingOpacity > 0 && !incoming.isNull()) {
+            painter.setOpacity(frame.incomingOpacity);
+            if (frame.incomingScale != 1) {
+                const QPointF centre = area.center();
+                painter.translate(centre);
+                painter.scale(frame.incomingScale, frame.incomingScale);
+                painter.translate(-centre);
+                painter.setRenderHint(QPainter::SmoothPixmapTransform);
+            }
+            painter.drawPixmap(area.topLeft(), incoming);
+        }
+        painter.restore();
+    }
+}
+
+FadeThroughLayer::FadeThroughLayer(QWidget* parent)
+    : QWidget(parent) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    hide();
+}
+
+void FadeThroughLayer::begin(QPixmap outgoing, QPixmap incoming) {
+    m_outgoing = std::move(outgoing);
+    m_incoming = std::move(incoming);
+    m_progress = 0;
+    setGeometry(parentWidget()->rect());
+    show();
+    raise();
+    update();
+}
+
+void FadeThroughLayer::setProgress(qreal t) {
+    if (t == m_progress)
+        return;
+    m_progress = t;
+    update();
+}
+
+void FadeThroughLayer::end() {
+    hide();
+    m_outgoing = m_incoming = QPixmap();
+}
+
+void FadeThroughLayer::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    paintFadeThrough(painter, rect(), themeOf(this).colors.page, m_outgoing, m_incoming,
+                     fadeThroughAt(m_progress));
+}
+
 FadeThroughSwitcher::FadeThroughSwitcher(QWidget* parent)
     : QWidget(parent)
+    , m_layer(new FadeThroughLayer(this))
     , m_animation(new QVariantAnimation(this)) {
     m_animation->setStartValue(0.0);
     m_animation->setEndValue(1.0);
     connect(m_animation, &QVariantAnimation::valueChanged, this,
-            [this](const QVariant& v) { apply(v.toReal()); });
+            [this](const QVariant& v) { m_layer->setProgress(v.toReal()); });
     connect(m_animation, &QVariantAnimation::finished, this, [this] { finish(); });
 }
 
@@ -45,11 +112,6 @@ FadeThroughSwitcher::~FadeThroughSwitcher() = default;
 
 bool FadeThroughSwitcher::isSwitching() const {
     return m_outgoing != nullptr;
-}
-
-void FadeThroughSwitcher::setFillColor(std::optional<QColor> color) {
-    m_fill = color;
-    update();
 }
 
 void FadeThroughSwitcher::setView(QWidget* view, bool animate) {
@@ -64,47 +126,30 @@ void FadeThroughSwitcher::setView(QWidget* view, bool animate) {
         view->setParent(this);
         view->setGeometry(rect());
         view->show();
-        view->raise();
     }
     if (m_outgoing) {
         m_outgoing->setAttribute(Qt::WA_TransparentForMouseEvents);
         m_outgoing->setFocusPolicy(Qt::NoFocus);
     }
     updateGeometry();
-    if (!animate || !m_outgoing || !view) {
-        apply(1);
+    if (!animate || !m_outgoing || !view || AppMotion::reducedOf()) {
         finish();
         return;
     }
-    apply(0);
+    // The pictures stand for both views until the switch ends; the outgoing one is no longer
+    // needed beneath.
+    m_layer->begin(m_outgoing->grab(), view->grab());
+    m_outgoing->hide();
     AppMotion::start(*m_animation, AppMotion::transition);
 }
 
-void FadeThroughSwitcher::apply(qreal t) {
-    const FadeThroughFrame f = fadeThroughAt(t);
-    if (m_current) {
-        if (t >= 1) {
-            m_current->setGraphicsEffect(nullptr);
-        } else {
-            MotionEffect* e = MotionEffect::on(m_current);
-            e->setOpacity(f.incomingOpacity);
-            e->setScale(f.incomingScale);
-        }
-    }
-    if (m_outgoing)
-        MotionEffect::on(m_outgoing)->setOpacity(f.outgoingOpacity);
-    update();
-}
-
 void FadeThroughSwitcher::finish() {
+    m_layer->end();
     if (m_outgoing) {
         m_outgoing->hide();
         m_outgoing->deleteLater();
         m_outgoing = nullptr;
     }
-    if (m_current)
-        m_current->setGraphicsEffect(nullptr);
-    update();
 }
 
 void FadeThroughSwitcher::resizeEvent(QResizeEvent*) {
@@ -112,13 +157,7 @@ void FadeThroughSwitcher::resizeEvent(QResizeEvent*) {
         m_current->setGeometry(rect());
     if (m_outgoing)
         m_outgoing->setGeometry(rect());
-}
-
-void FadeThroughSwitcher::paintEvent(QPaintEvent*) {
-    if (!m_fill || !isSwitching())
-        return;
-    QPainter p(this);
-    p.fillRect(rect(), *m_fill);
+    m_layer->setGeometry(rect());
 }
 
 QSize FadeThroughSwitcher::sizeHint() const {

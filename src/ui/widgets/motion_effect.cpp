@@ -38,12 +38,11 @@ MotionEffect* MotionEffect::on(QWidget* widget) {
 }
 
 void MotionEffect::draw(QPainter* painter) {
-    if (isIdentity()) {
-        drawSource(painter);
-        return;
-    }
     if (m_opacity <= 0)
         return;
+    // Always through a picture of its own, even at rest: drawing the source straight onto
+    // `painter` makes an effect further down open a second painter on the same device, which
+    // then draws nothing. Owners drop an effect that came to rest.
     QPoint offset;
     const QPixmap pixmap = sourcePixmap(Qt::LogicalCoordinates, &offset, NoPad);
     if (pixmap.isNull())

@@ -1,6 +1,8 @@
 #pragma once
 // A graphics effect that draws its widget faded, scaled about its centre and shifted by a
-// fraction of its own height: the one drawing of every opacity, scale and rise animation.
+// fraction of its own height: the one drawing of every opacity, scale and rise animation of a
+// part of a page (whole pages switch through pictures, see fade_through.h). Its owner removes
+// it once at rest.
 
 #include <QGraphicsEffect>
 
