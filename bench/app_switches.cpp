@@ -5,7 +5,6 @@
 // BM_ThemeSwitch: with all three tabs built and five pages pushed, the setting changed as the
 // settings screens change it; the time from the change to the end of the first repaint that
 // shows it, and the longest frame of the 300 ms after.
-#include "app/app_seams.h"
 #include "app/orva_app.h"
 #include "app_fixture.h"
 #include "features/shell/physics_shell.h"
@@ -284,7 +283,6 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     ui::registerAppFonts(QStringLiteral(ORVA_SOURCE_DIR "/assets/fonts"));
-    app::installFeatureScreens();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
