@@ -249,10 +249,14 @@ void KitButton::paintEvent(QPaintEvent*) {
 void KitButton::changeEvent(QEvent* event) {
     if (event->type() == QEvent::LayoutDirectionChange)
         update();
-    if (event->type() == QEvent::LanguageChange) {
+    // Only the texts: whether it can be pressed is its owner's to say.
+    if (event->type() == QEvent::LanguageChange && (!m_liveLabel.isEmpty() || m_content.busy)) {
         if (!m_liveLabel.isEmpty())
             m_content.label = m_liveLabel.resolve();
-        refresh(); // the busy label is a text too
+        setText(m_content.label);
+        setAccessibleName(m_content.busy ? l10n::Tr::tr(u"common.loading") : m_content.label);
+        updateGeometry();
+        update();
     }
     QAbstractButton::changeEvent(event);
 }
