@@ -214,11 +214,19 @@ TEST(Shimmer, SweepsFromTheStartEdge) {
 }
 
 TEST_F(KitStatus, EmptyStateButtonNeedsLabelAndActionAndBusyButtonCannotBePressed) {
-    EmptyState noAction(
-        {QStringLiteral("t"), {}, {QStringLiteral("school")}, {}, QStringLiteral("Go"), {}});
+    EmptyState noAction({LiveText::literal(QStringLiteral("t")),
+                         {},
+                         {QStringLiteral("school")},
+                         {},
+                         LiveText::literal(QStringLiteral("Go")),
+                         {}});
     EXPECT_EQ(noAction.button(), nullptr);
-    EmptyState both(
-        {QStringLiteral("t"), {}, {QStringLiteral("school")}, {}, QStringLiteral("Go"), [] {}});
+    EmptyState both({LiveText::literal(QStringLiteral("t")),
+                     {},
+                     {QStringLiteral("school")},
+                     {},
+                     LiveText::literal(QStringLiteral("Go")),
+                     [] {}});
     EXPECT_NE(both.button(), nullptr);
 
     int pressed = 0;

@@ -107,11 +107,11 @@ QList<SheetCell> kitCells(Qt::LayoutDirection dir) {
                 std::make_exception_ptr(core::ApiException(core::ApiErrorCode::network)), [] {});
         })};
     cells << SheetCell{QStringLiteral("EmptyState"), grabOne(phone, dir, [] {
-                           return new EmptyState({Tr::tr(u"common.offline"),
-                                                  Tr::tr(u"errors.unknown"),
+                           return new EmptyState({LiveText("common.offline"),
+                                                  LiveText("errors.unknown"),
                                                   {QStringLiteral("bookmark")},
                                                   {},
-                                                  Tr::tr(u"common.retry"),
+                                                  LiveText("common.retry"),
                                                   [] {}});
                        })};
     cells << SheetCell{

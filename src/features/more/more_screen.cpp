@@ -1,6 +1,5 @@
 #include "features/more/more_screen.h"
 
-
 #include "features/more/share_sheet_provider.h"
 #include "l10n/error_text.h"
 #include "l10n/tr.h"

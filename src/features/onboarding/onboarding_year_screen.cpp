@@ -1,6 +1,5 @@
 #include "features/onboarding/onboarding_year_screen.h"
 
-
 #include "features/onboarding/stream_chips.h"
 #include "l10n/tr.h"
 #include "models/user.h"
@@ -58,9 +57,9 @@ QWidget* makeNoYears(OnboardingMode mode) {
             old->deleteLater();
         }
         ui::EmptyStateOptions empty;
-        empty.title = Tr::tr(u"onboarding.empty");
+        empty.title = ui::LiveText("onboarding.empty");
         if (mode == OnboardingMode::firstRun)
-            empty.message = Tr::tr(u"onboarding.empty_hint");
+            empty.message = ui::LiveText("onboarding.empty_hint");
         empty.icon = ui::MaterialIcon{QStringLiteral("school"), ui::IconStyle::outlined};
         layout->addWidget(new ui::EmptyState(std::move(empty), holder));
     });

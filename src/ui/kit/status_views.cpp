@@ -233,16 +233,16 @@ EmptyState::EmptyState(EmptyStateOptions options, QWidget* parent)
             s.iconColor = AppHueInk::brandMark(hue, t);
             s.discSize = 96;
             s.discColor = AppHueInk::brandWash(hue, t);
-            s.title = m_options.title;
+            s.title = m_options.title.resolve();
             s.titleStyle = t.text.titleMedium.withSize(17).withWeight(700);
-            s.message = m_options.message;
+            s.message = m_options.message.resolve();
             s.messageStyle = t.text.bodyMedium;
             return s;
         },
         nullptr);
     if (!m_options.actionLabel.isEmpty() && m_options.onAction) {
         m_button = new KitButton(ButtonKind::outlined);
-        m_button->setContent({m_options.actionLabel, std::nullopt, false});
+        m_button->setLabel(m_options.actionLabel);
         connect(m_button, &QAbstractButton::clicked, this, [this] { m_options.onAction(); });
     }
     auto* layout = new QVBoxLayout(this);

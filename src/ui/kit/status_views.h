@@ -5,6 +5,7 @@
 #include "ui/text/text_layout.h"
 #include "ui/theme/app_hues.h"
 #include "ui/theme/app_icons.h"
+#include "ui/widgets/live_change.h"
 
 #include <QScrollArea>
 #include <QWidget>
@@ -86,11 +87,12 @@ private:
 };
 
 struct EmptyStateOptions {
-    QString title;
-    QString message;
+    // Re-read on every language change.
+    LiveText title;
+    LiveText message;
     MaterialIcon icon;
     std::optional<AppHue> hue; // none: blue
-    QString actionLabel;
+    LiveText actionLabel;
     std::function<void()> onAction;
 };
 

@@ -185,7 +185,7 @@ TEST(OnboardingStates, AnEmptyListShowsTheEmptyStateWithoutBarAndWithTheHintOnly
         OnboardingHarness h(mode, studyPupil(), {});
         auto* empty = h.screen->body()->current()->findChild<ui::EmptyState*>();
         ASSERT_NE(empty, nullptr);
-        EXPECT_EQ(empty->options().title, Tr::tr(u"onboarding.empty"));
+        EXPECT_EQ(empty->options().title.resolve(), Tr::tr(u"onboarding.empty"));
         EXPECT_EQ(empty->options().message.isEmpty(), mode == OnboardingMode::edit);
         EXPECT_FALSE(h.screen->bottomBar()->isVisibleTo(h.screen));
     }
