@@ -180,7 +180,9 @@ TEST_F(BrandGuard, AnimatedThemeChangeBlendsColoursAndTokensThenSetsThePalette) 
     QApplication::setPalette(light.toPalette());
 
     host.setBrightness(Brightness::dark);
-    clock.advanceBy(100); // halfway on the clock; the easing curve is symmetric
+    // The first frame shows the change at once: one frame (16 ms of 200) in, on a linear curve.
+    EXPECT_EQ(host.theme().scheme.primary, AppTheme::lerp(light, dark, 16.0 / 200).scheme.primary);
+    clock.advanceBy(84); // halfway on the clock
     const AppTheme halfway = AppTheme::lerp(light, dark, 0.5);
     EXPECT_EQ(host.theme().scheme.primary, halfway.scheme.primary);
     EXPECT_EQ(host.tokens().textMuted,

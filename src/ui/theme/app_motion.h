@@ -17,6 +17,8 @@ struct AppMotion {
     static constexpr std::chrono::milliseconds transition{240};
     static constexpr std::chrono::milliseconds themeChange{200};
     static QEasingCurve changeCurve() { return QEasingCurve::InOutCubic; }
+    // A theme change moves from its first frame, so the pupil sees the tap take effect at once.
+    static QEasingCurve themeCurve() { return QEasingCurve::Linear; }
     static QEasingCurve entranceCurve() { return QEasingCurve::OutCubic; }
 
     // The pupil's setting (core::AppMotion) or the platform's wish.

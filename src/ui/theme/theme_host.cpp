@@ -48,7 +48,7 @@ void ThemeHost::restyle() {
         m_transition = std::make_unique<QVariantAnimation>();
         m_transition->setStartValue(0.0);
         m_transition->setEndValue(1.0);
-        m_transition->setEasingCurve(AppMotion::changeCurve());
+        m_transition->setEasingCurve(AppMotion::themeCurve());
         connect(m_transition.get(), &QVariantAnimation::valueChanged, this,
                 [this](const QVariant& v) { onTransitionValue(v.toDouble()); });
         connect(m_transition.get(), &QAbstractAnimation::finished, this, [this] {
@@ -60,6 +60,10 @@ void ThemeHost::restyle() {
     m_from = m_theme;
     m_target = std::move(target);
     AppMotion::start(*m_transition, AppMotion::themeChange);
+    // The first frame already shows the change, rather than the one after the next tick.
+    constexpr int kFrameMs = 16;
+    if (m_transition->state() == QAbstractAnimation::Running && m_transition->duration() > kFrameMs)
+        m_transition->setCurrentTime(kFrameMs);
 }
 
 void ThemeHost::onTransitionValue(double t) {
