@@ -18,6 +18,7 @@
 #include "providers/settings_providers.h"
 #include "providers/usage_providers.h"
 #include "ui/platform/app_fonts.h"
+#include "ui/theme/brand_marks.h"
 #include "ui/theme/system_bars.h"
 
 #include <QApplication>
@@ -128,7 +129,7 @@ void AppRoot::paintEvent(QPaintEvent*) {
     if (m_app)
         return;
     QPainter p(this);
-    p.fillRect(rect(), SplashScreen::background());
+    p.fillRect(rect(), ui::splashBackground());
 }
 
 AppRoot* runMain(MainOptions options) {

@@ -189,14 +189,14 @@ GateMessageView::GateMessageView(GateMessage message, QWidget* parent)
     items->setSpacing(0);
     items->addWidget(new GateGlyph(message.icon, message.hue, 48, 96, true, false), 0,
                      Qt::AlignHCenter);
-    items->addWidget(ui::verticalGap(24));
+    items->addWidget(ui::verticalGap(ui::AppSpacing::xxl));
     m_title = new ui::KitText(
         std::move(message.title),
         [](const ui::AppTheme& t) { return t.text.headlineMedium.withWeight(800); }, column);
     m_title->setAlignment(Qt::AlignHCenter);
     m_title->setRole(ui::TextRole::header);
     items->addWidget(m_title);
-    items->addWidget(ui::verticalGap(12));
+    items->addWidget(ui::verticalGap(ui::AppSpacing::md));
     m_message = new ui::KitText(
         std::move(message.message),
         [](const ui::AppTheme& t) {
@@ -206,13 +206,13 @@ GateMessageView::GateMessageView(GateMessage message, QWidget* parent)
     m_message->setAlignment(Qt::AlignHCenter);
     items->addWidget(m_message);
     if (message.panel) {
-        items->addWidget(ui::verticalGap(20));
+        items->addWidget(ui::verticalGap(ui::AppSpacing::xl));
         items->addWidget(message.panel, 0, Qt::AlignHCenter);
     }
-    items->addWidget(ui::verticalGap(32));
+    items->addWidget(ui::verticalGap(ui::AppSpacing::section));
     for (int i = 0; i < message.actions.size(); ++i) {
         if (i > 0)
-            items->addWidget(ui::verticalGap(12));
+            items->addWidget(ui::verticalGap(ui::AppSpacing::md));
         items->addWidget(message.actions[i]);
     }
 

@@ -4,9 +4,11 @@
 #include "l10n/tr.h"
 #include "ui/text/icon_paint.h"
 #include "ui/theme/app_motion.h"
+#include "ui/theme/app_spacing.h"
 #include "ui/theme/app_surfaces.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/app_tokens.h"
+#include "ui/theme/brand_marks.h"
 #include "ui/theme/brand_palette.h"
 #include "ui/widgets/live_change.h"
 #include "ui/widgets/safe_area.h"
@@ -26,7 +28,8 @@ using l10n::Tr;
 
 namespace {
 constexpr qreal kMarkSize = 112, kMarkRadius = 28;
-constexpr qreal kMarkGap = 32, kTaglineGap = 12, kBottomGap = 36, kSideInset = 16;
+constexpr qreal kMarkGap = ui::AppSpacing::section, kTaglineGap = ui::AppSpacing::md,
+                kBottomGap = 36, kSideInset = ui::AppSpacing::lg;
 
 // The shipped icon when the bundle has one; a null image otherwise.
 const QImage& splashIcon() {
@@ -224,7 +227,7 @@ void SplashScreen::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
-    p.fillRect(rect(), background());
+    p.fillRect(rect(), ui::splashBackground());
     const SplashState s = state();
     p.translate(s.origin);
     p.scale(s.scale, s.scale);

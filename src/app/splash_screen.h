@@ -64,7 +64,6 @@ SplashState layoutSplash(const QSizeF& size, const QMargins& insets, Qt::LayoutD
 class SplashScreen : public QWidget {
     Q_OBJECT
 public:
-    static QColor background() { return QColor(0xF7, 0xFB, 0xFE); }
     explicit SplashScreen(QWidget* parent = nullptr);
     SplashRail* rail() const { return m_rail; }
     SplashState state() const;

@@ -15,6 +15,7 @@
 #include "ui/navigation/app_nav.h"
 #include "ui/navigation/routes.h"
 #include "ui/screen/screen_context.h"
+#include "ui/theme/app_spacing.h"
 #include "ui/theme/app_theme.h"
 #include "ui/widgets/live_change.h"
 #include "ui/widgets/snack_bar_host.h"
@@ -43,7 +44,7 @@ ForgotPasswordScreen::ForgotPasswordScreen(ui::ScreenContext& context,
     });
     message->setAlignment(Qt::AlignHCenter);
     column->addWidget(new AuthIntro(ui::MaterialIcon{QStringLiteral("lock_reset")}, message, body));
-    column->addWidget(ui::verticalGap(24, body));
+    column->addWidget(ui::verticalGap(ui::AppSpacing::xxl, body));
 
     m_banner = new ui::AuthErrorBanner(*context.container.read(providers::clockProvider), body);
     m_banner->setOnCooldownEnd([this] {
@@ -51,7 +52,7 @@ ForgotPasswordScreen::ForgotPasswordScreen(ui::ScreenContext& context,
         render();
     });
     column->addWidget(m_banner);
-    m_bannerGap = ui::verticalGap(16, body);
+    m_bannerGap = ui::verticalGap(ui::AppSpacing::lg, body);
     column->addWidget(m_bannerGap);
 
     const QString initial = email.value_or(QString()).trimmed();
@@ -62,13 +63,13 @@ ForgotPasswordScreen::ForgotPasswordScreen(ui::ScreenContext& context,
     // A given address is there to be sent, not edited.
     m_focusOnShow = initial.isEmpty();
     column->addWidget(m_email);
-    column->addWidget(ui::verticalGap(24, body));
+    column->addWidget(ui::verticalGap(ui::AppSpacing::xxl, body));
 
     m_send = new ui::PrimaryButton(
         QString(), [this] { send(); }, ui::MaterialIcon{QStringLiteral("send")}, body);
     ui::onLanguageChange(m_send, [this] { m_send->setLabel(Tr::tr(u"auth.forgot.submit")); });
     column->addWidget(m_send);
-    column->addWidget(ui::verticalGap(8, body));
+    column->addWidget(ui::verticalGap(ui::AppSpacing::sm, body));
     m_haveCode = new ui::KitButton(ui::ButtonKind::text, body);
     ui::onLanguageChange(m_haveCode,
                          [this] { m_haveCode->setLabel(Tr::tr(u"auth.forgot.have_code")); });

@@ -24,6 +24,7 @@
 #include "ui/navigation/app_nav.h"
 #include "ui/navigation/routes.h"
 #include "ui/screen/screen_context.h"
+#include "ui/theme/app_spacing.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/app_tokens.h"
 #include "ui/widgets/live_change.h"
@@ -51,13 +52,13 @@ LoginScreen::LoginScreen(ui::ScreenContext& context, std::exception_ptr reason, 
         [](const ui::AppTheme& t) { return t.text.headlineMedium.withWeight(800); }, m_content);
     title->setRole(ui::TextRole::header);
     column->addWidget(title);
-    column->addWidget(ui::verticalGap(4, m_content));
+    column->addWidget(ui::verticalGap(ui::AppSpacing::xs, m_content));
     column->addWidget(new ui::KitText(
         ui::LiveText("auth.login.subtitle"),
         [](const ui::AppTheme& t) { return t.text.bodyLarge.withColor(t.scheme.onSurfaceVariant); },
         m_content));
 
-    m_bannerGap = ui::verticalGap(16, m_content);
+    m_bannerGap = ui::verticalGap(ui::AppSpacing::lg, m_content);
     column->addWidget(m_bannerGap);
     m_banner = new ui::AuthErrorBanner(*container.read(providers::clockProvider), m_content);
     m_banner->setOnCooldownEnd([this] {
@@ -65,12 +66,12 @@ LoginScreen::LoginScreen(ui::ScreenContext& context, std::exception_ptr reason, 
         render();
     });
     column->addWidget(m_banner);
-    column->addWidget(ui::verticalGap(20, m_content));
+    column->addWidget(ui::verticalGap(ui::AppSpacing::xl, m_content));
 
     m_accounts = new DeviceAccountsSection([this](const auto& a) { pickAccount(a); },
                                            [this](const auto& a) { removeAccount(a); }, m_content);
     column->addWidget(m_accounts);
-    m_accountsGap = ui::verticalGap(20, m_content);
+    m_accountsGap = ui::verticalGap(ui::AppSpacing::xl, m_content);
     column->addWidget(m_accountsGap);
 
     m_google = new GoogleAuthSection(
@@ -86,12 +87,12 @@ LoginScreen::LoginScreen(ui::ScreenContext& context, std::exception_ptr reason, 
         [this](std::exception_ptr error) { showError(std::move(error)); }, m_content);
     column->addWidget(m_google);
 
-    m_deviceGap = ui::verticalGap(12, m_content);
+    m_deviceGap = ui::verticalGap(ui::AppSpacing::md, m_content);
     column->addWidget(m_deviceGap);
     m_deviceBlock = new QWidget(m_content);
     auto* device = new QVBoxLayout(m_deviceBlock);
     device->setContentsMargins(0, 0, 0, 0);
-    device->setSpacing(4);
+    device->setSpacing(ui::AppSpacing::xs);
     m_deviceButton = new ui::KitButton(ui::ButtonKind::outlined, m_deviceBlock);
     m_deviceButton->setObjectName(QStringLiteral("login.device"));
     m_deviceButton->setContent({{}, ui::MaterialIcon{QStringLiteral("smartphone")}, false});
@@ -120,7 +121,7 @@ LoginScreen::LoginScreen(ui::ScreenContext& context, std::exception_ptr reason, 
     email.onSubmitted = [this](const QString&) { m_password->edit()->setFocus(); };
     m_email = makeEmailField(std::move(email), m_form);
     form->addWidget(m_email);
-    form->addWidget(ui::verticalGap(16, m_form));
+    form->addWidget(ui::verticalGap(ui::AppSpacing::lg, m_form));
     ui::TextFieldOptions password;
     password.autofillHints = {QStringLiteral("password")};
     // Only emptiness is refused: spaces are a password like any other here.
@@ -139,12 +140,12 @@ LoginScreen::LoginScreen(ui::ScreenContext& context, std::exception_ptr reason, 
     ui::onLanguageChange(m_forgot, [this] { m_forgot->setLabel(Tr::tr(u"auth.login.forgot")); });
     connect(m_forgot, &QAbstractButton::clicked, this, [this] { openForgot(); });
     form->addWidget(m_forgot, 0, Qt::AlignTrailing);
-    form->addWidget(ui::verticalGap(4, m_form));
+    form->addWidget(ui::verticalGap(ui::AppSpacing::xs, m_form));
     m_submit = new ui::PrimaryButton(QString(), [this] { submit(); });
     m_submit->setParent(m_form);
     ui::onLanguageChange(m_submit, [this] { m_submit->setLabel(Tr::tr(u"auth.login.submit")); });
     form->addWidget(m_submit);
-    form->addWidget(ui::verticalGap(16, m_form));
+    form->addWidget(ui::verticalGap(ui::AppSpacing::lg, m_form));
     m_register =
         addAuthSwitchRow(*form, "auth.login.no_account", "auth.login.create_account", m_form);
     connect(m_register, &QAbstractButton::clicked, this, [this] { openRegister(); });
@@ -154,7 +155,7 @@ LoginScreen::LoginScreen(ui::ScreenContext& context, std::exception_ptr reason, 
         ui::LiveText("auth.login.unavailable"),
         [](const ui::AppTheme& t) { return t.text.bodyLarge; }, m_content);
     m_unavailable->setAlignment(Qt::AlignHCenter);
-    m_unavailable->setContentsMargins(0, 16, 0, 16);
+    m_unavailable->setContentsMargins(ui::AppSpacing::symmetric(0, ui::AppSpacing::lg));
     column->addWidget(m_unavailable);
 
     auto* outer = new QVBoxLayout(this);

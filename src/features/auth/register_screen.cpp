@@ -20,6 +20,7 @@
 #include "ui/kit/section_header.h"
 #include "ui/navigation/external_url_opener.h"
 #include "ui/screen/screen_context.h"
+#include "ui/theme/app_spacing.h"
 #include "ui/theme/app_theme.h"
 #include "ui/widgets/live_change.h"
 #include "ui/widgets/page_back.h"
@@ -56,14 +57,14 @@ RegisterScreen::RegisterScreen(ui::ScreenContext& context, QWidget* parent)
         [](const ui::AppTheme& t) { return t.text.headlineMedium.withWeight(800); }, m_content);
     title->setRole(ui::TextRole::header);
     column->addWidget(title);
-    column->addWidget(ui::verticalGap(4, m_content));
+    column->addWidget(ui::verticalGap(ui::AppSpacing::xs, m_content));
     m_intro = new ui::KitText(
         ui::LiveText("auth.register.intro"),
         [](const ui::AppTheme& t) { return t.text.bodyLarge.withColor(t.scheme.onSurfaceVariant); },
         m_content);
     column->addWidget(m_intro);
 
-    m_bannerGap = ui::verticalGap(16, m_content);
+    m_bannerGap = ui::verticalGap(ui::AppSpacing::lg, m_content);
     column->addWidget(m_bannerGap);
     m_banner = new ui::AuthErrorBanner(*container.read(providers::clockProvider), m_content);
     m_banner->setOnCooldownEnd([this] {
@@ -71,7 +72,7 @@ RegisterScreen::RegisterScreen(ui::ScreenContext& context, QWidget* parent)
         render();
     });
     column->addWidget(m_banner);
-    column->addWidget(ui::verticalGap(20, m_content));
+    column->addWidget(ui::verticalGap(ui::AppSpacing::xl, m_content));
 
     // The form: fields validate only on submit.
     m_form = new QWidget(m_content);
@@ -87,13 +88,13 @@ RegisterScreen::RegisterScreen(ui::ScreenContext& context, QWidget* parent)
     m_name = new ui::AppTextField(std::move(name), nullptr, m_form);
     ui::onLanguageChange(m_name, [this] { m_name->setLabel(Tr::tr(u"auth.register.name")); });
     form->addWidget(m_name);
-    form->addWidget(ui::verticalGap(16, m_form));
+    form->addWidget(ui::verticalGap(ui::AppSpacing::lg, m_form));
     ui::TextFieldOptions email;
     email.onSubmitted = [this](const QString&) { m_password->edit()->setFocus(); };
     email.onChanged = [this](const QString&) { clearFieldError(QStringLiteral("email")); };
     m_email = makeEmailField(std::move(email), m_form);
     form->addWidget(m_email);
-    form->addWidget(ui::verticalGap(16, m_form));
+    form->addWidget(ui::verticalGap(ui::AppSpacing::lg, m_form));
     ui::TextFieldOptions password;
     password.caption = Tr::tr(u"auth.register.password_helper");
     password.autofillHints = {QStringLiteral("newPassword")};
@@ -105,11 +106,11 @@ RegisterScreen::RegisterScreen(ui::ScreenContext& context, QWidget* parent)
         m_password->field()->setCaption(Tr::tr(u"auth.register.password_helper"));
     });
     form->addWidget(m_password);
-    form->addWidget(ui::verticalGap(12, m_form));
+    form->addWidget(ui::verticalGap(ui::AppSpacing::md, m_form));
     m_termsSlot = new QVBoxLayout;
     m_termsSlot->setContentsMargins(0, 0, 0, 0);
     form->addLayout(m_termsSlot);
-    form->addWidget(ui::verticalGap(16, m_form));
+    form->addWidget(ui::verticalGap(ui::AppSpacing::lg, m_form));
     m_submit = new ui::PrimaryButton(QString(), [this] { submit(); });
     m_submit->setParent(m_form);
     ui::onLanguageChange(m_submit, [this] { m_submit->setLabel(Tr::tr(u"auth.register.submit")); });
@@ -131,7 +132,7 @@ RegisterScreen::RegisterScreen(ui::ScreenContext& context, QWidget* parent)
         [this](std::exception_ptr error) { showError(std::move(error)); }, m_content);
     column->addWidget(m_google);
 
-    m_unavailableGap = ui::verticalGap(20, m_content);
+    m_unavailableGap = ui::verticalGap(ui::AppSpacing::xl, m_content);
     column->addWidget(m_unavailableGap);
     m_unavailable = new ui::KitText(
         ui::LiveText("auth.login.unavailable"),
@@ -139,7 +140,7 @@ RegisterScreen::RegisterScreen(ui::ScreenContext& context, QWidget* parent)
     m_unavailable->setAlignment(Qt::AlignHCenter);
     column->addWidget(m_unavailable);
 
-    column->addWidget(ui::verticalGap(16, m_content));
+    column->addWidget(ui::verticalGap(ui::AppSpacing::lg, m_content));
     m_signIn =
         addAuthSwitchRow(*column, "auth.register.have_account", "auth.register.sign_in", m_content);
     connect(m_signIn, &QAbstractButton::clicked, this, [this] { goBack(); });

@@ -22,6 +22,7 @@
 #include "ui/kit/section_header.h"
 #include "ui/screen/screen_context.h"
 #include "ui/theme/app_motion.h"
+#include "ui/theme/app_spacing.h"
 #include "ui/theme/app_theme.h"
 #include "ui/widgets/live_change.h"
 #include "ui/widgets/size_reveal.h"
@@ -86,16 +87,16 @@ ResetPasswordScreen::ResetPasswordScreen(ui::ScreenContext& context, const QStri
     m_instructions = resetInstructions(email);
     column->addWidget(
         new AuthIntro(ui::MaterialIcon{QStringLiteral("mark_email_read")}, m_instructions, body));
-    column->addWidget(ui::verticalGap(24, body));
+    column->addWidget(ui::verticalGap(ui::AppSpacing::xxl, body));
     m_code = new OtpBoxes(
         ui::LiveText("auth.reset.code_semantics"),
         [this](const QString& code) { onCodeChanged(code); }, body);
     column->addWidget(m_code);
-    column->addWidget(ui::verticalGap(12, body));
+    column->addWidget(ui::verticalGap(ui::AppSpacing::md, body));
     m_status = new ResetCodeStatus(body);
     column->addWidget(m_status);
 
-    m_bannerGap = ui::verticalGap(12, body);
+    m_bannerGap = ui::verticalGap(ui::AppSpacing::md, body);
     column->addWidget(m_bannerGap);
     m_banner = new ui::AuthErrorBanner(*context.container.read(providers::clockProvider), body);
     m_banner->setOnCooldownEnd([this] {
@@ -103,7 +104,7 @@ ResetPasswordScreen::ResetPasswordScreen(ui::ScreenContext& context, const QStri
         render();
     });
     column->addWidget(m_banner);
-    column->addWidget(ui::verticalGap(8, body));
+    column->addWidget(ui::verticalGap(ui::AppSpacing::sm, body));
     m_countdownSlot = new QVBoxLayout;
     m_countdownSlot->setContentsMargins(0, 0, 0, 0);
     column->addLayout(m_countdownSlot);
@@ -111,7 +112,7 @@ ResetPasswordScreen::ResetPasswordScreen(ui::ScreenContext& context, const QStri
     // The password section, open only while a code is verified.
     auto* section = new QWidget;
     auto* fields = new QVBoxLayout(section);
-    fields->setContentsMargins(0, 20, 0, 0);
+    fields->setContentsMargins(0, ui::AppSpacing::xl, 0, 0);
     fields->setSpacing(0);
     ui::TextFieldOptions password;
     password.caption = Tr::tr(u"auth.register.password_helper");
@@ -124,7 +125,7 @@ ResetPasswordScreen::ResetPasswordScreen(ui::ScreenContext& context, const QStri
         m_newPassword->field()->setCaption(Tr::tr(u"auth.register.password_helper"));
     });
     fields->addWidget(m_newPassword);
-    fields->addWidget(ui::verticalGap(16, section));
+    fields->addWidget(ui::verticalGap(ui::AppSpacing::lg, section));
     ui::TextFieldOptions confirmation;
     confirmation.autofillHints = {QStringLiteral("newPassword")};
     confirmation.validator = l10n::Validators::field(
@@ -135,7 +136,7 @@ ResetPasswordScreen::ResetPasswordScreen(ui::ScreenContext& context, const QStri
         m_confirmation->field()->setLabel(Tr::tr(u"auth.reset.confirm"));
     });
     fields->addWidget(m_confirmation);
-    fields->addWidget(ui::verticalGap(24, section));
+    fields->addWidget(ui::verticalGap(ui::AppSpacing::xxl, section));
     m_submit = new ui::PrimaryButton(
         QString(), [this] { submit(); }, ui::MaterialIcon{QStringLiteral("login")}, section);
     ui::onLanguageChange(m_submit, [this] { m_submit->setLabel(Tr::tr(u"auth.reset.submit")); });

@@ -22,6 +22,7 @@
 #include "ui/kit/skeleton.h"
 #include "ui/kit/status_views.h"
 #include "ui/screen/screen_context.h"
+#include "ui/theme/app_spacing.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/app_tokens.h"
 #include "ui/widgets/page_back.h"
@@ -73,12 +74,12 @@ namespace detail {
 StepHeader::StepHeader(QWidget* parent)
     : QWidget(parent) {
     auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 20);
+    column->setContentsMargins(0, 0, 0, ui::AppSpacing::xl);
     column->setSpacing(0);
     m_row = new QWidget(this);
     auto* row = new QHBoxLayout(m_row);
-    row->setContentsMargins(0, 0, 0, 16);
-    row->setSpacing(12);
+    row->setContentsMargins(0, 0, 0, ui::AppSpacing::lg);
+    row->setSpacing(ui::AppSpacing::md);
     m_step = new ui::KitText(
         {}, [](const ui::AppTheme& t) { return t.text.labelMedium.withColor(t.tokens->brandInk); },
         m_row);
@@ -96,7 +97,7 @@ StepHeader::StepHeader(QWidget* parent)
         {}, [](const ui::AppTheme& t) { return t.text.headlineMedium.withWeight(800); }, this);
     m_title->setRole(ui::TextRole::header);
     column->addWidget(m_title);
-    column->addWidget(ui::verticalGap(4, this));
+    column->addWidget(ui::verticalGap(ui::AppSpacing::xs, this));
     m_subtitle = new ui::KitText(
         {}, [](const ui::AppTheme& t) { return t.text.bodyMedium; }, this);
     column->addWidget(m_subtitle);
@@ -128,15 +129,16 @@ YearsSkeleton::YearsSkeleton(QWidget* parent)
     : QWidget(parent) {
     auto* shapes = new QWidget;
     auto* column = new QVBoxLayout(shapes);
-    column->setContentsMargins(16, 8, 16, 24);
+    column->setContentsMargins(ui::AppSpacing::lg, ui::AppSpacing::sm, ui::AppSpacing::lg,
+                               ui::AppSpacing::xxl);
     column->setSpacing(0);
     column->addWidget(new ui::SkeletonBox(26, 220, 8), 0, Qt::AlignLeading);
-    column->addWidget(ui::verticalGap(8, shapes));
+    column->addWidget(ui::verticalGap(ui::AppSpacing::sm, shapes));
     column->addWidget(new ui::SkeletonBox(16, 280, 8), 0, Qt::AlignLeading);
-    column->addWidget(ui::verticalGap(20, shapes));
+    column->addWidget(ui::verticalGap(ui::AppSpacing::xl, shapes));
     for (int i = 0; i < 3; ++i) {
         if (i > 0)
-            column->addWidget(ui::verticalGap(12, shapes));
+            column->addWidget(ui::verticalGap(ui::AppSpacing::md, shapes));
         column->addWidget(new ui::SkeletonBox(96, std::nullopt, 24));
     }
     column->addStretch(1);
@@ -288,7 +290,7 @@ QWidget* OnboardingYearScreen::buildPage(const QList<SchoolYear>& years) {
     list->setContentsMargins(0, 0, 0, 0);
     list->setSpacing(0);
     column->addWidget(m_list);
-    m_bannerGap = ui::verticalGap(8, content);
+    m_bannerGap = ui::verticalGap(ui::AppSpacing::sm, content);
     column->addWidget(m_bannerGap);
     m_banner =
         new ui::AuthErrorBanner(*m_context.container.read(providers::clockProvider), content);
@@ -335,7 +337,7 @@ void OnboardingYearScreen::rebuildList() {
         auto* card = new ui::YearCard(m_context, std::move(input), m_list);
         card->setObjectName(QStringLiteral("year-%1").arg(id));
         list->addWidget(card);
-        list->addWidget(ui::verticalGap(12, m_list));
+        list->addWidget(ui::verticalGap(ui::AppSpacing::md, m_list));
         m_cards << card;
         m_cardIds << id;
     }
@@ -368,7 +370,7 @@ void OnboardingYearScreen::render() {
         m_chips->setChipsEnabled(!busy());
     }
     if (m_banner) {
-        m_bannerGap->setFixedHeight(streams ? 20 : 8);
+        m_bannerGap->setFixedHeight(streams ? ui::AppSpacing::xl : ui::AppSpacing::sm);
         m_bannerGap->setVisible(bool(m_error));
         m_banner->setVisible(bool(m_error));
         if (m_error && m_banner->error() != m_error)
@@ -399,7 +401,8 @@ void OnboardingYearScreen::render() {
     m_button->setOnPressed(enabled && !busy() ? std::function<void()>([this] { pressBottom(); })
                                               : std::function<void()>());
     const int inset = ui::safeAreaInsets(this).bottom();
-    m_bottom->layout()->setContentsMargins(16, 8, 16, 12 + inset);
+    m_bottom->layout()->setContentsMargins(ui::AppSpacing::lg, ui::AppSpacing::sm,
+                                           ui::AppSpacing::lg, ui::AppSpacing::md + inset);
 }
 
 void OnboardingYearScreen::pressBottom() {

@@ -4,6 +4,7 @@
 #include "ui/text/icon_paint.h"
 #include "ui/text/text_layout.h"
 #include "ui/theme/app_motion.h"
+#include "ui/theme/app_spacing.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/app_tokens.h"
 #include "ui/theme/brand_palette.h"
@@ -19,8 +20,9 @@ namespace orva::features::onboarding {
 
 namespace {
 
-constexpr qreal kChipGap = 8, kChipPadX = 20, kChipPadY = 8, kChipMinHeight = 48;
-constexpr qreal kChipRadius = 12, kChipCheck = 18, kChipCheckGap = 4;
+constexpr qreal kChipGap = ui::AppSpacing::sm, kChipPadX = ui::AppSpacing::xl,
+                kChipPadY = ui::AppSpacing::sm, kChipMinHeight = 48;
+constexpr qreal kChipRadius = 12, kChipCheck = 18, kChipCheckGap = ui::AppSpacing::xs;
 
 struct ChipLook {
     QColor fill, border, ink;

@@ -2,6 +2,7 @@
 
 #include "features/settings/brand_sample.h"
 #include "ui/kit/kit_text.h"
+#include "ui/theme/app_spacing.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/app_tokens.h"
 
@@ -12,12 +13,12 @@
 namespace orva::features::settings {
 
 BrandRow::BrandRow(QWidget* parent)
-    : ChoiceCard(12, false, parent) {
+    : ChoiceCard(ui::AppSpacing::md, false, parent) {
     m_sample = new BrandSample(ui::AppPalette::of(core::AppBrand::blue), this);
     m_sample->setAccessibleName(QString());
     body()->addWidget(m_sample, 0, Qt::AlignVCenter);
     auto* texts = new QVBoxLayout;
-    texts->setSpacing(2);
+    texts->setSpacing(ui::AppSpacing::tight);
     // The selected label takes the ink of the brand of the moment.
     m_label = new ui::KitText(
         ui::LiveText(),

@@ -9,6 +9,7 @@
 #include "ui/kit/kit_text.h"
 #include "ui/kit/scroll_page.h"
 #include "ui/screen/screen_context.h"
+#include "ui/theme/app_spacing.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/app_tokens.h"
 
@@ -43,20 +44,20 @@ BrandSettingsScreen::BrandSettingsScreen(ui::ScreenContext& context, QWidget* pa
         return tertiary(t.text.bodySmall, t);
     });
     column->addWidget(intro);
-    column->addSpacing(12);
+    column->addSpacing(ui::AppSpacing::md);
 
     m_subjectRow = new BrandRow;
     m_subjectRow->setObjectName(QStringLiteral("brand-subject"));
     m_subjectRow->setOnTap([this] { choose(std::nullopt); });
     column->addWidget(m_subjectRow);
-    column->addSpacing(12);
+    column->addSpacing(ui::AppSpacing::md);
 
     auto* fixed = new ui::KitText(ui::LiveText("settings.brand.fixed"), [](const ui::AppTheme& t) {
         return tertiary(t.text.titleSmall, t);
     });
     fixed->setRole(ui::TextRole::header);
     column->addWidget(fixed);
-    column->addSpacing(8);
+    column->addSpacing(ui::AppSpacing::sm);
 
     for (core::AppBrand brand : core::appBrands) {
         auto* row = new BrandRow;
@@ -65,7 +66,7 @@ BrandSettingsScreen::BrandSettingsScreen(ui::ScreenContext& context, QWidget* pa
                         ui::AppPalette::of(brand));
         row->setOnTap([this, brand] { choose(brand); });
         column->addWidget(row);
-        column->addSpacing(12);
+        column->addSpacing(ui::AppSpacing::md);
         m_brandRows << row;
     }
     column->addStretch(1);

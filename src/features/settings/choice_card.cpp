@@ -2,6 +2,7 @@
 
 #include "ui/text/icon_paint.h"
 #include "ui/theme/app_motion.h"
+#include "ui/theme/app_spacing.h"
 #include "ui/theme/app_surfaces.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/app_tokens.h"
@@ -51,10 +52,10 @@ ChoiceCard::ChoiceCard(int padding, bool markAtTop, QWidget* parent)
     : QWidget(parent)
     , m_fade(std::make_unique<QVariantAnimation>()) {
     auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(padding, padding, padding, padding);
-    row->setSpacing(12);
+    row->setContentsMargins(ui::AppSpacing::all(padding));
+    row->setSpacing(ui::AppSpacing::md);
     m_body = new QHBoxLayout;
-    m_body->setSpacing(12);
+    m_body->setSpacing(ui::AppSpacing::md);
     row->addLayout(m_body, 1);
     m_mark = new ChoiceMark(this, this);
     row->addWidget(m_mark, 0, markAtTop ? Qt::AlignTop : Qt::AlignVCenter);

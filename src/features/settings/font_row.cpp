@@ -2,6 +2,7 @@
 
 #include "features/settings/settings_icon.h"
 #include "ui/kit/kit_text.h"
+#include "ui/theme/app_spacing.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/app_tokens.h"
 
@@ -17,10 +18,10 @@ constexpr int kFontNoteIcon = 14;
 } // namespace
 
 FontRow::FontRow(FontRowContent content, QWidget* parent)
-    : ChoiceCard(16, true, parent)
+    : ChoiceCard(ui::AppSpacing::lg, true, parent)
     , m_content(std::move(content)) {
     auto* texts = new QVBoxLayout;
-    texts->setSpacing(4);
+    texts->setSpacing(ui::AppSpacing::xs);
     m_sample = new ui::KitText(m_content.sample, {}, this);
     m_title = new ui::KitText(m_content.title, {}, this);
     m_description = new ui::KitText(m_content.description, {}, this);
@@ -30,8 +31,8 @@ FontRow::FontRow(FontRowContent content, QWidget* parent)
     if (m_content.note) {
         m_note = new QWidget(this);
         auto* line = new QHBoxLayout(m_note);
-        line->setContentsMargins(0, 4, 0, 0);
-        line->setSpacing(6);
+        line->setContentsMargins(0, ui::AppSpacing::xs, 0, 0);
+        line->setSpacing(ui::AppSpacing::snug);
         line->addWidget(
             new SettingsIcon(ui::MaterialIcon{QStringLiteral("info"), ui::IconStyle::outlined},
                              kFontNoteIcon, m_note),
@@ -94,7 +95,7 @@ void FontRow::restyle() {
 QWidget* makeFontGroupLabel(ui::LiveText text, QWidget* parent) {
     auto* holder = new QWidget(parent);
     auto* line = new QVBoxLayout(holder);
-    line->setContentsMargins(4, 0, 0, 8);
+    line->setContentsMargins(ui::AppSpacing::xs, 0, 0, ui::AppSpacing::sm);
     auto* label = new ui::KitText(
         std::move(text),
         [](const ui::AppTheme& t) {

@@ -7,6 +7,7 @@
 #include "ui/kit/kit_text.h"
 #include "ui/kit/scroll_page.h"
 #include "ui/screen/screen_context.h"
+#include "ui/theme/app_spacing.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/app_tokens.h"
 
@@ -44,18 +45,18 @@ FontSettingsScreen::FontSettingsScreen(ui::ScreenContext& context, QWidget* pare
         new ui::KitText(ui::LiveText("settings.fonts.intro"), [](const ui::AppTheme& t) {
             return t.text.bodySmall.withColor(t.tokens->textTertiary);
         }));
-    column->addSpacing(16);
+    column->addSpacing(ui::AppSpacing::lg);
     column->addWidget(makeFontGroupLabel(ui::LiveText("settings.fonts.body")));
     for (AppFont font : models::allAppFonts()) {
         auto* row = new FontRow(fontRowContent(font));
         row->setObjectName(QStringLiteral("font-body-") + models::appFontName(font));
         row->setOnTap([this, font] { save(m_fonts.copyWith(font)); });
         column->addWidget(row);
-        column->addSpacing(12);
+        column->addSpacing(ui::AppSpacing::md);
         m_bodyRows << row;
     }
 
-    column->addSpacing(8);
+    column->addSpacing(ui::AppSpacing::sm);
     column->addWidget(makeFontGroupLabel(ui::LiveText("settings.fonts.heading")));
     m_sameRow =
         new FontRow({ui::LiveText("settings.fonts.sample"), ui::LiveText("settings.fonts.same"),
@@ -63,13 +64,13 @@ FontSettingsScreen::FontSettingsScreen(ui::ScreenContext& context, QWidget* pare
     m_sameRow->setObjectName(QStringLiteral("font-heading-same"));
     m_sameRow->setOnTap([this] { save(m_fonts.copyWith(std::nullopt, std::nullopt, true)); });
     column->addWidget(m_sameRow);
-    column->addSpacing(12);
+    column->addSpacing(ui::AppSpacing::md);
     for (AppFont font : models::allAppFonts()) {
         auto* row = new FontRow(fontRowContent(font));
         row->setObjectName(QStringLiteral("font-heading-") + models::appFontName(font));
         row->setOnTap([this, font] { save(m_fonts.copyWith(std::nullopt, font)); });
         column->addWidget(row);
-        column->addSpacing(12);
+        column->addSpacing(ui::AppSpacing::md);
         m_headingRows << row;
     }
     column->addStretch(1);

@@ -6,6 +6,7 @@
 #include "state/follow.h"
 #include "ui/kit/kit_text.h"
 #include "ui/text/text_layout.h"
+#include "ui/theme/app_spacing.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/app_tokens.h"
 #include "ui/theme/paint_decoration.h"
@@ -91,10 +92,10 @@ LanguageSelector::LanguageSelector(state::ProviderContainer& container, QWidget*
     , m_container(container) {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(8);
+    column->setSpacing(ui::AppSpacing::sm);
     m_card = new QWidget(this);
     auto* rows = new QVBoxLayout(m_card);
-    rows->setContentsMargins(0, 4, 0, 4);
+    rows->setContentsMargins(ui::AppSpacing::symmetric(0, ui::AppSpacing::xs));
     rows->setSpacing(0);
     for (const char* code : {"ar", "fr", "en"}) {
         const QString c = QString::fromLatin1(code);
@@ -106,8 +107,8 @@ LanguageSelector::LanguageSelector(state::ProviderContainer& container, QWidget*
     column->addWidget(m_card);
 
     auto* note = new QHBoxLayout;
-    note->setContentsMargins(4, 0, 4, 0);
-    note->setSpacing(6);
+    note->setContentsMargins(ui::AppSpacing::symmetric(ui::AppSpacing::xs, 0));
+    note->setSpacing(ui::AppSpacing::snug);
     note->addWidget(
         new SettingsIcon(ui::MaterialIcon{QStringLiteral("info"), ui::IconStyle::outlined}, 16,
                          this),

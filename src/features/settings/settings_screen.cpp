@@ -22,6 +22,7 @@
 #include "ui/pictures/app_network_image.h"
 #include "ui/pictures/menu_tile.h"
 #include "ui/screen/screen_context.h"
+#include "ui/theme/app_spacing.h"
 #include "ui/theme/app_theme.h"
 #include "ui/widgets/live_change.h"
 #include "ui/widgets/snack_bar_host.h"
@@ -37,7 +38,7 @@ using l10n::Tr;
 
 namespace {
 
-constexpr int kSettingsSectionGap = 8, kSettingsSelectorGap = 12;
+constexpr int kSettingsSectionGap = ui::AppSpacing::sm, kSettingsSelectorGap = ui::AppSpacing::md;
 
 // Stands in for the chevron of a row that leads nowhere.
 class SettingsNoTrailing : public QWidget {

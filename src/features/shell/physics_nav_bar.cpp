@@ -213,8 +213,7 @@ void PhysicsNavBar::paintEvent(QPaintEvent*) {
     look.color = theme.scheme.surface;
     look.border = ui::BoxBorder::all({theme.tokens->hairline, 1});
     look.radius = kNavRadius;
-    look.shadows = ui::V2Shadows::of(
-        theme, {ui::BoxShadow{QColor(0x1E, 0x2A, 0x38, 0x14), QPointF(0, 4), 14, 0}});
+    look.shadows = ui::V2Shadows::of(theme, ui::V2Shadows::navBar());
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     ui::paintBoxDecoration(p, state().bar, look);

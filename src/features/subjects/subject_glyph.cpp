@@ -41,7 +41,8 @@ SubjectEmblem subjectEmblemOf(const std::optional<QString>& name) {
     return {std::nullopt, MaterialIcon{QStringLiteral("class"), IconStyle::outlined}};
 }
 
-SubjectGlyph::SubjectGlyph(std::optional<QString> emblem, qreal size, QColor color, QWidget* parent)
+SubjectGlyph::SubjectGlyph(std::optional<QString> emblem, qreal size, std::optional<QColor> color,
+                           QWidget* parent)
     : QWidget(parent)
     , m_emblem(subjectEmblemOf(emblem))
     , m_size(size)
@@ -58,7 +59,7 @@ void SubjectGlyph::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF box(0, 0, m_size, m_size);
-    const QColor color = m_color.isValid() ? m_color : ui::themeOf(this).tokens->brandInk;
+    const QColor color = m_color.value_or(ui::themeOf(this).tokens->brandInk);
     if (!m_emblem.letters) {
         ui::paintMaterialIcon(p, box, m_emblem.icon, color, m_size);
         return;
@@ -82,7 +83,7 @@ void SubjectGlyph::paintEvent(QPaintEvent*) {
 SubjectTile::SubjectTile(const models::Subject& subject, QWidget* parent)
     : QWidget(parent) {
     setFixedSize(40, 40);
-    m_glyph = new SubjectGlyph(subject.icon, 22, QColor(), this);
+    m_glyph = new SubjectGlyph(subject.icon, 22, std::nullopt, this);
     m_glyph->move(9, 9);
     setAttribute(Qt::WA_TransparentForMouseEvents);
 }

@@ -23,8 +23,8 @@ SubjectEmblem subjectEmblemOf(const std::optional<QString>& name);
 class SubjectGlyph : public QWidget {
     Q_OBJECT
 public:
-    // An invalid `color`: the brand ink of the theme of the moment.
-    SubjectGlyph(std::optional<QString> emblem, qreal size, QColor color,
+    // No `color`: the brand ink of the theme of the moment.
+    SubjectGlyph(std::optional<QString> emblem, qreal size, std::optional<QColor> color,
                  QWidget* parent = nullptr);
     const SubjectEmblem& emblem() const { return m_emblem; }
     QSize sizeHint() const override;
@@ -35,7 +35,7 @@ protected:
 private:
     SubjectEmblem m_emblem;
     qreal m_size;
-    QColor m_color;
+    std::optional<QColor> m_color;
 };
 
 class SubjectTile : public QWidget {

@@ -9,6 +9,7 @@
 #include "ui/kit/kit_text.h"
 #include "ui/screen/screen_context.h"
 #include "ui/text/icon_paint.h"
+#include "ui/theme/app_spacing.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/app_tokens.h"
 #include "ui/widgets/modal_sheet.h"
@@ -38,8 +39,8 @@ SubjectOption::SubjectOption(const models::Subject& subject, bool selected,
     setCursor(Qt::PointingHandCursor);
     setMinimumHeight(56);
     auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(8, 4, 8, 4);
-    row->setSpacing(12);
+    row->setContentsMargins(ui::AppSpacing::symmetric(ui::AppSpacing::sm, ui::AppSpacing::xs));
+    row->setSpacing(ui::AppSpacing::md);
     row->addWidget(new SubjectTile(subject, this), 0, Qt::AlignVCenter);
     auto* column = new QVBoxLayout;
     column->setSpacing(0);
@@ -77,7 +78,7 @@ void SubjectOption::paintEvent(QPaintEvent*) {
         p.setBrush(theme.tokens->brandSoft);
         p.drawRoundedRect(QRectF(rect()), 14, 14);
         const bool rtl = layoutDirection() == Qt::RightToLeft;
-        const qreal x = rtl ? 8 : width() - 8 - kOptionCheck;
+        const qreal x = rtl ? ui::AppSpacing::sm : width() - ui::AppSpacing::sm - kOptionCheck;
         ui::paintMaterialIcon(
             p, QRectF(x, (height() - kOptionCheck) / 2.0, kOptionCheck, kOptionCheck),
             ui::MaterialIcon{QStringLiteral("check_circle")}, theme.tokens->brandInk, kOptionCheck);
@@ -94,19 +95,19 @@ SubjectSwitcherSheet::SubjectSwitcherSheet(ui::ScreenContext& context, QWidget* 
     : QWidget(parent)
     , m_context(context) {
     auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(16, 0, 16, 16);
+    column->setContentsMargins(ui::AppSpacing::lg, 0, ui::AppSpacing::lg, ui::AppSpacing::lg);
     column->setSpacing(0);
     m_title = new ui::KitText(
         {}, [](const ui::AppTheme& t) { return t.text.titleLarge; }, this);
     m_title->setRole(ui::TextRole::header);
     column->addWidget(m_title);
-    column->addSpacing(12);
+    column->addSpacing(ui::AppSpacing::md);
     m_list = new QWidget(this);
     auto* list = new QVBoxLayout(m_list);
     list->setContentsMargins(0, 0, 0, 0);
     list->setSpacing(0);
     column->addWidget(m_list);
-    column->addSpacing(8);
+    column->addSpacing(ui::AppSpacing::sm);
     m_note = new ui::KitText(
         {},
         [](const ui::AppTheme& t) { return t.text.bodySmall.withColor(t.tokens->textTertiary); },

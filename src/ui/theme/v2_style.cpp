@@ -49,6 +49,10 @@ QList<BoxShadow> V2Shadows::card() {
     return {BoxShadow{QColor::fromRgba(0x0A1E2A38), QPointF(0, 2), 6, 0}};
 }
 
+QList<BoxShadow> V2Shadows::navBar() {
+    return {BoxShadow{QColor::fromRgba(0x141E2A38), QPointF(0, 4), 14, 0}};
+}
+
 ShadowList V2Shadows::of(const AppTheme& theme, const QList<BoxShadow>& shadows) {
     return AppShadows::of(theme.brightness, shadows);
 }

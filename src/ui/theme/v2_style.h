@@ -21,6 +21,8 @@ struct AppHueInk {
 
 struct V2Shadows {
     static QList<BoxShadow> card();
+    // Deeper and wider than a card's: the floating bottom bar.
+    static QList<BoxShadow> navBar();
     // The list in light, none at all in dark.
     static ShadowList of(const AppTheme& theme, const QList<BoxShadow>& shadows = card());
 };

@@ -1,5 +1,7 @@
 #include "features/auth/widgets/auth_bar_page.h"
 
+#include "ui/theme/app_spacing.h"
+
 #include <QVBoxLayout>
 
 namespace orva::features::auth {
@@ -9,7 +11,8 @@ constexpr int kAuthBarColumnMaxWidth = 480;
 
 ui::ScrollPageOptions authBarPageOptions(ui::LiveText title) {
     auto options = ui::ScrollPageOptions::titled(std::move(title));
-    options.margins = {16, 20, 16, 32};
+    options.margins = {ui::AppSpacing::lg, ui::AppSpacing::xl, ui::AppSpacing::lg,
+                       ui::AppSpacing::section};
     options.maxWidth = kAuthBarColumnMaxWidth;
     return options;
 }

@@ -9,6 +9,7 @@
 #include "ui/kit/kit_text.h"
 #include "ui/text/icon_paint.h"
 #include "ui/text/text_layout.h"
+#include "ui/theme/app_spacing.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/app_tokens.h"
 #include "ui/widgets/live_change.h"
@@ -102,7 +103,7 @@ TermsCheckbox::TermsCheckbox(std::optional<QString> termsLink, std::optional<QSt
         [](const ui::AppTheme& t) { return t.text.bodyMedium.withColor(t.scheme.onSurface); },
         this);
     text->setRole(ui::TextRole::hidden);
-    text->setContentsMargins(0, 14, 0, 14);
+    text->setContentsMargins(ui::AppSpacing::symmetric(0, ui::AppSpacing::cozy));
     row->addWidget(m_check, 0, Qt::AlignTop);
     row->addWidget(text, 1);
     column->addLayout(row);
@@ -160,7 +161,7 @@ void TermsCheckbox::mouseReleaseEvent(QMouseEvent* event) {
 
 // --- or ----------------------------------------------------------------------------------
 
-static constexpr qreal kOrInset = 16, kOrGap = 12;
+static constexpr qreal kOrInset = ui::AppSpacing::lg, kOrGap = ui::AppSpacing::md;
 
 static ui::TextBox orDividerText(const QWidget* widget) {
     const auto& theme = ui::themeOf(widget);

@@ -7,6 +7,7 @@
 #include "ui/kit/scroll_page.h"
 #include "ui/text/icon_paint.h"
 #include "ui/theme/app_hues.h"
+#include "ui/theme/app_spacing.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/app_tokens.h"
 #include "ui/theme/brand_palette.h"
@@ -41,6 +42,9 @@ ui::KitButton* addAuthSwitchRow(QBoxLayout& column, const char* promptKey, const
 
 namespace {
 
+// The demo pill's side padding and icon; the intro's icon circle.
+constexpr int kPillPad = ui::AppSpacing::md, kPillIcon = 14, kIntroCircle = 72;
+
 // The logo tile: an open book on the surface colour.
 class AuthLogoTile : public QWidget {
 public:
@@ -72,7 +76,8 @@ public:
     explicit AuthDemoPill(QWidget* parent)
         : QWidget(parent) {
         auto* row = new QHBoxLayout(this);
-        row->setContentsMargins(12 + 18, 4, 12, 4);
+        row->setContentsMargins(kPillPad + kPillIcon + ui::AppSpacing::xs, ui::AppSpacing::xs,
+                                kPillPad, ui::AppSpacing::xs);
         row->setSpacing(0);
         auto* text = new ui::KitText(
             ui::LiveText("common.demo_mode"),
@@ -93,10 +98,11 @@ protected:
         p.setBrush(theme.scheme.surface);
         p.drawRoundedRect(r, r.height() / 2, r.height() / 2);
         const bool rtl = layoutDirection() == Qt::RightToLeft;
-        const QRectF icon(rtl ? width() - 12 - 14 : 12, (height() - 14) / 2.0, 14, 14);
+        const QRectF icon(rtl ? width() - kPillPad - kPillIcon : kPillPad,
+                          (height() - kPillIcon) / 2.0, kPillIcon, kPillIcon);
         ui::paintMaterialIcon(p, icon,
                               ui::MaterialIcon{QStringLiteral("science"), ui::IconStyle::outlined},
-                              theme.tokens->brandInk, 14);
+                              theme.tokens->brandInk, kPillIcon);
     }
 };
 
@@ -127,8 +133,9 @@ QColor AuthHeader::ground(const QWidget* context) {
 AuthHeader::AuthHeader(bool demo, std::function<void()> onBack, QWidget* parent)
     : QWidget(parent) {
     auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(16, 4, 16, 24);
-    column->setSpacing(4);
+    column->setContentsMargins(ui::AppSpacing::lg, ui::AppSpacing::xs, ui::AppSpacing::lg,
+                               ui::AppSpacing::xxl);
+    column->setSpacing(ui::AppSpacing::xs);
 
     auto* bar = new QHBoxLayout;
     bar->setContentsMargins(0, 0, 0, 0);
@@ -155,7 +162,7 @@ AuthHeader::AuthHeader(bool demo, std::function<void()> onBack, QWidget* parent)
     });
     auto* brandRow = new QHBoxLayout(brandBlock);
     brandRow->setContentsMargins(0, 0, 0, 0);
-    brandRow->setSpacing(12);
+    brandRow->setSpacing(ui::AppSpacing::md);
     brandRow->addStretch(1);
     brandRow->addWidget(new AuthLogoTile(brandBlock));
     auto* names = new QVBoxLayout;
@@ -210,7 +217,8 @@ AuthPage::AuthPage(QWidget* body, bool demo, std::function<void()> onBack, QWidg
     // The sheet stretches, so that it always reaches the bottom edge.
     auto* sheet = new AuthSheet(content);
     auto* sheetColumn = new QHBoxLayout(sheet);
-    sheetColumn->setContentsMargins(20, 24, 20, 24);
+    sheetColumn->setContentsMargins(
+        ui::AppSpacing::symmetric(ui::AppSpacing::xl, ui::AppSpacing::xxl));
     body->setParent(sheet);
     body->setMaximumWidth(480);
     sheetColumn->addWidget(body, 1, Qt::AlignTop | Qt::AlignHCenter);
@@ -225,7 +233,7 @@ AuthIntro::AuthIntro(ui::MaterialIcon icon, QWidget* text, QWidget* parent)
     : QWidget(parent)
     , m_icon(std::move(icon)) {
     auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 72 + 16, 0, 0);
+    column->setContentsMargins(0, kIntroCircle + ui::AppSpacing::lg, 0, 0);
     column->setSpacing(0);
     text->setParent(this);
     column->addWidget(text, 0, Qt::AlignHCenter);
@@ -241,7 +249,7 @@ void AuthIntro::paintEvent(QPaintEvent*) {
     if (!blue)
         return;
     const ui::AppHue& hue = *blue;
-    const QRectF circle((width() - 72) / 2.0, 0, 72, 72);
+    const QRectF circle((width() - kIntroCircle) / 2.0, 0, kIntroCircle, kIntroCircle);
     p.setPen(Qt::NoPen);
     p.setBrush(hue.wash(theme.brightness));
     p.drawEllipse(circle);

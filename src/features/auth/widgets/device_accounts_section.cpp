@@ -5,6 +5,7 @@
 #include "ui/kit/kit_icon_button.h"
 #include "ui/kit/kit_text.h"
 #include "ui/text/icon_paint.h"
+#include "ui/theme/app_spacing.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/app_tokens.h"
 #include "ui/widgets/theme_lookup.h"
@@ -121,7 +122,7 @@ DeviceAccountsSection::DeviceAccountsSection(Action onPick, Action onRemove, QWi
     , m_onRemove(std::move(onRemove)) {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(8);
+    column->setSpacing(ui::AppSpacing::sm);
     auto* title = new ui::KitText(
         ui::LiveText("auth.accounts.title"),
         [](const ui::AppTheme& t) {
@@ -181,21 +182,21 @@ void DeviceAccountsSection::rebuild() {
         if (i > 0) {
             auto* rule = new QWidget(m_box);
             rule->setFixedHeight(1);
-            rule->setContentsMargins(16, 0, 16, 0);
+            rule->setContentsMargins(ui::AppSpacing::symmetric(ui::AppSpacing::lg, 0));
             rule->setAutoFillBackground(true);
             QPalette pal = rule->palette();
             pal.setColor(QPalette::Window, theme.tokens->hairline);
             rule->setPalette(pal);
             auto* holder = new QWidget(m_box);
             auto* h = new QHBoxLayout(holder);
-            h->setContentsMargins(16, 0, 16, 0);
+            h->setContentsMargins(ui::AppSpacing::symmetric(ui::AppSpacing::lg, 0));
             h->addWidget(rule);
             m_rows->addWidget(holder);
         }
         const QString name = account.displayName();
         auto* row = new QWidget(m_box);
         auto* rowLayout = new QHBoxLayout(row);
-        rowLayout->setContentsMargins(0, 0, 4, 0);
+        rowLayout->setContentsMargins(0, 0, ui::AppSpacing::xs, 0);
         rowLayout->setSpacing(0);
 
         auto* pick = new AccountPickArea(row);
@@ -204,12 +205,13 @@ void DeviceAccountsSection::rebuild() {
             Tr::tr(account.google ? u"auth.accounts.semantics_google" : u"auth.accounts.semantics",
                    {{QStringLiteral("name"), name}, {QStringLiteral("email"), account.email}}));
         auto* pickLayout = new QHBoxLayout(pick);
-        pickLayout->setContentsMargins(12, 8, 4, 8);
-        pickLayout->setSpacing(12);
+        pickLayout->setContentsMargins(ui::AppSpacing::md, ui::AppSpacing::sm, ui::AppSpacing::xs,
+                                       ui::AppSpacing::sm);
+        pickLayout->setSpacing(ui::AppSpacing::md);
         pickLayout->addWidget(
             new AccountAvatar(deviceAccountLetter(account), account.google, pick));
         auto* texts = new QVBoxLayout;
-        texts->setSpacing(2);
+        texts->setSpacing(ui::AppSpacing::tight);
         auto* nameText = new ui::KitText(name, theme.text.titleSmall.withWeight(700), pick);
         nameText->setMaxLines(1);
         nameText->setRole(ui::TextRole::hidden);

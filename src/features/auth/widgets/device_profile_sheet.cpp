@@ -14,6 +14,7 @@
 #include "ui/kit/kit_text.h"
 #include "ui/kit/section_header.h"
 #include "ui/text/icon_paint.h"
+#include "ui/theme/app_spacing.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/app_tokens.h"
 #include "ui/widgets/live_change.h"
@@ -76,11 +77,17 @@ public:
     }
 
 protected:
+    static constexpr int kIcon = 20;
+
     // The room of the cake icon is at the start edge.
     void placeText() {
-        if (layout())
-            layout()->setContentsMargins(layoutDirection() == Qt::RightToLeft ? 16 : 48, 8,
-                                         layoutDirection() == Qt::RightToLeft ? 48 : 16, 8);
+        if (!layout())
+            return;
+        const int side = ui::AppSpacing::lg;
+        const int iconRoom = ui::AppSpacing::lg + kIcon + ui::AppSpacing::md;
+        const bool rtl = layoutDirection() == Qt::RightToLeft;
+        layout()->setContentsMargins(rtl ? side : iconRoom, ui::AppSpacing::sm,
+                                     rtl ? iconRoom : side, ui::AppSpacing::sm);
     }
     void showEvent(QShowEvent* event) override {
         placeText();
@@ -104,9 +111,10 @@ protected:
         p.setBrush(theme.scheme.surface);
         p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
         const bool rtl = layoutDirection() == Qt::RightToLeft;
-        const QRectF icon(rtl ? width() - 16 - 20 : 16, (height() - 20) / 2.0, 20, 20);
+        const QRectF icon(rtl ? width() - ui::AppSpacing::lg - kIcon : ui::AppSpacing::lg,
+                          (height() - kIcon) / 2.0, kIcon, kIcon);
         ui::paintMaterialIcon(p, icon, ui::MaterialIcon{QStringLiteral("cake")},
-                              theme.scheme.onSurfaceVariant, 20);
+                              theme.scheme.onSurfaceVariant, kIcon);
     }
 
 private:
@@ -120,23 +128,23 @@ DeviceProfileSheet::DeviceProfileSheet(state::ProviderContainer& container, QWid
     , m_container(container)
     , m_picker(pickWithKitPicker) {
     auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(20, 20, 20, 20);
+    column->setContentsMargins(ui::AppSpacing::all(ui::AppSpacing::xl));
     column->setSpacing(0);
     auto* title = new ui::KitText(
         ui::LiveText("auth.device_login.sheet_title"),
         [](const ui::AppTheme& t) { return t.text.titleLarge.withWeight(800); }, this);
     title->setRole(ui::TextRole::header);
     column->addWidget(title);
-    column->addSpacing(4);
+    column->addSpacing(ui::AppSpacing::xs);
     column->addWidget(new ui::KitText(
         ui::LiveText("auth.device_login.sheet_subtitle"),
         [](const ui::AppTheme& t) { return t.text.bodyMedium.withColor(t.tokens->textTertiary); },
         this));
     m_banner = new AuthErrorBanner(*container.read(providers::clockProvider), this);
-    m_banner->setContentsMargins(0, 16, 0, 0);
+    m_banner->setContentsMargins(0, ui::AppSpacing::lg, 0, 0);
     m_banner->hide();
     column->addWidget(m_banner);
-    column->addSpacing(20);
+    column->addSpacing(ui::AppSpacing::xl);
 
     ui::TextFieldOptions name;
     name.label = Tr::tr(u"auth.device_login.name");
@@ -147,7 +155,7 @@ DeviceProfileSheet::DeviceProfileSheet(state::ProviderContainer& container, QWid
     m_name->setObjectName(QStringLiteral("device_login.name"));
     m_name->labelText()->setText(ui::LiveText("auth.device_login.name"));
     column->addWidget(m_name);
-    column->addSpacing(12);
+    column->addSpacing(ui::AppSpacing::md);
 
     ui::TextFieldOptions phone;
     phone.label = Tr::tr(u"auth.device_login.phone");
@@ -168,12 +176,12 @@ DeviceProfileSheet::DeviceProfileSheet(state::ProviderContainer& container, QWid
         }
     });
     column->addWidget(m_phone);
-    column->addSpacing(12);
+    column->addSpacing(ui::AppSpacing::md);
 
     m_birthBox = new BirthDateBox([this] { pickBirthDate(); }, this);
     m_birthBox->setObjectName(QStringLiteral("device_login.birth_date"));
     auto* birth = new QVBoxLayout(m_birthBox);
-    birth->setSpacing(2);
+    birth->setSpacing(ui::AppSpacing::tight);
     birth->addWidget(new ui::KitText(
         ui::LiveText("auth.device_login.birth_date"),
         [](const ui::AppTheme& t) { return t.text.bodySmall.withColor(t.tokens->textMuted); },
@@ -185,7 +193,7 @@ DeviceProfileSheet::DeviceProfileSheet(state::ProviderContainer& container, QWid
         ui::LiveText(),
         [](const ui::AppTheme& t) { return t.text.bodySmall.withColor(t.colors.error); }, this);
     column->addWidget(m_birthError);
-    column->addSpacing(20);
+    column->addSpacing(ui::AppSpacing::xl);
 
     m_submit = new ui::PrimaryButton(Tr::tr(u"auth.device_login.submit"), [this] { submit(); });
     m_submit->setParent(this);

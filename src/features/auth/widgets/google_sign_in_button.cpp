@@ -4,7 +4,9 @@
 #include "l10n/tr.h"
 #include "ui/text/icon_paint.h"
 #include "ui/theme/app_motion.h"
+#include "ui/theme/app_spacing.h"
 #include "ui/theme/app_theme.h"
+#include "ui/theme/brand_marks.h"
 #include "ui/widgets/spinner.h"
 #include "ui/widgets/theme_lookup.h"
 
@@ -19,7 +21,8 @@
 namespace orva::features::auth {
 
 namespace {
-constexpr qreal kGoogleMark = 20, kGoogleGap = 12, kGooglePadX = 16, kGoogleMinHeight = 52;
+constexpr qreal kGoogleMark = 20, kGoogleGap = ui::AppSpacing::md, kGooglePadX = ui::AppSpacing::lg,
+                kGoogleMinHeight = 52;
 
 const QByteArray& googleMarkSvg() {
     static const QByteArray svg = core::AssetBundle(core::AssetBundle::applicationRoot())
@@ -47,16 +50,11 @@ GoogleButtonState layoutGoogleButton(const QSizeF& size, const QString& label, b
     GoogleButtonState s;
     s.bounds = QRectF(QPointF(0, 0), size);
     s.busy = busy;
-    // Google's own colours, the same when disabled.
-    if (theme.isDark()) {
-        s.fill = QColor(0x13, 0x13, 0x14);
-        s.ink = QColor(0xE3, 0xE3, 0xE3);
-        s.border = QColor(0x8E, 0x91, 0x8F);
-    } else {
-        s.fill = QColor(0xFF, 0xFF, 0xFF);
-        s.ink = QColor(0x1F, 0x1F, 0x1F);
-        s.border = QColor(0x74, 0x77, 0x75);
-    }
+    const ui::GoogleButtonColors colors =
+        theme.isDark() ? ui::googleButtonDark() : ui::googleButtonLight();
+    s.fill = colors.fill;
+    s.ink = colors.ink;
+    s.border = colors.border;
     const qreal room = size.width() - 2 * kGooglePadX - kGoogleMark - kGoogleGap;
     s.label = googleLabelBox(label, room, s.ink, direction, theme);
     const qreal rowWidth = kGoogleMark + kGoogleGap + s.label.size.width();

@@ -3,6 +3,7 @@
 #include "core/format/input_formatters.h"
 #include "ui/text/text_layout.h"
 #include "ui/text/text_style.h"
+#include "ui/theme/app_spacing.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/app_tokens.h"
 #include "ui/widgets/theme_lookup.h"
@@ -17,7 +18,7 @@ namespace orva::features::auth {
 
 namespace {
 constexpr int kOtpLength = 6;
-constexpr qreal kOtpGap = 8, kOtpHeight = 56, kOtpUnbounded = 312;
+constexpr qreal kOtpGap = ui::AppSpacing::sm, kOtpHeight = 56, kOtpUnbounded = 312;
 } // namespace
 
 OtpBoxesState layoutOtpBoxes(qreal width, const OtpBoxesInput& input, const ui::AppTheme& theme) {

@@ -4,6 +4,7 @@
 #include "l10n/tr.h"
 #include "ui/kit/kit_button.h"
 #include "ui/kit/kit_text.h"
+#include "ui/theme/app_spacing.h"
 #include "ui/theme/app_theme.h"
 #include "ui/widgets/live_change.h"
 
@@ -21,7 +22,7 @@ ResendCountdown::ResendCountdown(core::TimerSource& timers, std::chrono::millise
     , m_button(new ui::KitButton(ui::ButtonKind::text, this)) {
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(2);
+    row->setSpacing(ui::AppSpacing::tight);
     row->addStretch(1);
     row->addWidget(new ui::KitText(
                        ui::LiveText("auth.reset.resend_prompt"),

@@ -4,6 +4,7 @@
 #include "ui/kit/kit_button.h"
 #include "ui/text/icon_paint.h"
 #include "ui/text/text_layout.h"
+#include "ui/theme/app_spacing.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/app_tokens.h"
 #include "ui/widgets/announcer.h"
@@ -19,7 +20,7 @@ namespace orva::features::auth {
 using l10n::Tr;
 
 namespace {
-constexpr qreal kStatusGlyphGap = 8, kStatusSpinner = 16, kStatusCheck = 18;
+constexpr qreal kStatusGlyphGap = ui::AppSpacing::sm, kStatusSpinner = 16, kStatusCheck = 18;
 } // namespace
 
 ResetCodeStatus::ResetCodeStatus(QWidget* parent)
