@@ -2,7 +2,6 @@
 
 #include "ui/kit/kit_text.h"
 #include "ui/text/icon_paint.h"
-#include "ui/theme/app_spacing.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/app_tokens.h"
 #include "ui/widgets/announcer.h"
@@ -74,20 +73,14 @@ AppTextField::AppTextField(TextFieldOptions options, QWidget* suffix, QWidget* p
     , m_edit(new QLineEdit(this))
     , m_suffix(suffix)
     , m_error(new KitText(this)) {
-    const AppTheme& t = themeOf(parent);
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
     m_label->setText(m_options.label);
-    m_label->setStyle(t.text.labelSmall.withWeight(700));
+    m_label->setStyle([](const AppTheme& t) { return t.text.labelSmall.withWeight(700); });
     m_label->setRole(TextRole::hidden); // the field carries the label
     m_edit->setFrame(false);
-    m_edit->setFont(t.text.bodyLarge.toFont());
-    QPalette pal = m_edit->palette();
-    pal.setColor(QPalette::Base, Qt::transparent);
-    pal.setColor(QPalette::Text, t.colors.text);
-    pal.setColor(QPalette::PlaceholderText, t.tokens->textMuted);
-    m_edit->setPalette(pal);
+    applyEditLook();
     m_edit->setPlaceholderText(m_options.hint);
     m_edit->setAccessibleName(m_options.label);
     m_edit->setEchoMode(m_options.obscure ? QLineEdit::Password : QLineEdit::Normal);
@@ -125,15 +118,47 @@ AppTextField::AppTextField(TextFieldOptions options, QWidget* suffix, QWidget* p
     });
     if (m_suffix)
         m_suffix->setParent(this);
-    m_error->setStyle(t.text.bodySmall.withColor(t.colors.error));
+    m_error->setStyle([](const AppTheme& t) { return t.text.bodySmall.withColor(t.colors.error); });
     m_error->setMaxLines(3);
     m_error->hide();
     if (!m_options.caption.isEmpty()) {
-        m_caption = new KitText(m_options.caption,
-                                t.text.labelSmall.withColor(t.tokens->textTertiary), this);
+        m_caption = new KitText(
+            LiveText::literal(m_options.caption),
+            [](const AppTheme& t) { return t.text.labelSmall.withColor(t.tokens->textTertiary); },
+            this);
     }
     if (m_options.autofocus)
         m_edit->setFocus(Qt::OtherFocusReason);
+}
+
+void AppTextField::applyEditLook() {
+    const AppTheme& t = themeOf(this);
+    m_edit->setFont(t.text.bodyLarge.toFont());
+    QPalette pal = m_edit->palette();
+    pal.setColor(QPalette::Base, Qt::transparent);
+    pal.setColor(QPalette::Text, t.colors.text);
+    pal.setColor(QPalette::PlaceholderText, t.tokens->textMuted);
+    m_edit->setPalette(pal);
+}
+
+void AppTextField::setLabel(const QString& label) {
+    m_options.label = label;
+    m_label->setText(label);
+    m_edit->setAccessibleName(label);
+    relayout();
+}
+
+void AppTextField::setHint(const QString& hint) {
+    m_options.hint = hint;
+    m_edit->setPlaceholderText(hint);
+}
+
+void AppTextField::setCaption(const QString& caption) {
+    m_options.caption = caption;
+    if (m_caption) {
+        m_caption->setText(LiveText::literal(caption));
+        relayout();
+    }
 }
 
 void AppTextField::setFieldError(const QString& error) {
@@ -200,6 +225,17 @@ void AppTextField::relayout() {
 
 void AppTextField::resizeEvent(QResizeEvent*) {
     relayout();
+}
+
+void AppTextField::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::StyleChange)
+        applyEditLook();
+    // A message of the checks is re-read in the new language.
+    if (event->type() == QEvent::LanguageChange && !m_validatorError.isEmpty())
+        validate();
+    if (event->type() == QEvent::StyleChange || event->type() == QEvent::LayoutDirectionChange)
+        relayout();
+    QWidget::changeEvent(event);
 }
 
 bool AppTextField::eventFilter(QObject* watched, QEvent* event) {
@@ -299,8 +335,7 @@ StickyCta::StickyCta(const QString& label, std::function<void()> onPressed,
 
 void StickyCta::applyInsets() {
     const QMargins safe = safeAreaInsets(this);
-    layout()->setContentsMargins(AppSpacing::lg + safe.left(), AppSpacing::sm,
-                                 AppSpacing::lg + safe.right(), AppSpacing::md + safe.bottom());
+    layout()->setContentsMargins(16 + safe.left(), 8, 16 + safe.right(), 12 + safe.bottom());
 }
 
 bool StickyCta::event(QEvent* event) {
@@ -319,8 +354,7 @@ BottomActionBar::BottomActionBar(QWidget* child, QWidget* parent)
 
 void BottomActionBar::applyInsets() {
     const QMargins safe = safeAreaInsets(this);
-    layout()->setContentsMargins(AppSpacing::lg + safe.left(), AppSpacing::md,
-                                 AppSpacing::lg + safe.right(), AppSpacing::md + safe.bottom());
+    layout()->setContentsMargins(16 + safe.left(), 12, 16 + safe.right(), 12 + safe.bottom());
 }
 
 bool BottomActionBar::event(QEvent* event) {

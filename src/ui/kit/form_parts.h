@@ -60,6 +60,10 @@ public:
     QLineEdit* edit() const { return m_edit; }
     KitText* labelText() const { return m_label; }
     KitText* errorText() const { return m_error; }
+    // Texts given again in another language; a caption shows only where the options had one.
+    void setLabel(const QString& label);
+    void setHint(const QString& hint);
+    void setCaption(const QString& caption);
     // An error to show now (a service's answer for this field); empty clears it.
     void setFieldError(const QString& error);
     // Runs the validator and shows its answer; true when the text passes.
@@ -73,10 +77,12 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     TextFieldState stateAt(qreal width) const;
+    void applyEditLook();
     void relayout();
 
     TextFieldOptions m_options;
