@@ -32,6 +32,8 @@ public:
 
 private:
     void render();
+    // A section title re-read on each language change.
+    void addSection(const char* key);
 
     ui::ScreenContext& m_context;
     about::AccountPage* m_page;
