@@ -22,6 +22,8 @@ struct MoreTab {
     AppHarness h;
     MoreTab() {
         h.seedSession(onboardedPupil());
+        // As the service answers the language sync: the same pupil in the new language.
+        h.api->answer(QStringLiteral("updateMe"), onboardedPupil(QStringLiteral("fr")));
         h.start();
         h.pastSplash();
         h.drawFrame();
@@ -36,14 +38,17 @@ struct MoreTab {
                 return w;
         return nullptr;
     }
+    // The topmost header: the app bar's title, above the section titles.
     QString title() const {
         QWidget* screen = more();
         if (!screen)
             return {};
+        ui::KitText* top = nullptr;
         for (auto* text : screen->findChildren<ui::KitText*>())
-            if (text->role() == ui::TextRole::header)
-                return text->text();
-        return {};
+            if (text->role() == ui::TextRole::header &&
+                (!top || text->mapTo(screen, QPoint()).y() < top->mapTo(screen, QPoint()).y()))
+                top = text;
+        return top ? top->text() : QString();
     }
 };
 

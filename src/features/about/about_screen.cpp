@@ -10,15 +10,18 @@
 #include "state/provider_container.h"
 #include "ui/kit/account_page.h"
 #include "ui/kit/kit_text.h"
+#include "ui/kit/section_header.h"
 #include "ui/navigation/app_nav.h"
 #include "ui/navigation/external_links.h"
 #include "ui/pictures/menu_tile.h"
 #include "ui/screen/screen_context.h"
+#include "ui/theme/app_spacing.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/app_tokens.h"
 #include "ui/theme/brand_palette.h"
 #include "ui/theme/paint_decoration.h"
 #include "ui/theme/v2_style.h"
+#include "ui/widgets/live_change.h"
 #include "ui/widgets/theme_lookup.h"
 
 #include <QHBoxLayout>
@@ -55,7 +58,7 @@ public:
         : QWidget(parent)
         , m_image(std::move(image)) {
         setFixedSize(96, 96);
-        setAccessibleName(Tr::tr(u"about.icon_semantics"));
+        ui::onLanguageChange(this, [this] { setAccessibleName(Tr::tr(u"about.icon_semantics")); });
     }
 
 protected:
@@ -86,13 +89,16 @@ class VersionPill : public QWidget {
 public:
     VersionPill(const QString& version, QWidget* parent)
         : QWidget(parent) {
-        const auto& theme = ui::themeOf(this);
         auto* row = new QHBoxLayout(this);
-        row->setContentsMargins(12, 4, 12, 4);
-        row->setSpacing(4);
-        row->addWidget(new ui::KitText(Tr::tr(u"about.version"), theme.text.labelLarge, this));
-        auto* value =
-            new ui::KitText(version, ui::AppTypography::tabular(theme.text.labelLarge), this);
+        row->setContentsMargins(ui::AppSpacing::symmetric(ui::AppSpacing::md, ui::AppSpacing::xs));
+        row->setSpacing(ui::AppSpacing::xs);
+        row->addWidget(new ui::KitText(
+            ui::LiveText("about.version"), [](const ui::AppTheme& t) { return t.text.labelLarge; },
+            this));
+        auto* value = new ui::KitText(
+            ui::LiveText::literal(version),
+            [](const ui::AppTheme& t) { return ui::AppTypography::tabular(t.text.labelLarge); },
+            this);
         value->setTextDirection(Qt::LeftToRight);
         value->setObjectName(QStringLiteral("about.version_text"));
         row->addWidget(value);
@@ -114,19 +120,26 @@ class AboutCard : public QWidget {
 public:
     explicit AboutCard(QWidget* parent)
         : QWidget(parent) {
-        const auto& theme = ui::themeOf(this);
         auto* column = new QVBoxLayout(this);
         // The bottom and side room is the shadow's.
-        column->setContentsMargins(18, 16, 18, 24);
-        column->setSpacing(12);
-        auto body = theme.text.bodyLarge;
-        body.lineHeight = 1.7;
-        auto* description = new ui::KitText(Tr::tr(u"about.description"), body, this);
+        column->setContentsMargins(18, ui::AppSpacing::lg, 18, ui::AppSpacing::xxl);
+        column->setSpacing(ui::AppSpacing::md);
+        auto* description = new ui::KitText(
+            ui::LiveText("about.description"),
+            [](const ui::AppTheme& t) {
+                auto body = t.text.bodyLarge;
+                body.lineHeight = 1.7;
+                return body;
+            },
+            this);
         description->setAlignment(Qt::AlignHCenter);
         column->addWidget(description);
         auto* author = new ui::KitText(
-            Tr::tr(u"about.author"),
-            theme.text.titleSmall.withColor(theme.tokens->textTertiary).withWeight(700), this);
+            ui::LiveText("about.author"),
+            [](const ui::AppTheme& t) {
+                return t.text.titleSmall.withColor(t.tokens->textTertiary).withWeight(700);
+            },
+            this);
         author->setAlignment(Qt::AlignHCenter);
         column->addWidget(author);
     }
@@ -147,24 +160,27 @@ LicencesPage::LicencesPage(const QString& appName, const QString& version, QWidg
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(m_page);
-    const auto& theme = m_page->theme();
-    m_page->addGap(8);
-    m_page->addRow(
-        new ui::KitText(Tr::tr(u"about.licenses.intro", {{QStringLiteral("app"), appName},
-                                                         {QStringLiteral("version"), version}}),
-                        theme.text.bodyMedium));
-    m_page->addGap(12);
+    m_page->addGap(ui::AppSpacing::sm);
+    m_page->addRow(new ui::KitText(
+        ui::LiveText("about.licenses.intro",
+                     {{QStringLiteral("app"), appName}, {QStringLiteral("version"), version}}),
+        [](const ui::AppTheme& t) { return t.text.bodyMedium; }));
+    m_page->addGap(ui::AppSpacing::md);
     for (const auto& library : libraryLicences()) {
         auto* row = new QWidget;
         auto* column = new QVBoxLayout(row);
-        column->setContentsMargins(0, 8, 0, 8);
-        column->setSpacing(2);
-        auto* name = new ui::KitText(QString::fromUtf8(library.name),
-                                     theme.text.titleSmall.withWeight(700), row);
+        column->setContentsMargins(0, ui::AppSpacing::sm, 0, ui::AppSpacing::sm);
+        column->setSpacing(ui::AppSpacing::tight);
+        auto* name = new ui::KitText(
+            ui::LiveText::literal(QString::fromUtf8(library.name)),
+            [](const ui::AppTheme& t) { return t.text.titleSmall.withWeight(700); }, row);
         name->setTextDirection(Qt::LeftToRight);
-        auto* licence =
-            new ui::KitText(QString::fromUtf8(library.licence),
-                            theme.text.bodySmall.withColor(theme.tokens->textTertiary), row);
+        auto* licence = new ui::KitText(
+            ui::LiveText::literal(QString::fromUtf8(library.licence)),
+            [](const ui::AppTheme& t) {
+                return t.text.bodySmall.withColor(t.tokens->textTertiary);
+            },
+            row);
         licence->setTextDirection(Qt::LeftToRight);
         column->addWidget(name);
         column->addWidget(licence);
@@ -190,59 +206,85 @@ AboutScreen::AboutScreen(ui::ScreenContext& context, QWidget* parent)
 
 void AboutScreen::render() {
     m_page->clearRows();
-    const auto& theme = m_page->theme();
     QImage icon;
     if (const auto bundle = m_context.container.read(providers::assetBundleProvider))
         if (const auto bytes = bundle->tryLoad(QStringLiteral("assets/images/app_icon.png")))
             icon = QImage::fromData(*bytes);
-    m_page->addGap(16);
+    m_page->addGap(ui::AppSpacing::lg);
     m_page->addRow(new AboutAppIcon(icon, nullptr), Qt::AlignHCenter);
-    m_page->addGap(16);
-    auto nameStyle = theme.text.titleLarge.withSize(36).withWeight(800).withColor(
-        theme.isDark() ? QColor(0xE6, 0xED, 0xF8) : ui::AppColors::navy());
-    nameStyle.lineHeight = 1.1;
-    nameStyle.letterSpacing = 0;
-    auto* name = new ui::KitText(Tr::tr(u"common.app_name"), nameStyle);
+    m_page->addGap(ui::AppSpacing::lg);
+    auto* name = new ui::KitText(ui::LiveText("common.app_name"), [](const ui::AppTheme& t) {
+        auto style = t.text.titleLarge.withSize(36).withWeight(800).withColor(
+            t.isDark() ? t.colors.text : ui::AppColors::navy());
+        style.lineHeight = 1.1;
+        style.letterSpacing = 0;
+        return style;
+    });
     name->setAlignment(Qt::AlignHCenter);
     m_page->addRow(name);
-    m_page->addGap(6);
-    auto* tagline =
-        new ui::KitText(Tr::tr(u"common.tagline"),
-                        theme.text.titleMedium.withColor(theme.tokens->brandInk).withWeight(700));
+    m_page->addGap(ui::AppSpacing::snug);
+    auto* tagline = new ui::KitText(ui::LiveText("common.tagline"), [](const ui::AppTheme& t) {
+        return t.text.titleMedium.withColor(t.tokens->brandInk).withWeight(700);
+    });
     tagline->setAlignment(Qt::AlignHCenter);
     m_page->addRow(tagline);
-    m_page->addGap(12);
+    m_page->addGap(ui::AppSpacing::md);
     m_page->addRow(new VersionPill(m_version, nullptr), Qt::AlignHCenter);
-    m_page->addGap(20);
+    m_page->addGap(ui::AppSpacing::xl);
     m_page->addRow(new AboutCard(nullptr));
 
-    m_page->addSection(Tr::tr(u"about.links"));
+    m_page->addGap(ui::AppSpacing::md);
+    m_page->addRow(new ui::SectionHeader(ui::LiveText("about.links")));
+    m_page->addGap(ui::AppSpacing::xs);
     for (ui::MenuTile* tile :
          ui::socialLinkTiles(m_page->body(), m_links, [this](QUrl uri) { open(uri); }))
         m_page->addRow(tile);
+    const auto tile = [this](const char* key, std::function<ui::MenuTileInput()> input,
+                             std::function<void()> onTap) {
+        ui::setLiveInput(m_page->addTile(key, input(), std::move(onTap)), input);
+    };
     const auto external = rowIcon("open_in_new");
     if (const auto privacy = ui::webLink(m_links.privacy))
-        m_page->addTile(
+        tile(
             "about.privacy",
-            {rowIcon("privacy_tip", true), Tr::tr(u"about.privacy"), std::nullopt, false, external},
+            [external] {
+                return ui::MenuTileInput{rowIcon("privacy_tip", true), Tr::tr(u"about.privacy"),
+                                         std::nullopt, false, external};
+            },
             [this, uri = *privacy] { open(uri); });
     if (const auto terms = ui::webLink(m_links.terms))
-        m_page->addTile("about.terms",
-                        {rowIcon("gavel"), Tr::tr(u"about.terms"), std::nullopt, false, external},
-                        [this, uri = *terms] { open(uri); });
+        tile(
+            "about.terms",
+            [external] {
+                return ui::MenuTileInput{rowIcon("gavel"), Tr::tr(u"about.terms"), std::nullopt,
+                                         false, external};
+            },
+            [this, uri = *terms] { open(uri); });
     if (const auto deletion = ui::webLink(m_links.accountDelete))
-        m_page->addTile("about.account_delete",
-                        {rowIcon("person_remove", true), Tr::tr(u"about.account_delete"),
-                         Tr::tr(u"about.account_delete.hint"), false, external},
-                        [this, uri = *deletion] { open(uri); });
+        tile(
+            "about.account_delete",
+            [external] {
+                return ui::MenuTileInput{rowIcon("person_remove", true),
+                                         Tr::tr(u"about.account_delete"),
+                                         Tr::tr(u"about.account_delete.hint"), false, external};
+            },
+            [this, uri = *deletion] { open(uri); });
     const QString email = m_links.supportEmail.value_or(QString()).trimmed();
     if (!email.isEmpty())
-        m_page->addTile("about.support",
-                        {rowIcon("support_agent"), Tr::tr(u"about.support"), email, true},
-                        [this, email] { open(ui::mailtoUri(email)); });
-    m_page->addTile("about.licenses",
-                    {rowIcon("code"), Tr::tr(u"about.licenses"), Tr::tr(u"about.licenses.hint")},
-                    [this] { openLicences(); });
+        tile(
+            "about.support",
+            [email] {
+                return ui::MenuTileInput{rowIcon("support_agent"), Tr::tr(u"about.support"), email,
+                                         true};
+            },
+            [this, email] { open(ui::mailtoUri(email)); });
+    tile(
+        "about.licenses",
+        [] {
+            return ui::MenuTileInput{rowIcon("code"), Tr::tr(u"about.licenses"),
+                                     Tr::tr(u"about.licenses.hint")};
+        },
+        [this] { openLicences(); });
 }
 
 void AboutScreen::open(const QUrl& uri) {

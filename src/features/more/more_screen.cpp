@@ -13,11 +13,13 @@
 #include "ui/kit/account_page.h"
 #include "ui/kit/dialogs.h"
 #include "ui/kit/kit_text.h"
+#include "ui/kit/section_header.h"
 #include "ui/navigation/app_nav.h"
 #include "ui/navigation/external_links.h"
 #include "ui/navigation/routes.h"
 #include "ui/pictures/menu_tile.h"
 #include "ui/screen/screen_context.h"
+#include "ui/theme/app_spacing.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/app_tokens.h"
 #include "ui/widgets/snack_bar_host.h"
@@ -54,13 +56,14 @@ QString shareFailureText(const std::exception_ptr& error) {
 
 VersionFooter::VersionFooter(const QString& version, QWidget* parent)
     : QWidget(parent) {
-    const auto& theme = ui::themeOf(this);
-    const auto style = theme.text.labelSmall.withColor(theme.tokens->textTertiary);
+    const ui::StyleOf style = [](const ui::AppTheme& t) {
+        return t.text.labelSmall.withColor(t.tokens->textTertiary);
+    };
     auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(0, 16, 0, 8);
-    row->setSpacing(4);
-    m_label = new ui::KitText(Tr::tr(u"more.version"), style, this);
-    m_version = new ui::KitText(version, style, this);
+    row->setContentsMargins(0, ui::AppSpacing::lg, 0, ui::AppSpacing::sm);
+    row->setSpacing(ui::AppSpacing::xs);
+    m_label = new ui::KitText(ui::LiveText("more.version"), style, this);
+    m_version = new ui::KitText(ui::LiveText::literal(version), style, this);
     m_version->setTextDirection(Qt::LeftToRight);
     row->addStretch(1);
     row->addWidget(m_label);
@@ -104,67 +107,114 @@ void MoreScreen::render() {
     if (m_user) {
         auto* card = new ui::ProfileCard(m_context, *m_user, openPage(ui::Routes::profile));
         card->setObjectName(QStringLiteral("more.profile_card"));
-        m_page->addGap(8);
+        m_page->addGap(ui::AppSpacing::sm);
         m_page->addRow(card);
     }
-    m_page->addSection(Tr::tr(u"more.section.account"));
-    m_page->addTile("more.profile",
-                    {rowIcon("person_outline"), Tr::tr(u"more.item.profile"),
-                     Tr::tr(u"more.item.profile_hint")},
-                    openPage(ui::Routes::profile));
-    m_page->addTile(
+    const auto tile = [this](const char* key, std::function<ui::MenuTileInput()> input,
+                             std::function<void()> onTap) {
+        ui::setLiveInput(m_page->addTile(key, input(), std::move(onTap)), input);
+    };
+    addSection("more.section.account");
+    tile(
+        "more.profile",
+        [] {
+            return ui::MenuTileInput{rowIcon("person_outline"), Tr::tr(u"more.item.profile"),
+                                     Tr::tr(u"more.item.profile_hint")};
+        },
+        openPage(ui::Routes::profile));
+    tile(
         "more.year",
-        {rowIcon("school", true), Tr::tr(u"more.item.year"),
-         (m_user ? ui::yearLine(*m_user) : std::nullopt).value_or(Tr::tr(u"widgets.value.unset"))},
+        [year = m_user ? ui::yearLine(*m_user) : std::nullopt] {
+            return ui::MenuTileInput{rowIcon("school", true), Tr::tr(u"more.item.year"),
+                                     year.value_or(Tr::tr(u"widgets.value.unset"))};
+        },
         openPage(ui::Routes::onboarding));
 
-    m_page->addSection(Tr::tr(u"more.section.app"));
-    m_page->addTile("more.notifications",
-                    {rowIcon("notifications_none"), Tr::tr(u"more.item.notifications"),
-                     Tr::tr(u"more.item.notifications_hint")},
-                    [this] {
-                        // Nothing until the notifications feature fills its entry.
-                        if (const auto open =
-                                m_context.routes.entry<ui::route::NotificationsSheet>())
-                            open(m_context, this);
-                    });
-    m_page->addTile("more.settings",
-                    {rowIcon("settings", true), Tr::tr(u"more.item.settings"),
-                     Tr::tr(u"more.item.settings_hint")},
-                    openPage(ui::Routes::settings));
-    m_page->addTile("more.quiz_settings",
-                    {rowIcon("tune"), Tr::tr(u"more.item.quiz_settings"),
-                     Tr::tr(u"more.item.quiz_settings_hint")},
-                    openPage(ui::Routes::quizSettings));
+    addSection("more.section.app");
+    tile(
+        "more.notifications",
+        [] {
+            return ui::MenuTileInput{rowIcon("notifications_none"),
+                                     Tr::tr(u"more.item.notifications"),
+                                     Tr::tr(u"more.item.notifications_hint")};
+        },
+        [this] {
+            // Nothing until the notifications feature fills its entry.
+            if (const auto open = m_context.routes.entry<ui::route::NotificationsSheet>())
+                open(m_context, this);
+        });
+    tile(
+        "more.settings",
+        [] {
+            return ui::MenuTileInput{rowIcon("settings", true), Tr::tr(u"more.item.settings"),
+                                     Tr::tr(u"more.item.settings_hint")};
+        },
+        openPage(ui::Routes::settings));
+    tile(
+        "more.quiz_settings",
+        [] {
+            return ui::MenuTileInput{rowIcon("tune"), Tr::tr(u"more.item.quiz_settings"),
+                                     Tr::tr(u"more.item.quiz_settings_hint")};
+        },
+        openPage(ui::Routes::quizSettings));
 
-    m_page->addSection(Tr::tr(u"more.section.support"));
+    addSection("more.section.support");
     const QString email = m_links.supportEmail.value_or(QString()).trimmed();
     if (!email.isEmpty())
-        m_page->addTile(
-            "more.contact", {rowIcon("mail_outline"), Tr::tr(u"more.item.contact"), email, true},
+        tile(
+            "more.contact",
+            [email] {
+                return ui::MenuTileInput{rowIcon("mail_outline"), Tr::tr(u"more.item.contact"),
+                                         email, true};
+            },
             [this, email] { open(ui::mailtoUri(email, Tr::tr(u"more.contact.subject"))); });
-    m_page->addTile("more.share",
-                    {rowIcon("share"), Tr::tr(u"more.item.share"), Tr::tr(u"more.item.share_hint")},
-                    [this] { share(); });
+    tile(
+        "more.share",
+        [] {
+            return ui::MenuTileInput{rowIcon("share"), Tr::tr(u"more.item.share"),
+                                     Tr::tr(u"more.item.share_hint")};
+        },
+        [this] { share(); });
     const auto external = rowIcon("open_in_new");
     if (const auto privacy = ui::webLink(m_links.privacy))
-        m_page->addTile("more.privacy",
-                        {rowIcon("privacy_tip", true), Tr::tr(u"more.item.privacy"), std::nullopt,
-                         false, external},
-                        [this, uri = *privacy] { open(uri); });
+        tile(
+            "more.privacy",
+            [external] {
+                return ui::MenuTileInput{rowIcon("privacy_tip", true), Tr::tr(u"more.item.privacy"),
+                                         std::nullopt, false, external};
+            },
+            [this, uri = *privacy] { open(uri); });
     if (const auto terms = ui::webLink(m_links.terms))
-        m_page->addTile(
+        tile(
             "more.terms",
-            {rowIcon("gavel"), Tr::tr(u"more.item.terms"), std::nullopt, false, external},
+            [external] {
+                return ui::MenuTileInput{rowIcon("gavel"), Tr::tr(u"more.item.terms"), std::nullopt,
+                                         false, external};
+            },
             [this, uri = *terms] { open(uri); });
-    m_page->addTile("more.about", {rowIcon("info", true), Tr::tr(u"more.item.about")},
-                    openPage(ui::Routes::about));
-    ui::MenuTileInput logout{rowIcon("logout"), Tr::tr(u"more.item.logout")};
-    logout.destructive = true;
-    m_page->addTile("more.logout", std::move(logout), [this] { confirmSignOut(); });
+    tile(
+        "more.about",
+        [] {
+            return ui::MenuTileInput{rowIcon("info", true), Tr::tr(u"more.item.about")};
+        },
+        openPage(ui::Routes::about));
+    tile(
+        "more.logout",
+        [] {
+            ui::MenuTileInput logout{rowIcon("logout"), Tr::tr(u"more.item.logout")};
+            logout.destructive = true;
+            return logout;
+        },
+        [this] { confirmSignOut(); });
     auto* footer = new VersionFooter(m_version);
     footer->setObjectName(QStringLiteral("more.version"));
     m_page->addRow(footer);
+}
+
+void MoreScreen::addSection(const char* key) {
+    m_page->addGap(ui::AppSpacing::md);
+    m_page->addRow(new ui::SectionHeader(ui::LiveText(key)));
+    m_page->addGap(ui::AppSpacing::xs);
 }
 
 void MoreScreen::open(const QUrl& uri) {

@@ -41,6 +41,8 @@ public:
 
 private:
     void render();
+    // A section title re-read on each language change.
+    void addSection(const char* key);
     void open(const QUrl& uri);
 
     ui::ScreenContext& m_context;

@@ -16,8 +16,10 @@
 #include "ui/kit/kit_text.h"
 #include "ui/kit/section_header.h"
 #include "ui/text/icon_paint.h"
+#include "ui/theme/app_spacing.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/app_tokens.h"
+#include "ui/widgets/live_change.h"
 #include "ui/widgets/modal_route.h"
 #include "ui/widgets/modal_sheet.h"
 #include "ui/widgets/theme_lookup.h"
@@ -85,29 +87,36 @@ bool isApiFailure(const std::exception_ptr& error) {
 
 // --- the frame ----------------------------------------------------------------------------
 
-AccountSheetFrame::AccountSheetFrame(const QString& title, const QString& subtitle, QWidget* parent)
+AccountSheetFrame::AccountSheetFrame(ui::LiveText title, ui::LiveText subtitle, QWidget* parent)
     : QWidget(parent) {
-    const auto& theme = ui::themeOf(this);
     auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(20, 8, 20, 20);
+    column->setContentsMargins(ui::AppSpacing::xl, ui::AppSpacing::sm, ui::AppSpacing::xl,
+                               ui::AppSpacing::xl);
     column->setSpacing(0);
-    auto* heading = new ui::KitText(title, theme.text.titleLarge.withWeight(800), this);
+    auto* heading = new ui::KitText(
+        std::move(title), [](const ui::AppTheme& t) { return t.text.titleLarge.withWeight(800); },
+        this);
     heading->setRole(ui::TextRole::header);
     column->addWidget(heading);
-    column->addSpacing(4);
-    auto sub = theme.text.bodySmall.withColor(theme.tokens->textTertiary);
-    sub.lineHeight = 1.5;
-    column->addWidget(new ui::KitText(subtitle, sub, this));
-    column->addSpacing(16);
+    column->addSpacing(ui::AppSpacing::xs);
+    column->addWidget(new ui::KitText(
+        std::move(subtitle),
+        [](const ui::AppTheme& t) {
+            auto sub = t.text.bodySmall.withColor(t.tokens->textTertiary);
+            sub.lineHeight = 1.5;
+            return sub;
+        },
+        this));
+    column->addSpacing(ui::AppSpacing::lg);
     m_inputs = new QVBoxLayout;
-    m_inputs->setSpacing(12);
+    m_inputs->setSpacing(ui::AppSpacing::md);
     column->addLayout(m_inputs);
-    column->addSpacing(12);
+    column->addSpacing(ui::AppSpacing::md);
     m_banner = new ui::FormErrorBanner(QString(), this);
     m_banner->hide();
     column->addWidget(m_banner);
-    column->addSpacing(12);
-    m_save = new ui::PrimaryButton(Tr::tr(u"common.save"), [this] { submit(); });
+    column->addSpacing(ui::AppSpacing::md);
+    m_save = new ui::PrimaryButton(ui::LiveText("common.save"), [this] { submit(); });
     m_save->setParent(this);
     m_save->setObjectName(QStringLiteral("sheet-save"));
     column->addWidget(m_save);
@@ -135,7 +144,8 @@ void AccountSheetFrame::close(bool saved) {
 
 EditNameSheet::EditNameSheet(state::ProviderContainer& container, const QString& name,
                              QWidget* parent)
-    : AccountSheetFrame(Tr::tr(u"profile.name.edit"), Tr::tr(u"profile.name.hint"), parent)
+    : AccountSheetFrame(ui::LiveText("profile.name.edit"), ui::LiveText("profile.name.hint"),
+                        parent)
     , m_container(container)
     , m_current(name) {
     ui::TextFieldOptions options;
@@ -147,6 +157,7 @@ EditNameSheet::EditNameSheet(state::ProviderContainer& container, const QString&
     options.onSubmitted = [this](const QString&) { submit(); };
     m_field = new ui::AppTextField(std::move(options), nullptr, this);
     m_field->setObjectName(QStringLiteral("name-field"));
+    ui::onLanguageChange(m_field, [field = m_field] { field->setLabel(Tr::tr(u"profile.name")); });
     m_field->edit()->setText(name);
     connect(m_field->edit(), &QLineEdit::textEdited, this,
             [this] { m_field->setFieldError(QString()); });
@@ -191,8 +202,8 @@ void EditNameSheet::finish(std::exception_ptr error) {
 
 PasswordSheet::PasswordSheet(state::ProviderContainer& container, bool hasPassword, QWidget* parent)
     : AccountSheetFrame(
-          Tr::tr(hasPassword ? u"profile.password.change" : u"profile.password.set"),
-          Tr::tr(hasPassword ? u"profile.password.change_hint" : u"profile.password.set_hint"),
+          ui::LiveText(hasPassword ? "profile.password.change" : "profile.password.set"),
+          ui::LiveText(hasPassword ? "profile.password.change_hint" : "profile.password.set_hint"),
           parent)
     , m_container(container)
     , m_hasPassword(hasPassword) {
@@ -204,6 +215,7 @@ PasswordSheet::PasswordSheet(state::ProviderContainer& container, bool hasPasswo
         options.ltr = true;
         auto* field = new ui::AppTextField(std::move(options), suffix, this);
         field->setObjectName(QString::fromLatin1(key));
+        ui::onLanguageChange(field, [field, label] { field->setLabel(Tr::tr(label)); });
         connect(field->edit(), &QLineEdit::textEdited, field,
                 [field] { field->setFieldError(QString()); });
         addInput(field);
@@ -232,6 +244,8 @@ PasswordSheet::PasswordSheet(state::ProviderContainer& container, bool hasPasswo
     fresh.onSubmitted = [this](const QString&) { m_confirm->edit()->setFocus(); };
     m_new = makeField(u"profile.password.new", "lock_reset", "password-new", std::move(fresh),
                       m_toggle);
+    ui::onLanguageChange(
+        m_new, [field = m_new] { field->setCaption(Tr::tr(u"profile.password.helper")); });
     ui::TextFieldOptions confirmation;
     confirmation.validator = l10n::Validators::field(
         core::Validators::matches([this] { return m_new->edit()->text(); }));
@@ -239,7 +253,7 @@ PasswordSheet::PasswordSheet(state::ProviderContainer& container, bool hasPasswo
     confirmation.onSubmitted = [this](const QString&) { submit(); };
     m_confirm = makeField(u"profile.password.confirm", "lock_outline", "password-confirm",
                           std::move(confirmation), nullptr);
-    applyVisibility();
+    ui::onLanguageChange(this, [this] { applyVisibility(); });
 }
 
 QAbstractButton* PasswordSheet::visibilityToggle() const {
@@ -311,20 +325,28 @@ DeleteAccountDialog::DeleteAccountDialog(state::ProviderContainer& container, bo
     , m_hasPassword(hasPassword) {
     const auto& theme = ui::themeOf(this);
     auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(20, 24 + 68 + 16, 20, 20); // the disc is painted in the gap
+    // The disc is painted in the gap above the title.
+    column->setContentsMargins(ui::AppSpacing::xl, ui::AppSpacing::xxl + 68 + ui::AppSpacing::lg,
+                               ui::AppSpacing::xl, ui::AppSpacing::xl);
     column->setSpacing(0);
-    auto* title = new ui::KitText(Tr::tr(u"profile.delete.title"),
-                                  theme.text.titleLarge.withWeight(700), this);
+    auto* title = new ui::KitText(
+        ui::LiveText("profile.delete.title"),
+        [](const ui::AppTheme& t) { return t.text.titleLarge.withWeight(700); }, this);
     title->setRole(ui::TextRole::header);
     title->setAlignment(Qt::AlignHCenter);
     column->addWidget(title);
-    column->addSpacing(8);
-    auto body = theme.text.bodyMedium;
-    body.lineHeight = 1.55;
-    auto* message = new ui::KitText(Tr::tr(u"profile.delete.message"), body, this);
+    column->addSpacing(ui::AppSpacing::sm);
+    auto* message = new ui::KitText(
+        ui::LiveText("profile.delete.message"),
+        [](const ui::AppTheme& t) {
+            auto body = t.text.bodyMedium;
+            body.lineHeight = 1.55;
+            return body;
+        },
+        this);
     message->setAlignment(Qt::AlignHCenter);
     column->addWidget(message);
-    column->addSpacing(16);
+    column->addSpacing(ui::AppSpacing::lg);
 
     if (hasPassword) {
         ui::TextFieldOptions options;
@@ -337,6 +359,9 @@ DeleteAccountDialog::DeleteAccountDialog(state::ProviderContainer& container, bo
         options.onSubmitted = [this](const QString&) { confirm(); };
         m_password = new ui::AppTextField(std::move(options), nullptr, this);
         m_password->setObjectName(QStringLiteral("delete-password"));
+        ui::onLanguageChange(m_password, [field = m_password] {
+            field->setLabel(Tr::tr(u"profile.delete.password"));
+        });
         connect(m_password->edit(), &QLineEdit::textChanged, this, [this] {
             m_password->setFieldError(QString());
             refresh();
@@ -368,30 +393,36 @@ DeleteAccountDialog::DeleteAccountDialog(state::ProviderContainer& container, bo
     auto* buttons = new QBoxLayout(QBoxLayout::LeftToRight);
     buttons->setSpacing(12);
     m_buttons = buttons;
-    auto label = theme.text.labelLarge.withSize(15).withWeight(700);
+    const auto label = [](const ui::AppTheme& t) {
+        return t.text.labelLarge.withSize(15).withWeight(700);
+    };
     m_cancel = new ui::KitButton(ui::ButtonKind::outlined, this);
-    auto cancelLook = ui::buttonLookOf(ui::ButtonKind::outlined, theme);
-    cancelLook.foreground = theme.scheme.onSurfaceVariant;
-    cancelLook.border = ui::BorderSide{theme.colors.line, 1};
-    cancelLook.minimumSize = QSizeF(0, 50);
-    cancelLook.radius = 12;
-    cancelLook.text = label;
-    m_cancel->setLook(cancelLook);
-    m_cancel->setLabel(Tr::tr(u"common.cancel"));
+    m_cancel->setLook([label](const ui::AppTheme& t) {
+        auto look = ui::buttonLookOf(ui::ButtonKind::outlined, t);
+        look.foreground = t.scheme.onSurfaceVariant;
+        look.border = ui::BorderSide{t.colors.line, 1};
+        look.minimumSize = QSizeF(0, 50);
+        look.radius = 12;
+        look.text = label(t);
+        return look;
+    });
+    m_cancel->setLabel(ui::LiveText("common.cancel"));
     m_cancel->setObjectName(QStringLiteral("delete-cancel"));
     connect(m_cancel, &QAbstractButton::clicked, this, [this] {
         if (auto onClose = std::exchange(m_onClose, nullptr))
             onClose(false);
     });
     m_confirm = new ui::KitButton(ui::ButtonKind::filled, this);
-    auto confirmLook = ui::buttonLookOf(ui::ButtonKind::filled, theme);
-    confirmLook.background = ui::dangerRed();
-    confirmLook.foreground = theme.tokens->onBrand;
-    confirmLook.minimumSize = QSizeF(0, 50);
-    confirmLook.radius = 12;
-    confirmLook.text = label;
-    m_confirm->setLook(confirmLook);
-    m_confirm->setLabel(Tr::tr(u"profile.delete.confirm"));
+    m_confirm->setLook([label](const ui::AppTheme& t) {
+        auto look = ui::buttonLookOf(ui::ButtonKind::filled, t);
+        look.background = ui::dangerRed();
+        look.foreground = t.tokens->onBrand;
+        look.minimumSize = QSizeF(0, 50);
+        look.radius = 12;
+        look.text = label(t);
+        return look;
+    });
+    m_confirm->setLabel(ui::LiveText("profile.delete.confirm"));
     m_confirm->setObjectName(QStringLiteral("delete-confirm"));
     connect(m_confirm, &QAbstractButton::clicked, this, [this] { confirm(); });
     m_cancel->setMinimumHeight(50);
@@ -399,7 +430,7 @@ DeleteAccountDialog::DeleteAccountDialog(state::ProviderContainer& container, bo
     buttons->addWidget(m_cancel, 1);
     buttons->addWidget(m_confirm, 1);
     column->addLayout(buttons);
-    refresh();
+    ui::onLanguageChange(this, [this] { refresh(); });
 }
 
 bool DeleteAccountDialog::ready() const {

@@ -5,6 +5,7 @@
 // a real change.
 
 #include "core/async/lifetime.h"
+#include "ui/widgets/live_change.h"
 
 #include <QCoro/QCoroTask>
 #include <QWidget>
@@ -34,7 +35,7 @@ namespace orva::features::profile {
 class AccountSheetFrame : public QWidget {
     Q_OBJECT
 public:
-    AccountSheetFrame(const QString& title, const QString& subtitle, QWidget* parent = nullptr);
+    AccountSheetFrame(ui::LiveText title, ui::LiveText subtitle, QWidget* parent = nullptr);
     ui::FormErrorBanner* banner() const { return m_banner; }
     ui::PrimaryButton* saveButton() const { return m_save; }
     // Runs once with the answer for the opener.

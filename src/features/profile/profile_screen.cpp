@@ -10,10 +10,12 @@
 #include "ui/kit/account_page.h"
 #include "ui/kit/dialogs.h"
 #include "ui/kit/kit_text.h"
+#include "ui/kit/section_header.h"
 #include "ui/navigation/app_nav.h"
 #include "ui/navigation/routes.h"
 #include "ui/pictures/menu_tile.h"
 #include "ui/screen/screen_context.h"
+#include "ui/theme/app_spacing.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/app_tokens.h"
 #include "ui/widgets/snack_bar_host.h"
@@ -46,83 +48,124 @@ void ProfileScreen::render() {
     if (!m_user)
         return;
     const models::AppUser& user = *m_user;
-    const auto& theme = m_page->theme();
     const bool device = user.isDeviceAccount;
-    const QString unset = Tr::tr(u"widgets.value.unset");
+    const auto tile = [this](const char* key, std::function<ui::MenuTileInput()> input,
+                             std::function<void()> onTap = {}) {
+        auto* row = m_page->addTile(key, input(), std::move(onTap));
+        ui::setLiveInput(row, input);
+        return row;
+    };
 
-    m_page->addGap(8);
+    m_page->addGap(ui::AppSpacing::sm);
     m_page->addRow(new ui::UserAvatar(m_context, user, 96), Qt::AlignHCenter);
-    m_page->addGap(12);
+    m_page->addGap(ui::AppSpacing::md);
     auto* name =
-        new ui::KitText(user.name.trimmed(), theme.text.titleLarge.withSize(20).withWeight(800));
+        new ui::KitText(ui::LiveText::literal(user.name.trimmed()), [](const ui::AppTheme& t) {
+            return t.text.titleLarge.withSize(20).withWeight(800);
+        });
     name->setAlignment(Qt::AlignHCenter);
     name->setObjectName(QStringLiteral("profile.name_title"));
     m_page->addRow(name);
-    m_page->addGap(4);
-    auto* account = new ui::KitText(device ? Tr::tr(u"profile.device_account") : user.email,
-                                    theme.text.bodyMedium.withColor(theme.tokens->textTertiary));
+    m_page->addGap(ui::AppSpacing::xs);
+    auto* account = new ui::KitText(
+        device ? ui::LiveText("profile.device_account") : ui::LiveText::literal(user.email),
+        [](const ui::AppTheme& t) { return t.text.bodyMedium.withColor(t.tokens->textTertiary); });
     account->setAlignment(Qt::AlignHCenter);
     account->setObjectName(QStringLiteral("profile.account_line"));
     if (!device)
         account->setTextDirection(Qt::LeftToRight);
     m_page->addRow(account);
 
-    m_page->addSection(Tr::tr(u"profile.section.account"));
-    m_page->addTile("profile.name",
-                    {rowIcon("person_outline"), Tr::tr(u"profile.name"), user.name.trimmed(), false,
-                     rowIcon("edit", true)},
-                    [this] { editName(); });
+    addSection("profile.section.account");
+    tile(
+        "profile.name",
+        [name = user.name.trimmed()] {
+            return ui::MenuTileInput{rowIcon("person_outline"), Tr::tr(u"profile.name"), name,
+                                     false, rowIcon("edit", true)};
+        },
+        [this] { editName(); });
     if (device) {
         const bool hasPhone = user.phone && !user.phone->trimmed().isEmpty();
-        m_page->addTile("profile.phone", {rowIcon("phone_android"), Tr::tr(u"profile.phone"),
-                                          hasPhone ? user.phone->trimmed() : unset, hasPhone});
+        tile("profile.phone", [hasPhone, phone = user.phone.value_or(QString()).trimmed()] {
+            return ui::MenuTileInput{rowIcon("phone_android"), Tr::tr(u"profile.phone"),
+                                     hasPhone ? phone : Tr::tr(u"widgets.value.unset"), hasPhone};
+        });
         if (user.birthDate)
-            m_page->addTile("profile.birth_date",
-                            {rowIcon("cake", true), Tr::tr(u"profile.birth_date"),
-                             models::DeviceLoginRequest::ymd(*user.birthDate), true});
+            tile("profile.birth_date", [date = models::DeviceLoginRequest::ymd(*user.birthDate)] {
+                return ui::MenuTileInput{rowIcon("cake", true), Tr::tr(u"profile.birth_date"), date,
+                                         true};
+            });
     } else {
-        auto* email = m_page->addTile(
-            "profile.email", {rowIcon("mail_outline"), Tr::tr(u"profile.email"), user.email, true});
-        email->setTrailing(
-            user.emailVerified
-                ? new ui::InfoChip(Tr::tr(u"profile.email.verified"), theme.tokens->successWash,
-                                   theme.tokens->positiveInk, rowIcon("verified"))
-                : new ui::InfoChip(Tr::tr(u"profile.email.unverified"), theme.tokens->warningWash,
-                                   theme.tokens->cautionInk));
+        auto* email = tile("profile.email", [email = user.email] {
+            return ui::MenuTileInput{rowIcon("mail_outline"), Tr::tr(u"profile.email"), email,
+                                     true};
+        });
+        email->setTrailing(user.emailVerified
+                               ? new ui::InfoChip(
+                                     ui::LiveText("profile.email.verified"),
+                                     [](const ui::AppTheme& t) { return t.tokens->successWash; },
+                                     [](const ui::AppTheme& t) { return t.tokens->positiveInk; },
+                                     rowIcon("verified"))
+                               : new ui::InfoChip(
+                                     ui::LiveText("profile.email.unverified"),
+                                     [](const ui::AppTheme& t) { return t.tokens->warningWash; },
+                                     [](const ui::AppTheme& t) { return t.tokens->cautionInk; }));
         const bool linked = user.hasGoogle();
-        auto* google = m_page->addTile(
-            "profile.google",
-            {rowIcon("account_circle", true), Tr::tr(u"profile.google"),
-             Tr::tr(linked ? u"profile.google.linked" : u"profile.google.unlinked")});
-        google->setTrailing(
-            ui::accountIcon(rowIcon(linked ? "link" : "link_off"), 22,
-                            linked ? theme.tokens->positiveInk : theme.tokens->textMuted));
+        auto* google = tile("profile.google", [linked] {
+            return ui::MenuTileInput{
+                rowIcon("account_circle", true), Tr::tr(u"profile.google"),
+                Tr::tr(linked ? u"profile.google.linked" : u"profile.google.unlinked")};
+        });
+        google->setTrailing(ui::accountIcon(
+            rowIcon(linked ? "link" : "link_off"), 22, [linked](const ui::AppTheme& t) {
+                return linked ? t.tokens->positiveInk : t.tokens->textMuted;
+            }));
     }
-    m_page->addTile(
+    tile(
         "profile.year",
-        {rowIcon("school", true), Tr::tr(u"profile.year"), ui::yearLine(user).value_or(unset)},
+        [year = ui::yearLine(user)] {
+            return ui::MenuTileInput{rowIcon("school", true), Tr::tr(u"profile.year"),
+                                     year.value_or(Tr::tr(u"widgets.value.unset"))};
+        },
         [this] {
             m_lifetime.track(ui::AppNav::open(*this, ui::Routes::onboarding()),
                              [](const QVariant&) {});
         });
 
-    m_page->addSection(Tr::tr(u"profile.section.security"));
+    addSection("profile.section.security");
     if (!device)
-        m_page->addTile(
+        tile(
             "profile.password",
-            {rowIcon("lock_outline"), Tr::tr(u"profile.password"),
-             Tr::tr(user.hasPassword ? u"profile.password.change" : u"profile.password.set")},
+            [hasPassword = user.hasPassword] {
+                return ui::MenuTileInput{
+                    rowIcon("lock_outline"), Tr::tr(u"profile.password"),
+                    Tr::tr(hasPassword ? u"profile.password.change" : u"profile.password.set")};
+            },
             [this] { changePassword(); });
-    m_page->addTile("profile.logout_all",
-                    {rowIcon("devices_other"), Tr::tr(u"profile.logout_all"),
-                     Tr::tr(u"profile.logout_all.hint")},
-                    [this] { signOutEverywhere(); });
+    tile(
+        "profile.logout_all",
+        [] {
+            return ui::MenuTileInput{rowIcon("devices_other"), Tr::tr(u"profile.logout_all"),
+                                     Tr::tr(u"profile.logout_all.hint")};
+        },
+        [this] { signOutEverywhere(); });
 
-    m_page->addSection(Tr::tr(u"profile.section.manage"));
-    ui::MenuTileInput remove{rowIcon("delete_forever"), Tr::tr(u"profile.delete"),
-                             Tr::tr(u"profile.delete.hint")};
-    remove.destructive = true;
-    m_page->addTile("profile.delete", std::move(remove), [this] { deleteAccount(); });
+    addSection("profile.section.manage");
+    tile(
+        "profile.delete",
+        [] {
+            ui::MenuTileInput remove{rowIcon("delete_forever"), Tr::tr(u"profile.delete"),
+                                     Tr::tr(u"profile.delete.hint")};
+            remove.destructive = true;
+            return remove;
+        },
+        [this] { deleteAccount(); });
+}
+
+void ProfileScreen::addSection(const char* key) {
+    m_page->addGap(ui::AppSpacing::md);
+    m_page->addRow(new ui::SectionHeader(ui::LiveText(key)));
+    m_page->addGap(ui::AppSpacing::xs);
 }
 
 void ProfileScreen::editName() {

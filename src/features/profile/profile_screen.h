@@ -29,6 +29,8 @@ public:
 
 private:
     void render();
+    // A section title re-read on each language change.
+    void addSection(const char* key);
 
     ui::ScreenContext& m_context;
     ui::AccountPage* m_page;

@@ -3,6 +3,7 @@
 #include "l10n/tr.h"
 #include "models/user.h"
 #include "providers/backend_providers.h"
+#include "state/follow.h"
 #include "state/provider_container.h"
 #include "ui/cards/card_kit.h"
 #include "ui/kit/kit_text.h"
@@ -10,6 +11,7 @@
 #include "ui/screen/screen_context.h"
 #include "ui/text/icon_paint.h"
 #include "ui/theme/app_icons.h"
+#include "ui/theme/app_spacing.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/app_tokens.h"
 #include "ui/widgets/theme_lookup.h"
@@ -90,7 +92,7 @@ private:
 // One icon in a fixed square; the chevron mirrors with the direction.
 class AccountIconView : public QWidget {
 public:
-    AccountIconView(MaterialIcon icon, qreal size, QColor color, bool chevron, QWidget* parent)
+    AccountIconView(MaterialIcon icon, qreal size, ColorOf color, bool chevron, QWidget* parent)
         : QWidget(parent)
         , m_icon(std::move(icon))
         , m_size(size)
@@ -108,20 +110,20 @@ protected:
         if (m_chevron)
             icon.ligature = layoutDirection() == Qt::RightToLeft ? QStringLiteral("chevron_left")
                                                                  : QStringLiteral("chevron_right");
-        paintMaterialIcon(p, QRectF(rect()), icon, m_color, m_size);
+        paintMaterialIcon(p, QRectF(rect()), icon, m_color(themeOf(this)), m_size);
     }
 
 private:
     MaterialIcon m_icon;
     qreal m_size;
-    QColor m_color;
+    ColorOf m_color;
     bool m_chevron;
 };
 
 } // namespace
 
-QWidget* accountIcon(const MaterialIcon& icon, qreal size, const QColor& color, QWidget* parent) {
-    return new AccountIconView(icon, size, color, false, parent);
+QWidget* accountIcon(const MaterialIcon& icon, qreal size, ColorOf color, QWidget* parent) {
+    return new AccountIconView(icon, size, std::move(color), false, parent);
 }
 
 UserAvatar::UserAvatar(ScreenContext& context, const models::AppUser& user, qreal size,
@@ -130,8 +132,9 @@ UserAvatar::UserAvatar(ScreenContext& context, const models::AppUser& user, qrea
     , m_initial(avatarInitial(user.name))
     , m_size(size) {
     setFixedSize(QSize(qRound(size), qRound(size)));
-    setAccessibleName(
-        Tr::tr(u"profile.avatar_semantics", {{QStringLiteral("name"), user.name.trimmed()}}));
+    onLanguageChange(this, [this, name = user.name.trimmed()] {
+        setAccessibleName(Tr::tr(u"profile.avatar_semantics", {{QStringLiteral("name"), name}}));
+    });
     const QString address = user.avatarUrl ? user.avatarUrl->trimmed() : QString();
     m_disc = new InitialsDisc(m_initial, size, nullptr);
     if (address.isEmpty()) {
@@ -155,22 +158,24 @@ bool UserAvatar::showsInitials() const {
     return !m_picture || m_picture->shown() != ImageShown::picture;
 }
 
-InfoChip::InfoChip(const QString& text, const QColor& background, const QColor& foreground,
+InfoChip::InfoChip(LiveText text, ColorOf background, ColorOf foreground,
                    std::optional<MaterialIcon> icon, QWidget* parent)
     : QWidget(parent)
-    , m_background(background) {
-    const auto& theme = themeOf(this);
+    , m_background(std::move(background)) {
     auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(10, 3, 10, 3);
-    row->setSpacing(4);
+    row->setContentsMargins(AppSpacing::symmetric(AppSpacing::compact, AppSpacing::nudge));
+    row->setSpacing(AppSpacing::xs);
     if (icon)
         row->addWidget(new AccountIconView(*icon, 14, foreground, false, this), 0,
                        Qt::AlignVCenter);
-    m_text = new KitText(text, theme.baseStyle().withSize(12).withWeight(700).withColor(foreground),
-                         this);
-    auto style = m_text->style();
-    style.lineHeight = 1.35;
-    m_text->setStyle(style);
+    m_text = new KitText(
+        std::move(text),
+        [foreground](const AppTheme& t) {
+            auto style = t.baseStyle().withSize(12).withWeight(700).withColor(foreground(t));
+            style.lineHeight = 1.35;
+            return style;
+        },
+        this);
     m_text->setMaxLines(2);
     row->addWidget(m_text, 1);
     setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
@@ -184,55 +189,70 @@ void InfoChip::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
-    p.setBrush(m_background);
+    p.setBrush(m_background(themeOf(this)));
     const QRectF box = QRectF(rect());
     p.drawRoundedRect(box, box.height() / 2, box.height() / 2);
 }
 
 ProfileCard::ProfileCard(ScreenContext& context, const models::AppUser& user,
                          std::function<void()> onTap, QWidget* parent)
-    : QWidget(parent) {
-    const auto& theme = themeOf(this);
-    const bool demo = context.container.read(providers::demoControlsProvider) != nullptr;
-    const QString name = user.name.trimmed();
-    const QString year = yearLine(user).value_or(Tr::tr(u"more.profile.no_year"));
-
+    : QWidget(parent)
+    , m_name(user.name.trimmed())
+    , m_year(yearLine(user)) {
     auto* content = new QWidget;
     auto* row = new QHBoxLayout(content);
     row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(14);
+    row->setSpacing(AppSpacing::cozy);
     row->addWidget(new UserAvatar(context, user, 56, content), 0, Qt::AlignVCenter);
     auto* column = new QVBoxLayout;
-    column->setSpacing(6);
-    auto* title = new KitText(name, theme.text.titleLarge.withSize(18).withWeight(800), content);
+    column->setSpacing(AppSpacing::snug);
+    auto* title = new KitText(
+        LiveText::literal(m_name),
+        [](const AppTheme& t) { return t.text.titleLarge.withSize(18).withWeight(800); }, content);
     title->setMaxLines(2);
     title->setObjectName(QStringLiteral("profile_card.name"));
     column->addWidget(title);
     auto* chips = new QHBoxLayout;
-    chips->setSpacing(8);
-    chips->addWidget(
-        new InfoChip(year, theme.tokens->brandSoft, theme.tokens->brandInk, std::nullopt, content));
-    if (demo)
-        chips->addWidget(new InfoChip(Tr::tr(u"common.demo_mode"), theme.tokens->softFill,
-                                      theme.scheme.onSurfaceVariant,
-                                      MaterialIcon{QStringLiteral("science")}, content));
+    chips->setSpacing(AppSpacing::sm);
+    m_yearChip = new InfoChip(
+        m_year ? LiveText::literal(*m_year) : LiveText("more.profile.no_year"),
+        [](const AppTheme& t) { return t.tokens->brandSoft; },
+        [](const AppTheme& t) { return t.tokens->brandInk; }, std::nullopt, content);
+    chips->addWidget(m_yearChip);
+    m_demoChip = new InfoChip(
+        LiveText("common.demo_mode"), [](const AppTheme& t) { return t.tokens->softFill; },
+        [](const AppTheme& t) { return t.scheme.onSurfaceVariant; },
+        MaterialIcon{QStringLiteral("science")}, content);
+    chips->addWidget(m_demoChip);
     chips->addStretch(1);
     column->addLayout(chips);
     row->addLayout(column, 1);
-    row->addWidget(new AccountIconView({}, 24, theme.tokens->textMuted, true, content), 0,
-                   Qt::AlignVCenter);
+    row->addWidget(
+        new AccountIconView(
+            {}, 24, [](const AppTheme& t) { return t.tokens->textMuted; }, true, content),
+        0, Qt::AlignVCenter);
 
-    m_semantics =
-        cardSemantics({name, year, demo ? std::optional(Tr::tr(u"common.demo_mode")) : std::nullopt,
-                       Tr::tr(u"more.profile.open")});
     CardSurfaceInput input;
-    input.semanticLabel = m_semantics;
     input.onTap = std::move(onTap);
-    input.inset = QMargins(16, 16, 16, 16);
-    auto* card = makeCardSurface(input, content, this);
+    input.inset = AppSpacing::all(AppSpacing::lg);
+    m_card = makeCardSurface(input, content, this);
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(card);
+    outer->addWidget(m_card);
+    state::follow(m_lifetime, context.container, providers::demoControlsProvider,
+                  [this](const std::shared_ptr<data::DemoControls>& controls) {
+                      m_demo = controls != nullptr;
+                      m_demoChip->setVisible(m_demo);
+                      describe();
+                  });
+    onLanguageChange(this, [this] { describe(); });
+}
+
+void ProfileCard::describe() {
+    m_semantics = cardSemantics({m_name, m_year.value_or(Tr::tr(u"more.profile.no_year")),
+                                 m_demo ? std::optional(Tr::tr(u"common.demo_mode")) : std::nullopt,
+                                 Tr::tr(u"more.profile.open")});
+    m_card->setAccessibleName(m_semantics);
 }
 
 } // namespace orva::ui

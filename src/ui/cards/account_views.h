@@ -2,7 +2,9 @@
 // The small account views of the More tab and the profile page: the school-year line, the
 // round avatar, the pill chip and the tappable profile card.
 
+#include "core/async/lifetime.h"
 #include "ui/theme/app_icons.h"
+#include "ui/widgets/live_change.h"
 
 #include <QColor>
 #include <QWidget>
@@ -16,8 +18,12 @@ struct AppUser;
 namespace orva::ui {
 
 class AppNetworkImage;
+struct AppTheme;
 class KitText;
 struct ScreenContext;
+
+// A colour taken from the theme of the moment.
+using ColorOf = std::function<QColor(const AppTheme&)>;
 
 // "year • stream", the year alone, or none without a year name.
 std::optional<QString> yearLine(const models::AppUser& user);
@@ -25,7 +31,7 @@ std::optional<QString> yearLine(const models::AppUser& user);
 QString avatarInitial(const QString& name);
 
 // One icon in a square of `size`, the trailing view of a row.
-QWidget* accountIcon(const MaterialIcon& icon, qreal size, const QColor& color,
+QWidget* accountIcon(const MaterialIcon& icon, qreal size, ColorOf color,
                      QWidget* parent = nullptr);
 
 class UserAvatar : public QWidget {
@@ -50,7 +56,7 @@ private:
 class InfoChip : public QWidget {
     Q_OBJECT
 public:
-    InfoChip(const QString& text, const QColor& background, const QColor& foreground,
+    InfoChip(LiveText text, ColorOf background, ColorOf foreground,
              std::optional<MaterialIcon> icon = std::nullopt, QWidget* parent = nullptr);
     QString text() const;
 
@@ -58,19 +64,29 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    QColor m_background;
+    ColorOf m_background;
     KitText* m_text;
 };
 
 class ProfileCard : public QWidget {
     Q_OBJECT
 public:
+    // Shows the demo chip while the demo controls are on.
     ProfileCard(ScreenContext& context, const models::AppUser& user, std::function<void()> onTap,
                 QWidget* parent = nullptr);
     const QString& semantics() const { return m_semantics; }
 
 private:
+    void describe();
+
+    QString m_name;
+    std::optional<QString> m_year; // none: the "no year" text
+    bool m_demo = false;
     QString m_semantics;
+    QWidget* m_card;
+    InfoChip* m_yearChip;
+    InfoChip* m_demoChip;
+    core::Lifetime m_lifetime;
 };
 
 } // namespace orva::ui

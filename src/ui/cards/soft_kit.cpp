@@ -216,6 +216,15 @@ void SoftCard::resizeEvent(QResizeEvent*) {
     m_overlay->raise();
 }
 
+bool SoftCard::event(QEvent* event) {
+    // The child's size changed (a new language or font): so does the card's.
+    if (event->type() == QEvent::LayoutRequest) {
+        updateGeometry();
+        resizeEvent(nullptr);
+    }
+    return QWidget::event(event);
+}
+
 // --- IconTile -----------------------------------------------------------------------------
 
 GlyphTileState layoutIconTile(const IconTileInput& input, const AppTheme& theme) {

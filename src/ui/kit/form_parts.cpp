@@ -2,7 +2,6 @@
 
 #include "ui/kit/kit_text.h"
 #include "ui/text/icon_paint.h"
-#include "ui/theme/app_spacing.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/app_tokens.h"
 #include "ui/widgets/announcer.h"
@@ -336,8 +335,7 @@ StickyCta::StickyCta(const QString& label, std::function<void()> onPressed,
 
 void StickyCta::applyInsets() {
     const QMargins safe = safeAreaInsets(this);
-    layout()->setContentsMargins(AppSpacing::lg + safe.left(), AppSpacing::sm,
-                                 AppSpacing::lg + safe.right(), AppSpacing::md + safe.bottom());
+    layout()->setContentsMargins(16 + safe.left(), 8, 16 + safe.right(), 12 + safe.bottom());
 }
 
 bool StickyCta::event(QEvent* event) {
@@ -356,8 +354,7 @@ BottomActionBar::BottomActionBar(QWidget* child, QWidget* parent)
 
 void BottomActionBar::applyInsets() {
     const QMargins safe = safeAreaInsets(this);
-    layout()->setContentsMargins(AppSpacing::lg + safe.left(), AppSpacing::md,
-                                 AppSpacing::lg + safe.right(), AppSpacing::md + safe.bottom());
+    layout()->setContentsMargins(16 + safe.left(), 12, 16 + safe.right(), 12 + safe.bottom());
 }
 
 bool BottomActionBar::event(QEvent* event) {

@@ -95,14 +95,18 @@ QList<MenuTile*> socialLinkTiles(QWidget* parent, const models::AppLinksConfig& 
         const auto url = webLink(social.address);
         if (!url)
             continue;
-        MenuTileInput input;
-        input.icon = MaterialIcon{QString::fromLatin1(social.icon)};
-        input.title = Tr::tr(social.title);
-        input.subtitle = socialHandle(*url);
-        input.ltrSubtitle = true;
-        input.trailingIcon = MaterialIcon{QStringLiteral("open_in_new")};
-        auto* tile = new MenuTile(std::move(input), parent);
+        const auto input = [icon = social.icon, title = social.title, handle = socialHandle(*url)] {
+            MenuTileInput in;
+            in.icon = MaterialIcon{QString::fromLatin1(icon)};
+            in.title = Tr::tr(title);
+            in.subtitle = handle;
+            in.ltrSubtitle = true;
+            in.trailingIcon = MaterialIcon{QStringLiteral("open_in_new")};
+            return in;
+        };
+        auto* tile = new MenuTile(input(), parent);
         tile->setObjectName(QString::fromLatin1(social.key));
+        setLiveInput(tile, input);
         tile->setOnTap([open, address = *url] { open(address); });
         tiles.append(tile);
     }

@@ -1,6 +1,7 @@
 #include "ui/pictures/menu_tile.h"
 
 #include "ui/widgets/ink_ripple.h"
+#include "ui/widgets/live_change.h"
 #include "ui/widgets/theme_lookup.h"
 
 #include "ui/text/icon_paint.h"
@@ -214,11 +215,20 @@ void MenuTile::mouseReleaseEvent(QMouseEvent* event) {
 bool MenuTile::event(QEvent* event) {
     if (event->type() == QEvent::UngrabMouse || event->type() == QEvent::TouchCancel)
         m_ink->release();
+    // The trailing view's size changed (a new language): it is placed again.
+    if (event->type() == QEvent::LayoutRequest) {
+        updateGeometry();
+        resizeEvent(nullptr);
+    }
     return QWidget::event(event);
 }
 
 const AppTheme& MenuTile::theme() const {
     return m_theme ? *m_theme : themeOf(this);
+}
+
+void setLiveInput(MenuTile* tile, std::function<MenuTileInput()> make) {
+    onLanguageChange(tile, [tile, make = std::move(make)] { tile->setInput(make()); });
 }
 
 } // namespace orva::ui

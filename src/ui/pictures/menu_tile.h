@@ -97,4 +97,8 @@ private:
     InkRipple* m_ink;
 };
 
+// Gives `tile` the input `make` builds, now and again on each language change (texts made of
+// keys and the shown values).
+void setLiveInput(MenuTile* tile, std::function<MenuTileInput()> make);
+
 } // namespace orva::ui

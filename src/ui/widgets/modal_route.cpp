@@ -195,6 +195,13 @@ void ModalRoute::resizeEvent(QResizeEvent*) {
     relayout();
 }
 
+bool ModalRoute::event(QEvent* event) {
+    // The content's size hint changed (a new language or font): it is placed again.
+    if (event->type() == QEvent::LayoutRequest)
+        relayout();
+    return QWidget::event(event);
+}
+
 QCoro::Task<QVariant> awaitRoute(ModalRoute* route) {
     co_return co_await route->result();
 }
