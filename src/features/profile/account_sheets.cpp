@@ -384,14 +384,14 @@ DeleteAccountDialog::DeleteAccountDialog(state::ProviderContainer& container, bo
         row->addWidget(label, 1, Qt::AlignVCenter);
         column->addLayout(row);
     }
-    column->addSpacing(12);
+    column->addSpacing(ui::AppSpacing::md);
     m_banner = new ui::FormErrorBanner(QString(), this);
     m_banner->hide();
     column->addWidget(m_banner);
-    column->addSpacing(12);
+    column->addSpacing(ui::AppSpacing::md);
 
     auto* buttons = new QBoxLayout(QBoxLayout::LeftToRight);
-    buttons->setSpacing(12);
+    buttons->setSpacing(ui::AppSpacing::md);
     m_buttons = buttons;
     const auto label = [](const ui::AppTheme& t) {
         return t.text.labelLarge.withSize(15).withWeight(700);
