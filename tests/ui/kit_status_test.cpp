@@ -250,7 +250,7 @@ TEST(ButtonLayout, TheIconTrailsACentredLabelAndArrowsFollowTheReading) {
                                 false};
     for (auto dir : {Qt::LeftToRight, Qt::RightToLeft}) {
         const ButtonState s =
-            layoutButton({300, 52}, look, ButtonKind::primary, content, true, false, dir, t);
+            layoutButton({300, 52}, look, ButtonKind::primary, content, true, false, false, dir, t);
         ASSERT_TRUE(s.iconRect);
         const qreal labelLeft = s.labelOrigin.x(), labelRight = labelLeft + s.label.size.width();
         const qreal rowLeft = std::min(labelLeft, s.iconRect->left());

@@ -6,11 +6,15 @@
 #include "l10n/tr.h"
 #include "providers/network_status_notifier.h"
 #include "state/provider_container.h"
+#include "ui/cards/chips_badges.h"
+#include "ui/cards/segmented_tabs.h"
+#include "ui/cards/soft_kit.h"
 #include "ui/kit/app_bar.h"
 #include "ui/kit/async_value_view.h"
 #include "ui/kit/date_picker.h"
 #include "ui/kit/dialogs.h"
 #include "ui/kit/form_parts.h"
+#include "ui/kit/kit_button.h"
 #include "ui/kit/kit_check_box.h"
 #include "ui/kit/kit_icon_button.h"
 #include "ui/kit/progress_track.h"
@@ -21,6 +25,7 @@
 #include "ui/kit/status_views.h"
 #include "ui/kit/time_picker.h"
 #include "ui/kit/two_line_title.h"
+#include "ui/pictures/menu_tile.h"
 #include "ui/text/icon_paint.h"
 #include "ui/text/text_layout.h"
 #include "ui/theme/app_theme.h"
@@ -88,6 +93,66 @@ protected:
         p.setBrush(s.discColor);
         p.drawEllipse(s.disc);
         paintSpinner(p, s.spinner, s.spinnerColor, s.stroke, 0.35);
+    }
+};
+
+// Every focusable kit control as it looks under keyboard focus (a window holds one focus at a
+// time, so these are painted from their layouts).
+class FocusedSamples : public QWidget {
+public:
+    FocusedSamples() { setFixedHeight(440); }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        using l10n::Tr;
+        QPainter p(this);
+        const AppTheme& t = themeOf(this);
+        const Qt::LayoutDirection dir = layoutDirection();
+        const bool rtl = dir == Qt::RightToLeft;
+        const qreal w = width();
+        const auto at = [&](qreal x, qreal y, const std::function<void()>& paint) {
+            p.save();
+            p.translate(x, y);
+            paint();
+            p.restore();
+        };
+        const auto button = [&](ButtonKind kind, const QString& label, QRectF box) {
+            const ButtonLook look = buttonLookOf(kind, t);
+            const ButtonState s =
+                layoutButton(box.size(), look, kind, {label}, true, false, true, dir, t);
+            at(box.x(), box.y(), [&] { paintButton(p, s, 0); });
+        };
+        button(ButtonKind::primary, Tr::tr(u"common.start"), QRectF(0, 0, w, 52));
+        // The other three side by side from the start edge.
+        qreal x = 0;
+        for (const auto& [kind, key] : {std::pair{ButtonKind::filled, u"common.save"},
+                                        std::pair{ButtonKind::outlined, u"common.cancel"},
+                                        std::pair{ButtonKind::text, u"common.see_all"}}) {
+            const QString label = Tr::tr(key);
+            const QSizeF size = buttonSizeFor(buttonLookOf(kind, t), kind, {label});
+            button(kind, label, QRectF(QPointF(rtl ? w - x - size.width() : x, 64), size));
+            x += size.width() + 8;
+        }
+        const MenuTileState tile =
+            layoutMenuTile(w, {MaterialIcon{QStringLiteral("settings")}, Tr::tr(u"settings.title")},
+                           std::nullopt, true, dir, t);
+        at(0, 130, [&] { paintMenuTile(p, tile); });
+        SegmentedTabsInput tabs;
+        tabs.labels = {Tr::tr(u"common.open"), Tr::tr(u"common.download"), Tr::tr(u"common.share")};
+        tabs.focused = 1;
+        at(0, 214, [&] { paintSegmentedTabs(p, layoutSegmentedTabs(w, tabs, dir, t)); });
+        CategoryChipsInput chips;
+        chips.labels = {Tr::tr(u"common.see_all"), Tr::tr(u"common.edit")};
+        chips.insets = {};
+        chips.focused = 0;
+        at(0, 270, [&] { paintCategoryChips(p, layoutCategoryChips(w, chips, dir, t)); });
+        SoftCardInput card;
+        card.onTap = [] {};
+        const SoftCardState soft = layoutSoftCard(QSizeF(w, 88), card, true, dir, t);
+        at(0, 340, [&] {
+            paintSoftCardBody(p, soft);
+            paintSoftCardOverlay(p, soft, {}, 0, Qt::transparent);
+        });
     }
 };
 
@@ -185,6 +250,8 @@ QList<SheetCell> kitCells(Qt::LayoutDirection dir) {
                            page->column()->addStretch(1);
                            l->addWidget(page);
                        })};
+    cells << SheetCell{QStringLiteral("Keyboard focus: KitButton · MenuTile · tabs · chips · card"),
+                       grabOne(QSize(kCellWidth, 472), dir, [] { return new FocusedSamples; })};
     cells << SheetCell{
         QStringLiteral("StickyCta · BottomActionBar"),
         grabGalleryWindow(QSize(kCellWidth, 470), dir, [](QWidget& w) {

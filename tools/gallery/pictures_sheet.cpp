@@ -254,7 +254,7 @@ void tiles(PicturesPage& s) {
     for (const MenuTileInput* in : {&account, &about, &sound, &signOut}) {
         const bool withSwitch = in == &sound;
         const MenuTileState st = layoutMenuTile(
-            w, *in, withSwitch ? std::optional<QSizeF>(QSizeF(44, 24)) : std::nullopt, s.dir,
+            w, *in, withSwitch ? std::optional<QSizeF>(QSizeF(44, 24)) : std::nullopt, false, s.dir,
             s.theme);
         s.at(s.box(pageMargin, s.y, w, st.row.height()), [&] {
             paintMenuTile(s.p, st);

@@ -2,6 +2,7 @@
 
 #include "l10n/tr.h"
 #include "ui/cards/cover_image.h"
+#include "ui/kit/focus_ring.h"
 #include "ui/kit/motion.h"
 #include "ui/kit/progress_track.h"
 #include "ui/mathtext/content_text.h"
@@ -15,6 +16,7 @@
 #include "ui/widgets/theme_lookup.h"
 
 #include <QBoxLayout>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QVariantAnimation>
@@ -282,9 +284,19 @@ SoftCard* makeQuizCard(const QuizCardInput& in, QWidget* parent) {
 
 // --- Year card ----------------------------------------------------------------------------
 
-YearCardState layoutYearCard(const QSizeF& size, const YearCardInput& in,
+YearCardState layoutYearCard(const QSizeF& size, const YearCardInput& in, bool focusRing,
                              Qt::LayoutDirection direction, const AppTheme& theme) {
     YearCardState s;
+    s.body = QRectF(QPointF(0, 0), size);
+    s.radius = yearRadius;
+    if (focusRing) {
+        s.ring = s.body;
+        s.ringRadius = yearRadius;
+        s.ringSide = theme.controls.focusRing;
+        const qreal room = focusRingRoom(s.ringSide);
+        s.body = s.body.adjusted(room, room, -room, -room);
+        s.radius = yearRadius - room;
+    }
     const AppTokens& k = *theme.tokens;
     const bool rtl = direction == Qt::RightToLeft;
     s.accent = theme.isDark() ? AppPalette::current().primaryLight : AppPalette::current().primary;
@@ -347,8 +359,10 @@ YearCard::YearCard(ScreenContext& context, YearCardInput input, QWidget* parent)
         update();
     });
     setAccessibleName(state().semantics);
-    if (m_input.onTap)
+    if (m_input.onTap) {
         PressScale::attach(this, {m_input.onTap, {}});
+        setFocusPolicy(Qt::StrongFocus);
+    }
     setMinimumHeight(96);
 }
 
@@ -363,7 +377,8 @@ void YearCard::setSelected(bool selected) {
 }
 
 YearCardState YearCard::state() const {
-    return layoutYearCard(size(), m_input, layoutDirection(), themeOf(this));
+    return layoutYearCard(size(), m_input, hasKeyboardFocus(this), layoutDirection(),
+                          themeOf(this));
 }
 
 QSize YearCard::sizeHint() const {
@@ -376,7 +391,8 @@ void YearCard::paintEvent(QPaintEvent*) {
     if (m_t < 1) {
         YearCardInput before = m_input;
         before.selected = m_from;
-        const YearCardState a = layoutYearCard(size(), before, layoutDirection(), themeOf(this));
+        const YearCardState a =
+            layoutYearCard(size(), before, false, layoutDirection(), themeOf(this));
         s.fill = lerpColor(a.fill, s.fill, m_t);
         s.border = lerpColor(a.border, s.border, m_t);
         s.borderWidth = a.borderWidth + (s.borderWidth - a.borderWidth) * m_t;
@@ -385,7 +401,7 @@ void YearCard::paintEvent(QPaintEvent*) {
     p.setPen(QPen(s.border, s.borderWidth));
     p.setBrush(s.fill);
     const qreal h = s.borderWidth / 2;
-    p.drawRoundedRect(QRectF(rect()).adjusted(h, h, -h, -h), yearRadius, yearRadius);
+    p.drawRoundedRect(s.body.adjusted(h, h, -h, -h), s.radius, s.radius);
     if (s.pill) {
         p.setPen(Qt::NoPen);
         p.setBrush(s.pillFill);
@@ -394,6 +410,18 @@ void YearCard::paintEvent(QPaintEvent*) {
     }
     if (s.check)
         paintMaterialIcon(p, *s.check, MaterialIcon{QStringLiteral("check_circle")}, s.accent, 24);
+    if (s.ring)
+        paintFocusRing(p, *s.ring, s.ringRadius, s.ringSide);
+}
+
+void YearCard::keyPressEvent(QKeyEvent* event) {
+    const int key = event->key();
+    if (m_input.onTap && !event->isAutoRepeat() &&
+        (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space)) {
+        m_input.onTap();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void YearCard::resizeEvent(QResizeEvent*) {

@@ -75,6 +75,8 @@ struct YearCardInput {
 };
 
 struct YearCardState {
+    QRectF body{}; // the card, inside the focus ring when there is one
+    qreal radius = 24;
     QColor fill{}, border{}, accent{};
     qreal borderWidth = 1;
     std::optional<QRectF> pill{}; // when mine
@@ -84,11 +86,15 @@ struct YearCardState {
     std::optional<QRectF> check{}; // when selected
     QString semantics{};
     bool button = false;
+    std::optional<QRectF> ring{}; // under keyboard focus
+    qreal ringRadius = 24;
+    BorderSide ringSide{};
 };
 
-YearCardState layoutYearCard(const QSizeF& size, const YearCardInput& input,
+YearCardState layoutYearCard(const QSizeF& size, const YearCardInput& input, bool focusRing,
                              Qt::LayoutDirection direction, const AppTheme& theme);
 
+// A card with a tap action is reached with Tab and answers Enter and Space as a tap.
 class YearCard : public QWidget {
 public:
     YearCard(ScreenContext& context, YearCardInput input, QWidget* parent = nullptr);
@@ -99,6 +105,7 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override;
     void resizeEvent(QResizeEvent*) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     YearCardInput m_input;

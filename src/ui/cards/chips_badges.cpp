@@ -2,6 +2,7 @@
 
 #include "core/feedback/haptics.h"
 #include "l10n/tr.h"
+#include "ui/kit/focus_ring.h"
 #include "ui/text/icon_paint.h"
 #include "ui/theme/app_hues.h"
 #include "ui/theme/app_motion.h"
@@ -9,6 +10,7 @@
 #include "ui/theme/app_tokens.h"
 #include "ui/widgets/theme_lookup.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QToolTip>
@@ -88,6 +90,15 @@ CategoryChipsState layoutCategoryChips(qreal width, const CategoryChipsInput& in
         const qreal growX = std::max(chipGap / 2, (chipMinTarget - w) / 2);
         const qreal growY = (chipMinTarget - chipHeight) / 2;
         c.target = c.box.adjusted(-growX, -growY, growX, growY);
+        c.radius = chipRadius;
+        if (input.focused == i) {
+            c.ring = c.box;
+            c.ringRadius = chipRadius;
+            c.ringSide = theme.controls.focusRing;
+            const qreal room = focusRingRoom(c.ringSide);
+            c.box = c.box.adjusted(room, room, -room, -room);
+            c.radius = chipRadius - room;
+        }
         c.labelAt = QPointF(left + (w - c.label.size.width()) / 2,
                             top + (chipHeight - c.label.size.height()) / 2);
     }
@@ -100,9 +111,11 @@ void paintCategoryChips(QPainter& painter, const CategoryChipsState& s) {
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(QPen(c.look.border, 1));
         painter.setBrush(c.look.fill);
-        painter.drawRoundedRect(c.box.adjusted(0.5, 0.5, -0.5, -0.5), chipRadius, chipRadius);
+        painter.drawRoundedRect(c.box.adjusted(0.5, 0.5, -0.5, -0.5), c.radius, c.radius);
         painter.restore();
         paintText(painter, c.label, c.labelAt);
+        if (c.ring)
+            paintFocusRing(painter, *c.ring, c.ringRadius, c.ringSide);
     }
 }
 
@@ -130,6 +143,7 @@ CategoryChips::CategoryChips(QStringList labels, int selectedIndex,
     });
     setFixedHeight(static_cast<int>(chipRowHeight));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    setFocusPolicy(Qt::StrongFocus);
 }
 
 void CategoryChips::setSelectedIndex(int index) {
@@ -163,6 +177,8 @@ CategoryChipsState CategoryChips::state() const {
         if (in.selectedIndex >= 0 && in.selectedIndex < in.blend.size())
             in.blend[in.selectedIndex] = m_t;
     }
+    if (hasKeyboardFocus(this) && m_focused < in.labels.size())
+        in.focused = m_focused;
     return layoutCategoryChips(width(), in, layoutDirection(), themeOf(this));
 }
 
@@ -183,6 +199,51 @@ void CategoryChips::mouseReleaseEvent(QMouseEvent* event) {
     const int i = categoryChipAt(state(), event->position());
     if (i >= 0)
         pressChoice(i);
+}
+
+void CategoryChips::focusInEvent(QFocusEvent* event) {
+    // Each visit starts on the chosen chip.
+    moveFocus(m_input.selectedIndex);
+    QWidget::focusInEvent(event);
+}
+
+void CategoryChips::keyPressEvent(QKeyEvent* event) {
+    switch (event->key()) {
+    case Qt::Key_Left:
+    case Qt::Key_Right: {
+        // The arrow points the way on screen: the next chip lies to the left right to left.
+        const bool forward =
+            (event->key() == Qt::Key_Right) == (layoutDirection() == Qt::LeftToRight);
+        moveFocus(m_focused + (forward ? 1 : -1));
+        return;
+    }
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+        if (!event->isAutoRepeat())
+            pressChoice(m_focused);
+        return;
+    default:
+        QWidget::keyPressEvent(event);
+    }
+}
+
+void CategoryChips::moveFocus(int index) {
+    m_focused = std::clamp(index, 0, std::max(0, choiceCount() - 1));
+    // Scrolls the ringed chip into view.
+    const CategoryChipsState s = state();
+    if (m_focused < s.chips.size()) {
+        const QRectF box = s.chips[m_focused].ring.value_or(s.chips[m_focused].box);
+        const bool rtl = layoutDirection() == Qt::RightToLeft;
+        qreal dx = 0; // how far the chip must move to the right
+        if (box.left() < 0)
+            dx = -box.left();
+        else if (box.right() > width())
+            dx = width() - box.right();
+        if (dx != 0)
+            scrollBy(rtl ? dx : -dx);
+    }
+    update();
 }
 
 void CategoryChips::pressChoice(int index) {

@@ -5,6 +5,7 @@
 #include "models/curriculum.h"
 #include "ui/text/text_layout.h"
 #include "ui/theme/app_icons.h"
+#include "ui/theme/decoration.h"
 #include "ui/widgets/choice_access.h"
 
 #include <QMargins>
@@ -29,12 +30,16 @@ struct FilterChipLook {
 FilterChipLook filterChipLook(const AppTheme& theme, qreal t);
 
 struct CategoryChipState {
-    QRectF box{};    // the painted 40 px pill
+    QRectF box{}; // the painted 40 px pill, inside the focus ring when there is one
+    qreal radius = 12;
     QRectF target{}; // at least 48 x 48, around the box
     TextBox label{};
     QPointF labelAt{};
     FilterChipLook look{};
     bool selected = false;
+    std::optional<QRectF> ring{}; // the focused chip under keyboard focus
+    qreal ringRadius = 12;
+    BorderSide ringSide{};
 };
 
 struct CategoryChipsState {
@@ -51,6 +56,7 @@ struct CategoryChipsInput {
     qreal scroll = 0;
     // Selection blend of each chip (0..1); empty: by selectedIndex.
     QList<qreal> blend{};
+    std::optional<int> focused{}; // ringed: the row has keyboard focus
 };
 
 CategoryChipsState layoutCategoryChips(qreal width, const CategoryChipsInput& input,
@@ -59,6 +65,8 @@ void paintCategoryChips(QPainter& painter, const CategoryChipsState& state);
 // The chip whose target holds `point`; -1 for none.
 int categoryChipAt(const CategoryChipsState& state, const QPointF& point);
 
+// Tab focuses the row on its chosen chip; the arrow keys move among the chips, Enter or Space
+// chooses the one ringed.
 class CategoryChips : public QWidget, public ChoiceRowAccess {
     Q_OBJECT
 public:
@@ -67,6 +75,8 @@ public:
     // The caller's rebuild with a new choice; colours tween to it.
     void setSelectedIndex(int index);
     int selectedIndex() const { return m_input.selectedIndex; }
+    // The chip the keys act on.
+    int focusedIndex() const { return m_focused; }
     void setInsets(QMargins insets);
     void scrollBy(qreal dx);
     CategoryChipsState state() const;
@@ -81,11 +91,16 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     bool event(QEvent* event) override;
 
 private:
+    void moveFocus(int index);
+
     CategoryChipsInput m_input;
+    int m_focused = 0;
     std::function<void(int)> m_onSelected{};
     int m_previous = -1;
     qreal m_t = 1;

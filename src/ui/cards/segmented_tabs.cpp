@@ -1,12 +1,14 @@
 #include "ui/cards/segmented_tabs.h"
 
 #include "core/feedback/haptics.h"
+#include "ui/kit/focus_ring.h"
 #include "ui/theme/app_motion.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/app_tokens.h"
 #include "ui/theme/brand_palette.h"
 #include "ui/widgets/theme_lookup.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTextLayout>
@@ -185,6 +187,15 @@ SegmentedTabsState layoutSegmentedTabs(qreal width, const SegmentedTabsInput& in
         const qreal left = rtl ? width - start - w : start;
         seg.target = QRectF(left, 0, w, tabsStripHeight);
         seg.box = seg.target.adjusted(0, margin, 0, -margin);
+        seg.radius = tabsSegmentRadius;
+        if (in.focused == i) {
+            seg.ring = seg.box;
+            seg.ringRadius = tabsSegmentRadius;
+            seg.ringSide = theme.controls.focusRing;
+            const qreal room = focusRingRoom(seg.ringSide);
+            seg.box = seg.box.adjusted(room, room, -room, -room);
+            seg.radius = tabsSegmentRadius - room;
+        }
         seg.label =
             layoutText({in.labels[i], segmentLabelStyle(theme, seg.selected, soft, seg.ink),
                         std::max<qreal>(0, w - 2 * s.inset - 2), direction, Qt::AlignCenter, 1});
@@ -205,8 +216,7 @@ void paintSegmentedTabs(QPainter& painter, const SegmentedTabsState& s) {
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(QPen(seg.border, 1));
         painter.setBrush(seg.fill);
-        painter.drawRoundedRect(seg.box.adjusted(0.5, 0.5, -0.5, -0.5), tabsSegmentRadius,
-                                tabsSegmentRadius);
+        painter.drawRoundedRect(seg.box.adjusted(0.5, 0.5, -0.5, -0.5), seg.radius, seg.radius);
         if (seg.bar) {
             painter.setPen(Qt::NoPen);
             painter.setBrush(seg.barColor);
@@ -214,6 +224,8 @@ void paintSegmentedTabs(QPainter& painter, const SegmentedTabsState& s) {
         }
         painter.restore();
         paintText(painter, seg.label, seg.labelAt);
+        if (seg.ring)
+            paintFocusRing(painter, *seg.ring, seg.ringRadius, seg.ringSide);
     }
 }
 
@@ -254,6 +266,7 @@ AppSegmentedTabs::AppSegmentedTabs(TabController* controller, QStringList labels
         update();
     });
     connect(controller, &TabController::changed, this, [this] { follow(); });
+    setFocusPolicy(Qt::StrongFocus);
     setFixedHeight(static_cast<int>(tabsStripHeight));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 }
@@ -271,6 +284,8 @@ SegmentedTabsState AppSegmentedTabs::state() const {
         if (m_shown < in.blend.size())
             in.blend[m_shown] = m_t;
     }
+    if (hasKeyboardFocus(this))
+        in.focused = m_controller->index();
     return layoutSegmentedTabs(width(), in, layoutDirection(), themeOf(this));
 }
 
@@ -338,6 +353,19 @@ void AppSegmentedTabs::mouseReleaseEvent(QMouseEvent* event) {
             select(i);
             return;
         }
+}
+
+void AppSegmentedTabs::keyPressEvent(QKeyEvent* event) {
+    const int key = event->key();
+    if (key != Qt::Key_Left && key != Qt::Key_Right) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    // The arrow points the way on screen: the next tab lies to the left right to left.
+    const bool forward = (key == Qt::Key_Right) == (layoutDirection() == Qt::LeftToRight);
+    const int next = m_controller->index() + (forward ? 1 : -1);
+    if (next >= 0 && next < choiceCount())
+        select(next);
 }
 
 void AppSegmentedTabs::resizeEvent(QResizeEvent*) {

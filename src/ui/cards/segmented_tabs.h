@@ -1,9 +1,11 @@
 #pragma once
 // The strip of tab buttons above a swipeable tab view: filled brand segments that share the
 // width by their labels' needs and scroll when they do not fit, or equal tinted segments.
-// It follows a small tab controller (index, position during a swipe, animate-to).
+// It follows a small tab controller (index, position during a swipe, animate-to). It takes Tab
+// focus: the arrow keys move to the neighbouring tab and a ring marks the current one.
 
 #include "ui/text/text_layout.h"
+#include "ui/theme/decoration.h"
 #include "ui/widgets/choice_access.h"
 
 #include <QMargins>
@@ -46,7 +48,8 @@ private:
 enum class AppSegmentedStyle { solid, soft };
 
 struct SegmentState {
-    QRectF box{}; // the painted box (44 or 46 high)
+    QRectF box{}; // the painted box (44 or 46 high), inside the focus ring when there is one
+    qreal radius = 12;
     QRectF target{};
     QColor fill{}, border{}, ink{};
     TextBox label{};
@@ -54,6 +57,9 @@ struct SegmentState {
     bool selected = false;
     std::optional<QRectF> bar{}; // soft look, selected only
     QColor barColor{};
+    std::optional<QRectF> ring{}; // the focused segment under keyboard focus
+    qreal ringRadius = 12;
+    BorderSide ringSide{};
 };
 
 struct SegmentedTabsState {
@@ -73,6 +79,7 @@ struct SegmentedTabsInput {
     qreal scroll = 0;
     // Selection blend of each segment's fill and border (0..1); empty: by position.
     QList<qreal> blend{};
+    std::optional<int> focused{}; // ringed: the strip has keyboard focus
 };
 
 // The highlighted segment of a fractional position.
@@ -106,6 +113,7 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 

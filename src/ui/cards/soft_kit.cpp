@@ -2,6 +2,7 @@
 
 #include "core/feedback/haptics.h"
 #include "l10n/tr.h"
+#include "ui/kit/focus_ring.h"
 #include "ui/text/icon_paint.h"
 #include "ui/theme/app_motion.h"
 #include "ui/theme/app_theme.h"
@@ -12,6 +13,7 @@
 #include "ui/widgets/motion_effect.h"
 #include "ui/widgets/theme_lookup.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -49,12 +51,13 @@ SoftPress::SoftPress(QWidget* target, qreal pressedTo)
 
 // --- SoftCard -----------------------------------------------------------------------------
 
-SoftCardState layoutSoftCard(const QSizeF& size, const SoftCardInput& input,
+SoftCardState layoutSoftCard(const QSizeF& size, const SoftCardInput& input, bool focusRing,
                              Qt::LayoutDirection direction, const AppTheme& theme) {
     SoftCardState s;
     s.box = QRectF(QPointF(0, 0), size);
     s.body.color = theme.scheme.surface;
     s.body.radius = input.radius;
+    const QRectF whole = s.box;
     s.body.shadows = V2Shadows::of(theme);
     s.border = theme.tokens->hairline;
     const bool rtl = direction == Qt::RightToLeft;
@@ -63,6 +66,15 @@ SoftCardState layoutSoftCard(const QSizeF& size, const SoftCardInput& input,
     s.content = s.box.adjusted(left, input.inset.top(), -right, -input.inset.bottom());
     s.interactive = bool(input.onTap) || bool(input.onLongPress);
     s.button = bool(input.onTap);
+    if (focusRing) {
+        // The content stays where it is; only the body steps in.
+        s.ring = whole;
+        s.ringRadius = input.radius;
+        s.ringSide = theme.controls.focusRing;
+        const qreal room = focusRingRoom(s.ringSide);
+        s.box = whole.adjusted(room, room, -room, -room);
+        s.body.radius = std::max(0.0, input.radius - room);
+    }
     return s;
 }
 
@@ -82,6 +94,8 @@ void paintSoftCardOverlay(QPainter& painter, const SoftCardState& s, const QPoin
     painter.setBrush(Qt::NoBrush);
     painter.drawRoundedRect(s.box.adjusted(0.5, 0.5, -0.5, -0.5), r, r);
     painter.restore();
+    if (s.ring)
+        paintFocusRing(painter, *s.ring, s.ringRadius, s.ringSide);
 }
 
 // Lies over the content: border and ripple, and, when the card is interactive, every pointer
@@ -156,6 +170,8 @@ SoftCard::SoftCard(SoftCardInput input, QWidget* parent)
         m_press = SoftPress::attach(this, m_input.pressedScale);
         setCursor(Qt::PointingHandCursor);
     }
+    if (m_input.onTap)
+        setFocusPolicy(Qt::StrongFocus);
     if (m_input.semanticLabel)
         setAccessibleName(*m_input.semanticLabel);
 }
@@ -176,7 +192,8 @@ void SoftCard::setChild(QWidget* child) {
 }
 
 SoftCardState SoftCard::state() const {
-    return layoutSoftCard(size(), m_input, layoutDirection(), themeOf(this));
+    return layoutSoftCard(size(), m_input, hasKeyboardFocus(this), layoutDirection(),
+                          themeOf(this));
 }
 
 bool SoftCard::rippleVisible() const {
@@ -223,6 +240,28 @@ bool SoftCard::event(QEvent* event) {
         resizeEvent(nullptr);
     }
     return QWidget::event(event);
+}
+
+void SoftCard::keyPressEvent(QKeyEvent* event) {
+    const int key = event->key();
+    if (m_input.onTap && !event->isAutoRepeat() &&
+        (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space)) {
+        core::Haptics::selection();
+        m_input.onTap();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+// The ring is drawn by the overlay, over the content.
+void SoftCard::focusInEvent(QFocusEvent* event) {
+    QWidget::focusInEvent(event);
+    m_overlay->update();
+}
+
+void SoftCard::focusOutEvent(QFocusEvent* event) {
+    QWidget::focusOutEvent(event);
+    m_overlay->update();
 }
 
 // --- IconTile -----------------------------------------------------------------------------

@@ -53,20 +53,24 @@ struct SoftCardInput {
 };
 
 struct SoftCardState {
-    QRectF box{};
+    QRectF box{};         // the card, inside the focus ring when there is one
     BoxDecoration body{}; // fill and shadows
     QColor border{};
     QRectF content{};
     bool interactive = false, button = false;
+    std::optional<QRectF> ring{}; // under keyboard focus, round the whole card
+    qreal ringRadius = 0;
+    BorderSide ringSide{};
 };
 
-SoftCardState layoutSoftCard(const QSizeF& size, const SoftCardInput& input,
+SoftCardState layoutSoftCard(const QSizeF& size, const SoftCardInput& input, bool focusRing,
                              Qt::LayoutDirection direction, const AppTheme& theme);
 void paintSoftCardBody(QPainter& painter, const SoftCardState& state);
-// Over the content: the hairline border and the ripple (radius 0: none).
+// Over the content: the hairline border, the ripple (radius 0: none) and the focus ring.
 void paintSoftCardOverlay(QPainter& painter, const SoftCardState& state, const QPointF& rippleAt,
                           qreal rippleRadius, const QColor& rippleColor);
 
+// A card with a tap action is reached with Tab and answers Enter and Space as a tap.
 class SoftCard : public QWidget {
     Q_OBJECT
 public:
@@ -86,6 +90,9 @@ protected:
     void paintEvent(QPaintEvent*) override;
     void resizeEvent(QResizeEvent*) override;
     bool event(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     class Overlay;

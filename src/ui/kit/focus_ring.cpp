@@ -1,13 +1,57 @@
 #include "ui/kit/focus_ring.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QWidget>
 
 namespace orva::ui {
 
+namespace {
+
+constexpr qreal kFocusRingGap = 2;
+
+// Qt marks the window when focus moves by Tab, and unmarks it only when a click moves the
+// focus; a press on the control that already has it, or on no control, must end the ring too.
+class PointerEndsKeyboardFocus : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        const QEvent::Type type = event->type();
+        if ((type == QEvent::MouseButtonPress || type == QEvent::TouchBegin) &&
+            watched->isWidgetType()) {
+            QWidget* window = static_cast<QWidget*>(watched)->window();
+            if (window->testAttribute(Qt::WA_KeyboardFocusChange)) {
+                window->setAttribute(Qt::WA_KeyboardFocusChange, false);
+                if (QWidget* focused = window->focusWidget())
+                    focused->update();
+            }
+        }
+        return false;
+    }
+};
+
+void watchPointerOnce() {
+    static QPointer<QObject> watcher;
+    if (watcher || !QCoreApplication::instance())
+        return;
+    watcher = new PointerEndsKeyboardFocus(QCoreApplication::instance());
+    QCoreApplication::instance()->installEventFilter(watcher);
+}
+
+} // namespace
+
 bool hasKeyboardFocus(const QWidget* widget) {
-    // Qt marks the window when focus moves by Tab and clears the mark on a click.
+    // Before any ring was asked for there was none to end.
+    watchPointerOnce();
     return widget->hasFocus() && widget->window()->testAttribute(Qt::WA_KeyboardFocusChange);
+}
+
+qreal focusRingRoom(const BorderSide& ring) {
+    return ring.width + kFocusRingGap;
 }
 
 void paintFocusRing(QPainter& painter, const QRectF& box, qreal radius, const BorderSide& ring) {

@@ -3,6 +3,8 @@
 
 #include "ui/theme/decoration.h"
 
+#include <QtGlobal>
+
 class QPainter;
 class QRectF;
 class QWidget;
@@ -11,6 +13,9 @@ namespace orva::ui {
 
 // Focused, and the focus came from the keyboard (not from a click).
 bool hasKeyboardFocus(const QWidget* widget);
+// How far a control's body steps in from its edge while the ring is drawn there: the ring's
+// width and a gap, so that a body filled with the ring's own colour still shows it.
+qreal focusRingRoom(const BorderSide& ring);
 // The ring drawn just inside `box`, its corners rounded by `radius`.
 void paintFocusRing(QPainter& painter, const QRectF& box, qreal radius, const BorderSide& ring);
 

@@ -1,6 +1,7 @@
 #include "ui/kit/kit_button.h"
 
 #include "l10n/tr.h"
+#include "ui/kit/focus_ring.h"
 #include "ui/text/icon_paint.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/app_tokens.h"
@@ -60,11 +61,20 @@ QSizeF buttonSizeFor(const ButtonLook& look, ButtonKind kind, const ButtonConten
 }
 
 ButtonState layoutButton(const QSizeF& size, const ButtonLook& look, ButtonKind kind,
-                         const ButtonContent& content, bool enabled, bool pressed,
+                         const ButtonContent& content, bool enabled, bool pressed, bool focusRing,
                          Qt::LayoutDirection direction, const AppTheme& theme) {
     ButtonState s;
     s.bounds = QRectF(QPointF(0, 0), size);
+    s.body = s.bounds;
     s.radius = look.radius;
+    if (focusRing) {
+        s.ring = s.bounds;
+        s.ringRadius = look.radius;
+        s.ringSide = theme.controls.focusRing;
+        const qreal room = focusRingRoom(s.ringSide);
+        s.body = s.bounds.adjusted(room, room, -room, -room);
+        s.radius = std::max(0.0, look.radius - room);
+    }
     const QColor onSurface = theme.scheme.onSurface;
     QColor disabledBg = onSurface, disabledFg = onSurface;
     disabledBg.setAlphaF(0.12);
@@ -131,7 +141,7 @@ void paintButton(QPainter& painter, const ButtonState& s, qreal spinnerPhase) {
     painter.setRenderHint(QPainter::Antialiasing);
     QPainterPath shape;
     const qreal inset = s.border ? s.border->width / 2 : 0;
-    const QRectF box = s.bounds.adjusted(inset, inset, -inset, -inset);
+    const QRectF box = s.body.adjusted(inset, inset, -inset, -inset);
     shape.addRoundedRect(box, s.radius, s.radius);
     if (s.background.alpha() > 0)
         painter.fillPath(shape, s.background);
@@ -158,6 +168,8 @@ void paintButton(QPainter& painter, const ButtonState& s, qreal spinnerPhase) {
         }
     }
     painter.restore();
+    if (s.ring)
+        paintFocusRing(painter, *s.ring, s.ringRadius, s.ringSide);
 }
 
 KitButton::KitButton(ButtonKind kind, QWidget* parent)
@@ -238,7 +250,7 @@ QSize KitButton::minimumSizeHint() const {
 
 ButtonState KitButton::state() const {
     return layoutButton(QSizeF(size()), look(), m_kind, m_content, isEnabled(), isDown(),
-                        layoutDirection(), themeOf(this));
+                        hasKeyboardFocus(this), layoutDirection(), themeOf(this));
 }
 
 void KitButton::paintEvent(QPaintEvent*) {

@@ -1,7 +1,7 @@
 #pragma once
 // The painted button of the kit, in the looks of the theme (primary, filled, outlined, text):
 // a label on one line, an optional icon after it, and a busy state that shows only a spinner
-// and cannot be pressed.
+// and cannot be pressed. Under keyboard focus a ring runs along its edge and the body steps in.
 
 #include "ui/text/text_layout.h"
 #include "ui/theme/app_icons.h"
@@ -28,9 +28,13 @@ struct ButtonContent {
 
 struct ButtonState {
     QRectF bounds;
+    QRectF body; // the bounds, or inside the focus ring
     QColor background, foreground, overlay;
     std::optional<BorderSide> border;
-    qreal radius = 12;
+    qreal radius = 12;          // of the body
+    std::optional<QRectF> ring; // shown under keyboard focus, rounded as the button
+    qreal ringRadius = 12;
+    BorderSide ringSide;
     TextBox label;
     QPointF labelOrigin;
     std::optional<QRectF> iconRect;
@@ -45,7 +49,7 @@ ButtonLook buttonLookOf(ButtonKind kind, const AppTheme& theme);
 // The preferred size of a button with this content.
 QSizeF buttonSizeFor(const ButtonLook& look, ButtonKind kind, const ButtonContent& content);
 ButtonState layoutButton(const QSizeF& size, const ButtonLook& look, ButtonKind kind,
-                         const ButtonContent& content, bool enabled, bool pressed,
+                         const ButtonContent& content, bool enabled, bool pressed, bool focusRing,
                          Qt::LayoutDirection direction, const AppTheme& theme);
 void paintButton(QPainter& painter, const ButtonState& state, qreal spinnerPhase);
 

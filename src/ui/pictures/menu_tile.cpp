@@ -1,5 +1,6 @@
 #include "ui/pictures/menu_tile.h"
 
+#include "ui/kit/focus_ring.h"
 #include "ui/widgets/ink_ripple.h"
 #include "ui/widgets/live_change.h"
 #include "ui/widgets/theme_lookup.h"
@@ -9,6 +10,7 @@
 #include "ui/theme/app_theme.h"
 #include "ui/theme/app_tokens.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -23,8 +25,8 @@ constexpr qreal menuIconBox = 40, menuIcon = 20, menuGap = 12, menuEndGap = 8, m
 } // namespace
 
 MenuTileState layoutMenuTile(qreal width, const MenuTileInput& input,
-                             std::optional<QSizeF> trailing, Qt::LayoutDirection direction,
-                             const AppTheme& theme) {
+                             std::optional<QSizeF> trailing, bool focusRing,
+                             Qt::LayoutDirection direction, const AppTheme& theme) {
     const bool rtl = direction == Qt::RightToLeft;
     // x measured from the start edge, flipped for right to left.
     const auto fromStart = [&](qreal x, qreal w) { return rtl ? width - x - w : x; };
@@ -77,6 +79,15 @@ MenuTileState layoutMenuTile(qreal width, const MenuTileInput& input,
         std::max({menuIconBox, columnHeight, trailing ? trailing->height() : qreal(0)});
     const qreal height = std::max(menuMinHeight, content + 2 * menuPadY);
     s.row = QRectF(0, 0, width, height);
+    s.body = s.row;
+    s.bodyRadius = menuRadius;
+    if (focusRing) {
+        s.ring = s.row;
+        s.ringSide = theme.controls.focusRing;
+        const qreal room = focusRingRoom(s.ringSide);
+        s.body = s.row.adjusted(room, room, -room, -room);
+        s.bodyRadius = menuRadius - room;
+    }
     const qreal mid = height / 2;
     s.iconBox =
         QRectF(fromStart(menuPadX, menuIconBox), mid - menuIconBox / 2, menuIconBox, menuIconBox);
@@ -97,10 +108,10 @@ void paintMenuTile(QPainter& painter, const MenuTileState& s) {
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(QPen(s.outline, 1));
     painter.setBrush(s.surface);
-    painter.drawRoundedRect(s.row.adjusted(0.5, 0.5, -0.5, -0.5), menuRadius, menuRadius);
+    painter.drawRoundedRect(s.body.adjusted(0.5, 0.5, -0.5, -0.5), s.bodyRadius, s.bodyRadius);
     if (s.rippleRadius > 0) {
         QPainterPath clip;
-        clip.addRoundedRect(s.row, menuRadius, menuRadius);
+        clip.addRoundedRect(s.body, s.bodyRadius, s.bodyRadius);
         paintInkRipple(painter, clip, s.rippleAt, s.rippleRadius, s.rippleColor);
     }
     painter.setPen(Qt::NoPen);
@@ -113,6 +124,8 @@ void paintMenuTile(QPainter& painter, const MenuTileState& s) {
         paintText(painter, *s.subtitle, s.subtitleAt);
     if (s.chevronBox)
         paintMaterialIcon(painter, *s.chevronBox, s.chevron, s.chevronColor, 24);
+    if (s.ring)
+        paintFocusRing(painter, *s.ring, menuRadius, s.ringSide);
 }
 
 MenuTile::MenuTile(MenuTileInput input, QWidget* parent)
@@ -144,6 +157,11 @@ void MenuTile::changeEvent(QEvent* event) {
 
 MenuTile::~MenuTile() = default;
 
+void MenuTile::setOnTap(std::function<void()> onTap) {
+    m_onTap = std::move(onTap);
+    setFocusPolicy(m_onTap ? Qt::StrongFocus : Qt::NoFocus);
+}
+
 void MenuTile::setTheme(std::shared_ptr<const AppTheme> theme) {
     m_theme = std::move(theme);
     updateGeometry();
@@ -167,7 +185,8 @@ MenuTileState MenuTile::stateFor(int width) const {
     std::optional<QSizeF> trailing;
     if (m_trailing) // a plain fixed-size widget has no size hint, only its minimum
         trailing = QSizeF(m_trailing->sizeHint().expandedTo(m_trailing->minimumSize()));
-    return layoutMenuTile(width, m_input, trailing, layoutDirection(), theme());
+    return layoutMenuTile(width, m_input, trailing, hasKeyboardFocus(this), layoutDirection(),
+                          theme());
 }
 
 MenuTileState MenuTile::state() const {
@@ -210,6 +229,16 @@ void MenuTile::mouseReleaseEvent(QMouseEvent* event) {
     m_ink->release();
     if (m_onTap && state().row.contains(event->position()))
         m_onTap();
+}
+
+void MenuTile::keyPressEvent(QKeyEvent* event) {
+    const int key = event->key();
+    if (m_onTap && !event->isAutoRepeat() &&
+        (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space)) {
+        m_onTap();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 bool MenuTile::event(QEvent* event) {

@@ -1,9 +1,11 @@
 #pragma once
 // The full-width row of menu and settings lists: an icon box, a title, an optional subtitle
-// and a chevron, or a view of the caller's (a switch, a value) in the chevron's place.
+// and a chevron, or a view of the caller's (a switch, a value) in the chevron's place. A row
+// that does something takes Tab focus, answers Enter and Space, and rings its edge then.
 
 #include "ui/text/text_layout.h"
 #include "ui/theme/app_icons.h"
+#include "ui/theme/decoration.h"
 
 #include <QWidget>
 
@@ -26,7 +28,9 @@ struct MenuTileInput {
 };
 
 struct MenuTileState {
-    QRectF row; // without the gap below it
+    QRectF row;  // without the gap below it
+    QRectF body; // the row, or inside the focus ring
+    qreal bodyRadius = 16;
     QColor surface;
     QColor outline;
     QColor accent;
@@ -45,12 +49,14 @@ struct MenuTileState {
     QPointF rippleAt;
     qreal rippleRadius = 0;
     QColor rippleColor;
+    std::optional<QRectF> ring; // shown under keyboard focus
+    BorderSide ringSide;
 };
 
 // `trailing`: the size of the trailing view, when there is one.
 MenuTileState layoutMenuTile(qreal width, const MenuTileInput& input,
-                             std::optional<QSizeF> trailing, Qt::LayoutDirection direction,
-                             const AppTheme& theme);
+                             std::optional<QSizeF> trailing, bool focusRing,
+                             Qt::LayoutDirection direction, const AppTheme& theme);
 void paintMenuTile(QPainter& painter, const MenuTileState& state);
 
 class MenuTile : public QWidget {
@@ -69,7 +75,8 @@ public:
     // Replaces the chevron; the tile takes the view as its child.
     void setTrailing(QWidget* trailing);
     QWidget* trailing() const { return m_trailing; }
-    void setOnTap(std::function<void()> onTap) { m_onTap = std::move(onTap); }
+    // A row with an action is reached with Tab; none: it takes no focus.
+    void setOnTap(std::function<void()> onTap);
     MenuTileState state() const;
 
     QSize sizeHint() const override;
@@ -81,6 +88,7 @@ protected:
     void resizeEvent(QResizeEvent*) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     bool event(QEvent* event) override;
     void changeEvent(QEvent* event) override;
 

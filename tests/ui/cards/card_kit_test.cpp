@@ -81,7 +81,7 @@ TEST_F(CardKitTest, YearCardLooks) {
     in.mine = true;
     in.selected = true;
     in.onTap = [] {};
-    const auto s = layoutYearCard(QSizeF(320, 96), in, Qt::RightToLeft, theme);
+    const auto s = layoutYearCard(QSizeF(320, 96), in, false, Qt::RightToLeft, theme);
     EXPECT_EQ(s.borderWidth, 2);
     EXPECT_EQ(s.border, AppPalette::current().primary);
     EXPECT_EQ(s.fill, theme.tokens->brandSoft);
@@ -92,7 +92,7 @@ TEST_F(CardKitTest, YearCardLooks) {
     EXPECT_TRUE(s.button);
     in.selected = false;
     in.onTap = nullptr;
-    const auto idle = layoutYearCard(QSizeF(320, 96), in, Qt::LeftToRight, theme);
+    const auto idle = layoutYearCard(QSizeF(320, 96), in, false, Qt::LeftToRight, theme);
     EXPECT_FALSE(idle.button);
     EXPECT_FALSE(idle.check.has_value());
     EXPECT_EQ(idle.pillFill, theme.tokens->brandSoft);

@@ -130,19 +130,22 @@ TEST_F(GlyphsTilesTest, MenuTileRowsByKind) {
     input.icon = MaterialIcon{QStringLiteral("logout")};
     input.title = QStringLiteral("Sign out");
     input.destructive = true;
-    const MenuTileState danger = layoutMenuTile(360, input, std::nullopt, Qt::LeftToRight, *theme);
+    const MenuTileState danger =
+        layoutMenuTile(360, input, std::nullopt, false, Qt::LeftToRight, *theme);
     EXPECT_EQ(danger.accent, dangerRed());
     EXPECT_EQ(danger.title.color, dangerRed());
     EXPECT_FALSE(danger.chevronBox.has_value());
     EXPECT_EQ(danger.row.height(), 68);
 
     input.destructive = false;
-    const MenuTileState ltr = layoutMenuTile(360, input, std::nullopt, Qt::LeftToRight, *theme);
+    const MenuTileState ltr =
+        layoutMenuTile(360, input, std::nullopt, false, Qt::LeftToRight, *theme);
     EXPECT_EQ(ltr.accent, theme->tokens->brandInk);
     ASSERT_TRUE(ltr.chevronBox.has_value());
     EXPECT_EQ(ltr.chevronBox->right(), 360 - 16);
     EXPECT_EQ(ltr.iconBox, QRectF(16, 14, 40, 40));
-    const MenuTileState rtl = layoutMenuTile(360, input, std::nullopt, Qt::RightToLeft, *theme);
+    const MenuTileState rtl =
+        layoutMenuTile(360, input, std::nullopt, false, Qt::RightToLeft, *theme);
     EXPECT_EQ(rtl.iconBox, QRectF(304, 14, 40, 40));
     EXPECT_EQ(rtl.chevronBox->left(), 16);
 
@@ -197,7 +200,8 @@ TEST_F(GlyphsTilesTest, MenuTileIconBoxIsWashedInTheFixedDangerRedOrTheBrandInk)
     for (const bool destructive : {true, false}) {
         MenuTileInput input{MaterialIcon{QStringLiteral("logout")}, QStringLiteral("Sign out")};
         input.destructive = destructive;
-        const MenuTileState s = layoutMenuTile(360, input, std::nullopt, Qt::LeftToRight, *theme);
+        const MenuTileState s =
+            layoutMenuTile(360, input, std::nullopt, false, Qt::LeftToRight, *theme);
         const QColor accent = destructive ? dangerRed() : theme->tokens->brandInk;
         // Above the icon, inside the box: only the wash over the card.
         const QPoint probe(static_cast<int>(s.iconBox.center().x()),
