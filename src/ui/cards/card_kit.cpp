@@ -290,12 +290,12 @@ YearCardState layoutYearCard(const QSizeF& size, const YearCardInput& in, bool f
     s.body = QRectF(QPointF(0, 0), size);
     s.radius = yearRadius;
     if (focusRing) {
-        s.ring = s.body;
-        s.ringRadius = yearRadius;
+        const RingedBox r = ringAround(s.body, yearRadius, theme.controls.focusRing);
+        s.ring = r.ring;
+        s.ringRadius = r.ringRadius;
         s.ringSide = theme.controls.focusRing;
-        const qreal room = focusRingRoom(s.ringSide);
-        s.body = s.body.adjusted(room, room, -room, -room);
-        s.radius = yearRadius - room;
+        s.body = r.box;
+        s.radius = r.radius;
     }
     const AppTokens& k = *theme.tokens;
     const bool rtl = direction == Qt::RightToLeft;

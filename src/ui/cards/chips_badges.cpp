@@ -92,12 +92,12 @@ CategoryChipsState layoutCategoryChips(qreal width, const CategoryChipsInput& in
         c.target = c.box.adjusted(-growX, -growY, growX, growY);
         c.radius = chipRadius;
         if (input.focused == i) {
-            c.ring = c.box;
-            c.ringRadius = chipRadius;
+            const RingedBox r = ringAround(c.box, chipRadius, theme.controls.focusRing);
+            c.ring = r.ring;
+            c.ringRadius = r.ringRadius;
             c.ringSide = theme.controls.focusRing;
-            const qreal room = focusRingRoom(c.ringSide);
-            c.box = c.box.adjusted(room, room, -room, -room);
-            c.radius = chipRadius - room;
+            c.box = r.box;
+            c.radius = r.radius;
         }
         c.labelAt = QPointF(left + (w - c.label.size.width()) / 2,
                             top + (chipHeight - c.label.size.height()) / 2);

@@ -189,12 +189,12 @@ SegmentedTabsState layoutSegmentedTabs(qreal width, const SegmentedTabsInput& in
         seg.box = seg.target.adjusted(0, margin, 0, -margin);
         seg.radius = tabsSegmentRadius;
         if (in.focused == i) {
-            seg.ring = seg.box;
-            seg.ringRadius = tabsSegmentRadius;
+            const RingedBox r = ringAround(seg.box, tabsSegmentRadius, theme.controls.focusRing);
+            seg.ring = r.ring;
+            seg.ringRadius = r.ringRadius;
             seg.ringSide = theme.controls.focusRing;
-            const qreal room = focusRingRoom(seg.ringSide);
-            seg.box = seg.box.adjusted(room, room, -room, -room);
-            seg.radius = tabsSegmentRadius - room;
+            seg.box = r.box;
+            seg.radius = r.radius;
         }
         seg.label =
             layoutText({in.labels[i], segmentLabelStyle(theme, seg.selected, soft, seg.ink),

@@ -68,12 +68,12 @@ SoftCardState layoutSoftCard(const QSizeF& size, const SoftCardInput& input, boo
     s.button = bool(input.onTap);
     if (focusRing) {
         // The content stays where it is; only the body steps in.
-        s.ring = whole;
-        s.ringRadius = input.radius;
+        const RingedBox r = ringAround(whole, input.radius, theme.controls.focusRing);
+        s.ring = r.ring;
+        s.ringRadius = r.ringRadius;
         s.ringSide = theme.controls.focusRing;
-        const qreal room = focusRingRoom(s.ringSide);
-        s.box = whole.adjusted(room, room, -room, -room);
-        s.body.radius = std::max(0.0, input.radius - room);
+        s.box = r.box;
+        s.body.radius = r.radius;
     }
     return s;
 }

@@ -92,14 +92,23 @@ void scaleFade(QWidget& content, qreal t) {
     e->setScale(0.9 + 0.1 * AppMotion::entranceCurve().valueForProgress(t));
 }
 
-ModalRoute* openCard(QWidget* context, ModalCardOptions options) {
-    auto* card = new ModalCard(std::move(options));
+} // namespace
+
+ModalRouteOptions cardRouteOptions(QWidget* context,
+                                   std::function<QRect(const QSize& route, QWidget& card)> place) {
     ModalRouteOptions o;
     o.barrier = themeOf(context).controls.dialog.barrier;
-    o.place = placeCard;
+    o.place = std::move(place);
     o.transition = scaleFade;
     o.duration = AppMotion::transition;
-    ModalRoute* route = ModalRoute::open(context, card, std::move(o));
+    return o;
+}
+
+namespace {
+
+ModalRoute* openCard(QWidget* context, ModalCardOptions options) {
+    auto* card = new ModalCard(std::move(options));
+    ModalRoute* route = ModalRoute::open(context, card, cardRouteOptions(context, placeCard));
     QObject::connect(card, &ModalCard::chosen, route,
                      [route](const QVariant& v) { route->close(v); });
     return route;

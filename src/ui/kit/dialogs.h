@@ -21,6 +21,7 @@ namespace orva::ui {
 struct AppTheme;
 class KitButton;
 class ModalRoute;
+struct ModalRouteOptions;
 
 struct ModalAction {
     QString label;
@@ -92,6 +93,10 @@ struct InfoDialogOptions {
 ModalCardOptions confirmCardOptions(const ConfirmDialogOptions& options, const AppTheme& theme);
 
 // Open the dialog and return its route (close results: true/false, or none).
+// How a card opens over its context, as every dialog of the kit does: the dialog barrier, the
+// card placed by `place`, scaled and faded in over the transition.
+ModalRouteOptions cardRouteOptions(QWidget* context,
+                                   std::function<QRect(const QSize& route, QWidget& card)> place);
 ModalRoute* openConfirmDialog(QWidget* context, const ConfirmDialogOptions& options);
 ModalRoute* openInfoDialog(QWidget* context, const InfoDialogOptions& options);
 

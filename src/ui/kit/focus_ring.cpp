@@ -1,5 +1,7 @@
 #include "ui/kit/focus_ring.h"
 
+#include <algorithm>
+
 #include <QCoreApplication>
 #include <QEvent>
 #include <QPainter>
@@ -52,6 +54,11 @@ bool hasKeyboardFocus(const QWidget* widget) {
 
 qreal focusRingRoom(const BorderSide& ring) {
     return ring.width + kFocusRingGap;
+}
+
+RingedBox ringAround(const QRectF& box, qreal radius, const BorderSide& ring) {
+    const qreal room = focusRingRoom(ring);
+    return {box, box.adjusted(room, room, -room, -room), radius, std::max(0.0, radius - room)};
 }
 
 void paintFocusRing(QPainter& painter, const QRectF& box, qreal radius, const BorderSide& ring) {

@@ -3,10 +3,10 @@
 
 #include "ui/theme/decoration.h"
 
+#include <QRectF>
 #include <QtGlobal>
 
 class QPainter;
-class QRectF;
 class QWidget;
 
 namespace orva::ui {
@@ -16,6 +16,13 @@ bool hasKeyboardFocus(const QWidget* widget);
 // How far a control's body steps in from its edge while the ring is drawn there: the ring's
 // width and a gap, so that a body filled with the ring's own colour still shows it.
 qreal focusRingRoom(const BorderSide& ring);
+// A control's body with the ring around it: the ring on the body's old edge, the body stepped
+// in by the ring's room.
+struct RingedBox {
+    QRectF ring, box;
+    qreal ringRadius = 0, radius = 0;
+};
+RingedBox ringAround(const QRectF& box, qreal radius, const BorderSide& ring);
 // The ring drawn just inside `box`, its corners rounded by `radius`.
 void paintFocusRing(QPainter& painter, const QRectF& box, qreal radius, const BorderSide& ring);
 

@@ -68,12 +68,12 @@ ButtonState layoutButton(const QSizeF& size, const ButtonLook& look, ButtonKind 
     s.body = s.bounds;
     s.radius = look.radius;
     if (focusRing) {
-        s.ring = s.bounds;
-        s.ringRadius = look.radius;
+        const RingedBox r = ringAround(s.bounds, look.radius, theme.controls.focusRing);
+        s.ring = r.ring;
+        s.ringRadius = r.ringRadius;
         s.ringSide = theme.controls.focusRing;
-        const qreal room = focusRingRoom(s.ringSide);
-        s.body = s.bounds.adjusted(room, room, -room, -room);
-        s.radius = std::max(0.0, look.radius - room);
+        s.body = r.box;
+        s.radius = r.radius;
     }
     const QColor onSurface = theme.scheme.onSurface;
     QColor disabledBg = onSurface, disabledFg = onSurface;

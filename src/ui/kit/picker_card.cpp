@@ -1,11 +1,10 @@
 #include "ui/kit/picker_card.h"
 
+#include "ui/kit/dialogs.h"
 #include "ui/kit/kit_button.h"
-#include "ui/theme/app_motion.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/app_tokens.h"
 #include "ui/widgets/modal_route.h"
-#include "ui/widgets/motion_effect.h"
 #include "ui/widgets/theme_lookup.h"
 
 #include <QEvent>
@@ -24,12 +23,6 @@ constexpr qreal kButtonGap = 12, kCardRadius = 20;
 
 QSizeF buttonSize(ButtonKind kind, const QString& label, const AppTheme& theme) {
     return buttonSizeFor(buttonLookOf(kind, theme), kind, {label, std::nullopt, false});
-}
-
-void scaleFade(QWidget& content, qreal t) {
-    MotionEffect* e = MotionEffect::on(&content);
-    e->setOpacity(t);
-    e->setScale(0.9 + 0.1 * AppMotion::entranceCurve().valueForProgress(t));
 }
 
 QRect placeCard(const QSize& route, QWidget& content) {
@@ -149,12 +142,7 @@ void PickerCard::resizeEvent(QResizeEvent*) {
 }
 
 ModalRoute* openPickerCard(QWidget* context, PickerCard* card) {
-    ModalRouteOptions o;
-    o.barrier = themeOf(context).controls.dialog.barrier;
-    o.place = placeCard;
-    o.transition = scaleFade;
-    o.duration = AppMotion::transition;
-    ModalRoute* route = ModalRoute::open(context, card, std::move(o));
+    ModalRoute* route = ModalRoute::open(context, card, cardRouteOptions(context, placeCard));
     QObject::connect(card, &PickerCard::chosen, route,
                      [route](const QVariant& v) { route->close(v); });
     card->setFocus(Qt::PopupFocusReason);

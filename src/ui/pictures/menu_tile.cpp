@@ -82,11 +82,11 @@ MenuTileState layoutMenuTile(qreal width, const MenuTileInput& input,
     s.body = s.row;
     s.bodyRadius = menuRadius;
     if (focusRing) {
-        s.ring = s.row;
+        const RingedBox r = ringAround(s.row, menuRadius, theme.controls.focusRing);
+        s.ring = r.ring;
         s.ringSide = theme.controls.focusRing;
-        const qreal room = focusRingRoom(s.ringSide);
-        s.body = s.row.adjusted(room, room, -room, -room);
-        s.bodyRadius = menuRadius - room;
+        s.body = r.box;
+        s.bodyRadius = r.radius;
     }
     const qreal mid = height / 2;
     s.iconBox =
