@@ -11,6 +11,7 @@
 #include "providers/settings_providers.h"
 #include "providers/usage_providers.h"
 #include "state/follow.h"
+#include "ui/navigation/back_keys.h"
 #include "ui/navigation/page_navigator.h"
 #include "ui/theme/app_motion.h"
 #include "ui/theme/app_theme.h"
@@ -52,6 +53,8 @@ OrvaApp::OrvaApp(state::ProviderContainer& container, core::PostFrameScheduler& 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_bars);
+    // Alt+Left, the mouse's back button and Escape go back on whatever page is in front.
+    ui::installBackKeys(this);
 }
 
 OrvaApp::~OrvaApp() {

@@ -1,8 +1,9 @@
 #pragma once
 // The root view for the whole run: the themes (light and dark, changed over 200 ms), the
 // locale and text direction (right to left only for Arabic), reduced motion, the screen
-// context every screen is built with, and the root navigator whose first page is the
-// start-up gate. It keeps the brand, the usage tracker and the offline housekeeping alive.
+// context every screen is built with, the root navigator whose first page is the start-up
+// gate, and the back keys of its window. It keeps the brand, the usage tracker and the offline
+// housekeeping alive.
 
 #include "core/async/lifetime.h"
 #include "ui/screen/screen_context.h"

@@ -15,10 +15,6 @@
 #include "ui/screen/screen_context.h"
 #include "ui/widgets/safe_area.h"
 
-#include <QApplication>
-#include <QKeySequence>
-#include <QMouseEvent>
-#include <QShortcut>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -82,12 +78,6 @@ PhysicsShell::PhysicsShell(ui::ScreenContext& context, QWidget* parent)
     column->addWidget(m_tabArea, 1);
     column->addWidget(m_bar);
 
-    // The system back action: the platform's back keys and the mouse's back button.
-    auto* back = new QShortcut(QKeySequence::Back, this);
-    back->setContext(Qt::WindowShortcut);
-    connect(back, &QShortcut::activated, this, [this] { systemBack(); });
-    qApp->installEventFilter(this);
-
     m_scheduler = container.read(providers::notificationSchedulerProvider);
     if (m_scheduler)
         connect(m_scheduler.get(), &providers::NotificationScheduler::taps, this,
@@ -108,9 +98,7 @@ PhysicsShell::PhysicsShell(ui::ScreenContext& context, QWidget* parent)
                   });
 }
 
-PhysicsShell::~PhysicsShell() {
-    qApp->removeEventFilter(this);
-}
+PhysicsShell::~PhysicsShell() = default;
 
 int PhysicsShell::currentIndex() const {
     return clampedTab(m_context.container.read(ui::tabIndexProvider));
@@ -158,16 +146,6 @@ void PhysicsShell::select(int index) {
     m_context.container.notifierHandle(ui::tabIndexProvider)->set(index);
 }
 
-void PhysicsShell::systemBack() {
-    ui::PageNavigator* root = ui::rootNavigatorKey().navigator();
-    QWidget* top = root ? root->topPage() : nullptr;
-    if (root && root->canPop() && top && top != this && !top->isAncestorOf(this)) {
-        root->maybePop();
-        return;
-    }
-    handleBack();
-}
-
 void PhysicsShell::handleBack() {
     const int index = currentIndex();
     if (TabNavigator* navigator = m_tabs[static_cast<std::size_t>(index)]) {
@@ -192,18 +170,6 @@ bool PhysicsShell::event(QEvent* event) {
     if (event->type() == ui::safeAreaChanged())
         applyTabInset();
     return QWidget::event(event);
-}
-
-bool PhysicsShell::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::MouseButtonPress &&
-        static_cast<QMouseEvent*>(event)->button() == Qt::BackButton) {
-        auto* widget = qobject_cast<QWidget*>(watched);
-        if (widget && widget->window() == window()) {
-            systemBack();
-            return true;
-        }
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 } // namespace orva::features::shell

@@ -36,7 +36,8 @@ public:
                  QWidget* parent = nullptr);
 };
 
-class PhysicsShell : public QWidget {
+// It may not be popped as a whole: a back action that reaches it runs its own back handling.
+class PhysicsShell : public QWidget, public ui::PopGuard {
     Q_OBJECT
 public:
     explicit PhysicsShell(ui::ScreenContext& context, QWidget* parent = nullptr);
@@ -45,12 +46,12 @@ public:
     // A bar item was tapped: the visible one returns its tab to the first page, another one
     // clicks and becomes visible.
     void select(int index);
-    // The system back action: the root navigator's own pages above the shell go first, then
-    // the shell's back handling.
-    void systemBack();
     // Pops the visible tab's top page (a page that handles the request itself counts as
     // popped); else home becomes visible; on home the window is asked to close.
     void handleBack();
+
+    bool allowsPop() const override { return false; }
+    void popRefused() override { handleBack(); }
 
     int currentIndex() const;
     TabNavigator* tabNavigator(ui::AppTab tab) const;
@@ -61,7 +62,6 @@ public:
 
 protected:
     bool event(QEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void render();

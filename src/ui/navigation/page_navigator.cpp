@@ -256,13 +256,30 @@ void PageNavigator::pop(const QVariant& result) {
     popped.done.setValue(result);
 }
 
+PopGuard* PageNavigator::refusingGuard() const {
+    QWidget* page = topPage();
+    if (!page)
+        return nullptr;
+    if (auto* guard = dynamic_cast<PopGuard*>(page); guard && !guard->allowsPop())
+        return guard;
+    // A guard inside the page speaks for it, unless it sits on a navigator of its own.
+    const auto inside = page->findChildren<QWidget*>();
+    for (QWidget* widget : inside) {
+        auto* guard = dynamic_cast<PopGuard*>(widget);
+        if (guard && !guard->allowsPop() && widget->isVisibleTo(page) &&
+            PageNavigator::of(widget->parentWidget()) == this)
+            return guard;
+    }
+    return nullptr;
+}
+
 bool PageNavigator::maybePop(const QVariant& result) {
-    if (!canPop())
-        return false;
-    if (auto* guard = dynamic_cast<PopGuard*>(topPage()); guard && !guard->allowsPop()) {
+    if (PopGuard* guard = refusingGuard()) {
         guard->popRefused();
         return true;
     }
+    if (!canPop())
+        return false;
     pop(result);
     return true;
 }

@@ -43,7 +43,8 @@ NavigatorKey& rootNavigatorKey();
 NavigatorKey& tabNavigatorKey(AppTab tab);
 std::array<NavigatorKey*, kAppTabCount> tabNavigatorKeys();
 
-// A page that may refuse a back action (maybePop); pop() still removes it.
+// A page, or a view on a page, that may refuse a back action (maybePop), also on a first
+// page; pop() still removes the page.
 class PopGuard {
 public:
     virtual ~PopGuard() = default;
@@ -74,7 +75,8 @@ public:
     bool canPop() const { return m_routes.size() > 1; }
     // Pops the top page with `result`, unless it is the first.
     void pop(const QVariant& result = {});
-    // A back action: true when the top page was popped or refused to go, false at the first.
+    // A back action: true when the top page was popped or a guard on it refused (and handled
+    // the request), false at the first page when nothing refused.
     bool maybePop(const QVariant& result = {});
     void popToFirst();
 
@@ -103,6 +105,8 @@ private:
         TransitionShape shape = TransitionShape::deeper;
     };
     Route makeRoute(AppPage page);
+    // A shown guard on the top page, not on a navigator inside it, that refuses to go.
+    PopGuard* refusingGuard() const;
     void finishTransition();
     // `lower` stays, `upper` comes in (forward) or goes (backward).
     void animate(QWidget* lower, TransitionShape lowerShape, QWidget* upper,

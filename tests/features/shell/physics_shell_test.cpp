@@ -16,6 +16,7 @@
 #include "ui/kit/section_header.h"
 #include "ui/kit/session_widgets.h"
 #include "ui/manual_animation_driver.h"
+#include "ui/navigation/back_keys.h"
 #include "ui/navigation/nav_state.h"
 #include "ui/navigation/placeholder_page.h"
 #include "ui/navigation/routes.h"
@@ -23,7 +24,6 @@
 #include "ui/widgets/safe_area.h"
 
 #include <QLayout>
-#include <QMouseEvent>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -156,26 +156,10 @@ TEST(ShellBack, ClosesAPageElseGoesHomeElseClosesTheWindow) {
         EXPECT_EQ(h.index(), c.indexAfter);
         EXPECT_EQ(h.tab(c.tab)->depth(), c.depthAfter);
         EXPECT_EQ(h.window.isVisible(), c.windowOpen);
-        if (screen)
+        if (screen) {
             EXPECT_FALSE(screen->onStreamStep());
+        }
     }
-}
-
-TEST(ShellBack, TheMouseBackButtonAndTheBackKeysReachTheShell) {
-    ShellHarness h;
-    h.tab(AppTab::home)->push(plainPage("unit"));
-    h.tab(AppTab::home)->push(plainPage("lesson"));
-    QWidget* inside = h.tab(AppTab::home)->topPage();
-    QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), inside->mapToGlobal(QPointF(5, 5)),
-                      Qt::BackButton, Qt::BackButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(inside, &press);
-    EXPECT_EQ(h.tab(AppTab::home)->depth(), 2);
-
-    QApplication::setActiveWindow(&h.window);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&h.window));
-    const QKeyCombination back = QKeySequence(QKeySequence::Back)[0];
-    QTest::keyClick(&h.window, back.key(), back.keyboardModifiers());
-    EXPECT_EQ(h.tab(AppTab::home)->depth(), 1);
 }
 
 TEST(ShellBack, APageOverTheShellClosesFirst) {
@@ -191,12 +175,19 @@ TEST(ShellBack, APageOverTheShellClosesFirst) {
     graph.settle();
     shell->tabNavigator(AppTab::home)->push(plainPage("unit"));
     root.push(plainPage("quiz-player"));
-    shell->systemBack();
+    ui::systemBack(&root);
     EXPECT_EQ(root.depth(), 1);
     EXPECT_EQ(shell->tabNavigator(AppTab::home)->depth(), 2);
-    shell->systemBack();
+    // The shell refuses to leave the root and steps back inside itself.
+    ui::systemBack(&root);
     EXPECT_EQ(root.depth(), 1);
     EXPECT_EQ(shell->tabNavigator(AppTab::home)->depth(), 1);
+    graph.container->notifierHandle(ui::tabIndexProvider)->set(2);
+    graph.settle();
+    ui::systemBack(&root);
+    graph.settle();
+    EXPECT_EQ(graph.container->read(ui::tabIndexProvider), 0);
+    EXPECT_TRUE(root.isVisible());
 }
 
 TEST(ShellBar, AHoldHidesTheBarAtOnceAndTheTabsTakeItsSpace) {

@@ -29,7 +29,10 @@ protected:
 
 class RefusingPage : public QWidget, public PopGuard {
 public:
+    using QWidget::QWidget;
     bool allowsPop() const override { return false; }
+    void popRefused() override { ++refused; }
+    int refused = 0;
 };
 
 TEST_F(PageNavigatorTest, OpenPushesDeeperPagesBesideTheCallerAndTheRestOnTheRoot) {
@@ -58,6 +61,36 @@ TEST_F(PageNavigatorTest, OpenPushesDeeperPagesBesideTheCallerAndTheRestOnTheRoo
     EXPECT_EQ(root.depth(), 1);
     EXPECT_EQ(tabNavigatorKeys()[2]->label(), u"tab-more");
     EXPECT_EQ(rootNavigatorKey().label(), u"root");
+}
+
+// A shown guard anywhere on the top page speaks for it, also on a first page (the shell, a
+// step inside a gate's screen); a guard on a page of an inner navigator speaks for that one.
+TEST_F(PageNavigatorTest, AGuardOnThePageRefusesForItEvenOnTheFirstPage) {
+    RefusingPage* onFirst = nullptr;
+    PageNavigator root(context, &rootNavigatorKey(),
+                       AppPage{QStringLiteral("gate"), [&onFirst](ScreenContext& c) -> QWidget* {
+                                   auto* gate = new QWidget;
+                                   auto* layout = new QVBoxLayout(gate);
+                                   onFirst = new RefusingPage(gate);
+                                   layout->addWidget(onFirst);
+                                   layout->addWidget(new PageNavigator(
+                                       c, &tabNavigatorKey(AppTab::home), namedPage("home")));
+                                   return gate;
+                               }});
+    EXPECT_TRUE(root.maybePop());
+    EXPECT_EQ(onFirst->refused, 1);
+    onFirst->hide();
+    EXPECT_FALSE(root.maybePop());
+    EXPECT_EQ(onFirst->refused, 1);
+
+    PageNavigator* home = tabNavigatorKey(AppTab::home).navigator();
+    home->push(AppPage{QStringLiteral("step"),
+                       [](ScreenContext&) -> QWidget* { return new RefusingPage; }});
+    auto* step = static_cast<RefusingPage*>(home->topPage());
+    EXPECT_FALSE(root.maybePop());
+    EXPECT_TRUE(home->maybePop());
+    EXPECT_EQ(step->refused, 1);
+    EXPECT_EQ(home->depth(), 2);
 }
 
 TEST_F(PageNavigatorTest, BackActionsReplaceAndTheConclusion) {
