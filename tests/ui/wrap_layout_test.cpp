@@ -1,5 +1,6 @@
 // Items wrap to the next row only when they do not fit, from the start edge, mirrored in
-// right-to-left, with the start inset on the start side.
+// right-to-left, with the start inset on the start side; rows may stand apart by their own
+// spacing, and a text wider than the row takes the row's width and the height it needs there.
 
 #include "ui/widgets/wrap_layout.h"
 
@@ -19,6 +20,16 @@ public:
 
 private:
     QSize m_hint;
+};
+
+// A one-line text of `hint` that takes two lines when narrower.
+class WrappingText : public FixedHint {
+public:
+    using FixedHint::FixedHint;
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override {
+        return width >= sizeHint().width() ? sizeHint().height() : 2 * sizeHint().height();
+    }
 };
 
 TEST(WrapLayout, WrapsOnlyWhatDoesNotFitFromTheStartEdge) {
@@ -48,6 +59,38 @@ TEST(WrapLayout, WrapsOnlyWhatDoesNotFitFromTheStartEdge) {
         layout->setGeometry(QRect(0, 0, c.width, c.height));
         EXPECT_EQ(a->geometry(), c.first) << c.width << " " << c.direction;
         EXPECT_EQ(b->geometry(), c.second) << c.width << " " << c.direction;
+    }
+}
+
+TEST(WrapLayout, RowsStandApartByTheLineSpacingAndALongTextWrapsInTheRow) {
+    struct Case {
+        int width;
+        Qt::LayoutDirection direction;
+        QRect chip, text;
+        int height;
+    };
+    // 8 between items, 4 between rows; a chip 100 × 20 and a text 150 × 20 on one line.
+    const Case cases[] = {
+        {300, Qt::LeftToRight, QRect(0, 0, 100, 20), QRect(108, 0, 150, 20), 20},
+        {300, Qt::RightToLeft, QRect(200, 0, 100, 20), QRect(42, 0, 150, 20), 20},
+        {200, Qt::LeftToRight, QRect(0, 0, 100, 20), QRect(0, 24, 150, 20), 44},
+        {200, Qt::RightToLeft, QRect(100, 0, 100, 20), QRect(50, 24, 150, 20), 44},
+        {120, Qt::LeftToRight, QRect(0, 0, 100, 20), QRect(0, 24, 120, 40), 64},
+        {120, Qt::RightToLeft, QRect(20, 0, 100, 20), QRect(0, 24, 120, 40), 64},
+    };
+    for (const Case& c : cases) {
+        QWidget host;
+        host.setLayoutDirection(c.direction);
+        auto* layout = new WrapLayout(&host, 8);
+        layout->setLineSpacing(4);
+        auto* chip = new FixedHint(QSize(100, 20), &host);
+        auto* text = new WrappingText(QSize(150, 20), &host);
+        layout->addWidget(chip);
+        layout->addWidget(text);
+        EXPECT_EQ(layout->heightForWidth(c.width), c.height) << c.width;
+        layout->setGeometry(QRect(0, 0, c.width, c.height));
+        EXPECT_EQ(chip->geometry(), c.chip) << c.width << " " << c.direction;
+        EXPECT_EQ(text->geometry(), c.text) << c.width << " " << c.direction;
     }
 }
 

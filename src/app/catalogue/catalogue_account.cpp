@@ -40,6 +40,17 @@ models::AppUser devicePupil() {
     return user;
 }
 
+// A stream name long enough to take the year chip's two lines, beside the demo chip.
+models::AppUser longStreamPupil() {
+    models::AppUser user = emailPupil();
+    user.name = QStringLiteral("Yanis Benali");
+    user.schoolYear = models::YearRef{3, QStringLiteral("3as"), QStringLiteral("Terminale"), {}};
+    user.stream = models::StreamRef{
+        5, QStringLiteral("tm"),
+        QStringLiteral("Sciences et technologies de l'ingénieur, option génie des procédés")};
+    return user;
+}
+
 // The pupil and every link of the configuration; no demo controls.
 CatalogueSetup accountSetup(models::AppUser user) {
     CatalogueSetup s;
@@ -63,6 +74,11 @@ void addAccountScreens(QList<CatalogueScreen>& out) {
     const QSize tall(440, 1500), profile(440, 1050);
     out << CatalogueScreen{
         sheet, QStringLiteral("MoreScreen"), tall, accountSetup(emailPupil()),
+        [](CatalogueGraph& g, QWidget& w) { fillWindow(w, new more::MoreScreen(g.context())); }};
+    auto demo = accountSetup(longStreamPupil());
+    demo.demoBackend = true;
+    out << CatalogueScreen{
+        sheet, QStringLiteral("MoreScreen · demo backend, long stream name"), QSize(440, 420), demo,
         [](CatalogueGraph& g, QWidget& w) { fillWindow(w, new more::MoreScreen(g.context())); }};
     out << CatalogueScreen{
         sheet, QStringLiteral("AboutScreen"), tall, accountSetup(emailPupil()),

@@ -40,6 +40,11 @@ void addShellScreens(QList<CatalogueScreen>& out) {
             fillWindow(w, new OnboardingYearScreen(g.context(), OnboardingMode::firstRun));
         }};
     out << CatalogueScreen{
+        QStringLiteral("shell"), QStringLiteral("OnboardingYearScreen · edit, year step"), phone,
+        setup(2, 22), [](CatalogueGraph& g, QWidget& w) {
+            fillWindow(w, new OnboardingYearScreen(g.context(), OnboardingMode::edit));
+        }};
+    out << CatalogueScreen{
         QStringLiteral("shell"), QStringLiteral("OnboardingYearScreen · edit, stream step"), phone,
         setup(2, 22), [](CatalogueGraph& g, QWidget& w) {
             auto* screen = new OnboardingYearScreen(g.context(), OnboardingMode::edit);

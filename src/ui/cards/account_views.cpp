@@ -15,6 +15,7 @@
 #include "ui/theme/app_theme.h"
 #include "ui/theme/app_tokens.h"
 #include "ui/widgets/theme_lookup.h"
+#include "ui/widgets/wrap_layout.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -178,7 +179,8 @@ InfoChip::InfoChip(LiveText text, ColorOf background, ColorOf foreground,
         this);
     m_text->setMaxLines(2);
     row->addWidget(m_text, 1);
-    setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
+    // Its height follows its width: two lines when the row is narrower than its text.
+    setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
 }
 
 QString InfoChip::text() const {
@@ -212,8 +214,9 @@ ProfileCard::ProfileCard(ScreenContext& context, const models::AppUser& user,
     title->setMaxLines(2);
     title->setObjectName(QStringLiteral("profile_card.name"));
     column->addWidget(title);
-    auto* chips = new QHBoxLayout;
-    chips->setSpacing(AppSpacing::sm);
+    // A chip that does not fit beside the other goes under it, whole.
+    auto* chips = new WrapLayout(nullptr, AppSpacing::sm);
+    chips->setLineSpacing(AppSpacing::xs);
     m_yearChip = new InfoChip(
         m_year ? LiveText::literal(*m_year) : LiveText("more.profile.no_year"),
         [](const AppTheme& t) { return t.tokens->brandSoft; },
@@ -224,7 +227,6 @@ ProfileCard::ProfileCard(ScreenContext& context, const models::AppUser& user,
         [](const AppTheme& t) { return t.scheme.onSurfaceVariant; },
         MaterialIcon{QStringLiteral("science")}, content);
     chips->addWidget(m_demoChip);
-    chips->addStretch(1);
     column->addLayout(chips);
     row->addLayout(column, 1);
     row->addWidget(

@@ -284,6 +284,27 @@ SoftCard* makeQuizCard(const QuizCardInput& in, QWidget* parent) {
 
 // --- Year card ----------------------------------------------------------------------------
 
+namespace {
+
+// The selected card's check, in the accent of the theme of the moment.
+class YearCheck : public QWidget {
+public:
+    explicit YearCheck(QWidget* parent)
+        : QWidget(parent) {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        paintMaterialIcon(p, QRectF(rect()), MaterialIcon{QStringLiteral("check_circle")},
+                          static_cast<const YearCard*>(parentWidget())->state().accent, 24);
+    }
+};
+
+} // namespace
+
 YearCardState layoutYearCard(const QSizeF& size, const YearCardInput& in, bool focusRing,
                              Qt::LayoutDirection direction, const AppTheme& theme) {
     YearCardState s;
@@ -315,6 +336,12 @@ YearCardState layoutYearCard(const QSizeF& size, const YearCardInput& in, bool f
     }
     if (in.selected)
         s.check = QRectF(rtl ? 8 : size.width() - 8 - 24, 8, 24, 24);
+    const qreal w = size.width(), h = size.height();
+    s.art = QRectF(rtl ? 12 : w - 12 - 72, (h - 64) / 2, 72, 64);
+    const qreal textW = std::max<qreal>(0, w - 20 - 12 - 72 - 8);
+    const qreal textTop = s.pill ? s.pill->bottom() + AppSpacing::xs : 16;
+    s.texts =
+        QRectF(rtl ? w - 20 - textW : 20, textTop, textW, std::max<qreal>(0, h - 16 - textTop));
     s.semantics = cardSemantics(
         {in.title, in.subtitle,
          in.mine ? std::optional<QString>(l10n::Tr::tr(u"widgets.year.mine")) : std::nullopt});
@@ -351,6 +378,8 @@ YearCard::YearCard(ScreenContext& context, YearCardInput input, QWidget* parent)
     m_art =
         new CoverImage(context, CoverImageInput::year(m_input.iconName, m_input.slug, 12), this);
     m_art->setFixedSize(72, 64);
+    m_check = new YearCheck(this);
+    m_check->setVisible(m_input.selected);
     m_tween->setStartValue(0.0);
     m_tween->setEndValue(1.0);
     m_tween->setEasingCurve(AppMotion::changeCurve());
@@ -371,6 +400,7 @@ void YearCard::setSelected(bool selected) {
         return;
     m_from = m_input.selected;
     m_input.selected = selected;
+    m_check->setVisible(selected);
     m_t = 0;
     AppMotion::start(*m_tween, AppMotion::stateChange);
     update();
@@ -381,8 +411,17 @@ YearCardState YearCard::state() const {
                           themeOf(this));
 }
 
+int YearCard::heightForWidth(int width) const {
+    const YearCardState s =
+        layoutYearCard(QSizeF(width, 96), m_input, false, layoutDirection(), themeOf(this));
+    const int textW = static_cast<int>(s.texts.width());
+    const int column = m_texts->hasHeightForWidth() ? m_texts->heightForWidth(textW)
+                                                    : m_texts->sizeHint().height();
+    return std::max(96, static_cast<int>(std::ceil(s.texts.top())) + column + 16);
+}
+
 QSize YearCard::sizeHint() const {
-    return {320, 96};
+    return {320, heightForWidth(320)};
 }
 
 void YearCard::paintEvent(QPaintEvent*) {
@@ -408,8 +447,6 @@ void YearCard::paintEvent(QPaintEvent*) {
         p.drawRoundedRect(*s.pill, s.pill->height() / 2, s.pill->height() / 2);
         paintText(p, s.pillText, s.pillTextAt);
     }
-    if (s.check)
-        paintMaterialIcon(p, *s.check, MaterialIcon{QStringLiteral("check_circle")}, s.accent, 24);
     if (s.ring)
         paintFocusRing(p, *s.ring, s.ringRadius, s.ringSide);
 }
@@ -425,12 +462,29 @@ void YearCard::keyPressEvent(QKeyEvent* event) {
 }
 
 void YearCard::resizeEvent(QResizeEvent*) {
-    const bool rtl = layoutDirection() == Qt::RightToLeft;
-    const int w = width(), h = height();
-    const int artLeft = rtl ? 12 : w - 12 - 72;
-    m_art->move(artLeft, (h - 64) / 2);
-    const int textW = std::max(0, w - 20 - 12 - 72 - 8);
-    m_texts->setGeometry(rtl ? w - 20 - textW : 20, 16, textW, std::max(0, h - 32));
+    place();
+}
+
+void YearCard::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LayoutDirectionChange || event->type() == QEvent::StyleChange ||
+        event->type() == QEvent::LanguageChange) {
+        place();
+        updateGeometry(); // the pill's text and font set the height
+    }
+    if (event->type() == QEvent::LanguageChange)
+        setAccessibleName(state().semantics);
+}
+
+void YearCard::place() {
+    const YearCardState s = state();
+    m_art->move(s.art.topLeft().toPoint());
+    m_texts->setGeometry(s.texts.toRect());
+    // Placed for the selected look even while hidden, so that it shows in place.
+    YearCardInput selected = m_input;
+    selected.selected = true;
+    m_check->setGeometry(
+        layoutYearCard(size(), selected, false, layoutDirection(), themeOf(this)).check->toRect());
 }
 
 // --- Lesson thumbnail ---------------------------------------------------------------------

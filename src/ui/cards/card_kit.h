@@ -83,7 +83,9 @@ struct YearCardState {
     QColor pillFill{};
     TextBox pillText{};
     QPointF pillTextAt{};
-    std::optional<QRectF> check{}; // when selected
+    std::optional<QRectF> check{}; // when selected; over the art
+    QRectF texts{};                // the title column, under the pill when there is one
+    QRectF art{};
     QString semantics{};
     bool button = false;
     std::optional<QRectF> ring{}; // under keyboard focus
@@ -100,18 +102,25 @@ public:
     YearCard(ScreenContext& context, YearCardInput input, QWidget* parent = nullptr);
     void setSelected(bool selected);
     YearCardState state() const;
+    // At least 96 high; taller when the pill pushes the texts down.
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
     QSize sizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent*) override;
     void resizeEvent(QResizeEvent*) override;
+    void changeEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    void place();
+
     YearCardInput m_input;
     QWidget* m_texts;
     QWidget* m_art;
-    qreal m_t = 1; // blend towards the current selection
+    QWidget* m_check; // a layer of its own, so that the art does not cover it
+    qreal m_t = 1;    // blend towards the current selection
     bool m_from = false;
     QVariantAnimation* m_tween;
 };

@@ -1,6 +1,7 @@
 #pragma once
 // Items in rows from the start edge, moving to the next row when the width runs out (each at
-// its size hint, never squeezed); rows are as tall as their tallest item.
+// its size hint, never squeezed; one wider than the row gets the row's width and, when it has
+// one, its height for that width); rows are as tall as their tallest item.
 
 #include <QLayout>
 #include <QList>
@@ -9,8 +10,12 @@ namespace orva::ui {
 
 class WrapLayout : public QLayout {
 public:
+    // `spacing` between items of a row and, unless set apart, between rows.
     explicit WrapLayout(QWidget* parent = nullptr, int spacing = 4);
     ~WrapLayout() override;
+
+    void setLineSpacing(int spacing) { m_lineSpacing = spacing; }
+    int lineSpacing() const { return m_lineSpacing < 0 ? spacing() : m_lineSpacing; }
 
     void addItem(QLayoutItem* item) override;
     int count() const override;
@@ -28,6 +33,7 @@ private:
     int arrange(const QRect& rect, bool apply) const;
 
     QList<QLayoutItem*> m_items;
+    int m_lineSpacing = -1; // -1: the item spacing
 };
 
 } // namespace orva::ui

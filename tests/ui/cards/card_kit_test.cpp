@@ -1,5 +1,5 @@
-// The card kit: merged labels, the quiz card's texts and bar, the year card's looks, the
-// lesson thumbnail's address and strip, and the hero tag.
+// The card kit: merged labels, the quiz card's texts and bar, the year card's looks and layers,
+// the lesson thumbnail's address and strip, and the hero tag.
 #include "../app_fonts_fixture.h"
 #include "../brand_guard.h"
 
@@ -9,10 +9,14 @@
 #include "state/provider_container.h"
 #include "ui/cards/card_kit.h"
 #include "ui/kit/progress_track.h"
+#include "ui/mathtext/content_text.h"
 #include "ui/screen/screen_context.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/app_tokens.h"
 #include "ui/theme/brand_palette.h"
+
+#include <QApplication>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -98,6 +102,65 @@ TEST_F(CardKitTest, YearCardLooks) {
     EXPECT_EQ(idle.pillFill, theme.tokens->brandSoft);
     YearCard card(context, in);
     EXPECT_EQ(card.accessibleName(), QStringLiteral("3e année، Sciences، Ton année"));
+}
+
+// The check sits over the picture tile, and the "yours" pill keeps clear of the title, in both
+// directions; the card grows rather than letting the texts run under the pill.
+TEST_F(CardKitTest, YearCardCheckOverTheArtAndTitleClearOfThePill) {
+    struct Case {
+        Qt::LayoutDirection direction;
+        bool mine, selected;
+    };
+    const Case cases[] = {{Qt::LeftToRight, true, true},
+                          {Qt::RightToLeft, true, true},
+                          {Qt::LeftToRight, true, false},
+                          {Qt::RightToLeft, false, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << c.direction << " mine " << c.mine << " selected " << c.selected);
+        YearCardInput in{QStringLiteral("bac"), QStringLiteral("Terminale"),
+                         QStringLiteral("Sciences expérimentales, année du baccalauréat")};
+        in.mine = c.mine;
+        in.selected = c.selected;
+        in.onTap = [] {};
+        QWidget window;
+        window.setLayoutDirection(c.direction);
+        auto* column = new QVBoxLayout(&window);
+        auto* card = new YearCard(context, in);
+        column->addWidget(card);
+        column->addStretch(1);
+        window.resize(360, 400);
+        window.show();
+        QApplication::processEvents();
+        const YearCardState s = card->state();
+
+        const auto texts = card->findChildren<ContentText*>();
+        ASSERT_EQ(texts.size(), 2);
+        const auto inCard = [card](QWidget* w) {
+            return QRect(w->mapTo(card, QPoint()), w->size());
+        };
+        if (c.mine) {
+            EXPECT_FALSE(QRectF(inCard(texts[0])).intersects(*s.pill)) << inCard(texts[0]).y();
+        }
+        EXPECT_LE(inCard(texts[1]).bottom() + 1, card->height() - 16);
+
+        if (c.selected) {
+            // Below the check's centre, inside the disc and under the art's top edge.
+            const QImage shot = card->grab().toImage();
+            const QColor accent = AppPalette::current().primary;
+            for (const QPointF at :
+                 {QPointF(12.5, 19.5), QPointF(11.5, 19.5), QPointF(13.5, 19.5)}) {
+                const QColor seen = shot.pixelColor((s.check->topLeft() + at).toPoint());
+                EXPECT_LE(std::abs(seen.red() - accent.red()) +
+                              std::abs(seen.green() - accent.green()) +
+                              std::abs(seen.blue() - accent.blue()),
+                          24)
+                    << seen.name().toStdString();
+            }
+            EXPECT_TRUE(s.art.contains(s.check->topLeft() + QPointF(12.5, 19.5))); // the art's
+            EXPECT_EQ(QRectF(texts[0]->parentWidget()->geometry()), s.texts);
+        }
+    }
 }
 
 TEST_F(CardKitTest, LessonThumbAddressAndStrip) {
