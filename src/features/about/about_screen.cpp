@@ -140,7 +140,7 @@ protected:
 };
 
 // One library or font: its name, its licence and, for a font the build changed, a note. Names
-// and licence names are the same in every language and read left to right.
+// and licence names are Latin in every language; they sit at the reading start like the note.
 class LicenceRow : public QWidget {
 public:
     explicit LicenceRow(const LibraryLicence& entry) {
@@ -150,14 +150,12 @@ public:
         auto* name = new ui::KitText(
             ui::LiveText::literal(QString::fromUtf8(entry.name)),
             [](const ui::AppTheme& t) { return t.text.titleSmall.withWeight(700); }, this);
-        name->setTextDirection(Qt::LeftToRight);
         auto* licence = new ui::KitText(
             ui::LiveText::literal(QString::fromUtf8(entry.licence)),
             [](const ui::AppTheme& t) {
                 return t.text.bodySmall.withColor(t.tokens->textTertiary);
             },
             this);
-        licence->setTextDirection(Qt::LeftToRight);
         column->addWidget(name);
         column->addWidget(licence);
         if (entry.note)
