@@ -1,7 +1,7 @@
 #include "features/about/about_screen.h"
 
 #include "core/storage/asset_bundle.h"
-
+#include "features/about/licence_list.h"
 #include "l10n/tr.h"
 #include "providers/app_config_providers.h"
 #include "providers/backend_providers.h"
@@ -29,25 +29,12 @@
 #include <QPainterPath>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace orva::features::about {
 
 using l10n::Tr;
 using ui::rowIcon;
-
-const QList<LibraryLicence>& libraryLicences() {
-    static const QList<LibraryLicence> list = {
-        {"Qt 6 (Core, Gui, Widgets, Network, Svg, Pdf, WebEngine)", "LGPL-3.0"},
-        {"Chromium (in Qt WebEngine)", "BSD-3-Clause"},
-        {"QCoro", "MIT"},
-        {"nlohmann/json", "MIT"},
-        {"QtKeychain", "BSD-3-Clause"},
-        {"Noto fonts", "SIL Open Font License 1.1"},
-        {"Tajawal, Cairo, Almarai and the other Arabic typefaces", "SIL Open Font License 1.1"},
-        {"Material Symbols", "Apache-2.0"},
-        {"Latin Modern Math", "GUST Font License"},
-    };
-    return list;
-}
 
 namespace {
 
@@ -152,6 +139,32 @@ protected:
     }
 };
 
+// One library or font: its name, its licence and, for a font the build changed, a note. Names
+// and licence names are Latin in every language; they sit at the reading start like the note.
+class LicenceRow : public QWidget {
+public:
+    explicit LicenceRow(const LibraryLicence& entry) {
+        auto* column = new QVBoxLayout(this);
+        column->setContentsMargins(0, ui::AppSpacing::sm, 0, ui::AppSpacing::sm);
+        column->setSpacing(ui::AppSpacing::tight);
+        auto* name = new ui::KitText(
+            ui::LiveText::literal(QString::fromUtf8(entry.name)),
+            [](const ui::AppTheme& t) { return t.text.titleSmall.withWeight(700); }, this);
+        auto* licence = new ui::KitText(
+            ui::LiveText::literal(QString::fromUtf8(entry.licence)),
+            [](const ui::AppTheme& t) {
+                return t.text.bodySmall.withColor(t.tokens->textTertiary);
+            },
+            this);
+        column->addWidget(name);
+        column->addWidget(licence);
+        if (entry.note)
+            column->addWidget(new ui::KitText(
+                ui::LiveText(entry.note), [](const ui::AppTheme& t) { return t.text.bodySmall; },
+                this));
+    }
+};
+
 } // namespace
 
 LicencesPage::LicencesPage(const QString& appName, const QString& version, QWidget* parent)
@@ -165,27 +178,20 @@ LicencesPage::LicencesPage(const QString& appName, const QString& version, QWidg
         ui::LiveText("about.licenses.intro",
                      {{QStringLiteral("app"), appName}, {QStringLiteral("version"), version}}),
         [](const ui::AppTheme& t) { return t.text.bodyMedium; }));
-    m_page->addGap(ui::AppSpacing::md);
-    for (const auto& library : libraryLicences()) {
-        auto* row = new QWidget;
-        auto* column = new QVBoxLayout(row);
-        column->setContentsMargins(0, ui::AppSpacing::sm, 0, ui::AppSpacing::sm);
-        column->setSpacing(ui::AppSpacing::tight);
-        auto* name = new ui::KitText(
-            ui::LiveText::literal(QString::fromUtf8(library.name)),
-            [](const ui::AppTheme& t) { return t.text.titleSmall.withWeight(700); }, row);
-        name->setTextDirection(Qt::LeftToRight);
-        auto* licence = new ui::KitText(
-            ui::LiveText::literal(QString::fromUtf8(library.licence)),
-            [](const ui::AppTheme& t) {
-                return t.text.bodySmall.withColor(t.tokens->textTertiary);
-            },
-            row);
-        licence->setTextDirection(Qt::LeftToRight);
-        column->addWidget(name);
-        column->addWidget(licence);
-        m_page->addRow(row);
-    }
+    const auto section = [this](const char* title, LibraryLicence::Kind kind) {
+        bool first = true;
+        for (const auto& entry : libraryLicences()) {
+            if (entry.kind != kind)
+                continue;
+            if (std::exchange(first, false)) {
+                m_page->addGap(ui::AppSpacing::md);
+                m_page->addRow(new ui::SectionHeader(ui::LiveText(title)));
+            }
+            m_page->addRow(new LicenceRow(entry));
+        }
+    };
+    section("about.licenses.libraries", LibraryLicence::Kind::library);
+    section("about.licenses.fonts", LibraryLicence::Kind::font);
 }
 
 AboutScreen::AboutScreen(ui::ScreenContext& context, QWidget* parent)

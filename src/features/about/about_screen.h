@@ -1,6 +1,7 @@
 #pragma once
 // The about page (icon, name, tagline, version, description, credit line and the configured
-// outside links) and the page listing the open-source libraries the application uses.
+// outside links) and the page listing the libraries the program links and the fonts it ships
+// (licence_list.h).
 
 #include "core/async/lifetime.h"
 #include "models/app_config_data.h"
@@ -13,13 +14,6 @@ class AccountPage;
 } // namespace orva::ui
 
 namespace orva::features::about {
-
-struct LibraryLicence {
-    const char* name;
-    const char* licence;
-};
-// The libraries and fonts the application ships with or links, with their licences.
-const QList<LibraryLicence>& libraryLicences();
 
 class LicencesPage : public QWidget {
     Q_OBJECT

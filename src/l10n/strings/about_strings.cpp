@@ -23,7 +23,11 @@ std::span<const StringEntry> aboutStrings() {
         {"about.support", "الدعم الفني", "Assistance", "Support"},
         {"about.licenses", "التراخيص", "Licences", "Licenses"},
         {"about.licenses.hint", "المكتبات مفتوحة المصدر المستخدمة في التطبيق", "Les bibliothèques open source utilisées par l'application", "Open-source libraries used by the app"},
-        {"about.licenses.intro", "يعتمد {app} (الإصدار {version}) على هذه المكتبات مفتوحة المصدر، كلٌّ بترخيصها:", "{app} (version {version}) s'appuie sur ces bibliothèques open source, chacune sous sa licence :", "{app} (version {version}) is built on these open-source libraries, each under its licence:"},
+        {"about.licenses.intro", "يعتمد {app} (الإصدار {version}) على هذه المكتبات والخطوط مفتوحة المصدر، كلٌّ بترخيصها:", "{app} (version {version}) s'appuie sur ces bibliothèques et polices open source, chacune sous sa licence :", "{app} (version {version}) is built on these open-source libraries and fonts, each under its licence:"},
+        {"about.licenses.libraries", "المكتبات", "Bibliothèques", "Libraries"},
+        {"about.licenses.fonts", "الخطوط", "Polices", "Fonts"},
+        {"about.licenses.note.merged", "الحروف العربية واللاتينية مدموجة في ملف واحد لكل سُمك", "Jeux arabe et latin réunis en un fichier par graisse", "Arabic and Latin sets merged into one file per weight"},
+        {"about.licenses.note.symbols", "خط Noto Sans Symbols 2 باسم آخر", "Noto Sans Symbols 2 sous un autre nom", "Noto Sans Symbols 2 under another name"},
     };
     // clang-format on
     return rows;
