@@ -2,6 +2,7 @@
 // ellipsis, alignment and tabular digits.
 #include "app_fonts_fixture.h"
 
+#include "l10n/app_strings.h"
 #include "models/font_settings.h"
 #include "ui/text/text_layout.h"
 #include "ui/theme/app_theme.h"
@@ -234,6 +235,23 @@ TEST(TextLayoutTest, TightLinesKeepTheDotsOfAFinalYeh) {
         ASSERT_GT(plainDots, 2) << name;
         const qreal appDots = inkThroughApp(dotted, style) - inkThroughApp(dotless, style);
         EXPECT_GT(appDots, 0.9 * plainDots) << name;
+    }
+}
+
+TEST(TextLayoutTest, FrenchGuillemetsStayWithTheirWordAtEveryWidth) {
+    TextRequest r;
+    r.style = bodyStyle();
+    r.text = l10n::AppStrings::resolve(u"fr", u"onboarding.year.subtitle");
+    ASSERT_TRUE(r.text.contains(u'«'));
+    for (int width = 60; width <= 420; ++width) {
+        r.maxWidth = width;
+        const TextBox box = layoutText(r);
+        for (int i = 0; i < box.lines; ++i) {
+            const QTextLine line = box.layout->lineAt(i);
+            const QString text = r.text.mid(line.textStart(), line.textLength()).trimmed();
+            EXPECT_FALSE(text.endsWith(u'«')) << width;
+            EXPECT_FALSE(text.startsWith(u'»')) << width;
+        }
     }
 }
 
