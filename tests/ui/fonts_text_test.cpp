@@ -2,6 +2,8 @@
 // ellipsis, alignment and tabular digits.
 #include "app_fonts_fixture.h"
 
+#include "l10n/app_strings.h"
+#include "models/font_settings.h"
 #include "ui/text/text_layout.h"
 #include "ui/theme/app_theme.h"
 
@@ -10,6 +12,7 @@
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QTextLayout>
+#include <QtMath>
 
 #include <gtest/gtest.h>
 
@@ -174,6 +177,82 @@ TEST(TextLayoutTest, LeadingAlignmentFollowsTheDirection) {
     const TextBox box = layoutText(loose);
     EXPECT_EQ(box.lines, 1);
     EXPECT_NEAR(box.size.width(), box.layout->lineAt(0).naturalTextWidth(), 1.0);
+}
+
+// Dark pixels summed over an image.
+qreal inkOf(const QImage& image) {
+    qreal ink = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            ink += (255 - qGray(image.pixel(x, y))) / 255.0;
+    return ink;
+}
+
+// Through the text helper, on a canvas as big as the box: a widget clips to it just so.
+qreal inkThroughApp(const QString& text, const TextStyle& style) {
+    TextRequest r;
+    r.text = text;
+    r.style = style.withColor(Qt::black);
+    r.direction = Qt::RightToLeft;
+    const TextBox box = layoutText(r);
+    QImage image(QSize(qCeil(box.size.width()), qCeil(box.size.height())),
+                 QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    QPainter p(&image);
+    paintText(p, box, QPointF(0, 0));
+    p.end();
+    return inkOf(image);
+}
+
+// The same font drawn plainly, on a roomy canvas.
+qreal inkPlain(const QString& text, const TextStyle& style) {
+    QImage image(600, 300, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    QPainter p(&image);
+    p.setPen(Qt::black);
+    p.setFont(style.toFont());
+    p.drawText(QPointF(100, 150), text);
+    p.end();
+    return inkOf(image);
+}
+
+TEST(TextLayoutTest, TightLinesKeepTheDotsOfAFinalYeh) {
+    test::ensureAppFonts();
+    const AppTheme t =
+        AppTheme::build(Brightness::light, models::FontSettings{models::AppFont::cairo, {}});
+    // Heavy titles, whose line heights are far below Cairo's own.
+    const std::pair<const char*, TextStyle> styles[] = {
+        {"displayLarge", t.text.displayLarge},
+        {"headlineMedium 800", t.text.headlineMedium.withWeight(800)},
+        {"titleLarge 17/800", t.text.titleLarge.withSize(17).withWeight(800)},
+        {"titleLarge", t.text.titleLarge},
+        {"bodyLarge", t.text.bodyLarge},
+    };
+    // Final yeh against the dotless alef maksura: the difference is the two dots.
+    const QString dotted = QStringLiteral("على ثانوي"), dotless = QStringLiteral("على ثانوى");
+    for (const auto& [name, style] : styles) {
+        const qreal plainDots = inkPlain(dotted, style) - inkPlain(dotless, style);
+        ASSERT_GT(plainDots, 2) << name;
+        const qreal appDots = inkThroughApp(dotted, style) - inkThroughApp(dotless, style);
+        EXPECT_GT(appDots, 0.9 * plainDots) << name;
+    }
+}
+
+TEST(TextLayoutTest, FrenchGuillemetsStayWithTheirWordAtEveryWidth) {
+    TextRequest r;
+    r.style = bodyStyle();
+    r.text = l10n::AppStrings::resolve(u"fr", u"onboarding.year.subtitle");
+    ASSERT_TRUE(r.text.contains(u'«'));
+    for (int width = 60; width <= 420; ++width) {
+        r.maxWidth = width;
+        const TextBox box = layoutText(r);
+        for (int i = 0; i < box.lines; ++i) {
+            const QTextLine line = box.layout->lineAt(i);
+            const QString text = r.text.mid(line.textStart(), line.textLength()).trimmed();
+            EXPECT_FALSE(text.endsWith(u'«')) << width;
+            EXPECT_FALSE(text.startsWith(u'»')) << width;
+        }
+    }
 }
 
 } // namespace

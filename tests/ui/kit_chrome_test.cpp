@@ -86,6 +86,22 @@ TEST(AppBarLayout, ALongTitleTakesTheRoomBetweenTheSidesAndTheInsetPushesAllDown
     EXPECT_EQ(g.leading.top(), 24 + 4);
 }
 
+TEST(AppBarLayout, ATextActionKeepsThePageInsetAnIconActionItsOwnRoom) {
+    for (const Qt::LayoutDirection dir : {Qt::LeftToRight, Qt::RightToLeft}) {
+        for (const bool text : {false, true}) {
+            AppBarLayoutInput in;
+            in.width = 400;
+            in.actions = {text ? QSize(120, 40) : QSize(48, 48)};
+            in.textActionAtEnd = text;
+            in.titleWidth = 120;
+            in.direction = dir;
+            const QRect a = layoutAppBar(in).actions.value(0);
+            const int fromEdge = dir == Qt::RightToLeft ? a.left() : 400 - 1 - a.right();
+            EXPECT_EQ(fromEdge, text ? 16 : 4) << dir << text;
+        }
+    }
+}
+
 TEST_F(KitChrome, TheBackButtonShowsOnlyWhileThePageCanGoBack) {
     for (const std::optional<bool> can :
          {std::optional<bool>(), std::optional(false), std::optional(true)}) {

@@ -259,6 +259,20 @@ TEST(ButtonLayout, TheIconTrailsACentredLabelAndArrowsFollowTheReading) {
         EXPECT_EQ(dir == Qt::RightToLeft, s.iconRect->right() < labelLeft);
         EXPECT_EQ(s.mirrorIcon, dir == Qt::RightToLeft);
     }
+    // Icons that point the way of reading turn with it; the others keep their face.
+    const std::pair<const char*, bool> icons[] = {{"send", true},
+                                                  {"login", true},
+                                                  {"chevron_left", true},
+                                                  {"check", false},
+                                                  {"school", false}};
+    for (const auto& [name, turns] : icons) {
+        const ButtonContent c{QStringLiteral("Go"), MaterialIcon{QString::fromLatin1(name)}, false};
+        for (auto dir : {Qt::LeftToRight, Qt::RightToLeft}) {
+            const ButtonState s =
+                layoutButton({300, 52}, look, ButtonKind::primary, c, true, false, false, dir, t);
+            EXPECT_EQ(s.mirrorIcon, turns && dir == Qt::RightToLeft) << name;
+        }
+    }
 }
 
 TEST(SegmentedTrackPlan, SegmentsUpToTwelveThenOneBarAtTheClampedAverage) {

@@ -32,7 +32,7 @@ std::span<const StringEntry> moreStrings() {
         {"more.version", "الإصدار", "Version", "Version"},
         {"more.logout.title", "تسجيل الخروج؟", "Se déconnecter ?", "Sign out?"},
         {"more.logout.message", "ستحتاج إلى تسجيل الدخول مرة أخرى.", "Tu devras te reconnecter.", "You will need to sign in again."},
-        {"more.share.text", "راجع كل موادك مع تطبيق «الأستاذة هلفان» — تعلم . طبق . تفوق", "Révise toutes tes matières avec l'application « الأستاذة هلفان » — Apprends . Pratique . Excelle", "Review all your subjects with the «الأستاذة هلفان» app — Learn . Practise . Excel"},
+        {"more.share.text", "راجع كل موادك مع تطبيق «الأستاذة هلفان» — تعلم . طبق . تفوق", "Révise toutes tes matières avec l'application «\u00A0الأستاذة هلفان\u00A0» — Apprends . Pratique . Excelle", "Review all your subjects with the «الأستاذة هلفان» app — Learn . Practise . Excel"},
         {"more.share.subject", "تطبيق الأستاذة هلفان", "Application الأستاذة هلفان", "The الأستاذة هلفان app"},
         {"more.profile.no_year", "لم تختر سنتك الدراسية بعد", "Tu n'as pas encore choisi ton année", "You have not chosen your school year yet"},
         {"more.profile.open", "عرض الملف الشخصي", "Voir le profil", "View profile"},

@@ -65,7 +65,7 @@ std::span<const StringEntry> settingsStrings() {
          "The whole app changes colour as soon as you choose; saved on this device."},
         {"settings.brand.subject.label", "حسب المادة", "Selon la matière", "By subject"},
         {"settings.brand.subject.description", "يأخذ التطبيق لون المادة المفتوحة، الآن «{subject}»",
-         "L'application prend la couleur de la matière ouverte, maintenant « {subject} »",
+         "L'application prend la couleur de la matière ouverte, maintenant «\u00A0{subject}\u00A0»",
          "The app takes the colour of the open subject, now \"{subject}\""},
         {"settings.brand.subject.description_none", "يأخذ التطبيق لون المادة المفتوحة",
          "L'application prend la couleur de la matière ouverte",

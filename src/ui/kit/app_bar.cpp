@@ -1,8 +1,10 @@
 #include "ui/kit/app_bar.h"
 
+#include "ui/kit/kit_button.h"
 #include "ui/kit/kit_icon_button.h"
 #include "ui/kit/kit_text.h"
 #include "ui/kit/two_line_title.h"
+#include "ui/theme/app_spacing.h"
 #include "ui/theme/app_theme.h"
 #include "ui/widgets/page_back.h"
 #include "ui/widgets/safe_area.h"
@@ -32,7 +34,7 @@ AppBarGeometry layoutAppBar(const AppBarLayoutInput& in) {
         g.leading = centred(kAppBarSideInset, in.leading);
         startExtent = kAppBarSideInset + in.leading.width();
     }
-    int end = in.width - kAppBarSideInset;
+    int end = in.width - (in.textActionAtEnd ? AppSpacing::lg : kAppBarSideInset);
     QList<QRect> actions;
     for (auto it = in.actions.crbegin(); it != in.actions.crend(); ++it) {
         end -= it->width();
@@ -154,6 +156,13 @@ AppBarGeometry AppBar::geometryAt(int width) const {
         in.leading = m_leading->sizeHint();
     for (const QWidget* a : m_options.actions)
         in.actions << (a->isVisibleTo(this) ? a->sizeHint() : QSize(0, 0));
+    for (auto it = m_options.actions.crbegin(); it != m_options.actions.crend(); ++it) {
+        if ((*it)->isVisibleTo(this)) {
+            const auto* button = qobject_cast<const KitButton*>(*it);
+            in.textActionAtEnd = button && button->kind() == ButtonKind::text;
+            break;
+        }
+    }
     in.titleWidth = m_title->sizeHint().width();
     in.direction = layoutDirection();
     return layoutAppBar(in);

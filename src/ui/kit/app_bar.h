@@ -36,6 +36,9 @@ struct AppBarLayoutInput {
     int topInset = 0;
     QSize leading; // empty: none
     QList<QSize> actions;
+    // The end-most action is a text button: it keeps the page's inset from the edge, where an
+    // icon button's own room already makes that inset.
+    bool textActionAtEnd = false;
     int titleWidth = 0; // the title's natural width
     Qt::LayoutDirection direction = Qt::LeftToRight;
 };

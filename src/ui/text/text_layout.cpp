@@ -1,7 +1,9 @@
 #include "ui/text/text_layout.h"
 
 #include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QPainter>
+#include <QRawFont>
 #include <QTextLayout>
 
 #include <cmath>
@@ -48,7 +50,44 @@ struct Built {
     qreal height = 0;
     qreal naturalWidth = 0;
     bool overflow = false; // text left after the last allowed line
+    bool tight = false;    // a fixed line height below the font's own
 };
+
+// The vertical extent of the glyphs' ink on one line, in layout coordinates.
+std::pair<qreal, qreal> inkRows(const QTextLayout& layout, const QTextLine& line) {
+    qreal top = line.y() + line.ascent(), bottom = top; // the baseline when nothing is drawn
+    for (const QGlyphRun& run : layout.glyphRuns(line.textStart(), line.textLength())) {
+        const QRawFont font = run.rawFont();
+        const QList<quint32> glyphs = run.glyphIndexes();
+        const QList<QPointF> positions = run.positions();
+        for (qsizetype i = 0; i < glyphs.size(); ++i) {
+            const QRectF ink = font.boundingRect(glyphs[i]);
+            if (ink.isEmpty())
+                continue;
+            top = std::min(top, positions[i].y() + ink.top());
+            bottom = std::max(bottom, positions[i].y() + ink.bottom());
+        }
+    }
+    return {top, bottom};
+}
+
+// A line height below the font's own can put marks outside the box (the dots of a final yeh
+// under a heavy Cairo title), where a widget's clip would cut them: the box grows to hold the
+// ink of its first and last lines.
+void holdInk(Built& b) {
+    const int count = b.layout->lineCount();
+    if (!b.tight || count == 0)
+        return;
+    const qreal above = -inkRows(*b.layout, b.layout->lineAt(0)).first;
+    const qreal below = inkRows(*b.layout, b.layout->lineAt(count - 1)).second - b.height;
+    if (above > 0) {
+        for (int i = 0; i < count; ++i) {
+            QTextLine line = b.layout->lineAt(i);
+            line.setPosition(line.position() + QPointF(0, above));
+        }
+    }
+    b.height += std::max(0.0, above) + std::max(0.0, below);
+}
 
 Built build(const QString& text, const TextRequest& r, const QFont& font, qreal lineWidth) {
     Built b;
@@ -76,6 +115,7 @@ Built build(const QString& text, const TextRequest& r, const QFont& font, qreal 
             break;
         line.setLineWidth(lineWidth);
         const qreal h = fixedHeight > 0 ? fixedHeight : line.height();
+        b.tight = b.tight || h < line.height();
         // Extra leading of a fixed line height goes half above, half below.
         line.setPosition(QPointF(0, b.height + (h - line.height()) / 2));
         b.height += h;
@@ -130,6 +170,7 @@ TextBox layoutText(const TextRequest& r) {
     const qreal width = bounded ? r.maxWidth : std::ceil(b.naturalWidth);
     if (!bounded) // align the lines within the widest one
         b = build(b.layout->text(), r, font, width);
+    holdInk(b);
     TextBox box;
     box.layout = std::move(b.layout);
     box.size = QSizeF(width, b.height);

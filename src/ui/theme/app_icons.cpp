@@ -70,10 +70,14 @@ constexpr std::array<const char16_t*, 12> drawn{u"magnet", u"prism",  u"atom",  
 } // namespace
 
 bool mirrorsInRtl(const MaterialIcon& icon) {
-    static const QStringList directional = {
-        QStringLiteral("arrow_forward"),     QStringLiteral("arrow_back"),
-        QStringLiteral("arrow_forward_ios"), QStringLiteral("arrow_back_ios"),
-        QStringLiteral("chevron_right"),     QStringLiteral("chevron_left")};
+    static const QStringList directional = {QStringLiteral("arrow_forward"),
+                                            QStringLiteral("arrow_back"),
+                                            QStringLiteral("arrow_forward_ios"),
+                                            QStringLiteral("arrow_back_ios"),
+                                            QStringLiteral("chevron_right"),
+                                            QStringLiteral("chevron_left"),
+                                            QStringLiteral("send"),
+                                            QStringLiteral("login")};
     return directional.contains(icon.ligature);
 }
 

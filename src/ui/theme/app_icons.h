@@ -15,7 +15,8 @@ struct MaterialIcon {
     bool operator==(const MaterialIcon&) const = default;
 };
 
-// Arrows and chevrons point the way of reading: drawn mirrored in a right-to-left layout.
+// Arrows, chevrons, the paper plane of "send" and the arrow of "login" point the way of
+// reading: drawn mirrored in a right-to-left layout.
 bool mirrorsInRtl(const MaterialIcon& icon);
 
 struct AppIcons {

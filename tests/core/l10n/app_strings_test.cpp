@@ -49,6 +49,25 @@ TEST(AppStringsTable, KeysAreUniqueWellFormedAndConsistent) {
     }
 }
 
+// French guillemets hold their word with a no-break space, so a line never ends on « nor
+// starts with ».
+TEST(AppStringsTable, FrenchGuillemetsHoldTheirWord) {
+    const auto noBreak = [](QChar c) { return c == QChar(0x00A0) || c == QChar(0x202F); };
+    for (const StringChunk& chunk : AppStrings::chunks()) {
+        for (const StringEntry& row : chunk.rows()) {
+            if (!row.fr)
+                continue;
+            const QString text = QString::fromUtf8(row.fr);
+            for (qsizetype i = 0; i < text.size(); ++i) {
+                if (text[i] == u'«')
+                    EXPECT_TRUE(i + 1 < text.size() && noBreak(text[i + 1])) << row.key;
+                if (text[i] == u'»')
+                    EXPECT_TRUE(i > 0 && noBreak(text[i - 1])) << row.key;
+            }
+        }
+    }
+}
+
 TEST(AppStrings, LookupAndFallback) {
     EXPECT_EQ(AppStrings::resolve(u"fr", u"common.retry"), QStringLiteral("Réessayer"));
     EXPECT_EQ(AppStrings::resolve(u"en", u"common.retry"), QStringLiteral("Retry"));

@@ -22,6 +22,7 @@
 #include "ui/kit/status_views.h"
 #include "ui/navigation/page_navigator.h"
 #include "ui/navigation/routes.h"
+#include "ui/theme/app_spacing.h"
 #include "ui/widgets/snack_bar_host.h"
 
 #include <QTest>
@@ -188,6 +189,23 @@ TEST(OnboardingStates, AnEmptyListShowsTheEmptyStateWithoutBarAndWithTheHintOnly
         EXPECT_EQ(empty->options().title.resolve(), Tr::tr(u"onboarding.empty"));
         EXPECT_EQ(empty->options().message.isEmpty(), mode == OnboardingMode::edit);
         EXPECT_FALSE(h.screen->bottomBar()->isVisibleTo(h.screen));
+    }
+}
+
+TEST(OnboardingStates, TheFirstRunBarKeepsTheSignOutActionAtThePageInset) {
+    for (const auto dir : {Qt::LeftToRight, Qt::RightToLeft}) {
+        OnboardingHarness h(OnboardingMode::firstRun);
+        h.navigator->setLayoutDirection(dir);
+        h.graph.settle();
+        const auto edges = [&h](const QWidget* w) {
+            const QRect r(w->mapTo(h.screen, QPoint(0, 0)), w->size());
+            return std::pair(r.left(), h.screen->width() - 1 - r.right());
+        };
+        // The action at the end edge lines up with the page's content below it.
+        const auto [left, right] = edges(h.screen->signOutButton());
+        const auto [headerLeft, headerRight] = edges(h.screen->stepHeader());
+        EXPECT_EQ(dir == Qt::RightToLeft ? left : right, ui::AppSpacing::lg) << dir;
+        EXPECT_EQ(dir == Qt::RightToLeft ? headerLeft : headerRight, ui::AppSpacing::lg) << dir;
     }
 }
 
