@@ -83,6 +83,11 @@ void addAccountScreens(QList<CatalogueScreen>& out) {
     out << CatalogueScreen{
         sheet, QStringLiteral("AboutScreen"), tall, accountSetup(emailPupil()),
         [](CatalogueGraph& g, QWidget& w) { fillWindow(w, new about::AboutScreen(g.context())); }};
+    out << CatalogueScreen{sheet, QStringLiteral("LicencesPage"), QSize(440, 1500),
+                           accountSetup(emailPupil()), [](CatalogueGraph&, QWidget& w) {
+                               fillWindow(w, new about::LicencesPage(QStringLiteral("Orva Study"),
+                                                                     QStringLiteral("2.4.1")));
+                           }};
     out << CatalogueScreen{sheet, QStringLiteral("ProfileScreen · e-mail account"), profile,
                            accountSetup(emailPupil()), [](CatalogueGraph& g, QWidget& w) {
                                fillWindow(w, new profile::ProfileScreen(g.context()));
