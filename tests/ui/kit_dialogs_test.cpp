@@ -104,6 +104,44 @@ TEST_F(KitDialogs, StackedPutsConfirmAboveSideBySidePutsCancelAtTheStart) {
     }
 }
 
+TEST_F(KitDialogs, LabelsThatDoNotFitSideBySideStackEvenWithoutTheFlag) {
+    const AppTheme& t = themeOf(nullptr);
+    struct Case {
+        const char* confirm;
+        const char* cancel;
+        bool stacked;
+    };
+    const Case cases[] = {
+        {"OK", "Annuler", false},
+        {"Réinitialiser les données de démo", "Annuler", true},
+        {"إعادة تعيين بيانات العرض", "إلغاء", true},
+        {"Oui", "Non, garder tout ce que j'ai fait", true},
+    };
+    for (const Case& c : cases) {
+        ConfirmDialogOptions options{.title = QStringLiteral("t"),
+                                     .message = QStringLiteral("m"),
+                                     .confirmLabel = QString::fromUtf8(c.confirm)};
+        options.cancelLabel = QString::fromUtf8(c.cancel);
+        const ModalCardOptions card = confirmCardOptions(options, t);
+        EXPECT_FALSE(card.stacked); // the caller's flag is kept as given
+        const ModalCardState s = layoutModalCard(340, card, Qt::LeftToRight, t);
+        EXPECT_EQ(s.buttons[1].top() < s.buttons[0].top(), c.stacked) << c.confirm;
+        EXPECT_EQ(s.buttons[0].width() == 300, c.stacked) << c.confirm;
+    }
+
+    // The card places its buttons where the layout says, so the label is drawn whole.
+    QWidget window;
+    window.resize(400, 700);
+    window.show();
+    ModalRoute* route = openConfirmDialog(
+        &window, {.title = QStringLiteral("t"),
+                  .message = QStringLiteral("m"),
+                  .confirmLabel = QStringLiteral("Réinitialiser les données de démo")});
+    QCoreApplication::processEvents();
+    KitButton* confirm = cardOf(route)->buttons()[1];
+    EXPECT_GE(confirm->width(), confirm->sizeHint().width());
+}
+
 TEST_F(KitDialogs, ALongMessageScrollsInsideTheCard) {
     QWidget window;
     window.resize(360, 480);

@@ -78,6 +78,15 @@ private:
     ModalCard* m_card;
 };
 
+// Whether every label fits whole on a button of this width.
+bool labelsFit(const ModalCardOptions& options, qreal each, const AppTheme& theme) {
+    return std::all_of(options.actions.begin(), options.actions.end(), [&](const ModalAction& a) {
+        const ButtonLook look = modalButtonLook(a.filled, options.accent, theme);
+        const ButtonKind kind = a.filled ? ButtonKind::filled : ButtonKind::outlined;
+        return buttonSizeFor(look, kind, {a.label, std::nullopt, false}).width() <= each;
+    });
+}
+
 QRect placeCard(const QSize& route, QWidget& content) {
     return static_cast<ModalCard&>(content).place(route);
 }
@@ -154,14 +163,14 @@ ModalCardState layoutModalCard(qreal width, const ModalCardOptions& options,
     const int n = static_cast<int>(options.actions.size());
     s.buttons.resize(n);
     const bool rtl = direction == Qt::RightToLeft;
-    if (options.stacked) {
+    const qreal each = n > 0 ? (inner - 12 * (n - 1)) / n : inner;
+    if (options.stacked || !labelsFit(options, each, theme)) {
         const QList<int> order = filledFirst(options.actions);
         for (int k = 0; k < n; ++k) {
             s.buttons[order[k]] = QRectF(kCardPadSide, y, inner, kButtonHeight);
             y += kButtonHeight + (k + 1 < n ? 8 : 0);
         }
     } else if (n > 0) {
-        const qreal each = (inner - 12 * (n - 1)) / n;
         for (int i = 0; i < n; ++i) {
             const qreal fromStart = i * (each + 12);
             const qreal x =

@@ -34,6 +34,7 @@ struct ModalCardOptions {
     QColor accent;
     QString title, message;
     QList<ModalAction> actions;
+    // Stacked in any case; side by side only while every label fits its share of the row.
     bool stacked = false;
 };
 

@@ -19,8 +19,9 @@
 namespace orva::ui {
 
 namespace {
-constexpr qreal kFieldPad = 16, kFieldIcon = 20, kFieldIconGap = 12, kLabelGap = 8;
-constexpr qreal kErrorGap = 6, kCaptionGap = 4, kBannerPad = 12, kBannerIcon = 20;
+constexpr qreal kFieldPad = AppTextField::inset, kFieldIcon = 20, kFieldIconGap = 12, kLabelGap = 8;
+constexpr qreal kErrorGap = AppTextField::errorGap, kCaptionGap = 4, kBannerPad = 12;
+constexpr qreal kBannerIcon = 20;
 
 QRectF formMirrored(const QRectF& r, qreal width, Qt::LayoutDirection dir) {
     return dir == Qt::RightToLeft ? QRectF(width - r.right(), r.top(), r.width(), r.height()) : r;

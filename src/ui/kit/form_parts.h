@@ -55,6 +55,10 @@ TextFieldState layoutTextField(qreal width, qreal labelHeight, qreal editHeight,
 class AppTextField : public QWidget {
     Q_OBJECT
 public:
+    // The inset of the text inside the box, where the error under it lines up too, and the
+    // gap above that error.
+    static constexpr int inset = 16, errorGap = 6;
+
     explicit AppTextField(TextFieldOptions options, QWidget* suffix = nullptr,
                           QWidget* parent = nullptr);
     QLineEdit* edit() const { return m_edit; }

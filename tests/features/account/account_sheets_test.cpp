@@ -196,5 +196,53 @@ TEST(DeleteAccountDialog, AServicePasswordErrorGoesUnderTheFieldAndKeepsTheSessi
     EXPECT_TRUE(graph.container->read(providers::currentUserProvider));
 }
 
+// Opened as the app opens it, the dialog grows to show what the service said, whole.
+TEST(DeleteAccountDialog, GrowsOverItsRouteToShowTheErrorsItIsGiven) {
+    struct Case {
+        bool hasPassword;
+        core::ApiException failure;
+    };
+    const Case cases[] = {
+        {true, fieldError("password", "The password you typed does not match this account, "
+                                      "so nothing was deleted.")},
+        {false, core::ApiException(core::ApiErrorCode::serverError)},
+    };
+    for (const Case& c : cases) {
+        AccountGraph graph;
+        graph.signIn(emailPupil());
+        graph.api->failures.insert(QStringLiteral("deleteAccount"), c.failure);
+        QWidget window;
+        window.resize(400, 800);
+        window.show();
+        auto task = showDeleteAccountDialog(&window, *graph.container, c.hasPassword);
+        graph.settle();
+        auto* dialog = window.findChild<DeleteAccountDialog*>();
+        ASSERT_NE(dialog, nullptr);
+        const int before = dialog->height();
+        if (c.hasPassword)
+            dialog->passwordField()->edit()->setText(QStringLiteral("pw"));
+        else
+            dialog->understoodBox()->click();
+        dialog->confirm();
+        graph.settle();
+        QWidget* shown = c.hasPassword ? static_cast<QWidget*>(dialog->passwordField()->errorText())
+                                       : dialog->banner();
+        ASSERT_TRUE(shown->isVisibleTo(dialog));
+        EXPECT_GT(dialog->height(), before);
+        EXPECT_EQ(dialog->height(), dialog->heightForWidth(dialog->width()));
+        const QRect box(shown->mapTo(dialog, QPoint(0, 0)), shown->size());
+        EXPECT_GE(shown->height(), shown->heightForWidth(shown->width()));
+        EXPECT_TRUE(dialog->rect().contains(box));
+        for (QWidget* button : {static_cast<QWidget*>(dialog->confirmButton()),
+                                static_cast<QWidget*>(dialog->cancelButton())}) {
+            const QRect b(button->mapTo(dialog, QPoint(0, 0)), button->size());
+            EXPECT_TRUE(dialog->rect().contains(b));
+            EXPECT_FALSE(b.intersects(box));
+        }
+        dialog->cancelButton()->click();
+        graph.settle();
+    }
+}
+
 } // namespace
 } // namespace orva::features::profile

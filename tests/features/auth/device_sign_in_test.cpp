@@ -147,6 +147,34 @@ TEST_F(DeviceProfileSheetTest, ServiceFieldErrorsShowUnderTheirFieldsNotInTheBan
     EXPECT_EQ(sheet.banner()->visibleText(), Tr::tr(u"errors.server_error"));
 }
 
+TEST_F(DeviceProfileSheetTest, EveryMessageSitsAtTheFieldsInsetUnderItsBox) {
+    graph.api->failures.insert(
+        QStringLiteral("loginWithDevice"),
+        core::ApiException(
+            core::ApiErrorCode::validationFailed,
+            {.fieldErrors = {{QStringLiteral("name"), {QStringLiteral("bad name")}},
+                             {QStringLiteral("birth_date"), {QStringLiteral("bad date")}}}}));
+    type(sheet.nameField(), QStringLiteral("Sara"));
+    sheet.pickBirthDate();
+    sheet.submit();
+    graph.settle();
+    const auto inSheet = [this](const QWidget* w) {
+        return QRect(w->mapTo(&sheet, QPoint(0, 0)), w->size());
+    };
+    const QRect nameBox = inSheet(sheet.nameField());
+    const QRect birthBox = inSheet(sheet.birthBox());
+    const std::pair<QRect, QRect> shown[] = {
+        {nameBox, inSheet(sheet.nameField()->errorText())},
+        {birthBox, inSheet(sheet.birthErrorLabel())},
+    };
+    for (const auto& [box, message] : shown) {
+        EXPECT_EQ(message.left() - box.left(), 16);
+        EXPECT_EQ(box.right() - message.right(), 16);
+        EXPECT_GT(message.height(), 0);
+    }
+    EXPECT_GE(inSheet(sheet.birthErrorLabel()).top(), birthBox.bottom() + 6);
+}
+
 TEST_F(DeviceProfileSheetTest, ItsTextsAndMessagesFollowTheLanguageWhileOpen) {
     const l10n::ScopedLanguage fr(u"fr");
     ui::broadcastLanguageChange();

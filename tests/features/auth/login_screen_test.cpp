@@ -93,6 +93,23 @@ TEST(LoginScreenLayout, RememberedAccountsNeedEmailOrGoogle) {
     }
 }
 
+TEST(LoginScreenLayout, TheBannerLeavesTheSideMarginsWhereTheyWere) {
+    for (const char* message : {"Short.", "A much longer message from the service that will have "
+                                          "to wrap over several lines of the banner."}) {
+        LoginHarness h;
+        const QRect before = h.screen->content()->geometry();
+        h.graph.api->failures.insert(QStringLiteral("loginWithDevice"),
+                                     core::ApiException(core::ApiErrorCode::accountDisabled,
+                                                        {.message = QString::fromUtf8(message)}));
+        h.screen->deviceButton()->click();
+        h.graph.settle();
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(h.shows(h.screen->banner()));
+        EXPECT_EQ(h.screen->content()->geometry().left(), before.left()) << message;
+        EXPECT_EQ(h.screen->content()->width(), before.width()) << message;
+    }
+}
+
 TEST(LoginScreenBehaviour, PasswordIsRequiredAndSentAsTypedWithATrimmedAddress) {
     LoginHarness h;
     QTest::keyClicks(h.screen->emailField()->edit(), QStringLiteral("  a@b.co "));

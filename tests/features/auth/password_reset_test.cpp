@@ -287,6 +287,38 @@ TEST(ResetSubmit, SendsTheVerifiedCodeAndKeepsFieldErrorsUnderTheFields) {
     EXPECT_EQ(h.screen->verifiedCode(), QStringLiteral("123456"));
 }
 
+// Every line under the password fields shows whole: the section holding them grows with them.
+TEST(ResetLayout, TheHelperAndAMismatchMessageShowWholeInTheOpenSection) {
+    const bool reducedBefore = core::AppMotion::userReduced();
+    core::AppMotion::setUserReduced(true);
+    {
+        ResetHarness h;
+        h.navigator->resize(400, 640); // the page scrolls
+        h.graph.settle();
+        h.verifyNow(QStringLiteral("123456"));
+        QTest::keyClicks(h.screen->newPasswordField()->edit(), QStringLiteral("secret12"));
+        QTest::keyClicks(h.screen->confirmationField()->edit(), QStringLiteral("other"));
+        h.screen->submit();
+        h.graph.settle();
+        QCoreApplication::processEvents();
+        ui::SizeReveal* section = h.screen->passwordSection();
+        const QRect shown = section->rect();
+        for (PasswordField* field : {h.screen->newPasswordField(), h.screen->confirmationField()}) {
+            ui::AppTextField* f = field->field();
+            EXPECT_EQ(f->height(), f->heightForWidth(f->width()));
+            const QRect box(f->mapTo(section, QPoint(0, 0)), f->size());
+            EXPECT_TRUE(shown.contains(box)) << box.bottom() << " " << shown.bottom();
+        }
+        ui::KitText* error = h.screen->confirmationField()->field()->errorText();
+        ASSERT_TRUE(error->isVisibleTo(h.screen));
+        EXPECT_GE(error->height(), error->heightForWidth(error->width()));
+        const QRect submit(h.screen->submitButton()->mapTo(section, QPoint(0, 0)),
+                           h.screen->submitButton()->size());
+        EXPECT_TRUE(shown.contains(submit));
+    }
+    core::AppMotion::setUserReduced(reducedBefore);
+}
+
 TEST(ResetResend, RestartsFromTheServiceDelayOrTheRateLimitWait) {
     ResetHarness h;
     h.verifyNow(QStringLiteral("123456"));

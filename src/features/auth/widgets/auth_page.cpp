@@ -221,7 +221,9 @@ AuthPage::AuthPage(QWidget* body, bool demo, std::function<void()> onBack, QWidg
         ui::AppSpacing::symmetric(ui::AppSpacing::xl, ui::AppSpacing::xxl));
     body->setParent(sheet);
     body->setMaximumWidth(480);
-    sheetColumn->addWidget(body, 1, Qt::AlignTop | Qt::AlignHCenter);
+    // Centred by its width cap alone: aligned by its hint, the body would narrow or widen as
+    // content (an error banner) comes and goes, moving the side margins.
+    sheetColumn->addWidget(body, 1, Qt::AlignTop);
     column->addWidget(sheet, 1);
 }
 

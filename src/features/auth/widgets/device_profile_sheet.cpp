@@ -189,10 +189,17 @@ DeviceProfileSheet::DeviceProfileSheet(state::ProviderContainer& container, QWid
     m_birthValue = new ui::KitText(m_birthBox);
     birth->addWidget(m_birthValue);
     column->addWidget(m_birthBox);
+    // The box's message lines up with the text fields' messages.
+    m_birthErrorRow = new QWidget(this);
+    auto* errorRow = new QVBoxLayout(m_birthErrorRow);
+    errorRow->setContentsMargins(ui::AppTextField::inset, ui::AppTextField::errorGap,
+                                 ui::AppTextField::inset, 0);
     m_birthError = new ui::KitText(
         ui::LiveText(),
-        [](const ui::AppTheme& t) { return t.text.bodySmall.withColor(t.colors.error); }, this);
-    column->addWidget(m_birthError);
+        [](const ui::AppTheme& t) { return t.text.bodySmall.withColor(t.colors.error); },
+        m_birthErrorRow);
+    errorRow->addWidget(m_birthError);
+    column->addWidget(m_birthErrorRow);
     column->addSpacing(ui::AppSpacing::xl);
 
     m_submit = new ui::PrimaryButton(Tr::tr(u"auth.device_login.submit"), [this] { submit(); });
@@ -234,7 +241,7 @@ void DeviceProfileSheet::refresh() {
     m_birthBox->setAccessibleDescription(m_birthDate ? models::DeviceLoginRequest::ymd(*m_birthDate)
                                                      : QString());
     m_birthError->setText(birthError());
-    m_birthError->setVisible(!birthErrorText().isEmpty());
+    m_birthErrorRow->setVisible(!birthErrorText().isEmpty());
     m_name->setFieldError(m_fieldErrors.value(QStringLiteral("name")));
     m_phone->setFieldError(m_fieldErrors.value(QStringLiteral("phone")));
     m_name->setEnabled(!m_busy);

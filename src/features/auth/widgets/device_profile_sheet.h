@@ -61,6 +61,7 @@ public:
     ui::AppTextField* phoneField() const { return m_phone; }
     QWidget* birthBox() const { return m_birthBox; }
     QString birthErrorText() const;
+    ui::KitText* birthErrorLabel() const { return m_birthError; }
     AuthErrorBanner* banner() const { return m_banner; }
     ui::PrimaryButton* submitButton() const { return m_submit; }
 
@@ -77,6 +78,7 @@ private:
     QWidget* m_birthBox;
     ui::KitText* m_birthValue;
     ui::KitText* m_birthError;
+    QWidget* m_birthErrorRow; // the message at the fields' inset
     AuthErrorBanner* m_banner;
     ui::PrimaryButton* m_submit;
     std::optional<QDate> m_birthDate;
