@@ -11,6 +11,7 @@
 #include "ui/widgets/modal_sheet.h"
 #include "ui/widgets/theme_lookup.h"
 
+#include <QApplication>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
@@ -57,6 +58,48 @@ TEST_F(KitDialogs, BarrierTapAnswersFalseAndTheConfirmButtonTrue) {
         ASSERT_TRUE(answer);
         EXPECT_EQ(*answer, confirm);
         EXPECT_TRUE(ModalRoute::routesOf(&window).isEmpty());
+    }
+}
+
+// The keyboard alone answers a dialog: the focus opens on a button, Enter and Space press the
+// focused one, and Enter where no button has the focus presses the default one.
+TEST_F(KitDialogs, KeysAnswerTheDialogFromWhereTheFocusOpens) {
+    core::AppMotion::setUserReduced(true);
+    QWidget window;
+    window.resize(400, 700);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    const auto focusedButton = [&] {
+        const auto routes = ModalRoute::routesOf(&window);
+        return routes.size() == 1 ? qobject_cast<KitButton*>(QApplication::focusWidget()) : nullptr;
+    };
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space}) {
+        SCOPED_TRACE(key);
+        std::optional<bool> closed;
+        auto task = [](QWidget* w, std::optional<bool>* out) -> QCoro::Task<void> {
+            co_await showInfoDialog(w, {.title = QStringLiteral("Saved"),
+                                        .message = QStringLiteral("Your answers are kept.")});
+            *out = true;
+        }(&window, &closed);
+        KitButton* button = focusedButton();
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button, cardOf(ModalRoute::routesOf(&window)[0])->defaultButton());
+        QTest::keyClick(button, key);
+        EXPECT_TRUE(closed);
+        EXPECT_TRUE(ModalRoute::routesOf(&window).isEmpty());
+    }
+    for (bool onCard : {false, true}) {
+        SCOPED_TRACE(onCard ? "enter on the card" : "enter on the focused cancel");
+        std::optional<bool> answer;
+        auto task = collect(showConfirmDialog(&window, {.title = QStringLiteral("Leave?"),
+                                                        .confirmLabel = QStringLiteral("Leave")}),
+                            &answer);
+        ModalCard* card = cardOf(ModalRoute::routesOf(&window)[0]);
+        ASSERT_EQ(focusedButton(), card->buttons()[0]); // cancel, at the start
+        EXPECT_EQ(card->defaultButton(), card->buttons()[1]);
+        QTest::keyClick(onCard ? static_cast<QWidget*>(card) : card->buttons()[0], Qt::Key_Return);
+        ASSERT_TRUE(answer);
+        EXPECT_EQ(*answer, onCard);
     }
 }
 

@@ -9,10 +9,12 @@
 #include "ui/cards/card_kit.h"
 #include "ui/cards/chips_badges.h"
 #include "ui/cards/segmented_tabs.h"
+#include "ui/kit/focus_ring.h"
 #include "ui/kit/form_parts.h"
 #include "ui/kit/kit_button.h"
 #include "ui/kit/kit_check_box.h"
 #include "ui/kit/kit_icon_button.h"
+#include "ui/navigation/page_navigator.h"
 #include "ui/pictures/menu_tile.h"
 #include "ui/screen/screen_context.h"
 #include "ui/theme/app_theme.h"
@@ -20,6 +22,7 @@
 #include "ui/widgets/theme_lookup.h"
 
 #include <QApplication>
+#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QTest>
 #include <QVBoxLayout>
@@ -259,6 +262,72 @@ TEST_F(KitFocusRing, AMenuTileWithAnActionTakesTabAndAnswersEnterAndSpace) {
     EXPECT_EQ(taps, 3);
     QTest::keyClick(tile, Qt::Key_A);
     EXPECT_EQ(taps, 3);
+}
+
+TEST_F(KitFocusRing, KitButtonsAnswerEnterAndSpace) {
+    FocusWindow f(Brightness::light);
+    int presses = 0;
+    QList<QAbstractButton*> buttons{button(f, ButtonKind::text), button(f, ButtonKind::filled),
+                                    new IconButton(MaterialIcon{QStringLiteral("share")}),
+                                    new KitCheckBox};
+    for (QAbstractButton* b : buttons) {
+        f.column->addWidget(b);
+        QObject::connect(b, &QAbstractButton::clicked, [&presses] { ++presses; });
+    }
+    f.show();
+    for (QAbstractButton* b : buttons) {
+        SCOPED_TRACE(b->metaObject()->className());
+        f.tab();
+        ASSERT_TRUE(b->hasFocus());
+        presses = 0;
+        for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space})
+            QTest::keyClick(b, key);
+        EXPECT_EQ(presses, 3);
+    }
+}
+
+// Arrow keys on a button walk the controls of its page the way they point on screen and stop
+// at the page's first and last: they never reach the controls around the navigator.
+TEST_F(KitFocusRing, ArrowsWalkThePageAndStopAtItsEdges) {
+    for (const Qt::LayoutDirection dir : {Qt::LeftToRight, Qt::RightToLeft}) {
+        SCOPED_TRACE(dir == Qt::LeftToRight ? "ltr" : "rtl");
+        FocusWindow f(Brightness::light);
+        f.window.setLayoutDirection(dir);
+        KitButton *first = nullptr, *last = nullptr;
+        IconButton* middle = nullptr;
+        auto* navigator = new PageNavigator(
+            context, nullptr, {QStringLiteral("page"), [&](ScreenContext&) {
+                                   auto* page = new QWidget;
+                                   auto* row = new QHBoxLayout(page);
+                                   first = new KitButton(ButtonKind::text);
+                                   middle = new IconButton(MaterialIcon{QStringLiteral("share")});
+                                   last = new KitButton(ButtonKind::text);
+                                   row->addWidget(first);
+                                   row->addWidget(middle);
+                                   row->addWidget(last);
+                                   return page;
+                               }});
+        navigator->setMinimumHeight(80);
+        f.column->addWidget(navigator);
+        KitButton* outside = button(f, ButtonKind::filled);
+        f.show();
+        ASSERT_TRUE(first && middle && last);
+        const Qt::Key next = dir == Qt::LeftToRight ? Qt::Key_Right : Qt::Key_Left;
+        const Qt::Key back = dir == Qt::LeftToRight ? Qt::Key_Left : Qt::Key_Right;
+        first->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(first, back);
+        EXPECT_TRUE(first->hasFocus()) << "left the page backwards";
+        QTest::keyClick(first, next);
+        EXPECT_TRUE(middle->hasFocus());
+        EXPECT_TRUE(hasKeyboardFocus(middle)); // ringed, as after Tab
+        QTest::keyClick(middle, Qt::Key_Down);
+        EXPECT_TRUE(last->hasFocus());
+        QTest::keyClick(last, next);
+        QTest::keyClick(last, Qt::Key_Down);
+        EXPECT_TRUE(last->hasFocus()) << "went on to " << outside->metaObject()->className();
+        QTest::keyClick(last, Qt::Key_Up);
+        EXPECT_TRUE(middle->hasFocus());
+    }
 }
 
 TEST_F(KitFocusRing, TappableCardsAnswerEnterAndSpace) {

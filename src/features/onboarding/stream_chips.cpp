@@ -1,6 +1,7 @@
 #include "features/onboarding/stream_chips.h"
 
 #include "core/feedback/haptics.h"
+#include "ui/kit/focus_ring.h"
 #include "ui/text/icon_paint.h"
 #include "ui/text/text_layout.h"
 #include "ui/theme/app_motion.h"
@@ -8,6 +9,7 @@
 #include "ui/theme/app_theme.h"
 #include "ui/theme/app_tokens.h"
 #include "ui/theme/brand_palette.h"
+#include "ui/widgets/focus_keys.h"
 #include "ui/widgets/theme_lookup.h"
 
 #include <QEvent>
@@ -137,6 +139,10 @@ void StreamChip::paintEvent(QPaintEvent*) {
     }
     const qreal textX = rtl ? width() - start - label.size.width() : start;
     ui::paintText(p, label, QPointF(textX, (height() - label.size.height()) / 2));
+    if (ui::hasKeyboardFocus(this)) {
+        p.setOpacity(1);
+        ui::paintFocusRing(p, QRectF(rect()), kChipRadius, theme.controls.focusRing);
+    }
 }
 
 } // namespace detail
@@ -153,6 +159,8 @@ StreamChips::StreamChips(QList<models::StreamOption> streams, std::optional<qint
         auto* chip = new detail::StreamChip(m_streams[i].name, m_streams[i].id == m_selected, this);
         chip->setObjectName(QStringLiteral("stream-%1").arg(m_streams[i].id));
         chip->setEnabled(m_enabled);
+        // The arrows walk the row and stop at its ends.
+        ui::useFocusKeys(chip, this);
         connect(chip, &QAbstractButton::clicked, this, [this, i] { tap(i); });
         m_chips << chip;
     }

@@ -1,11 +1,13 @@
 #include "features/settings/choice_card.h"
 
+#include "ui/kit/focus_ring.h"
 #include "ui/text/icon_paint.h"
 #include "ui/theme/app_motion.h"
 #include "ui/theme/app_spacing.h"
 #include "ui/theme/app_surfaces.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/app_tokens.h"
+#include "ui/widgets/focus_keys.h"
 #include "ui/widgets/theme_lookup.h"
 
 #include <QHBoxLayout>
@@ -102,6 +104,8 @@ void ChoiceCard::paintEvent(QPaintEvent*) {
     const qreal half = width / 2;
     painter.drawRoundedRect(QRectF(rect()).adjusted(half, half, -half, -half), kChoiceRadius,
                             kChoiceRadius);
+    if (ui::hasKeyboardFocus(this))
+        ui::paintFocusRing(painter, QRectF(rect()), kChoiceRadius, theme.controls.focusRing);
 }
 
 void ChoiceCard::mouseReleaseEvent(QMouseEvent* event) {
@@ -111,7 +115,7 @@ void ChoiceCard::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void ChoiceCard::keyPressEvent(QKeyEvent* event) {
-    if ((event->key() == Qt::Key_Space || event->key() == Qt::Key_Return) && m_onTap) {
+    if (ui::isPressKey(event) && m_onTap) {
         m_onTap();
         return;
     }

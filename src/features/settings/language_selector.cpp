@@ -4,6 +4,7 @@
 #include "l10n/tr.h"
 #include "providers/settings_providers.h"
 #include "state/follow.h"
+#include "ui/kit/focus_ring.h"
 #include "ui/kit/kit_text.h"
 #include "ui/text/text_layout.h"
 #include "ui/theme/app_spacing.h"
@@ -11,10 +12,12 @@
 #include "ui/theme/app_tokens.h"
 #include "ui/theme/paint_decoration.h"
 #include "ui/theme/v2_style.h"
+#include "ui/widgets/focus_keys.h"
 #include "ui/widgets/live_change.h"
 #include "ui/widgets/theme_lookup.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QVBoxLayout>
@@ -25,6 +28,7 @@ namespace orva::features::settings {
 
 namespace {
 constexpr int kLanguageRowHeight = 52;
+constexpr qreal kLanguageRowRadius = 12;
 } // namespace
 
 // One radio row: the mark at the start, the language's own name after it.
@@ -36,6 +40,7 @@ public:
         , m_onTap(std::move(onTap)) {
         setObjectName(QStringLiteral("language-") + m_code);
         setFixedHeight(kLanguageRowHeight);
+        setFocusPolicy(Qt::StrongFocus);
         setCursor(Qt::PointingHandCursor);
         ui::onLanguageChange(this, [this] { setAccessibleName(title()); });
     }
@@ -75,6 +80,16 @@ protected:
         const ui::TextBox box = ui::layoutText(r);
         const qreal x = rtl ? 16 : 16 + 20 + 16;
         ui::paintText(painter, box, QPointF(x, mid - box.size.height() / 2));
+        if (ui::hasKeyboardFocus(this))
+            ui::paintFocusRing(painter, QRectF(rect()), kLanguageRowRadius,
+                               theme.controls.focusRing);
+    }
+    void keyPressEvent(QKeyEvent* event) override {
+        if (ui::isPressKey(event)) {
+            m_onTap();
+            return;
+        }
+        QWidget::keyPressEvent(event);
     }
     void mouseReleaseEvent(QMouseEvent* event) override {
         if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))

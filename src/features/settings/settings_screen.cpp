@@ -142,6 +142,8 @@ SettingsScreen::SettingsScreen(ui::ScreenContext& context, QWidget* parent)
     m_motionTile = tile("settings-reduce-motion");
     m_motionSwitch = new SettingsSwitch;
     m_motionSwitch->setOnToggled([this](bool on) { setReduceMotion(on); });
+    // The row is the one keyboard stop for the setting; its keys flip it.
+    m_motionSwitch->setFocusPolicy(Qt::NoFocus);
     m_motionTile->setTrailing(m_motionSwitch);
     m_motionTile->setOnTap([this] { setReduceMotion(!m_reduced); });
 

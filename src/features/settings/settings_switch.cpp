@@ -1,8 +1,11 @@
 #include "features/settings/settings_switch.h"
 
+#include "ui/kit/focus_ring.h"
 #include "ui/theme/app_theme.h"
+#include "ui/widgets/focus_keys.h"
 #include "ui/widgets/theme_lookup.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -11,6 +14,7 @@ namespace orva::features::settings {
 SettingsSwitch::SettingsSwitch(QWidget* parent)
     : QWidget(parent) {
     setFixedSize(sizeHint());
+    setFocusPolicy(Qt::StrongFocus);
     setCursor(Qt::PointingHandCursor);
 }
 
@@ -24,14 +28,22 @@ void SettingsSwitch::setChecked(bool checked) {
 void SettingsSwitch::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const auto& look = ui::themeOf(this).controls.switchLook;
-    const QRectF track = QRectF(rect()).adjusted(1, 1, -1, -1);
+    const ui::AppTheme& theme = ui::themeOf(this);
+    const auto& look = theme.controls.switchLook;
+    QRectF track = QRectF(rect()).adjusted(1, 1, -1, -1);
+    if (ui::hasKeyboardFocus(this)) {
+        // The ring takes the switch's edge; the track steps in.
+        const ui::RingedBox r =
+            ui::ringAround(QRectF(rect()), height() / 2.0, theme.controls.focusRing);
+        ui::paintFocusRing(painter, r.ring, r.ringRadius, theme.controls.focusRing);
+        track = r.box;
+    }
     painter.setPen(QPen(m_checked ? look.outlineOn : look.outlineOff, 2));
     painter.setBrush(m_checked ? look.trackOn : look.trackOff);
     painter.drawRoundedRect(track, track.height() / 2, track.height() / 2);
     // The thumb sits at the end when on; the end follows the direction.
     const bool atRight = m_checked != (layoutDirection() == Qt::RightToLeft);
-    const qreal d = m_checked ? 24 : 16;
+    const qreal d = (m_checked ? 24 : 16) * track.height() / 30;
     const qreal cx =
         atRight ? track.right() - track.height() / 2 : track.left() + track.height() / 2;
     painter.setPen(Qt::NoPen);
@@ -43,6 +55,14 @@ void SettingsSwitch::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) &&
         m_onToggled)
         m_onToggled(!m_checked);
+}
+
+void SettingsSwitch::keyPressEvent(QKeyEvent* event) {
+    if (ui::isPressKey(event) && m_onToggled) {
+        m_onToggled(!m_checked);
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 } // namespace orva::features::settings

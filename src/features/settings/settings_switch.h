@@ -1,5 +1,5 @@
 #pragma once
-// The on/off switch of a settings row, in the theme's switch colours.
+// The on/off switch of a settings row, in the theme's switch colours; Space and Enter flip it.
 
 #include <QWidget>
 
@@ -19,6 +19,7 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     bool m_checked = false;

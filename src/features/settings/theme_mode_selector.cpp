@@ -2,16 +2,20 @@
 
 #include "l10n/tr.h"
 #include "state/follow.h"
+#include "ui/kit/focus_ring.h"
 #include "ui/text/icon_paint.h"
 #include "ui/text/text_layout.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/app_tokens.h"
+#include "ui/widgets/focus_keys.h"
 #include "ui/widgets/theme_lookup.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 
+#include <algorithm>
 #include <array>
 
 namespace orva::features::settings {
@@ -40,6 +44,7 @@ ThemeModeSelector::ThemeModeSelector(state::ProviderContainer& container, QWidge
     installChoiceAccessibility();
     setMinimumHeight(kModeHeight);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    setFocusPolicy(Qt::StrongFocus);
     setCursor(Qt::PointingHandCursor);
     state::follow(m_lifetime, container, providers::themeModeProvider, [this](ThemeMode mode) {
         const bool changed = mode != m_mode;
@@ -109,6 +114,33 @@ void ThemeModeSelector::paintEvent(QPaintEvent*) {
         const qreal x = std::round(width() * i / 3.0) + 0.5;
         painter.drawLine(QPointF(x, 0), QPointF(x, height()));
     }
+    if (ui::hasKeyboardFocus(this))
+        ui::paintFocusRing(painter, QRectF(choiceRect(m_focused)), kModeRadius,
+                           theme.controls.focusRing);
+}
+
+void ThemeModeSelector::focusInEvent(QFocusEvent* event) {
+    // Each visit starts on the chosen mode.
+    for (int i = 0; i < choiceCount(); ++i)
+        if (choiceChosen(i))
+            m_focused = i;
+    QWidget::focusInEvent(event);
+}
+
+void ThemeModeSelector::keyPressEvent(QKeyEvent* event) {
+    const int key = event->key();
+    if (ui::isPressKey(event)) {
+        pressChoice(m_focused);
+        return;
+    }
+    if (key == Qt::Key_Left || key == Qt::Key_Right) {
+        // The arrow points the way on screen: the next mode lies to the left right to left.
+        const bool forward = (key == Qt::Key_Right) == (layoutDirection() == Qt::LeftToRight);
+        m_focused = std::clamp(m_focused + (forward ? 1 : -1), 0, choiceCount() - 1);
+        update();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void ThemeModeSelector::mouseReleaseEvent(QMouseEvent* event) {

@@ -1,5 +1,6 @@
 #pragma once
 // One single-choice segmented button across the width: system, light and dark theme mode.
+// Under keyboard focus the arrows move a ring over the segments and Space or Enter chooses.
 
 #include "core/async/lifetime.h"
 #include "providers/settings_providers.h"
@@ -32,10 +33,13 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     state::ProviderContainer& m_container;
     providers::ThemeMode m_mode = providers::ThemeMode::system;
+    int m_focused = 0; // the segment the ring is on under keyboard focus
     core::Lifetime m_lifetime;
 };
 

@@ -1,12 +1,14 @@
 #include "features/shell/physics_nav_bar.h"
 
 #include "l10n/tr.h"
+#include "ui/kit/focus_ring.h"
 #include "ui/text/icon_paint.h"
 #include "ui/theme/app_motion.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/app_tokens.h"
 #include "ui/theme/paint_decoration.h"
 #include "ui/theme/v2_style.h"
+#include "ui/widgets/focus_keys.h"
 #include "ui/widgets/live_change.h"
 #include "ui/widgets/safe_area.h"
 #include "ui/widgets/theme_lookup.h"
@@ -85,6 +87,7 @@ NavItem::NavItem(AppTab tab, QWidget* parent)
         setToolTip(label);
     });
     setCheckable(true);
+    setFocusPolicy(Qt::StrongFocus);
     setCursor(Qt::PointingHandCursor);
     m_tween->setEasingCurve(ui::AppMotion::changeCurve());
     connect(m_tween, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
@@ -126,6 +129,11 @@ void NavItem::paintEvent(QPaintEvent*) {
     const QRectF icon(centre.x() - kNavIcon / 2, centre.y() - kNavIcon / 2, kNavIcon, kNavIcon);
     ui::paintMaterialIcon(p, icon, navIconOf(m_tab, m_selected),
                           m_selected ? theme.scheme.primary : theme.tokens->textTertiary, kNavIcon);
+    if (ui::hasKeyboardFocus(this)) {
+        const qreal side = std::min({qreal(2 * kNavHitRadius), qreal(width()), qreal(height())});
+        ui::paintFocusRing(p, QRectF(centre.x() - side / 2, centre.y() - side / 2, side, side),
+                           side / 2, theme.controls.focusRing);
+    }
 }
 
 } // namespace detail
@@ -142,6 +150,8 @@ PhysicsNavBar::PhysicsNavBar(int index, std::function<void(int)> onSelect, QWidg
             if (m_onSelect)
                 m_onSelect(i);
         });
+        // The arrows walk the bar and stop at its ends.
+        ui::useFocusKeys(item, this);
         m_items[static_cast<std::size_t>(i)] = item;
     }
     m_height->setEasingCurve(ui::AppMotion::changeCurve());

@@ -9,11 +9,13 @@
 #include "ui/theme/app_theme.h"
 #include "ui/theme/app_tokens.h"
 #include "ui/theme/brand_palette.h"
+#include "ui/widgets/focus_keys.h"
 #include "ui/widgets/modal_route.h"
 #include "ui/widgets/modal_sheet.h"
 #include "ui/widgets/motion_effect.h"
 #include "ui/widgets/theme_lookup.h"
 
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QScrollArea>
@@ -198,6 +200,8 @@ ModalCard::ModalCard(ModalCardOptions options, QWidget* parent)
         connect(b, &QAbstractButton::clicked, this, [this, result] { Q_EMIT chosen(result); });
         m_buttons << b;
     }
+    // The focus opens on the buttons, not on the scroller around them.
+    m_scroller->setFocusPolicy(Qt::NoFocus);
     m_scroller->setFrameShape(QFrame::NoFrame);
     m_scroller->setWidgetResizable(true);
     useKitScrollBars(m_scroller);
@@ -214,6 +218,24 @@ QRect ModalCard::place(const QSize& route) const {
     return QRect(static_cast<int>((route.width() - width) / 2),
                  static_cast<int>((route.height() - height) / 2), static_cast<int>(width),
                  static_cast<int>(std::ceil(height)));
+}
+
+KitButton* ModalCard::defaultButton() const {
+    for (qsizetype i = m_buttons.size() - 1; i >= 0; --i)
+        if (m_options.actions[i].filled)
+            return m_buttons[i];
+    return m_buttons.isEmpty() ? nullptr : m_buttons.last();
+}
+
+void ModalCard::keyPressEvent(QKeyEvent* event) {
+    // Enter that no focused button took presses the default one.
+    KitButton* button = defaultButton();
+    if (isEnterKey(event) && button && button->isEnabled()) {
+        if (!event->isAutoRepeat())
+            button->click();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void ModalCard::resizeEvent(QResizeEvent*) {

@@ -58,6 +58,8 @@ public:
     const ModalCardOptions& options() const { return m_options; }
     // The buttons in the order of the actions.
     const QList<KitButton*>& buttons() const { return m_buttons; }
+    // The button Enter presses: the last filled one, else the last.
+    KitButton* defaultButton() const;
     QScrollArea* scroller() const { return m_scroller; }
     // Its rectangle in a route of this size: centred, at most 380 wide, 20 from the edges.
     QRect place(const QSize& route) const;
@@ -67,6 +69,7 @@ Q_SIGNALS:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:

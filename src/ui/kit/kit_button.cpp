@@ -5,6 +5,7 @@
 #include "ui/text/icon_paint.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/app_tokens.h"
+#include "ui/widgets/focus_keys.h"
 #include "ui/widgets/spinner.h"
 #include "ui/widgets/theme_lookup.h"
 
@@ -177,6 +178,7 @@ KitButton::KitButton(ButtonKind kind, QWidget* parent)
     , m_kind(kind)
     , m_spinner(new SpinnerClock(this)) {
     setFocusPolicy(Qt::StrongFocus);
+    useFocusKeys(this);
     setCursor(Qt::PointingHandCursor);
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     if (kind == ButtonKind::primary)

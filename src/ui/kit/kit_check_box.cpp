@@ -2,6 +2,7 @@
 
 #include "ui/kit/focus_ring.h"
 #include "ui/theme/app_theme.h"
+#include "ui/widgets/focus_keys.h"
 #include "ui/widgets/theme_lookup.h"
 
 #include <QAccessible>
@@ -119,6 +120,7 @@ KitCheckBox::KitCheckBox(QWidget* parent)
     setCheckable(true);
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::StrongFocus);
+    useFocusKeys(this);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 

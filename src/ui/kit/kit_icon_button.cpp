@@ -3,6 +3,7 @@
 #include "ui/kit/focus_ring.h"
 #include "ui/text/icon_paint.h"
 #include "ui/theme/app_theme.h"
+#include "ui/widgets/focus_keys.h"
 #include "ui/widgets/theme_lookup.h"
 
 #include <QEvent>
@@ -59,6 +60,7 @@ IconButton::IconButton(MaterialIcon icon, qreal iconSize, QWidget* parent)
     , m_iconSize(iconSize) {
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::StrongFocus);
+    useFocusKeys(this);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 

@@ -1,6 +1,7 @@
 // Remembered accounts and the device-profile sheet: what the pupil types, what is sent, and
 // where the service's answers show.
 
+#include "../focus_ring_probe.h"
 #include "sign_in_fixture.h"
 #include "support/test_support.h"
 
@@ -15,9 +16,12 @@
 #include "ui/kit/kit_button.h"
 #include "ui/kit/kit_text.h"
 #include "ui/kit/section_header.h"
+#include "ui/theme/app_theme.h"
 #include "ui/widgets/live_change.h"
 #include "ui/widgets/modal_route.h"
+#include "ui/widgets/theme_lookup.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QTest>
 
@@ -50,6 +54,38 @@ TEST(DeviceAccounts, ANamelessAccountShowsItsAddressBeforeTheAtSign) {
     EXPECT_TRUE(picked.isEmpty());
     section.setAccounts({});
     EXPECT_TRUE(section.isHidden());
+}
+
+// Each row with the keyboard: Tab goes from its pick area to its remove button and on to the
+// next row, the pick area shows the ring, and Enter or Space picks or removes.
+TEST(DeviceAccounts, KeysPickAndRemoveRowByRow) {
+    const core::DeviceAccount sara{
+        QStringLiteral("sara@example.com"), QStringLiteral("Sara"), false, {}};
+    const core::DeviceAccount omar{
+        QStringLiteral("omar@example.com"), QStringLiteral("Omar"), true, {}};
+    QList<QString> picked, removed;
+    DeviceAccountsSection section([&](const auto& a) { picked << a.email; },
+                                  [&](const auto& a) { removed << a.email; });
+    section.setAccounts({sara, omar});
+    section.resize(380, section.sizeHint().height());
+    section.show();
+    QApplication::setActiveWindow(&section);
+    QWidget* pick = section.rowOf(sara.email);
+    auto* remove =
+        section.findChild<QWidget*>(QStringLiteral("device-account-remove:") + sara.email);
+    ASSERT_TRUE(pick && remove);
+    pick->setFocus(Qt::TabFocusReason);
+    section.window()->setAttribute(Qt::WA_KeyboardFocusChange); // as Tab leaves it
+    EXPECT_TRUE(test::showsFocusRing(pick));
+    QTest::keyClick(pick, Qt::Key_Return);
+    QTest::keyClick(pick, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), remove);
+    QTest::keyClick(remove, Qt::Key_Enter);
+    QTest::keyClick(remove, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), section.rowOf(omar.email));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    EXPECT_EQ(picked, (QList<QString>{sara.email, omar.email}));
+    EXPECT_EQ(removed, QList<QString>{sara.email});
 }
 
 TEST(DeviceProfile, NameNeedsTwoCharactersAfterTrimming) {

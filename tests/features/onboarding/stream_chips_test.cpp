@@ -2,8 +2,17 @@
 // pressed to choose it, as a tap does.
 
 #include "../../ui/choice_nodes.h"
+#include "../focus_ring_probe.h"
 
 #include "features/onboarding/stream_chips.h"
+
+#include "ui/theme/app_theme.h"
+#include "ui/widgets/theme_lookup.h"
+
+#include <QApplication>
+#include <QPushButton>
+#include <QTest>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -35,6 +44,51 @@ TEST(StreamChips, EachChipIsACheckedButtonPressedLikeATap) {
     row.setChipsEnabled(false);
     ui::test::pressChoiceNode(&row, 1);
     EXPECT_EQ(picked, QList<qint64>{31});
+}
+
+// The row with the keyboard: Tab enters it, the arrows walk the chips the way they point and
+// stop at the row's ends, the focused chip shows the ring and Enter or Space chooses it.
+TEST(StreamChips, KeysWalkTheRowAndChoose) {
+    for (const Qt::LayoutDirection dir : {Qt::RightToLeft, Qt::LeftToRight}) {
+        SCOPED_TRACE(dir == Qt::RightToLeft ? "rtl" : "ltr");
+        QList<qint64> picked;
+        QWidget window;
+        window.setLayoutDirection(dir);
+        auto* column = new QVBoxLayout(&window);
+        auto* row = new StreamChips(
+            {{31, QStringLiteral("Sciences")},
+             {32, QStringLiteral("Maths")},
+             {33, QStringLiteral("Lettres")}},
+            31, [&](qint64 id) { picked << id; }, true);
+        column->addWidget(row);
+        auto* after = new QPushButton(QStringLiteral("Next"));
+        column->addWidget(after);
+        window.resize(420, 200);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        const auto& chips = row->chips();
+        chips[0]->setFocus(Qt::TabFocusReason);
+        const Qt::Key next = dir == Qt::LeftToRight ? Qt::Key_Right : Qt::Key_Left;
+        const Qt::Key back = dir == Qt::LeftToRight ? Qt::Key_Left : Qt::Key_Right;
+        QTest::keyClick(chips[0], back);
+        EXPECT_EQ(QApplication::focusWidget(), chips[0]);
+        QTest::keyClick(chips[0], next);
+        EXPECT_EQ(QApplication::focusWidget(), chips[1]);
+        EXPECT_EQ(chips[1]->x() > chips[0]->x(), dir == Qt::LeftToRight);
+
+        EXPECT_TRUE(test::showsFocusRing(chips[1]));
+        EXPECT_FALSE(test::showsFocusRing(chips[2])); // no ring, and not the chosen look
+
+        QTest::keyClick(chips[1], Qt::Key_Return);
+        EXPECT_EQ(picked, QList<qint64>{32});
+        QTest::keyClick(chips[1], next);
+        QTest::keyClick(chips[2], next); // the row's end: the focus stays
+        EXPECT_EQ(QApplication::focusWidget(), chips[2]);
+        QTest::keyClick(chips[2], Qt::Key_Space);
+        EXPECT_EQ(picked, (QList<qint64>{32, 33}));
+        QTest::keyClick(chips[2], Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), after);
+    }
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The tabbed shell as the pupil uses it: tabs built on first visit and kept, the bar's taps,
 // the back action, the bar's holds, insets and offline banner, and reminder taps.
 
+#include "../focus_ring_probe.h"
 #include "study_graph.h"
 
 #include "core/theme/app_motion.h"
@@ -20,9 +21,12 @@
 #include "ui/navigation/nav_state.h"
 #include "ui/navigation/placeholder_page.h"
 #include "ui/navigation/routes.h"
+#include "ui/theme/app_theme.h"
 #include "ui/widgets/live_change.h"
 #include "ui/widgets/safe_area.h"
+#include "ui/widgets/theme_lookup.h"
 
+#include <QApplication>
 #include <QLayout>
 #include <QTest>
 
@@ -238,6 +242,41 @@ TEST(ShellBar, TheItemsAreNamedInTheLanguageOfTheMoment) {
         EXPECT_EQ(h.shell->navBar()->accessibleName(), l10n::Tr::tr(u"shell.nav.semantics"));
     }
     l10n::Tr::setLanguage(before);
+}
+
+// The bar with the keyboard: Tab reaches the items in the order they stand on screen (right to
+// left in Arabic), each shows the ring, Enter or Space selects it and the arrows stay in the bar.
+TEST(ShellBar, KeysWalkTheItemsShowTheRingAndSelect) {
+    for (const Qt::LayoutDirection dir : {Qt::RightToLeft, Qt::LeftToRight}) {
+        SCOPED_TRACE(dir == Qt::RightToLeft ? "rtl" : "ltr");
+        ShellHarness h;
+        h.window.setLayoutDirection(dir);
+        h.graph.settle();
+        QApplication::setActiveWindow(&h.window);
+        PhysicsNavBar* bar = h.shell->navBar();
+        QWidget* home = bar->item(AppTab::home);
+        QWidget* library = bar->item(AppTab::library);
+        QWidget* more = bar->item(AppTab::more);
+        home->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(home, Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), library);
+        // Reading order: the next item lies towards the line's end.
+        EXPECT_EQ(library->x() > home->x(), dir == Qt::LeftToRight);
+
+        EXPECT_TRUE(test::showsFocusRing(library));
+
+        QTest::keyClick(library, Qt::Key_Return);
+        h.graph.settle();
+        EXPECT_EQ(h.index(), 1);
+        const Qt::Key next = dir == Qt::LeftToRight ? Qt::Key_Right : Qt::Key_Left;
+        QTest::keyClick(library, next);
+        EXPECT_EQ(QApplication::focusWidget(), more);
+        QTest::keyClick(more, next); // the bar's end: the focus stays
+        EXPECT_EQ(QApplication::focusWidget(), more);
+        QTest::keyClick(more, Qt::Key_Space);
+        h.graph.settle();
+        EXPECT_EQ(h.index(), 2);
+    }
 }
 
 TEST(ShellBar, KeepsClearOfTheBottomInsetAndStaysWithinItsSize) {

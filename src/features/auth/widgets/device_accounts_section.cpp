@@ -2,12 +2,14 @@
 
 #include "core/storage/asset_bundle.h"
 #include "l10n/tr.h"
+#include "ui/kit/focus_ring.h"
 #include "ui/kit/kit_icon_button.h"
 #include "ui/kit/kit_text.h"
 #include "ui/text/icon_paint.h"
 #include "ui/theme/app_spacing.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/app_tokens.h"
+#include "ui/widgets/focus_keys.h"
 #include "ui/widgets/theme_lookup.h"
 
 #include <QAbstractButton>
@@ -30,6 +32,8 @@ QString deviceAccountLetter(const core::DeviceAccount& account) {
 }
 
 namespace {
+
+constexpr qreal kPickRingRadius = 12;
 
 class AccountAvatar : public QWidget {
 public:
@@ -81,19 +85,24 @@ class AccountPickArea : public QAbstractButton {
 public:
     explicit AccountPickArea(QWidget* parent)
         : QAbstractButton(parent) {
+        setFocusPolicy(Qt::StrongFocus);
         setCursor(Qt::PointingHandCursor);
         setMinimumHeight(60);
+        ui::useFocusKeys(this);
     }
     QSize sizeHint() const override { return layout() ? layout()->sizeHint() : QSize(200, 60); }
 
 protected:
     void paintEvent(QPaintEvent*) override {
-        if (!isDown())
-            return;
         QPainter p(this);
-        QColor ink = ui::themeOf(this).scheme.onSurface;
-        ink.setAlphaF(0.08);
-        p.fillRect(rect(), ink);
+        const ui::AppTheme& theme = ui::themeOf(this);
+        if (isDown()) {
+            QColor ink = theme.scheme.onSurface;
+            ink.setAlphaF(0.08);
+            p.fillRect(rect(), ink);
+        }
+        if (ui::hasKeyboardFocus(this))
+            ui::paintFocusRing(p, QRectF(rect()), kPickRingRadius, theme.controls.focusRing);
     }
 };
 

@@ -10,6 +10,7 @@
 #include "ui/kit/auth_error_banner.h"
 #include "ui/kit/date_picker.h"
 #include "ui/kit/dialogs.h"
+#include "ui/kit/focus_ring.h"
 #include "ui/kit/form_parts.h"
 #include "ui/kit/kit_text.h"
 #include "ui/kit/section_header.h"
@@ -17,11 +18,13 @@
 #include "ui/theme/app_spacing.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/app_tokens.h"
+#include "ui/widgets/focus_keys.h"
 #include "ui/widgets/live_change.h"
 #include "ui/widgets/modal_route.h"
 #include "ui/widgets/modal_sheet.h"
 #include "ui/widgets/theme_lookup.h"
 
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
@@ -71,6 +74,7 @@ public:
     BirthDateBox(std::function<void()> onTap, QWidget* parent)
         : QWidget(parent)
         , m_onTap(std::move(onTap)) {
+        setFocusPolicy(Qt::StrongFocus);
         setCursor(Qt::PointingHandCursor);
         ui::onLanguageChange(
             this, [this] { setAccessibleName(Tr::tr(u"auth.device_login.birth_date")); });
@@ -103,6 +107,13 @@ protected:
             m_onTap)
             m_onTap();
     }
+    void keyPressEvent(QKeyEvent* event) override {
+        if (ui::isPressKey(event) && m_onTap) {
+            m_onTap();
+            return;
+        }
+        QWidget::keyPressEvent(event);
+    }
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
@@ -115,6 +126,8 @@ protected:
                           (height() - kIcon) / 2.0, kIcon, kIcon);
         ui::paintMaterialIcon(p, icon, ui::MaterialIcon{QStringLiteral("cake")},
                               theme.scheme.onSurfaceVariant, kIcon);
+        if (ui::hasKeyboardFocus(this))
+            ui::paintFocusRing(p, QRectF(rect()), 12, theme.controls.focusRing);
     }
 
 private:

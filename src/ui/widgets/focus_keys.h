@@ -1,0 +1,29 @@
+#pragma once
+// Keyboard use of the painted controls: which keys press a control, Return and Enter on a
+// button as Space, and arrow keys that move the focus inside a page (or a chip row) without
+// ever leaving it.
+
+class QAbstractButton;
+class QKeyEvent;
+class QWidget;
+
+namespace orva::ui {
+
+// Space, Return or the keypad's Enter, not held down: the keys that press a focused control.
+bool isPressKey(const QKeyEvent* event);
+// Return or the keypad's Enter.
+bool isEnterKey(const QKeyEvent* event);
+
+// The page `widget` is on: the page of the nearest page navigator that holds it, else its
+// window.
+QWidget* focusPageOf(const QWidget* widget);
+// Moves the focus from `from` to the next (or previous) control inside `scope` that takes it
+// by Tab; false, and the focus stays, at the scope's edge.
+bool moveFocusWithin(QWidget* scope, QWidget* from, bool forward);
+
+// Return and Enter press `button` as Space does; the arrow keys move the focus the way they
+// point on screen (mirrored right to left) to the neighbour inside `scope`, or inside the
+// button's page when `scope` is null, and stop at its edges.
+void useFocusKeys(QAbstractButton* button, QWidget* scope = nullptr);
+
+} // namespace orva::ui

@@ -1,0 +1,197 @@
+// The application with the keyboard alone, as a pupil without a mouse uses it: sign in with a
+// device profile (the birth date picked by keys), reach the shell, open More and Settings,
+// switch the language and the theme, go back and return home. Every key goes to the widget
+// that has the focus, as the keyboard's would.
+
+#include "app_fixture.h"
+
+#include "core/network/api_exception.h"
+#include "features/auth/widgets/device_profile_sheet.h"
+#include "features/settings/language_selector.h"
+#include "features/settings/settings_screen.h"
+#include "features/settings/theme_mode_selector.h"
+#include "features/shell/physics_nav_bar.h"
+#include "features/shell/physics_shell.h"
+#include "providers/settings_providers.h"
+#include "ui/kit/date_picker.h"
+#include "ui/kit/focus_ring.h"
+#include "ui/kit/form_parts.h"
+#include "ui/kit/section_header.h"
+#include "ui/navigation/nav_state.h"
+#include "ui/widgets/modal_route.h"
+
+#include <QKeySequence>
+#include <QLineEdit>
+#include <QPointer>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <iostream>
+
+namespace orva::test::app {
+namespace {
+
+using ui::AppTab;
+
+QWidget* focused() {
+    return QApplication::focusWidget();
+}
+
+// To the focused widget; to the window while nothing has the focus, as a keyboard does.
+void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QWidget* target = focused() ? focused() : QApplication::activeWindow();
+    ASSERT_NE(target, nullptr);
+    QTest::keyClick(target, key, modifiers);
+}
+
+// Tabs (or tabs back) until `reached` holds for the focused widget, at most `limit` keys; gives
+// the widgets passed on the way, the reached one last. Every stop shows the keyboard's ring.
+QList<QWidget*> tabTo(AppHarness& h, const std::function<bool(QWidget*)>& reached,
+                      bool back = false, int limit = 40) {
+    QList<QWidget*> passed;
+    for (int i = 0; i < limit; ++i) {
+        press(back ? Qt::Key_Backtab : Qt::Key_Tab);
+        h.settle();
+        QWidget* now = focused();
+        if (!now)
+            break;
+        EXPECT_TRUE(qobject_cast<QLineEdit*>(now) || ui::hasKeyboardFocus(now))
+            << now->metaObject()->className();
+        passed << now;
+        if (reached(now))
+            return passed;
+    }
+    ADD_FAILURE() << "the focus never got there; passed:";
+    for (QWidget* w : passed)
+        std::cerr << w->metaObject()->className() << " " << w->objectName().toStdString() << "\n";
+    return passed;
+}
+
+// A widget of a class without its own meta-object, found by its type.
+template <class T> T* findByType(QWidget* root) {
+    for (QWidget* w : root->findChildren<QWidget*>())
+        if (auto* t = dynamic_cast<T*>(w))
+            return t;
+    return nullptr;
+}
+
+std::function<bool(QWidget*)> is(const QWidget* target) {
+    return [target](QWidget* w) { return w == target; };
+}
+
+std::function<bool(QWidget*)> named(const QString& name) {
+    return [name](QWidget* w) { return w->objectName() == name; };
+}
+
+TEST(KeyboardWalk, FromSignInToSettingsAndBackHomeWithKeysAlone) {
+    AppHarness h;
+    ui::AppMotion::setPlatformReduced(true); // sheets and pages come and go at once
+    models::AppConfigData config = configWith(QStringLiteral("0.0.0"));
+    config.features.deviceLogin = true;
+    config.features.emailLogin = true;
+    h.api->answer(QStringLiteral("appConfig"), config);
+    // The service asks for a profile first.
+    h.api->failures.insert(
+        QStringLiteral("loginWithDevice"),
+        core::ApiException(core::ApiErrorCode::validationFailed,
+                           {.fieldErrors = {{QStringLiteral("name"), {QStringLiteral("x")}}}}));
+    h.start();
+    h.pastSplash();
+    QApplication::setActiveWindow(h.root.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(h.root.get()));
+    ASSERT_NE(h.authScreen(), nullptr);
+
+    // Sign-in: Tab to the device button, Enter opens the profile sheet.
+    tabTo(h, named(QStringLiteral("login.device")));
+    press(Qt::Key_Return);
+    h.settle();
+    auto* sheet = h.root->findChild<features::auth::DeviceProfileSheet*>();
+    ASSERT_NE(sheet, nullptr);
+    h.api->failures.remove(QStringLiteral("loginWithDevice"));
+    h.api->answer(QStringLiteral("loginWithDevice"),
+                  models::AuthResult{QStringLiteral("token-9"), onboardedPupil(), true, false});
+
+    // The sheet: name, phone, birth date, then the submit button, in that order.
+    // The focus opens on the sheet's first control; Tab leads on to the name.
+    if (focused() != sheet->nameField()->edit())
+        tabTo(h, is(sheet->nameField()->edit()), false, 3);
+    QTest::keyClicks(focused(), QStringLiteral("Sara"));
+    const QList<QWidget*> toBirth = tabTo(h, is(sheet->birthBox()));
+    EXPECT_EQ(toBirth.first(), sheet->phoneField()->edit());
+    press(Qt::Key_Space);
+    h.settle();
+    auto* picker = h.root->findChild<ui::DatePickerCard*>();
+    ASSERT_NE(picker, nullptr);
+    ASSERT_TRUE(picker->isAncestorOf(focused()) || focused() == picker);
+    const QDate opened = picker->selected();
+    press(Qt::Key_Up); // a week earlier
+    EXPECT_EQ(picker->selected(), opened.addDays(-7));
+    press(Qt::Key_Return);
+    h.settle();
+    EXPECT_EQ(h.root->findChild<ui::DatePickerCard*>(), nullptr);
+    EXPECT_EQ(focused(), sheet->birthBox()); // back where the picker was opened from
+    EXPECT_EQ(sheet->birthBox()->accessibleDescription(),
+              models::DeviceLoginRequest::ymd(opened.addDays(-7)));
+    tabTo(h, is(sheet->submitButton()));
+    press(Qt::Key_Return);
+    h.settle();
+    h.drawFrame();
+
+    // The shell: Tab runs down the home page to the bar, whose items follow one another.
+    QPointer<features::shell::PhysicsShell> shell =
+        h.root->findChild<features::shell::PhysicsShell*>();
+    ASSERT_NE(shell, nullptr);
+    features::shell::PhysicsNavBar* bar = shell->navBar();
+    const QList<QWidget*> toMore = tabTo(h, is(bar->item(AppTab::more)), false, 80);
+    ASSERT_GE(toMore.size(), 3);
+    EXPECT_EQ(toMore[toMore.size() - 3], bar->item(AppTab::home));
+    EXPECT_EQ(toMore[toMore.size() - 2], bar->item(AppTab::library));
+    press(Qt::Key_Enter);
+    h.settle();
+    EXPECT_EQ(h.container().read(ui::tabIndexProvider), 2);
+
+    // More: Tab to the settings row, Enter opens settings in the tab.
+    tabTo(h, named(QStringLiteral("more.settings")));
+    press(Qt::Key_Return);
+    h.settle();
+    h.drawFrame();
+    QPointer<features::settings::SettingsScreen> settings =
+        findByType<features::settings::SettingsScreen>(shell->tabNavigator(AppTab::more));
+    ASSERT_NE(settings, nullptr);
+
+    // Settings: French by its row, then the dark theme by the mode buttons' keys.
+    h.api->answer(QStringLiteral("updateMe"), onboardedPupil(QStringLiteral("fr")));
+    tabTo(h, named(QStringLiteral("language-fr")));
+    press(Qt::Key_Return);
+    h.settle();
+    EXPECT_EQ(l10n::Tr::language(), QStringLiteral("fr"));
+    ASSERT_NE(shell, nullptr) << "the shell was rebuilt";
+    ASSERT_NE(settings, nullptr) << "the settings page was rebuilt";
+    tabTo(h, is(settings->themeSelector()), true);
+    const Qt::Key next = settings->themeSelector()->layoutDirection() == Qt::LeftToRight
+                             ? Qt::Key_Right
+                             : Qt::Key_Left;
+    press(next);
+    press(next);
+    press(Qt::Key_Space);
+    h.settle();
+    EXPECT_EQ(h.container().read(providers::themeModeProvider), providers::ThemeMode::dark);
+
+    // Back closes settings; the bar's home item brings the home tab back.
+    const QKeyCombination back = QKeySequence(QKeySequence::Back)[0];
+    press(back.key(), back.keyboardModifiers());
+    h.settle();
+    h.drawFrame();
+    EXPECT_EQ(shell->tabNavigator(AppTab::more)->depth(), 1);
+    if (!focused() || !shell->isAncestorOf(focused()))
+        bar->item(AppTab::more)->setFocus(Qt::TabFocusReason);
+    tabTo(h, is(bar->item(AppTab::home)), true, 80);
+    press(Qt::Key_Return);
+    h.settle();
+    EXPECT_EQ(h.container().read(ui::tabIndexProvider), 0);
+}
+
+} // namespace
+} // namespace orva::test::app
