@@ -323,7 +323,6 @@ DeleteAccountDialog::DeleteAccountDialog(state::ProviderContainer& container, bo
     : QWidget(parent)
     , m_container(container)
     , m_hasPassword(hasPassword) {
-    const auto& theme = ui::themeOf(this);
     auto* column = new QVBoxLayout(this);
     // The disc is painted in the gap above the title.
     column->setContentsMargins(ui::AppSpacing::xl, ui::AppSpacing::xxl + 68 + ui::AppSpacing::lg,

@@ -132,10 +132,13 @@ TEST(LicenceList, NamesWhatTheProgramLinksAndShipsAndNothingElse) {
     for (const char* module : {"Qt Core", "Qt Gui", "Qt Widgets", "Qt Network", "Qt Svg"})
         EXPECT_TRUE(names.contains(QString::fromUtf8(module))) << module;
     // Engines that only a web view or the PDF module would bring.
-    for (const char* engine : {"WebEngine", "Pdf", "Chromium", "PDFium"})
-        for (const QString& name : names)
-            if (!linked.contains(name))
+    for (const char* engine : {"WebEngine", "Pdf", "Chromium", "PDFium"}) {
+        for (const QString& name : names) {
+            if (!linked.contains(name)) {
                 EXPECT_FALSE(name.contains(QString::fromUtf8(engine))) << name.toStdString();
+            }
+        }
+    }
 }
 
 TEST(LicenceList, FontsCarryTheirPackagesLicencesAndNotesInEveryLanguage) {
@@ -149,13 +152,16 @@ TEST(LicenceList, FontsCarryTheirPackagesLicencesAndNotesInEveryLanguage) {
     };
     for (const auto& entry : libraryLicences()) {
         const QString name = QString::fromUtf8(entry.name);
-        if (expected.contains(name))
+        if (expected.contains(name)) {
             EXPECT_EQ(QString::fromUtf8(entry.licence), expected[name]);
-        if (entry.note)
-            for (const char* language : {"ar", "fr", "en"})
+        }
+        if (entry.note) {
+            for (const char* language : {"ar", "fr", "en"}) {
                 EXPECT_TRUE(l10n::AppStrings::lookup(QString::fromLatin1(language),
                                                      QString::fromUtf8(entry.note)))
                     << entry.note << " in " << language;
+            }
+        }
     }
 }
 
@@ -167,8 +173,9 @@ TEST(LicencesPage, ShowsEveryEntryWithItsLicenceAndNote) {
     for (const auto& entry : libraryLicences()) {
         EXPECT_TRUE(texts.contains(QString::fromUtf8(entry.name))) << entry.name;
         EXPECT_TRUE(texts.contains(QString::fromUtf8(entry.licence))) << entry.licence;
-        if (entry.note)
+        if (entry.note) {
             EXPECT_TRUE(texts.contains(Tr::tr(QString::fromUtf8(entry.note)))) << entry.note;
+        }
     }
     EXPECT_TRUE(texts.contains(Tr::tr(u"about.licenses.libraries")));
     EXPECT_TRUE(texts.contains(Tr::tr(u"about.licenses.fonts")));
