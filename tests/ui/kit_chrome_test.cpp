@@ -306,5 +306,23 @@ TEST_F(KitChrome, ScrollPageAppliesTheKitBars) {
     EXPECT_EQ(page.column()->contentsMargins(), QMargins(16, 8, 16, 24));
 }
 
+// The page frame itself shows nothing to focus: Tab goes from one control to the next.
+TEST_F(KitChrome, TabSkipsThePageFrameItself) {
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* before = new KitCheckBox(&window);
+    layout->addWidget(before);
+    auto* page = new ScrollPage(ScrollPageOptions{}, &window);
+    auto* inside = new KitCheckBox;
+    page->column()->addWidget(inside);
+    layout->addWidget(page);
+    window.resize(300, 400);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    before->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(before, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), inside);
+}
+
 } // namespace
 } // namespace orva::ui
