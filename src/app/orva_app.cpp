@@ -5,8 +5,6 @@
 #include "app/splash_screen.h"
 #include "app/startup_gate.h"
 #include "core/usage/usage_tracker.h"
-#include "l10n/tr.h"
-#include "models/font_settings.h"
 #include "providers/saved_documents_providers.h"
 #include "providers/settings_providers.h"
 #include "providers/usage_providers.h"
@@ -17,12 +15,7 @@
 #include "ui/theme/app_theme.h"
 #include "ui/theme/system_bars.h"
 #include "ui/theme/theme_host.h"
-#include "ui/widgets/live_change.h"
-#include "ui/widgets/theme_lookup.h"
 
-#include <QApplication>
-#include <QEvent>
-#include <QLocale>
 #include <QVBoxLayout>
 
 namespace orva::app {

@@ -226,10 +226,14 @@ void KitButton::setHasAction(bool hasAction) {
 }
 
 void KitButton::refresh() {
-    setText(m_content.label);
     setEnabled(m_hasAction && !m_content.busy);
-    setAccessibleName(m_content.busy ? l10n::Tr::tr(u"common.loading") : m_content.label);
     m_spinner->setRunning(m_content.busy);
+    refreshTexts();
+}
+
+void KitButton::refreshTexts() {
+    setText(m_content.label);
+    setAccessibleName(m_content.busy ? l10n::Tr::tr(u"common.loading") : m_content.label);
     updateGeometry();
     update();
 }
@@ -267,10 +271,7 @@ void KitButton::changeEvent(QEvent* event) {
     if (event->type() == QEvent::LanguageChange && (!m_liveLabel.isEmpty() || m_content.busy)) {
         if (!m_liveLabel.isEmpty())
             m_content.label = m_liveLabel.resolve();
-        setText(m_content.label);
-        setAccessibleName(m_content.busy ? l10n::Tr::tr(u"common.loading") : m_content.label);
-        updateGeometry();
-        update();
+        refreshTexts();
     }
     QAbstractButton::changeEvent(event);
 }

@@ -85,6 +85,8 @@ protected:
 private:
     ButtonLook look() const;
     void refresh();
+    // The label and the spoken name, without touching whether it can be pressed.
+    void refreshTexts();
 
     ButtonKind m_kind;
     std::optional<ButtonLook> m_look;
