@@ -16,6 +16,7 @@
 #include "core/theme/app_motion.h"
 #include "l10n/tr.h"
 #include "models/app_config_data.h"
+#include "models/curriculum.h"
 #include "models/user.h"
 #include "providers/auth_test_support.h"
 #include "ui/navigation/page_navigator.h"
@@ -46,6 +47,25 @@ inline models::AppUser onboardedPupil(QString locale = QStringLiteral("ar")) {
     user.streamId = 4;
     user.locale = std::move(locale);
     return user;
+}
+
+// A signed-in pupil who has not chosen a year yet: the first run's onboarding.
+inline models::AppUser pupilWithoutYear() {
+    models::AppUser user = onboardedPupil();
+    user.schoolYearId.reset();
+    user.streamId.reset();
+    return user;
+}
+
+// One year that asks for a stream next.
+inline models::SchoolYear yearWithTwoStreams() {
+    models::SchoolYear year;
+    year.id = 1;
+    year.slug = QStringLiteral("year-1");
+    year.name = QStringLiteral("1AS");
+    year.streams << models::StreamOption{11, QStringLiteral("Sciences")}
+                 << models::StreamOption{12, QStringLiteral("Lettres")};
+    return year;
 }
 
 inline models::AppConfigData configWith(QString minVersion, std::optional<QString> latest = {},

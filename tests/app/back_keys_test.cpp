@@ -44,23 +44,6 @@ const char* keyName(BackKey key) {
     return "Escape";
 }
 
-models::AppUser pupilWithoutYear() {
-    models::AppUser user = onboardedPupil();
-    user.schoolYearId.reset();
-    user.streamId.reset();
-    return user;
-}
-
-models::SchoolYear yearWithTwoStreams() {
-    models::SchoolYear year;
-    year.id = 1;
-    year.slug = QStringLiteral("year-1");
-    year.name = QStringLiteral("1AS");
-    year.streams << models::StreamOption{11, QStringLiteral("Sciences")}
-                 << models::StreamOption{12, QStringLiteral("Lettres")};
-    return year;
-}
-
 PhysicsShell* shellOf(const AppHarness& h) {
     auto* scope = qobject_cast<SessionScope*>(h.authScreen());
     return scope ? scope->findChild<PhysicsShell*>() : nullptr;

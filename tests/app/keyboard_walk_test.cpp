@@ -7,12 +7,15 @@
 
 #include "core/network/api_exception.h"
 #include "features/auth/widgets/device_profile_sheet.h"
+#include "features/onboarding/onboarding_year_screen.h"
+#include "features/onboarding/stream_chips.h"
 #include "features/settings/language_selector.h"
 #include "features/settings/settings_screen.h"
 #include "features/settings/theme_mode_selector.h"
 #include "features/shell/physics_nav_bar.h"
 #include "features/shell/physics_shell.h"
 #include "providers/settings_providers.h"
+#include "ui/cards/card_kit.h"
 #include "ui/kit/date_picker.h"
 #include "ui/kit/focus_ring.h"
 #include "ui/kit/form_parts.h"
@@ -27,6 +30,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <iostream>
 
@@ -85,6 +89,20 @@ std::function<bool(QWidget*)> named(const QString& name) {
     return [name](QWidget* w) { return w->objectName() == name; };
 }
 
+std::function<bool(QWidget*)> inside(const QWidget* area) {
+    return [area](QWidget* w) { return area->isAncestorOf(w); };
+}
+
+QWidget* topRouteContent(const AppHarness& h) {
+    const QList<ui::ModalRoute*> open = ui::ModalRoute::routesOf(h.root.get());
+    return open.isEmpty() ? nullptr : open.last()->content();
+}
+
+void pressBack() {
+    const QKeyCombination back = QKeySequence(QKeySequence::Back)[0];
+    press(back.key(), back.keyboardModifiers());
+}
+
 TEST(KeyboardWalk, FromSignInToSettingsAndBackHomeWithKeysAlone) {
     AppHarness h;
     ui::AppMotion::setPlatformReduced(true); // sheets and pages come and go at once
@@ -113,10 +131,9 @@ TEST(KeyboardWalk, FromSignInToSettingsAndBackHomeWithKeysAlone) {
     h.api->answer(QStringLiteral("loginWithDevice"),
                   models::AuthResult{QStringLiteral("token-9"), onboardedPupil(), true, false});
 
-    // The sheet: name, phone, birth date, then the submit button, in that order.
-    // The focus opens on the sheet's first control; Tab leads on to the name.
-    if (focused() != sheet->nameField()->edit())
-        tabTo(h, is(sheet->nameField()->edit()), false, 3);
+    // The sheet: name, phone, birth date, then the submit button, in that order; the focus
+    // opens in the name.
+    EXPECT_EQ(focused(), sheet->nameField()->edit()) << focused()->metaObject()->className();
     QTest::keyClicks(focused(), QStringLiteral("Sara"));
     const QList<QWidget*> toBirth = tabTo(h, is(sheet->birthBox()));
     EXPECT_EQ(toBirth.first(), sheet->phoneField()->edit());
@@ -180,8 +197,7 @@ TEST(KeyboardWalk, FromSignInToSettingsAndBackHomeWithKeysAlone) {
     EXPECT_EQ(h.container().read(providers::themeModeProvider), providers::ThemeMode::dark);
 
     // Back closes settings; the bar's home item brings the home tab back.
-    const QKeyCombination back = QKeySequence(QKeySequence::Back)[0];
-    press(back.key(), back.keyboardModifiers());
+    pressBack();
     h.settle();
     h.drawFrame();
     EXPECT_EQ(shell->tabNavigator(AppTab::more)->depth(), 1);
@@ -191,6 +207,118 @@ TEST(KeyboardWalk, FromSignInToSettingsAndBackHomeWithKeysAlone) {
     press(Qt::Key_Return);
     h.settle();
     EXPECT_EQ(h.container().read(ui::tabIndexProvider), 0);
+}
+
+TEST(KeyboardWalk, FirstRunOnboardingFinishedWithKeysAlone) {
+    AppHarness h;
+    ui::AppMotion::setPlatformReduced(true);
+    h.seedSession(pupilWithoutYear());
+    h.api->answer(QStringLiteral("years"), QList<models::SchoolYear>{yearWithTwoStreams()});
+    h.start();
+    h.pastSplash();
+    QApplication::setActiveWindow(h.root.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(h.root.get()));
+    auto* screen = qobject_cast<features::onboarding::OnboardingYearScreen*>(h.authScreen());
+    ASSERT_NE(screen, nullptr);
+    ASSERT_EQ(screen->yearCards().size(), 1);
+    ui::YearCard* card = screen->yearCards().first();
+
+    // Tab runs as the page reads: the bar's sign-out, the year cards, then the button below.
+    tabTo(h, named(QStringLiteral("onboarding.sign_out")));
+    press(Qt::Key_Tab);
+    ASSERT_EQ(focused(), card);
+    press(Qt::Key_Space);
+    h.settle();
+    ASSERT_TRUE(card->state().check.has_value()) << "Space did not choose the year";
+    press(Qt::Key_Tab);
+    ASSERT_EQ(focused()->objectName(), QStringLiteral("onboarding.button"));
+    press(Qt::Key_Return);
+    h.settle();
+    ASSERT_TRUE(screen->onStreamStep());
+
+    // The stream chips: Tab reaches the first, an arrow the second, Space picks it.
+    features::onboarding::StreamChips* chips = screen->streamChips();
+    ASSERT_NE(chips, nullptr);
+    tabTo(h, inside(chips));
+    EXPECT_EQ(focused(), chips->chips().first());
+    press(chips->layoutDirection() == Qt::LeftToRight ? Qt::Key_Right : Qt::Key_Left);
+    EXPECT_EQ(focused(), chips->chips().last());
+    press(Qt::Key_Space);
+    h.settle();
+    EXPECT_TRUE(chips->chips().last()->isSelected());
+
+    models::AppUser done = onboardedPupil();
+    done.schoolYearId = 1;
+    done.streamId = 12;
+    h.api->answer(QStringLiteral("updateMe"), done);
+    tabTo(h, named(QStringLiteral("onboarding.button")));
+    press(Qt::Key_Return);
+    h.settle();
+    h.drawFrame();
+    EXPECT_NE(h.root->findChild<features::shell::PhysicsShell*>(), nullptr);
+}
+
+// Each sheet and dialog of the account and settings pages opens from its row by Enter, with
+// the focus inside it and the ring shown, and closes by Escape back to the row.
+TEST(KeyboardWalk, EverySheetAndDialogOpensAndClosesByKeys) {
+    AppHarness h;
+    ui::AppMotion::setPlatformReduced(true);
+    models::AppUser user = onboardedPupil();
+    user.hasPassword = true;
+    user.isDeviceAccount = false;
+    h.seedSession(user);
+    h.start();
+    h.pastSplash();
+    QApplication::setActiveWindow(h.root.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(h.root.get()));
+    auto* shell = h.root->findChild<features::shell::PhysicsShell*>();
+    ASSERT_NE(shell, nullptr);
+    tabTo(h, is(shell->navBar()->item(AppTab::more)), false, 80);
+    press(Qt::Key_Return);
+    h.settle();
+
+    const auto openAndClose = [&h](const QString& row, const char* opens) {
+        SCOPED_TRACE(row.toStdString());
+        tabTo(h, named(row), false, 60);
+        QWidget* opener = focused();
+        ASSERT_TRUE(opener && opener->objectName() == row);
+        press(Qt::Key_Return);
+        h.settle();
+        QWidget* content = topRouteContent(h);
+        ASSERT_NE(content, nullptr) << "nothing opened";
+        const auto within = content->findChildren<QWidget*>();
+        EXPECT_TRUE(content->inherits(opens) ||
+                    std::any_of(within.begin(), within.end(),
+                                [opens](QWidget* w) { return w->inherits(opens); }))
+            << content->metaObject()->className();
+        QWidget* now = focused();
+        ASSERT_TRUE(now && content->isAncestorOf(now));
+        EXPECT_TRUE(qobject_cast<QLineEdit*>(now) || ui::hasKeyboardFocus(now))
+            << now->metaObject()->className();
+        press(Qt::Key_Escape);
+        h.settle();
+        EXPECT_EQ(topRouteContent(h), nullptr) << "Escape left it open";
+        EXPECT_EQ(focused(), opener);
+    };
+
+    openAndClose(QStringLiteral("more.logout"), "orva::ui::ModalCard");
+    tabTo(h, named(QStringLiteral("more.profile")), true, 60);
+    press(Qt::Key_Return);
+    h.settle();
+    h.drawFrame();
+    openAndClose(QStringLiteral("profile.name"), "orva::features::profile::EditNameSheet");
+    openAndClose(QStringLiteral("profile.password"), "orva::features::profile::PasswordSheet");
+    openAndClose(QStringLiteral("profile.logout_all"), "orva::ui::ModalCard");
+    openAndClose(QStringLiteral("profile.delete"), "orva::features::profile::DeleteAccountDialog");
+    pressBack();
+    h.settle();
+    h.drawFrame();
+
+    tabTo(h, named(QStringLiteral("more.settings")), false, 60);
+    press(Qt::Key_Return);
+    h.settle();
+    h.drawFrame();
+    openAndClose(QStringLiteral("settings-delete-downloads"), "orva::ui::ModalCard");
 }
 
 } // namespace

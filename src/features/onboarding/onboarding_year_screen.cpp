@@ -322,6 +322,7 @@ void OnboardingYearScreen::rebuildList() {
             selectedYear()->streams, m_streamId, [this](qint64 id) { selectStream(id); }, !busy(),
             m_list);
         list->addWidget(m_chips);
+        keepButtonLastInTabOrder();
         return;
     }
     for (const SchoolYear& year : *m_years) {
@@ -341,6 +342,18 @@ void OnboardingYearScreen::rebuildList() {
         m_cards << card;
         m_cardIds << id;
     }
+    keepButtonLastInTabOrder();
+}
+
+// Rows built after the button join the end of the focus chain; Tab reads the page from top to
+// bottom, so the button moves back behind them.
+void OnboardingYearScreen::keepButtonLastInTabOrder() {
+    QWidget* last = nullptr;
+    for (QWidget* w : m_list->findChildren<QWidget*>())
+        if (w->focusPolicy() & Qt::TabFocus)
+            last = w;
+    if (last)
+        QWidget::setTabOrder(last, m_button);
 }
 
 void OnboardingYearScreen::render() {

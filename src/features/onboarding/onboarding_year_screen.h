@@ -102,6 +102,7 @@ private:
     const models::SchoolYear* selectedYear() const;
     QWidget* buildPage(const QList<models::SchoolYear>& years);
     void rebuildList();
+    void keepButtonLastInTabOrder();
     void render();
     void pressBottom();
     void selectStream(qint64 id);
