@@ -122,9 +122,24 @@ void StreamChip::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     p.setOpacity(isEnabled() ? 1.0 : 0.6);
+    // A chosen chip is filled with the ring's own colour: with the focus, its body steps in so
+    // that the ring shows around it.
+    QRectF body = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    qreal radius = kChipRadius;
+    const bool ringed = ui::hasKeyboardFocus(this);
+    if (ringed) {
+        const ui::RingedBox r =
+            ui::ringAround(QRectF(rect()), kChipRadius, theme.controls.focusRing);
+        p.save();
+        p.setOpacity(1);
+        ui::paintFocusRing(p, r.ring, r.ringRadius, theme.controls.focusRing);
+        p.restore();
+        body = r.box;
+        radius = r.radius;
+    }
     p.setPen(QPen(border, 1));
     p.setBrush(fill);
-    p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), kChipRadius, kChipRadius);
+    p.drawRoundedRect(body, radius, radius);
     const bool rtl = layoutDirection() == Qt::RightToLeft;
     const ui::TextBox label = chipLabel(text(), to.weight, to.ink, theme, layoutDirection());
     const qreal check = m_selected ? kChipCheck + kChipCheckGap : 0;
@@ -139,10 +154,6 @@ void StreamChip::paintEvent(QPaintEvent*) {
     }
     const qreal textX = rtl ? width() - start - label.size.width() : start;
     ui::paintText(p, label, QPointF(textX, (height() - label.size.height()) / 2));
-    if (ui::hasKeyboardFocus(this)) {
-        p.setOpacity(1);
-        ui::paintFocusRing(p, QRectF(rect()), kChipRadius, theme.controls.focusRing);
-    }
 }
 
 } // namespace detail
