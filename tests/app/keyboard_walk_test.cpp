@@ -89,10 +89,6 @@ std::function<bool(QWidget*)> named(const QString& name) {
     return [name](QWidget* w) { return w->objectName() == name; };
 }
 
-std::function<bool(QWidget*)> inside(const QWidget* area) {
-    return [area](QWidget* w) { return area->isAncestorOf(w); };
-}
-
 QWidget* topRouteContent(const AppHarness& h) {
     const QList<ui::ModalRoute*> open = ui::ModalRoute::routesOf(h.root.get());
     return open.isEmpty() ? nullptr : open.last()->content();
@@ -239,8 +235,7 @@ TEST(KeyboardWalk, FirstRunOnboardingFinishedWithKeysAlone) {
     // The stream chips: Tab reaches the first, an arrow the second, Space picks it.
     features::onboarding::StreamChips* chips = screen->streamChips();
     ASSERT_NE(chips, nullptr);
-    tabTo(h, inside(chips));
-    EXPECT_EQ(focused(), chips->chips().first());
+    EXPECT_EQ(focused(), chips->chips().first()) << "the focus did not go on to the chips";
     press(chips->layoutDirection() == Qt::LeftToRight ? Qt::Key_Right : Qt::Key_Left);
     EXPECT_EQ(focused(), chips->chips().last());
     press(Qt::Key_Space);

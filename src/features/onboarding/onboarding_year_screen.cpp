@@ -426,9 +426,13 @@ void OnboardingYearScreen::pressBottom() {
         if (m_streamId)
             save(*year);
     } else if (needsStreamStep(*year)) {
+        const bool byKeys = m_button->hasFocus();
         m_streamStep = true;
         m_error = nullptr;
         render();
+        // The button is disabled until a stream is chosen: the keyboard goes on to the chips.
+        if (byKeys && m_chips && !m_chips->chips().isEmpty())
+            m_chips->chips().first()->setFocus(Qt::TabFocusReason);
     } else {
         save(*year);
     }
