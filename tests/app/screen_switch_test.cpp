@@ -3,6 +3,7 @@
 
 #include "app/catalogue/catalogue_stage.h"
 #include "app/catalogue/screen_catalogue.h"
+#include "catalogue_looks.h"
 #include "core/theme/app_motion.h"
 #include "l10n/tr.h"
 #include "ui/app_fonts_fixture.h"
@@ -20,24 +21,10 @@ namespace {
 using orva::app::CatalogueLook;
 using orva::app::CatalogueStage;
 using orva::app::screenCatalogue;
-using providers::ThemeMode;
 
-CatalogueLook look(const char* language, ThemeMode mode, providers::BrandChoice brand,
-                   models::AppFont font) {
-    CatalogueLook l;
-    l.language = QString::fromLatin1(language);
-    l.mode = mode;
-    l.brand = brand;
-    l.fonts = models::FontSettings{font, std::nullopt};
-    return l;
-}
-
-const CatalogueLook arabicLight =
-    look("ar", ThemeMode::light, std::nullopt, models::AppFont::tajawal);
-const CatalogueLook frenchDark =
-    look("fr", ThemeMode::dark, core::AppBrand::violet, models::AppFont::cairo);
-const CatalogueLook englishTeal =
-    look("en", ThemeMode::light, core::AppBrand::teal, models::AppFont::readexPro);
+const CatalogueLook arabicLight = arabicLightLook();
+const CatalogueLook frenchDark = frenchDarkLook();
+const CatalogueLook englishTeal = englishTealLook();
 
 // Qt warnings while a screen is shown are faults too.
 QStringList g_warnings;

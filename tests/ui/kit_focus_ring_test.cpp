@@ -119,7 +119,9 @@ QList<Control> controls() {
          [](FocusWindow& f, ScreenContext&) { return button(f, ButtonKind::filled); }},
         {"outlined button",
          [](FocusWindow& f, ScreenContext&) { return button(f, ButtonKind::outlined); }},
-        {"text button", [](FocusWindow& f, ScreenContext&) { return button(f, ButtonKind::text); }},
+        {"text button", [](FocusWindow& f, ScreenContext&) { return button(f, ButtonKind::text); },
+         // 40 high in the middle of its 48 target
+         [](QWidget* w) { return QPoint(w->width() / 2, (w->height() - 40) / 2); }},
         {"icon button",
          [](FocusWindow& f, ScreenContext&) {
              auto* b = new IconButton(MaterialIcon{QStringLiteral("share")});

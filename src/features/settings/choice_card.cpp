@@ -8,6 +8,7 @@
 #include "ui/theme/app_theme.h"
 #include "ui/theme/app_tokens.h"
 #include "ui/widgets/focus_keys.h"
+#include "ui/widgets/tap_access.h"
 #include "ui/widgets/theme_lookup.h"
 
 #include <QHBoxLayout>
@@ -53,6 +54,11 @@ private:
 ChoiceCard::ChoiceCard(int padding, bool markAtTop, QWidget* parent)
     : QWidget(parent)
     , m_fade(std::make_unique<QVariantAnimation>()) {
+    ui::makeTappable(this, {[this] {
+                                if (const auto tap = m_onTap)
+                                    tap();
+                            },
+                            ui::TapRole::radio, [this] { return m_selected; }});
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(ui::AppSpacing::all(padding));
     row->setSpacing(ui::AppSpacing::md);
@@ -76,6 +82,7 @@ void ChoiceCard::setSelected(bool selected) {
     if (selected == m_selected)
         return;
     m_selected = selected;
+    ui::notifyTapChecked(this);
     m_mark->update();
     m_fade->stop();
     m_fade->setStartValue(m_selectedness);

@@ -14,6 +14,7 @@
 #include "ui/theme/v2_style.h"
 #include "ui/widgets/focus_keys.h"
 #include "ui/widgets/live_change.h"
+#include "ui/widgets/tap_access.h"
 #include "ui/widgets/theme_lookup.h"
 
 #include <QHBoxLayout>
@@ -38,6 +39,11 @@ public:
         : QWidget(parent)
         , m_code(std::move(code))
         , m_onTap(std::move(onTap)) {
+        ui::makeTappable(this, {[this] {
+                                    if (const auto tap = m_onTap)
+                                        tap();
+                                },
+                                ui::TapRole::radio, [this] { return m_selected; }});
         setObjectName(QStringLiteral("language-") + m_code);
         setFixedHeight(kLanguageRowHeight);
         setFocusPolicy(Qt::StrongFocus);
@@ -51,6 +57,7 @@ public:
             return;
         m_selected = selected;
         update();
+        ui::notifyTapChecked(this);
     }
     bool isSelected() const { return m_selected; }
 

@@ -26,6 +26,7 @@
 #include "ui/theme/app_theme.h"
 #include "ui/widgets/live_change.h"
 #include "ui/widgets/snack_bar_host.h"
+#include "ui/widgets/tap_access.h"
 #include "ui/widgets/theme_lookup.h"
 
 #include <QPixmapCache>
@@ -146,6 +147,9 @@ SettingsScreen::SettingsScreen(ui::ScreenContext& context, QWidget* parent)
     m_motionSwitch->setFocusPolicy(Qt::NoFocus);
     m_motionTile->setTrailing(m_motionSwitch);
     m_motionTile->setOnTap([this] { setReduceMotion(!m_reduced); });
+    // The row is the switch for screen readers: a check box that says whether it is on.
+    ui::makeTappable(m_motionTile, {[this] { setReduceMotion(!m_reduced); }, ui::TapRole::checkBox,
+                                    [this] { return m_reduced; }});
 
     section("settings.section.data");
     m_clearTile = tile("settings-clear-cache");
@@ -174,6 +178,7 @@ SettingsScreen::SettingsScreen(ui::ScreenContext& context, QWidget* parent)
     state::follow(m_lifetime, container, providers::reduceMotionProvider, [this](bool reduced) {
         m_reduced = reduced;
         m_motionSwitch->setChecked(reduced);
+        ui::notifyTapChecked(m_motionTile);
     });
     state::follow(m_lifetime, container, providers::appVersionProvider,
                   [this](const QString& version) {

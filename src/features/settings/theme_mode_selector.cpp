@@ -24,7 +24,7 @@ using providers::ThemeMode;
 
 namespace {
 constexpr qreal kModeRadius = 12, kModeIcon = 18;
-constexpr int kModeHeight = 44;
+constexpr int kModeHeight = ui::AppSpacing::tapTarget;
 
 struct ModeSegment {
     ThemeMode mode;

@@ -13,6 +13,7 @@
 #include "ui/theme/app_theme.h"
 #include "ui/theme/app_tokens.h"
 #include "ui/theme/brand_palette.h"
+#include "ui/widgets/tap_access.h"
 #include "ui/widgets/theme_lookup.h"
 
 #include <QBoxLayout>
@@ -354,6 +355,13 @@ YearCard::YearCard(ScreenContext& context, YearCardInput input, QWidget* parent)
     , m_input(std::move(input))
     , m_from(m_input.selected)
     , m_tween(new QVariantAnimation(this)) {
+    // One of the years to choose from: a radio for screen readers.
+    if (m_input.onTap)
+        makeTappable(this, {[this] {
+                                if (const auto tap = m_input.onTap)
+                                    tap();
+                            },
+                            TapRole::radio, [this] { return m_input.selected; }});
     const AppTheme& theme = themeOf(this);
     m_texts = new QWidget(this);
     m_texts->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -404,6 +412,7 @@ void YearCard::setSelected(bool selected) {
     m_t = 0;
     AppMotion::start(*m_tween, AppMotion::stateChange);
     update();
+    notifyTapChecked(this);
 }
 
 YearCardState YearCard::state() const {

@@ -11,6 +11,7 @@
 #include "ui/theme/v2_style.h"
 #include "ui/widgets/ink_ripple.h"
 #include "ui/widgets/motion_effect.h"
+#include "ui/widgets/tap_access.h"
 #include "ui/widgets/theme_lookup.h"
 
 #include <QKeyEvent>
@@ -166,6 +167,11 @@ SoftCard::SoftCard(SoftCardInput input, QWidget* parent)
     , m_input(std::move(input))
     , m_overlay(nullptr) {
     m_overlay = new Overlay(this);
+    if (m_input.onTap)
+        makeTappable(this, {[this] {
+                         if (const auto tap = m_input.onTap)
+                             tap();
+                     }});
     if (state().interactive) {
         m_press = SoftPress::attach(this, m_input.pressedScale);
         setCursor(Qt::PointingHandCursor);

@@ -201,7 +201,6 @@ ModalCard::ModalCard(ModalCardOptions options, QWidget* parent)
         m_buttons << b;
     }
     // The focus opens on the buttons, not on the scroller around them.
-    m_scroller->setFocusPolicy(Qt::NoFocus);
     m_scroller->setFrameShape(QFrame::NoFrame);
     m_scroller->setWidgetResizable(true);
     useKitScrollBars(m_scroller);

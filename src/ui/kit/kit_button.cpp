@@ -3,6 +3,7 @@
 #include "l10n/tr.h"
 #include "ui/kit/focus_ring.h"
 #include "ui/text/icon_paint.h"
+#include "ui/theme/app_spacing.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/app_tokens.h"
 #include "ui/widgets/focus_keys.h"
@@ -65,7 +66,9 @@ ButtonState layoutButton(const QSizeF& size, const ButtonLook& look, ButtonKind 
                          const ButtonContent& content, bool enabled, bool pressed, bool focusRing,
                          Qt::LayoutDirection direction, const AppTheme& theme) {
     ButtonState s;
-    s.bounds = QRectF(QPointF(0, 0), size);
+    // The target may be taller than the button: the button sits in its middle.
+    const qreal drawn = std::min(size.height(), buttonSizeFor(look, kind, content).height());
+    s.bounds = QRectF(0, (size.height() - drawn) / 2, size.width(), drawn);
     s.body = s.bounds;
     s.radius = look.radius;
     if (focusRing) {
@@ -245,12 +248,15 @@ ButtonLook KitButton::look() const {
 }
 
 QSize KitButton::sizeHint() const {
-    return buttonSizeFor(look(), m_kind, m_content).toSize();
+    return buttonSizeFor(look(), m_kind, m_content)
+        .toSize()
+        .expandedTo(QSize(AppSpacing::tapTarget, AppSpacing::tapTarget));
 }
 
 QSize KitButton::minimumSizeHint() const {
     const ButtonLook l = look();
-    return QSize(static_cast<int>(std::max(l.minimumSize.width(), kButtonSpinner)),
+    return QSize(static_cast<int>(std::max<qreal>(
+                     {l.minimumSize.width(), kButtonSpinner, AppSpacing::tapTarget})),
                  sizeHint().height());
 }
 

@@ -27,6 +27,8 @@ const char* kitScrollBarName(Qt::Orientation orientation) {
 } // namespace
 
 void useKitScrollBars(QAbstractScrollArea* area, Qt::Orientations orientations) {
+    // The controls inside take Tab and scroll themselves into view; the frame is no stop.
+    area->setFocusPolicy(Qt::NoFocus);
     area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     for (const Qt::Orientation o : {Qt::Vertical, Qt::Horizontal}) {

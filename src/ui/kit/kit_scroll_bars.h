@@ -19,7 +19,7 @@ namespace orva::ui {
 struct AppTheme;
 
 // Turns the platform bars of `area` off and lays kit bars over it for the orientations that
-// scroll; a second call does nothing.
+// scroll; a second call does nothing. The area is no Tab stop: the controls in it are.
 void useKitScrollBars(QAbstractScrollArea* area, Qt::Orientations orientations = Qt::Vertical);
 
 struct ScrollThumbInput {

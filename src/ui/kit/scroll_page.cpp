@@ -33,7 +33,6 @@ ScrollPage::ScrollPage(ScrollPageOptions options, QWidget* parent)
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setWidgetResizable(true);
     // Not a stop of its own for Tab: the page follows the control that takes focus.
-    m_scroll->setFocusPolicy(Qt::NoFocus);
     useKitScrollBars(m_scroll);
     auto* content = new QWidget;
     content->setAutoFillBackground(false);

@@ -3,6 +3,7 @@
 #include "ui/kit/focus_ring.h"
 #include "ui/widgets/ink_ripple.h"
 #include "ui/widgets/live_change.h"
+#include "ui/widgets/tap_access.h"
 #include "ui/widgets/theme_lookup.h"
 
 #include "ui/text/icon_paint.h"
@@ -135,7 +136,7 @@ MenuTile::MenuTile(MenuTileInput input, std::shared_ptr<const AppTheme> theme, Q
     : QWidget(parent)
     , m_theme(std::move(theme))
     , m_ink(new InkRipple(this)) {
-    setCursor(Qt::PointingHandCursor);
+    makeTappable(this, {});
     setInput(std::move(input));
 }
 
@@ -160,6 +161,15 @@ MenuTile::~MenuTile() = default;
 void MenuTile::setOnTap(std::function<void()> onTap) {
     m_onTap = std::move(onTap);
     setFocusPolicy(m_onTap ? Qt::StrongFocus : Qt::NoFocus);
+    if (m_onTap)
+        setCursor(Qt::PointingHandCursor);
+    else
+        unsetCursor();
+    makeTappable(this, {m_onTap ? std::function<void()>([this] {
+                     if (const auto tap = m_onTap)
+                         tap();
+                 })
+                                : std::function<void()>()});
 }
 
 void MenuTile::setTheme(std::shared_ptr<const AppTheme> theme) {

@@ -22,6 +22,8 @@ struct AppSpacing {
     static constexpr int compact = 10; // an icon beside a paragraph
     static constexpr int cozy = 14;    // the inner spacing of compact cards
     static constexpr int section = 32; // above a screen's heading
+    // The least a tappable control offers the pointer, its visible box centred in it.
+    static constexpr int tapTarget = 48;
 
     static constexpr QMargins all(int m) { return {m, m, m, m}; }
     // Start / end and top / bottom (a QBoxLayout mirrors left and right itself).

@@ -2,6 +2,7 @@
 
 #include "l10n/tr.h"
 #include "ui/theme/app_motion.h"
+#include "ui/widgets/live_change.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -21,8 +22,10 @@ public:
     RouteBarrier(QWidget* parent, QColor colour)
         : QAbstractButton(parent)
         , m_colour(colour) {
-        setFocusPolicy(Qt::NoFocus);
-        setAccessibleName(l10n::Tr::tr(u"widgets.modal.dismiss"));
+        // Escape dismisses from the keyboard; a screen reader presses it by its name.
+        setFocusPolicy(Qt::ClickFocus);
+        onLanguageChange(this,
+                         [this] { setAccessibleName(l10n::Tr::tr(u"widgets.modal.dismiss")); });
     }
     void setShown(qreal t) {
         m_shown = t;

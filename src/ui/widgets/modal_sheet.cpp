@@ -44,7 +44,6 @@ SheetFrame::SheetFrame(QWidget* content, bool scrollControlled)
     setObjectName(QStringLiteral("orva.sheet"));
     m_scroller->setFrameShape(QFrame::NoFrame);
     m_scroller->setWidgetResizable(true);
-    m_scroller->setFocusPolicy(Qt::NoFocus); // the sheet opens on its first control
     useKitScrollBars(m_scroller);
     m_scroller->viewport()->setAutoFillBackground(false);
     m_scroller->setWidget(content);

@@ -22,6 +22,7 @@
 #include "ui/widgets/live_change.h"
 #include "ui/widgets/modal_route.h"
 #include "ui/widgets/modal_sheet.h"
+#include "ui/widgets/tap_access.h"
 #include "ui/widgets/theme_lookup.h"
 
 #include <QKeyEvent>
@@ -74,6 +75,10 @@ public:
     BirthDateBox(std::function<void()> onTap, QWidget* parent)
         : QWidget(parent)
         , m_onTap(std::move(onTap)) {
+        ui::makeTappable(this, {[this] {
+                             if (const auto tap = m_onTap)
+                                 tap();
+                         }});
         setFocusPolicy(Qt::StrongFocus);
         setCursor(Qt::PointingHandCursor);
         ui::onLanguageChange(
@@ -166,7 +171,8 @@ DeviceProfileSheet::DeviceProfileSheet(state::ProviderContainer& container, QWid
     name.validator = deviceNameError;
     m_name = new ui::AppTextField(std::move(name), nullptr, this);
     m_name->setObjectName(QStringLiteral("device_login.name"));
-    m_name->labelText()->setText(ui::LiveText("auth.device_login.name"));
+    ui::onLanguageChange(m_name,
+                         [field = m_name] { field->setLabel(Tr::tr(u"auth.device_login.name")); });
     column->addWidget(m_name);
     column->addSpacing(ui::AppSpacing::md);
 
@@ -178,7 +184,8 @@ DeviceProfileSheet::DeviceProfileSheet(state::ProviderContainer& container, QWid
     phone.onSubmitted = [this](const QString&) { submit(); };
     m_phone = new ui::AppTextField(std::move(phone), nullptr, this);
     m_phone->setObjectName(QStringLiteral("device_login.phone"));
-    m_phone->labelText()->setText(ui::LiveText("auth.device_login.phone"));
+    ui::onLanguageChange(
+        m_phone, [field = m_phone] { field->setLabel(Tr::tr(u"auth.device_login.phone")); });
     m_phone->edit()->setInputMethodHints(Qt::ImhDialableCharactersOnly);
     connect(m_phone->edit(), &QLineEdit::textEdited, this, [this](const QString& text) {
         const QString kept = phoneCharactersOnly(text);

@@ -1,0 +1,128 @@
+#include "ui/widgets/tap_access.h"
+
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QPointer>
+#include <QWidget>
+
+namespace orva::ui {
+
+namespace {
+
+// What a widget does for screen readers, kept on the widget itself.
+class TapAccessHolder : public QObject {
+public:
+    TapAccessHolder(QWidget* owner, TapAccess access)
+        : QObject(owner)
+        , access(std::move(access)) {
+        setObjectName(QStringLiteral("orva.tapAccess"));
+    }
+    TapAccess access;
+};
+
+TapAccessHolder* holderOf(const QObject* object) {
+    for (QObject* child : object->children())
+        if (child->objectName() == QLatin1String("orva.tapAccess"))
+            return static_cast<TapAccessHolder*>(child);
+    return nullptr;
+}
+
+QAccessible::Role roleOf(TapRole role) {
+    switch (role) {
+    case TapRole::radio:
+        return QAccessible::RadioButton;
+    case TapRole::checkBox:
+        return QAccessible::CheckBox;
+    case TapRole::button:
+        break;
+    }
+    return QAccessible::Button;
+}
+
+class TapAccessible : public QAccessibleWidget {
+public:
+    explicit TapAccessible(QWidget* w)
+        : QAccessibleWidget(w, QAccessible::Button) {}
+
+    // Without an action it is read as the text it shows.
+    QAccessible::Role role() const override {
+        const TapAccessHolder* holder = holderOf(widget());
+        return holder && holder->access.press ? roleOf(holder->access.role)
+                                              : QAccessible::StaticText;
+    }
+    // One node: the parts are read in its name.
+    int childCount() const override { return 0; }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+
+    QAccessible::State state() const override {
+        QAccessible::State s = QAccessibleWidget::state();
+        const TapAccessHolder* holder = holderOf(widget());
+        if (holder && holder->access.checked) {
+            s.checkable = true;
+            s.checked = holder->access.checked();
+        }
+        s.focusable = holder && holder->access.press && widget()->focusPolicy() != Qt::NoFocus;
+        return s;
+    }
+    QStringList actionNames() const override {
+        const TapAccessHolder* holder = holderOf(widget());
+        if (!holder || !holder->access.press || !widget()->isEnabled())
+            return {};
+        QStringList names{pressAction()};
+        if (holder->access.role == TapRole::checkBox)
+            names << toggleAction();
+        if (widget()->focusPolicy() != Qt::NoFocus)
+            names << setFocusAction();
+        return names;
+    }
+    void doAction(const QString& name) override {
+        const TapAccessHolder* holder = holderOf(widget());
+        if (name == setFocusAction()) {
+            widget()->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+        if (holder && holder->access.press && widget()->isEnabled() &&
+            (name == pressAction() || name == toggleAction())) {
+            // The press may take the widget away; keep the call alive on a copy.
+            const std::function<void()> press = holder->access.press;
+            press();
+        }
+    }
+};
+
+QAccessibleInterface* tapFactory(const QString& className, QObject* object) {
+    // Asked once an object, at its own class.
+    if (className != QLatin1String(object->metaObject()->className()))
+        return nullptr;
+    auto* w = qobject_cast<QWidget*>(object);
+    const TapAccessHolder* holder = w ? holderOf(w) : nullptr;
+    return holder ? new TapAccessible(w) : nullptr;
+}
+
+} // namespace
+
+void makeTappable(QWidget* widget, TapAccess access) {
+    static const bool installed = [] {
+        QAccessible::installFactory(tapFactory);
+        return true;
+    }();
+    Q_UNUSED(installed);
+    if (TapAccessHolder* holder = holderOf(widget)) {
+        holder->access = std::move(access);
+        return;
+    }
+    new TapAccessHolder(widget, std::move(access));
+}
+
+void notifyTapChecked(QWidget* widget) {
+    if (!QAccessible::isActive())
+        return;
+    QAccessible::State changed;
+    changed.checked = true;
+    QAccessibleStateChangeEvent event(widget, changed);
+    QAccessible::updateAccessibility(&event);
+}
+
+} // namespace orva::ui

@@ -1,0 +1,254 @@
+// Every catalogue screen as a screen reader meets it: each control a pupil can tap is a node
+// with a control role, a name in the interface language, an action and a focusable state, and
+// a target of at least 48 by 48; every choice says whether it is chosen; after a live switch of
+// language the tree reads as the same screen built afresh in the new language.
+
+#include "app/catalogue/catalogue_stage.h"
+#include "app/catalogue/screen_catalogue.h"
+#include "catalogue_looks.h"
+#include "core/theme/app_motion.h"
+#include "l10n/tr.h"
+#include "ui/app_fonts_fixture.h"
+#include "ui/manual_animation_driver.h"
+
+#include <QAbstractButton>
+#include <QAccessible>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QRegularExpression>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace orva::test::app {
+namespace {
+
+using orva::app::CatalogueLook;
+using orva::app::CatalogueStage;
+using orva::app::screenCatalogue;
+
+constexpr int kMinTarget = 48;
+
+bool isControlRole(QAccessible::Role role) {
+    switch (role) {
+    case QAccessible::Button:
+    case QAccessible::CheckBox:
+    case QAccessible::RadioButton:
+    case QAccessible::PageTab:
+    case QAccessible::Link:
+    case QAccessible::EditableText:
+    case QAccessible::ComboBox:
+    case QAccessible::Slider:
+    case QAccessible::SpinBox:
+    case QAccessible::MenuItem:
+    case QAccessible::ButtonMenu:
+    case QAccessible::ButtonDropDown:
+        return true;
+    default:
+        return false;
+    }
+}
+
+QString describe(QWidget* w) {
+    QString out = QStringLiteral("%1 \"%2\"")
+                      .arg(QString::fromLatin1(w->metaObject()->className()), w->objectName());
+    int up = 0;
+    for (const QWidget* p = w->parentWidget(); p && up < 3; p = p->parentWidget(), ++up)
+        out += QStringLiteral(" in %1 \"%2\"")
+                   .arg(QString::fromLatin1(p->metaObject()->className()), p->objectName());
+    return out;
+}
+
+bool takesTab(const QWidget* w) {
+    return (w->focusPolicy() & Qt::TabFocus) != 0;
+}
+
+// A control the pointer or the keyboard can use: a button, a field, a painted control that
+// takes Tab, or one that shows the pointing hand (unless it is a row whose taps go to a control
+// inside it, which is the node).
+bool takesInput(QWidget* w) {
+    if (qobject_cast<QAbstractButton*>(w) || qobject_cast<QLineEdit*>(w) || takesTab(w))
+        return true;
+    if (!w->testAttribute(Qt::WA_SetCursor) || w->cursor().shape() != Qt::PointingHandCursor)
+        return false;
+    const QList<QWidget*> inside = w->findChildren<QWidget*>();
+    return std::none_of(inside.begin(), inside.end(), takesTab);
+}
+
+struct Audit {
+    QStringList faults;
+    int controls = 0;
+};
+
+void auditNode(QAccessibleInterface* node, const QString& where, Audit& audit, int depth = 0) {
+    if (!node || !node->isValid() || depth > 60)
+        return;
+    const QAccessible::State state = node->state();
+    if (state.invisible)
+        return;
+    if (isControlRole(node->role())) {
+        ++audit.controls;
+        if (node->text(QAccessible::Name).trimmed().isEmpty())
+            audit.faults << where + QStringLiteral(": a control without a name");
+        if (state.checkable && !node->actionInterface())
+            audit.faults << where + QStringLiteral(": a choice without an action");
+    }
+    for (int i = 0; i < node->childCount(); ++i) {
+        QAccessibleInterface* child = node->child(i);
+        const QString name = child ? child->text(QAccessible::Name) : QString();
+        auditNode(child, where + u'/' + name.left(24), audit, depth + 1);
+    }
+}
+
+// Inside a control that reads as one node (a tile with its switch): folded into it.
+bool foldedIntoAncestor(const QWidget* w) {
+    for (QWidget* p = w->parentWidget(); p; p = p->parentWidget()) {
+        QAccessibleInterface* node = QAccessible::queryAccessibleInterface(p);
+        if (node && isControlRole(node->role()) && node->childCount() == 0)
+            return true;
+    }
+    return false;
+}
+
+// A row of painted choices: each choice is a node of its own.
+void auditPaintedChoices(QAccessibleInterface* row, const QString& who, Audit& audit) {
+    for (int i = 0; i < row->childCount(); ++i) {
+        QAccessibleInterface* choice = row->child(i);
+        const QString at = who + QStringLiteral(" choice %1").arg(i);
+        if (!choice || !isControlRole(choice->role())) {
+            audit.faults << at + QStringLiteral(": no control");
+            continue;
+        }
+        if (choice->text(QAccessible::Name).trimmed().isEmpty())
+            audit.faults << at + QStringLiteral(": no name");
+        if (!choice->state().checkable)
+            audit.faults << at + QStringLiteral(": no chosen state");
+        if (!choice->actionInterface() || choice->actionInterface()->actionNames().isEmpty())
+            audit.faults << at + QStringLiteral(": no action");
+        const QRect r = choice->rect();
+        if (r.width() < kMinTarget || r.height() < kMinTarget)
+            audit.faults << at + QStringLiteral(": target %1×%2").arg(r.width()).arg(r.height());
+    }
+}
+
+void auditWidgets(QWidget& window, Audit& audit) {
+    for (QWidget* w : window.findChildren<QWidget*>()) {
+        if (!w->isVisibleTo(&window) || !w->isEnabled() || !takesInput(w) || foldedIntoAncestor(w))
+            continue;
+        QAccessibleInterface* node = QAccessible::queryAccessibleInterface(w);
+        const QString who = describe(w);
+        if (!node) {
+            audit.faults << who + QStringLiteral(": no node");
+            continue;
+        }
+        if (node->state().invisible)
+            continue; // hidden from readers on purpose
+        if (node->role() == QAccessible::Grouping && node->childCount() > 0 &&
+            !node->child(0)->object()) {
+            auditPaintedChoices(node, who, audit);
+            continue;
+        }
+        if (!isControlRole(node->role()))
+            audit.faults << who + QStringLiteral(": role %1 is no control").arg(node->role());
+        if (node->text(QAccessible::Name).trimmed().isEmpty())
+            audit.faults << who + QStringLiteral(": no name");
+        if (!node->state().focusable)
+            audit.faults << who + QStringLiteral(": not focusable");
+        const bool editable = node->role() == QAccessible::EditableText;
+        if (!editable &&
+            (!node->actionInterface() || node->actionInterface()->actionNames().isEmpty()))
+            audit.faults << who + QStringLiteral(": no action");
+        if (!editable && (w->width() < kMinTarget || w->height() < kMinTarget))
+            audit.faults << who + QStringLiteral(": target %1×%2").arg(w->width()).arg(w->height());
+    }
+}
+
+// The tree as lines of role, name, description and checked state, for comparing two builds.
+void dumpNode(QAccessibleInterface* node, QStringList& out, int depth = 0) {
+    if (!node || !node->isValid() || depth > 60 || node->state().invisible)
+        return;
+    const QAccessible::State s = node->state();
+    if (isControlRole(node->role()) || node->role() == QAccessible::Heading ||
+        node->role() == QAccessible::StaticText)
+        out << QStringLiteral("%1|%2|%3|%4")
+                   .arg(node->role())
+                   .arg(node->text(QAccessible::Name), node->text(QAccessible::Description))
+                   .arg(s.checkable ? (s.checked ? "checked" : "unchecked") : "");
+    for (int i = 0; i < node->childCount(); ++i)
+        dumpNode(node->child(i), out, depth + 1);
+}
+
+class ScreenAccess : public ::testing::TestWithParam<qsizetype> {
+protected:
+    static void SetUpTestSuite() {
+        ui::test::ensureAppFonts();
+        if (qEnvironmentVariableIsEmpty("ORVA_ASSET_ROOT"))
+            qputenv("ORVA_ASSET_ROOT", ORVA_SOURCE_DIR);
+    }
+    void TearDown() override {
+        l10n::Tr::setLanguage(u"ar");
+        QGuiApplication::setLayoutDirection(Qt::LeftToRight);
+        core::AppMotion::setUserReduced(false);
+    }
+    void finish(CatalogueStage& stage) {
+        for (int i = 0; i < 4; ++i) {
+            m_clock.advanceBy(400);
+            stage.settle();
+        }
+    }
+    void expectAccessible(const CatalogueLook& look, const char* what) {
+        CatalogueStage stage(screenCatalogue()[GetParam()], look);
+        finish(stage);
+        Audit audit;
+        auditWidgets(stage.window(), audit);
+        auditNode(QAccessible::queryAccessibleInterface(&stage.window()), QStringLiteral("window"),
+                  audit);
+        EXPECT_TRUE(audit.faults.isEmpty()) << what << ":\n"
+                                            << audit.faults.join(u'\n').toStdString();
+    }
+    QStringList tree(CatalogueStage& stage) {
+        QStringList out;
+        dumpNode(QAccessible::queryAccessibleInterface(&stage.window()), out);
+        return out;
+    }
+
+    ui::ManualAnimationDriver m_clock;
+};
+
+TEST_P(ScreenAccess, everyControlIsNamedActionableFocusableAndLargeEnough) {
+    expectAccessible(arabicLightLook(), "Arabic");
+    expectAccessible(frenchDarkLook(), "French");
+}
+
+TEST_P(ScreenAccess, namesFollowALiveLanguageSwitch) {
+    CatalogueStage switched(screenCatalogue()[GetParam()], arabicLightLook());
+    finish(switched);
+    switched.switchTo(frenchDarkLook());
+    finish(switched);
+    CatalogueStage built(screenCatalogue()[GetParam()], frenchDarkLook());
+    finish(built);
+    finish(built);
+    const QStringList after = tree(switched);
+    const QStringList fresh = tree(built);
+    QStringList stale;
+    for (const QString& line : after)
+        if (!fresh.contains(line))
+            stale << line;
+    EXPECT_TRUE(stale.isEmpty()) << "read after the switch, not in a fresh French build:\n"
+                                 << stale.join(u'\n').toStdString();
+}
+
+std::string accessScreenName(const ::testing::TestParamInfo<qsizetype>& info) {
+    QString name = screenCatalogue()[info.param].name;
+    name.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9]+")), QStringLiteral("_"));
+    return QString::number(info.param).toStdString() + "_" + name.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Catalogue, ScreenAccess,
+                         ::testing::Range<qsizetype>(0, screenCatalogue().size()),
+                         accessScreenName);
+
+} // namespace
+} // namespace orva::test::app
