@@ -103,11 +103,11 @@ QList<models::QuizItem> choiceOptions() {
 void choiceStage(QuizViewStage& s) {
     const auto single = quizQuestion(QuestionType::singleChoice, choiceOptions());
     s.add(viewArgs(single, models::ChoiceAnswer{{QStringLiteral("b")}}, std::nullopt, false));
-    s.add(viewArgs(
-        single, models::ChoiceAnswer{{QStringLiteral("a")}},
-        revealVerdict(QuestionType::singleChoice, {{"correct", {"b"}}}, std::nullopt,
-                      {{QStringLiteral("a"), QStringLiteral("السرعة لا تتغير دون قوة")}}),
-        true));
+    s.add(
+        viewArgs(single, models::ChoiceAnswer{{QStringLiteral("a")}},
+                 revealVerdict(QuestionType::singleChoice, {{"correct", {"b"}}}, std::nullopt,
+                               {{QStringLiteral("a"), QStringLiteral("السرعة لا تتغير دون قوة")}}),
+                 true));
     const auto grid = quizQuestion(QuestionType::singleChoice,
                                    {quizItem("a", "option", QStringLiteral("نعم")),
                                     quizItem("b", "option", QStringLiteral("لا")),
@@ -122,10 +122,10 @@ void multipleStage(QuizViewStage& s) {
     const auto q = quizQuestion(QuestionType::multipleChoice, choiceOptions());
     s.add(viewArgs(q, models::ChoiceAnswer{{QStringLiteral("a"), QStringLiteral("c")}},
                    std::nullopt, false));
-    s.add(viewArgs(q, models::ChoiceAnswer{{QStringLiteral("a"), QStringLiteral("c")}},
-                   revealVerdict(QuestionType::multipleChoice, {{"correct", {"c", "d"}}},
-                                 std::nullopt),
-                   true));
+    s.add(viewArgs(
+        q, models::ChoiceAnswer{{QStringLiteral("a"), QStringLiteral("c")}},
+        revealVerdict(QuestionType::multipleChoice, {{"correct", {"c", "d"}}}, std::nullopt),
+        true));
     s.finish();
 }
 
@@ -140,34 +140,34 @@ void trueFalseStage(QuizViewStage& s) {
                                  {{QStringLiteral("false"), QStringLiteral("الضوء ينكسر هنا")}}),
                    true));
     s.add(viewArgs(plain, std::nullopt,
-                   revealVerdict(QuestionType::trueFalse, {{"value", false}}, std::nullopt),
-                   true));
+                   revealVerdict(QuestionType::trueFalse, {{"value", false}}, std::nullopt), true));
     s.finish();
 }
 
 QList<models::QuizItem> imageOptions(bool captions) {
     const auto img = [](const char* name) {
-        return QStringLiteral("demo://files/images/refraction-choice-%1.png").arg(QLatin1String(name));
+        return QStringLiteral("demo://files/images/refraction-choice-%1.png")
+            .arg(QLatin1String(name));
     };
-    return {quizItem("a", "option", captions ? QStringLiteral("يقترب من الناظم") : QString(),
-                     img("toward")),
-            quizItem("b", "option", captions ? QStringLiteral("يبتعد عن الناظم") : QString(),
-                     img("away")),
-            quizItem("c", "option", captions ? QStringLiteral("لا ينحرف") : QString(),
-                     img("straight")),
-            quizItem("d", "option", captions ? QStringLiteral("بلا صورة") : QString())};
+    return {
+        quizItem("a", "option", captions ? QStringLiteral("يقترب من الناظم") : QString(),
+                 img("toward")),
+        quizItem("b", "option", captions ? QStringLiteral("يبتعد عن الناظم") : QString(),
+                 img("away")),
+        quizItem("c", "option", captions ? QStringLiteral("لا ينحرف") : QString(), img("straight")),
+        quizItem("d", "option", captions ? QStringLiteral("بلا صورة") : QString())};
 }
 
 void imageStage(QuizViewStage& s) {
     s.add(viewArgs(quizQuestion(QuestionType::imageChoice, imageOptions(true)),
                    models::ChoiceAnswer{{QStringLiteral("b")}}, std::nullopt, false));
-    s.add(viewArgs(
-        quizQuestion(QuestionType::imageChoice, imageOptions(false),
-                     {{"multiple", true}, {"columns", 3}}),
-        models::ChoiceAnswer{{QStringLiteral("a"), QStringLiteral("b")}},
-        revealVerdict(QuestionType::imageChoice, {{"correct", {"a", "c"}}}, std::nullopt,
-                      {{QStringLiteral("b"), QStringLiteral("الشعاع ينحرف نحو الناظم")}}),
-        true));
+    s.add(
+        viewArgs(quizQuestion(QuestionType::imageChoice, imageOptions(false),
+                              {{"multiple", true}, {"columns", 3}}),
+                 models::ChoiceAnswer{{QStringLiteral("a"), QStringLiteral("b")}},
+                 revealVerdict(QuestionType::imageChoice, {{"correct", {"a", "c"}}}, std::nullopt,
+                               {{QStringLiteral("b"), QStringLiteral("الشعاع ينحرف نحو الناظم")}}),
+                 true));
     s.finish();
 }
 
@@ -178,14 +178,13 @@ QList<models::QuizItem> orderItems() {
 }
 
 void orderingStage(QuizViewStage& s) {
-    const auto q = quizQuestion(QuestionType::ordering, orderItems(),
-                                {{"start_label", "أولًا"}});
+    const auto q = quizQuestion(QuestionType::ordering, orderItems(), {{"start_label", "أولًا"}});
     s.add(viewArgs(q, std::nullopt, std::nullopt, false));
-    s.add(viewArgs(q, models::OrderAnswer{{QStringLiteral("v"), QStringLiteral("m"),
-                                           QStringLiteral("r")}},
-                   revealVerdict(QuestionType::ordering, {{"order", {"m", "v", "r"}}},
-                                 Json{{"positions", {false, false, true}}}),
-                   true));
+    s.add(viewArgs(
+        q, models::OrderAnswer{{QStringLiteral("v"), QStringLiteral("m"), QStringLiteral("r")}},
+        revealVerdict(QuestionType::ordering, {{"order", {"m", "v", "r"}}},
+                      Json{{"positions", {false, false, true}}}),
+        true));
     s.finish();
 }
 
@@ -205,8 +204,12 @@ void mediaStage(QuizViewStage& s, ui::ScreenContext& context) {
 
 void addQuizScreens(QList<CatalogueScreen>& out) {
     const QSize size(440, 900);
-    const auto add = [&](const char* name, std::function<void(QuizViewStage&, CatalogueGraph&)> fill) {
-        out << CatalogueScreen{QStringLiteral("quiz-views"), QString::fromUtf8(name), size, {},
+    const auto add = [&](const char* name,
+                         std::function<void(QuizViewStage&, CatalogueGraph&)> fill) {
+        out << CatalogueScreen{QStringLiteral("quiz-views"),
+                               QString::fromUtf8(name),
+                               size,
+                               {},
                                [fill](CatalogueGraph& g, QWidget& w) {
                                    auto* stage = new QuizViewStage(g.context());
                                    fill(*stage, g);
@@ -225,13 +228,16 @@ void addQuizScreens(QList<CatalogueScreen>& out) {
         [](QuizViewStage& s, CatalogueGraph&) { orderingStage(s); });
     add("QuizMediaImage · unsupported and pending views",
         [](QuizViewStage& s, CatalogueGraph& g) { mediaStage(s, g.context()); });
-    out << CatalogueScreen{QStringLiteral("quiz-views"), QStringLiteral("ImageZoomPage"), size,
-                           {}, [](CatalogueGraph& g, QWidget& w) {
-                               fillWindow(w, new features::ImageZoomPage(
-                                                 g.context(),
-                                                 QStringLiteral("demo://files/images/refraction.png"),
-                                                 QStringLiteral("انكسار الضوء")));
-                           }};
+    out << CatalogueScreen{
+        QStringLiteral("quiz-views"),
+        QStringLiteral("ImageZoomPage"),
+        size,
+        {},
+        [](CatalogueGraph& g, QWidget& w) {
+            fillWindow(w, new features::ImageZoomPage(
+                              g.context(), QStringLiteral("demo://files/images/refraction.png"),
+                              QStringLiteral("انكسار الضوء")));
+        }};
 }
 
 } // namespace orva::app

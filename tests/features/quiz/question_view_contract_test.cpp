@@ -28,13 +28,12 @@ TEST(QuestionViewContract, choiceStateTable) {
         QuizOptionState state;
     };
     const Row rows[] = {
-        {none, chosen, QuizOptionState::selected},  {none, notChosen, QuizOptionState::idle},
-        {correct, chosen, QuizOptionState::correct}, {other, chosen, QuizOptionState::incorrect},
+        {none, chosen, QuizOptionState::selected},     {none, notChosen, QuizOptionState::idle},
+        {correct, chosen, QuizOptionState::correct},   {other, chosen, QuizOptionState::incorrect},
         {correct, notChosen, QuizOptionState::missed}, {other, notChosen, QuizOptionState::idle},
     };
     for (const Row& r : rows)
-        EXPECT_EQ(choiceState(QStringLiteral("k"), r.correct, r.selected), r.state)
-            << int(r.state);
+        EXPECT_EQ(choiceState(QStringLiteral("k"), r.correct, r.selected), r.state) << int(r.state);
 }
 
 QuestionViewArgs withReveal(std::optional<Json> key, std::optional<Json> marks = std::nullopt) {
@@ -80,7 +79,8 @@ TEST(QuestionViewContract, keyAndMarksAreEmptyWithoutAReveal) {
     a.verdict = models::QuestionVerdict{};
     EXPECT_TRUE(a.key().empty());
     EXPECT_TRUE(a.marks().empty());
-    const QuestionViewArgs revealed = withReveal(Json{{"order", {"x"}}}, Json{{"positions", {true}}});
+    const QuestionViewArgs revealed =
+        withReveal(Json{{"order", {"x"}}}, Json{{"positions", {true}}});
     EXPECT_EQ(revealed.key().dump(), R"({"order":["x"]})");
     EXPECT_EQ(revealed.marks().dump(), R"({"positions":[true]})");
 }

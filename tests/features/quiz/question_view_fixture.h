@@ -63,8 +63,7 @@ struct CallLog {
     QStringList calls;
     void attach(QuestionViewArgs& args, bool withCommit) {
         args.onChanged = [this](std::optional<models::QuizAnswer> a) {
-            calls << (a ? QStringLiteral("changed:") +
-                              core::toQString(a->toJson().dump())
+            calls << (a ? QStringLiteral("changed:") + core::toQString(a->toJson().dump())
                         : QStringLiteral("changed:none"));
         };
         if (withCommit)
@@ -76,8 +75,8 @@ class QuestionViewTest : public ::testing::Test {
 protected:
     QuestionViewTest()
         : container(QList<state::Override>{providers::assetBundleProvider.overrideWithValue(
-              std::make_shared<const core::AssetBundle>(QStringLiteral(ORVA_SOURCE_DIR)))}),
-          context(container, frames) {}
+              std::make_shared<const core::AssetBundle>(QStringLiteral(ORVA_SOURCE_DIR)))})
+        , context(container, frames) {}
 
     QuestionViewArgs args(models::QuizQuestion q, std::optional<models::QuizAnswer> answer = {},
                           std::optional<models::QuestionVerdict> v = {}, bool locked = false,
@@ -92,8 +91,7 @@ protected:
     }
 
     // The view for the record's type, shown at `width` in a window of its own.
-    template <class View = features::QuestionView>
-    View* show(QuestionViewArgs a, int width = 400) {
+    template <class View = features::QuestionView> View* show(QuestionViewArgs a, int width = 400) {
         auto* view = features::questionViewFor(a.question.type)(context, &window);
         view->setArgs(std::move(a));
         view->setGeometry(0, 0, width, view->heightForWidth(width));

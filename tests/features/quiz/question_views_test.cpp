@@ -11,8 +11,8 @@
 #include "features/quiz/widgets/quiz_media_image.h"
 #include "models/font_settings.h"
 #include "ui/kit/kit_icon_button.h"
-#include "ui/pictures/app_network_image.h"
 #include "ui/manual_animation_driver.h"
+#include "ui/pictures/app_network_image.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/app_tokens.h"
 #include "ui/widgets/theme_lookup.h"
@@ -47,8 +47,8 @@ TEST(OptionTile, paletteTableAndLockChangesOnlyIdle) {
     EXPECT_EQ(idleLocked.background, tokens.softFill);
     EXPECT_EQ(idleLocked.foreground, tokens.textMuted);
     EXPECT_NE(idle.background, idleLocked.background);
-    for (auto s : {QuizOptionState::selected, QuizOptionState::correct,
-                   QuizOptionState::incorrect, QuizOptionState::missed}) {
+    for (auto s : {QuizOptionState::selected, QuizOptionState::correct, QuizOptionState::incorrect,
+                   QuizOptionState::missed}) {
         const OptionPalette open = OptionPalette::of(theme, s, false);
         const OptionPalette shut = OptionPalette::of(theme, s, true);
         EXPECT_EQ(open.background, shut.background);
@@ -149,9 +149,8 @@ TEST_F(ChoiceViews, multipleKeepsPickOrderUnknownKeysAndNeverCommits) {
         question(QuestionType::multipleChoice, options()), picked({QStringLiteral("gone"), kC})));
     click(view->tiles()[0]);
     click(view->tiles()[2]);
-    EXPECT_EQ(log.calls,
-              (QStringList{QStringLiteral(R"(changed:{"selected":["gone","c","a"]})"),
-                           QStringLiteral(R"(changed:{"selected":["gone"]})")}));
+    EXPECT_EQ(log.calls, (QStringList{QStringLiteral(R"(changed:{"selected":["gone","c","a"]})"),
+                                      QStringLiteral(R"(changed:{"selected":["gone"]})")}));
     log.calls.clear();
     view->setArgs(args(question(QuestionType::multipleChoice, options()), picked({kB})));
     click(view->tiles()[1]);
@@ -181,9 +180,8 @@ TEST_F(ChoiceViews, revealMarksAndFeedbackOnlyUnderWrongChoices) {
 }
 
 TEST_F(ChoiceViews, trueFalseStatesLabelsAndFeedback) {
-    auto* view = show<features::TrueFalseView>(args(question(QuestionType::trueFalse, {}),
-                                                    std::nullopt, verdict({{"value", true}}),
-                                                    true));
+    auto* view = show<features::TrueFalseView>(args(
+        question(QuestionType::trueFalse, {}), std::nullopt, verdict({{"value", true}}), true));
     EXPECT_EQ(view->trueTile()->state(), QuizOptionState::missed);
     EXPECT_EQ(view->falseTile()->state(), QuizOptionState::idle);
     EXPECT_EQ(view->feedbackView(), nullptr);
@@ -218,9 +216,8 @@ TEST_F(ChoiceViews, trueFalseTapsCommitAndClear) {
         args(question(QuestionType::trueFalse, {}), models::BoolAnswer{true}));
     click(view->falseTile());
     click(view->trueTile());
-    EXPECT_EQ(log.calls,
-              (QStringList{QStringLiteral(R"(changed:{"value":false})"), QStringLiteral("commit"),
-                           QStringLiteral("changed:none")}));
+    EXPECT_EQ(log.calls, (QStringList{QStringLiteral(R"(changed:{"value":false})"),
+                                      QStringLiteral("commit"), QStringLiteral("changed:none")}));
 }
 
 TEST(ImageChoiceReading, columnsAspectAndMultiple) {
@@ -402,12 +399,12 @@ TEST_F(Locked, nothingChangesTheAnswer) {
 }
 
 TEST_F(Locked, unknownTypesShowTheNoticeAndReportNothing) {
-    auto* view = show<features::UnsupportedQuestionView>(
-        args(question(QuestionType::unknown, options())));
+    auto* view =
+        show<features::UnsupportedQuestionView>(args(question(QuestionType::unknown, options())));
     EXPECT_EQ(view->noticeText(), QStringLiteral("هذا النوع من الأسئلة يتطلب تحديث التطبيق."));
     QTest::mouseClick(view, Qt::LeftButton);
-    auto* pending = show<features::UnsupportedQuestionView>(
-        args(question(QuestionType::matching, options())));
+    auto* pending =
+        show<features::UnsupportedQuestionView>(args(question(QuestionType::matching, options())));
     EXPECT_TRUE(pending->noticeText().endsWith(QStringLiteral("matching")));
     EXPECT_TRUE(log.calls.isEmpty());
 }

@@ -71,8 +71,7 @@ void ChoiceListView::showArgs() {
             const QString key = options[i].key;
             auto* tile = new QuizOptionTile(
                 options[i].text.value_or(QString()), choiceState(key, correct, chosen), i,
-                m_multiple, args().locked, std::nullopt, [this, key] { optionTapped(key); },
-                this);
+                m_multiple, args().locked, std::nullopt, [this, key] { optionTapped(key); }, this);
             tile->show();
             m_tiles << tile;
         }
@@ -238,8 +237,7 @@ void BoolTile::paintEvent(QPaintEvent*) {
     const qreal content = kBoolIconSize + kBoolIconGap + text.size.height();
     const qreal top = (height() - content) / 2;
     const QColor iconColor = state() == QuizOptionState::idle ? theme.scheme.primary : pal.border;
-    ui::paintMaterialIcon(painter,
-                          QRectF(0, top, width(), kBoolIconSize), shownIcon(), iconColor,
+    ui::paintMaterialIcon(painter, QRectF(0, top, width(), kBoolIconSize), shownIcon(), iconColor,
                           kBoolIconSize);
     ui::paintText(painter, text, QPointF(kBoolPad, top + kBoolIconSize + kBoolIconGap));
 }
@@ -248,9 +246,13 @@ TrueFalseView::TrueFalseView(ui::ScreenContext& context, QWidget* parent)
     : QuestionView(context, parent)
     , m_true(new BoolTile(true, this))
     , m_false(new BoolTile(false, this))
-    , m_feedback(new QuizText(QString(), [](const ui::AppTheme& t) {
-        return t.text.bodySmall.withSize(kChoiceFeedbackSize).withColor(t.tokens->negativeInk);
-    }, Qt::AlignLeading, this)) {
+    , m_feedback(new QuizText(
+          QString(),
+          [](const ui::AppTheme& t) {
+              return t.text.bodySmall.withSize(kChoiceFeedbackSize)
+                  .withColor(t.tokens->negativeInk);
+          },
+          Qt::AlignLeading, this)) {
     m_true->setOnTap([this] { tapped(true); });
     m_false->setOnTap([this] { tapped(false); });
     m_feedback->hide();

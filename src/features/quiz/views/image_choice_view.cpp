@@ -64,7 +64,8 @@ void paintCardBadge(QPainter& painter, const CardBadge& b, const ui::AppTheme& t
         t.alignment = Qt::AlignHCenter;
         t.maxWidth = b.box.width();
         const ui::TextBox box = ui::layoutText(t);
-        ui::paintText(painter, box, QPointF(b.box.left(), b.box.center().y() - box.size.height() / 2));
+        ui::paintText(painter, box,
+                      QPointF(b.box.left(), b.box.center().y() - box.size.height() / 2));
     }
 }
 // Paints the card's badges and state icon over its picture.
@@ -107,8 +108,7 @@ bool imageChoiceMultiple(const Json& payload) {
 }
 
 ImageCard::ImageCard(ui::ScreenContext& context, int index, std::optional<QString> imageUrl,
-                     std::optional<QString> caption, qreal aspect, bool multiple,
-                     QWidget* parent)
+                     std::optional<QString> caption, qreal aspect, bool multiple, QWidget* parent)
     : QuizTileBase(parent)
     , m_index(index)
     , m_imageUrl(imageUrl && !imageUrl->trimmed().isEmpty() ? imageUrl : std::nullopt)
@@ -116,9 +116,12 @@ ImageCard::ImageCard(ui::ScreenContext& context, int index, std::optional<QStrin
     , m_aspect(aspect)
     , m_multiple(multiple)
     , m_overlay(new CardOverlay([this](QPainter& p) { paintOverlay(p); }, this))
-    , m_feedback(new QuizText(QString(), [](const ui::AppTheme& t) {
-        return t.text.bodySmall.withSize(kCardCaptionSize).withColor(t.tokens->negativeInk);
-    }, Qt::AlignLeading, this)) {
+    , m_feedback(new QuizText(
+          QString(),
+          [](const ui::AppTheme& t) {
+              return t.text.bodySmall.withSize(kCardCaptionSize).withColor(t.tokens->negativeInk);
+          },
+          Qt::AlignLeading, this)) {
     ui::NetworkImageOptions o;
     o.source = m_imageUrl;
     o.fit = ui::ImageFit::contain;
@@ -128,9 +131,10 @@ ImageCard::ImageCard(ui::ScreenContext& context, int index, std::optional<QStrin
     m_image = new ui::AppNetworkImage(context, o, nullptr, this);
     m_image->setAttribute(Qt::WA_TransparentForMouseEvents);
     if (isNonBlank(m_caption)) {
-        m_captionView = new QuizText(*m_caption, [](const ui::AppTheme& t) {
-            return t.text.bodySmall.withSize(kCardCaptionSize);
-        }, Qt::AlignHCenter, this);
+        m_captionView = new QuizText(
+            *m_caption,
+            [](const ui::AppTheme& t) { return t.text.bodySmall.withSize(kCardCaptionSize); },
+            Qt::AlignHCenter, this);
         m_captionView->setAttribute(Qt::WA_TransparentForMouseEvents);
     }
     m_overlay->raise();
@@ -157,7 +161,8 @@ void ImageCard::setFeedback(std::optional<QString> feedback) {
 }
 
 QString ImageCard::tileLabel() const {
-    QStringList pieces{l10n::Tr::tr(u"quiz.input.image_label", {{QStringLiteral("letter"), letter()}})};
+    QStringList pieces{
+        l10n::Tr::tr(u"quiz.input.image_label", {{QStringLiteral("letter"), letter()}})};
     if (isNonBlank(m_caption))
         pieces << ui::RichMathText::plainText(*m_caption);
     if (const auto word = verdictWordKey(state()))
@@ -304,10 +309,10 @@ void ImageCard::paintOverlay(QPainter& painter) const {
     const OptionPalette pal = palette();
     const QRectF picture(m_image->geometry());
     const bool rtl = layoutDirection() == Qt::RightToLeft;
-    const qreal startX = rtl ? picture.right() - kCardBadgeInset - kCardBadge
-                             : picture.left() + kCardBadgeInset;
-    const qreal endX = rtl ? picture.left() + kCardBadgeInset
-                           : picture.right() - kCardBadgeInset - kCardBadge;
+    const qreal startX =
+        rtl ? picture.right() - kCardBadgeInset - kCardBadge : picture.left() + kCardBadgeInset;
+    const qreal endX =
+        rtl ? picture.left() + kCardBadgeInset : picture.right() - kCardBadgeInset - kCardBadge;
     const qreal top = picture.top() + kCardBadgeInset;
     paintCardBadge(painter,
                    {QRectF(startX, top, kCardBadge, kCardBadge),
@@ -324,13 +329,14 @@ void ImageCard::paintOverlay(QPainter& painter) const {
         paintCardBadge(painter, tick, theme);
     }
     if (const auto icon = OptionPalette::of(theme, state(), locked()).icon) {
-        const int row = cardHeight(width()) - kCardPad - (m_imageUrl ? kCardZoomRow : kCardEmptyRow);
+        const int row =
+            cardHeight(width()) - kCardPad - (m_imageUrl ? kCardZoomRow : kCardEmptyRow);
         const qreal rowHeight = m_imageUrl ? kCardZoomRow : kCardEmptyRow;
         const qreal x = rtl ? width() - kCardPad - kCardStateIcon : kCardPad;
-        ui::paintMaterialIcon(painter,
-                              QRectF(x, row + (rowHeight - kCardStateIcon) / 2, kCardStateIcon,
-                                     kCardStateIcon),
-                              *icon, pal.border, kCardStateIcon);
+        ui::paintMaterialIcon(
+            painter,
+            QRectF(x, row + (rowHeight - kCardStateIcon) / 2, kCardStateIcon, kCardStateIcon),
+            *icon, pal.border, kCardStateIcon);
     }
 }
 
@@ -386,9 +392,9 @@ void ImageChoiceView::showArgs() {
         m_keys = keys;
         for (int i = 0; i < options.size(); ++i) {
             const QString key = options[i].key;
-            auto* card = new ImageCard(context(), i, options[i].imageUrl, options[i].text,
-                                       imageChoiceAspect(payload), imageChoiceMultiple(payload),
-                                       this);
+            auto* card =
+                new ImageCard(context(), i, options[i].imageUrl, options[i].text,
+                              imageChoiceAspect(payload), imageChoiceMultiple(payload), this);
             card->setOnTap([this, key] { tapped(key); });
             card->show();
             m_cards << card;

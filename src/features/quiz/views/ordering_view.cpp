@@ -74,7 +74,8 @@ private:
         void paintEvent(QPaintEvent*) override {
             QPainter p(this);
             const ui::AppTheme& t = ui::themeOf(this);
-            ui::paintMaterialIcon(p, QRectF(rect()), ui::MaterialIcon{QStringLiteral("arrow_downward")},
+            ui::paintMaterialIcon(p, QRectF(rect()),
+                                  ui::MaterialIcon{QStringLiteral("arrow_downward")},
                                   t.text.bodyMedium.color.value_or(t.scheme.onSurfaceVariant), 16);
         }
     };
@@ -155,8 +156,9 @@ void OrderingView::showArgs() {
         std::optional<bool> mark;
         if (positions.is_array() && i < int(positions.size()) && positions[i].is_boolean())
             mark = positions[i].get<bool>();
-        auto* tile = new OrderTile(items[i], i, int(items.size()), args().locked, mark,
-                                   [this, i](int to) { move(i, to); }, this);
+        auto* tile = new OrderTile(
+            items[i], i, int(items.size()), args().locked, mark, [this, i](int to) { move(i, to); },
+            this);
         m_tiles << tile;
         m_parts << tile;
     }
@@ -174,30 +176,30 @@ void OrderingView::showArgs() {
         auto* column = new QVBoxLayout(m_correct);
         column->setContentsMargins(0, kOrderBlockGap, 0, 0);
         column->setSpacing(kOrderRowGap);
-        column->addWidget(new ui::KitText(ui::LiveText("quiz.feedback.correct_order"),
-                                          [](const ui::AppTheme& t) {
-                                              return t.text.labelLarge.withColor(
-                                                  t.tokens->positiveInk);
-                                          },
-                                          m_correct));
+        column->addWidget(new ui::KitText(
+            ui::LiveText("quiz.feedback.correct_order"),
+            [](const ui::AppTheme& t) {
+                return t.text.labelLarge.withColor(t.tokens->positiveInk);
+            },
+            m_correct));
         const QList<models::QuizItem> all = args().question.itemsOf(QStringLiteral("item"));
         for (int i = 0; i < int(order.size()); ++i) {
             if (!order[i].is_string())
                 continue;
             const QString key = core::toQString(order[i].get<std::string>());
-            const auto found = std::find_if(all.begin(), all.end(),
-                                            [&](const models::QuizItem& it) { return it.key == key; });
+            const auto found = std::find_if(
+                all.begin(), all.end(), [&](const models::QuizItem& it) { return it.key == key; });
             if (found == all.end())
                 continue;
             auto* row = new QWidget(m_correct);
             auto* line = new QHBoxLayout(row);
             line->setContentsMargins(0, 0, 0, 0);
             line->setSpacing(kOrderGap);
-            line->addWidget(ui::PillView::numberDisc(i + 1, kOrderBlockDisc, row), 0,
-                            Qt::AlignTop);
-            line->addWidget(new QuizText(found->text.value_or(QString()),
-                                         [](const ui::AppTheme& t) { return t.text.bodyMedium; },
-                                         Qt::AlignLeading, row),
+            line->addWidget(ui::PillView::numberDisc(i + 1, kOrderBlockDisc, row), 0, Qt::AlignTop);
+            line->addWidget(new QuizText(
+                                found->text.value_or(QString()),
+                                [](const ui::AppTheme& t) { return t.text.bodyMedium; },
+                                Qt::AlignLeading, row),
                             1);
             column->addWidget(row);
         }
@@ -231,7 +233,7 @@ int OrderingView::arrange(int width, bool apply) const {
     place(m_endRow, m_endRow->sizeHint().height());
     if (m_correct)
         place(m_correct, m_correct->heightForWidth(width) > 0 ? m_correct->heightForWidth(width)
-                                                            : m_correct->sizeHint().height());
+                                                              : m_correct->sizeHint().height());
     return y;
 }
 
@@ -298,8 +300,7 @@ void OrderingView::dragEnd(qreal y) {
 }
 
 OrderTile::OrderTile(models::QuizItem item, int index, int count, bool locked,
-                     std::optional<bool> mark, std::function<void(int)> onMove,
-                     OrderingView* view)
+                     std::optional<bool> mark, std::function<void(int)> onMove, OrderingView* view)
     : QWidget(view)
     , m_item(std::move(item))
     , m_index(index)
@@ -309,22 +310,22 @@ OrderTile::OrderTile(models::QuizItem item, int index, int count, bool locked,
     , m_onMove(std::move(onMove))
     , m_view(view)
     , m_disc(ui::PillView::numberDisc(index + 1, kOrderDisc, this))
-    , m_text(new QuizText(m_item.text.value_or(QString()),
-                          [](const ui::AppTheme& t) { return t.text.bodyLarge; },
-                          Qt::AlignLeading, this)) {
+    , m_text(new QuizText(
+          m_item.text.value_or(QString()), [](const ui::AppTheme& t) { return t.text.bodyLarge; },
+          Qt::AlignLeading, this)) {
     installTileAccessibility();
     if (!m_locked) {
         m_up = new ui::IconButton(ui::MaterialIcon{QStringLiteral("keyboard_arrow_up")}, 24, this);
         m_up->setLabel(ui::LiveText("quiz.input.move_up"));
         m_up->setEnabled(m_index >= 1);
         connect(m_up, &QAbstractButton::clicked, this, [this] { m_onMove(m_index - 1); });
-        m_down = new ui::IconButton(ui::MaterialIcon{QStringLiteral("keyboard_arrow_down")}, 24,
-                                    this);
+        m_down =
+            new ui::IconButton(ui::MaterialIcon{QStringLiteral("keyboard_arrow_down")}, 24, this);
         m_down->setLabel(ui::LiveText("quiz.input.move_down"));
         m_down->setEnabled(m_index < m_count - 1);
         connect(m_down, &QAbstractButton::clicked, this, [this] { m_onMove(m_index + 1); });
-        auto* handle = new ui::IconButton(ui::MaterialIcon{QStringLiteral("drag_indicator")}, 24,
-                                          this);
+        auto* handle =
+            new ui::IconButton(ui::MaterialIcon{QStringLiteral("drag_indicator")}, 24, this);
         handle->setLabel(ui::LiveText("quiz.input.drag_handle"));
         handle->setCursor(Qt::OpenHandCursor);
         handle->installEventFilter(this);
@@ -350,7 +351,8 @@ QList<TileAction> OrderTile::tileActions() const {
     if (m_locked)
         return actions;
     if (m_index >= 1)
-        actions << TileAction{l10n::Tr::tr(u"quiz.input.move_up"), [this] { m_onMove(m_index - 1); }};
+        actions << TileAction{l10n::Tr::tr(u"quiz.input.move_up"),
+                              [this] { m_onMove(m_index - 1); }};
     if (m_index < m_count - 1)
         actions << TileAction{l10n::Tr::tr(u"quiz.input.move_down"),
                               [this] { m_onMove(m_index + 1); }};
@@ -369,8 +371,8 @@ int OrderTile::endRoom() const {
 int OrderTile::heightForWidth(int width) const {
     const int textWidth =
         std::max(1, width - 2 * kOrderPadH - int(kOrderDisc) - kOrderTextGap - endRoom());
-    const int content = std::max({int(kOrderDisc), m_text->heightForWidth(textWidth),
-                                  m_locked ? 0 : kOrderButton});
+    const int content =
+        std::max({int(kOrderDisc), m_text->heightForWidth(textWidth), m_locked ? 0 : kOrderButton});
     return content + 2 * kOrderPadV + (m_locked ? 2 * kOrderPadH - 2 * kOrderPadV : 0);
 }
 
@@ -442,9 +444,9 @@ void OrderTile::paintEvent(QPaintEvent*) {
         fill = *mark;
         fill.setAlphaF(kOrderMarkWash);
     } else {
-        fill = m_locked ? theme.tokens->softFill : QColor(theme.controls.card.color.isValid()
-                                                              ? theme.controls.card.color
-                                                              : theme.scheme.surface);
+        fill = m_locked ? theme.tokens->softFill
+                        : QColor(theme.controls.card.color.isValid() ? theme.controls.card.color
+                                                                     : theme.scheme.surface);
     }
     qreal stroke = mark ? kOrderMarkStroke : 1;
     QColor border = mark ? *mark : theme.controls.divider.color;

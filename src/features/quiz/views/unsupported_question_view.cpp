@@ -65,9 +65,9 @@ void UnsupportedQuestionView::paintEvent(QPaintEvent*) {
     const QRectF icon(width() - kNoticePad - kNoticeIcon, kNoticePad, kNoticeIcon, kNoticeIcon);
     ui::paintMaterialIcon(painter, icon, ui::MaterialIcon{QStringLiteral("system_update")},
                           theme.tokens->brandInk, kNoticeIcon);
-    ui::paintText(painter, text,
-                  QPointF(width() - kNoticePad - kNoticeIcon - kNoticeGap - text.size.width(),
-                          kNoticePad));
+    ui::paintText(
+        painter, text,
+        QPointF(width() - kNoticePad - kNoticeIcon - kNoticeGap - text.size.width(), kNoticePad));
 }
 
 void UnsupportedQuestionView::changeEvent(QEvent* event) {

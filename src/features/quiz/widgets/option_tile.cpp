@@ -30,8 +30,8 @@ namespace {
 constexpr qreal kTileStroke = 1.6, kTileRadius = 16;
 constexpr int kTileMinHeight = 56, kTilePadH = ui::AppSpacing::cozy, kTilePadV = ui::AppSpacing::md,
               kTileGap = ui::AppSpacing::md, kTileFeedbackGap = ui::AppSpacing::snug;
-constexpr qreal kBadgeSide = 28, kBadgeSquareRadius = 6, kBadgeLetterSize = 14,
-                kPlateSide = 18, kPlateOut = 6;
+constexpr qreal kBadgeSide = 28, kBadgeSquareRadius = 6, kBadgeLetterSize = 14, kPlateSide = 18,
+                kPlateOut = 6;
 constexpr int kBadgeLetterWeight = 800;
 constexpr qreal kOptionLineHeight = 1.4, kFeedbackSize = 13;
 
@@ -65,8 +65,11 @@ OptionPalette OptionPalette::of(const ui::AppTheme& theme, QuizOptionState state
         return {quizWrong(), tokens.dangerWash, optionText(theme),
                 stateIcon("cancel", ui::IconStyle::filled), quizWrong()};
     case QuizOptionState::missed:
-        return {quizRight(theme), optionSurface(theme), optionText(theme),
-                stateIcon("check_circle", ui::IconStyle::outlined), {}};
+        return {quizRight(theme),
+                optionSurface(theme),
+                optionText(theme),
+                stateIcon("check_circle", ui::IconStyle::outlined),
+                {}};
     }
     return {};
 }
@@ -93,7 +96,8 @@ LetterBadgeState layoutLetterBadge(const QPointF& origin, const QString& letter,
     LetterBadgeState s;
     s.box = QRectF(origin, QSizeF(kBadgeSide, kBadgeSide));
     s.radius = square ? kBadgeSquareRadius : kBadgeSide / 2;
-    s.fill = palette.badgeFill.value_or(outlined ? QColor(Qt::transparent) : theme.tokens->softFill);
+    s.fill =
+        palette.badgeFill.value_or(outlined ? QColor(Qt::transparent) : theme.tokens->softFill);
     if (outlined)
         s.border = palette.border;
     s.letter = letter;
@@ -269,17 +273,23 @@ QuizOptionTile::QuizOptionTile(QString text, QuizOptionState state, int index, b
     , m_source(std::move(text))
     , m_index(index)
     , m_multiple(multiple)
-    , m_text(new QuizText(m_source, [this](const ui::AppTheme& t) {
-        ui::TextStyle s = t.text.bodyLarge.withColor(OptionPalette::of(t, this->state(),
-                                                                       this->locked())
-                                                         .foreground)
-                              .withWeight(textWeight());
-        s.lineHeight = kOptionLineHeight;
-        return s;
-    }, Qt::AlignLeading, this))
-    , m_feedback(new QuizText(QString(), [](const ui::AppTheme& t) {
-        return t.text.bodySmall.withSize(kFeedbackSize).withColor(t.tokens->negativeInk);
-    }, Qt::AlignLeading, this)) {
+    , m_text(new QuizText(
+          m_source,
+          [this](const ui::AppTheme& t) {
+              ui::TextStyle s =
+                  t.text.bodyLarge
+                      .withColor(OptionPalette::of(t, this->state(), this->locked()).foreground)
+                      .withWeight(textWeight());
+              s.lineHeight = kOptionLineHeight;
+              return s;
+          },
+          Qt::AlignLeading, this))
+    , m_feedback(new QuizText(
+          QString(),
+          [](const ui::AppTheme& t) {
+              return t.text.bodySmall.withSize(kFeedbackSize).withColor(t.tokens->negativeInk);
+          },
+          Qt::AlignLeading, this)) {
     m_text->setAttribute(Qt::WA_TransparentForMouseEvents);
     setOnTap(std::move(onTap));
     setLocked(locked);
@@ -397,6 +407,13 @@ void QuizOptionTile::resizeEvent(QResizeEvent*) {
     relayout();
 }
 
+bool QuizOptionTile::event(QEvent* event) {
+    // A text's height changed (a new font): place it again.
+    if (event->type() == QEvent::LayoutRequest)
+        relayout();
+    return QuizTileBase::event(event);
+}
+
 void QuizOptionTile::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
@@ -414,8 +431,7 @@ void QuizOptionTile::paintEvent(QPaintEvent*) {
         const qreal in = kTileStroke / 2;
         painter.setPen(QPen(pal.border, kTileStroke));
         painter.setBrush(Qt::NoBrush);
-        painter.drawRoundedRect(box.adjusted(in, in, -in, -in), kTileRadius - in,
-                                kTileRadius - in);
+        painter.drawRoundedRect(box.adjusted(in, in, -in, -in), kTileRadius - in, kTileRadius - in);
     }
     paintRipple(painter);
     paintLetterBadge(painter, badge());

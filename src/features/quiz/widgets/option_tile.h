@@ -40,11 +40,11 @@ QColor optionText(const ui::AppTheme& theme);
 struct LetterBadgeState {
     QRectF box;
     qreal radius = 14;
-    QColor fill;                   // transparent for an outlined badge without fill
-    std::optional<QColor> border;  // 1.6 wide, outlined badges only
+    QColor fill;                  // transparent for an outlined badge without fill
+    std::optional<QColor> border; // 1.6 wide, outlined badges only
     QString letter;
     QColor letterColor;
-    std::optional<QRectF> plate;   // the state icon's plate at the bottom end corner
+    std::optional<QRectF> plate; // the state icon's plate at the bottom end corner
     QColor plateColor;
     std::optional<ui::MaterialIcon> icon;
     QColor iconColor;
@@ -138,6 +138,7 @@ protected:
     void stateChanged() override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
     void relayout();

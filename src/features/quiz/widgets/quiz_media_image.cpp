@@ -12,6 +12,7 @@
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>
+#include <QEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -49,14 +50,12 @@ qreal mediaAspect(const models::QuizMedia& media) {
     return kMediaDefaultAspect;
 }
 
-QCoro::Task<QVariant> openImageZoom(const QWidget& from, std::optional<QString> alt,
-                                    QString url) {
-    return ui::AppNav::open(
-        from, ui::AppPage{QStringLiteral("quiz-image"),
-                          [url, alt](ui::ScreenContext& context) -> QWidget* {
-                              return new ImageZoomPage(context, url, alt);
-                          },
-                          ui::PushKind::takeover});
+QCoro::Task<QVariant> openImageZoom(const QWidget& from, std::optional<QString> alt, QString url) {
+    return ui::AppNav::open(from, ui::AppPage{QStringLiteral("quiz-image"),
+                                              [url, alt](ui::ScreenContext& context) -> QWidget* {
+                                                  return new ImageZoomPage(context, url, alt);
+                                              },
+                                              ui::PushKind::takeover});
 }
 
 ZoomButton::ZoomButton(std::function<void()> onPressed, QWidget* parent)
@@ -148,6 +147,16 @@ void QuizMediaImage::paintEvent(QPaintEvent*) {
 }
 
 void QuizMediaImage::resizeEvent(QResizeEvent*) {
+    place();
+}
+
+void QuizMediaImage::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LayoutDirectionChange)
+        place();
+    QWidget::changeEvent(event);
+}
+
+void QuizMediaImage::place() {
     if (!m_image)
         return;
     m_image->setGeometry(rect());

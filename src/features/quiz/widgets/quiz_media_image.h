@@ -60,8 +60,11 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
+    void place();
+
     std::optional<models::QuizMedia> m_media;
     ui::AppNetworkImage* m_image = nullptr;
     ZoomButton* m_zoom = nullptr;
