@@ -204,7 +204,7 @@ void mediaStage(QuizViewStage& s, ui::ScreenContext& context) {
 
 void addQuizScreens(QList<CatalogueScreen>& out) {
     const QSize size(440, 900);
-    const auto add = [&](const char* name,
+    const auto add = [&](const char* name, int height,
                          std::function<void(QuizViewStage&, CatalogueGraph&)> fill) {
         out << CatalogueScreen{QStringLiteral("quiz-views"),
                                QString::fromUtf8(name),
@@ -216,17 +216,17 @@ void addQuizScreens(QList<CatalogueScreen>& out) {
                                    fillWindow(w, stage);
                                }};
     };
-    add("SingleChoiceView · answering, graded with feedback, locked grid",
+    add("SingleChoiceView · answering, graded with feedback, locked grid", 900,
         [](QuizViewStage& s, CatalogueGraph&) { choiceStage(s); });
-    add("MultipleChoiceView · answering, graded",
+    add("MultipleChoiceView · answering, graded", 900,
         [](QuizViewStage& s, CatalogueGraph&) { multipleStage(s); });
-    add("TrueFalseView · answering, locked, graded, missed",
+    add("TrueFalseView · answering, locked, graded, missed", 900,
         [](QuizViewStage& s, CatalogueGraph&) { trueFalseStage(s); });
-    add("ImageChoiceView · answering, graded several",
+    add("ImageChoiceView · answering, graded several", 1100,
         [](QuizViewStage& s, CatalogueGraph&) { imageStage(s); });
-    add("OrderingView · answering, graded",
+    add("OrderingView · answering, graded", 900,
         [](QuizViewStage& s, CatalogueGraph&) { orderingStage(s); });
-    add("QuizMediaImage · unsupported and pending views",
+    add("QuizMediaImage · unsupported and pending views", 900,
         [](QuizViewStage& s, CatalogueGraph& g) { mediaStage(s, g.context()); });
     out << CatalogueScreen{
         QStringLiteral("quiz-views"),
