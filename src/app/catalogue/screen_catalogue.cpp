@@ -83,6 +83,7 @@ const QList<CatalogueScreen>& screenCatalogue() {
         addSettingsScreens(out);
         addShellScreens(out);
         addGateScreens(out);
+        addQuizScreens(out);
         return out;
     }();
     return screens;

@@ -4,12 +4,28 @@
 namespace orva::l10n::strings {
 
 std::span<const StringEntry> quizStrings() {
-    // No rows yet. Rows go in a table like the one in common_strings.cpp:
-    //     static constexpr StringEntry rows[] = {{"key", "Arabic", "French", "English"}, ...};
-    //     return rows;
-    // A row with only its Arabic text, {"key", "Arabic"}, has no French or English text: the
-    // lookup falls back to Arabic.
-    return {};
+    // A row with only its Arabic text has no French or English text: the lookup falls back to
+    // Arabic, which is what the question views show in every language.
+    // clang-format off
+    static constexpr StringEntry rows[] = {
+        {"quiz.player.unsupported", "هذا النوع من الأسئلة يتطلب تحديث التطبيق."},
+        {"quiz.player.close", "إغلاق"},
+        {"quiz.feedback.correct_answer", "الإجابة الصحيحة"},
+        {"quiz.feedback.wrong", "إجابة خاطئة"},
+        {"quiz.feedback.correct_order", "الترتيب الصحيح"},
+        {"quiz.input.option_label", "الخيار {letter}"},
+        {"quiz.input.image_label", "الصورة {letter}"},
+        {"quiz.input.true_default", "صحيح"},
+        {"quiz.input.false_default", "خطأ"},
+        {"quiz.input.zoom", "تكبير الصورة"},
+        {"quiz.input.move_up", "تحريك إلى الأعلى"},
+        {"quiz.input.move_down", "تحريك إلى الأسفل"},
+        {"quiz.input.drag_handle", "اسحب لتغيير الترتيب"},
+        {"quiz.input.start_label_default", "البداية"},
+        {"quiz.input.end_label_default", "النهاية"},
+    };
+    // clang-format on
+    return rows;
 }
 
 } // namespace orva::l10n::strings

@@ -1,0 +1,243 @@
+#include "app/catalogue/catalogue_stage.h"
+#include "app/catalogue/screen_catalogue.h"
+
+#include "features/quiz/views/question_view.h"
+#include "features/quiz/widgets/quiz_media_image.h"
+#include "ui/theme/app_spacing.h"
+#include "ui/theme/app_theme.h"
+#include "ui/widgets/theme_lookup.h"
+
+#include <QPainter>
+#include <QVBoxLayout>
+
+namespace orva::app {
+
+namespace {
+
+using features::QuestionViewArgs;
+using models::QuestionType;
+
+// The question views stacked on the page colour, each over its fixed record.
+class QuizViewStage : public QWidget {
+public:
+    explicit QuizViewStage(ui::ScreenContext& context)
+        : m_context(context) {
+        m_column = new QVBoxLayout(this);
+        m_column->setContentsMargins(ui::AppSpacing::all(ui::AppSpacing::lg));
+        m_column->setSpacing(ui::AppSpacing::xxl);
+    }
+    void add(QuestionViewArgs args) {
+        features::QuestionView* view =
+            features::questionViewFor(args.question.type)(m_context, this);
+        view->setArgs(std::move(args));
+        m_column->addWidget(view);
+    }
+    void addWidget(QWidget* widget) { m_column->addWidget(widget); }
+    void finish() { m_column->addStretch(1); }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.fillRect(rect(), ui::themeOf(this).colors.page);
+    }
+
+private:
+    ui::ScreenContext& m_context;
+    QVBoxLayout* m_column;
+};
+
+models::QuizItem quizItem(const char* key, const char* role, const QString& text,
+                          std::optional<QString> image = std::nullopt) {
+    return {QString::fromLatin1(key), QString::fromLatin1(role), text, std::move(image)};
+}
+
+models::QuizQuestion quizQuestion(QuestionType type, const QList<models::QuizItem>& items,
+                                  Json payload = Json::object()) {
+    models::QuizQuestion q;
+    q.id = 1;
+    q.type = type;
+    Json list = Json::array();
+    for (const auto& item : items) {
+        Json entry = {{"key", core::toStdString(item.key)}, {"role", core::toStdString(item.role)}};
+        if (item.text)
+            entry["text"] = core::toStdString(*item.text);
+        if (item.imageUrl)
+            entry["image_url"] = core::toStdString(*item.imageUrl);
+        list.push_back(entry);
+    }
+    payload["items"] = list;
+    q.payload = payload;
+    return q;
+}
+
+models::QuestionVerdict revealVerdict(QuestionType type, Json key, std::optional<Json> marks,
+                                      QMap<QString, QString> feedback = {}) {
+    models::QuestionVerdict v;
+    v.type = type;
+    models::QuestionReveal reveal;
+    reveal.key = std::move(key);
+    reveal.marks = std::move(marks);
+    reveal.itemFeedback = std::move(feedback);
+    v.reveal = reveal;
+    return v;
+}
+
+QuestionViewArgs viewArgs(models::QuizQuestion q, std::optional<models::QuizAnswer> answer,
+                          std::optional<models::QuestionVerdict> verdict, bool locked) {
+    QuestionViewArgs a;
+    a.question = std::move(q);
+    a.answer = std::move(answer);
+    a.verdict = std::move(verdict);
+    a.locked = locked;
+    a.onChanged = [](std::optional<models::QuizAnswer>) {};
+    return a;
+}
+
+QList<models::QuizItem> choiceOptions() {
+    return {quizItem("a", "option", QStringLiteral("تزداد سرعة الجسم")),
+            quizItem("b", "option", QStringLiteral("تبقى سرعة الجسم ثابتة")),
+            quizItem("c", "option", QStringLiteral("$v = \\frac{d}{t}$")),
+            quizItem("d", "option", QStringLiteral("تتناقص سرعة الجسم"))};
+}
+
+void choiceStage(QuizViewStage& s) {
+    const auto single = quizQuestion(QuestionType::singleChoice, choiceOptions());
+    s.add(viewArgs(single, models::ChoiceAnswer{{QStringLiteral("b")}}, std::nullopt, false));
+    s.add(
+        viewArgs(single, models::ChoiceAnswer{{QStringLiteral("a")}},
+                 revealVerdict(QuestionType::singleChoice, {{"correct", {"b"}}}, std::nullopt,
+                               {{QStringLiteral("a"), QStringLiteral("السرعة لا تتغير دون قوة")}}),
+                 true));
+    const auto grid = quizQuestion(QuestionType::singleChoice,
+                                   {quizItem("a", "option", QStringLiteral("نعم")),
+                                    quizItem("b", "option", QStringLiteral("لا")),
+                                    quizItem("c", "option", QStringLiteral("أحيانًا")),
+                                    quizItem("d", "option", QStringLiteral("لا أدري"))},
+                                   {{"layout", "grid2"}});
+    s.add(viewArgs(grid, models::ChoiceAnswer{{QStringLiteral("c")}}, std::nullopt, true));
+    s.finish();
+}
+
+void multipleStage(QuizViewStage& s) {
+    const auto q = quizQuestion(QuestionType::multipleChoice, choiceOptions());
+    s.add(viewArgs(q, models::ChoiceAnswer{{QStringLiteral("a"), QStringLiteral("c")}},
+                   std::nullopt, false));
+    s.add(viewArgs(
+        q, models::ChoiceAnswer{{QStringLiteral("a"), QStringLiteral("c")}},
+        revealVerdict(QuestionType::multipleChoice, {{"correct", {"c", "d"}}}, std::nullopt),
+        true));
+    s.finish();
+}
+
+void trueFalseStage(QuizViewStage& s) {
+    const auto plain = quizQuestion(QuestionType::trueFalse, {});
+    const auto labelled = quizQuestion(QuestionType::trueFalse, {},
+                                       {{"labels", {{"true", "يتحرك"}, {"false", "ساكن"}}}});
+    s.add(viewArgs(plain, std::nullopt, std::nullopt, false));
+    s.add(viewArgs(labelled, models::BoolAnswer{true}, std::nullopt, true));
+    s.add(viewArgs(plain, models::BoolAnswer{false},
+                   revealVerdict(QuestionType::trueFalse, {{"value", true}}, std::nullopt,
+                                 {{QStringLiteral("false"), QStringLiteral("الضوء ينكسر هنا")}}),
+                   true));
+    s.add(viewArgs(plain, std::nullopt,
+                   revealVerdict(QuestionType::trueFalse, {{"value", false}}, std::nullopt), true));
+    s.finish();
+}
+
+QList<models::QuizItem> imageOptions(bool captions) {
+    const auto img = [](const char* name) {
+        return QStringLiteral("demo://files/images/refraction-choice-%1.png")
+            .arg(QLatin1String(name));
+    };
+    return {
+        quizItem("a", "option", captions ? QStringLiteral("يقترب من الناظم") : QString(),
+                 img("toward")),
+        quizItem("b", "option", captions ? QStringLiteral("يبتعد عن الناظم") : QString(),
+                 img("away")),
+        quizItem("c", "option", captions ? QStringLiteral("لا ينحرف") : QString(), img("straight")),
+        quizItem("d", "option", captions ? QStringLiteral("بلا صورة") : QString())};
+}
+
+void imageStage(QuizViewStage& s) {
+    s.add(viewArgs(quizQuestion(QuestionType::imageChoice, imageOptions(true)),
+                   models::ChoiceAnswer{{QStringLiteral("b")}}, std::nullopt, false));
+    s.add(
+        viewArgs(quizQuestion(QuestionType::imageChoice, imageOptions(false),
+                              {{"multiple", true}, {"columns", 3}}),
+                 models::ChoiceAnswer{{QStringLiteral("a"), QStringLiteral("b")}},
+                 revealVerdict(QuestionType::imageChoice, {{"correct", {"a", "c"}}}, std::nullopt,
+                               {{QStringLiteral("b"), QStringLiteral("الشعاع ينحرف نحو الناظم")}}),
+                 true));
+    s.finish();
+}
+
+QList<models::QuizItem> orderItems() {
+    return {quizItem("m", "item", QStringLiteral("قياس الكتلة")),
+            quizItem("v", "item", QStringLiteral("قياس الحجم")),
+            quizItem("r", "item", QStringLiteral("$\\rho = \\frac{m}{V}$"))};
+}
+
+void orderingStage(QuizViewStage& s) {
+    const auto q = quizQuestion(QuestionType::ordering, orderItems(), {{"start_label", "أولًا"}});
+    s.add(viewArgs(q, std::nullopt, std::nullopt, false));
+    s.add(viewArgs(
+        q, models::OrderAnswer{{QStringLiteral("v"), QStringLiteral("m"), QStringLiteral("r")}},
+        revealVerdict(QuestionType::ordering, {{"order", {"m", "v", "r"}}},
+                      Json{{"positions", {false, false, true}}}),
+        true));
+    s.finish();
+}
+
+void mediaStage(QuizViewStage& s, ui::ScreenContext& context) {
+    models::QuizMedia media;
+    media.url = QStringLiteral("demo://files/images/refraction.png");
+    media.alt = QStringLiteral("انكسار الضوء");
+    media.width = 800;
+    media.height = 600;
+    s.addWidget(new features::QuizMediaImage(context, media, &s));
+    s.add(viewArgs(quizQuestion(QuestionType::unknown, {}), std::nullopt, std::nullopt, false));
+    s.add(viewArgs(quizQuestion(QuestionType::hotspot, {}), std::nullopt, std::nullopt, false));
+    s.finish();
+}
+
+} // namespace
+
+void addQuizScreens(QList<CatalogueScreen>& out) {
+    const QSize size(440, 900);
+    const auto add = [&](const char* name, int height,
+                         std::function<void(QuizViewStage&, CatalogueGraph&)> fill) {
+        out << CatalogueScreen{QStringLiteral("quiz-views"),
+                               QString::fromUtf8(name),
+                               size,
+                               {},
+                               [fill](CatalogueGraph& g, QWidget& w) {
+                                   auto* stage = new QuizViewStage(g.context());
+                                   fill(*stage, g);
+                                   fillWindow(w, stage);
+                               }};
+    };
+    add("SingleChoiceView · answering, graded with feedback, locked grid", 900,
+        [](QuizViewStage& s, CatalogueGraph&) { choiceStage(s); });
+    add("MultipleChoiceView · answering, graded", 900,
+        [](QuizViewStage& s, CatalogueGraph&) { multipleStage(s); });
+    add("TrueFalseView · answering, locked, graded, missed", 900,
+        [](QuizViewStage& s, CatalogueGraph&) { trueFalseStage(s); });
+    add("ImageChoiceView · answering, graded several", 1100,
+        [](QuizViewStage& s, CatalogueGraph&) { imageStage(s); });
+    add("OrderingView · answering, graded", 900,
+        [](QuizViewStage& s, CatalogueGraph&) { orderingStage(s); });
+    add("QuizMediaImage · unsupported and pending views", 900,
+        [](QuizViewStage& s, CatalogueGraph& g) { mediaStage(s, g.context()); });
+    out << CatalogueScreen{
+        QStringLiteral("quiz-views"),
+        QStringLiteral("ImageZoomPage"),
+        size,
+        {},
+        [](CatalogueGraph& g, QWidget& w) {
+            fillWindow(w, new features::ImageZoomPage(
+                              g.context(), QStringLiteral("demo://files/images/refraction.png"),
+                              QStringLiteral("انكسار الضوء")));
+        }};
+}
+
+} // namespace orva::app

@@ -1,0 +1,82 @@
+#include "features/quiz/views/question_view.h"
+
+#include "features/quiz/views/choice_views.h"
+#include "features/quiz/views/image_choice_view.h"
+#include "features/quiz/views/ordering_view.h"
+#include "features/quiz/views/unsupported_question_view.h"
+
+#include <QEvent>
+
+namespace orva::features {
+
+QuestionView::QuestionView(ui::ScreenContext& context, QWidget* parent)
+    : QWidget(parent)
+    , m_context(context) {
+    setLayoutDirection(Qt::RightToLeft);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+}
+
+void QuestionView::setArgs(QuestionViewArgs args) {
+    m_args = std::move(args);
+    showArgs();
+}
+
+bool QuestionView::event(QEvent* event) {
+    if (event->type() == QEvent::LayoutRequest) {
+        arrangeChildren();
+        updateGeometry();
+    }
+    return QWidget::event(event);
+}
+
+namespace {
+template <class View> QuestionViewBuilder viewOf() {
+    return [](ui::ScreenContext& context, QWidget* parent) -> QuestionView* {
+        return new View(context, parent);
+    };
+}
+
+// The view of a type whose own view comes later: the notice, naming the type.
+QuestionViewBuilder pendingView(models::QuestionType type) {
+    return [type](ui::ScreenContext& context, QWidget* parent) -> QuestionView* {
+        return new UnsupportedQuestionView(context, type, parent);
+    };
+}
+} // namespace
+
+QuestionViewBuilder questionViewFor(models::QuestionType type) {
+    using models::QuestionType;
+    switch (type) {
+    case QuestionType::singleChoice:
+        return viewOf<SingleChoiceView>();
+    case QuestionType::multipleChoice:
+        return viewOf<MultipleChoiceView>();
+    case QuestionType::trueFalse:
+        return viewOf<TrueFalseView>();
+    case QuestionType::fillBlank:
+        return pendingView(type); // FillBlankView
+    case QuestionType::numeric:
+        return pendingView(type); // NumericView
+    case QuestionType::matching:
+        return pendingView(type); // MatchingView
+    case QuestionType::ordering:
+        return viewOf<OrderingView>();
+    case QuestionType::shortAnswer:
+        return pendingView(type); // ShortAnswerView
+    case QuestionType::classification:
+        return pendingView(type); // ClassificationView
+    case QuestionType::imageChoice:
+        return viewOf<ImageChoiceView>();
+    case QuestionType::hotspot:
+        return pendingView(type); // HotspotView
+    case QuestionType::slider:
+        return pendingView(type); // SliderView
+    case QuestionType::unknown:
+        break;
+    }
+    return [](ui::ScreenContext& context, QWidget* parent) -> QuestionView* {
+        return new UnsupportedQuestionView(context, std::nullopt, parent);
+    };
+}
+
+} // namespace orva::features
