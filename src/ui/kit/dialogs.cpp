@@ -15,6 +15,8 @@
 #include "ui/widgets/motion_effect.h"
 #include "ui/widgets/theme_lookup.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -185,10 +187,30 @@ ModalCardState layoutModalCard(qreal width, const ModalCardOptions& options,
     return s;
 }
 
+namespace {
+class ModalCardAccessible : public QAccessibleWidget {
+public:
+    explicit ModalCardAccessible(QWidget* card)
+        : QAccessibleWidget(card, QAccessible::Dialog) {}
+};
+
+QAccessibleInterface* modalCardFactory(const QString& className, QObject* object) {
+    if (className == QLatin1String("orva::ui::ModalCard"))
+        if (auto* card = qobject_cast<ModalCard*>(object))
+            return new ModalCardAccessible(card);
+    return nullptr;
+}
+} // namespace
+
 ModalCard::ModalCard(ModalCardOptions options, QWidget* parent)
     : QWidget(parent)
     , m_options(std::move(options))
     , m_scroller(new QScrollArea(this)) {
+    static const bool accessible = [] {
+        QAccessible::installFactory(modalCardFactory);
+        return true;
+    }();
+    Q_UNUSED(accessible);
     setObjectName(QStringLiteral("orva.modalCard"));
     auto* body = new ModalCardBody(this);
     const AppTheme& t = themeOf(parent);
@@ -200,14 +222,15 @@ ModalCard::ModalCard(ModalCardOptions options, QWidget* parent)
         connect(b, &QAbstractButton::clicked, this, [this, result] { Q_EMIT chosen(result); });
         m_buttons << b;
     }
-    // The focus opens on the buttons, not on the scroller around them.
     m_scroller->setFrameShape(QFrame::NoFrame);
     m_scroller->setWidgetResizable(true);
     useKitScrollBars(m_scroller);
     m_scroller->viewport()->setAutoFillBackground(false);
     m_scroller->setWidget(body);
     body->setAutoFillBackground(false); // setWidget turned it on; the card paints the surface
+    // A reader says the title and the message, which the card paints, when the dialog opens.
     setAccessibleName(m_options.title);
+    setAccessibleDescription(m_options.message);
 }
 
 QRect ModalCard::place(const QSize& route) const {

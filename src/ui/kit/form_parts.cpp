@@ -209,6 +209,12 @@ QSize AppTextField::sizeHint() const {
 
 void AppTextField::relayout() {
     const QString shownError = m_fieldError.isEmpty() ? m_validatorError : m_fieldError;
+    // The error is read with the field, and said once when it appears or changes.
+    if (shownError != m_edit->accessibleDescription()) {
+        m_edit->setAccessibleDescription(shownError);
+        if (!shownError.isEmpty() && isVisible())
+            announce(this, shownError, layoutDirection());
+    }
     m_error->setText(shownError);
     m_error->setVisible(!shownError.isEmpty());
     const TextFieldState s = state();

@@ -5,6 +5,7 @@
 #include "ui/widgets/announcer.h"
 #include "ui/widgets/modal_route.h"
 #include "ui/widgets/safe_area.h"
+#include "ui/widgets/tap_access.h"
 #include "ui/widgets/theme_lookup.h"
 
 #include <QEvent>
@@ -91,6 +92,7 @@ SnackBarHost::SnackBarHost(QWidget* window)
     , m_fade(new QVariantAnimation(this))
     , m_hold(new QVariantAnimation(this)) {
     setObjectName(QStringLiteral("orva.snackBarHost"));
+    makeTappable(this, {});
     window->installEventFilter(this);
     m_fade->setStartValue(0.0);
     m_fade->setEndValue(1.0);
@@ -170,6 +172,12 @@ void SnackBarHost::showNext() {
     AppMotion::start(*m_fade, AppMotion::transition);
     if (!m_current->persistent)
         m_hold->start();
+    // In the tree while shown: its text, and its action as the node's press.
+    const bool withAction = !m_current->actionLabel.isEmpty() && m_current->onAction;
+    setAccessibleName(withAction ? m_current->text + QStringLiteral("، ") + m_current->actionLabel
+                                 : m_current->text);
+    makeTappable(this, {withAction ? std::function<void()>([this] { runAction(); })
+                                   : std::function<void()>()});
     announce(this, m_current->text, layoutDirection());
     Q_EMIT shown(m_current->text);
 }
@@ -196,6 +204,12 @@ void SnackBarHost::mouseReleaseEvent(QMouseEvent* event) {
     if (!m_current || m_leaving || !m_state.action || !m_current->onAction)
         return;
     if (!m_state.actionRect.contains(event->position()))
+        return;
+    runAction();
+}
+
+void SnackBarHost::runAction() {
+    if (!m_current || m_leaving || !m_current->onAction)
         return;
     const std::function<void()> action = m_current->onAction;
     leave();

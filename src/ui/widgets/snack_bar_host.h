@@ -74,6 +74,7 @@ private:
     void showNext();
     void relayout();
     void leave();
+    void runAction(); // the action of the bar shown, which then leaves
 
     QList<Bar> m_queue;
     std::optional<Bar> m_current;
