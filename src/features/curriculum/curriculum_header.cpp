@@ -218,7 +218,7 @@ CurriculumHeader::CurriculumHeader(ui::LiveText title, bool math, bool compact, 
     , m_compact(compact)
     , m_back(makeCurriculumBack(this)) {
     installCurriculumAccessible();
-    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
     setTitle(std::move(title));
@@ -323,7 +323,7 @@ void CurriculumHeader::showEvent(QShowEvent* event) {
 }
 
 bool CurriculumHeader::event(QEvent* event) {
-    if (event->type() == ui::safeAreaChanged()) {
+    if (event->type() == ui::safeAreaChanged() || event->type() == QEvent::LayoutRequest) {
         updateGeometry();
         relayout();
     }
@@ -409,7 +409,7 @@ UnitsHero::UnitsHero(UnitsHeroInput input, QWidget* parent)
     : QWidget(parent)
     , m_input(std::move(input))
     , m_back(makeCurriculumBack(this)) {
-    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
     rebuild();
@@ -584,7 +584,8 @@ void UnitsHero::showEvent(QShowEvent* event) {
 }
 
 bool UnitsHero::event(QEvent* event) {
-    if (event->type() == ui::safeAreaChanged() || event->type() == QEvent::LanguageChange) {
+    if (event->type() == ui::safeAreaChanged() || event->type() == QEvent::LanguageChange ||
+        event->type() == QEvent::LayoutRequest) {
         updateGeometry();
         layoutAt(width(), true);
     }
@@ -632,7 +633,7 @@ YearExamsCard::YearExamsCard(std::function<void()> onTap, QWidget* parent)
     row->addLayout(texts, 1);
     row->addWidget(new ExamsChevron(nullptr), 0, Qt::AlignVCenter);
     m_card->setChild(content);
-    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
 }

@@ -70,6 +70,11 @@ public:
     QSize sizeHint() const override { return m_chip->sizeHint(); }
 
 protected:
+    bool event(QEvent* e) override {
+        if (e->type() == QEvent::LayoutRequest)
+            resizeEvent(nullptr);
+        return QWidget::event(e);
+    }
     void resizeEvent(QResizeEvent*) override {
         const QSize s = m_chip->sizeHint().boundedTo(size());
         const bool rtl = layoutDirection() == Qt::RightToLeft;
@@ -224,6 +229,12 @@ void ProgressFooter::resizeEvent(QResizeEvent*) {
     m_percent->setGeometry(rtl ? 0 : w - percent.width(), (row - percent.height()) / 2,
                            percent.width(), percent.height());
     m_bar->setGeometry(0, row + 8, w, unitHeightAt(m_bar, w));
+}
+
+bool ProgressFooter::event(QEvent* event) {
+    if (event->type() == QEvent::LayoutRequest)
+        resizeEvent(nullptr);
+    return QWidget::event(event);
 }
 
 // --- UnitCover ----------------------------------------------------------------------------

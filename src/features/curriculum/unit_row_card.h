@@ -64,6 +64,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
     UnitStatusChip* m_chip;
@@ -99,6 +100,7 @@ public:
     static bool isOpen(const models::UnitSummary& unit) { return isUnitOpen(unit); }
     // "unit-<id>": the cover's tag, which the unit hub's hero carries too.
     static QString heroTag(qint64 unitId);
+    using ui::ImageCoverCard::heroTag; // this card's tag; none under reduced motion
     // The ordinal, title, description and status, joined for screen readers.
     static QString semanticLabelOf(const models::UnitSummary& unit);
     // The status label, with the percent unless the unit is coming soon.

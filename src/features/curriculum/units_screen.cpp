@@ -51,7 +51,7 @@ public:
         hero->setParent(this);
         card->setParent(this);
         card->raise();
-        QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+        QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
         policy.setHeightForWidth(true);
         setSizePolicy(policy);
     }
@@ -91,23 +91,9 @@ private:
 Padded::Padded(QWidget* child, QWidget* parent)
     : QWidget(parent)
     , m_child(child) {
-    child->setParent(this);
-    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-    policy.setHeightForWidth(true);
-    setSizePolicy(policy);
-}
-
-int Padded::heightForWidth(int width) const {
-    return unitsHeightAt(m_child, std::max(0, width - 32));
-}
-
-QSize Padded::sizeHint() const {
-    const QSize s = m_child->sizeHint();
-    return {s.width() + 32, s.height()};
-}
-
-void Padded::resizeEvent(QResizeEvent*) {
-    m_child->setGeometry(16, 0, std::max(0, width() - 32), height());
+    auto* box = new QVBoxLayout(this);
+    box->setContentsMargins(16, 0, 16, 0);
+    box->addWidget(child);
 }
 
 // --- UnitList -----------------------------------------------------------------------------

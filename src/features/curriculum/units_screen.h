@@ -38,12 +38,6 @@ class Padded : public QWidget {
 public:
     explicit Padded(QWidget* child, QWidget* parent = nullptr);
     QWidget* child() const { return m_child; }
-    bool hasHeightForWidth() const override { return true; }
-    int heightForWidth(int width) const override;
-    QSize sizeHint() const override;
-
-protected:
-    void resizeEvent(QResizeEvent* event) override;
 
 private:
     QWidget* m_child;
