@@ -2,6 +2,7 @@
 
 #include "features/about/about_routes.h"
 #include "features/auth/auth_routes.h"
+#include "features/curriculum/curriculum_routes.h"
 #include "features/onboarding/onboarding_routes.h"
 #include "features/onboarding/onboarding_year_screen.h"
 #include "features/profile/profile_routes.h"
@@ -26,6 +27,7 @@ void installFeatureScreens(ui::RouteScreens& routes) {
     features::installProfileRoutes(routes);
     features::installAboutRoutes(routes);
     features::installSettingsRoutes(routes);
+    features::installCurriculumRoutes(routes);
 }
 
 QUrl supportMailto(const QString& email, const QString& subject) {

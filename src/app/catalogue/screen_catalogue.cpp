@@ -84,6 +84,7 @@ const QList<CatalogueScreen>& screenCatalogue() {
         addShellScreens(out);
         addGateScreens(out);
         addQuizScreens(out);
+        addCurriculumScreens(out);
         return out;
     }();
     return screens;

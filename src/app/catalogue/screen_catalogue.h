@@ -76,5 +76,6 @@ void addSettingsScreens(QList<CatalogueScreen>& out);
 void addShellScreens(QList<CatalogueScreen>& out);
 void addGateScreens(QList<CatalogueScreen>& out);
 void addQuizScreens(QList<CatalogueScreen>& out);
+void addCurriculumScreens(QList<CatalogueScreen>& out);
 
 } // namespace orva::app

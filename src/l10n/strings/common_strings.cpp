@@ -30,6 +30,7 @@ std::span<const StringEntry> commonStrings() {
         {"common.demo_mode", "وضع العرض التجريبي", "Mode démo", "Demo mode"},
         {"common.later", "لاحقًا", "Plus tard", "Later"},
         {"common.coming_soon", "قريبًا", "Bientôt disponible", "Coming soon"},
+        {"common.locked", "مقفل", "Verrouillé", "Locked"},
         {"common.got_it", "فهمت", "Compris", "Got it"},
         {"common.clear", "مسح", "Effacer", "Clear"},
         {"common.search", "بحث", "Rechercher", "Search"},

@@ -1,7 +1,9 @@
 #include "ui/cards/cover_image.h"
 
+#include "l10n/tr.h"
 #include "ui/cards/soft_kit.h"
 #include "ui/mathtext/content_text.h"
+#include "ui/navigation/page_navigator.h"
 #include "ui/pictures/app_glyph.h"
 #include "ui/pictures/app_network_image.h"
 #include "ui/pictures/cover_view.h"
@@ -12,8 +14,11 @@
 #include "ui/theme/app_theme.h"
 #include "ui/theme/app_tokens.h"
 #include "ui/theme/brand_palette.h"
+#include "ui/widgets/live_change.h"
 #include "ui/widgets/theme_lookup.h"
 
+#include <QEvent>
+#include <QGraphicsEffect>
 #include <QPainter>
 #include <QPainterPath>
 #include <QRegion>
@@ -50,6 +55,67 @@ protected:
             themeOf(this).tokens->textMuted, 26);
     }
 };
+
+// The cover of an unavailable card: grey, under a veil of the surface colour.
+class UnavailableCoverEffect : public QGraphicsEffect {
+public:
+    explicit UnavailableCoverEffect(QWidget* target)
+        : QGraphicsEffect(target)
+        , m_target(target) {}
+
+protected:
+    void draw(QPainter* painter) override {
+        QPoint offset;
+        const QPixmap source = sourcePixmap(Qt::LogicalCoordinates, &offset);
+        QImage grey = source.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        for (int y = 0; y < grey.height(); ++y) {
+            auto* line = reinterpret_cast<QRgb*>(grey.scanLine(y));
+            for (int x = 0; x < grey.width(); ++x) {
+                const int g = qGray(line[x]);
+                const int a = qAlpha(line[x]);
+                line[x] = qRgba(g * a / 255, g * a / 255, g * a / 255, a);
+            }
+        }
+        QImage veiled(grey.size(), QImage::Format_ARGB32_Premultiplied);
+        veiled.setDevicePixelRatio(source.devicePixelRatio());
+        veiled.fill(Qt::transparent);
+        {
+            QPainter p(&veiled);
+            p.drawImage(0, 0, grey);
+            p.setCompositionMode(QPainter::CompositionMode_SourceAtop);
+            QColor veil = themeOf(m_target).scheme.surface;
+            veil.setAlphaF(0.45);
+            p.fillRect(veiled.rect(), veil);
+        }
+        painter->drawImage(offset, veiled);
+    }
+
+private:
+    QWidget* m_target;
+};
+
+// The padlock that ends the text row of an unavailable horizontal card.
+class CoverLock : public QWidget {
+public:
+    explicit CoverLock(QWidget* parent)
+        : QWidget(parent) {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        onLanguageChange(this, [this] { setAccessibleName(l10n::Tr::tr(u"common.locked")); });
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        paintMaterialIcon(p, rect(), MaterialIcon{QStringLiteral("lock")},
+                          themeOf(this).tokens->textMuted, 20);
+    }
+};
+
+void dimForUnavailable(QWidget* view) {
+    auto* dim = new QGraphicsOpacityEffect(view);
+    dim->setOpacity(0.55);
+    view->setGraphicsEffect(dim);
+}
 
 } // namespace
 
@@ -232,12 +298,40 @@ ImageCoverCard::ImageCoverCard(ImageCoverCardInput input, QWidget* parent)
     cardInput.semanticLabel = m_input.semanticLabel;
     m_card = new SoftCard(cardInput, this);
     m_body = new QWidget;
+    const bool vertical = m_input.layout == ImageCoverLayout::vertical;
+    if (m_input.cover) {
+        m_input.cover->setParent(m_body);
+        if (!m_input.heroTag.isEmpty() && !AppMotion::reducedOf())
+            setHeroTag(m_input.cover, m_input.heroTag);
+        if (m_input.unavailable)
+            m_input.cover->setGraphicsEffect(new UnavailableCoverEffect(m_input.cover));
+    }
+    if (m_input.tag) {
+        m_input.tag->setParent(m_body);
+        if (m_input.unavailable)
+            dimForUnavailable(m_input.tag);
+    }
+    buildTexts();
+    if (m_input.footer)
+        m_input.footer->setParent(m_body);
+    if (m_input.number) {
+        m_pill = KitPieceView::numberPill(*m_input.number, m_body);
+        m_pill->setAccessibleName(QString());
+    }
+    if (!vertical && m_input.unavailable)
+        m_lock = new CoverLock(m_body);
+    else if (!vertical)
+        m_chevron = new CoverChevron(m_body);
+    m_card->setChild(m_body);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+}
+
+void ImageCoverCard::buildTexts() {
+    delete m_titleView;
+    delete m_description;
+    m_description = nullptr;
     const AppTheme& theme = themeOf(this);
     const bool vertical = m_input.layout == ImageCoverLayout::vertical;
-    if (m_input.cover)
-        m_input.cover->setParent(m_body);
-    if (m_input.tag)
-        m_input.tag->setParent(m_body);
     TextStyle title = theme.text.titleLarge.withSize(vertical ? 19 : 17)
                           .withWeight(800)
                           .withColor(theme.scheme.onSurface);
@@ -252,16 +346,23 @@ ImageCoverCard::ImageCoverCard(ImageCoverCardInput input, QWidget* parent)
         m_description = new ContentText(theme, description,
                                         {d, 0, readingAlignment(layoutDirection())}, m_body);
     }
-    if (m_input.footer)
-        m_input.footer->setParent(m_body);
-    if (m_input.number) {
-        m_pill = KitPieceView::numberPill(*m_input.number, m_body);
-        m_pill->setAccessibleName(QString());
+    if (m_input.unavailable) {
+        dimForUnavailable(m_titleView);
+        if (m_description)
+            dimForUnavailable(m_description);
     }
-    if (!vertical)
-        m_chevron = new CoverChevron(m_body);
-    m_card->setChild(m_body);
-    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+}
+
+void ImageCoverCard::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() != QEvent::StyleChange && event->type() != QEvent::LayoutDirectionChange)
+        return;
+    buildTexts();
+    m_titleView->show();
+    if (m_description)
+        m_description->show();
+    updateGeometry();
+    place(size());
 }
 
 std::optional<QString> ImageCoverCard::heroTag() const {
@@ -339,6 +440,8 @@ void ImageCoverCard::place(const QSize& size) {
         m_input.footer->setGeometry(x, y + 12, w, coverHeightAt(m_input.footer, w));
     if (m_chevron && g.chevron)
         m_chevron->setGeometry(g.chevron->toAlignedRect());
+    if (m_lock && g.chevron)
+        m_lock->setGeometry(g.chevron->toAlignedRect());
     if (m_pill && g.pill) {
         m_pill->setGeometry(g.pill->toAlignedRect());
         m_pill->raise();

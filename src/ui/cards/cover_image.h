@@ -112,8 +112,10 @@ struct ImageCoverCardInput {
     QWidget* tag = nullptr; // optional
     std::optional<QString> description{};
     QWidget* footer = nullptr;
+    // Desaturated cover under a veil, dimmed texts, and a padlock where the chevron goes.
+    bool unavailable = false;
     std::function<void()> onTap{};
-    QString heroTag{};
+    QString heroTag{}; // carried by the cover (not while motion is reduced)
     QString semanticLabel{};
     qreal aspectRatio = 16.0 / 9;
     qreal coverShare = 0.34;
@@ -126,8 +128,11 @@ public:
     // The picture's tag for the shared-element flight; none while motion is reduced.
     std::optional<QString> heroTag() const;
     SoftCard* card() const { return m_card; }
+    QWidget* titleView() const { return m_titleView; }
     QWidget* descriptionView() const { return m_description; }
     QWidget* pill() const { return m_pill; }
+    // The padlock of the unavailable form; null otherwise.
+    QWidget* lock() const { return m_lock; }
     ImageCoverGeometry geometryFor(std::optional<qreal> width, std::optional<qreal> height) const;
 
     QSize sizeHint() const override;
@@ -136,10 +141,13 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent*) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     qreal textHeightAt(qreal width) const;
     void place(const QSize& size);
+    // The title and description views, in the theme and reading direction of the moment.
+    void buildTexts();
 
     ImageCoverCardInput m_input;
     SoftCard* m_card;
@@ -148,6 +156,7 @@ private:
     QWidget* m_description = nullptr;
     QWidget* m_pill = nullptr;
     QWidget* m_chevron = nullptr;
+    QWidget* m_lock = nullptr;
 };
 
 } // namespace orva::ui

@@ -34,6 +34,14 @@ struct ResetPassword {
     // The e-mail the code was sent to.
     using Entry = std::function<QWidget*(ScreenContext&, const QString& email)>;
 };
+struct Years {
+    using Entry = MakeScreen;
+};
+struct Units {
+    // The year's title as the caller knows it; none: the year's own name.
+    using Entry =
+        std::function<QWidget*(ScreenContext&, qint64 yearId, const std::optional<QString>& title)>;
+};
 struct Onboarding { // edit mode
     using Entry = MakeScreen;
 };

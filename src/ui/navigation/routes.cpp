@@ -50,12 +50,16 @@ QString routeFlag(const char* label, bool value) {
 
 } // namespace
 
-AppPage Routes::years() {
-    return placeholderRoute(QStringLiteral("years"), PushKind::deeper);
-}
 AppPage Routes::units(qint64 schoolYearId, const QString& yearTitle) {
-    return placeholderRoute(QStringLiteral("units"), PushKind::deeper,
-                            {routeArg("year", schoolYearId), routeArg("title", yearTitle)});
+    return featureRoute(
+        placeholderRoute(QStringLiteral("units"), PushKind::deeper,
+                         {routeArg("year", schoolYearId), routeArg("title", yearTitle)}),
+        [schoolYearId, yearTitle](ScreenContext& c) -> QWidget* {
+            const auto make = c.routes.entry<route::Units>();
+            return make ? make(c, schoolYearId,
+                               yearTitle.isEmpty() ? std::nullopt : std::optional(yearTitle))
+                        : nullptr;
+        });
 }
 AppPage Routes::unit(qint64 id, OptText title, OptText subtitle) {
     return placeholderRoute(
@@ -177,6 +181,9 @@ template <class Route> AppPage plainFeatureRoute(const char* name) {
 }
 } // namespace
 
+AppPage Routes::years() {
+    return plainFeatureRoute<route::Years>("years");
+}
 AppPage Routes::registration() {
     return plainFeatureRoute<route::Registration>("register");
 }

@@ -1,0 +1,659 @@
+#include "features/curriculum/curriculum_header.h"
+
+#include "l10n/tr.h"
+#include "ui/cards/progress_views.h"
+#include "ui/cards/soft_kit.h"
+#include "ui/kit/kit_icon_button.h"
+#include "ui/mathtext/content_text.h"
+#include "ui/text/icon_paint.h"
+#include "ui/theme/app_motion.h"
+#include "ui/theme/app_surfaces.h"
+#include "ui/theme/app_theme.h"
+#include "ui/theme/app_tokens.h"
+#include "ui/theme/brand_palette.h"
+#include "ui/theme/system_bars.h"
+#include "ui/widgets/page_back.h"
+#include "ui/widgets/safe_area.h"
+#include "ui/widgets/theme_lookup.h"
+
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QBoxLayout>
+#include <QEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QVariantAnimation>
+
+#include <cmath>
+#include <utility>
+
+namespace orva::features::curriculum {
+
+namespace {
+
+constexpr int heroSide = 8, heroBackSlot = 48, heroRadius = 28;
+constexpr int headerHeight = 56;
+constexpr std::chrono::milliseconds heroRingFill{300};
+
+ui::AppHue brandHue() {
+    return ui::AppHue{QStringLiteral("brand"), std::nullopt, std::nullopt, ui::HueRole::brand};
+}
+
+// Screen readers hear the ring as one progress node and skip what only shows a shape.
+class CurriculumAccessible : public QAccessibleWidget {
+public:
+    explicit CurriculumAccessible(QWidget* w, QAccessible::Role role)
+        : QAccessibleWidget(w, role) {}
+    QString text(QAccessible::Text t) const override {
+        if (const auto* ring = dynamic_cast<const HeroRing*>(object())) {
+            if (ring->isPlaceholder())
+                return {};
+            if (t == QAccessible::Name)
+                return ring->label();
+            if (t == QAccessible::Value)
+                return ring->valueText();
+        }
+        return QAccessibleWidget::text(t);
+    }
+    QAccessible::State state() const override {
+        QAccessible::State s = QAccessibleWidget::state();
+        const QObject* o = object();
+        if (const auto* ring = dynamic_cast<const HeroRing*>(o); ring && ring->isPlaceholder())
+            s.invisible = true;
+        if (const auto* header = dynamic_cast<const CurriculumHeader*>(o);
+            header && header->isInert())
+            s.invisible = true;
+        if (dynamic_cast<const PlaceholderBar*>(o))
+            s.invisible = true;
+        return s;
+    }
+    int childCount() const override {
+        // The ring paints its own label: no child nodes.
+        if (dynamic_cast<const HeroRing*>(object()))
+            return 0;
+        return QAccessibleWidget::childCount();
+    }
+};
+
+QAccessibleInterface* curriculumAccessibleFactory(const QString&, QObject* object) {
+    if (auto* ring = dynamic_cast<HeroRing*>(object))
+        return new CurriculumAccessible(ring, QAccessible::ProgressBar);
+    if (auto* header = dynamic_cast<CurriculumHeader*>(object))
+        return new CurriculumAccessible(header, QAccessible::ToolBar);
+    if (auto* bar = dynamic_cast<PlaceholderBar*>(object))
+        return new CurriculumAccessible(bar, QAccessible::Graphic);
+    return nullptr;
+}
+
+void installCurriculumAccessible() {
+    static const bool installed = [] {
+        QAccessible::installFactory(curriculumAccessibleFactory);
+        return true;
+    }();
+    Q_UNUSED(installed);
+}
+
+int heightAt(const QWidget* w, int width) {
+    if (!w)
+        return 0;
+    return w->hasHeightForWidth() ? w->heightForWidth(width) : w->sizeHint().height();
+}
+
+// Decorative chevron at the end of the exams card.
+class ExamsChevron : public QWidget {
+public:
+    explicit ExamsChevron(QWidget* parent)
+        : QWidget(parent) {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setFixedSize(24, 24);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        const bool rtl = layoutDirection() == Qt::RightToLeft;
+        ui::paintMaterialIcon(p, rect(),
+                              ui::MaterialIcon{rtl ? QStringLiteral("chevron_left")
+                                                   : QStringLiteral("chevron_right")},
+                              ui::themeOf(this).tokens->textMuted, 24);
+    }
+};
+
+} // namespace
+
+// --- LiveContentText ----------------------------------------------------------------------
+
+LiveContentText::LiveContentText(QString text, ui::StyleOf style, Qt::Alignment alignment,
+                                 int maxLines, QWidget* parent)
+    : QWidget(parent)
+    , m_text(std::move(text))
+    , m_style(std::move(style))
+    , m_alignment(alignment)
+    , m_maxLines(maxLines) {
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+    build();
+}
+
+void LiveContentText::build() {
+    delete m_view;
+    const ui::AppTheme& theme = ui::themeOf(this);
+    Qt::Alignment align = m_alignment;
+    if (!(align & Qt::AlignHCenter))
+        align = ui::readingAlignment(layoutDirection());
+    m_view = new ui::ContentText(theme, m_text, {m_style(theme), m_maxLines, align}, this);
+    m_view->setGeometry(rect());
+    m_view->show();
+    setAccessibleName(m_view->accessibleName());
+    updateGeometry();
+}
+
+int LiveContentText::heightForWidth(int width) const {
+    return heightAt(m_view, width);
+}
+
+QSize LiveContentText::sizeHint() const {
+    return m_view->sizeHint();
+}
+
+void LiveContentText::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (m_view &&
+        (event->type() == QEvent::StyleChange || event->type() == QEvent::LayoutDirectionChange))
+        build();
+}
+
+void LiveContentText::resizeEvent(QResizeEvent*) {
+    m_view->setGeometry(rect());
+}
+
+// --- PlaceholderBar -----------------------------------------------------------------------
+
+PlaceholderBar::PlaceholderBar(int width, int height, QWidget* parent)
+    : QWidget(parent) {
+    installCurriculumAccessible();
+    setFixedSize(width, height);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+QSize PlaceholderBar::sizeHint() const {
+    return size();
+}
+
+void PlaceholderBar::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(ui::themeOf(this).tokens->brandSoft);
+    const qreal r = height() / 2.0;
+    p.drawRoundedRect(QRectF(rect()), r, r);
+}
+
+// --- Back button --------------------------------------------------------------------------
+
+ui::IconButton* makeCurriculumBack(QWidget* parent) {
+    auto* back = new ui::IconButton(ui::MaterialIcon{QStringLiteral("arrow_back")}, 24, parent);
+    back->setObjectName(QStringLiteral("curriculum.back"));
+    back->setColor([](const ui::AppTheme& t) { return t.scheme.onSurface; });
+    back->setLabel(ui::LiveText("common.back"));
+    QObject::connect(back, &QAbstractButton::clicked, back, [back] {
+        if (const auto page = ui::nearestPageBack(back); page && page->goBack)
+            page->goBack();
+    });
+    back->hide();
+    return back;
+}
+
+void refreshCurriculumBack(ui::IconButton* back) {
+    const auto page = ui::nearestPageBack(back);
+    back->setVisible(page && page->canGoBack && page->canGoBack());
+}
+
+// --- CurriculumHeader ---------------------------------------------------------------------
+
+CurriculumHeader::CurriculumHeader(ui::LiveText title, bool math, bool compact, QWidget* parent)
+    : QWidget(parent)
+    , m_math(math)
+    , m_compact(compact)
+    , m_back(makeCurriculumBack(this)) {
+    installCurriculumAccessible();
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+    setTitle(std::move(title));
+}
+
+void CurriculumHeader::setTitle(ui::LiveText title) {
+    if (m_title && title == m_text)
+        return;
+    m_text = std::move(title);
+    delete m_title;
+    m_title = nullptr;
+    if (m_text.isEmpty()) {
+        relayout();
+        return;
+    }
+    const bool compact = m_compact;
+    ui::StyleOf style = [compact](const ui::AppTheme& t) {
+        return (compact ? t.text.titleMedium.withSize(17) : t.text.titleLarge.withSize(22))
+            .withWeight(800)
+            .withColor(t.scheme.onSurface);
+    };
+    if (m_math) {
+        m_title =
+            new LiveContentText(m_text.resolve(), style, Qt::AlignLeading, compact ? 1 : 0, this);
+    } else {
+        auto* text = new ui::KitText(m_text, style, this);
+        text->setRole(ui::TextRole::header);
+        text->setMaxLines(compact ? 1 : 0);
+        m_title = text;
+    }
+    m_title->show();
+    relayout();
+    updateGeometry();
+}
+
+void CurriculumHeader::setInert(bool inert) {
+    m_inert = inert;
+    setAttribute(Qt::WA_TransparentForMouseEvents, inert);
+    for (QWidget* child : findChildren<QWidget*>())
+        child->setAttribute(Qt::WA_TransparentForMouseEvents, inert);
+}
+
+int CurriculumHeader::topInset() const {
+    return ui::safeAreaInsets(this).top();
+}
+
+int CurriculumHeader::heightForWidth(int width) const {
+    const int back = m_back->isVisibleTo(this) ? heroBackSlot : 0;
+    const int titleW = std::max(0, width - 2 * 16 - back);
+    const int titleH = heightAt(m_title, titleW);
+    const int row = m_compact ? headerHeight : std::max(titleH + 24, headerHeight);
+    return topInset() + row + 1; // the hairline
+}
+
+QSize CurriculumHeader::sizeHint() const {
+    return {360, heightForWidth(360)};
+}
+
+void CurriculumHeader::relayout() {
+    const int w = width();
+    const bool rtl = layoutDirection() == Qt::RightToLeft;
+    const int top = topInset();
+    const int rowH = height() - top - 1;
+    const bool back = m_back->isVisibleTo(this);
+    const int backX = rtl ? w - 4 - heroBackSlot : 4;
+    const int titleStart = back ? 4 + heroBackSlot + 4 : 16;
+    const int titleW = std::max(0, w - titleStart - 16);
+    if (m_compact) {
+        m_back->setGeometry(backX, top + (rowH - heroBackSlot) / 2, heroBackSlot, heroBackSlot);
+    } else {
+        m_back->setGeometry(backX, top + 4, heroBackSlot, heroBackSlot);
+    }
+    if (m_title) {
+        const int th = heightAt(m_title, titleW);
+        // Beside the button the first line sits level with it; compact: centred.
+        const int y = m_compact ? top + (rowH - th) / 2 : top + 12;
+        m_title->setGeometry(rtl ? w - titleStart - titleW : titleStart, y, titleW, th);
+    }
+}
+
+void CurriculumHeader::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    const ui::AppTheme& theme = ui::themeOf(this);
+    p.fillRect(rect(), theme.colors.page);
+    p.fillRect(QRect(0, height() - 1, width(), 1), theme.tokens->hairline);
+}
+
+void CurriculumHeader::resizeEvent(QResizeEvent*) {
+    relayout();
+}
+
+void CurriculumHeader::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    const bool before = m_back->isVisibleTo(this);
+    refreshCurriculumBack(m_back);
+    if (before != m_back->isVisibleTo(this)) {
+        updateGeometry();
+        relayout();
+    }
+    // A desktop window has no system bars; the style is kept for the platform layer.
+    ui::SystemBars::of(ui::themeOf(this).isDark());
+}
+
+bool CurriculumHeader::event(QEvent* event) {
+    if (event->type() == ui::safeAreaChanged() || event->type() == QEvent::LayoutRequest) {
+        updateGeometry();
+        relayout();
+    }
+    return QWidget::event(event);
+}
+
+// --- HeroRing -----------------------------------------------------------------------------
+
+HeroRing::HeroRing(int percent, ui::LiveText label, bool placeholder, QWidget* parent)
+    : QWidget(parent)
+    , m_percent(std::clamp(percent, 0, 100))
+    , m_label(std::move(label))
+    , m_placeholder(placeholder)
+    , m_fillPending(!placeholder)
+    , m_shown(0)
+    , m_tween(new QVariantAnimation(this)) {
+    installCurriculumAccessible();
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    connect(m_tween, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
+        m_shown = v.toDouble();
+        update();
+    });
+    setFixedSize(sizeHint());
+}
+
+QString HeroRing::valueText() const {
+    return ui::percentLabel(m_percent);
+}
+
+QSize HeroRing::sizeHint() const {
+    return m_placeholder ? QSize(disc, disc) : QSize(disc + 32, disc + 6 + 18);
+}
+
+void HeroRing::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (!std::exchange(m_fillPending, false))
+        return;
+    m_tween->setEasingCurve(QEasingCurve::OutCubic);
+    {
+        const QSignalBlocker quiet(m_tween);
+        m_tween->setStartValue(0.0);
+        m_tween->setEndValue(double(m_percent));
+    }
+    if (ui::AppMotion::durationOf(heroRingFill).count() == 0) {
+        m_shown = m_percent;
+        update();
+        return;
+    }
+    ui::AppMotion::start(*m_tween, heroRingFill);
+}
+
+void HeroRing::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const ui::AppTheme& theme = ui::themeOf(this);
+    const QRectF discBox((width() - disc) / 2.0, 0, disc, disc);
+    p.setPen(Qt::NoPen);
+    p.setBrush(theme.colors.surface);
+    p.drawEllipse(discBox);
+    constexpr qreal inset = 6;
+    const qreal d = disc - 2 * inset;
+    if (m_placeholder) {
+        p.setBrush(Qt::NoBrush);
+        p.setPen(QPen(theme.tokens->brandSoft, ui::ringStrokeWidth(d)));
+        const qreal s = ui::ringStrokeWidth(d) / 2;
+        p.drawEllipse(discBox.adjusted(inset + s, inset + s, -inset - s, -inset - s));
+        return;
+    }
+    p.save();
+    p.translate(discBox.topLeft() + QPointF(inset, inset));
+    ui::paintProgressRing(p, ui::layoutProgressRing(m_shown, d, brandHue(), theme));
+    p.restore();
+    const ui::TextBox label =
+        ui::layoutText({m_label.resolve(),
+                        theme.text.labelMedium.withWeight(700).withColor(theme.scheme.onSurface),
+                        qreal(width()), layoutDirection(), Qt::AlignHCenter, 1});
+    ui::paintText(p, label, QPointF((width() - label.size.width()) / 2, disc + 6));
+}
+
+// --- UnitsHero ----------------------------------------------------------------------------
+
+UnitsHero::UnitsHero(UnitsHeroInput input, QWidget* parent)
+    : QWidget(parent)
+    , m_input(std::move(input))
+    , m_back(makeCurriculumBack(this)) {
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+    rebuild();
+}
+
+std::pair<QColor, QColor> UnitsHero::bandColors(bool dark) {
+    if (dark) {
+        const QColor c = ui::AppPalette::current().surfaceDark;
+        return {c, c};
+    }
+    const ui::GradientOptions band = ui::AppGradients::brandBand(Qt::LeftToRight);
+    return {band.startColor, band.endColor};
+}
+
+void UnitsHero::setInput(UnitsHeroInput input) {
+    if (input == m_input)
+        return;
+    m_input = std::move(input);
+    rebuild();
+}
+
+void UnitsHero::rebuild() {
+    // Only the parts whose kind changed are built again, so a running ring keeps its fill.
+    const bool wantTitle = !m_input.title.isEmpty();
+    auto* currentTitle = dynamic_cast<LiveContentText*>(m_title);
+    if (!wantTitle || !currentTitle || currentTitle->text() != m_input.title) {
+        delete m_title;
+        m_title = nullptr;
+        if (wantTitle) {
+            m_title = new LiveContentText(
+                m_input.title,
+                [](const ui::AppTheme& t) {
+                    return t.text.titleLarge.withSize(22).withWeight(800).withColor(
+                        t.scheme.onSurface);
+                },
+                Qt::AlignHCenter, 0, this);
+            m_title->show();
+        }
+    }
+    if (wantTitle) {
+        delete m_titleBar;
+        m_titleBar = nullptr;
+    } else if (!m_titleBar) {
+        m_titleBar = new PlaceholderBar(160, 22, this);
+        m_titleBar->show();
+    }
+
+    const bool caption = m_input.caption && !m_input.caption->isEmpty();
+    if (caption) {
+        delete m_captionBar;
+        m_captionBar = nullptr;
+        if (!m_caption) {
+            m_caption = new ui::KitText(*m_input.caption, [](const ui::AppTheme& t) {
+                return t.text.bodyMedium.withWeight(600).withColor(t.tokens->textMuted);
+            });
+            m_caption->setParent(this);
+            m_caption->setMaxLines(1);
+            m_caption->show();
+        } else {
+            m_caption->setText(*m_input.caption);
+        }
+    } else {
+        delete m_caption;
+        m_caption = nullptr;
+        if (m_input.loading && !m_captionBar) {
+            m_captionBar = new PlaceholderBar(110, 14, this);
+            m_captionBar->show();
+        } else if (!m_input.loading) {
+            delete m_captionBar;
+            m_captionBar = nullptr;
+        }
+    }
+
+    const bool wantRing = m_input.percent.has_value();
+    const bool wantPlaceholder = !wantRing && m_input.loading;
+    const bool keep = m_ring && ((wantRing && !m_ring->isPlaceholder() &&
+                                  m_ring->percent() == std::clamp(*m_input.percent, 0, 100)) ||
+                                 (wantPlaceholder && m_ring->isPlaceholder()));
+    if (!keep) {
+        delete m_ring;
+        m_ring = nullptr;
+        if (wantRing || wantPlaceholder) {
+            m_ring = new HeroRing(m_input.percent.value_or(0), m_input.progressLabel,
+                                  wantPlaceholder, this);
+            m_ring->show();
+        }
+    }
+    updateGeometry();
+    layoutAt(width(), true);
+    update();
+}
+
+int UnitsHero::layoutAt(int width, bool place) {
+    const bool rtl = layoutDirection() == Qt::RightToLeft;
+    int y = ui::safeAreaInsets(this).top() + heroSide;
+    const int slot = heroSide + heroBackSlot + heroSide;
+    const int titleW = std::max(0, width - 2 * slot);
+    const int titleH = m_title ? heightAt(m_title, titleW) : (m_titleBar ? 22 : 0);
+    const int rowH = std::max(heroBackSlot, titleH);
+    if (place) {
+        m_back->setGeometry(rtl ? width - heroSide - heroBackSlot : heroSide,
+                            y + (rowH - heroBackSlot) / 2, heroBackSlot, heroBackSlot);
+        if (m_title)
+            m_title->setGeometry(slot, y + (rowH - titleH) / 2, titleW, titleH);
+        if (m_titleBar)
+            m_titleBar->move((width - m_titleBar->width()) / 2, y + (rowH - titleH) / 2);
+    }
+    y += rowH + 8;
+    QWidget* captionView = m_caption ? static_cast<QWidget*>(m_caption) : m_captionBar;
+    if (captionView || m_ring) {
+        const int ringW = m_ring ? m_ring->width() : 0;
+        const int gap = captionView && m_ring ? 16 : 0;
+        const int room = std::max(0, width - 32 - ringW - gap);
+        const int captionW = captionView ? std::min(room, captionView->sizeHint().width()) : 0;
+        const int captionH = captionView ? heightAt(captionView, std::max(captionW, 1)) : 0;
+        const int ringH = m_ring ? m_ring->height() : 0;
+        const int row = std::max(captionH, ringH);
+        if (place) {
+            int x = (width - (captionW + gap + ringW)) / 2;
+            // Reading order: the caption first, then the ring.
+            const int captionX = rtl ? width - x - captionW : x;
+            const int ringX = rtl ? x : x + captionW + gap;
+            if (captionView)
+                captionView->setGeometry(captionX, y + (row - captionH) / 2, captionW, captionH);
+            if (m_ring)
+                m_ring->move(ringX, y + (row - ringH) / 2);
+        }
+        y += row;
+    }
+    return y + bottomRoom;
+}
+
+int UnitsHero::heightForWidth(int width) const {
+    return const_cast<UnitsHero*>(this)->layoutAt(width, false);
+}
+
+QSize UnitsHero::sizeHint() const {
+    return {360, heightForWidth(360)};
+}
+
+void UnitsHero::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const ui::AppTheme& theme = ui::themeOf(this);
+    const auto [start, end] = bandColors(theme.isDark());
+    const QRectF box(rect());
+    const auto bottomRounded = [](const QRectF& r) {
+        QPainterPath path;
+        path.moveTo(r.topLeft());
+        path.lineTo(r.topRight());
+        path.lineTo(r.right(), r.bottom() - heroRadius);
+        path.quadTo(r.bottomRight(), QPointF(r.right() - heroRadius, r.bottom()));
+        path.lineTo(r.left() + heroRadius, r.bottom());
+        path.quadTo(r.bottomLeft(), QPointF(r.left(), r.bottom() - heroRadius));
+        path.closeSubpath();
+        return path;
+    };
+    p.fillPath(bottomRounded(box), theme.tokens->hairline);
+    const ui::GradientOptions band = ui::diagonalGradient(start, end, layoutDirection());
+    const QRectF inner = box.adjusted(0, 0, 0, -1);
+    p.fillPath(bottomRounded(inner), band.toGradient(inner));
+}
+
+void UnitsHero::resizeEvent(QResizeEvent*) {
+    layoutAt(width(), true);
+}
+
+void UnitsHero::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    refreshCurriculumBack(m_back);
+    ui::SystemBars::of(ui::themeOf(this).isDark());
+}
+
+bool UnitsHero::event(QEvent* event) {
+    if (event->type() == ui::safeAreaChanged() || event->type() == QEvent::LanguageChange ||
+        event->type() == QEvent::LayoutRequest) {
+        updateGeometry();
+        layoutAt(width(), true);
+    }
+    return QWidget::event(event);
+}
+
+// --- YearExamsCard ------------------------------------------------------------------------
+
+YearExamsCard::YearExamsCard(std::function<void()> onTap, QWidget* parent)
+    : QWidget(parent) {
+    ui::SoftCardInput input;
+    input.onTap = std::move(onTap);
+    input.inset = {16, 14, 16, 14};
+    input.radius = 20;
+    m_card = new ui::SoftCard(input, this);
+    m_card->setObjectName(QStringLiteral("curriculum.exams_card"));
+    ui::onLanguageChange(m_card, [card = m_card] {
+        card->setAccessibleName(l10n::Tr::tr(u"curriculum.units.exams.title") +
+                                QStringLiteral(", ") +
+                                l10n::Tr::tr(u"curriculum.units.exams.subtitle"));
+    });
+    auto* content = new QWidget;
+    auto* row = new QHBoxLayout(content);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(14);
+    ui::IconTileInput tile;
+    tile.icon = ui::MaterialIcon{QStringLiteral("description")};
+    tile.hue = *ui::AppHues::byName(u"blue");
+    tile.size = 48;
+    row->addWidget(ui::KitPieceView::iconTile(tile), 0, Qt::AlignVCenter);
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(2);
+    auto* title =
+        new ui::KitText(ui::LiveText("curriculum.units.exams.title"), [](const ui::AppTheme& t) {
+            return t.text.titleMedium.withSize(15).withWeight(800).withColor(t.scheme.onSurface);
+        });
+    title->setMaxLines(2);
+    auto* subtitle =
+        new ui::KitText(ui::LiveText("curriculum.units.exams.subtitle"), [](const ui::AppTheme& t) {
+            return t.text.bodySmall.withSize(13).withColor(t.tokens->textMuted);
+        });
+    subtitle->setMaxLines(2);
+    texts->addWidget(title);
+    texts->addWidget(subtitle);
+    row->addLayout(texts, 1);
+    row->addWidget(new ExamsChevron(nullptr), 0, Qt::AlignVCenter);
+    m_card->setChild(content);
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+}
+
+int YearExamsCard::heightForWidth(int width) const {
+    return m_card->heightForWidth(width);
+}
+
+QSize YearExamsCard::sizeHint() const {
+    return {360, heightForWidth(360)};
+}
+
+void YearExamsCard::resizeEvent(QResizeEvent*) {
+    m_card->setGeometry(rect());
+}
+
+// --- PullUp -------------------------------------------------------------------------------
+
+int PullUp::boxHeight(int childHeight, int by) {
+    return std::max(0, childHeight - by);
+}
+
+} // namespace orva::features::curriculum

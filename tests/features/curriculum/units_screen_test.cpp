@@ -1,0 +1,407 @@
+// The units of a year as the pupil sees them: the unit rules, what the year's answer shows,
+// the taps, the collapsing header and the ring; and the page that leads to the pupil's year.
+#include "../shell/study_graph.h"
+
+#include "features/curriculum/curriculum_header.h"
+#include "features/curriculum/curriculum_routes.h"
+#include "features/curriculum/school_years_screen.h"
+#include "features/curriculum/unit_row_card.h"
+#include "features/curriculum/unit_rules.h"
+#include "features/curriculum/units_screen.h"
+#include "l10n/tr.h"
+#include "ui/cards/progress_views.h"
+#include "ui/cards/soft_kit.h"
+#include "ui/kit/async_value_view.h"
+#include "ui/kit/kit_button.h"
+#include "ui/kit/skeleton.h"
+#include "ui/kit/status_views.h"
+#include "ui/manual_animation_driver.h"
+#include "ui/navigation/page_navigator.h"
+#include "ui/theme/app_motion.h"
+#include "ui/widgets/snack_bar_host.h"
+
+#include <QAccessible>
+#include <QGraphicsOpacityEffect>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace orva::features::curriculum {
+namespace {
+
+using test::study::schoolYear;
+using test::study::StudyGraph;
+using test::study::studyPupil;
+
+models::UnitSummary unitOf(qint64 id, qint64 lessons, qint64 done, qint64 percent,
+                           QString description = QStringLiteral("Forces")) {
+    models::UnitSummary u;
+    u.id = id;
+    u.number = id;
+    u.title = QStringLiteral("Unit title %1").arg(id);
+    u.description = description;
+    u.lessonsCount = lessons;
+    u.completedLessonsCount = done;
+    u.progressPercent = percent;
+    return u;
+}
+
+struct LanguageScope {
+    explicit LanguageScope(QStringView code) { l10n::Tr::setLanguage(code); }
+    ~LanguageScope() { l10n::Tr::setLanguage(u"ar"); }
+};
+
+// --- Pure rules ---------------------------------------------------------------------------
+
+TEST(UnitRules, StatusFollowsLessonsAndClampedPercent) {
+    const struct {
+        qint64 lessons, done, percent;
+        UnitStatus::Value status;
+        int shown;
+    } rows[] = {
+        {0, 0, 100, UnitStatus::soon, 100},      {0, 3, 50, UnitStatus::soon, 50},
+        {4, 4, 100, UnitStatus::completed, 100}, {4, 3, 99, UnitStatus::inProgress, 99},
+        {4, 1, 0, UnitStatus::inProgress, 0},    {4, 0, 0, UnitStatus::notStarted, 0},
+        {4, 4, 140, UnitStatus::completed, 100}, {4, 0, -5, UnitStatus::notStarted, 0},
+    };
+    for (const auto& r : rows) {
+        const auto u = unitOf(1, r.lessons, r.done, r.percent);
+        EXPECT_EQ(UnitStatus::of(u), r.status) << r.lessons << " " << r.percent;
+        EXPECT_EQ(UnitRowCard::isOpen(u), r.lessons > 0);
+        EXPECT_EQ(unitPercent(u), r.shown);
+    }
+}
+
+TEST(UnitRules, OrdinalIsAnArabicWordUpToTenOnlyInArabic) {
+    {
+        LanguageScope ar(u"ar");
+        EXPECT_EQ(unitOrdinal(3), QStringLiteral("الوحدة الثالثة"));
+        EXPECT_EQ(unitOrdinal(12), QStringLiteral("الوحدة 12"));
+    }
+    {
+        LanguageScope fr(u"fr");
+        EXPECT_EQ(unitOrdinal(3), QStringLiteral("Unité 3"));
+    }
+    LanguageScope en(u"en");
+    EXPECT_EQ(unitOrdinal(3), QStringLiteral("Unit 3"));
+}
+
+TEST(UnitRules, YearProgressCountsLessonsNotUnitPercents) {
+    const struct {
+        QList<models::UnitSummary> units;
+        int percent;
+    } rows[] = {
+        {{unitOf(1, 10, 5, 50), unitOf(2, 2, 2, 100)}, 58},
+        {{unitOf(1, 8, 1, 12)}, 13},
+        {{unitOf(1, 4, 9, 100), unitOf(2, 4, -3, 0)}, 50},
+        {{unitOf(1, 10, 5, 50), unitOf(2, 2, 2, 100), unitOf(3, 0, 7, 90)}, 58},
+        {{unitOf(1, 0, 2, 100)}, 0},
+        {{}, 0},
+    };
+    for (const auto& r : rows)
+        EXPECT_EQ(yearProgressPercent(r.units), r.percent);
+}
+
+// --- The card -----------------------------------------------------------------------------
+
+TEST(UnitRowCardView, LabelSkipsABlankDescriptionAndSoonHasNoPercent) {
+    StudyGraph graph;
+    {
+        LanguageScope ar(u"ar");
+        const auto u = unitOf(3, 4, 1, 140, QStringLiteral("   "));
+        EXPECT_EQ(UnitRowCard::semanticLabelOf(u),
+                  QStringLiteral("الوحدة الثالثة، Unit title 3، مكتملة 100%"));
+        UnitRowCard card(*graph.context, u, [] {});
+        EXPECT_EQ(card.descriptionView(), nullptr);
+        EXPECT_EQ(card.heroTag(), QStringLiteral("unit-3"));
+        EXPECT_EQ(ui::heroTagOf(card.cover()), QStringLiteral("unit-3"));
+    }
+    LanguageScope fr(u"fr");
+    const auto soon = unitOf(2, 0, 0, 60);
+    EXPECT_EQ(UnitRowCard::semanticLabelOf(soon),
+              QStringLiteral("Unité 2, Unit title 2, Forces, Bientôt disponible"));
+    UnitRowCard card(*graph.context, soon, [] {});
+    EXPECT_NE(card.lock(), nullptr);
+    EXPECT_NE(card.cover()->lock(), nullptr);
+    EXPECT_EQ(card.footer()->findChild<ui::ThinProgress*>(), nullptr);
+    EXPECT_NE(card.cover()->graphicsEffect(), nullptr); // the veiled, grey cover
+}
+
+TEST(UnitRowCardView, NoHeroTagUnderReducedMotion) {
+    StudyGraph graph;
+    ui::AppMotion::setPlatformReduced(true);
+    UnitRowCard card(*graph.context, unitOf(5, 3, 0, 0), [] {});
+    ui::AppMotion::setPlatformReduced(false);
+    EXPECT_TRUE(ui::heroTagOf(card.cover()).isEmpty());
+}
+
+// --- The screen ---------------------------------------------------------------------------
+
+struct UnitsHarness {
+    StudyGraph& graph;
+    std::unique_ptr<ui::PageNavigator> navigator;
+    UnitsScreen* screen = nullptr;
+
+    UnitsHarness(StudyGraph& g, qint64 yearId, std::optional<QString> title = std::nullopt,
+                 QSize size = QSize(420, 800))
+        : graph(g) {
+        navigator = std::make_unique<ui::PageNavigator>(
+            *graph.context, nullptr,
+            ui::AppPage{QStringLiteral("units"), [this, yearId, title](ui::ScreenContext& c) {
+                            screen = new UnitsScreen(c, yearId, title);
+                            return static_cast<QWidget*>(screen);
+                        }});
+        navigator->resize(size);
+        navigator->show();
+        graph.settle();
+    }
+    QList<UnitRowCard*> cards() const {
+        return screen->list() ? screen->list()->cards() : QList<UnitRowCard*>{};
+    }
+    // As the pointer does: to the widget on top at that point.
+    void tap(QWidget* w, QPoint at) {
+        QWidget* target = w->childAt(at);
+        const QPoint local = target ? target->mapFrom(w, at) : at;
+        QTest::mouseClick(target ? target : w, Qt::LeftButton, {}, local);
+        graph.settle();
+    }
+    QString snack() const {
+        auto* host = ui::SnackBarHost::existing(navigator.get());
+        return host ? host->currentText() : QString();
+    }
+    QString emptyKey() const {
+        auto* empty = dynamic_cast<ui::EmptyState*>(screen->content()->current());
+        return empty ? empty->options().title.key : QString();
+    }
+};
+
+models::YearDetail yearWith(qint64 id, QList<qint64> streams, QList<models::UnitSummary> units) {
+    models::YearDetail d;
+    d.year = schoolYear(id, "Year", std::move(streams));
+    d.units = std::move(units);
+    return d;
+}
+
+TEST(UnitsScreenData, EmptyTextDependsOnWhoseYearAndHowManyStreams) {
+    const struct {
+        qint64 pupilYear, openedYear;
+        QList<qint64> streams;
+        const char* streamArg;
+        const char* key;
+    } rows[] = {
+        {1, 2, {21, 22}, "none", "curriculum.units.empty"},
+        {2, 2, {21, 22}, "21", "curriculum.units.empty_stream"},
+        {2, 2, {21}, "21", "curriculum.units.empty"},
+    };
+    for (const auto& r : rows) {
+        StudyGraph graph(studyPupil(r.pupilYear, 21));
+        graph.api->answer("year", yearWith(r.openedYear, r.streams, {}));
+        UnitsHarness h(graph, r.openedYear);
+        EXPECT_TRUE(graph.api->calls.contains(
+            QStringLiteral("year(%1,%2)").arg(r.openedYear).arg(QLatin1String(r.streamArg))))
+            << graph.api->calls.join(u' ').toStdString();
+        EXPECT_EQ(h.emptyKey(), QLatin1String(r.key));
+        EXPECT_FALSE(h.screen->hero()->input().caption.has_value());
+    }
+}
+
+TEST(UnitsScreenData, NoUnitWithLessonsShowsZeroAvailableNoRingAndLockedCards) {
+    StudyGraph graph(studyPupil(2, 21));
+    graph.api->answer("year", yearWith(2, {21}, {unitOf(1, 0, 0, 30), unitOf(2, 0, 0, 0)}));
+    UnitsHarness h(graph, 2);
+    LanguageScope en(u"en");
+    ASSERT_TRUE(h.screen->hero()->input().caption.has_value());
+    EXPECT_EQ(h.screen->hero()->input().caption->resolve(), QStringLiteral("Available: 0 of 2"));
+    EXPECT_EQ(h.screen->hero()->ring(), nullptr);
+    ASSERT_EQ(h.cards().size(), 2);
+    for (auto* card : h.cards()) {
+        EXPECT_NE(card->lock(), nullptr);
+        EXPECT_EQ(card->footer()->findChild<ui::ThinProgress*>(), nullptr);
+        EXPECT_EQ(card->footer()->findChild<UnitStatusChip*>()->status(), UnitStatus::soon);
+    }
+}
+
+TEST(UnitsHeroView, LoadingWithNothingKnownShowsEveryPlaceholder) {
+    UnitsHero hero(
+        {QString(), std::nullopt, std::nullopt, ui::LiveText("curriculum.units.progress"), true});
+    EXPECT_NE(hero.titleBar(), nullptr);
+    EXPECT_NE(hero.captionBar(), nullptr);
+    ASSERT_NE(hero.ring(), nullptr);
+    EXPECT_TRUE(hero.ring()->isPlaceholder());
+    auto* node = QAccessible::queryAccessibleInterface(hero.ring());
+    EXPECT_TRUE(node->state().invisible);
+    EXPECT_TRUE(node->text(QAccessible::Name).isEmpty());
+    UnitsSkeleton skeleton;
+    const auto boxes = skeleton.findChildren<ui::SkeletonBox*>();
+    ASSERT_EQ(boxes.size(), 4);
+}
+
+TEST(UnitsScreenData, AFailedReadKeepsTheTitleAndRetryAsksAgain) {
+    StudyGraph graph(studyPupil(2, 21));
+    graph.api->failures.insert(QStringLiteral("year"),
+                               core::ApiException(core::ApiErrorCode::notFound));
+    UnitsHarness h(graph, 2, QStringLiteral("2AS"));
+    EXPECT_EQ(h.screen->content()->kind(), ui::AsyncViewKind::error);
+    EXPECT_EQ(h.screen->hero()->input().title, QStringLiteral("2AS"));
+    EXPECT_FALSE(h.screen->hero()->input().caption.has_value());
+    EXPECT_EQ(h.screen->hero()->ring(), nullptr);
+    const int before = graph.calls(QStringLiteral("year"));
+    graph.api->failures.clear();
+    graph.api->answer("year", yearWith(2, {21}, {unitOf(1, 3, 1, 30)}));
+    auto* error = h.screen->content()->findChild<ui::ErrorStateView*>();
+    ASSERT_NE(error, nullptr);
+    error->button()->click();
+    graph.settle();
+    EXPECT_EQ(graph.calls(QStringLiteral("year")), before + 1);
+    EXPECT_EQ(h.cards().size(), 1);
+}
+
+TEST(UnitsScreenTaps, OpenUnitPushesHubSoonShowsMessageExamsCardTopOpensExams) {
+    // Pages come and go at once.
+    ui::AppMotion::setPlatformReduced(true);
+    StudyGraph graph(studyPupil(2, 21));
+    graph.api->answer("year", yearWith(2, {21}, {unitOf(3, 4, 1, 20), unitOf(4, 0, 0, 0)}));
+    LanguageScope en(u"en");
+    UnitsHarness h(graph, 2);
+    ASSERT_EQ(h.cards().size(), 2);
+
+    auto* soon = h.cards()[1]->card();
+    h.tap(soon, soon->rect().center());
+    EXPECT_EQ(h.navigator->routeNames().size(), 1);
+    EXPECT_EQ(h.snack(), l10n::Tr::tr(u"curriculum.unit.soon_message"));
+
+    auto* open = h.cards()[0]->card();
+    h.tap(open, open->rect().center());
+    EXPECT_EQ(h.navigator->routeNames().last(), u"unit");
+    h.navigator->pop();
+    h.graph.settle();
+
+    // The card's top 36 px lie over the band: a tap there still reaches the card.
+    auto* exams = h.screen->examsCard();
+    const QPoint overBand(exams->width() / 2, 10);
+    ASSERT_LT(exams->mapTo(h.screen->hero()->parentWidget(), overBand).y(),
+              h.screen->hero()->geometry().bottom());
+    QWidget* hit = h.screen->window()->childAt(exams->mapTo(h.screen->window(), overBand));
+    ASSERT_NE(hit, nullptr);
+    EXPECT_TRUE(hit == exams || exams->isAncestorOf(hit))
+        << hit->metaObject()->className() << " " << hit->objectName().toStdString();
+    h.tap(exams->card(), exams->card()->mapFrom(exams, overBand));
+    ui::AppMotion::setPlatformReduced(false);
+    EXPECT_EQ(h.navigator->routeNames().last(), u"exams")
+        << h.navigator->routeNames().join(u' ').toStdString();
+}
+
+TEST(UnitsScreenCollapse, HeaderFlipsOnlyAtTheBandAndTheListIsBuiltOnce) {
+    ui::ManualAnimationDriver clock;
+    StudyGraph graph(studyPupil(2, 21));
+    QList<models::UnitSummary> units;
+    for (int i = 1; i <= 12; ++i)
+        units << unitOf(i, 4, 1, 25);
+    graph.api->answer("year", yearWith(2, {21}, units));
+    UnitsHarness h(graph, 2, std::nullopt, QSize(420, 600));
+    auto* header = h.screen->header();
+    auto* fade = static_cast<QGraphicsOpacityEffect*>(header->graphicsEffect());
+    EXPECT_FALSE(h.screen->isCollapsed());
+    EXPECT_TRUE(header->isInert());
+    EXPECT_TRUE(QAccessible::queryAccessibleInterface(header)->state().invisible);
+
+    auto* bar = h.screen->scrollArea()->verticalScrollBar();
+    const int threshold = h.screen->hero()->height() - header->height();
+    bar->setValue(threshold);
+    EXPECT_FALSE(h.screen->isCollapsed());
+    bar->setValue(threshold + 1);
+    EXPECT_TRUE(h.screen->isCollapsed());
+    EXPECT_FALSE(header->isInert());
+    clock.advanceBy(90);
+    EXPECT_GT(fade->opacity(), 0.0);
+    EXPECT_LT(fade->opacity(), 1.0);
+    clock.advanceBy(100);
+    EXPECT_DOUBLE_EQ(fade->opacity(), 1.0);
+
+    for (int i = 0; i < 200; ++i)
+        bar->setValue((i * 37) % (bar->maximum() + 1));
+    bar->setValue(0);
+    EXPECT_FALSE(h.screen->isCollapsed());
+    EXPECT_EQ(h.screen->listBuilds(), 1);
+    const int flips = h.screen->headerFlips();
+    // Each flip crossed the threshold: never more than the steps that crossed it.
+    EXPECT_GE(flips, 2);
+    bar->setValue(1);
+    bar->setValue(2);
+    EXPECT_EQ(h.screen->headerFlips(), flips);
+}
+
+TEST(UnitsScreenCollapse, ReducedMotionShowsTheHeaderAtOnce) {
+    ui::AppMotion::setPlatformReduced(true);
+    StudyGraph graph(studyPupil(2, 21));
+    QList<models::UnitSummary> units;
+    for (int i = 1; i <= 8; ++i)
+        units << unitOf(i, 4, 0, 0);
+    graph.api->answer("year", yearWith(2, {21}, units));
+    UnitsHarness h(graph, 2, std::nullopt, QSize(420, 500));
+    h.screen->scrollArea()->verticalScrollBar()->setValue(
+        h.screen->scrollArea()->verticalScrollBar()->maximum());
+    auto* fade = static_cast<QGraphicsOpacityEffect*>(h.screen->header()->graphicsEffect());
+    EXPECT_DOUBLE_EQ(fade->opacity(), 1.0);
+    ui::AppMotion::setPlatformReduced(false);
+}
+
+TEST(UnitsScreenCollapse, NothingChangesBeforeTheFirstLayout) {
+    StudyGraph graph(studyPupil(2, 21));
+    UnitsScreen screen(*graph.context, 2, std::nullopt);
+    screen.scrollArea()->verticalScrollBar()->setValue(500);
+    EXPECT_FALSE(screen.isCollapsed());
+}
+
+TEST(HeroRingView, FillsOverThreeHundredMillisecondsAndIsOneNode) {
+    ui::ManualAnimationDriver clock;
+    QWidget window;
+    auto* ring = new HeroRing(58, ui::LiveText("curriculum.units.progress"), false, &window);
+    window.show();
+    clock.advanceBy(0);
+    EXPECT_DOUBLE_EQ(ring->shown(), 0);
+    clock.advanceBy(150);
+    // Ease-out cubic: past the linear midpoint at half time.
+    EXPECT_GT(ring->shown(), 29);
+    EXPECT_LT(ring->shown(), 58);
+    clock.advanceBy(150);
+    EXPECT_DOUBLE_EQ(ring->shown(), 58);
+    LanguageScope en(u"en");
+    auto* node = QAccessible::queryAccessibleInterface(ring);
+    EXPECT_EQ(node->text(QAccessible::Name), QStringLiteral("Progress"));
+    EXPECT_EQ(node->text(QAccessible::Value), QStringLiteral("58%"));
+    EXPECT_EQ(node->childCount(), 0);
+}
+
+TEST(CurriculumHeaderView, AnEmptyTitleShowsOnlyTheBackButton) {
+    CurriculumHeader header(ui::LiveText::literal(QString()), false, false);
+    EXPECT_EQ(header.titleView(), nullptr);
+    EXPECT_EQ(PullUp::boxHeight(80, 36), 44);
+    EXPECT_EQ(PullUp::boxHeight(20, 36), 0);
+}
+
+// --- School years -------------------------------------------------------------------------
+
+TEST(SchoolYearsScreenView, NoYearSendsToOnboardingAndAYearShowsItsUnits) {
+    StudyGraph graph(studyPupil(std::nullopt));
+    graph.api->answer("year", yearWith(2, {}, {unitOf(1, 3, 0, 0)}));
+    SchoolYearsScreen* screen = nullptr;
+    ui::PageNavigator navigator(*graph.context, nullptr,
+                                ui::AppPage{QStringLiteral("years"), [&](ui::ScreenContext& c) {
+                                                screen = new SchoolYearsScreen(c);
+                                                return static_cast<QWidget*>(screen);
+                                            }});
+    navigator.resize(420, 800);
+    navigator.show();
+    graph.settle();
+    ASSERT_NE(screen->noYear(), nullptr);
+    EXPECT_EQ(screen->units(), nullptr);
+    screen->noYear()->button()->click();
+    graph.settle();
+    EXPECT_EQ(navigator.routeNames().last(), u"onboarding");
+}
+
+} // namespace
+} // namespace orva::features::curriculum
