@@ -602,11 +602,7 @@ YearExamsCard::YearExamsCard(std::function<void()> onTap, QWidget* parent)
     input.radius = 20;
     m_card = new ui::SoftCard(input, this);
     m_card->setObjectName(QStringLiteral("curriculum.exams_card"));
-    ui::onLanguageChange(m_card, [card = m_card] {
-        card->setAccessibleName(l10n::Tr::tr(u"curriculum.units.exams.title") +
-                                QStringLiteral(", ") +
-                                l10n::Tr::tr(u"curriculum.units.exams.subtitle"));
-    });
+    // Read as its title and subtitle, the card being one node.
     auto* content = new QWidget;
     auto* row = new QHBoxLayout(content);
     row->setContentsMargins(0, 0, 0, 0);

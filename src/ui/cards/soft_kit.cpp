@@ -190,7 +190,8 @@ void SoftCard::setChild(QWidget* child) {
         m_child->setParent(this);
         m_child->show();
         m_overlay->raise();
-        if (!m_input.semanticLabel && state().interactive)
+        // Without a name of its own, the node reads the texts it shows.
+        if (!m_input.semanticLabel && state().interactive && !m_child->accessibleName().isEmpty())
             setAccessibleName(m_child->accessibleName());
     }
     updateGeometry();

@@ -50,6 +50,25 @@ public:
         return holder && holder->access.press ? roleOf(holder->access.role)
                                               : QAccessible::StaticText;
     }
+    // Named by the widget; else by the texts it shows, joined into one label.
+    QString text(QAccessible::Text t) const override {
+        QString own = QAccessibleWidget::text(t);
+        if (t != QAccessible::Name || !own.isEmpty())
+            return own;
+        QStringList parts;
+        for (QWidget* part : widget()->findChildren<QWidget*>()) {
+            if (!part->isVisibleTo(widget()))
+                continue;
+            QAccessibleInterface* node = QAccessible::queryAccessibleInterface(part);
+            if (!node || node->state().invisible ||
+                (node->role() != QAccessible::StaticText && node->role() != QAccessible::Heading))
+                continue;
+            const QString said = node->text(QAccessible::Name).trimmed();
+            if (!said.isEmpty())
+                parts << said;
+        }
+        return parts.join(QStringLiteral("، "));
+    }
     // One node: the parts are read in its name.
     int childCount() const override { return 0; }
     QAccessibleInterface* child(int) const override { return nullptr; }
