@@ -145,6 +145,13 @@ void auditWidgets(QWidget& window, Audit& audit) {
         }
         if (node->state().invisible)
             continue; // hidden from readers on purpose
+        // A dialog that the keys drive itself (a picker's grid): read by its name and value.
+        if (node->role() == QAccessible::Dialog) {
+            if (node->text(QAccessible::Name).trimmed().isEmpty() ||
+                node->text(QAccessible::Description).trimmed().isEmpty())
+                audit.faults << who + QStringLiteral(": a dialog without its name and value");
+            continue;
+        }
         if (node->role() == QAccessible::Grouping && node->childCount() > 0 &&
             !node->child(0)->object()) {
             auditPaintedChoices(node, who, audit);

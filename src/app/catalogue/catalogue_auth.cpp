@@ -14,7 +14,9 @@
 #include "features/auth/widgets/resend_countdown.h"
 #include "providers/auth_notifier.h"
 #include "providers/device_accounts_notifier.h"
+#include "ui/kit/date_picker.h"
 #include "ui/kit/form_parts.h"
+#include "ui/kit/time_picker.h"
 #include "ui/widgets/live_change.h"
 #include "ui/widgets/modal_sheet.h"
 
@@ -134,6 +136,19 @@ void addAuthScreens(QList<CatalogueScreen>& out) {
                            QSize(440, 760), signedOut(), [](CatalogueGraph& g, QWidget& w) {
                                ui::openSheet(&w, new DeviceProfileSheet(g.container()), true);
                            }};
+    // The kit's pickers, as the birth date and a reminder open them.
+    out << CatalogueScreen{QStringLiteral("auth"), QStringLiteral("DatePickerCard · birth date"),
+                           QSize(440, 640), signedOut(), [](CatalogueGraph&, QWidget& w) {
+                               ui::openDatePicker(
+                                   &w, {.initial = QDate(2008, 3, 9),
+                                        .first = QDate(1940, 1, 1),
+                                        .last = QDate(2026, 12, 14),
+                                        .helpText = ui::LiveText("auth.device_login.birth_date"),
+                                        .current = QDate(2026, 12, 15)});
+                           }};
+    out << CatalogueScreen{
+        QStringLiteral("auth"), QStringLiteral("TimePickerCard"), QSize(440, 640), signedOut(),
+        [](CatalogueGraph&, QWidget& w) { ui::openTimePicker(&w, {.initial = QTime(18, 30)}); }};
     out << CatalogueScreen{
         QStringLiteral("auth"), QStringLiteral("OtpBoxes · ResendCountdown · GoogleSignInButton"),
         QSize(440, 420), signedOut(),

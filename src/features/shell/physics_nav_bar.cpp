@@ -143,6 +143,7 @@ PhysicsNavBar::PhysicsNavBar(int index, std::function<void(int)> onSelect, QWidg
     , m_index(clampTab(index))
     , m_onSelect(std::move(onSelect))
     , m_height(new QVariantAnimation(this)) {
+    installChoiceAccessibility();
     ui::onLanguageChange(this, [this] { setAccessibleName(Tr::tr(u"shell.nav.semantics")); });
     for (int i = 0; i < ui::kAppTabCount; ++i) {
         auto* item = new detail::NavItem(static_cast<AppTab>(i), this);
@@ -167,9 +168,31 @@ QString PhysicsNavBar::itemKey(AppTab tab) {
 }
 
 void PhysicsNavBar::setIndex(int index) {
+    const int before = m_index;
     m_index = clampTab(index);
     for (detail::NavItem* item : m_items)
         item->setSelected(item->tab() == static_cast<AppTab>(m_index));
+    if (m_index != before)
+        notifyChoiceChanged(this);
+}
+
+QString PhysicsNavBar::choiceLabel(int index) const {
+    return Tr::tr(navLabelKey(static_cast<AppTab>(index)));
+}
+
+void PhysicsNavBar::pressChoice(int index) {
+    if (m_onSelect)
+        m_onSelect(index);
+}
+
+QRect PhysicsNavBar::choiceRect(int index) const {
+    const QWidget* item = choiceWidget(index);
+    return item ? item->geometry() : QRect();
+}
+
+QWidget* PhysicsNavBar::choiceWidget(int index) const {
+    return index >= 0 && index < ui::kAppTabCount ? m_items[static_cast<std::size_t>(index)]
+                                                  : nullptr;
 }
 
 detail::NavItem* PhysicsNavBar::item(AppTab tab) const {

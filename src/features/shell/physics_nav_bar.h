@@ -3,6 +3,7 @@
 // rounded bar at most 560 wide, kept clear of the window's side and bottom insets.
 
 #include "ui/navigation/app_page.h"
+#include "ui/widgets/choice_access.h"
 
 #include <QAbstractButton>
 #include <QMargins>
@@ -54,7 +55,7 @@ private:
 
 } // namespace detail
 
-class PhysicsNavBar : public QWidget {
+class PhysicsNavBar : public QWidget, public ui::ChoiceRowAccess {
     Q_OBJECT
 public:
     PhysicsNavBar(int index, std::function<void(int)> onSelect, QWidget* parent = nullptr);
@@ -65,6 +66,14 @@ public:
     int index() const { return m_index; }
     detail::NavItem* item(ui::AppTab tab) const;
     NavBarState state() const;
+
+    // For screen readers: the tabs are one choice, pressing one opens it.
+    int choiceCount() const override { return ui::kAppTabCount; }
+    QString choiceLabel(int index) const override;
+    bool choiceChosen(int index) const override { return index == m_index; }
+    void pressChoice(int index) override;
+    QRect choiceRect(int index) const override;
+    QWidget* choiceWidget(int index) const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

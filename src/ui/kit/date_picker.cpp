@@ -288,7 +288,12 @@ bool DatePickerCard::select(const QDate& date) {
     m_month = firstOfMonth(date);
     m_yearPage = yearPageOf(date.year(), m_options.first.year());
     update();
+    valueChanged();
     return true;
+}
+
+QString DatePickerCard::spokenValue() const {
+    return longDateText(m_selected, l10n::Tr::language());
 }
 
 void DatePickerCard::showPrevious() {

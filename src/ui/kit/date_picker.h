@@ -86,6 +86,7 @@ public:
     QDate shownMonth() const { return m_month; }
     bool showsYears() const { return m_years; }
     DatePickerState state() const;
+    QString spokenValue() const override;
 
     // Selects `date` and shows its month; a date outside first..last is refused.
     bool select(const QDate& date);

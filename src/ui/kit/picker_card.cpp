@@ -7,6 +7,8 @@
 #include "ui/widgets/modal_route.h"
 #include "ui/widgets/theme_lookup.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QPainter>
@@ -73,11 +75,44 @@ void paintPickerFrame(QPainter& painter, const PickerFrameState& state) {
         paintText(painter, state.help, state.helpOrigin);
 }
 
+namespace {
+// The card is the dialog: named by its help text, its value the description.
+class PickerCardAccessible : public QAccessibleWidget {
+public:
+    explicit PickerCardAccessible(PickerCard* card)
+        : QAccessibleWidget(card, QAccessible::Dialog) {}
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Description)
+            return static_cast<const PickerCard*>(object())->spokenValue();
+        return QAccessibleWidget::text(t);
+    }
+};
+
+QAccessibleInterface* pickerCardFactory(const QString& className, QObject* object) {
+    if (className != QLatin1String(object->metaObject()->className()))
+        return nullptr;
+    auto* card = qobject_cast<PickerCard*>(object);
+    return card ? new PickerCardAccessible(card) : nullptr;
+}
+} // namespace
+
+void PickerCard::valueChanged() {
+    if (!QAccessible::isActive())
+        return;
+    QAccessibleEvent event(this, QAccessible::DescriptionChanged);
+    QAccessible::updateAccessibility(&event);
+}
+
 PickerCard::PickerCard(LiveText help, QWidget* parent)
     : QWidget(parent)
     , m_help(std::move(help))
     , m_cancel(new KitButton(ButtonKind::outlined, this))
     , m_ok(new KitButton(ButtonKind::filled, this)) {
+    static const bool accessible = [] {
+        QAccessible::installFactory(pickerCardFactory);
+        return true;
+    }();
+    Q_UNUSED(accessible);
     setFocusPolicy(Qt::StrongFocus);
     connect(m_cancel, &QAbstractButton::clicked, this, &PickerCard::cancel);
     connect(m_ok, &QAbstractButton::clicked, this, &PickerCard::confirm);

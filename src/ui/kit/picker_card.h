@@ -43,6 +43,9 @@ public:
     // Centred in a route of this size, at most 360 wide and 20 from the edges.
     QRect place(const QSize& route) const;
 
+    // The value as a screen reader says it: the dialog's description.
+    virtual QString spokenValue() const { return {}; }
+
     void confirm() { Q_EMIT chosen(value()); }
     void cancel() { Q_EMIT chosen(QVariant()); }
 
@@ -59,6 +62,8 @@ protected:
     // Places the buttons and asks the route to fit the card again (after a change of
     // language, theme or direction).
     void relayout();
+    // After the value changed: a running screen reader reads the new one.
+    void valueChanged();
 
     void changeEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;

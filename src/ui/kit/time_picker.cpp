@@ -154,6 +154,7 @@ void TimePickerCard::step(TimeField field, int by) {
     else
         m_minute = ((m_minute + by) % 60 + 60) % 60;
     update();
+    valueChanged();
 }
 
 void TimePickerCard::paintEvent(QPaintEvent*) {
@@ -209,6 +210,7 @@ void TimePickerCard::mouseReleaseEvent(QMouseEvent* event) {
             m_minute = c.value;
             update();
         }
+        valueChanged();
         break;
     }
 }

@@ -54,6 +54,7 @@ public:
     explicit TimePickerCard(TimePickerOptions options, QWidget* parent = nullptr);
 
     QTime time() const { return QTime(m_hour, m_minute); }
+    QString spokenValue() const override { return time().toString(QStringLiteral("HH:mm")); }
     TimeField field() const { return m_field; }
     void setField(TimeField field);
     TimePickerState state() const;

@@ -75,6 +75,7 @@ public:
         }
         s.disabled = !m_row->isEnabled();
         s.invisible = !m_row->isVisible();
+        s.focusable = m_row->focusPolicy() != Qt::NoFocus; // the row takes it, the keys move on it
         if (s.invisible || !m_row->rect().intersects(rowOf(m_row)->choiceRect(m_index)))
             s.offscreen = true;
         addChoiceState(s, rowOf(m_row)->choiceChosen(m_index));
