@@ -208,7 +208,7 @@ void addQuizScreens(QList<CatalogueScreen>& out) {
                          std::function<void(QuizViewStage&, CatalogueGraph&)> fill) {
         out << CatalogueScreen{QStringLiteral("quiz-views"),
                                QString::fromUtf8(name),
-                               size,
+                               QSize(size.width(), height),
                                {},
                                [fill](CatalogueGraph& g, QWidget& w) {
                                    auto* stage = new QuizViewStage(g.context());
