@@ -86,7 +86,9 @@ struct LabProvidersTest : ::testing::Test {
                 providers::physicsApiProvider.overrideWithValue(api),
                 providers::clockProvider.overrideWithValue(&clock),
                 providers::experimentProvider.overrideWith(
-                    [gate = gate](state::Ref&, const QString& slug) { return labPage(gate, slug); }),
+                    [gate = gate](state::Ref&, const QString& slug) {
+                        return labPage(gate, slug);
+                    }),
             },
             &clock);
     }
@@ -120,8 +122,8 @@ TEST_F(LabProvidersTest, ScreensOfOneSlugShareOneController) {
     const auto slug = QStringLiteral("rc-circuit");
     load(slug);
     std::shared_ptr<ExperimentController> first, second;
-    auto a = container->listen(experimentControllerProvider(slug), [](const auto&) {},
-                               state::ListenFlag::none);
+    auto a = container->listen(
+        experimentControllerProvider(slug), [](const auto&) {}, state::ListenFlag::none);
     auto b = container->listen(experimentControllerProvider(slug), [](const auto&) {});
     first = container->read(experimentControllerProvider(slug));
     second = container->read(experimentControllerProvider(slug));
