@@ -7,6 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QFontMetricsF>
+#include <QImage>
+#include <QPainter>
+
 #include <cmath>
 
 using namespace orva;
@@ -73,6 +77,14 @@ TEST(LabSymbolTextTest, ScriptsAreSmallerAndShiftedAfterTheirBase) {
     // Down 0.3 and up 0.32 of the size from the same centred line.
     EXPECT_NEAR(g.runs[1].origin.y() - g.runs[2].origin.y(), 0.62 * 20, 1e-9);
     EXPECT_EQ(g.runs[3].origin.y(), 0);
+
+    // A style in points gets scripts at 0.72 of its pixel size too.
+    QFont points;
+    points.setPointSizeF(15);
+    const QFontMetricsF m(points);
+    const auto p = layoutLabSymbol(sym("V", {sub("bb")}), points);
+    EXPECT_GT(p.width - m.horizontalAdvance(QStringLiteral("V")),
+              0.6 * m.horizontalAdvance(QStringLiteral("bb")));
 }
 
 TEST(LabSymbolTextTest, ASymbolIsOneObjectIsolatedInArabicText) {
@@ -84,6 +96,22 @@ TEST(LabSymbolTextTest, ASymbolIsOneObjectIsolatedInArabicText) {
     EXPECT_EQ(shown.count(QChar::ObjectReplacementCharacter), 1);
     EXPECT_TRUE(shown.contains(QStringLiteral("\u2066\uFFFC\u2069")));
     EXPECT_EQ(text.accessibleName(), QStringLiteral("\u062C\u0647\u062F \u2066Vb\u2069 \u0648"));
+}
+
+TEST(LabSymbolTextTest, ASymbolDrawsTheSameInBothDirections) {
+    const auto draw = [](Qt::LayoutDirection direction) {
+        LabSymbolText text(ui::LiveText::literal(QStringLiteral("(u_C)")), nullptr);
+        text.setLayoutDirection(direction);
+        text.setAlignment(Qt::AlignAbsolute | Qt::AlignLeft | Qt::AlignTop);
+        QImage image(200, 40, QImage::Format_ARGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        painter.setLayoutDirection(direction); // as an Arabic window's painter has it
+        text.document().drawContents(&painter);
+        return image;
+    };
+    // The symbol sits at the left edge either way; it must not come out mirrored.
+    EXPECT_EQ(draw(Qt::LeftToRight).copy(0, 0, 60, 40), draw(Qt::RightToLeft).copy(0, 0, 60, 40));
 }
 
 LabReadout readout(LabValueFormat format, std::optional<double> value, int decimals = 2,

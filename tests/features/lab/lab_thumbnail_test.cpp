@@ -223,8 +223,10 @@ TEST_F(ThumbnailViewTest, AThumbnailShowsItsGlyphThenItsScene) {
     thumb.show();
     ASSERT_NE(thumb.rendered(), nullptr);
     EXPECT_FALSE(thumb.rendered()->showsImage());
+    EXPECT_TRUE(thumb.rendered()->fallback()->isVisible());
     frames.drawFrame();
     EXPECT_TRUE(thumb.rendered()->showsImage());
+    EXPECT_FALSE(thumb.rendered()->fallback()->isVisible());
 }
 
 TEST_F(ThumbnailViewTest, CoverImagesShowTheLabThumbnailOnceInstalled) {

@@ -2,6 +2,7 @@
 
 #include "ui/theme/brand_palette.h"
 
+#include <QEvent>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QRadialGradient>
@@ -74,13 +75,17 @@ void paintLabBackdrop(QPainter& painter, const LabBackdropState& s) {
 LabStageBackdrop::LabStageBackdrop(std::optional<ui::AppHue> hue, bool dark, bool stage,
                                    QWidget* parent)
     : QWidget(parent)
+    , m_hue(hue)
+    , m_dark(dark)
     , m_stage(stage)
     , m_colors(labBackdropColorsOf(hue, dark, stage)) {
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
 void LabStageBackdrop::setLook(std::optional<ui::AppHue> hue, bool dark) {
-    const auto next = labBackdropColorsOf(hue, dark, m_stage);
+    m_hue = std::move(hue);
+    m_dark = dark;
+    const auto next = labBackdropColorsOf(m_hue, m_dark, m_stage);
     if (next == m_colors)
         return;
     m_colors = next;
@@ -100,6 +105,12 @@ void LabStageBackdrop::setChild(QWidget* child) {
 void LabStageBackdrop::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     paintLabBackdrop(painter, layoutLabBackdrop(size(), m_colors));
+}
+
+void LabStageBackdrop::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::StyleChange)
+        setLook(m_hue, m_dark);
 }
 
 void LabStageBackdrop::resizeEvent(QResizeEvent*) {

@@ -50,8 +50,12 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override;
     void resizeEvent(QResizeEvent*) override;
+    // A new brand brings new palette colours.
+    void changeEvent(QEvent* event) override;
 
 private:
+    std::optional<ui::AppHue> m_hue;
+    bool m_dark;
     bool m_stage;
     LabBackdropColors m_colors;
     QWidget* m_child = nullptr;

@@ -5,6 +5,7 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QEvent>
+#include <QFontInfo>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QRegularExpression>
@@ -42,14 +43,15 @@ const QRegularExpression& labScriptPattern() {
     return re;
 }
 
-QFont labScriptFont(const QFont& font) {
-    QFont small = font;
-    small.setPixelSize(std::max(1, int(std::lround(font.pixelSize() * kLabScriptScale))));
-    return small;
+// In pixels, whether the style set pixels or points.
+qreal labFontSize(const QFont& font) {
+    return font.pixelSize() > 0 ? font.pixelSize() : QFontInfo(font).pixelSize();
 }
 
-qreal labFontSize(const QFont& font) {
-    return font.pixelSize() > 0 ? font.pixelSize() : font.pointSizeF();
+QFont labScriptFont(const QFont& font) {
+    QFont small = font;
+    small.setPixelSize(std::max(1, int(std::lround(labFontSize(font) * kLabScriptScale))));
+    return small;
 }
 
 LabSymbolPiece labPieceOfFormat(const QTextFormat& f) {
@@ -78,6 +80,8 @@ public:
         const QFont small = labScriptFont(font);
         const auto geometry = layoutLabSymbol(labPieceOfFormat(format), font);
         painter->save();
+        // Each run left to right: no bracket mirrored, no sign moved, in Arabic text too.
+        painter->setLayoutDirection(Qt::LeftToRight);
         painter->setPen(format.colorProperty(kLabSymbolColor));
         for (const auto& run : geometry.runs) {
             painter->setFont(run.script ? small : font);

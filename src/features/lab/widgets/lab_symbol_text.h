@@ -61,7 +61,7 @@ public:
     // 0: no limit; lines beyond are not drawn.
     void setMaxLines(int lines);
     // The shown text with each symbol as one object character.
-    const QTextDocument& document() const { return m_document; }
+    QTextDocument& document() const { return m_document; }
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;

@@ -133,6 +133,7 @@ void RenderedThumbnail::take() {
         return;
     const bool first = m_image.isNull();
     m_image = *m_notifier->image(); // our own copy: the cache may drop its entry any time
+    m_fallback->hide();
     if (first) {
         m_opacity = 0;
         ui::AppMotion::start(*m_fade, ui::AppMotion::stateChange);
