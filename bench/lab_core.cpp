@@ -29,6 +29,8 @@ template <class R> Task<R> labBenchAnswer() {
 }
 
 // Answers every call at once with an empty value: runs are "queued".
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-parameter"
 class LabBenchApi final : public PhysicsApi {
 public:
 #define ORVA_LAB_BENCH_OP(Result, name, params, args)                                              \
@@ -38,6 +40,7 @@ public:
     ORVA_PHYSICS_API_OPERATIONS(ORVA_LAB_BENCH_OP)
 #undef ORVA_LAB_BENCH_OP
 };
+#pragma GCC diagnostic pop
 
 } // namespace
 } // namespace orva::data
