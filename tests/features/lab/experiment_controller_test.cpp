@@ -1,5 +1,6 @@
 // The experiment controller over a scripted experiment: frames, events and announcements,
 // playback controls, runs and their uploads, and the switch to low quality.
+#include "core/async/app_lifecycle.h"
 #include "lab3d/engine/orbit_camera.h"
 #include "lab_test_support.h"
 
@@ -127,6 +128,17 @@ TEST_F(ControllerTest, AnAutoRotatingSceneTicksWhilePausedUnlessMotionIsReduced)
     EXPECT_TRUE(reduced.isTicking());
     reduced.unbindVsync(&screen);
     EXPECT_FALSE(reduced.isTicking());
+}
+
+TEST_F(ControllerTest, HidingTheAppPauses) {
+    core::ManualAppLifecycle lifecycle(core::AppLifecycleState::resumed);
+    auto& c = make();
+    const auto subscription = c.pauseWhenHidden(lifecycle);
+    c.play();
+    lifecycle.set(core::AppLifecycleState::inactive);
+    EXPECT_TRUE(c.playing());
+    lifecycle.set(core::AppLifecycleState::hidden);
+    EXPECT_FALSE(c.playing());
 }
 
 TEST_F(ControllerTest, AScreenThatGoesTakesItsTickerAlong) {

@@ -1,5 +1,6 @@
 #include "features/lab/controllers/experiment_controller.h"
 
+#include "core/async/app_lifecycle.h"
 #include "core/feedback/haptics.h"
 #include "core/time/clock.h"
 #include "features/lab/controllers/lab_frame_ticker.h"
@@ -106,6 +107,13 @@ void ExperimentController::setBrightness(lab3d::Brightness brightness) {
 void ExperimentController::wake() {
     m_idleSeconds = 0;
     ensureTicking();
+}
+
+core::Subscription ExperimentController::pauseWhenHidden(core::AppLifecycle& lifecycle) {
+    return lifecycle.listen(m_lifetime.bind([this](core::AppLifecycleState state) {
+        if (state == core::AppLifecycleState::hidden)
+            onAppHidden();
+    }));
 }
 
 void ExperimentController::dispose() {

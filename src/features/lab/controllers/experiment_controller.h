@@ -19,6 +19,7 @@
 #include <optional>
 
 namespace orva::core {
+class AppLifecycle;
 class TimerSource;
 class Timer;
 } // namespace orva::core
@@ -69,6 +70,8 @@ public:
     void setBrightness(lab3d::Brightness brightness);
     void wake();
     void onAppHidden() { pause(); }
+    // Pauses whenever the application is hidden, while the subscription is kept.
+    core::Subscription pauseWhenHidden(core::AppLifecycle& lifecycle);
     void setReduceMotion(bool reduce) { m_reduceMotion = reduce; }
     void dispose();
 
