@@ -3,6 +3,7 @@
 #include "core/async/app_lifecycle.h"
 #include "lab3d/engine/orbit_camera.h"
 #include "lab_test_support.h"
+#include "ui/manual_animation_driver.h"
 
 #include <gtest/gtest.h>
 
@@ -139,6 +140,22 @@ TEST_F(ControllerTest, HidingTheAppPauses) {
     EXPECT_TRUE(c.playing());
     lifecycle.set(core::AppLifecycleState::hidden);
     EXPECT_FALSE(c.playing());
+}
+
+TEST_F(ControllerTest, TheLentTickerDrivesFramesOnTheAnimationClock) {
+    ui::ManualAnimationDriver driver;
+    QObject screen;
+    auto& c = make();
+    c.bindVsync(&screen);
+    EXPECT_FALSE(c.isTicking()); // paused, nothing moves
+    c.play();
+    ASSERT_TRUE(c.isTicking());
+    driver.advanceBy(50);
+    EXPECT_EQ(script->steps, 6); // 0.05 s at speed 1
+    c.pause();
+    driver.advanceBy(50); // the idle frame stops the ticker
+    EXPECT_FALSE(c.isTicking());
+    EXPECT_EQ(script->steps, 6);
 }
 
 TEST_F(ControllerTest, AScreenThatGoesTakesItsTickerAlong) {
