@@ -3,12 +3,14 @@
 #include "features/about/about_routes.h"
 #include "features/auth/auth_routes.h"
 #include "features/curriculum/curriculum_routes.h"
+#include "features/lab/lab_routes.h"
 #include "features/onboarding/onboarding_routes.h"
 #include "features/onboarding/onboarding_year_screen.h"
 #include "features/profile/profile_routes.h"
 #include "features/settings/settings_routes.h"
 #include "features/shell/physics_shell.h"
 #include "ui/navigation/external_links.h"
+#include "ui/screen/screen_context.h"
 
 namespace orva::app {
 
@@ -21,13 +23,15 @@ QWidget* makeOnboarding(ui::ScreenContext& context, QWidget* parent) {
         context, features::onboarding::OnboardingMode::firstRun, parent);
 }
 
-void installFeatureScreens(ui::RouteScreens& routes) {
+void installFeatureScreens(ui::ScreenContext& context) {
+    ui::RouteScreens& routes = context.routes;
     features::installAuthRoutes(routes);
     features::installOnboardingRoutes(routes);
     features::installProfileRoutes(routes);
     features::installAboutRoutes(routes);
     features::installSettingsRoutes(routes);
     features::installCurriculumRoutes(routes);
+    features::lab::installLabRoutes(context);
 }
 
 QUrl supportMailto(const QString& email, const QString& subject) {

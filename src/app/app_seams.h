@@ -18,9 +18,10 @@ namespace orva::app {
 QWidget* makeShell(ui::ScreenContext& context, QWidget* parent);
 // First-run onboarding of school year and stream.
 QWidget* makeOnboarding(ui::ScreenContext& context, QWidget* parent);
-// Fills the feature screens of the route registry: each feature installs its own. The app
-// calls it on its screen context at start; tests on theirs.
-void installFeatureScreens(ui::RouteScreens& routes);
+// Fills the feature screens of the route registry and the views features lend each other:
+// each feature installs its own. The app calls it on its screen context at start; tests on
+// theirs.
+void installFeatureScreens(ui::ScreenContext& context);
 // "mailto:<email>?subject=<percent-encoded subject>".
 QUrl supportMailto(const QString& email, const QString& subject);
 

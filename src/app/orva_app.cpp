@@ -26,7 +26,7 @@ OrvaApp::OrvaApp(state::ProviderContainer& container, core::PostFrameScheduler& 
     , m_context{container, frames} {
     setObjectName(QStringLiteral("OrvaApp"));
     setWindowTitle(title);
-    installFeatureScreens(m_context.routes);
+    installFeatureScreens(m_context);
     m_appearance = std::make_unique<AppearanceScope>(container, this);
     m_appearance->setOnMotionChanged([this](bool reduced) { applyMotion(reduced); });
     applyMotion(container.read(providers::reduceMotionProvider));

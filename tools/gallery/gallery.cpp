@@ -12,6 +12,7 @@
 #include "cards_sheet.h"
 #include "catalogue_sheet.h"
 #include "kit_gallery.h"
+#include "lab_sheet.h"
 #include "mathtext_sheet.h"
 #include "pictures_sheet.h"
 
@@ -448,6 +449,9 @@ int main(int argc, char** argv) {
                 ok &= save(kitSheet(host, dir), out, QStringLiteral("kit") + suffix);
                 ++written;
                 ok &= save(cardsSheet(host, dir), out, QStringLiteral("cards") + suffix);
+                ++written;
+                ok &= save(labSheet(host, dir, b == Brightness::dark), out,
+                           QStringLiteral("lab") + suffix);
                 ++written;
                 // The screen catalogue, one picture per sheet.
                 for (const QString& sheet : catalogueSheetNames()) {

@@ -2,7 +2,10 @@
 // each experiment as its cover shows it (reset, then the cover's pre-roll), through the run
 // camera (<slug>.png) and the cover camera (<slug>_cover.png), light and dark (…_dark.png).
 //
-//   lab_gallery --out DIR [--size 960x640] [--only SLUG]
+// Scene labels that are text keys read in the language given (Arabic by default).
+//
+//   lab_gallery --out DIR [--size 960x640] [--only SLUG] [--lang ar|fr|en]
+#include "l10n/tr.h"
 #include "lab3d/engine/lab_renderer.h"
 #include "lab3d/engine/orbit_camera.h"
 #include "lab3d/engine/scene.h"
@@ -26,7 +29,9 @@ QImage render(const Scene3D& scene, const CameraPreset& preset, Brightness brigh
     image.fill(0);
     LabRenderer renderer;
     OrbitCamera camera(preset);
-    renderer.render(image, QSizeF(size), scene, camera, brightness, {});
+    RenderOptions options;
+    options.translate = [](const QString& key) { return orva::l10n::Tr::tr(key); };
+    renderer.render(image, QSizeF(size), scene, camera, brightness, {}, options);
     return image;
 }
 
@@ -50,8 +55,10 @@ int main(int argc, char** argv) {
         {"out", "Folder for the pictures (created when missing).", "dir"},
         {"size", "Picture size in pixels.", "WxH", "960x640"},
         {"only", "Render this experiment only.", "slug"},
+        {"lang", "Language of the scene labels.", "code", "ar"},
     });
     args.process(app);
+    orva::l10n::Tr::setLanguage(args.value("lang"));
 
     if (!args.isSet("out")) {
         std::fprintf(stderr, "lab_gallery: --out DIR is required\n");

@@ -8,7 +8,7 @@
 namespace orva::core {
 
 enum class DeviceOrientation { portraitUp, portraitDown, landscapeLeft, landscapeRight };
-enum class HapticImpact { medium, heavy };
+enum class HapticImpact { medium, heavy, light };
 
 class DevicePlatform {
 public:

@@ -25,4 +25,8 @@ void Haptics::medium() {
     devicePlatform().impact(HapticImpact::medium);
 }
 
+void Haptics::light() {
+    devicePlatform().impact(HapticImpact::light);
+}
+
 } // namespace orva::core

@@ -48,6 +48,8 @@ public:
 
     // A medium impact, always.
     static void medium();
+    // A light impact, always.
+    static void light();
 
 private:
     template <class S> static FeedbackSwitches switchesOf(const S& s) {

@@ -198,7 +198,7 @@ CoverImage::CoverImage(ScreenContext& context, CoverImageInput input, QWidget* p
     setAccessibleName(QString()); // decorative
     QWidget* fallback = nullptr;
     if (m_input.slug && !m_input.slug->isEmpty())
-        fallback = context.bridge.labThumbnail(*m_input.slug, this);
+        fallback = context.bridge.labThumbnail(context, *m_input.slug, this);
     m_thumbnail = fallback != nullptr;
     if (!fallback && m_input.art)
         fallback = new CoverArtView(*m_input.art, nullptr, this);

@@ -10,15 +10,19 @@ class QWidget;
 
 namespace orva::ui {
 
+struct ScreenContext;
+
 class FeatureBridge {
 public:
-    // The lab's picture of an experiment, parented to `parent`.
-    using LabThumbnail = std::function<QWidget*(const QString& slug, QWidget* parent)>;
+    // The lab's picture of an experiment, parented to `parent`; its cache lives in the
+    // context's provider graph.
+    using LabThumbnail =
+        std::function<QWidget*(ScreenContext& context, const QString& slug, QWidget* parent)>;
     void setLabThumbnail(LabThumbnail make) { m_labThumbnail = std::move(make); }
     bool hasLabThumbnail() const { return bool(m_labThumbnail); }
     // Null while the lab registered nothing or has no picture for the slug.
-    QWidget* labThumbnail(const QString& slug, QWidget* parent) const {
-        return m_labThumbnail ? m_labThumbnail(slug, parent) : nullptr;
+    QWidget* labThumbnail(ScreenContext& context, const QString& slug, QWidget* parent) const {
+        return m_labThumbnail ? m_labThumbnail(context, slug, parent) : nullptr;
     }
 
 private:

@@ -80,8 +80,9 @@ TEST_F(CoverImageTest, ViewsPickTheirPicture) {
                                                       QStringLiteral("optics"), std::nullopt));
     EXPECT_NE(dynamic_cast<AppNetworkImage*>(withUrl.picture()), nullptr);
 
-    context.bridge.setLabThumbnail(
-        [](const QString& slug, QWidget* parent) { return new QLabel(slug, parent); });
+    context.bridge.setLabThumbnail([](ScreenContext&, const QString& slug, QWidget* parent) {
+        return new QLabel(slug, parent);
+    });
     CoverImageInput lab;
     lab.slug = QStringLiteral("rc-circuit");
     lab.art = CoverArt::unit(QStringLiteral("green"), QStringLiteral("optics"), std::nullopt);

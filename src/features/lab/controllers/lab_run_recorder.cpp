@@ -1,0 +1,58 @@
+#include "features/lab/controllers/lab_run_recorder.h"
+
+#include "core/network/api_exception.h"
+#include "data/physics_api.h"
+#include "lab3d/experiments/kit/lab_experiment.h"
+
+#include <QDebug>
+
+namespace orva::features::lab {
+
+LabRunRecorder::LabRunRecorder(std::shared_ptr<data::PhysicsApi> api, std::function<void()> onSaved)
+    : m_api(std::move(api))
+    , m_onSaved(std::move(onSaved)) {}
+
+models::LabRunUpload LabRunRecorder::uploadOf(const experiments::LabExperiment& experiment,
+                                              std::chrono::microseconds played) {
+    models::LabRunUpload upload;
+    const auto& values = experiment.values();
+    for (const auto& param : experiment.params()) {
+        const auto it = values.constFind(param.key);
+        if (it != values.constEnd())
+            upload.params[param.key.toStdString()] = experiments::labValueToJson(*it);
+    }
+    if (auto results = experiment.results())
+        upload.results = std::move(*results);
+    upload.durationSeconds = played.count() / 1'000'000;
+    return upload;
+}
+
+bool LabRunRecorder::worthUploading(std::chrono::microseconds played) {
+    return played >= std::chrono::seconds(10);
+}
+
+QCoro::Task<LabRunSaveStatus> LabRunRecorder::save(QString slug,
+                                                   models::LabRunUpload upload) const {
+    // Copies: the recorder may go while the request is out.
+    const auto api = m_api;
+    const auto onSaved = m_onSaved;
+    QString error;
+    try {
+        const bool stored = co_await api->saveLabRun(slug, std::move(upload));
+        if (!stored)
+            co_return LabRunSaveStatus::queued;
+        if (onSaved)
+            onSaved();
+        co_return LabRunSaveStatus::saved;
+    } catch (const core::ApiException& e) {
+        error = core::wire(e.code());
+    } catch (const std::exception& e) {
+        error = QString::fromUtf8(e.what());
+    } catch (...) {
+        error = QStringLiteral("unknown error");
+    }
+    qDebug().noquote() << QStringLiteral("[lab] run of %1 dropped: %2").arg(slug, error);
+    co_return LabRunSaveStatus::dropped;
+}
+
+} // namespace orva::features::lab
