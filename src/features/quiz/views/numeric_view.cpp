@@ -168,8 +168,7 @@ void NumericView::showReading() {
                 QStringLiteral("= ") + grading::formatPhysicsNumber(number->value),
                 [](const ui::AppTheme& t) { return t.text.bodySmall.withSize(kNvReadingSize); },
                 Qt::AlignLeft, next);
-            line->setLayoutDirection(Qt::LeftToRight);
-            line->restyle();
+            line->setTextDirection(Qt::LeftToRight);
             column->addWidget(line);
         } else {
             column->addWidget(new ui::KitText(
@@ -300,8 +299,7 @@ void NumericView::showReveal() {
             auto* shown = new QuizText(
                 *display, [](const ui::AppTheme& t) { return t.text.bodyLarge; }, Qt::AlignLeft,
                 box);
-            shown->setLayoutDirection(Qt::LeftToRight);
-            shown->restyle();
+            shown->setTextDirection(Qt::LeftToRight);
             c->addWidget(shown);
         }
         if (const auto tol = numericTextOf(core::field(key, "tolerance")); tol && !tol->isEmpty())

@@ -20,7 +20,6 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
-#include <QVBoxLayout>
 
 #include <algorithm>
 
@@ -110,6 +109,9 @@ NumericAnswerField::NumericAnswerField(QString value, NumericFieldOptions option
     Q_UNUSED(installed);
     // Numbers read left to right in every language.
     setLayoutDirection(Qt::LeftToRight);
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
     m_open = m_options.autoOpen && isEnabled();
     m_box = new NumericFieldBox(this);
     m_error = new ui::KitText(
@@ -121,14 +123,6 @@ NumericAnswerField::NumericAnswerField(QString value, NumericFieldOptions option
     m_error->setLayoutDirection(Qt::RightToLeft);
     m_keypad = new PhysicsKeypad([this](const KeypadKey& key) { press(key); },
                                  m_options.allowScientific, this);
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    column->addWidget(m_box);
-    column->addSpacing(kNfErrorGap);
-    column->addWidget(m_error);
-    column->addSpacing(kNfKeypadTopGap);
-    column->addWidget(m_keypad);
     refresh();
 }
 
@@ -232,18 +226,37 @@ void NumericAnswerField::report() {
 void NumericAnswerField::refresh() {
     m_error->setVisible(m_pasteError);
     m_keypad->setVisible(isOpen());
-    m_box->updateGeometry();
+    arrange(width(), true);
     m_box->update();
     updateGeometry();
 }
 
-int NumericAnswerField::heightForWidth(int) const {
-    int h = m_box->sizeHint().height();
-    if (m_pasteError)
-        h += kNfErrorGap + m_error->heightForWidth(std::max(1, width()));
-    if (isOpen())
-        h += kNfKeypadTopGap + m_keypad->sizeHint().height();
-    return h;
+int NumericAnswerField::arrange(int width, bool apply) const {
+    width = std::max(1, width);
+    int y = m_box->sizeHint().height();
+    if (apply)
+        m_box->setGeometry(0, 0, width, y);
+    if (m_pasteError) {
+        const int h = m_error->heightForWidth(width);
+        if (apply)
+            m_error->setGeometry(0, y + kNfErrorGap, width, h);
+        y += kNfErrorGap + h;
+    }
+    if (isOpen()) {
+        const int h = m_keypad->sizeHint().height();
+        if (apply)
+            m_keypad->setGeometry(0, y + kNfKeypadTopGap, width, h);
+        y += kNfKeypadTopGap + h;
+    }
+    return y;
+}
+
+int NumericAnswerField::heightForWidth(int width) const {
+    return arrange(width, false);
+}
+
+void NumericAnswerField::resizeEvent(QResizeEvent*) {
+    arrange(width(), true);
 }
 
 QSize NumericAnswerField::sizeHint() const {

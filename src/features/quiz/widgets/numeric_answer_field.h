@@ -69,8 +69,11 @@ public:
 
 protected:
     void changeEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // Places the box, the error line and the keypad; returns the height.
+    int arrange(int width, bool apply) const;
     void refresh();
     void report();
 
