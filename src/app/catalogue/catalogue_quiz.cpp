@@ -323,7 +323,10 @@ void sliderStage(QuizViewStage& s) {
                    models::SliderAnswer{qint64(65)}, graded, true));
     s.add(viewArgs(quizQuestion(QuestionType::slider, {},
                                 {{"min", 0}, {"max", 1}, {"step", 0.1}, {"decimals", 1}}),
-                   std::nullopt, graded, true));
+                   std::nullopt,
+                   revealVerdict(QuestionType::slider, {{"target", 0.5}, {"tolerance", "0.1"}},
+                                 Json::object()),
+                   true));
     s.finish();
 }
 
