@@ -1,5 +1,7 @@
 #include "providers/quiz_providers.h"
 
+#include "core/storage/asset_bundle.h"
+#include "grading/unit_table_loader.h"
 #include "providers/backend_providers.h"
 #include "providers/curriculum_providers.h"
 #include "providers/home_providers.h"
@@ -16,6 +18,14 @@ namespace orva::providers {
 using namespace std::chrono_literals;
 using state::autoDispose;
 using state::Ref;
+
+const state::FutureProvider<grading::UnitTable>
+    quizUnitTableProvider([](Ref& ref) -> QCoro::Task<grading::UnitTable> {
+        const std::shared_ptr<const core::AssetBundle> bundle = ref.watch(assetBundleProvider);
+        co_return grading::loadUnitTable([bundle](const QString& key) -> std::optional<QByteArray> {
+            return bundle ? bundle->tryLoad(key) : std::nullopt;
+        });
+    });
 
 size_t qHash(const QuizAttemptsKey& key, size_t seed) {
     return state::hashFields(seed, key.page, key.quizId);

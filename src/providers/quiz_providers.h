@@ -3,6 +3,7 @@
 // of them are stale after a submission.
 
 #include "data/physics_api.h"
+#include "grading/unit_table.h"
 #include "models/paginated.h"
 #include "models/practice_set.h"
 #include "models/quiz.h"
@@ -40,6 +41,10 @@ extern const state::FutureProviderFamily<models::MistakesSet, std::optional<qint
 // Drops what a successful quiz or practice submission makes stale: the quiz lists, the
 // attempt history, the unit's quizzes (when `unitId` is given), home, library, reviews and
 // mistakes, and with `daily` the daily challenge. Papers and past results stay.
+// The units a numeric answer may name, read once from the app's assets and kept for the
+// application's life; the empty table when no asset reads. Never fails.
+extern const state::FutureProvider<grading::UnitTable> quizUnitTableProvider;
+
 void invalidateAfterQuizSubmit(state::ProviderContainer& container, bool daily,
                                std::optional<qint64> unitId);
 

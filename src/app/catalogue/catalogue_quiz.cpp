@@ -2,11 +2,14 @@
 #include "app/catalogue/screen_catalogue.h"
 
 #include "features/quiz/views/question_view.h"
+#include "features/quiz/widgets/numeric_answer_field.h"
 #include "features/quiz/widgets/quiz_media_image.h"
 #include "ui/theme/app_spacing.h"
 #include "ui/theme/app_theme.h"
 #include "ui/widgets/theme_lookup.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QPainter>
 #include <QVBoxLayout>
 
@@ -200,6 +203,133 @@ void mediaStage(QuizViewStage& s, ui::ScreenContext& context) {
     s.finish();
 }
 
+// A few units with names and aliases, for the chips and suggestions.
+grading::UnitTable stageUnits() {
+    return grading::UnitTable::fromJson(Json::parse(R"({"units": [
+        {"symbol": "m/s", "family": "speed", "factor": 1, "name": "متر في الثانية"},
+        {"symbol": "m/s²", "family": "acceleration", "factor": 1, "name": "متر في الثانية مربع"},
+        {"symbol": "km/h", "family": "speed", "factor": 0.2777, "name": "كيلومتر في الساعة"},
+        {"symbol": "mol", "family": "amount", "factor": 1, "name": "مول"},
+        {"symbol": "mol/L", "family": "concentration", "factor": 1, "name": "مول في اللتر"}]})"));
+}
+
+void numericFieldStage(QuizViewStage& s) {
+    using features::NumericAnswerField;
+    using features::NumericFieldOptions;
+    const auto noop = [](const QString&) {};
+    NumericFieldOptions closed;
+    closed.unit = QStringLiteral("m/s");
+    s.addWidget(new NumericAnswerField(QStringLiteral("3.00e8"), closed, noop, &s));
+    NumericFieldOptions open;
+    open.autoOpen = true;
+    auto* power = new NumericAnswerField(QStringLiteral("6.02"), open, noop, &s);
+    power->press(features::ExponentKey{});
+    s.addWidget(power);
+    // A word on the clipboard, pasted; the pupil's clipboard is given back.
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    const QString kept = clipboard->text();
+    clipboard->setText(QStringLiteral("سرعة"));
+    auto* failed = new NumericAnswerField(QStringLiteral("12"), {}, noop, &s);
+    failed->paste();
+    clipboard->setText(kept);
+    s.addWidget(failed);
+    NumericFieldOptions compact;
+    compact.compact = true;
+    compact.unit = QStringLiteral("mol");
+    s.addWidget(new NumericAnswerField(QStringLiteral("-1.5e-3"), compact, noop, &s));
+    NumericFieldOptions hint;
+    hint.compact = true;
+    s.addWidget(new NumericAnswerField(QString(), hint, noop, &s));
+    s.finish();
+}
+
+void numericUnitsStage(QuizViewStage& s) {
+    const auto units = stageUnits();
+    auto plain =
+        viewArgs(quizQuestion(QuestionType::numeric, {}),
+                 models::NumericAnswer{QStringLiteral("2e3"), std::nullopt}, std::nullopt, false);
+    s.add(plain);
+    auto choose = viewArgs(
+        quizQuestion(QuestionType::numeric, {},
+                     {{"unit_mode", "choose"}, {"unit_choices", {"m/s", "km/h", "m/s²"}}}),
+        models::NumericAnswer{QStringLiteral("12.5"), QStringLiteral("m/s")}, std::nullopt, false);
+    choose.units = units;
+    s.add(choose);
+    auto free = viewArgs(quizQuestion(QuestionType::numeric, {}, {{"unit_mode", "free"}}),
+                         models::NumericAnswer{QStringLiteral("0.25"), QStringLiteral("mol")},
+                         std::nullopt, false);
+    free.units = units;
+    s.add(free);
+    s.finish();
+}
+
+void numericRevealStage(QuizViewStage& s) {
+    const auto fixed =
+        quizQuestion(QuestionType::numeric, {},
+                     {{"unit_mode", "fixed"}, {"unit", "m/s²"}, {"placeholder", "g"}});
+    s.add(viewArgs(fixed, std::nullopt, std::nullopt, false));
+    s.add(viewArgs(fixed, models::NumericAnswer{QStringLiteral("1.2.3"), std::nullopt},
+                   std::nullopt, false));
+    auto graded =
+        viewArgs(quizQuestion(QuestionType::numeric, {},
+                              {{"unit_mode", "choose"}, {"unit_choices", {"m/s", "km/h"}}}),
+                 models::NumericAnswer{QStringLiteral("9.8"), QStringLiteral("km/h")},
+                 revealVerdict(QuestionType::numeric,
+                               {{"display", "$9.81\\ \\mathrm{m/s}$"}, {"tolerance", "2%"}},
+                               Json{{"parse_ok", true},
+                                    {"value_ok", true},
+                                    {"unit_ok", false},
+                                    {"sig_figs_ok", false}}),
+                 true);
+    graded.units = stageUnits();
+    s.add(graded);
+    s.finish();
+}
+
+void shortAnswerStage(QuizViewStage& s) {
+    s.add(viewArgs(quizQuestion(QuestionType::shortAnswer, {}, {{"max_len", 120}}),
+                   models::TextAnswer{QStringLiteral("يتناقص التيار تدريجيًا")}, std::nullopt,
+                   false));
+    s.add(viewArgs(quizQuestion(QuestionType::shortAnswer, {},
+                                {{"multiline", true}, {"placeholder", "اشرح بجملتين"}}),
+                   std::nullopt, std::nullopt, false));
+    s.add(
+        viewArgs(quizQuestion(QuestionType::shortAnswer, {}),
+                 models::TextAnswer{QStringLiteral("الطاقة محفوظة")},
+                 revealVerdict(QuestionType::shortAnswer,
+                               {{"mode", "keywords"},
+                                {"model_answer", "تبقى الطاقة الكلية ثابتة: $E_c + E_p = C^{te}$"}},
+                               Json{{"hit", {"الطاقة"}}, {"missed", {"ثابتة", "$E_c$"}}}),
+                 true));
+    s.finish();
+}
+
+void sliderStage(QuizViewStage& s) {
+    const Json payload = {{"min", 0},
+                          {"max", 100},
+                          {"step", 5},
+                          {"unit", "°C"},
+                          {"initial", 20},
+                          {"ticks", {0, 25, 50, 75, 100, 150}},
+                          {"label", "درجة حرارة الماء"}};
+    s.add(viewArgs(quizQuestion(QuestionType::slider, {}, payload), std::nullopt, std::nullopt,
+                   false));
+    s.add(viewArgs(quizQuestion(QuestionType::slider, {}, payload),
+                   models::SliderAnswer{qint64(65)}, std::nullopt, false));
+    auto graded = revealVerdict(
+        QuestionType::slider, {{"target", 80}, {"min_ok", 75}, {"max_ok", 85}, {"tolerance", "±5"}},
+        Json::object());
+    s.add(viewArgs(quizQuestion(QuestionType::slider, {}, payload),
+                   models::SliderAnswer{qint64(65)}, graded, true));
+    s.add(viewArgs(quizQuestion(QuestionType::slider, {},
+                                {{"min", 0}, {"max", 1}, {"step", 0.1}, {"decimals", 1}}),
+                   std::nullopt,
+                   revealVerdict(QuestionType::slider, {{"target", 0.5}, {"tolerance", "0.1"}},
+                                 Json::object()),
+                   true));
+    s.finish();
+}
+
 } // namespace
 
 void addQuizScreens(QList<CatalogueScreen>& out) {
@@ -228,6 +358,16 @@ void addQuizScreens(QList<CatalogueScreen>& out) {
         [](QuizViewStage& s, CatalogueGraph&) { orderingStage(s); });
     add("QuizMediaImage · unsupported and pending views", 900,
         [](QuizViewStage& s, CatalogueGraph& g) { mediaStage(s, g.context()); });
+    add("NumericAnswerField · closed, open power, paste error, compact", 900,
+        [](QuizViewStage& s, CatalogueGraph&) { numericFieldStage(s); });
+    add("NumericView · reading line, chosen unit, free unit", 900,
+        [](QuizViewStage& s, CatalogueGraph&) { numericUnitsStage(s); });
+    add("NumericView · fixed unit, unreadable, revealed", 900,
+        [](QuizViewStage& s, CatalogueGraph&) { numericRevealStage(s); });
+    add("ShortAnswerView · answering, several lines, revealed", 900,
+        [](QuizViewStage& s, CatalogueGraph&) { shortAnswerStage(s); });
+    add("SliderView · untouched, touched, revealed", 900,
+        [](QuizViewStage& s, CatalogueGraph&) { sliderStage(s); });
     out << CatalogueScreen{
         QStringLiteral("quiz-views"),
         QStringLiteral("ImageZoomPage"),

@@ -5,6 +5,7 @@
 #include "ui/kit/focus_ring.h"
 #include "ui/text/icon_paint.h"
 #include "ui/text/text_layout.h"
+#include "ui/theme/app_spacing.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/app_tokens.h"
 #include "ui/widgets/focus_keys.h"

@@ -66,6 +66,7 @@ const SymbolEntry kSymbols[] = {
     {"infty", 0x221E, A::ord}, {"partial", 0x2202, A::ord}, {"nabla", 0x2207, A::ord},
     {"degree", 0xB0, A::ord}, {"prime", 0x2032, A::ord}, {"ell", 0x2113, A::ord},
     {"hbar", 0x210F, A::ord}, {"angle", 0x2220, A::ord}, {"triangle", 0x25B3, A::ord},
+    {"square", 0x25A1, A::ord},
     {"forall", 0x2200, A::ord}, {"exists", 0x2203, A::ord}, {"emptyset", 0x2205, A::ord},
     {"varnothing", 0x2205, A::ord}, {"neg", 0xAC, A::ord}, {"lnot", 0xAC, A::ord},
     {"aleph", 0x2135, A::ord}, {"bot", 0x22A5, A::ord}, {"top", 0x22A4, A::ord},

@@ -2,7 +2,10 @@
 
 #include "features/quiz/views/choice_views.h"
 #include "features/quiz/views/image_choice_view.h"
+#include "features/quiz/views/numeric_view.h"
 #include "features/quiz/views/ordering_view.h"
+#include "features/quiz/views/short_answer_view.h"
+#include "features/quiz/views/slider_view.h"
 #include "features/quiz/views/unsupported_question_view.h"
 
 #include <QEvent>
@@ -56,13 +59,13 @@ QuestionViewBuilder questionViewFor(models::QuestionType type) {
     case QuestionType::fillBlank:
         return pendingView(type); // FillBlankView
     case QuestionType::numeric:
-        return pendingView(type); // NumericView
+        return viewOf<NumericView>();
     case QuestionType::matching:
         return pendingView(type); // MatchingView
     case QuestionType::ordering:
         return viewOf<OrderingView>();
     case QuestionType::shortAnswer:
-        return pendingView(type); // ShortAnswerView
+        return viewOf<ShortAnswerView>();
     case QuestionType::classification:
         return pendingView(type); // ClassificationView
     case QuestionType::imageChoice:
@@ -70,7 +73,7 @@ QuestionViewBuilder questionViewFor(models::QuestionType type) {
     case QuestionType::hotspot:
         return pendingView(type); // HotspotView
     case QuestionType::slider:
-        return pendingView(type); // SliderView
+        return viewOf<SliderView>();
     case QuestionType::unknown:
         break;
     }

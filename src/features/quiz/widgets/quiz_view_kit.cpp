@@ -60,6 +60,13 @@ void QuizText::setStyle(QuizStyleOf style) {
     rebuild();
 }
 
+void QuizText::setTextDirection(Qt::LayoutDirection direction) {
+    if (direction == m_direction)
+        return;
+    m_direction = direction;
+    rebuild();
+}
+
 void QuizText::rebuild() {
     delete m_content;
     const ui::AppTheme& theme = ui::themeOf(this);
@@ -67,6 +74,8 @@ void QuizText::rebuild() {
     options.style = m_style(theme);
     options.alignment = m_alignment;
     m_content = new ui::ContentText(theme, m_text, options, this);
+    if (m_direction != Qt::RightToLeft)
+        m_content->setLayoutDirection(m_direction);
     m_content->setGeometry(rect());
     m_content->show();
     updateGeometry();

@@ -40,6 +40,8 @@ public:
     void setStyle(QuizStyleOf style);
     // Reads the style again (it depends on more than the theme).
     void restyle() { rebuild(); }
+    // Left to right for numbers and formulas; service text reads right to left.
+    void setTextDirection(Qt::LayoutDirection direction);
     const QString& text() const { return m_text; }
     ui::ContentText* content() const { return m_content; }
 
@@ -58,6 +60,7 @@ private:
     QString m_text;
     QuizStyleOf m_style;
     Qt::Alignment m_alignment;
+    Qt::LayoutDirection m_direction = Qt::RightToLeft;
     ui::ContentText* m_content = nullptr;
 };
 

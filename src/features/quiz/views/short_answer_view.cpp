@@ -1,0 +1,323 @@
+#include "features/quiz/views/short_answer_view.h"
+
+#include "core/json/json_coercion.h"
+#include "features/quiz/widgets/quiz_answer_kit.h"
+#include "features/quiz/widgets/quiz_view_kit.h"
+#include "l10n/tr.h"
+#include "ui/kit/kit_text.h"
+#include "ui/text/icon_paint.h"
+#include "ui/theme/app_spacing.h"
+#include "ui/theme/app_theme.h"
+#include "ui/theme/app_tokens.h"
+#include "ui/widgets/theme_lookup.h"
+#include "ui/widgets/wrap_layout.h"
+
+#include <QEvent>
+#include <QFontMetrics>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPlainTextEdit>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace orva::features {
+
+namespace {
+constexpr int kSaMaxLimit = 1000, kSaMinLines = 3, kSaMaxLines = 6, kSaFieldHeight = 48;
+constexpr int kSaLabelGap = ui::AppSpacing::xs, kSaLineGap = ui::AppSpacing::md,
+              kSaChipSpacing = ui::AppSpacing::sm;
+constexpr qreal kKwIconSize = 16, kKwPadX = 10, kKwPadY = 6, kKwIconGap = 6, kKwStroke = 1;
+
+QString shortAnswerText(const QuestionViewArgs& args) {
+    const auto* answer = args.answerAs<models::TextAnswer>();
+    return answer ? answer->text : QString();
+}
+
+QStringList keywordTexts(const Json& value) {
+    return value.is_array() ? core::stringList(value) : QStringList{};
+}
+
+// A label line over a text that may hold math.
+void addRevealLine(QVBoxLayout* column, QWidget* parent, const char* label,
+                   std::optional<QColor (*)(const ui::AppTheme&)> colour, const QString& text) {
+    auto* heading = new ui::KitText(
+        ui::LiveText(label),
+        [colour](const ui::AppTheme& t) {
+            return colour ? t.text.labelLarge.withColor((*colour)(t)) : t.text.labelLarge;
+        },
+        parent);
+    column->addWidget(heading);
+    column->addSpacing(kSaLabelGap);
+    column->addWidget(new QuizText(
+        text, [](const ui::AppTheme& t) { return t.text.bodyLarge; }, Qt::AlignLeading, parent));
+}
+
+QColor positiveInkOf(const ui::AppTheme& t) {
+    return t.tokens->positiveInk;
+}
+} // namespace
+
+KeywordChip::KeywordChip(QString keyword, bool hit, QWidget* parent)
+    : QWidget(parent)
+    , m_hit(hit) {
+    setLayoutDirection(Qt::RightToLeft);
+    m_text = new QuizText(
+        std::move(keyword), [](const ui::AppTheme& t) { return t.text.labelLarge; },
+        Qt::AlignLeading, this);
+}
+
+const QString& KeywordChip::keyword() const {
+    return m_text->text();
+}
+
+QSize KeywordChip::sizeHint() const {
+    const QSize text = m_text->sizeHint();
+    return {int(std::ceil(2 * kKwPadX + kKwIconSize + kKwIconGap)) + text.width(),
+            int(std::ceil(std::max<qreal>(kKwIconSize, text.height()) + 2 * kKwPadY))};
+}
+
+void KeywordChip::resizeEvent(QResizeEvent*) {
+    const int textWidth = int(width() - 2 * kKwPadX - kKwIconSize - kKwIconGap);
+    const int textHeight = m_text->sizeHint().height();
+    const int x =
+        layoutDirection() == Qt::RightToLeft ? int(kKwPadX) : int(width() - kKwPadX - textWidth);
+    m_text->setGeometry(x, (height() - textHeight) / 2, std::max(1, textWidth), textHeight);
+}
+
+void KeywordChip::paintEvent(QPaintEvent*) {
+    const ui::AppTheme& theme = ui::themeOf(this);
+    const QColor ink = m_hit ? quizRight(theme) : quizWrong();
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF pill = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    QPainterPath path;
+    path.addRoundedRect(pill, pill.height() / 2, pill.height() / 2);
+    if (m_hit)
+        p.fillPath(path, theme.tokens->successWash);
+    p.setPen(QPen(ink, kKwStroke));
+    p.drawPath(path);
+    const qreal iconX =
+        layoutDirection() == Qt::RightToLeft ? width() - kKwPadX - kKwIconSize : kKwPadX;
+    ui::paintMaterialIcon(
+        p, QRectF(iconX, (height() - kKwIconSize) / 2, kKwIconSize, kKwIconSize),
+        ui::MaterialIcon{m_hit ? QStringLiteral("check") : QStringLiteral("close")}, ink,
+        kKwIconSize);
+}
+
+ShortAnswerView::ShortAnswerView(ui::ScreenContext& context, QWidget* parent)
+    : QuestionView(context, parent) {
+    m_column = new QVBoxLayout(this);
+    m_column->setContentsMargins(0, 0, 0, 0);
+    m_column->setSpacing(0);
+}
+
+bool ShortAnswerView::multiline() const {
+    const Json& v = core::field(args().question.payload, "multiline");
+    return v.is_boolean() && v.get<bool>();
+}
+
+int ShortAnswerView::maxLength() const {
+    const Json& v = core::field(args().question.payload, "max_len");
+    std::optional<double> n;
+    if (v.is_number_integer())
+        n = double(v.get<qint64>());
+    else if (v.is_number_float())
+        n = v.get<double>();
+    if (n && std::floor(*n) == *n && *n >= 1 && *n <= kSaMaxLimit)
+        return int(*n);
+    return defaultMaxLength;
+}
+
+QString ShortAnswerView::placeholder() const {
+    const Json& v = core::field(args().question.payload, "placeholder");
+    if (v.is_string()) {
+        const QString text = core::toQString(v.get<std::string>());
+        if (!text.trimmed().isEmpty())
+            return text;
+    }
+    return l10n::Tr::tr(u"quiz.input.answer_placeholder");
+}
+
+void ShortAnswerView::build() {
+    m_form = new QWidget(this);
+    auto* form = new QVBoxLayout(m_form);
+    form->setContentsMargins(0, 0, 0, 0);
+    form->setSpacing(kSaLabelGap);
+    form->addWidget(new ui::KitText(
+        ui::LiveText("quiz.feedback.your_answer"),
+        [](const ui::AppTheme& t) { return t.text.labelLarge; }, m_form));
+    QWidget* edit = nullptr;
+    if (multiline()) {
+        m_text = new QPlainTextEdit(m_form);
+        m_text->setPlainText(shortAnswerText(args()));
+        m_text->setTabChangesFocus(true);
+        connect(m_text, &QPlainTextEdit::textChanged, this, [this] {
+            QString text = m_text->toPlainText();
+            // The plain editor has no length limit of its own.
+            if (text.size() > maxLength()) {
+                const QSignalBlocker block(m_text);
+                text.truncate(maxLength());
+                m_text->setPlainText(text);
+                m_text->moveCursor(QTextCursor::End);
+            }
+            edited(text);
+        });
+        edit = m_text;
+    } else {
+        m_line = new QLineEdit(m_form);
+        m_line->setText(shortAnswerText(args()));
+        connect(m_line, &QLineEdit::textEdited, this, [this](const QString& t) { edited(t); });
+        edit = m_line;
+    }
+    edit->setLayoutDirection(Qt::RightToLeft);
+    edit->setMinimumHeight(kSaFieldHeight);
+    form->addWidget(edit);
+    m_counter = new ui::KitText(QString(), ui::TextStyle{}, m_form);
+    m_counter->setStyle(
+        [](const ui::AppTheme& t) { return t.text.labelSmall.withColor(t.tokens->textTertiary); });
+    m_counter->setAlignment(Qt::AlignLeft | Qt::AlignAbsolute);
+    form->addWidget(m_counter);
+    m_column->addWidget(m_form);
+    m_built = true;
+}
+
+void ShortAnswerView::showArgs() {
+    if (!m_built)
+        build();
+    const bool revealed = args().revealed();
+    m_form->setVisible(!revealed);
+    if (m_line) {
+        m_line->setMaxLength(maxLength());
+        m_line->setEnabled(!args().locked);
+    }
+    if (m_text) {
+        m_text->setEnabled(!args().locked);
+        const int line = QFontMetrics(m_text->font()).lineSpacing();
+        const int frame = 2 * m_text->frameWidth() + int(2 * m_text->document()->documentMargin());
+        m_text->setMinimumHeight(kSaMinLines * line + frame);
+        m_text->setMaximumHeight(kSaMaxLines * line + frame);
+    }
+    changeEvent(nullptr);
+    showReveal();
+    updateGeometry();
+}
+
+void ShortAnswerView::changeEvent(QEvent* event) {
+    // Texts in the language of the moment.
+    if (!event || event->type() == QEvent::LanguageChange) {
+        const QString hint = placeholder();
+        const QString name = l10n::Tr::tr(u"quiz.feedback.your_answer");
+        if (m_line) {
+            m_line->setPlaceholderText(hint);
+            m_line->setAccessibleName(name);
+        }
+        if (m_text) {
+            m_text->setPlaceholderText(hint);
+            m_text->setAccessibleName(name);
+        }
+        if (m_counter)
+            showCounter();
+    }
+    if (event)
+        QuestionView::changeEvent(event);
+}
+
+void ShortAnswerView::showCounter() {
+    const qsizetype used = m_line ? m_line->text().size() : m_text->toPlainText().size();
+    m_counter->setText(QStringLiteral("%1/%2").arg(used).arg(maxLength()));
+}
+
+void ShortAnswerView::edited(QString text) {
+    showCounter();
+    if (args().locked)
+        return;
+    if (text.trimmed().isEmpty())
+        args().change(std::nullopt);
+    else
+        args().change(models::TextAnswer{std::move(text)});
+}
+
+void ShortAnswerView::showReveal() {
+    if (m_reveal) {
+        m_column->removeWidget(m_reveal);
+        m_reveal->hide();
+        m_reveal->deleteLater();
+        m_reveal = nullptr;
+    }
+    if (!args().revealed())
+        return;
+    m_reveal = new QuizRevealBox(this);
+    QVBoxLayout* c = m_reveal->column();
+    const Json& key = args().key();
+    const Json& marks = args().marks();
+    const QString text = shortAnswerText(args());
+    if (text.trimmed().isEmpty()) {
+        c->addWidget(new ui::KitText(
+            ui::LiveText("quiz.feedback.your_answer"),
+            [](const ui::AppTheme& t) { return t.text.labelLarge; }, m_reveal));
+        c->addSpacing(kSaLabelGap);
+        c->addWidget(new ui::KitText(
+            ui::LiveText("quiz.feedback.unanswered"),
+            [](const ui::AppTheme& t) { return t.text.bodyLarge; }, m_reveal));
+    } else {
+        addRevealLine(c, m_reveal, "quiz.feedback.your_answer", std::nullopt, text);
+    }
+    if (const auto model = nonBlankText(core::field(key, "model_answer"))) {
+        c->addSpacing(kSaLineGap);
+        addRevealLine(c, m_reveal, "quiz.feedback.model_answer", &positiveInkOf, *model);
+    }
+    const Json& mode = core::field(key, "mode");
+    if (mode.is_string() && mode.get<std::string>() == "keywords") {
+        const auto group = [&](const char* heading, const QStringList& words, bool hit) {
+            if (words.isEmpty())
+                return;
+            c->addSpacing(kSaLineGap);
+            c->addWidget(new ui::KitText(
+                ui::LiveText(heading), [](const ui::AppTheme& t) { return t.text.labelLarge; },
+                m_reveal));
+            c->addSpacing(kSaLabelGap);
+            auto* chips = new QWidget(m_reveal);
+            auto* wrap = new ui::WrapLayout(chips, kSaChipSpacing);
+            wrap->setLineSpacing(kSaChipSpacing);
+            wrap->setContentsMargins(0, 0, 0, 0);
+            for (const QString& w : words)
+                wrap->addWidget(new KeywordChip(w, hit, chips));
+            c->addWidget(chips);
+        };
+        group("quiz.feedback.keywords_hit", keywordTexts(core::field(marks, "hit")), true);
+        group("quiz.feedback.keywords_missed", keywordTexts(core::field(marks, "missed")), false);
+    }
+    m_column->addWidget(m_reveal);
+    m_reveal->show();
+}
+
+QStringList ShortAnswerView::revealLines() const {
+    QStringList out;
+    if (!m_reveal)
+        return out;
+    QVBoxLayout* c = m_reveal->column();
+    for (int i = 0; i < c->count(); ++i) {
+        QWidget* w = c->itemAt(i)->widget();
+        if (auto* k = qobject_cast<ui::KitText*>(w))
+            out << k->text();
+        else if (auto* q = qobject_cast<QuizText*>(w))
+            out << q->text();
+    }
+    return out;
+}
+
+QList<KeywordChip*> ShortAnswerView::keywordChips() const {
+    return m_reveal ? m_reveal->findChildren<KeywordChip*>() : QList<KeywordChip*>{};
+}
+
+int ShortAnswerView::heightForWidth(int width) const {
+    return columnHeightFor(this, width);
+}
+
+QSize ShortAnswerView::sizeHint() const {
+    return {360, heightForWidth(360)};
+}
+
+} // namespace orva::features

@@ -1,0 +1,82 @@
+#pragma once
+// A few words or sentences typed by the pupil; once revealed, the pupil's text, the model
+// answer and, for keyword grading, the keywords found and missed.
+
+#include "features/quiz/views/question_view.h"
+
+class QLineEdit;
+class QPlainTextEdit;
+class QVBoxLayout;
+
+namespace orva::ui {
+class KitText;
+}
+
+namespace orva::features {
+
+class QuizRevealBox;
+class QuizText;
+
+// A keyword found (check, green, washed) or missed (cross, red).
+class KeywordChip : public QWidget {
+    Q_OBJECT
+public:
+    KeywordChip(QString keyword, bool hit, QWidget* parent = nullptr);
+    bool hit() const { return m_hit; }
+    const QString& keyword() const;
+
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    bool m_hit;
+    QuizText* m_text;
+};
+
+class ShortAnswerView : public QuestionView {
+    Q_OBJECT
+public:
+    static constexpr int defaultMaxLength = 300;
+
+    explicit ShortAnswerView(ui::ScreenContext& context, QWidget* parent = nullptr);
+
+    bool multiline() const;
+    int maxLength() const;
+    // The hint shown in the empty field.
+    QString placeholder() const;
+    // One of these two, by "multiline".
+    QLineEdit* lineEdit() const { return m_line; }
+    QPlainTextEdit* textEdit() const { return m_text; }
+    ui::KitText* counter() const { return m_counter; }
+    QuizRevealBox* revealBox() const { return m_reveal; }
+    // The labels and texts of the reveal box, top to bottom.
+    QStringList revealLines() const;
+    QList<KeywordChip*> keywordChips() const;
+
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+    QSize sizeHint() const override;
+
+protected:
+    void showArgs() override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void build();
+    void edited(QString text);
+    void showCounter();
+    void showReveal();
+
+    QVBoxLayout* m_column = nullptr;
+    QWidget* m_form = nullptr;
+    QLineEdit* m_line = nullptr;
+    QPlainTextEdit* m_text = nullptr;
+    ui::KitText* m_counter = nullptr;
+    QuizRevealBox* m_reveal = nullptr;
+    bool m_built = false;
+};
+
+} // namespace orva::features

@@ -1,0 +1,416 @@
+#include "features/quiz/widgets/numeric_answer_field.h"
+
+#include "features/quiz/widgets/physics_keypad.h"
+#include "grading/physics_number.h"
+#include "l10n/tr.h"
+#include "ui/kit/kit_text.h"
+#include "ui/math/math_layout_cache.h"
+#include "ui/text/text_layout.h"
+#include "ui/theme/app_spacing.h"
+#include "ui/theme/app_theme.h"
+#include "ui/theme/app_tokens.h"
+#include "ui/widgets/theme_lookup.h"
+
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QClipboard>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPointer>
+
+#include <algorithm>
+
+namespace orva::features {
+
+namespace {
+constexpr int kNfFieldHeight = 56, kNfFieldCompactHeight = 48, kNfFieldPad = ui::AppSpacing::lg;
+constexpr int kNfErrorGap = ui::AppSpacing::xs, kNfKeypadTopGap = ui::AppSpacing::sm;
+constexpr qreal kNfNumberSize = 22, kNfNumberCompactSize = 18, kNfPlaceholderSize = 16,
+                kNfErrorSize = 12, kNfUnitSize = 14;
+constexpr qreal kNfFieldRadius = 14, kNfOpenStroke = 1.6, kNfCaretWidth = 2, kNfCaretHeight = 24;
+constexpr qreal kNfPieceGap = 2, kNfUnitPad = 8, kNfUnitGap = 8, kNfUnitRadius = 8;
+
+ui::TextStyle numberStyleOf(const ui::AppTheme& theme, bool compact) {
+    return ui::AppTypography::tabular(theme.baseStyle()
+                                          .withSize(compact ? kNfNumberCompactSize : kNfNumberSize)
+                                          .withWeight(700)
+                                          .withColor(theme.colors.text));
+}
+
+// The key a typed character stands for.
+std::optional<KeypadKey> keyOfCharacter(char32_t c, const QString& text) {
+    if (c >= U'0' && c <= U'9')
+        return DigitKey{text.left(1)};
+    if (c >= 0x0660 && c <= 0x0669)
+        return DigitKey{QString(QChar(char16_t(c - 1584)))};
+    if (c >= 0x06F0 && c <= 0x06F9)
+        return DigitKey{QString(QChar(char16_t(c - 1728)))};
+    if (c == U',' || c == U'.' || c == 0x060C || c == 0x066B)
+        return PointKey{};
+    if (c == U'-' || c == 0x2212)
+        return SignKey{};
+    if (c == U'e' || c == U'E')
+        return ExponentKey{};
+    return std::nullopt;
+}
+
+// The box as screen readers see it: one text field, its number as its value, a tap that opens
+// the keypad.
+class NumericBoxAccessible : public QAccessibleWidget {
+public:
+    explicit NumericBoxAccessible(NumericFieldBox* box)
+        : QAccessibleWidget(box, QAccessible::EditableText) {}
+    NumericFieldBox* box() const { return static_cast<NumericFieldBox*>(widget()); }
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Name)
+            return box()->field()->semanticLabel();
+        if (t == QAccessible::Value)
+            return box()->field()->entry().wire();
+        return QAccessibleWidget::text(t);
+    }
+    int childCount() const override { return 0; }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    QStringList actionNames() const override {
+        if (!widget()->isEnabled())
+            return {};
+        return {pressAction(), setFocusAction()};
+    }
+    void doAction(const QString& name) override {
+        if (name == pressAction())
+            box()->field()->openKeypad();
+        else
+            QAccessibleWidget::doAction(name);
+    }
+};
+
+QAccessibleInterface* numericBoxFactory(const QString& className, QObject* object) {
+    if (className != QLatin1String("orva::features::NumericFieldBox"))
+        return nullptr;
+    return new NumericBoxAccessible(static_cast<NumericFieldBox*>(object));
+}
+} // namespace
+
+NumericAnswerField::NumericAnswerField(QString value, NumericFieldOptions options,
+                                       std::function<void(const QString&)> onChanged,
+                                       QWidget* parent)
+    : QWidget(parent)
+    , m_options(std::move(options))
+    , m_onChanged(std::move(onChanged))
+    , m_entry(NumericEntry::fromWire(value)) {
+    static const bool installed = [] {
+        QAccessible::installFactory(numericBoxFactory);
+        return true;
+    }();
+    Q_UNUSED(installed);
+    // Numbers read left to right in every language.
+    setLayoutDirection(Qt::LeftToRight);
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+    m_open = m_options.autoOpen && isEnabled();
+    m_box = new NumericFieldBox(this);
+    m_error = new ui::KitText(
+        ui::LiveText("quiz.feedback.parse_error"),
+        [](const ui::AppTheme& t) {
+            return t.text.bodySmall.withSize(kNfErrorSize).withColor(t.tokens->negativeInk);
+        },
+        this);
+    m_error->setLayoutDirection(Qt::RightToLeft);
+    m_keypad = new PhysicsKeypad([this](const KeypadKey& key) { press(key); },
+                                 m_options.allowScientific, this);
+    refresh();
+}
+
+void NumericAnswerField::setValue(const QString& value) {
+    if (value != m_entry.wire())
+        m_entry = NumericEntry::fromWire(value);
+    refresh();
+}
+
+void NumericAnswerField::setOnChanged(std::function<void(const QString&)> onChanged) {
+    m_onChanged = std::move(onChanged);
+}
+
+QString NumericAnswerField::placeholderText() const {
+    return m_options.placeholder ? *m_options.placeholder : l10n::Tr::tr(u"quiz.input.value");
+}
+
+QString NumericAnswerField::semanticLabel() const {
+    return m_options.semanticLabel ? m_options.semanticLabel->resolve()
+                                   : l10n::Tr::tr(u"quiz.input.value");
+}
+
+void NumericAnswerField::openKeypad() {
+    if (!isEnabled())
+        return;
+    m_open = true;
+    refresh();
+    m_box->setFocus(Qt::MouseFocusReason);
+}
+
+void NumericAnswerField::press(const KeypadKey& key) {
+    if (!isEnabled())
+        return;
+    if (std::holds_alternative<DoneKey>(key)) {
+        m_open = false;
+        refresh();
+        m_box->clearFocus();
+        return;
+    }
+    m_entry = m_entry.apply(key, m_options.allowScientific);
+    m_pasteError = false;
+    refresh();
+    report();
+}
+
+bool NumericAnswerField::handleKey(QKeyEvent* event) {
+    if (!isEnabled())
+        return false;
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    if ((event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier)) &&
+        event->key() == Qt::Key_V) {
+        paste();
+        return true;
+    }
+    if (event->key() == Qt::Key_Backspace) {
+        press(BackspaceKey{});
+        return true;
+    }
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        press(DoneKey{});
+        return true;
+    }
+    const QString text = event->text();
+    if (text.isEmpty())
+        return false;
+    const QList<uint> points = text.toUcs4();
+    const auto key = keyOfCharacter(points.isEmpty() ? 0 : points.first(), text);
+    if (!key)
+        return false;
+    press(*key);
+    return true;
+}
+
+void NumericAnswerField::paste() {
+    // Qt reads the clipboard at once, so the field is still here when the text arrives.
+    const QClipboard* clipboard = QGuiApplication::clipboard();
+    const QString text = clipboard ? clipboard->text() : QString();
+    const auto number = grading::PhysicsNumber::parse(text);
+    if (!number) {
+        m_pasteError = true;
+        refresh();
+        return;
+    }
+    QString canonical = number->canonical;
+    if (canonical.endsWith(QLatin1String("e0")))
+        canonical.chop(2);
+    m_entry = NumericEntry::fromWire(canonical);
+    m_pasteError = false;
+    refresh();
+    report();
+}
+
+void NumericAnswerField::report() {
+    // The owner may rebuild around the field: keep the call alive on a copy.
+    const auto onChanged = m_onChanged;
+    if (onChanged)
+        onChanged(m_entry.wire());
+}
+
+void NumericAnswerField::refresh() {
+    m_error->setVisible(m_pasteError);
+    m_keypad->setVisible(isOpen());
+    arrange(width(), true);
+    m_box->update();
+    updateGeometry();
+}
+
+int NumericAnswerField::arrange(int width, bool apply) const {
+    width = std::max(1, width);
+    int y = m_box->sizeHint().height();
+    if (apply)
+        m_box->setGeometry(0, 0, width, y);
+    if (m_pasteError) {
+        const int h = m_error->heightForWidth(width);
+        if (apply)
+            m_error->setGeometry(0, y + kNfErrorGap, width, h);
+        y += kNfErrorGap + h;
+    }
+    if (isOpen()) {
+        const int h = m_keypad->sizeHint().height();
+        if (apply)
+            m_keypad->setGeometry(0, y + kNfKeypadTopGap, width, h);
+        y += kNfKeypadTopGap + h;
+    }
+    return y;
+}
+
+int NumericAnswerField::heightForWidth(int width) const {
+    return arrange(width, false);
+}
+
+void NumericAnswerField::resizeEvent(QResizeEvent*) {
+    arrange(width(), true);
+}
+
+QSize NumericAnswerField::sizeHint() const {
+    return {m_keypad->sizeHint().width(), heightForWidth(m_keypad->sizeHint().width())};
+}
+
+void NumericAnswerField::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::EnabledChange) {
+        if (!isEnabled()) {
+            m_open = false;
+            if (m_box->hasFocus())
+                m_box->clearFocus();
+        }
+        refresh();
+    }
+    QWidget::changeEvent(event);
+}
+
+NumericFieldBox::NumericFieldBox(NumericAnswerField* field)
+    : QWidget(field)
+    , m_field(field) {
+    setFocusPolicy(Qt::StrongFocus);
+    setCursor(Qt::IBeamCursor);
+    setAttribute(Qt::WA_InputMethodEnabled, false);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+}
+
+QString NumericFieldBox::powerTex() const {
+    const NumericEntry& e = m_field->entry();
+    if (!e.exponent())
+        return {};
+    const QString digits = e.exponent()->isEmpty() ? QStringLiteral("\\square") : *e.exponent();
+    return QStringLiteral("\\times 10^{") +
+           (e.exponentNegative() ? QStringLiteral("-") : QString()) + digits + u'}';
+}
+
+bool NumericFieldBox::showsPlaceholder() const {
+    const NumericEntry& e = m_field->entry();
+    return e.wire().isEmpty() && !e.exponent();
+}
+
+QString NumericFieldBox::shownText() const {
+    if (showsPlaceholder())
+        return m_field->placeholderText();
+    const NumericEntry& e = m_field->entry();
+    return (e.negative() ? QStringLiteral("\u2212") : QString()) + e.mantissa();
+}
+
+bool NumericFieldBox::showsCaret() const {
+    return m_field->isOpen() && !showsPlaceholder();
+}
+
+QSize NumericFieldBox::sizeHint() const {
+    return {200, m_field->options().compact ? kNfFieldCompactHeight : kNfFieldHeight};
+}
+
+QSize NumericFieldBox::minimumSizeHint() const {
+    return {48, sizeHint().height()};
+}
+
+void NumericFieldBox::paintEvent(QPaintEvent*) {
+    const ui::AppTheme& theme = ui::themeOf(this);
+    const NumericFieldOptions& options = m_field->options();
+    const bool open = m_field->isOpen();
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+
+    const qreal stroke = open ? kNfOpenStroke : 1;
+    const QRectF frame = QRectF(rect()).adjusted(stroke / 2, stroke / 2, -stroke / 2, -stroke / 2);
+    QPainterPath path;
+    path.addRoundedRect(frame, kNfFieldRadius, kNfFieldRadius);
+    p.fillPath(path, isEnabled() ? theme.colors.surface : theme.tokens->softFill);
+    p.setPen(QPen(open ? theme.scheme.primary : theme.colors.line, stroke));
+    p.drawPath(path);
+
+    const qreal midY = height() / 2.0;
+    qreal x = kNfFieldPad;
+    if (showsPlaceholder()) {
+        ui::TextRequest r{shownText(), theme.baseStyle()
+                                           .withSize(kNfPlaceholderSize)
+                                           .withWeight(500)
+                                           .withColor(theme.tokens->textMuted)};
+        // The question's own hint may be Arabic: it reads in its own direction.
+        r.direction = shownText().isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight;
+        r.maxLines = 1;
+        r.maxWidth = std::max<qreal>(1, width() - 2 * kNfFieldPad);
+        const ui::TextBox t = ui::layoutText(r);
+        ui::paintText(p, t, QPointF(x, midY - t.size.height() / 2));
+        x += t.size.width() + kNfPieceGap;
+    } else {
+        const ui::TextStyle style = numberStyleOf(theme, options.compact);
+        const NumericEntry& e = m_field->entry();
+        const auto caret = [&] {
+            p.fillRect(QRectF(x, midY - kNfCaretHeight / 2, kNfCaretWidth, kNfCaretHeight),
+                       theme.scheme.primary);
+            x += kNfCaretWidth + kNfPieceGap;
+        };
+        const QString text = shownText();
+        if (!text.isEmpty()) {
+            const ui::TextBox t = ui::layoutText(ui::TextRequest{text, style});
+            ui::paintText(p, t, QPointF(x, midY - t.size.height() / 2));
+            x += t.size.width() + kNfPieceGap;
+        }
+        if (open && !e.editingExponent())
+            caret();
+        const QString tex = powerTex();
+        if (!tex.isEmpty()) {
+            math::MathLayoutOptions mo;
+            mo.fontSize = style.size;
+            mo.textFont = style.toFont();
+            const math::MathResult result = math::MathLayoutCache::shared().layout(tex, mo);
+            if (const auto* box = std::get_if<math::MathBox>(&result)) {
+                const qreal baseline = midY + (box->height() - box->depth()) / 2;
+                box->paint(p, QPointF(x, baseline), theme.colors.text);
+                x += box->width() + kNfPieceGap;
+            }
+        }
+        if (open && e.editingExponent())
+            caret();
+    }
+    if (options.unit && !options.unit->isEmpty()) {
+        const ui::TextBox u = ui::layoutText(ui::TextRequest{
+            *options.unit, theme.baseStyle().withSize(kNfUnitSize).withColor(theme.colors.text)});
+        const qreal chipW = u.size.width() + 2 * kNfUnitPad, chipH = u.size.height() + kNfUnitPad;
+        const qreal chipX = std::min(x + kNfUnitGap, width() - kNfFieldPad - chipW);
+        const QRectF chip(chipX, midY - chipH / 2, chipW, chipH);
+        QPainterPath pill;
+        pill.addRoundedRect(chip, kNfUnitRadius, kNfUnitRadius);
+        p.fillPath(pill, theme.tokens->softFill);
+        ui::paintText(p, u, chip.topLeft() + QPointF(kNfUnitPad, kNfUnitPad / 2));
+    }
+}
+
+void NumericFieldBox::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton)
+        m_field->openKeypad();
+    event->accept();
+}
+
+void NumericFieldBox::keyPressEvent(QKeyEvent* event) {
+    if (m_field->handleKey(event))
+        event->accept();
+    else
+        QWidget::keyPressEvent(event);
+}
+
+void NumericFieldBox::focusInEvent(QFocusEvent* event) {
+    update();
+    QWidget::focusInEvent(event);
+}
+
+void NumericFieldBox::focusOutEvent(QFocusEvent* event) {
+    update();
+    QWidget::focusOutEvent(event);
+}
+
+} // namespace orva::features

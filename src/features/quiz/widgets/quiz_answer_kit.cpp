@@ -1,0 +1,99 @@
+#include "features/quiz/widgets/quiz_answer_kit.h"
+
+#include "ui/text/text_layout.h"
+#include "ui/theme/app_spacing.h"
+#include "ui/theme/app_theme.h"
+#include "ui/theme/app_tokens.h"
+#include "ui/widgets/theme_lookup.h"
+
+#include <QEvent>
+#include <QLayout>
+#include <QPainter>
+#include <QPainterPath>
+#include <QVBoxLayout>
+
+namespace orva::features {
+
+namespace {
+constexpr int kKitChipTarget = 48, kKitChipHeight = 36, kKitChipPad = ui::AppSpacing::md;
+constexpr qreal kKitChipRadius = 18, kKitRevealRadius = 12;
+constexpr int kKitRevealPad = ui::AppSpacing::md;
+
+ui::TextBox quizChipLabel(const ui::AppTheme& theme, const QString& text, bool checked) {
+    ui::TextRequest r{text, theme.text.labelLarge.withWeight(checked ? 700 : 500)
+                                .withColor(checked ? theme.tokens->brandInk : theme.colors.text)};
+    r.direction = text.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight;
+    r.maxLines = 1;
+    return ui::layoutText(r);
+}
+} // namespace
+
+QuizChip::QuizChip(QString label, QString spoken, bool checkable, QWidget* parent)
+    : QAbstractButton(parent)
+    , m_label(std::move(label)) {
+    setCheckable(checkable);
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::StrongFocus);
+    setText(m_label);
+    setAccessibleName(spoken.isEmpty() ? m_label : spoken);
+}
+
+QSize QuizChip::sizeHint() const {
+    const ui::TextBox t = quizChipLabel(ui::themeOf(this), m_label, true);
+    return {std::max(kKitChipTarget, int(std::ceil(t.size.width())) + 2 * kKitChipPad),
+            kKitChipTarget};
+}
+
+void QuizChip::paintEvent(QPaintEvent*) {
+    const ui::AppTheme& theme = ui::themeOf(this);
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const bool on = isChecked();
+    const QRectF pill(0.5, (height() - kKitChipHeight) / 2.0, width() - 1.0, kKitChipHeight);
+    QPainterPath path;
+    path.addRoundedRect(pill, kKitChipRadius, kKitChipRadius);
+    p.fillPath(path, on ? theme.tokens->brandSoft
+                        : (isEnabled() ? theme.colors.surface : theme.tokens->softFill));
+    p.setPen(QPen(on ? theme.scheme.primary : theme.colors.line, hasFocus() ? 2 : 1));
+    p.drawPath(path);
+    const ui::TextBox t = quizChipLabel(theme, m_label, on);
+    if (!isEnabled())
+        p.setOpacity(0.6);
+    ui::paintText(p, t, pill.center() - QPointF(t.size.width() / 2, t.size.height() / 2));
+}
+
+void QuizChip::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::StyleChange)
+        updateGeometry();
+    QAbstractButton::changeEvent(event);
+}
+
+QuizRevealBox::QuizRevealBox(QWidget* parent)
+    : QWidget(parent) {
+    setLayoutDirection(Qt::RightToLeft);
+    m_column = new QVBoxLayout(this);
+    m_column->setContentsMargins(ui::AppSpacing::all(kKitRevealPad));
+    m_column->setSpacing(0);
+}
+
+int QuizRevealBox::heightForWidth(int width) const {
+    return columnHeightFor(this, width);
+}
+
+void QuizRevealBox::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    QPainterPath path;
+    path.addRoundedRect(QRectF(rect()), kKitRevealRadius, kKitRevealRadius);
+    p.fillPath(path, ui::themeOf(this).tokens->softFill);
+}
+
+int columnHeightFor(const QWidget* widget, int width) {
+    QLayout* layout = widget->layout();
+    if (!layout)
+        return widget->sizeHint().height();
+    return layout->hasHeightForWidth() ? layout->totalHeightForWidth(width)
+                                       : layout->totalSizeHint().height();
+}
+
+} // namespace orva::features
