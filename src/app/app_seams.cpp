@@ -7,6 +7,7 @@
 #include "features/profile/profile_routes.h"
 #include "features/settings/settings_routes.h"
 #include "features/shell/physics_shell.h"
+#include "features/summary/summary_routes.h"
 #include "ui/navigation/external_links.h"
 
 namespace orva::app {
@@ -26,6 +27,7 @@ void installFeatureScreens(ui::RouteScreens& routes) {
     features::installProfileRoutes(routes);
     features::installAboutRoutes(routes);
     features::installSettingsRoutes(routes);
+    features::installSummaryRoutes(routes);
 }
 
 QUrl supportMailto(const QString& email, const QString& subject) {
