@@ -95,7 +95,8 @@ QCoro::Task<void> ReviewMarksNotifier::toggle(ReviewMark mark) {
     if (!user)
         co_return;
     const auto store = ref().read(localStoreProvider);
-    co_await store->setJson(core::StoreKeys::reviewMarks(*user), encodeReviewMarks(next));
+    auto writing = store->setJson(core::StoreKeys::reviewMarks(*user), encodeReviewMarks(next));
+    co_await std::move(writing);
 }
 
 QList<ReviewMark> ReviewMarksNotifier::build(state::Ref& ref) {

@@ -88,42 +88,48 @@ QCoro::Task<core::PdfSource> resolveSummaryPdf(ui::ScreenContext& context, QPoin
 
     const SummaryDownloadKeys keys = summaryDownloadKeys(summary);
     if (summary.hasPdf) {
+        // Declared before the try: GCC 12 mishandles locals initialised from a co_await inside
+        // a try block when that await throws.
         bool missing = false;
-        std::optional<core::PdfSource> found;
+        std::optional<core::PdfSource> source, found;
+        std::optional<models::DownloadedFile> file;
+        std::optional<QByteArray> bytes;
         try {
             const auto api = container.read(providers::physicsApiProvider);
-            const core::PdfSource source = co_await api->summaryPdf(summary.id);
+            source = co_await api->summaryPdf(summary.id);
             if (summary.isDownloadable) {
                 onStage(SummaryPdfStage::downloading);
-                const models::DownloadedFile file = co_await downloads->ensure(
-                    DownloadRequest{keys.server, DownloadKind::summary, summary.title, source},
-                    cancel);
-                found = downloads->sourceOf(file);
+                // Named first: GCC 12 destroys a braced temporary of an awaited call twice.
+                DownloadRequest request{keys.server, DownloadKind::summary, summary.title, *source};
+                file = co_await downloads->ensure(std::move(request), cancel);
             } else {
                 onStage(SummaryPdfStage::preparing);
                 const auto load = container.read(providers::pdfBytesProvider);
-                QByteArray bytes = co_await load(source, {});
-                found = core::MemoryPdfSource{std::move(bytes), pdfFileName(summary.title)};
+                auto loading = load(*source, providers::PdfProgress());
+                bytes = co_await std::move(loading);
             }
         } catch (const core::ApiException& error) {
             if (error.code() != core::ApiErrorCode::notFound)
                 throw;
             missing = true; // the service has no PDF after all: make one
         }
-        if (!missing)
-            co_return *found;
+        if (!missing) {
+            if (file)
+                co_return downloads->sourceOf(*file);
+            co_return core::MemoryPdfSource{*bytes, pdfFileName(summary.title)};
+        }
     }
 
     onStage(SummaryPdfStage::preparing);
     if (!caller)
         throw core::ApiException(core::ApiErrorCode::unknown);
     const auto exporter = container.read(summaryPdfExportProvider);
-    QByteArray bytes = co_await exporter(context, caller, summary);
+    QByteArray bytes = co_await exporter(context, std::move(caller), summary);
     core::MemoryPdfSource made{std::move(bytes), pdfFileName(summary.title)};
     if (!summary.isDownloadable)
         co_return made;
-    const models::DownloadedFile file = co_await downloads->ensure(
-        DownloadRequest{keys.generated, DownloadKind::summaryGenerated, summary.title, made});
+    DownloadRequest request{keys.generated, DownloadKind::summaryGenerated, summary.title, made};
+    const models::DownloadedFile file = co_await downloads->ensure(std::move(request));
     co_return downloads->sourceOf(file);
 }
 

@@ -110,6 +110,7 @@ SummarySheet::SummarySheet(ui::ScreenContext& context, const models::SummaryDeta
                            bool forExport, QWidget* parent)
     : QWidget(parent)
     , m_export(forExport) {
+    setObjectName(QStringLiteral("summary-sheet-body"));
     if (forExport)
         setAttribute(Qt::WA_TransparentForMouseEvents);
     auto* column = new QVBoxLayout(this);

@@ -200,7 +200,7 @@ TEST_F(SummaryPrefetchTest, FetchesOnlyServiceImagesTheCacheLacks) {
 
 TEST_F(SummaryPrefetchTest, ClosingTheScreenDuringThePrefetchEndsTheExport) {
     test::HttpTestServer::Answer slow = test::HttpTestServer::bytes(200, "png");
-    slow.delay = core::Millis(60000);
+    slow.delay = core::Millis(6000);
     server.on("GET", "/api/v1/media/slow.png", {slow});
     auto* screen = new QWidget;
     const auto run = container.read(summaryPdfExportProvider);
@@ -213,6 +213,10 @@ TEST_F(SummaryPrefetchTest, ClosingTheScreenDuringThePrefetchEndsTheExport) {
     const auto error = done->errorAs<std::logic_error>();
     ASSERT_TRUE(error.has_value());
     EXPECT_STREQ(error->what(), "The summary screen was closed");
+    // The late fetch still ends (into the cache) before the fixture goes.
+    clock.advance(core::Millis(1000));
+    EXPECT_TRUE(test::processUntil(
+        [] { return ui::AppNetworkImage::cache().get("/media/slow.png").has_value(); }));
 }
 
 } // namespace
