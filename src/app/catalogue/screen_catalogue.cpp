@@ -83,6 +83,7 @@ const QList<CatalogueScreen>& screenCatalogue() {
         addSettingsScreens(out);
         addShellScreens(out);
         addGateScreens(out);
+        addDocumentsScreens(out);
         return out;
     }();
     return screens;

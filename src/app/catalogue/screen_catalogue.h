@@ -75,5 +75,6 @@ void addAccountScreens(QList<CatalogueScreen>& out);
 void addSettingsScreens(QList<CatalogueScreen>& out);
 void addShellScreens(QList<CatalogueScreen>& out);
 void addGateScreens(QList<CatalogueScreen>& out);
+void addDocumentsScreens(QList<CatalogueScreen>& out);
 
 } // namespace orva::app

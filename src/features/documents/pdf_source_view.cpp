@@ -260,7 +260,12 @@ PdfSourceView::PdfSourceView(state::ProviderContainer& container, core::PdfSourc
 
 PdfSourceView::~PdfSourceView() {
     m_request.end();
-    m_zoom->detach();
+    detachZoom();
+}
+
+void PdfSourceView::detachZoom() {
+    if (m_zoom)
+        m_zoom->detach();
 }
 
 void PdfSourceView::paintEvent(QPaintEvent*) {
@@ -269,7 +274,7 @@ void PdfSourceView::paintEvent(QPaintEvent*) {
 }
 
 void PdfSourceView::forget() {
-    m_zoom->detach();
+    detachZoom();
     m_request.end();
     m_page.reset();
     m_pages.reset();
@@ -294,7 +299,7 @@ void PdfSourceView::setSource(core::PdfSource source) {
 }
 
 void PdfSourceView::setZoom(PdfZoomController& zoom) {
-    m_zoom->detach();
+    detachZoom();
     m_zoom = &zoom;
     if (m_column && m_column->isReady() && m_pages)
         m_zoom->attach({m_column});
@@ -336,7 +341,8 @@ void PdfSourceView::showViewer(const QByteArray& bytes) {
     connect(m_column, &PdfPageColumn::ready, this, [this] {
         m_pages = m_column->pageCount();
         m_page = std::max(1, m_column->currentPage());
-        m_zoom->attach({m_column});
+        if (m_zoom)
+            m_zoom->attach({m_column});
         m_thumb = new PdfScrollThumb(m_column, this);
         m_indicator = new PdfPageIndicator(this);
         m_indicator->setPage(*m_page, *m_pages);
@@ -355,8 +361,14 @@ void PdfSourceView::showViewer(const QByteArray& bytes) {
         if (m_thumb)
             placeOverlays();
     });
-    connect(m_column, &PdfPageColumn::viewResized, this, [this] { m_zoom->refit(); });
-    connect(m_column, &PdfPageColumn::interactionEnded, this, [this] { m_zoom->sync(); });
+    connect(m_column, &PdfPageColumn::viewResized, this, [this] {
+        if (m_zoom)
+            m_zoom->refit();
+    });
+    connect(m_column, &PdfPageColumn::interactionEnded, this, [this] {
+        if (m_zoom)
+            m_zoom->sync();
+    });
     present(Shown::viewer);
     m_column->setGeometry(rect());
     m_column->show();
@@ -364,7 +376,7 @@ void PdfSourceView::showViewer(const QByteArray& bytes) {
 }
 
 void PdfSourceView::showError() {
-    m_zoom->detach();
+    detachZoom();
     delete m_loading;
     m_loading = nullptr;
     if (m_column)

@@ -5,7 +5,9 @@
 
 #include "core/async/lifetime.h"
 #include "core/media/pdf_source.h"
+#include "features/documents/pdf_zoom.h"
 
+#include <QPointer>
 #include <QWidget>
 
 #include <optional>
@@ -17,7 +19,6 @@ class ProviderContainer;
 namespace orva::features::documents {
 
 class PdfPageColumn;
-class PdfZoomController;
 
 // "3 / 10" in a pill, read left to right in any language.
 class PdfPageIndicator : public QWidget {
@@ -103,6 +104,7 @@ protected:
 
 private:
     void start();
+    void detachZoom();
     void forget();
     void showViewer(const QByteArray& bytes);
     void showError();
@@ -111,7 +113,7 @@ private:
 
     state::ProviderContainer& m_container;
     core::PdfSource m_source;
-    PdfZoomController* m_zoom;
+    QPointer<PdfZoomController> m_zoom; // the screen's; it may go first
     int m_retries = 0;
     std::optional<int> m_page, m_pages;
     Shown m_shown = Shown::loading;
