@@ -26,7 +26,13 @@ QWidget* scrolledSheet(ui::ScreenContext& context, const models::SummaryDetail& 
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->viewport()->setAutoFillBackground(false);
-    scroll->setWidget(new SummarySheet(context, summary, false));
+    // The sheet hugs its content; the room below stays the page's ground.
+    auto* holder = new QWidget;
+    auto* column = new QVBoxLayout(holder);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(new SummarySheet(context, summary, false));
+    column->addStretch(1);
+    scroll->setWidget(holder);
     scroll->setObjectName(QStringLiteral("summary-sheet"));
     return scroll;
 }

@@ -125,7 +125,6 @@ SummarySheet::SummarySheet(ui::ScreenContext& context, const models::SummaryDeta
     m_blocks = new ui::BlockList(context, std::make_shared<const ui::AppTheme>(ui::themeOf(this)),
                                  summary.blocks, ui::BlockStyle::summary, this);
     column->addWidget(m_blocks);
-    column->addStretch(1);
     // The block views take the theme whole: rebuilt in the new one after a change.
     ui::onThemeChange(this, [this] {
         m_blocks->setTheme(std::make_shared<const ui::AppTheme>(ui::themeOf(this)));
