@@ -408,6 +408,18 @@ void PdfSourceView::placeOverlays() {
     }
 }
 
+void PdfSourceView::changeEvent(QEvent* event) {
+    // The pill's size follows the font of the language and theme; after the children have
+    // taken the change too.
+    if (event->type() == QEvent::StyleChange || event->type() == QEvent::LanguageChange ||
+        event->type() == QEvent::LayoutDirectionChange) {
+        placeOverlays();
+        QMetaObject::invokeMethod(
+            this, [this] { placeOverlays(); }, Qt::QueuedConnection);
+    }
+    QWidget::changeEvent(event);
+}
+
 void PdfSourceView::resizeEvent(QResizeEvent*) {
     for (QWidget* w :
          {static_cast<QWidget*>(m_loading), m_error, static_cast<QWidget*>(m_column)}) {
