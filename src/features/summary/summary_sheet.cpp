@@ -4,6 +4,7 @@
 #include "ui/kit/kit_text.h"
 #include "ui/kit/skeleton.h"
 #include "ui/theme/app_theme.h"
+#include "ui/theme/app_tokens.h"
 #include "ui/theme/brand_palette.h"
 #include "ui/widgets/live_change.h"
 #include "ui/widgets/theme_lookup.h"
