@@ -8,6 +8,8 @@ set(ORVA_LIBRARY_QCoro6::Core "QCoro|MIT")
 set(ORVA_LIBRARY_QCoro6::Network "QCoro|MIT")
 set(ORVA_LIBRARY_nlohmann_json::nlohmann_json "nlohmann/json|MIT")
 set(ORVA_LIBRARY_Qt6Keychain::Qt6Keychain "QtKeychain|BSD-2-Clause")
+# Qt PDF renders with the PDFium engine it bundles.
+set(ORVA_LIBRARY_Qt6::Pdf "Qt Pdf|LGPL-3.0-only;PDFium|BSD-3-Clause")
 # Qt modules listed as "Qt <module>" under the LGPL. A module that bundles another engine (Pdf:
 # PDFium; WebEngine: Chromium) or is offered under the GPL only is not one of these: it needs
 # its own row.
@@ -24,6 +26,7 @@ set(ORVA_LICENCE_NAME_BSD-2-Clause "BSD 2-Clause License")
 set(ORVA_LICENCE_NAME_LGPL-3.0-only "GNU LGPL 3.0")
 set(ORVA_LICENCE_NAME_OFL-1.1 "SIL Open Font License 1.1")
 set(ORVA_LICENCE_NAME_Apache-2.0 "Apache License 2.0")
+set(ORVA_LICENCE_NAME_BSD-3-Clause "BSD 3-Clause License")
 
 function(_orva_licence_name spdx out)
     if(NOT DEFINED ORVA_LICENCE_NAME_${spdx})
@@ -78,11 +81,12 @@ function(_orva_linked root out_qt out_other)
         endif()
         if(target MATCHES "^Qt6::(.+)$" AND NOT type STREQUAL "INTERFACE_LIBRARY")
             set(module ${CMAKE_MATCH_1})
-            if(NOT module IN_LIST ORVA_QT_LGPL_MODULES)
+            if(module IN_LIST ORVA_QT_LGPL_MODULES)
+                list(APPEND qt ${module})
+            elseif(NOT DEFINED ORVA_LIBRARY_${target})
                 message(FATAL_ERROR "licences: the program links ${target}; add its licence "
                                     "(and what it bundles) to cmake/OrvaLicences.cmake")
             endif()
-            list(APPEND qt ${module})
         endif()
         foreach(dep IN LISTS deps)
             if(dep MATCHES "^\\$<LINK_ONLY:(.+)>$")

@@ -9,6 +9,7 @@
 #include "features/profile/profile_routes.h"
 #include "features/settings/settings_routes.h"
 #include "features/shell/physics_shell.h"
+#include "features/summary/summary_routes.h"
 #include "ui/navigation/external_links.h"
 #include "ui/screen/screen_context.h"
 
@@ -32,6 +33,7 @@ void installFeatureScreens(ui::ScreenContext& context) {
     features::installSettingsRoutes(routes);
     features::installCurriculumRoutes(routes);
     features::lab::installLabRoutes(context);
+    features::installSummaryRoutes(routes);
 }
 
 QUrl supportMailto(const QString& email, const QString& subject) {

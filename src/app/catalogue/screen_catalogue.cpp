@@ -85,6 +85,7 @@ const QList<CatalogueScreen>& screenCatalogue() {
         addGateScreens(out);
         addQuizScreens(out);
         addCurriculumScreens(out);
+        addDocumentsScreens(out);
         return out;
     }();
     return screens;

@@ -11,6 +11,12 @@ std::span<const StringEntry> documentsStrings() {
         {"documents.viewer.zoom_out", "تصغير", "Réduire", "Zoom out"},
         {"documents.viewer.zoom_in", "تكبير", "Agrandir", "Zoom in"},
         {"documents.viewer.zoom_reset", "حجم الصفحة", "Taille de la page", "Page size"},
+        {"documents.viewer.fullscreen", "ملء الشاشة", "Plein écran", "Full screen"},
+        {"documents.viewer.exit_fullscreen", "الخروج من ملء الشاشة", "Quitter le plein écran", "Exit full screen"},
+        {"documents.viewer.saved", "محفوظ في التطبيق", "Enregistré dans l’application", "Saved in the app"},
+        {"documents.viewer.loading", "جارٍ تحميل المستند…", "Chargement du document…", "Loading the document…"},
+        {"documents.viewer.error", "تعذّر فتح المستند", "Impossible d’ouvrir le document", "The document could not be opened"},
+        {"documents.viewer.page_semantics", "الصفحة {page} من {total}", "Page {page} sur {total}", "Page {page} of {total}"},
     };
     // clang-format on
     return rows;

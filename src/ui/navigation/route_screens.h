@@ -5,6 +5,8 @@
 // entry opens the placeholder. Entries are read when a page is built, so the order of filling
 // does not matter.
 
+#include "ui/navigation/route_args.h"
+
 #include <QString>
 
 #include <functional>
@@ -59,6 +61,9 @@ struct FontSettings {
 };
 struct BrandSettings {
     using Entry = MakeScreen;
+};
+struct Summary {
+    using Entry = std::function<QWidget*(ScreenContext&, const SummaryRef& ref)>;
 };
 // Not a page: opens the notifications sheet over `from`.
 struct NotificationsSheet {

@@ -84,7 +84,12 @@ AppPage Routes::lessonPage(qint64 lessonId, const QString& lessonTitle) {
                             {routeArg("id", lessonId), routeArg("title", lessonTitle)});
 }
 AppPage Routes::summary(const SummaryRef& ref) {
-    return placeholderRoute(QStringLiteral("summary"), PushKind::overShell, {describe(ref)});
+    return featureRoute(
+        placeholderRoute(QStringLiteral("summary"), PushKind::overShell, {describe(ref)}),
+        [ref](ScreenContext& c) -> QWidget* {
+            const auto make = c.routes.entry<route::Summary>();
+            return make ? make(c, ref) : nullptr;
+        });
 }
 AppPage Routes::exercise(qint64 id) {
     return placeholderRoute(QStringLiteral("exercise"), PushKind::deeper, {routeArg("id", id)});

@@ -1,0 +1,126 @@
+// The summary PDF export of tall sheets (time and the process's peak memory), and the page
+// view flung through a 200-page document (time of one frame), with a refit after a resize.
+#include "features/documents/pdf_page_column.h"
+#include "features/summary/summary_pdf_exporter.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QPageSize>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QPdfWriter>
+
+#include <sys/resource.h>
+
+#include <benchmark/benchmark.h>
+
+using namespace orva::features;
+
+namespace {
+
+// A sheet of the export's width with a line of text every 40 units.
+class TallSheet : public QWidget {
+protected:
+    void paintEvent(QPaintEvent* event) override {
+        QPainter p(this);
+        p.fillRect(event->rect(), QColor(248, 250, 252));
+        const int first = event->rect().top() / 40, last = event->rect().bottom() / 40;
+        for (int row = first; row <= last; ++row)
+            p.drawText(32, row * 40 + 28, QStringLiteral("Ligne %1 — U = R × I").arg(row));
+    }
+};
+
+long peakRssKb() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+void BM_SummaryExport(benchmark::State& state) {
+    TallSheet sheet;
+    sheet.setAttribute(Qt::WA_DontShowOnScreen);
+    sheet.resize(summary::SummaryPdfExporter::sheetWidth, int(state.range(0)));
+    sheet.show();
+    const long before = peakRssKb();
+    qint64 bytes = 0;
+    for (auto _ : state)
+        bytes = summary::SummaryPdfExporter::writePages(sheet, "Bench", "Orva").size();
+    state.counters["pdf_MB"] = double(bytes) / 1e6;
+    state.counters["peak_rss_MB"] = double(peakRssKb()) / 1024;
+    state.counters["peak_rise_MB"] = double(peakRssKb() - before) / 1024;
+}
+BENCHMARK(BM_SummaryExport)
+    ->Arg(5000)
+    ->Arg(30000)
+    ->Arg(60000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
+QByteArray pdfOf(int pages) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&buffer);
+    writer.setPageSize(QPageSize(QPageSize::A4));
+    QPainter painter(&writer);
+    for (int i = 0; i < pages; ++i) {
+        if (i > 0)
+            writer.newPage();
+        for (int line = 0; line < 40; ++line)
+            painter.drawText(200, 300 + line * 220,
+                             QStringLiteral("Page %1, ligne %2").arg(i + 1).arg(line));
+    }
+    painter.end();
+    return bytes;
+}
+
+// One frame of a fling: a scroll step then the paint of what is visible.
+void BM_PageViewFling(benchmark::State& state) {
+    documents::PdfPageColumn column;
+    column.setAttribute(Qt::WA_DontShowOnScreen);
+    column.resize(800, 1000);
+    column.show();
+    column.open(pdfOf(200), "bench.pdf");
+    QImage frame(column.size(), QImage::Format_ARGB32_Premultiplied);
+    double fraction = 0;
+    for (auto _ : state) {
+        fraction += 0.002;
+        if (fraction > 1)
+            fraction = 0;
+        column.scrollToFraction(fraction);
+        column.render(&frame);
+    }
+    state.counters["cache_MB"] = double(column.cache().bytes()) / 1e6;
+}
+BENCHMARK(BM_PageViewFling)->Unit(benchmark::kMillisecond);
+
+// A resize and the refit that keeps the relative zoom.
+void BM_PageViewRefit(benchmark::State& state) {
+    documents::PdfPageColumn column;
+    column.setAttribute(Qt::WA_DontShowOnScreen);
+    column.resize(800, 1000);
+    column.show();
+    column.open(pdfOf(200), "bench.pdf");
+    QImage frame(QSize(1000, 1000), QImage::Format_ARGB32_Premultiplied);
+    bool wide = false;
+    for (auto _ : state) {
+        wide = !wide;
+        column.resize(wide ? 1000 : 800, 1000);
+        column.setZoom(
+            column.visibleCentre(),
+            documents::PdfZoomController::fitZoom(column.viewSize(), column.documentSize()),
+            std::chrono::milliseconds(0));
+        column.render(&frame);
+    }
+}
+BENCHMARK(BM_PageViewRefit)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    return 0;
+}

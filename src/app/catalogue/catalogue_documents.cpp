@@ -1,0 +1,153 @@
+#include "app/catalogue/catalogue_stage.h"
+#include "app/catalogue/screen_catalogue.h"
+
+#include "core/async/shared_future.h"
+#include "core/network/api_exception.h"
+#include "features/documents/pdf_source_view.h"
+#include "features/documents/pdf_zoom.h"
+#include "features/summary/summary_screen.h"
+#include "providers/document_sources.h"
+#include "providers/lesson_providers.h"
+#include "ui/screen/screen_context.h"
+
+#include <QBuffer>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QVBoxLayout>
+
+namespace orva::app {
+
+namespace {
+
+// A small document of our own: each page names itself.
+QByteArray cataloguePdf(int pages) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&buffer);
+    writer.setPageSize(QPageSize(QPageSize::A4));
+    writer.setCreator(QStringLiteral("catalogue"));
+    QPainter painter(&writer);
+    QFont font = painter.font();
+    font.setPixelSize(400);
+    painter.setFont(font);
+    for (int i = 0; i < pages; ++i) {
+        if (i > 0)
+            writer.newPage();
+        painter.drawRect(QRect(QPoint(300, 300), QSize(writer.width() - 600, 1200)));
+        painter.drawText(600, 1100, QStringLiteral("Page %1").arg(i + 1));
+    }
+    painter.end();
+    return bytes;
+}
+
+// A page view over the source, with its zoom buttons above it.
+QWidget* pdfPage(CatalogueGraph& g, core::PdfSource source) {
+    auto* page = new QWidget;
+    auto* column = new QVBoxLayout(page);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    auto* zoom = new features::documents::PdfZoomController;
+    zoom->setParent(page);
+    column->addWidget(new features::documents::PdfZoomActions(*zoom), 0, Qt::AlignRight);
+    column->addWidget(
+        new features::documents::PdfSourceView(g.container(), std::move(source), *zoom), 1);
+    return page;
+}
+
+// A load that stops where the catalogue wants it: at 40 %, or failed.
+QCoro::Task<QByteArray> stuckLoad(bool fails, providers::PdfProgress progress) {
+    if (progress)
+        progress(0.4);
+    if (fails)
+        throw core::ApiException(core::ApiErrorCode::network);
+    const core::SharedPromise<QByteArray> never;
+    co_return co_await never.future();
+}
+
+state::Override stuckLoader(bool fails) {
+    return providers::pdfBytesProvider.overrideWith(
+        [fails](state::Ref&) -> providers::PdfBytesLoader {
+            return [fails](core::PdfSource, providers::PdfProgress progress) {
+                return stuckLoad(fails, std::move(progress));
+            };
+        });
+}
+
+models::SummaryDetail catalogueSummary() {
+    models::SummaryDetail s;
+    s.id = 12;
+    s.title = QStringLiteral("قانون أوم");
+    s.hasPdf = true;
+    s.isDownloadable = true;
+    s.updatedAt = QDateTime(QDate(2026, 3, 1), QTime(9, 0), Qt::UTC);
+    s.blocks << models::HeadingBlock{QStringLiteral("التوتر والشدة")}
+             << models::ParagraphBlock{QStringLiteral(
+                    "يتناسب التوتر بين طرفي ناقل أومي طرداً مع شدة التيار المار فيه.")}
+             << models::HeadingBlock{QStringLiteral("المقاومة")}
+             << models::ParagraphBlock{QStringLiteral("تقاس المقاومة بالأوم، ويرمز لها بالحرف R.")};
+    return s;
+}
+
+} // namespace
+
+void addDocumentsScreens(QList<CatalogueScreen>& out) {
+    CatalogueSetup setup;
+    setup.user = cataloguePupil(3, 31);
+    setup.subjects = catalogueSubjects();
+
+    out << CatalogueScreen{
+        QStringLiteral("documents"), QStringLiteral("PdfSourceView · three pages"), QSize(440, 860),
+        setup, [](CatalogueGraph& g, QWidget& w) {
+            fillWindow(w, pdfPage(g, core::MemoryPdfSource{cataloguePdf(3), "three.pdf"}));
+        }};
+
+    CatalogueSetup loading = setup;
+    loading.extra = [] { return QList<state::Override>{stuckLoader(false)}; };
+    out << CatalogueScreen{
+        QStringLiteral("documents"), QStringLiteral("PdfSourceView · loading at 40 %"),
+        QSize(440, 500), loading, [](CatalogueGraph& g, QWidget& w) {
+            fillWindow(
+                w, pdfPage(g, core::NetworkPdfSource{QUrl("https://example.invalid/a.pdf"), {}}));
+        }};
+
+    CatalogueSetup failing = setup;
+    failing.extra = [] { return QList<state::Override>{stuckLoader(true)}; };
+    out << CatalogueScreen{
+        QStringLiteral("documents"), QStringLiteral("PdfSourceView · error"), QSize(440, 500),
+        failing, [](CatalogueGraph& g, QWidget& w) {
+            fillWindow(
+                w, pdfPage(g, core::NetworkPdfSource{QUrl("https://example.invalid/a.pdf"), {}}));
+        }};
+
+    CatalogueSetup summary = setup;
+    summary.extra = [] {
+        return QList<state::Override>{providers::summaryProvider.overrideWith(
+            [](state::Ref&, const qint64&) -> QCoro::Task<models::SummaryDetail> {
+                co_return catalogueSummary();
+            })};
+    };
+    out << CatalogueScreen{
+        QStringLiteral("documents"), QStringLiteral("SummaryScreen · sheet and PDF bar"),
+        QSize(440, 860), summary, [](CatalogueGraph& g, QWidget& w) {
+            fillWindow(w, new features::summary::SummaryScreen(g.context(), ui::SummaryById{12}));
+        }};
+
+    CatalogueSetup none = setup;
+    none.extra = [] {
+        return QList<state::Override>{providers::lessonSummaryProvider.overrideWith(
+            [](state::Ref&, const qint64&) -> QCoro::Task<models::SummaryDetail> {
+                throw core::ApiException(core::ApiErrorCode::notFound);
+                co_return models::SummaryDetail();
+            })};
+    };
+    out << CatalogueScreen{
+        QStringLiteral("documents"), QStringLiteral("SummaryScreen · lesson without a summary"),
+        QSize(440, 700), none, [](CatalogueGraph& g, QWidget& w) {
+            fillWindow(w,
+                       new features::summary::SummaryScreen(g.context(), ui::SummaryByLesson{4}));
+        }};
+}
+
+} // namespace orva::app

@@ -1,0 +1,323 @@
+#include "features/documents/pdf_page_column.h"
+
+#include "ui/blocks/document_pieces.h"
+#include "ui/theme/app_motion.h"
+#include "ui/theme/app_theme.h"
+#include "ui/theme/paint_decoration.h"
+#include "ui/widgets/theme_lookup.h"
+
+#include <QKeyEvent>
+#include <QNativeGestureEvent>
+#include <QPainter>
+#include <QPdfDocument>
+#include <QVariantAnimation>
+
+#include <algorithm>
+#include <cmath>
+
+namespace orva::features::documents {
+
+const QImage* PageImageCache::find(int page, int width) {
+    const auto it = m_images.find({page, width});
+    if (it == m_images.end())
+        return nullptr;
+    m_order.splice(m_order.begin(), m_order, it->second);
+    return &it->first;
+}
+
+void PageImageCache::put(int page, int width, QImage image) {
+    const Key key{page, width};
+    if (const auto it = m_images.find(key); it != m_images.end()) {
+        m_bytes -= it->first.sizeInBytes();
+        m_order.erase(it->second);
+        m_images.erase(it);
+    }
+    m_bytes += image.sizeInBytes();
+    m_order.push_front(key);
+    m_images.insert(key, {std::move(image), m_order.begin()});
+    // The newest image stays even alone over the budget: it is the one on screen.
+    while (m_bytes > m_budget && m_order.size() > 1) {
+        const Key oldest = m_order.back();
+        m_order.pop_back();
+        m_bytes -= m_images.value(oldest).first.sizeInBytes();
+        m_images.remove(oldest);
+    }
+}
+
+void PageImageCache::clear() {
+    m_images.clear();
+    m_order.clear();
+    m_bytes = 0;
+}
+
+PageColumnLayout layoutPageColumn(const QList<QSizeF>& pageSizes, qreal spacing) {
+    PageColumnLayout out;
+    qreal widest = 0;
+    for (const QSizeF& s : pageSizes)
+        widest = std::max(widest, s.width());
+    qreal y = spacing;
+    for (const QSizeF& s : pageSizes) {
+        out.pages.append(QRectF(spacing + (widest - s.width()) / 2, y, s.width(), s.height()));
+        y += s.height() + spacing;
+    }
+    out.size = pageSizes.isEmpty() ? QSizeF() : QSizeF(widest + 2 * spacing, y);
+    return out;
+}
+
+PdfPageColumn::PdfPageColumn(QWidget* parent)
+    : QWidget(parent)
+    , m_document(new QPdfDocument(this)) {
+    setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_AcceptTouchEvents);
+    grabGesture(Qt::PinchGesture);
+    connect(m_document, &QPdfDocument::statusChanged, this, [this] { onStatus(); });
+}
+
+PdfPageColumn::~PdfPageColumn() = default;
+
+void PdfPageColumn::open(const QByteArray& bytes, const QString& name) {
+    m_bytes = bytes;
+    m_buffer.close();
+    m_buffer.setData(m_bytes);
+    m_buffer.open(QIODevice::ReadOnly);
+    setObjectName(name);
+    m_document->load(&m_buffer);
+    onStatus();
+}
+
+void PdfPageColumn::onStatus() {
+    if (m_ready)
+        return;
+    const auto status = m_document->status();
+    if (status == QPdfDocument::Status::Error) {
+        m_ready = true; // reported once
+        Q_EMIT failed();
+        return;
+    }
+    if (status != QPdfDocument::Status::Ready)
+        return;
+    QList<QSizeF> sizes;
+    for (int i = 0; i < m_document->pageCount(); ++i)
+        sizes.append(m_document->pagePointSize(i));
+    m_layout = layoutPageColumn(sizes, spacing);
+    m_ready = true;
+    if (sizes.isEmpty()) {
+        Q_EMIT failed();
+        return;
+    }
+    m_zoom = PdfZoomController::fitZoom(viewSize(), documentSize());
+    m_fitted = width() > 0;
+    m_scroll = {};
+    settle();
+    update();
+    Q_EMIT ready();
+}
+
+QPointF PdfPageColumn::contentOrigin() const {
+    const QSizeF content = m_layout.size * m_zoom;
+    const qreal x = content.width() < width() ? (width() - content.width()) / 2 : -m_scroll.x();
+    const qreal y = content.height() < height() ? (height() - content.height()) / 2 : -m_scroll.y();
+    return {x, y};
+}
+
+QPointF PdfPageColumn::visibleCentre() const {
+    const QPointF origin = contentOrigin();
+    return (QPointF(width() / 2.0, height() / 2.0) - origin) / m_zoom;
+}
+
+int PdfPageColumn::currentPage() const {
+    if (m_layout.pages.isEmpty())
+        return 0;
+    const qreal middle = visibleCentre().y();
+    for (int i = 0; i < m_layout.pages.size(); ++i) {
+        if (middle < m_layout.pages[i].bottom() + spacing / 2)
+            return i + 1;
+    }
+    return int(m_layout.pages.size());
+}
+
+void PdfPageColumn::settle() {
+    const QSizeF content = m_layout.size * m_zoom;
+    m_scroll.setX(std::clamp(m_scroll.x(), 0.0, std::max(0.0, content.width() - width())));
+    m_scroll.setY(std::clamp(m_scroll.y(), 0.0, std::max(0.0, content.height() - height())));
+    const int page = currentPage();
+    if (page != m_lastPage) {
+        m_lastPage = page;
+        Q_EMIT pageChanged(page);
+    }
+    Q_EMIT scrolled();
+}
+
+double PdfPageColumn::scrollFraction() const {
+    const qreal room = m_layout.size.height() * m_zoom - height();
+    return room > 0 ? m_scroll.y() / room : 0;
+}
+
+void PdfPageColumn::scrollToFraction(double fraction) {
+    const qreal room = m_layout.size.height() * m_zoom - height();
+    m_scroll.setY(std::clamp(fraction, 0.0, 1.0) * std::max(0.0, room));
+    settle();
+    update();
+}
+
+void PdfPageColumn::scrollBy(QPointF delta) {
+    m_scroll += delta;
+    settle();
+    update();
+}
+
+void PdfPageColumn::applyZoom(QPointF position, double zoom) {
+    m_zoom = std::clamp(zoom, 0.01, double(maxZoom));
+    // `position` stays at the middle of the view.
+    m_scroll = position * m_zoom - QPointF(width() / 2.0, height() / 2.0);
+    settle();
+    update();
+}
+
+void PdfPageColumn::setZoom(QPointF position, double zoom, std::chrono::milliseconds duration) {
+    if (m_animation)
+        m_animation->stop();
+    const auto length = ui::AppMotion::durationOf(duration);
+    if (length.count() <= 0) {
+        applyZoom(position, zoom);
+        return;
+    }
+    if (!m_animation) {
+        m_animation = new QVariantAnimation(this);
+        m_animation->setEasingCurve(ui::AppMotion::changeCurve());
+    }
+    m_animation->disconnect(this);
+    m_animation->setStartValue(m_zoom);
+    m_animation->setEndValue(zoom);
+    connect(m_animation, &QVariantAnimation::valueChanged, this,
+            [this, position](const QVariant& v) { applyZoom(position, v.toDouble()); });
+    ui::AppMotion::start(*m_animation, duration);
+}
+
+const QImage* PdfPageColumn::pageImage(int page, int pixelWidth) {
+    if (const QImage* found = m_cache.find(page, pixelWidth))
+        return found;
+    const QSizeF points = m_document->pagePointSize(page);
+    if (points.width() <= 0)
+        return nullptr;
+    const QSize size(pixelWidth, int(std::lround(points.height() * pixelWidth / points.width())));
+    QPdfDocumentRenderOptions options;
+    options.setRenderFlags(QPdfDocumentRenderOptions::RenderFlag::Annotations);
+    QImage image = m_document->render(page, size, options);
+    if (image.isNull())
+        return nullptr;
+    m_cache.put(page, pixelWidth, std::move(image));
+    return m_cache.find(page, pixelWidth);
+}
+
+void PdfPageColumn::paintEvent(QPaintEvent*) {
+    const ui::AppTheme& theme = ui::themeOf(this);
+    QPainter p(this);
+    p.fillRect(rect(), ui::DocumentLook::ground(theme));
+    if (m_layout.pages.isEmpty())
+        return;
+    const QPointF origin = contentOrigin();
+    const qreal ratio = devicePixelRatioF();
+    const ui::ShadowList shadows = ui::DocumentLook::sheetShadow(theme);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    for (int i = 0; i < m_layout.pages.size(); ++i) {
+        const QRectF& page = m_layout.pages[i];
+        const QRectF shown(origin + page.topLeft() * m_zoom, page.size() * m_zoom);
+        if (shown.bottom() < 0 || shown.top() > height())
+            continue;
+        ui::BoxDecoration sheet;
+        sheet.color = QColor(Qt::white);
+        sheet.shadows = shadows;
+        ui::paintBoxDecoration(p, shown, sheet);
+        if (const QImage* image = pageImage(i, int(std::lround(shown.width() * ratio))))
+            p.drawImage(shown, *image);
+    }
+}
+
+void PdfPageColumn::resizeEvent(QResizeEvent*) {
+    if (m_ready && !m_layout.pages.isEmpty() && !m_fitted && width() > 0) {
+        m_fitted = true;
+        m_zoom = PdfZoomController::fitZoom(viewSize(), documentSize());
+    }
+    settle();
+    Q_EMIT viewResized();
+}
+
+void PdfPageColumn::wheelEvent(QWheelEvent* event) {
+    if (event->modifiers() & Qt::ControlModifier) {
+        // The desktop's pinch: a zoom about the view's middle, told as a gesture end.
+        const double factor = std::pow(1.0015, event->angleDelta().y());
+        applyZoom(visibleCentre(), m_zoom * factor);
+        Q_EMIT interactionEnded();
+    } else {
+        scrollBy(QPointF(0, -event->angleDelta().y() * wheelFactor));
+    }
+    event->accept();
+}
+
+void PdfPageColumn::keyPressEvent(QKeyEvent* event) {
+    QPointF step;
+    switch (event->key()) {
+    case Qt::Key_Up:
+        step = {0, -keyStep};
+        break;
+    case Qt::Key_Down:
+        step = {0, keyStep};
+        break;
+    case Qt::Key_Left:
+        step = {-keyStep, 0};
+        break;
+    case Qt::Key_Right:
+        step = {keyStep, 0};
+        break;
+    default:
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    scrollBy(step);
+}
+
+void PdfPageColumn::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) {
+        m_dragFrom = event->position().toPoint();
+        m_panned = false;
+    }
+}
+
+void PdfPageColumn::mouseMoveEvent(QMouseEvent* event) {
+    if (!m_dragFrom)
+        return;
+    const QPoint now = event->position().toPoint();
+    scrollBy(QPointF(*m_dragFrom - now));
+    m_dragFrom = now;
+    m_panned = true;
+}
+
+void PdfPageColumn::mouseReleaseEvent(QMouseEvent*) {
+    if (m_dragFrom && m_panned)
+        Q_EMIT interactionEnded();
+    m_dragFrom.reset();
+}
+
+bool PdfPageColumn::event(QEvent* event) {
+    if (event->type() == QEvent::NativeGesture) {
+        auto* gesture = static_cast<QNativeGestureEvent*>(event);
+        if (gesture->gestureType() == Qt::ZoomNativeGesture) {
+            applyZoom(visibleCentre(), m_zoom * (1 + gesture->value()));
+            return true;
+        }
+        if (gesture->gestureType() == Qt::EndNativeGesture) {
+            Q_EMIT interactionEnded();
+            return true;
+        }
+    }
+    return QWidget::event(event);
+}
+
+void PdfPageColumn::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::StyleChange)
+        update();
+    QWidget::changeEvent(event);
+}
+
+} // namespace orva::features::documents

@@ -1,0 +1,272 @@
+// The document zoom and its buttons, full screen, and the page view: how bytes reach the
+// pages, what shows while they load or fail, the retry, and the overlays in both directions.
+#include "features/documents/pdf_fullscreen.h"
+#include "features/documents/pdf_page_column.h"
+#include "features/documents/pdf_source_view.h"
+#include "features/documents/pdf_zoom.h"
+
+#include "core/async/shared_future.h"
+#include "core/device/app_orientation.h"
+#include "core/device/device_platform.h"
+#include "pdf_test_pdf.h"
+#include "providers/backend_providers.h"
+#include "providers/document_sources.h"
+#include "state/provider_container.h"
+
+#include <QApplication>
+#include <QSignalSpy>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+namespace orva::features::documents {
+namespace {
+
+class FakeViewer : public PdfZoomable {
+public:
+    QSizeF document{600, 800}, view{800, 600};
+    double zoom = 4.0 / 3.0;
+    QList<std::pair<double, int>> calls; // (zoom, duration ms)
+    QSizeF documentSize() const override { return document; }
+    QSizeF viewSize() const override { return view; }
+    QPointF visibleCentre() const override { return {300, 400}; }
+    double currentZoom() const override { return zoom; }
+    void setZoom(QPointF, double z, std::chrono::milliseconds d) override {
+        calls.append({z, int(d.count())});
+    }
+};
+
+TEST(PdfZoom, FitZoomAndStepsFromTheRecordedZoom) {
+    EXPECT_DOUBLE_EQ(PdfZoomController::fitZoom({800, 600}, {0, 800}), 1.0);
+    EXPECT_DOUBLE_EQ(PdfZoomController::fitZoom({1200, 600}, {600, 800}), 4.0 / 3.0);
+    EXPECT_DOUBLE_EQ(PdfZoomController::fitZoom({300, 600}, {600, 800}), 0.5);
+
+    FakeViewer viewer;
+    PdfZoomController zoom;
+    PdfZoomActions actions(zoom);
+    EXPECT_FALSE(actions.findChildren<QToolButton*>()[1]->isEnabled()) << "detached: disabled";
+    zoom.attach({&viewer});
+    auto in = [&] { return actions.findChildren<QToolButton*>()[1]; };
+    in()->click();
+    in()->click(); // while the first animation would still run
+    EXPECT_DOUBLE_EQ(zoom.zoom(), 1.5);
+    ASSERT_EQ(viewer.calls.size(), 2);
+    EXPECT_DOUBLE_EQ(viewer.calls[1].first, 4.0 / 3.0 * 1.5);
+    EXPECT_EQ(viewer.calls[1].second, 200);
+
+    zoom.refit();
+    EXPECT_EQ(viewer.calls.constLast().second, 0) << "a refit lands at once";
+}
+
+TEST(PdfZoom, SyncFollowsGesturesClampedAndIgnoresTinyOnes) {
+    FakeViewer viewer;
+    PdfZoomController zoom;
+    PdfZoomActions actions(zoom);
+    zoom.attach({&viewer});
+    QSignalSpy told(&zoom, &PdfZoomController::changed);
+    viewer.zoom = 4.0 / 3.0 * 1.0005;
+    zoom.sync();
+    EXPECT_EQ(told.count(), 0);
+    viewer.zoom = 4.0 / 3.0 * 5;
+    zoom.sync();
+    EXPECT_EQ(told.count(), 1);
+    EXPECT_DOUBLE_EQ(zoom.zoom(), 3.0);
+    const auto buttons = actions.findChildren<QToolButton*>();
+    EXPECT_TRUE(buttons[0]->isEnabled());
+    EXPECT_FALSE(buttons[1]->isEnabled()) << "zoom in stops at 3";
+    EXPECT_TRUE(buttons[2]->isEnabled());
+}
+
+TEST(PdfZoom, ADetachTellsLaterAndNotAfterDispose) {
+    FakeViewer viewer;
+    PdfZoomController zoom;
+    zoom.attach({&viewer});
+    QSignalSpy told(&zoom, &PdfZoomController::changed);
+    zoom.detach();
+    EXPECT_EQ(told.count(), 0);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(told.count(), 1);
+
+    zoom.attach({&viewer});
+    told.clear();
+    zoom.detach();
+    zoom.dispose();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(told.count(), 0);
+}
+
+class CountingPlatform : public core::DevicePlatform {
+public:
+    QList<QList<core::DeviceOrientation>> orientations;
+    void setPreferredOrientations(const QList<core::DeviceOrientation>& o) override {
+        orientations.append(o);
+    }
+};
+
+TEST(PdfFullscreen, AsksOnceRestoresOnCloseAndSitsAtTheStart) {
+    CountingPlatform platform;
+    core::AppOrientation orientation(&platform);
+    for (const auto direction : {Qt::LeftToRight, Qt::RightToLeft}) {
+        QWidget content;
+        content.setLayoutDirection(direction);
+        content.resize(400, 300);
+        bool headerHidden = false;
+        auto* fullscreen = new PdfFullscreen(
+            &content, [&](bool on) { headerHidden = on; }, orientation);
+        EXPECT_EQ(orientation.openRotatingViews(), 1);
+        fullscreen->setFullscreen(true);
+        fullscreen->setFullscreen(true);
+        EXPECT_TRUE(headerHidden);
+        EXPECT_EQ(fullscreen->systemUiRequests(), QList{SystemUiMode::immersiveSticky});
+        const QRect exit = fullscreen->exitButton()->geometry();
+        EXPECT_EQ(exit.top(), ExitFullscreenButton::inset);
+        EXPECT_GE(exit.height(), 48);
+        if (direction == Qt::RightToLeft)
+            EXPECT_EQ(exit.right(), 400 - 1 - ExitFullscreenButton::inset);
+        else
+            EXPECT_EQ(exit.left(), ExitFullscreenButton::inset);
+
+        delete fullscreen;
+        EXPECT_EQ(orientation.openRotatingViews(), 0);
+    }
+    // Leaving by the pill: edge to edge again.
+    QWidget content;
+    PdfFullscreen fullscreen(&content, {}, orientation);
+    fullscreen.setFullscreen(true);
+    fullscreen.exitButton()->click();
+    EXPECT_FALSE(fullscreen.isOn());
+    EXPECT_EQ(fullscreen.systemUiRequests(),
+              (QList{SystemUiMode::immersiveSticky, SystemUiMode::edgeToEdge}));
+}
+
+// A loader the test answers by hand.
+struct HandLoader {
+    int calls = 0;
+    std::function<void(double)> progress;
+    std::optional<core::SharedPromise<QByteArray>> pending;
+};
+
+class PdfSourceViewTest : public ::testing::Test {
+protected:
+    PdfSourceViewTest()
+        : container({providers::pdfBytesProvider.overrideWith(
+              [this](state::Ref&) -> providers::PdfBytesLoader {
+                  return [this](core::PdfSource, providers::PdfProgress progress) {
+                      ++loader.calls;
+                      loader.progress = std::move(progress);
+                      loader.pending.emplace();
+                      return [](core::SharedFuture<QByteArray> f) -> QCoro::Task<QByteArray> {
+                          co_return co_await f;
+                      }(loader.pending->future());
+                  };
+              })}) {}
+    std::unique_ptr<PdfSourceView> view(core::PdfSource source,
+                                        Qt::LayoutDirection direction = Qt::LeftToRight) {
+        auto made = std::make_unique<PdfSourceView>(container, source, zoom);
+        made->setLayoutDirection(direction);
+        made->resize(600, 800);
+        made->show();
+        return made;
+    }
+    static core::PdfSource network() {
+        return core::NetworkPdfSource{QUrl("https://h/api/v1/exams/1/file"), {}};
+    }
+    void answer(QByteArray bytes) {
+        loader.pending->setValue(std::move(bytes));
+        settle();
+    }
+    static void settle() {
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
+    }
+
+    HandLoader loader;
+    state::ProviderContainer container;
+    PdfZoomController zoom;
+};
+
+TEST_F(PdfSourceViewTest, AMemorySourceGoesStraightToThePages) {
+    auto shown = view(core::MemoryPdfSource{test::documents::makePdf(1), "one.pdf"});
+    settle();
+    EXPECT_EQ(loader.calls, 0);
+    EXPECT_EQ(shown->loadingView(), nullptr);
+    EXPECT_EQ(shown->shown(), PdfSourceView::Shown::viewer);
+    ASSERT_NE(shown->indicator(), nullptr);
+    EXPECT_EQ(shown->indicator()->text(), QString("1 / 1"));
+    EXPECT_TRUE(zoom.attached());
+}
+
+TEST_F(PdfSourceViewTest, ProgressIsIndeterminateUntilATotalIsKnown) {
+    auto shown = view(network());
+    ASSERT_EQ(shown->shown(), PdfSourceView::Shown::loading);
+    EXPECT_EQ(shown->loadingView()->fraction(), std::nullopt);
+    EXPECT_EQ(shown->indicator(), nullptr) << "no indicator before the document is ready";
+    loader.progress(0.25);
+    EXPECT_EQ(shown->loadingView()->fraction(), 0.25);
+    answer(test::documents::makePdf(2));
+    EXPECT_EQ(shown->shown(), PdfSourceView::Shown::viewer);
+    EXPECT_EQ(shown->pageCount(), 2);
+}
+
+TEST_F(PdfSourceViewTest, AFailureOrBytesThatAreNoPdfShowTheErrorAndRetryStartsAfresh) {
+    auto shown = view(network());
+    answer(QByteArray("not a pdf at all"));
+    ASSERT_EQ(shown->shown(), PdfSourceView::Shown::error);
+    EXPECT_FALSE(zoom.attached());
+
+    auto* retry = shown->errorView()->findChild<QAbstractButton*>("pdf-retry");
+    ASSERT_NE(retry, nullptr);
+    retry->click();
+    settle();
+    EXPECT_EQ(loader.calls, 2);
+    EXPECT_EQ(shown->retryCount(), 1);
+    loader.pending->setError(std::make_exception_ptr(std::runtime_error("offline")));
+    settle();
+    EXPECT_EQ(shown->shown(), PdfSourceView::Shown::error);
+
+    shown->errorView()->findChild<QAbstractButton*>("pdf-retry")->click();
+    answer(test::documents::makePdf(3));
+    EXPECT_EQ(loader.calls, 3);
+    EXPECT_EQ(shown->currentPage(), 1);
+    EXPECT_DOUBLE_EQ(zoom.zoom(), 1.0);
+    EXPECT_DOUBLE_EQ(
+        shown->column()->currentZoom(),
+        PdfZoomController::fitZoom(shown->column()->viewSize(), shown->column()->documentSize()));
+}
+
+TEST_F(PdfSourceViewTest, RightToLeftPutsTheThumbLeftAndKeepsTheCountLeftToRight) {
+    for (const auto direction : {Qt::LeftToRight, Qt::RightToLeft}) {
+        auto shown =
+            view(core::MemoryPdfSource{test::documents::makePdf(10), "ten.pdf"}, direction);
+        settle();
+        ASSERT_NE(shown->thumb(), nullptr);
+        if (direction == Qt::RightToLeft)
+            EXPECT_EQ(shown->thumb()->x(), 0);
+        else
+            EXPECT_EQ(shown->thumb()->geometry().right(), shown->width() - 1);
+        shown->column()->scrollToFraction(0.25);
+        settle();
+        EXPECT_EQ(shown->indicator()->text(), QString("3 / 10"));
+        EXPECT_GT(shown->thumb()->y(), 0);
+        const QRect pill = shown->indicator()->geometry();
+        EXPECT_EQ(pill.bottom(), shown->height() - 1 - PdfPageIndicator::bottomGap);
+        EXPECT_NEAR(pill.center().x(), shown->width() / 2, 1);
+    }
+}
+
+TEST(PageImageCache, DropsTheLeastRecentlyUsedBeyondItsBudget) {
+    const QImage page(100, 100, QImage::Format_ARGB32); // 40,000 bytes
+    PageImageCache cache(100'000);
+    cache.put(0, 100, page);
+    cache.put(1, 100, page);
+    ASSERT_NE(cache.find(0, 100), nullptr); // page 0 is now the most recent
+    cache.put(2, 100, page);
+    EXPECT_EQ(cache.count(), 2);
+    EXPECT_NE(cache.find(0, 100), nullptr);
+    EXPECT_EQ(cache.find(1, 100), nullptr);
+    EXPECT_LE(cache.bytes(), 100'000);
+}
+
+} // namespace
+} // namespace orva::features::documents
