@@ -145,6 +145,12 @@ void auditWidgets(QWidget& window, Audit& audit) {
         }
         if (node->state().invisible)
             continue; // hidden from readers on purpose
+        // A document the keys scroll: read by its name (the page in view).
+        if (node->role() == QAccessible::Document) {
+            if (node->text(QAccessible::Name).trimmed().isEmpty())
+                audit.faults << who + QStringLiteral(": a document without a name");
+            continue;
+        }
         // A dialog that the keys drive itself (a picker's grid): read by its name and value.
         if (node->role() == QAccessible::Dialog) {
             if (node->text(QAccessible::Name).trimmed().isEmpty() ||

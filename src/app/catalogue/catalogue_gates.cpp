@@ -1,6 +1,7 @@
 #include "app/catalogue/catalogue_stage.h"
 #include "app/catalogue/screen_catalogue.h"
 
+#include "app/auth_gate.h"
 #include "app/gate_screens.h"
 #include "app/splash_screen.h"
 #include "core/network/api_exception.h"

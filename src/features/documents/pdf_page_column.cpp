@@ -1,11 +1,14 @@
 #include "features/documents/pdf_page_column.h"
 
+#include "l10n/tr.h"
 #include "ui/blocks/document_pieces.h"
 #include "ui/theme/app_motion.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/paint_decoration.h"
 #include "ui/widgets/theme_lookup.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QKeyEvent>
 #include <QNativeGestureEvent>
 #include <QPainter>
@@ -64,9 +67,39 @@ PageColumnLayout layoutPageColumn(const QList<QSizeF>& pageSizes, qreal spacing)
     return out;
 }
 
+namespace {
+// The pages as screen readers meet them: a document named by the page in view, which the
+// arrow keys scroll.
+class PdfPagesAccessible : public QAccessibleWidget {
+public:
+    explicit PdfPagesAccessible(PdfPageColumn* column)
+        : QAccessibleWidget(column, QAccessible::Document) {}
+    QString text(QAccessible::Text t) const override {
+        const auto* column = static_cast<const PdfPageColumn*>(object());
+        if (t != QAccessible::Name || column->pageCount() == 0)
+            return QAccessibleWidget::text(t);
+        return l10n::Tr::tr(u"documents.viewer.page_semantics",
+                            {{QStringLiteral("page"), QString::number(column->currentPage() + 1)},
+                             {QStringLiteral("total"), QString::number(column->pageCount())}});
+    }
+};
+
+QAccessibleInterface* pdfPagesFactory(const QString& className, QObject* object) {
+    if (className != QLatin1String(object->metaObject()->className()))
+        return nullptr;
+    auto* column = qobject_cast<PdfPageColumn*>(object);
+    return column ? new PdfPagesAccessible(column) : nullptr;
+}
+} // namespace
+
 PdfPageColumn::PdfPageColumn(QWidget* parent)
     : QWidget(parent)
     , m_document(new QPdfDocument(this)) {
+    static const bool accessible = [] {
+        QAccessible::installFactory(pdfPagesFactory);
+        return true;
+    }();
+    Q_UNUSED(accessible);
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_AcceptTouchEvents);
     grabGesture(Qt::PinchGesture);

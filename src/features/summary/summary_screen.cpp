@@ -8,6 +8,7 @@
 #include "state/provider_container.h"
 #include "ui/kit/app_bar.h"
 #include "ui/kit/async_value_view.h"
+#include "ui/kit/kit_scroll_bars.h"
 #include "ui/kit/session_widgets.h"
 #include "ui/kit/status_views.h"
 #include "ui/screen/screen_context.h"
@@ -24,7 +25,7 @@ QWidget* scrolledSheet(ui::ScreenContext& context, const models::SummaryDetail& 
     auto* scroll = new QScrollArea;
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    ui::useKitScrollBars(scroll);
     scroll->viewport()->setAutoFillBackground(false);
     // The sheet hugs its content; the room below stays the page's ground.
     auto* holder = new QWidget;

@@ -153,6 +153,7 @@ FavoriteButton::FavoriteButton(state::ProviderContainer& container, models::Favo
     setCheckable(true);
     setCursor(Qt::PointingHandCursor);
     connect(this, &QAbstractButton::clicked, this, [this] { toggle(); });
+    onLanguageChange(this, [this] { render(m_saved); }); // its name and tip
     state::follow(m_lifetime, container, providers::isFavoriteProvider({id, type}),
                   [this](bool saved) { render(saved); });
 }
