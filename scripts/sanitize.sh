@@ -3,6 +3,9 @@
 # LeakSanitizer) and UndefinedBehaviorSanitizer in build-sanitize/ (or $ORVA_SANITIZE_DIR), one
 # file at a time, and runs every test there. Any report fails its test. Uses $ORVA_JOBS parallel
 # jobs (default: all cores).
+#
+#     scripts/sanitize.sh                         # everything
+#     scripts/sanitize.sh test_core test_data     # these test programs only (CI's subset)
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 BUILD="${ORVA_SANITIZE_DIR:-$ROOT/build-sanitize}"
@@ -20,11 +23,18 @@ if [[ ! -f "$BUILD/build.ninja" ]]; then
         -DCMAKE_SHARED_LINKER_FLAGS="$FLAGS" -DORVA_UNITY=OFF \
         -DORVA_BUILD_BENCH=OFF -DORVA_BUILD_TOOLS=OFF >/dev/null
 fi
-cmake --build "$BUILD" --parallel "$JOBS"
+SELECT=()
+if (($#)); then
+    # The named programs, and the compile-fail checks of the state layer with its tests.
+    SELECT=(-R "^($(IFS='|'; echo "$*"))\$|^state\.ListenResult")
+    cmake --build "$BUILD" --parallel "$JOBS" --target "$@"
+else
+    cmake --build "$BUILD" --parallel "$JOBS"
+fi
 
 cd "$BUILD"
 export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1:detect_stack_use_after_return=1"
 export LSAN_OPTIONS="suppressions=$ROOT/scripts/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
-ctest --output-on-failure --parallel "$JOBS" --timeout 600
+ctest --output-on-failure --parallel "$JOBS" --timeout 600 "${SELECT[@]}"
