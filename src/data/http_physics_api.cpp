@@ -188,19 +188,27 @@ Task<std::optional<Json>> HttpPhysicsApi::postOrQueue(QString path, Json body,
     const std::optional<qint64> userId = m_deps.userId ? m_deps.userId() : std::nullopt;
     // An older queued save of the same thing is settled by this one: merged into it here and
     // removed once it is delivered, so that its replay can never land after it.
-    std::optional<QString> settled;
+    std::optional<quint64> settled;
     if (coalesceKey && merge) {
         if (const auto queued = m_deps.outbox->find(*coalesceKey, userId);
             queued && queued->createdAt <= made) {
             body = merge(queued->body, body);
-            settled = queued->id;
+            settled = queued->queueKey;
         }
     }
+    const QString deliveredKey = coalesceKey ? *coalesceKey + QLatin1Char('@') +
+                                                   (userId ? QString::number(*userId) : QString())
+                                             : QString();
     std::optional<ApiException> failure;
     try {
         HttpRequest request = HttpRequest::withJson("POST", path, body);
         request.headers.set("Idempotency-Key", idempotencyKey.toUtf8());
         Json answer = co_await send(std::move(request));
+        if (coalesceKey) {
+            QDateTime& newest = m_delivered[deliveredKey];
+            if (!newest.isValid() || newest < made)
+                newest = made;
+        }
         if (settled)
             co_await m_deps.outbox->settle(*settled);
         co_return answer;
@@ -209,6 +217,13 @@ Task<std::optional<Json>> HttpPhysicsApi::postOrQueue(QString path, Json body,
     }
     if (!isOffline(*failure))
         throw *failure;
+    // A newer save of the same thing was delivered while this one waited: queued, this one
+    // would be replayed over it.
+    if (coalesceKey) {
+        const auto newest = m_delivered.constFind(deliveredKey);
+        if (newest != m_delivered.cend() && made < *newest)
+            co_return std::nullopt;
+    }
     // The same key as the attempt just made: the service may have applied it already.
     co_await m_deps.outbox->enqueue(OutboxEntry::create(path, std::move(body), made,
                                                         std::move(coalesceKey), userId,

@@ -9,6 +9,8 @@
 #include "data/outbox.h"
 #include "data/physics_api.h"
 
+#include <QHash>
+
 #include <functional>
 
 namespace orva::core {
@@ -163,6 +165,9 @@ private:
     QDateTime now() const;
 
     Dependencies m_deps;
+    // When the newest delivered save of each coalesced thing was made, by pupil and key: an
+    // older save whose answer fails later must not be replayed over it.
+    QHash<QString, QDateTime> m_delivered;
 };
 
 // Runs an operation's body under runApi; a maintenance failure is reported before it is

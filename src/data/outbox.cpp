@@ -5,7 +5,6 @@
 #include "core/storage/local_store.h"
 #include "core/util/secure_random.h"
 #include "models/model_json.h"
-#include <QSet>
 #include <QUrl>
 
 #include <algorithm>
@@ -22,6 +21,20 @@ int g_entryCounter = 0;
 
 QDateTime epoch() {
     return QDateTime::fromMSecsSinceEpoch(0, Qt::UTC);
+}
+
+// The same fields with the same values, in whatever order (a merge keeps the older's order).
+bool sameOutboxBody(const Json& a, const Json& b) {
+    if (!a.is_object() || !b.is_object())
+        return a == b;
+    if (a.size() != b.size())
+        return false;
+    for (const auto& [key, value] : a.items()) {
+        const auto other = b.find(key);
+        if (other == b.end() || *other != value)
+            return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -157,9 +170,15 @@ QList<OutboxEntry>& Outbox::queue() {
                     m_queue->append(std::move(*entry));
             }
             std::reverse(m_queue->begin(), m_queue->end());
+            for (OutboxEntry& entry : *m_queue)
+                admit(entry);
         }
     }
     return *m_queue;
+}
+
+void Outbox::admit(OutboxEntry& entry) {
+    entry.queueKey = ++m_lastKey;
 }
 
 const QList<OutboxEntry>& Outbox::entries() {
@@ -169,22 +188,15 @@ const QList<OutboxEntry>& Outbox::entries() {
 QCoro::Task<void> Outbox::save() {
     // The bytes of one compact dump of the whole array, built from each entry's own dump kept
     // since it last changed: a flush re-encodes nothing but the one entry it touched.
-    const auto dump = [](const OutboxEntry& entry) {
-        return entry.toJson().dump(-1, ' ', false, Json::error_handler_t::replace);
-    };
     std::string text = "[";
-    QSet<QString> seen; // a damaged store can repeat an id: those are encoded each time
     for (const OutboxEntry& entry : queue()) {
         if (text.size() > 1)
             text += ',';
-        if (seen.contains(entry.id)) {
-            text += dump(entry);
-            continue;
-        }
-        seen.insert(entry.id);
-        auto cached = m_texts.find(entry.id);
+        auto cached = m_texts.find(entry.queueKey);
         if (cached == m_texts.end())
-            cached = m_texts.insert(entry.id, dump(entry));
+            cached =
+                m_texts.insert(entry.queueKey,
+                               entry.toJson().dump(-1, ' ', false, Json::error_handler_t::replace));
         text += *cached;
     }
     text += ']';
@@ -193,17 +205,17 @@ QCoro::Task<void> Outbox::save() {
 
 void Outbox::replace(const OutboxEntry& entry) {
     for (OutboxEntry& queued : queue()) {
-        if (queued.id == entry.id) {
+        if (queued.queueKey == entry.queueKey) {
             queued = entry;
-            m_texts.remove(entry.id);
+            m_texts.remove(entry.queueKey);
             return;
         }
     }
 }
 
-void Outbox::remove(const QString& id) {
-    queue().removeIf([&](const OutboxEntry& e) { return e.id == id; });
-    m_texts.remove(id);
+bool Outbox::remove(quint64 queueKey) {
+    m_texts.remove(queueKey);
+    return queue().removeIf([&](const OutboxEntry& e) { return e.queueKey == queueKey; }) > 0;
 }
 
 QCoro::Task<void> Outbox::enqueue(OutboxEntry entry, Merge mergeBodies) {
@@ -218,23 +230,35 @@ QCoro::Task<void> Outbox::enqueue(OutboxEntry entry, Merge mergeBodies) {
         }
     }
     if (match < 0) {
-        m_texts.remove(entry.id);
+        admit(entry);
         q.append(std::move(entry));
     } else if (entry.createdAt < q[match].createdAt) {
         // Made before the queued one (its send failed later): the queued values win.
         if (mergeBodies) {
-            q[match].body = mergeBodies(entry.body, q[match].body);
-            m_texts.remove(q[match].id);
+            Json merged = mergeBodies(entry.body, q[match].body);
+            // The service may have applied the queued body under its key already: the merged
+            // one is another write.
+            if (!sameOutboxBody(merged, q[match].body)) {
+                q[match].body = std::move(merged);
+                q[match].idempotencyKey = OutboxEntry::newIdempotencyKey();
+                m_texts.remove(q[match].queueKey);
+            }
         }
     } else {
-        if (mergeBodies)
-            entry.body = mergeBodies(q[match].body, entry.body);
-        m_texts.remove(q[match].id);
-        m_texts.remove(entry.id);
+        if (mergeBodies) {
+            Json merged = mergeBodies(q[match].body, entry.body);
+            // The key of the failed direct attempt names its own body, which may have landed.
+            if (!sameOutboxBody(merged, entry.body)) {
+                entry.body = std::move(merged);
+                entry.idempotencyKey = OutboxEntry::newIdempotencyKey();
+            }
+        }
+        m_texts.remove(q[match].queueKey);
+        admit(entry);
         q[match] = std::move(entry);
     }
     while (q.size() > maxEntries) {
-        m_texts.remove(q.first().id);
+        m_texts.remove(q.first().queueKey);
         q.removeFirst();
     }
     co_await save();
@@ -246,6 +270,8 @@ QCoro::Task<int> Outbox::flush(Send send, std::optional<qint64> currentUserId) {
         const core::SharedFuture<int> other = *m_flush.running();
         try {
             co_await other;
+        } catch (const core::CancelledError&) {
+            throw;
         } catch (...) {
         }
     }
@@ -265,10 +291,8 @@ std::optional<OutboxEntry> Outbox::find(const QString& coalesceKey, std::optiona
     return std::nullopt;
 }
 
-QCoro::Task<void> Outbox::settle(QString id) {
-    const qsizetype before = queue().size();
-    remove(id);
-    if (queue().size() != before)
+QCoro::Task<void> Outbox::settle(quint64 queueKey) {
+    if (remove(queueKey))
         co_await save();
 }
 
@@ -277,9 +301,14 @@ QCoro::Task<int> Outbox::runFlush(Send send, std::optional<qint64> currentUserId
     const auto ours = [&currentUserId](const OutboxEntry& e) {
         return !e.userId || e.userId == currentUserId;
     };
+    const quint64 generation = m_generation;
     int sent = 0;
+    // Checked after every wait: once cleared, the session this flush ran for has ended, and
+    // what is queued now belongs to the next one.
     for (;;) {
-        // Read afresh at each step: enqueues and clears may run while a send waits.
+        if (generation != m_generation)
+            break;
+        // Read afresh at each step: enqueues may run while a send waits.
         const QList<OutboxEntry>& q = queue();
         const auto next = std::find_if(q.cbegin(), q.cend(), ours);
         if (next == q.cend())
@@ -296,11 +325,15 @@ QCoro::Task<int> Outbox::runFlush(Send send, std::optional<qint64> currentUserId
             failed = true;
         }
         if (!failed) {
-            remove(entry.id);
             ++sent;
-            co_await save();
+            if (generation == m_generation) {
+                remove(entry.queueKey);
+                co_await save();
+            }
             continue;
         }
+        if (generation != m_generation)
+            break;
         if (failure) {
             const ApiErrorCode code = failure->code();
             if (code == ApiErrorCode::network || code == ApiErrorCode::timeout ||
@@ -308,7 +341,7 @@ QCoro::Task<int> Outbox::runFlush(Send send, std::optional<qint64> currentUserId
                 break; // offline or throttled: costs nothing
             const std::optional<int> status = failure->status();
             if (status && *status >= 400 && *status <= 499) {
-                remove(entry.id); // refused: never retried
+                remove(entry.queueKey); // refused: never retried
                 co_await save();
                 continue;
             }
@@ -319,13 +352,14 @@ QCoro::Task<int> Outbox::runFlush(Send send, std::optional<qint64> currentUserId
             co_await save();
             break;
         }
-        remove(entry.id);
+        remove(entry.queueKey);
         co_await save();
     }
     co_return sent;
 }
 
 QCoro::Task<void> Outbox::clear() {
+    ++m_generation;
     queue().clear();
     m_texts.clear();
     co_await m_store.remove(storeKey);

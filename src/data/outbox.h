@@ -34,6 +34,9 @@ struct OutboxEntry {
     // Sent as "Idempotency-Key" with every attempt, so that a service which applied a write
     // whose answer was lost can recognise its replay.
     QString idempotencyKey;
+    // The outbox's own key for this entry while it is queued: unique in the process even where
+    // a damaged store repeats an id, so that delivery removes exactly this entry. Never stored.
+    quint64 queueKey = 0;
 
     // A new POST entry; its id is the creation time in microseconds, "-" and a counter. The
     // key of a write already tried directly is given, so that the replay carries it too.
@@ -85,21 +88,26 @@ public:
     const QList<OutboxEntry>& entries();
     // The queued entry with this coalesce key made for this pupil, if any.
     std::optional<OutboxEntry> find(const QString& coalesceKey, std::optional<qint64> userId);
-    // Removes the entry with this id when it is still queued (a direct send settled it).
-    QCoro::Task<void> settle(QString id);
+    // Removes the entry of this queue key when it is still queued (a direct send settled it).
+    QCoro::Task<void> settle(quint64 queueKey);
 
 private:
     QList<OutboxEntry>& queue();
     QCoro::Task<void> save();
     QCoro::Task<int> runFlush(Send send, std::optional<qint64> currentUserId);
+    void admit(OutboxEntry& entry);
     void replace(const OutboxEntry& entry);
-    void remove(const QString& id);
+    bool remove(quint64 queueKey);
 
     core::LocalStore& m_store;
     std::optional<QList<OutboxEntry>> m_queue;
-    QHash<QString, std::string> m_texts; // each queued entry's stored form, by id
+    QHash<quint64, std::string> m_texts; // each queued entry's stored form, by queue key
+    quint64 m_lastKey = 0;
     core::SingleFlight<int> m_flush;
     std::optional<qint64> m_flushUser; // the pupil of the running flush
+    // Counts clears: a flush that sees it change stops, so that nothing of a pupil who signed
+    // out is sent after the session ended.
+    quint64 m_generation = 0;
 };
 
 } // namespace orva::data

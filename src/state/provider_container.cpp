@@ -295,6 +295,7 @@ void ProviderContainer::rebuild(Element& element) {
     element.building = true;
     ++m_rebuildDepth;
     try {
+        const core::CancelScope::Enter in(element.work);
         element.performBuild(*element.scope, reason);
     } catch (...) {
         logFailure("build failed:"); // elements catch their builders' failures; this is a bug
@@ -521,6 +522,9 @@ void ProviderContainer::dispose(Element& element) {
         element.notifier->m_element = nullptr;
     element.notifier.reset();
     element.onDisposed();
+    // Its builds' waits end too, so that nothing it started stays suspended.
+    const core::CancelScope work = element.work;
+    work.cancel();
 }
 
 KeepAliveLink ProviderContainer::keepAlive(Element& element) {

@@ -440,6 +440,29 @@ TEST_F(HttpPhysicsApiTest, ADirectProgressSaveSettlesTheOlderQueuedOne) {
     EXPECT_TRUE(outbox.entries().isEmpty());
 }
 
+// An older save whose answer is lost after a newer one of the same lesson was delivered:
+// replayed, it would set the lesson back.
+TEST_F(HttpPhysicsApiTest, AnOlderSaveFailingAfterANewerDeliveryIsNotQueued) {
+    const QString path = api("/lessons/42/progress");
+    server.on("POST", path,
+              {delayed(HttpTestServer::json(200, "{}"), 30s), HttpTestServer::json(200, "{}")});
+    const auto older =
+        launch(backend->saveLessonProgress(42, {.watchedSeconds = 100, .progressPercent = 30}));
+    ASSERT_TRUE(processUntil([&] { return requestsTo(path).size() == 1; }));
+    clock.advance(1s);
+    value(backend->saveLessonProgress(42, {.watchedSeconds = 200, .progressPercent = 50}));
+    clock.advance(20s);
+    ASSERT_TRUE(processUntil([&] { return older->done; }));
+    ASSERT_FALSE(older->error);
+    EXPECT_TRUE(outbox.entries().isEmpty());
+
+    // Another lesson's older save still queues.
+    const QString other = api("/lessons/43/progress");
+    server.on("POST", other, {drop()});
+    value(backend->saveLessonProgress(43, {.progressPercent = 10}));
+    EXPECT_EQ(outbox.entries().size(), 1);
+}
+
 TEST_F(HttpPhysicsApiTest, AReplayCarriesTheIdempotencyKeyOfItsFirstAttempt) {
     const QString review = api("/flashcards/1/review");
     const QString runs = api("/lab/experiments/rc/runs");

@@ -3,6 +3,7 @@
 #include "core/run_task.h"
 #include "core/storage/prefs_local_store.h"
 #include "data/outbox.h"
+#include "support/http_test_server.h"
 
 #include <gtest/gtest.h>
 
@@ -158,9 +159,107 @@ TEST(Outbox, WhatIsStoredIsAlwaysTheQueue) {
     ScriptedSend partly{{std::nullopt, std::nullopt, ApiException(ApiErrorCode::network)}};
     EXPECT_EQ(runTask(outbox.flush(partly.fn())), 2);
     expectStored("a flush cut short by the network");
-    runTask(outbox.settle(outbox.entries().first().id));
+    ASSERT_EQ(pathsOf(outbox), QStringList{QStringLiteral("/lessons/7/progress")});
+    runTask(outbox.settle(outbox.entries().first().queueKey));
     expectStored("settled by a direct send");
     EXPECT_TRUE(outbox.entries().isEmpty());
+}
+
+// A damaged or older store can repeat an id: delivering one of the twins must neither drop
+// nor count against the other.
+TEST(Outbox, EntriesSharingAnIdAreEachDeliveredOnce) {
+    PrefsLocalStore store;
+    runTask(store.setJson(Outbox::storeKey, Json::parse(R"([
+        {"id":"1-1","method":"POST","path":"/twin/a"},
+        {"id":"1-1","method":"POST","path":"/twin/b"},
+        {"id":"1-2","method":"POST","path":"/c"}])")));
+    Outbox outbox(store);
+    QStringList delivered;
+    const auto flushWith = [&](QList<std::optional<ApiException>> answers) {
+        auto script = std::make_shared<QList<std::optional<ApiException>>>(std::move(answers));
+        return runTask(outbox.flush([&delivered, script](OutboxEntry e) -> QCoro::Task<void> {
+            const auto next = script->isEmpty() ? std::nullopt : script->takeFirst();
+            if (next)
+                throw *next;
+            delivered.append(e.path);
+            co_return;
+        }));
+    };
+    flushWith({status(500)});
+    ASSERT_EQ(outbox.entries().size(), 3);
+    EXPECT_EQ(outbox.entries()[0].attempts, 1);
+    EXPECT_EQ(outbox.entries()[1].attempts, 0);
+
+    EXPECT_EQ(flushWith({std::nullopt, status(500)}), 1);
+    EXPECT_EQ(pathsOf(outbox), (QStringList{QStringLiteral("/twin/b"), QStringLiteral("/c")}));
+    EXPECT_EQ(outbox.entries().first().attempts, 1);
+    EXPECT_EQ(Outbox(store).entries().size(), 2);
+
+    EXPECT_EQ(flushWith({}), 2);
+    EXPECT_EQ(delivered, (QStringList{QStringLiteral("/twin/a"), QStringLiteral("/twin/b"),
+                                      QStringLiteral("/c")}));
+    EXPECT_TRUE(outbox.entries().isEmpty());
+}
+
+// A pupil signs out while a flush of theirs waits for an answer: nothing queued afterwards
+// leaves through that flush, not even a write of theirs that failed after the switch.
+TEST(Outbox, AClearEndsTheRunningFlush) {
+    PrefsLocalStore store;
+    Outbox outbox(store);
+    for (const char* path : {"/a", "/b"})
+        runTask(outbox.enqueue(OutboxEntry::create(path, Json::object(), t0, std::nullopt, 5)));
+    SharedPromise<void> answer;
+    QStringList sent;
+    auto flushing = launch(outbox.flush(
+        [&](OutboxEntry e) -> QCoro::Task<void> {
+            sent.append(e.path);
+            if (sent.size() == 1)
+                co_await answer.future();
+        },
+        5));
+    ASSERT_EQ(sent, QStringList{QStringLiteral("/a")});
+    runTask(outbox.clear());
+    runTask(outbox.enqueue(OutboxEntry::create("/late", Json::object(), t0, std::nullopt, 5)));
+    answer.setValue();
+    ASSERT_TRUE(orva::test::processUntil([&] { return flushing->done; }));
+
+    EXPECT_EQ(*flushing->value, 1);
+    EXPECT_EQ(sent, QStringList{QStringLiteral("/a")});
+    EXPECT_EQ(pathsOf(outbox), QStringList{QStringLiteral("/late")});
+}
+
+// The service may already have applied a failed attempt under its key; a merge that changes
+// the body makes another write, which must not be taken for that one.
+TEST(Outbox, AMergeThatChangesTheBodyTakesANewKey) {
+    PrefsLocalStore store;
+    Outbox outbox(store);
+    const QString key = QStringLiteral("progress:9");
+    const auto save = [&](int seconds, Json body) {
+        OutboxEntry entry =
+            OutboxEntry::create("/lessons/9/progress", std::move(body), t0.addSecs(seconds), key);
+        runTask(outbox.enqueue(entry, mergeProgressBodies));
+        return entry.idempotencyKey;
+    };
+    const QString first = save(10, {{"progress_percent", 10}});
+    EXPECT_EQ(outbox.entries().first().idempotencyKey, first);
+    // Newer and already the merge of both: its attempt's key stays.
+    const QString second = save(20, {{"progress_percent", 40}});
+    EXPECT_EQ(outbox.entries().first().idempotencyKey, second);
+    // Newer, but the merge keeps the furthest percent: another body.
+    const QString third = save(30, {{"progress_percent", 20}, {"watched_seconds", 100}});
+    const QString merged = outbox.entries().first().idempotencyKey;
+    EXPECT_NE(merged, third);
+    EXPECT_EQ(merged.size(), 32);
+    // Older, and it changes the queued body.
+    save(5, {{"completed", true}});
+    EXPECT_NE(outbox.entries().first().idempotencyKey, merged);
+    EXPECT_EQ(outbox.entries().first().body,
+              Json::parse(R"({"completed":true,"progress_percent":40,"watched_seconds":100})"));
+    // Older, and it changes nothing: the key stays.
+    const QString kept = outbox.entries().first().idempotencyKey;
+    save(1, {{"progress_percent", 5}});
+    EXPECT_EQ(outbox.entries().first().idempotencyKey, kept);
+    EXPECT_EQ(Outbox(store).entries().first().idempotencyKey, kept);
 }
 
 TEST(Outbox, FlushFollowsTheDeliveryRules) {

@@ -250,6 +250,41 @@ TEST_F(FutureProviderTest, ContainerGoingAwayEndsPendingWaitsCleanly) {
     clock.advance(1s); // the computation ends into nothing
 }
 
+// Builds whose frames are alive: each holds one until its frame is freed.
+int gLiveBuilds = 0;
+struct LiveBuild {
+    LiveBuild() { ++gLiveBuilds; }
+    ~LiveBuild() { --gLiveBuilds; }
+    LiveBuild(const LiveBuild&) = delete;
+    LiveBuild& operator=(const LiveBuild&) = delete;
+};
+
+// A build waiting on a timer when its provider goes, by disposal or with its container: the
+// wait ends, and the frame with it.
+TEST_F(FutureProviderTest, AProvidersEndEndsTheWaitsOfItsBuilds) {
+    const FutureProvider<int> slow(autoDispose, [](Ref& ref) -> QCoro::Task<int> {
+        const LiveBuild live;
+        co_await delay(ref.timers(), 10s);
+        co_return 1;
+    });
+    {
+        ProviderContainer container({}, &clock);
+        auto first = container.listen(slow, [](const AsyncValue<int>&) {});
+        EXPECT_EQ(gLiveBuilds, 1);
+        first.cancel();
+        clock.flush(); // disposed on the next turn
+        EXPECT_FALSE(container.exists(slow));
+        EXPECT_EQ(gLiveBuilds, 0);
+        EXPECT_EQ(clock.pendingTimers(), 0);
+
+        auto second = container.listen(slow, [](const AsyncValue<int>&) {});
+        container.invalidate(slow); // a superseded build runs on until the provider goes
+        EXPECT_EQ(gLiveBuilds, 2);
+    }
+    EXPECT_EQ(gLiveBuilds, 0);
+    EXPECT_EQ(clock.pendingTimers(), 0);
+}
+
 struct Profile {
     QString name;
     bool operator==(const Profile&) const = default;

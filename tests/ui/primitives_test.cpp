@@ -16,6 +16,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QLineEdit>
+#include <QPointer>
 #include <QTest>
 #include <QWidget>
 
@@ -97,6 +98,34 @@ TEST_F(Primitives, FocusStaysInsideTheOpenRoute) {
     route->close();
     below->setFocus();
     EXPECT_TRUE(below->hasFocus());
+}
+
+// A route torn down with focus inside its sheet: the focus moves its destruction makes must
+// not reach the route's own handlers (the sanitizer build reports such a call).
+TEST_F(Primitives, ASheetEndsCleanlyWithFocusInside) {
+    core::AppMotion::setUserReduced(true);
+    for (const bool byWindow : {false, true}) {
+        SCOPED_TRACE(byWindow ? "the window goes" : "the route is closed");
+        auto window = std::make_unique<QWidget>();
+        window->resize(400, 600);
+        auto* below = new QLineEdit(window.get());
+        window->show();
+        QApplication::setActiveWindow(window.get());
+        auto* content = new QWidget;
+        auto* field = new QLineEdit(content);
+        QPointer<ModalRoute> route = openSheet(window.get(), content, true);
+        field->setFocus();
+        ASSERT_TRUE(field->hasFocus());
+        if (byWindow) {
+            window.reset();
+        } else {
+            route->close();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            EXPECT_FALSE(route);
+            below->setFocus();
+            EXPECT_TRUE(below->hasFocus());
+        }
+    }
 }
 
 TEST_F(Primitives, SheetIsAtMostHalfTheWindowUnlessScrollControlled) {

@@ -3,6 +3,7 @@
 #include <QDebug>
 
 #include <stdexcept>
+#include <utility>
 
 namespace orva::core {
 
@@ -17,6 +18,19 @@ void Lifetime::end() {
         Subscription last = std::move(m_subscriptions.back());
         m_subscriptions.pop_back();
         last.cancel(); // may add to this lifetime: the loop ends those too
+    }
+    // A new scope first: what the woken work starts while it unwinds belongs to the next run.
+    const CancelScope ended = std::exchange(m_scope, CancelScope());
+    ended.cancel();
+}
+
+bool Lifetime::isCancellation(std::exception_ptr error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const CancelledError&) {
+        return true;
+    } catch (...) {
+        return false;
     }
 }
 

@@ -18,6 +18,8 @@ public:
         m_last = release.promise.future();
         try {
             co_await previous;
+        } catch (const CancelledError&) {
+            throw; // ended with its owner: the step never starts
         } catch (...) {
             // The previous step's failure belongs to its caller.
         }

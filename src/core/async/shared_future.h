@@ -6,6 +6,8 @@
 // Everything runs on one thread: awaiters are resumed inline, in the order they arrived, by
 // whoever settles the promise.
 
+#include "core/async/cancel_scope.h"
+
 #include <QCoro/QCoroTask>
 
 #include <coroutine>
@@ -24,19 +26,31 @@ namespace detail {
 
 template <class T> using Stored = std::conditional_t<std::is_void_v<T>, std::monostate, T>;
 
+struct Waiter {
+    std::coroutine_handle<> handle;
+    CancelHook* hook; // in the waiter's frame
+};
+
 template <class T> struct SharedState {
     std::optional<Stored<T>> value;
     std::exception_ptr error;
-    std::vector<std::coroutine_handle<>> waiters;
+    std::vector<Waiter> waiters;
 
     bool settled() const { return value.has_value() || error; }
 
     void resumeWaiters() {
-        // A resumed waiter may await this state again (already settled, so it does not queue).
-        auto waiting = std::move(waiters);
-        waiters.clear();
-        for (auto handle : waiting)
-            handle.resume();
+        // One at a time from the front: a resumed waiter may cancel a scope that wakes a later
+        // one (which then leaves the list), or await this state again (settled: no queueing).
+        while (!waiters.empty()) {
+            const Waiter next = waiters.front();
+            waiters.erase(waiters.begin());
+            next.hook->release();
+            const CancelScope::Enter in(next.hook->scope());
+            next.handle.resume();
+        }
+    }
+    void drop(std::coroutine_handle<> handle) {
+        std::erase_if(waiters, [handle](const Waiter& w) { return w.handle == handle; });
     }
 };
 
@@ -107,13 +121,27 @@ public:
     bool isReady() const { return m_state && m_state->settled(); }
     bool hasError() const { return m_state && m_state->error; }
 
-    // Awaiting gives a copy of the value, or rethrows the failure.
+    // Awaiting gives a copy of the value, or rethrows the failure; CancelledError once the
+    // scope it was awaited in is cancelled.
     auto operator co_await() const {
         struct Awaiter {
             std::shared_ptr<detail::SharedState<T>> state;
+            CancelHook hook{};
             bool await_ready() const noexcept { return !state || state->settled(); }
-            void await_suspend(std::coroutine_handle<> handle) { state->waiters.push_back(handle); }
+            bool await_suspend(std::coroutine_handle<> handle) {
+                const bool joined = hook.join([this, handle] {
+                    state->drop(handle);
+                    const CancelScope::Enter in(hook.scope());
+                    handle.resume();
+                });
+                if (!joined)
+                    return false;
+                state->waiters.push_back({handle, &hook});
+                return true;
+            }
             T await_resume() const {
+                if (hook.cancelled())
+                    throw CancelledError();
                 if (!state)
                     throw std::logic_error("awaiting an empty SharedFuture");
                 if (state->error)

@@ -68,6 +68,10 @@ ApiClient::ApiClient(const QString& baseUrl, Dependencies dependencies)
     Q_ASSERT(m_deps.secureStore);
 }
 
+ApiClient::~ApiClient() {
+    m_pauses.cancel();
+}
+
 QCoro::Task<HttpResponse> ApiClient::send(HttpRequest request) {
     return run<HttpResponse>(std::move(request),
                              [this](HttpRequest r) { return m_client.send(std::move(r)); });
@@ -94,7 +98,7 @@ QCoro::Task<Result> ApiClient::run(HttpRequest request, Send send) {
         if (shouldRetry(request, *failure)) {
             const int retry = request.flags.retry;
             request.flags.retry = retry + 1;
-            co_await delay(*m_deps.timers, retryPause * (retry + 1));
+            co_await delay(*m_deps.timers, retryPause * (retry + 1), m_pauses);
             if (!request.cancel.isCancelled())
                 continue;
             failure = HttpFailure(HttpFailureKind::cancel, failure->request());

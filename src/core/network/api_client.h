@@ -6,6 +6,7 @@
 // Credentials (the bearer token, the device id) go only to the origin of the base address;
 // requests elsewhere, and redirects elsewhere, go without them.
 
+#include "core/async/cancel_scope.h"
 #include "core/network/api_exception.h"
 #include "core/network/http_client.h"
 
@@ -39,6 +40,7 @@ public:
     static std::unique_ptr<ApiClient> create(const QString& baseUrl, Dependencies dependencies);
 
     ApiClient(const QString& baseUrl, Dependencies dependencies);
+    ~ApiClient();
     ApiClient(const ApiClient&) = delete;
     ApiClient& operator=(const ApiClient&) = delete;
 
@@ -65,6 +67,7 @@ private:
     Dependencies m_deps;
     bool m_endingSession = false;
     std::optional<QString> m_lastEndedAuthorization;
+    CancelScope m_pauses; // retry pauses: a request pausing when the client goes fails
 };
 
 } // namespace orva::core

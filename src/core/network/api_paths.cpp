@@ -142,7 +142,19 @@ QUrl ApiPaths::absolute(const QString& path, const std::optional<QString>& baseU
     if (relative.hasQuery())
         out.setQuery(relative.query(QUrl::FullyEncoded), QUrl::TolerantMode);
     out.setFragment(QString());
-    return out;
+    // Dot segments are resolved here, where the result can still be checked: the request
+    // carries the session, so it must stay under the service's path or its "/storage/".
+    out = out.adjusted(QUrl::NormalizePathSegments);
+    const QString resolved = out.path(QUrl::FullyEncoded);
+    for (const QString& segment : resolved.split(QLatin1Char('/'))) {
+        const QString decoded = QUrl::fromPercentEncoding(segment.toUtf8());
+        if (decoded == u"." || decoded == u"..")
+            return {};
+    }
+    const bool inside = basePath.isEmpty() || resolved == basePath ||
+                        resolved.startsWith(basePath + QLatin1Char('/')) ||
+                        resolved.startsWith(QStringLiteral("/storage/"));
+    return inside ? out : QUrl();
 }
 
 } // namespace orva::core

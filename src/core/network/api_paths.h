@@ -50,7 +50,8 @@ public:
     static QString encodeComponent(const QString& text);
 
     // Resolves a service path or address against the base address (the setting when
-    // `baseUrl` is none). A full address with a host is returned unchanged.
+    // `baseUrl` is none). A full address with a host is returned unchanged. A path whose dot
+    // segments lead out of both the base path and "/storage/" gives an invalid address.
     static QUrl absolute(const QString& path, const std::optional<QString>& baseUrl = std::nullopt);
 };
 

@@ -74,6 +74,10 @@ QCoro::Task<std::optional<QString>> FileJsonCache::folder(bool create) {
         m_dir = QDir(*support).filePath(QStringLiteral("http_cache"));
     }
     const QString dir = *m_dir;
+    // A link in place of the folder would send every entry, and the sweep, elsewhere: only the
+    // link goes, and a real folder takes its place.
+    if (isLink(dir))
+        deleteFolderQuietly(dir);
     if (create && !QFileInfo(dir).isDir())
         QDir().mkpath(dir);
     if (!m_sweepStarted) {
@@ -167,7 +171,7 @@ QCoro::Task<> FileJsonCache::clear() {
 void FileJsonCache::sweepLegacy(const QString& folder) {
     try {
         QDir dir(folder);
-        if (!dir.exists())
+        if (isLink(folder) || !dir.exists())
             return;
         const QDateTime now = m_time.now();
         const QFileInfoList entries = dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::System);

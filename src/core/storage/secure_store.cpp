@@ -1,14 +1,48 @@
 #include "core/storage/secure_store.h"
 
+#include "core/async/cancel_scope.h"
+
 #include "core/json/json_coercion.h"
 #include "core/storage/local_store.h"
 #include "core/storage/secure_key_value.h"
 
 namespace orva::core {
 
+namespace {
+
+// Waits for a call of the backend. The platform may answer after the store has gone (its
+// owner ended meanwhile): then the caller ends there, touching nothing of the store.
+template <class T>
+QCoro::Task<T> secureWhileAlive(std::shared_ptr<bool> alive, QCoro::Task<T> call) {
+    std::exception_ptr failure;
+    std::optional<std::conditional_t<std::is_void_v<T>, bool, T>> value;
+    try {
+        if constexpr (std::is_void_v<T>) {
+            co_await std::move(call);
+            value.emplace(true);
+        } else {
+            value.emplace(co_await std::move(call));
+        }
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!*alive)
+        throw CancelledError(); // whether it answered or failed
+    if (failure)
+        std::rethrow_exception(failure);
+    if constexpr (!std::is_void_v<T>)
+        co_return std::move(*value);
+}
+
+} // namespace
+
 SecureStore::SecureStore(SecureKeyValue& backend, LocalStore* legacy)
     : m_backend(backend)
     , m_legacy(legacy) {}
+
+SecureStore::~SecureStore() {
+    *m_alive = false;
+}
 
 void SecureStore::setToken(std::optional<QString> token) {
     m_token = std::move(token);
@@ -18,7 +52,7 @@ void SecureStore::setToken(std::optional<QString> token) {
 
 QCoro::Task<> SecureStore::safeDeleteAll() {
     try {
-        co_await m_backend.deleteAll();
+        co_await secureWhileAlive(m_alive, m_backend.deleteAll());
     } catch (const SecurePlatformException&) {
     }
 }
@@ -26,7 +60,7 @@ QCoro::Task<> SecureStore::safeDeleteAll() {
 QCoro::Task<> SecureStore::safeDelete(QString key) {
     bool failed = false;
     try {
-        co_await m_backend.deleteKey(key);
+        co_await secureWhileAlive(m_alive, m_backend.deleteKey(key));
     } catch (const SecurePlatformException&) {
         failed = true;
     }
@@ -36,7 +70,7 @@ QCoro::Task<> SecureStore::safeDelete(QString key) {
 
 QCoro::Task<> SecureStore::safeWrite(QString token) {
     try {
-        co_await m_backend.write(tokenKey, token);
+        co_await secureWhileAlive(m_alive, m_backend.write(tokenKey, token));
     } catch (const SecurePlatformException&) {
     }
 }
@@ -57,7 +91,7 @@ QCoro::Task<std::optional<QString>> SecureStore::readTokenOnce() {
     std::optional<QString> stored;
     bool unreadable = false;
     try {
-        stored = co_await m_backend.read(tokenKey);
+        stored = co_await secureWhileAlive(m_alive, m_backend.read(tokenKey));
     } catch (const SecurePlatformException&) {
         unreadable = true;
     }
@@ -89,21 +123,21 @@ QCoro::Task<> SecureStore::writeToken(QString token) {
     setToken(token);
     bool failed = false;
     try {
-        co_await m_backend.write(tokenKey, token);
+        co_await secureWhileAlive(m_alive, m_backend.write(tokenKey, token));
     } catch (const SecurePlatformException&) {
         failed = true;
     }
     if (!failed)
         co_return;
     co_await safeDeleteAll();
-    co_await m_backend.write(tokenKey, token);
+    co_await secureWhileAlive(m_alive, m_backend.write(tokenKey, token));
 }
 
 QCoro::Task<std::optional<Json>> SecureStore::readUserJson() {
     std::optional<QString> text;
     bool unreadable = false;
     try {
-        text = co_await m_backend.read(userKey);
+        text = co_await secureWhileAlive(m_alive, m_backend.read(userKey));
     } catch (const SecurePlatformException&) {
         unreadable = true;
     }
@@ -121,7 +155,7 @@ QCoro::Task<std::optional<Json>> SecureStore::readUserJson() {
         if (plainUser && !plainUser->isEmpty()) {
             text = plainUser;
             try {
-                co_await m_backend.write(userKey, *plainUser);
+                co_await secureWhileAlive(m_alive, m_backend.write(userKey, *plainUser));
             } catch (const SecurePlatformException&) {
             }
             co_await removeLegacy(legacyUserKey);
@@ -143,7 +177,7 @@ QCoro::Task<std::optional<Json>> SecureStore::readUserJson() {
 QCoro::Task<> SecureStore::writeUserJson(Json map) {
     const std::string text = map.dump(-1, ' ', false, Json::error_handler_t::replace);
     try {
-        co_await m_backend.write(userKey, toQString(text));
+        co_await secureWhileAlive(m_alive, m_backend.write(userKey, toQString(text)));
     } catch (const SecurePlatformException&) {
     }
 }
@@ -159,7 +193,7 @@ QCoro::Task<> SecureStore::clearSession() {
 QCoro::Task<std::optional<QString>> SecureStore::readDeviceId() {
     std::optional<QString> id;
     try {
-        id = co_await m_backend.read(deviceIdKey);
+        id = co_await secureWhileAlive(m_alive, m_backend.read(deviceIdKey));
     } catch (const SecurePlatformException&) {
         co_return std::nullopt;
     }
@@ -170,7 +204,7 @@ QCoro::Task<std::optional<QString>> SecureStore::readDeviceId() {
 
 QCoro::Task<bool> SecureStore::writeDeviceId(QString id) {
     try {
-        co_await m_backend.write(deviceIdKey, id);
+        co_await secureWhileAlive(m_alive, m_backend.write(deviceIdKey, id));
     } catch (const SecurePlatformException&) {
         co_return false;
     }

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
 #include <optional>
 
 namespace orva::core {
@@ -28,6 +29,7 @@ public:
 
     // `legacy` may be null. Both must outlive the store.
     SecureStore(SecureKeyValue& backend, LocalStore* legacy);
+    ~SecureStore();
 
     // The token, or none. Read from the storage once per run; concurrent first calls share it.
     QCoro::Task<std::optional<QString>> readToken();
@@ -49,6 +51,8 @@ private:
     QCoro::Task<> removeLegacy(QString key);
     void setToken(std::optional<QString> token);
 
+    // False once the store is gone: a platform call answering after that ends its caller.
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
     SecureKeyValue& m_backend;
     LocalStore* m_legacy;
     std::optional<QString> m_token;

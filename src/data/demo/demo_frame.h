@@ -85,13 +85,15 @@ private:
     core::SharedFuture<void> m_preparation;
     std::unique_ptr<DemoPdfFactory> m_pdf;
     bool m_endingSession = false;
+    core::CancelScope m_calls; // the calls' latency waits
 };
 
 template <class T, class... P, class... A>
 QCoro::Task<T> DemoFrame::run(bool authenticated, QCoro::Task<T> (*body)(DemoFrame&, P...),
                               A... args) {
     co_await prepare();
-    co_await core::delay(*m_deps.clock, latency);
+    // Ended with the backend: a call still waiting when it goes fails, and never touches it.
+    co_await core::delay(*m_deps.clock, latency, m_calls);
     std::optional<core::ApiException> failure;
     try {
         if constexpr (std::is_void_v<T>) {

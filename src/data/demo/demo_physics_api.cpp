@@ -30,7 +30,9 @@ DemoFrame::DemoFrame(DemoPhysicsApiDependencies dependencies)
     m_accounts = std::make_unique<DemoAccounts>(m_store, *m_deps.clock, m_deps.accounts);
 }
 
-DemoFrame::~DemoFrame() = default;
+DemoFrame::~DemoFrame() {
+    m_calls.cancel();
+}
 
 QCoro::Task<> DemoFrame::prepare() {
     if (!m_preparation.isValid() || (m_preparation.isReady() && m_preparation.hasError())) {

@@ -29,8 +29,11 @@ QtAppLifecycle::QtAppLifecycle(QGuiApplication* app)
 }
 
 QtAppLifecycle::~QtAppLifecycle() {
-    if (m_app)
+    // The application outlives this adapter: nothing of it may reach the adapter's remains.
+    if (m_app) {
+        QObject::disconnect(m_app, nullptr, this, nullptr);
         m_app->removeEventFilter(this);
+    }
 }
 
 bool QtAppLifecycle::eventFilter(QObject* watched, QEvent* event) {

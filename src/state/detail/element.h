@@ -3,6 +3,8 @@
 // elements (value, future) derive from it; the container runs the graph on the base class.
 // Nothing here is for use outside src/state.
 
+#include "core/async/cancel_scope.h"
+
 #include <QtGlobal>
 
 #include <exception>
@@ -103,6 +105,7 @@ public:
     std::vector<std::shared_ptr<ListenerRecord>> listeners;
 
     std::shared_ptr<Ref> scope; // the current build's reference
+    core::CancelScope work;     // what its builds started: cancelled when the element goes
     std::shared_ptr<NotifierBase> notifier;
 
     // Where to remove this element from when it goes.

@@ -102,6 +102,11 @@ ModalRoute::ModalRoute(QWidget* window, QWidget* content, ModalRouteOptions opti
 }
 
 ModalRoute::~ModalRoute() {
+    // Qt drops these connections only in ~QObject, after ~QWidget has destroyed the content:
+    // the focus moves that destruction makes must not reach this half-destroyed route.
+    QObject::disconnect(qApp, nullptr, this, nullptr);
+    if (QWidget* window = parentWidget())
+        window->removeEventFilter(this);
     if (!m_outcome->done) {
         // The window went away with the route open: dismissed, told on the next turn.
         m_outcome->done = true;

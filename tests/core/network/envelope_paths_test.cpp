@@ -66,6 +66,16 @@ TEST(ApiPaths, AbsoluteResolvesAgainstTheBase) {
     EXPECT_EQ(abs("/files/x.pdf?v=2#top"),
               QStringLiteral("https://api.example.test/api/v1/files/x.pdf?v=2"));
     EXPECT_EQ(abs("/api/v1"), QStringLiteral("https://api.example.test/api/v1"));
+    // Dot segments are resolved; whatever leaves both the base path and the storage is refused.
+    EXPECT_EQ(abs("/api/v1/units/../lessons/4"),
+              QStringLiteral("https://api.example.test/api/v1/lessons/4"));
+    EXPECT_EQ(abs("/api/v1/../../storage/img/a.png"),
+              QStringLiteral("https://api.example.test/storage/img/a.png"));
+    for (const char* outside : {"/api/v1/../../x.png", "../admin", "/api/v1/%2e%2e/%2E%2E/x.png",
+                                "/storage/../x", "/api/v1/./../v2/me"}) {
+        SCOPED_TRACE(outside);
+        EXPECT_FALSE(ApiPaths::absolute(QString::fromUtf8(outside), base).isValid());
+    }
     EXPECT_EQ(ApiPaths::absolute(QStringLiteral("a/b"), QStringLiteral("http://h:8080")).toString(),
               QStringLiteral("http://h:8080/a/b"));
 

@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -183,6 +184,29 @@ TEST_F(FileJsonCacheTest, SweepMovesLegacyFilesAndDeletesStaleTemporaries) {
     EXPECT_FALSE(QFile::exists(legacyOf(QStringLiteral("untouched"))));
     EXPECT_EQ(read(QStringLiteral("written")), (Json{{"v", "new"}}));
     EXPECT_EQ(read(QStringLiteral("untouched")), (Json{{"v", "old"}}));
+}
+
+// A link planted in place of the cache folder: nothing of the folder it names is read,
+// rewritten or deleted, and answers are stored in a real folder of ours.
+TEST_F(FileJsonCacheTest, ALinkedFolderIsReplacedNotFollowed) {
+    QTemporaryDir elsewhere;
+    const QString theirs = elsewhere.filePath(QStringLiteral("notes.json"));
+    const QString oldTemp = elsewhere.filePath(QStringLiteral("draft.tmp"));
+    writeRaw(theirs, R"({"v":"theirs"})");
+    writeRaw(oldTemp, "draft");
+    setModified(oldTemp, clock.now().addSecs(-60 * 60));
+    ASSERT_TRUE(QFile::link(elsewhere.path(), folder));
+
+    EXPECT_FALSE(read(QStringLiteral("notes")));
+    clock.flush();
+    write(QStringLiteral("k"), Json{{"v", 1}});
+    clock.flush();
+
+    EXPECT_FALSE(QFileInfo(folder).isSymLink());
+    EXPECT_EQ(entries(), QStringList{FileJsonCache::fileNameFor(QStringLiteral("k"))});
+    EXPECT_EQ(QDir(elsewhere.path()).entryList(QDir::Files),
+              (QStringList{QStringLiteral("draft.tmp"), QStringLiteral("notes.json")}));
+    EXPECT_EQ(readAll(theirs), R"({"v":"theirs"})");
 }
 
 TEST_F(FileJsonCacheTest, RemoveForgetsBothNamesAndIgnoresMissingKeys) {

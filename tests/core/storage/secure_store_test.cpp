@@ -1,3 +1,4 @@
+#include "core/async/cancel_scope.h"
 #include "core/run_task.h"
 #include "core/storage/fake_secure_key_value.h"
 #include "core/storage/platform_secure_key_value.h"
@@ -116,6 +117,27 @@ TEST_F(SecureStoreTest, ClearingWhileTheFirstReadRunsIsNotUndoneByIt) {
     EXPECT_FALSE(runTask(std::move(reading)));
     EXPECT_FALSE(runTask(store.readToken()));
     EXPECT_FALSE(secure(QStringLiteral("orva.token")));
+}
+
+// The platform answers after the store has gone (its owner ended while a read was on its
+// way): the waiting call ends there, whether the answer is a value or a failure, and nothing
+// of the store is touched (the failure would otherwise wipe through it).
+TEST(SecureStoreEnd, AnAnswerAfterTheStoreIsGoneEndsTheCall) {
+    for (const bool failing : {false, true}) {
+        SCOPED_TRACE(failing ? "the read fails" : "the read answers");
+        FakeSecureKeyValue backend;
+        backend.gate.emplace();
+        if (failing)
+            backend.failReading.insert(SecureStore::tokenKey);
+        auto store = std::make_unique<SecureStore>(backend, nullptr);
+        auto reading = orva::test::launch(store->readToken());
+        ASSERT_FALSE(reading->done);
+        store.reset();
+        backend.openGate();
+        ASSERT_TRUE(reading->done);
+        EXPECT_TRUE(reading->errorAs<CancelledError>());
+        EXPECT_EQ(backend.wipes, 0);
+    }
 }
 
 TEST_F(SecureStoreTest, WriteTokenRetriesOnceAfterAWipe) {

@@ -44,6 +44,18 @@ TEST_F(DemoFrameTest, AFreshStoreGetsTheFingerprintAndKeepsItsData) {
     EXPECT_EQ(stored(DemoStore::usersKey).size(), 1);
 }
 
+// The backend goes while calls wait out their latency: they fail at once, and nothing of them
+// is left waiting to touch it later.
+TEST_F(DemoFrameTest, CallsWaitingWhenTheBackendGoesEndWithIt) {
+    auto years = launch(api().years());
+    auto me = launch(api().me());
+    ASSERT_FALSE(years->done);
+    m_api.reset();
+    ASSERT_TRUE(years->done && me->done);
+    EXPECT_TRUE(years->error && me->error);
+    EXPECT_EQ(m_clock.pendingTimers(), 0);
+}
+
 TEST_F(DemoFrameTest, NewContentAfterACompleteLoadWipesEveryDemoKey) {
     m_prefs.seed(DemoStore::fingerprintKey, QStringLiteral("deadbeef"));
     storeJson(DemoStore::usersKey, Json::parse(R"([{"id": 1}])"));
