@@ -1,10 +1,9 @@
 // The units screen of a year of 40 units (offscreen, on the test fakes, 400 × 800): scrolled
 // from the top to the end and back in 40-px steps, the whole screen rendered after each step
-// (the slim header fades in and out on the way). `per_frame` is the mean time of a step and
-// its render (processor time of the calling thread; `wall_per_frame` the same in wall time,
-// the raster engine's own threads included); `list_builds` counts the unit list's builds during the
-// scrolling (0 expected: scrolling builds nothing); `header_flips` how often the header was told to
-// show or hide.
+// (the slim header fades in and out on the way). `per_frame`: the mean processor time of the
+// calling thread for a step and its render; `wall_per_frame`: the same in wall time, the raster
+// engine's threads included; `list_builds`: the unit list's builds during the scrolling (0:
+// scrolling builds nothing); `header_flips`: how often the header was told to show or hide.
 #include "features/curriculum/units_screen.h"
 #include "shell/study_graph.h"
 #include "ui/pictures/app_glyph.h"
