@@ -299,6 +299,22 @@ TEST_F(KitChrome, TheBarShowsWhileScrollingOrHoveredThenFades) {
     EXPECT_EQ(bar->opacity(), 0);
 }
 
+// With no other animation running Qt would time a pause by the wall clock; the hold and the
+// fade both follow the animation clock.
+TEST_F(KitChrome, TheBarFadesOnTheAnimationClockWhenNothingElseRuns) {
+    ManualAnimationDriver clock;
+    QCursor::setPos(QPoint(5000, 5000));
+    ScrollFixture f(Qt::LeftToRight, 2000);
+    KitScrollBar* bar = f.bar();
+    f.area.verticalScrollBar()->setValue(500);
+    EXPECT_EQ(bar->opacity(), 1);
+    clock.advanceBy(KitScrollBar::hold.count() - 100);
+    EXPECT_EQ(bar->opacity(), 1);
+    for (int t = 0; t < 1000; t += 100)
+        clock.advanceBy(100);
+    EXPECT_EQ(bar->opacity(), 0);
+}
+
 TEST_F(KitChrome, ScrollPageAppliesTheKitBars) {
     ScrollPage page(ScrollPageOptions::titled(LiveText::literal(QStringLiteral("T"))));
     EXPECT_NE(page.scrollArea()->findChild<KitScrollBar*>(), nullptr);

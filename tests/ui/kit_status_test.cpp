@@ -21,6 +21,7 @@
 #include <QAccessible>
 #include <QLabel>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -211,6 +212,47 @@ TEST(Shimmer, SweepsFromTheStartEdge) {
     EXPECT_LT(ltrEarly.bandCentre, ltrLate.bandCentre);
     const ShimmerState rtlEarly = shimmerAt(0.1, 300, Qt::RightToLeft, t);
     EXPECT_NEAR(rtlEarly.bandCentre, 300 - ltrEarly.bandCentre, 1e-9);
+}
+
+// A page's column of an asynchronous view showing an empty state, at a width where the
+// title's line count depends on the language.
+AsyncValueViewBase* emptyStateColumn(QWidget& page) {
+    auto* column = new QVBoxLayout(&page);
+    auto* view = new AsyncValueView<QString>(
+        [](const QString&) -> QWidget* {
+            EmptyStateOptions options;
+            options.title = LiveText("errors.not_downloadable");
+            options.icon = {QStringLiteral("school")};
+            return new EmptyState(options);
+        },
+        &page);
+    view->setAnimate(false);
+    view->setValue(AsyncValue<QString>::data(QString()));
+    column->addWidget(view);
+    column->addStretch(1);
+    page.resize(260, 800);
+    page.show();
+    QCoreApplication::processEvents();
+    return view;
+}
+
+TEST_F(KitStatus, AnEmptyStateInAColumnTakesTheHeightOfItsNewTexts) {
+    l10n::Tr::setLanguage(u"fr");
+    QWidget switched, french;
+    AsyncValueViewBase* view = emptyStateColumn(switched);
+    const int frenchHeight = emptyStateColumn(french)->height();
+    l10n::Tr::setLanguage(u"ar");
+    for (QWidget* w : switched.findChildren<QWidget*>()) {
+        QEvent change(QEvent::LanguageChange);
+        QCoreApplication::sendEvent(w, &change);
+    }
+    // Each layout on the way up asks the next one in a posted event.
+    for (int i = 0; i < 12; ++i)
+        QCoreApplication::processEvents();
+    QWidget arabic;
+    const int arabicHeight = emptyStateColumn(arabic)->height();
+    ASSERT_NE(frenchHeight, arabicHeight);
+    EXPECT_EQ(view->height(), arabicHeight);
 }
 
 TEST_F(KitStatus, EmptyStateButtonNeedsLabelAndActionAndBusyButtonCannotBePressed) {

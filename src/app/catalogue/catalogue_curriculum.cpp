@@ -7,6 +7,9 @@
 #include "features/curriculum/units_screen.h"
 #include "providers/curriculum_providers.h"
 
+#include <QScrollArea>
+#include <QScrollBar>
+
 namespace orva::app {
 
 namespace {
@@ -95,6 +98,14 @@ void showUnits(CatalogueGraph& g, QWidget& w, std::optional<QString> title = std
     fillWindow(w, new UnitsScreen(g.context(), 2, std::move(title)));
 }
 
+// Scrolled by a fixed amount, past the band in every language, so that the slim header shows.
+void showUnitsScrolled(CatalogueGraph& g, QWidget& w) {
+    auto* screen = new UnitsScreen(g.context(), 2, std::nullopt);
+    fillWindow(w, screen);
+    settleEvents();
+    screen->scrollArea()->verticalScrollBar()->setValue(480);
+}
+
 } // namespace
 
 void addCurriculumScreens(QList<CatalogueScreen>& out) {
@@ -114,6 +125,18 @@ void addCurriculumScreens(QList<CatalogueScreen>& out) {
                            loading, [](CatalogueGraph& g, QWidget& w) { showUnits(g, w); }};
     out << CatalogueScreen{sheet, QStringLiteral("UnitsScreen · error"), phone,
                            unitsSetup(std::nullopt, true),
+                           [](CatalogueGraph& g, QWidget& w) { showUnits(g, w); }};
+    QList<models::UnitSummary> many = catalogueUnits();
+    for (const auto& u : catalogueUnits()) {
+        models::UnitSummary more = u;
+        more.id += 4;
+        more.number += 4;
+        many << more;
+    }
+    out << CatalogueScreen{sheet, QStringLiteral("UnitsScreen · scrolled, header collapsed"), phone,
+                           unitsSetup(catalogueDetail(many)), showUnitsScrolled};
+    out << CatalogueScreen{sheet, QStringLiteral("UnitsScreen · no units yet"), phone,
+                           unitsSetup(catalogueDetail({})),
                            [](CatalogueGraph& g, QWidget& w) { showUnits(g, w); }};
     QList<models::UnitSummary> soon = catalogueUnits();
     for (auto& u : soon)

@@ -8,9 +8,7 @@
 #include <QEnterEvent>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPauseAnimation>
 #include <QScrollBar>
-#include <QSequentialAnimationGroup>
 #include <QVariantAnimation>
 #include <QWheelEvent>
 
@@ -93,20 +91,24 @@ KitScrollBar::KitScrollBar(QAbstractScrollArea* area, Qt::Orientation orientatio
     : QWidget(area)
     , m_area(area)
     , m_orientation(orientation)
-    , m_fade(new QSequentialAnimationGroup(this))
-    , m_fadeOut(new QVariantAnimation(this)) {
+    , m_fade(new QVariantAnimation(this)) {
     setObjectName(QLatin1String(kitScrollBarName(orientation)));
     setAttribute(Qt::WA_TransparentForMouseEvents);
     // The bar is a pointer aid; screen readers and the keyboard scroll the area itself.
     setFocusPolicy(Qt::NoFocus);
     setAccessibleName({});
-    m_fade->addAnimation(new QPauseAnimation(static_cast<int>(hold.count()), m_fade));
-    m_fadeOut->setStartValue(1.0);
-    m_fadeOut->setEndValue(0.0);
-    m_fadeOut->setEasingCurve(AppMotion::changeCurve());
-    m_fade->addAnimation(m_fadeOut);
-    connect(m_fadeOut, &QVariantAnimation::valueChanged, this,
-            [this](const QVariant& v) { setOpacity(v.toReal()); });
+    // One animation for the hold and the fade: Qt times a pause that runs alone by the wall
+    // clock, not by the animation clock the fade and every other animation follow.
+    m_fade->setStartValue(0.0);
+    m_fade->setEndValue(1.0);
+    connect(m_fade, &QVariantAnimation::valueChanged, this, [this] {
+        const int held = m_fade->currentTime() - static_cast<int>(hold.count());
+        if (held < 0)
+            return;
+        const int fade = m_fade->duration() - static_cast<int>(hold.count());
+        const qreal t = fade > 0 ? std::min(1.0, qreal(held) / fade) : 1.0;
+        setOpacity(1 - AppMotion::changeCurve().valueForProgress(t));
+    });
     QScrollBar* platform = bar();
     connect(platform, &QScrollBar::rangeChanged, this, [this] { place(); });
     connect(platform, &QScrollBar::valueChanged, this, [this] {
@@ -164,7 +166,8 @@ void KitScrollBar::wake() {
 
 void KitScrollBar::startFade() {
     m_fade->stop();
-    m_fadeOut->setDuration(static_cast<int>(AppMotion::durationOf(AppMotion::stateChange).count()));
+    m_fade->setDuration(
+        static_cast<int>((hold + AppMotion::durationOf(AppMotion::stateChange)).count()));
     if (m_opacity > 0)
         m_fade->start();
 }

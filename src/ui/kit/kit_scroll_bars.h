@@ -11,7 +11,6 @@
 
 class QAbstractScrollArea;
 class QScrollBar;
-class QSequentialAnimationGroup;
 class QVariantAnimation;
 
 namespace orva::ui {
@@ -73,8 +72,7 @@ private:
 
     QAbstractScrollArea* m_area;
     Qt::Orientation m_orientation;
-    QSequentialAnimationGroup* m_fade;
-    QVariantAnimation* m_fadeOut;
+    QVariantAnimation* m_fade; // the hold, then the fade
     qreal m_opacity = 0;
     bool m_areaHovered = false, m_onBar = false;
     std::optional<qreal> m_grab; // where on the thumb a drag holds it

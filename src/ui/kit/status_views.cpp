@@ -160,6 +160,19 @@ CenteredScrollable::CenteredScrollable(QWidget* child, QWidget* parent)
     inner->setAutoFillBackground(false); // setWidget turned it on
 }
 
+QSize CenteredScrollable::sizeHint() const {
+    const int frame = 2 * frameWidth();
+    const int line = fontMetrics().height();
+    return (widget()->sizeHint() + QSize(frame, frame)).boundedTo(QSize(36 * line, 24 * line));
+}
+
+bool CenteredScrollable::viewportEvent(QEvent* event) {
+    // The child's layout changed (new texts): the area's own hint changes with it.
+    if (event->type() == QEvent::LayoutRequest)
+        updateGeometry();
+    return QScrollArea::viewportEvent(event);
+}
+
 ErrorStateView::ErrorStateView(std::exception_ptr error, std::function<void()> onRetry,
                                QWidget* parent)
     : QWidget(parent)

@@ -62,6 +62,11 @@ class CenteredScrollable : public QScrollArea {
     Q_OBJECT
 public:
     explicit CenteredScrollable(QWidget* child, QWidget* parent = nullptr);
+    // As QScrollArea's, from the child's hint of the moment (QScrollArea keeps the first).
+    QSize sizeHint() const override;
+
+protected:
+    bool viewportEvent(QEvent* event) override;
 };
 
 class ErrorStateView : public QWidget {

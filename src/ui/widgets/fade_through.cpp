@@ -152,6 +152,13 @@ void FadeThroughSwitcher::finish() {
     }
 }
 
+bool FadeThroughSwitcher::event(QEvent* event) {
+    // Without a layout of its own, a view's new size hint stops here unless passed on.
+    if (event->type() == QEvent::LayoutRequest)
+        updateGeometry();
+    return QWidget::event(event);
+}
+
 void FadeThroughSwitcher::resizeEvent(QResizeEvent*) {
     if (m_current)
         m_current->setGeometry(rect());

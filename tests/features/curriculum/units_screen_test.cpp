@@ -2,6 +2,7 @@
 // the taps, the collapsing header and the ring; and the page that leads to the pupil's year.
 #include "../shell/study_graph.h"
 
+#include "core/run_task.h"
 #include "features/curriculum/curriculum_header.h"
 #include "features/curriculum/curriculum_routes.h"
 #include "features/curriculum/school_years_screen.h"
@@ -9,6 +10,7 @@
 #include "features/curriculum/unit_rules.h"
 #include "features/curriculum/units_screen.h"
 #include "l10n/tr.h"
+#include "providers/auth_notifier.h"
 #include "ui/cards/progress_views.h"
 #include "ui/cards/soft_kit.h"
 #include "ui/kit/async_value_view.h"
@@ -25,6 +27,8 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
+
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
@@ -234,8 +238,19 @@ TEST(UnitsHeroView, LoadingWithNothingKnownShowsEveryPlaceholder) {
     EXPECT_TRUE(node->state().invisible);
     EXPECT_TRUE(node->text(QAccessible::Name).isEmpty());
     UnitsSkeleton skeleton;
-    const auto boxes = skeleton.findChildren<ui::SkeletonBox*>();
+    // The screen's column gives it its preferred height.
+    EXPECT_EQ(skeleton.sizeHint().height(), 4 * 148 + 3 * 12);
+    skeleton.resize(388, skeleton.sizeHint().height());
+    skeleton.show();
+    QCoreApplication::processEvents();
+    auto boxes = skeleton.findChildren<ui::SkeletonBox*>();
     ASSERT_EQ(boxes.size(), 4);
+    std::sort(boxes.begin(), boxes.end(),
+              [](auto* a, auto* b) { return a->geometry().top() < b->geometry().top(); });
+    for (qsizetype i = 0; i < boxes.size(); ++i) {
+        const QRect r(boxes[i]->mapTo(&skeleton, QPoint(0, 0)), boxes[i]->size());
+        EXPECT_EQ(r, QRect(0, static_cast<int>(i) * (148 + 12), 388, 148)) << i;
+    }
 }
 
 TEST(UnitsScreenData, AFailedReadKeepsTheTitleAndRetryAsksAgain) {
@@ -384,23 +399,119 @@ TEST(CurriculumHeaderView, AnEmptyTitleShowsOnlyTheBackButton) {
 
 // --- School years -------------------------------------------------------------------------
 
-TEST(SchoolYearsScreenView, NoYearSendsToOnboardingAndAYearShowsItsUnits) {
+struct YearsHarness {
+    StudyGraph& graph;
+    SchoolYearsScreen* screen = nullptr;
+    ui::PageNavigator navigator;
+
+    explicit YearsHarness(StudyGraph& g, QSize size = QSize(420, 800))
+        : graph(g)
+        , navigator(*g.context, nullptr,
+                    ui::AppPage{QStringLiteral("years"), [this](ui::ScreenContext& c) {
+                                    screen = new SchoolYearsScreen(c);
+                                    return static_cast<QWidget*>(screen);
+                                }}) {
+        navigator.resize(size);
+        navigator.show();
+        graph.settle();
+    }
+    // As the onboarding in edit mode saves it.
+    void chooseYear(qint64 year, std::optional<qint64> stream = std::nullopt) {
+        models::UpdateMeRequest change;
+        change.schoolYearId = year;
+        change.streamId = stream;
+        test::runTask(
+            graph.container->notifierHandle(providers::authProvider)->updateProfile(change));
+        graph.settle();
+    }
+    QStringList unitTitles() const {
+        QStringList titles;
+        if (screen->units() && screen->units()->list())
+            for (auto* card : screen->units()->list()->cards())
+                titles << card->unit().title;
+        return titles;
+    }
+};
+
+TEST(SchoolYearsScreenView, NoYearSendsToOnboardingThenTheSamePageShowsTheChosenYear) {
     StudyGraph graph(studyPupil(std::nullopt));
     graph.api->answer("year", yearWith(2, {}, {unitOf(1, 3, 0, 0)}));
-    SchoolYearsScreen* screen = nullptr;
-    ui::PageNavigator navigator(*graph.context, nullptr,
-                                ui::AppPage{QStringLiteral("years"), [&](ui::ScreenContext& c) {
-                                                screen = new SchoolYearsScreen(c);
-                                                return static_cast<QWidget*>(screen);
-                                            }});
-    navigator.resize(420, 800);
-    navigator.show();
+    YearsHarness h(graph);
+    ASSERT_NE(h.screen->noYear(), nullptr);
+    EXPECT_EQ(h.screen->units(), nullptr);
+    h.screen->noYear()->button()->click();
     graph.settle();
-    ASSERT_NE(screen->noYear(), nullptr);
-    EXPECT_EQ(screen->units(), nullptr);
-    screen->noYear()->button()->click();
+    EXPECT_EQ(h.navigator.routeNames().last(), u"onboarding");
+    h.navigator.pop();
     graph.settle();
-    EXPECT_EQ(navigator.routeNames().last(), u"onboarding");
+
+    SchoolYearsScreen* const page = h.screen;
+    h.chooseYear(2);
+    EXPECT_EQ(h.screen, page);
+    EXPECT_EQ(h.navigator.routeNames(), QStringList{QStringLiteral("years")});
+    EXPECT_EQ(h.screen->noYear(), nullptr);
+    ASSERT_NE(h.screen->units(), nullptr);
+    EXPECT_EQ(h.screen->units()->yearId(), 2);
+    EXPECT_TRUE(h.screen->units()->isVisible());
+    EXPECT_EQ(h.unitTitles(), QStringList{QStringLiteral("Unit title 1")});
+}
+
+TEST(SchoolYearsScreenView, AYearChangeShowsTheNewYearFromTheTopWithTheHeaderOpen) {
+    ui::AppMotion::setPlatformReduced(true);
+    StudyGraph graph(studyPupil(2, 21));
+    QList<models::UnitSummary> units;
+    for (int i = 1; i <= 10; ++i)
+        units << unitOf(i, 4, 1, 25);
+    graph.api->answer("year", yearWith(2, {21}, units));
+    YearsHarness h(graph, QSize(420, 600));
+    UnitsScreen* before = h.screen->units();
+    ASSERT_NE(before, nullptr);
+    auto* bar = before->scrollArea()->verticalScrollBar();
+    bar->setValue(bar->maximum());
+    ASSERT_TRUE(before->isCollapsed());
+
+    graph.api->answer("year", yearWith(3, {31}, {unitOf(40, 2, 0, 0), unitOf(41, 2, 0, 0)}));
+    h.chooseYear(3, 31);
+    ui::AppMotion::setPlatformReduced(false);
+    UnitsScreen* after = h.screen->units();
+    ASSERT_NE(after, nullptr);
+    EXPECT_EQ(after->yearId(), 3);
+    EXPECT_TRUE(graph.api->calls.contains(QStringLiteral("year(3,31)")))
+        << graph.api->calls.join(u' ').toStdString();
+    EXPECT_EQ(h.unitTitles(),
+              (QStringList{QStringLiteral("Unit title 40"), QStringLiteral("Unit title 41")}));
+    EXPECT_EQ(after->scrollArea()->verticalScrollBar()->value(), 0);
+    EXPECT_FALSE(after->isCollapsed());
+    EXPECT_TRUE(after->header()->isInert());
+    EXPECT_DOUBLE_EQ(
+        static_cast<QGraphicsOpacityEffect*>(after->header()->graphicsEffect())->opacity(), 0.0);
+    EXPECT_TRUE(after->isVisible());
+    if (after != before) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(h.screen->findChildren<UnitsScreen*>().size(), 1);
+    }
+}
+
+TEST(SchoolYearsScreenView, TitleIsTheStoredYearNameElseTheYearRecords) {
+    const struct {
+        std::optional<QString> storedName;
+        const char* title;
+    } rows[] = {
+        {std::nullopt, "Year"},
+        {QString(), "Year"},
+        {QStringLiteral("2AS"), "2AS"},
+    };
+    for (const auto& r : rows) {
+        models::AppUser pupil = studyPupil(2, 21);
+        if (r.storedName)
+            pupil.schoolYear = models::YearRef{2, QStringLiteral("year-2"), *r.storedName, {}};
+        StudyGraph graph(pupil);
+        graph.api->answer("year", yearWith(2, {21}, {unitOf(1, 3, 0, 0)}));
+        YearsHarness h(graph);
+        ASSERT_NE(h.screen->units(), nullptr);
+        EXPECT_EQ(h.screen->units()->hero()->input().title, QLatin1String(r.title))
+            << (r.storedName ? r.storedName->toStdString() : "none");
+    }
 }
 
 } // namespace
