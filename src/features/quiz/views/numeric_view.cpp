@@ -333,18 +333,7 @@ void NumericView::showReveal() {
 }
 
 QStringList NumericView::revealLines() const {
-    QStringList out;
-    if (!m_reveal)
-        return out;
-    QVBoxLayout* c = m_reveal->column();
-    for (int i = 0; i < c->count(); ++i) {
-        QWidget* w = c->itemAt(i)->widget();
-        if (auto* k = qobject_cast<ui::KitText*>(w))
-            out << k->text();
-        else if (auto* q = qobject_cast<QuizText*>(w))
-            out << q->text();
-    }
-    return out;
+    return m_reveal ? m_reveal->lines() : QStringList();
 }
 
 void NumericView::emitAnswer(const Emit& change) {

@@ -294,18 +294,7 @@ void ShortAnswerView::showReveal() {
 }
 
 QStringList ShortAnswerView::revealLines() const {
-    QStringList out;
-    if (!m_reveal)
-        return out;
-    QVBoxLayout* c = m_reveal->column();
-    for (int i = 0; i < c->count(); ++i) {
-        QWidget* w = c->itemAt(i)->widget();
-        if (auto* k = qobject_cast<ui::KitText*>(w))
-            out << k->text();
-        else if (auto* q = qobject_cast<QuizText*>(w))
-            out << q->text();
-    }
-    return out;
+    return m_reveal ? m_reveal->lines() : QStringList();
 }
 
 QList<KeywordChip*> ShortAnswerView::keywordChips() const {

@@ -1,5 +1,7 @@
 #include "features/quiz/widgets/quiz_answer_kit.h"
 
+#include "features/quiz/widgets/quiz_view_kit.h"
+#include "ui/kit/kit_text.h"
 #include "ui/text/text_layout.h"
 #include "ui/theme/app_spacing.h"
 #include "ui/theme/app_theme.h"
@@ -66,6 +68,18 @@ void QuizChip::changeEvent(QEvent* event) {
     if (event->type() == QEvent::StyleChange)
         updateGeometry();
     QAbstractButton::changeEvent(event);
+}
+
+QStringList QuizRevealBox::lines() const {
+    QStringList out;
+    for (int i = 0; i < m_column->count(); ++i) {
+        QWidget* w = m_column->itemAt(i)->widget();
+        if (auto* k = qobject_cast<ui::KitText*>(w))
+            out << k->text();
+        else if (auto* q = qobject_cast<QuizText*>(w))
+            out << q->text();
+    }
+    return out;
 }
 
 QuizRevealBox::QuizRevealBox(QWidget* parent)

@@ -5,6 +5,7 @@
 #include "ui/widgets/live_change.h"
 
 #include <QAbstractButton>
+#include <QStringList>
 #include <QWidget>
 
 #include <functional>
@@ -38,6 +39,8 @@ class QuizRevealBox : public QWidget {
 public:
     explicit QuizRevealBox(QWidget* parent = nullptr);
     QVBoxLayout* column() const { return m_column; }
+    // The texts it shows, top to bottom.
+    QStringList lines() const;
 
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
