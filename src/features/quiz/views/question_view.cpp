@@ -2,6 +2,7 @@
 
 #include "features/quiz/views/choice_views.h"
 #include "features/quiz/views/image_choice_view.h"
+#include "features/quiz/views/matching_view.h"
 #include "features/quiz/views/numeric_view.h"
 #include "features/quiz/views/ordering_view.h"
 #include "features/quiz/views/short_answer_view.h"
@@ -61,7 +62,7 @@ QuestionViewBuilder questionViewFor(models::QuestionType type) {
     case QuestionType::numeric:
         return viewOf<NumericView>();
     case QuestionType::matching:
-        return pendingView(type); // MatchingView
+        return viewOf<MatchingView>();
     case QuestionType::ordering:
         return viewOf<OrderingView>();
     case QuestionType::shortAnswer:
