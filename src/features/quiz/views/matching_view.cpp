@@ -99,6 +99,7 @@ public:
         setCursor(Qt::PointingHandCursor);
         setFocusPolicy(Qt::StrongFocus);
         setMinimumHeight(kMatchSheetTile);
+        setObjectName(QStringLiteral("matchSheetTile"));
         auto* row = new QHBoxLayout(this);
         row->setContentsMargins(ui::AppSpacing::lg, ui::AppSpacing::sm, ui::AppSpacing::lg,
                                 ui::AppSpacing::sm);
