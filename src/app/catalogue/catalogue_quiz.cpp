@@ -216,6 +216,31 @@ void matchingStage(QuizViewStage& s) {
     s.finish();
 }
 
+QList<models::QuizItem> classItems() {
+    return {quizItem("c1", "category", QStringLiteral("معادن")),
+            quizItem("c2", "category", QStringLiteral("لا فلزات")),
+            quizItem("fe", "item", QStringLiteral("الحديد")),
+            quizItem("cu", "item", QStringLiteral("النحاس")),
+            quizItem("o", "item", QStringLiteral("الأكسجين")),
+            quizItem("s", "item", QStringLiteral("الكبريت"))};
+}
+
+void classificationStage(QuizViewStage& s) {
+    const auto q = quizQuestion(QuestionType::classification, classItems());
+    s.add(viewArgs(q, models::MapAnswer{{{QStringLiteral("fe"), QStringLiteral("c1")}}},
+                   std::nullopt, false));
+    s.add(viewArgs(q, std::nullopt, std::nullopt, true));
+    s.add(viewArgs(q,
+                   models::MapAnswer{{{QStringLiteral("fe"), QStringLiteral("c1")},
+                                      {QStringLiteral("o"), QStringLiteral("c1")}}},
+                   revealVerdict(QuestionType::classification,
+                                 {{"map", {{"fe", "c1"}, {"cu", "c1"}, {"o", "c2"}, {"s", "c2"}}}},
+                                 Json{{"items", {{"fe", true}, {"o", false}}}},
+                                 {{QStringLiteral("o"), QStringLiteral("الأكسجين غاز")}}),
+                   true));
+    s.finish();
+}
+
 void mediaStage(QuizViewStage& s, ui::ScreenContext& context) {
     models::QuizMedia media;
     media.url = QStringLiteral("demo://files/images/refraction.png");
@@ -383,6 +408,8 @@ void addQuizScreens(QList<CatalogueScreen>& out) {
         [](QuizViewStage& s, CatalogueGraph&) { orderingStage(s); });
     add("MatchingView · answering, locked, graded", 1100,
         [](QuizViewStage& s, CatalogueGraph&) { matchingStage(s); });
+    add("ClassificationView · answering, locked, graded", 1100,
+        [](QuizViewStage& s, CatalogueGraph&) { classificationStage(s); });
     add("QuizMediaImage · unsupported and pending views", 900,
         [](QuizViewStage& s, CatalogueGraph& g) { mediaStage(s, g.context()); });
     add("NumericAnswerField · closed, open power, paste error, compact", 900,

@@ -4,6 +4,7 @@
 
 #include "question_view_fixture.h"
 
+#include "features/quiz/views/classification_view.h"
 #include "features/quiz/views/matching_view.h"
 #include "features/quiz/widgets/drag_token.h"
 #include "features/quiz/widgets/tap_place_controller.h"
@@ -258,6 +259,104 @@ TEST_F(MatchingViewTest, ActionsAndRevealLines) {
     view = show<MatchingView>(args(question(QuestionType::matching, odd), pairs({{"l1", "r2"}})));
     EXPECT_EQ(dynamic_cast<features::TileAccess*>(view->rows()[0]->slot())->tileLabel(),
               QStringLiteral("x {value}: ب"));
+}
+
+} // namespace
+} // namespace orva::test::quiz
+
+namespace orva::test::quiz {
+namespace {
+
+using features::ClassificationView;
+
+class ClassificationViewTest : public QuestionViewTest {
+protected:
+    static QList<models::QuizItem> items(int categories = 2) {
+        QList<models::QuizItem> out;
+        for (int i = 1; i <= categories; ++i)
+            out << item(QByteArray("c" + QByteArray::number(i)).constData(), "category",
+                        QStringLiteral("صنف %1").arg(i));
+        out << item("a", "item", QStringLiteral("أ")) << item("b", "item", QStringLiteral("ب"));
+        return out;
+    }
+    static models::QuizAnswer placed(std::initializer_list<models::TextMap::Entry> e) {
+        return models::MapAnswer{models::TextMap(e)};
+    }
+    static void dropKey(QWidget* target, const QString& key) {
+        QMimeData* mime = features::dragKeyData(key);
+        const QPoint at = target->rect().center();
+        QDragEnterEvent enter(at, Qt::MoveAction, mime, Qt::LeftButton, {});
+        QApplication::sendEvent(target, &enter);
+        QDropEvent dropped(QPointF(at), Qt::MoveAction, mime, Qt::LeftButton, {});
+        QApplication::sendEvent(target, &dropped);
+        delete mime;
+    }
+};
+
+TEST_F(ClassificationViewTest, PlacesByPickDropAndReturn) {
+    auto* view = show<ClassificationView>(args(question(QuestionType::classification, items())));
+    ASSERT_NE(view->poolHeading(), nullptr);
+    // A bin click with nothing picked does nothing; pick then bin places and unpicks.
+    click(view->bins()[0]);
+    EXPECT_TRUE(log.calls.isEmpty());
+    click(view->poolChips()[1]);
+    EXPECT_EQ(view->tapPlace()->picked(), QStringLiteral("b"));
+    QCoreApplication::processEvents();
+    click(view->bins()[1]);
+    EXPECT_EQ(view->tapPlace()->picked(), std::nullopt);
+    // A drop unpicks whatever was picked; a hovering chip highlights the bin.
+    QCoreApplication::processEvents();
+    click(view->poolChips()[1]);
+    QCoreApplication::processEvents();
+    {
+        QMimeData* mime = features::dragKeyData(QStringLiteral("a"));
+        QDragEnterEvent enter(QPoint(5, 5), Qt::MoveAction, mime, Qt::LeftButton, {});
+        QApplication::sendEvent(view->bins()[0], &enter);
+        EXPECT_TRUE(view->bins()[0]->hovered());
+        EXPECT_FALSE(view->bins()[1]->hovered());
+        delete mime;
+    }
+    dropKey(view->bins()[0], QStringLiteral("a"));
+    EXPECT_EQ(view->tapPlace()->picked(), std::nullopt);
+    EXPECT_EQ(log.calls, (QStringList{QStringLiteral(R"(changed:{"map":{"b":"c2"}})"),
+                                      QStringLiteral(R"(changed:{"map":{"a":"c1"}})")}));
+    delete view;
+
+    // All placed: no pool heading; returning the last placed item reports none.
+    log.calls.clear();
+    view = show<ClassificationView>(
+        args(question(QuestionType::classification, items()), placed({{"a", "c1"}})));
+    ASSERT_EQ(view->bins()[0]->chips().size(), 1);
+    EXPECT_TRUE(view->bins()[0]->chips()[0]->tileLabel().endsWith(
+        QStringLiteral("اضغط لإعادته إلى العناصر")));
+    click(view->bins()[0]->chips()[0]);
+    EXPECT_EQ(log.calls, QStringList{QStringLiteral("changed:none")});
+    delete view;
+    view = show<ClassificationView>(
+        args(question(QuestionType::classification, items()), placed({{"a", "c1"}, {"b", "c2"}})));
+    EXPECT_EQ(view->poolHeading(), nullptr);
+}
+
+TEST_F(ClassificationViewTest, LockedAndRevealed) {
+    // 11 categories: the eleventh bin is blue again. a wrong with a key entry, b unplaced
+    // without one.
+    auto* view = show<ClassificationView>(
+        args(question(QuestionType::classification, items(11)), placed({{"a", "c1"}}),
+             verdict({{"map", {{"a", "c2"}}}}, Json{{"items", {{"a", false}}}}), true));
+    EXPECT_EQ(view->bins()[10]->hue(), 0);
+    ASSERT_EQ(view->poolChips().size(), 1);
+    EXPECT_TRUE(view->poolChips()[0]->tileActions().isEmpty());
+    EXPECT_EQ(view->bins()[0]->chips()[0]->spec().belongsTo, QStringLiteral("صنف 2"));
+    ASSERT_EQ(view->unplacedLines().size(), 1);
+    EXPECT_EQ(view->unplacedLines()[0]->text(), QStringLiteral("ب — مكانها: "));
+    // Clicks, drops and actions change nothing.
+    EXPECT_FALSE(view->bins()[1]->acceptDrops());
+    click(view->poolChips()[0]);
+    click(view->bins()[1]);
+    dropKey(view->bins()[1], QStringLiteral("b"));
+    view->place(QStringLiteral("b"), QStringLiteral("c1"));
+    EXPECT_TRUE(log.calls.isEmpty());
+    EXPECT_EQ(view->tapPlace()->picked(), std::nullopt);
 }
 
 } // namespace

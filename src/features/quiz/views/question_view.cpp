@@ -1,6 +1,7 @@
 #include "features/quiz/views/question_view.h"
 
 #include "features/quiz/views/choice_views.h"
+#include "features/quiz/views/classification_view.h"
 #include "features/quiz/views/image_choice_view.h"
 #include "features/quiz/views/matching_view.h"
 #include "features/quiz/views/numeric_view.h"
@@ -68,7 +69,7 @@ QuestionViewBuilder questionViewFor(models::QuestionType type) {
     case QuestionType::shortAnswer:
         return viewOf<ShortAnswerView>();
     case QuestionType::classification:
-        return pendingView(type); // ClassificationView
+        return viewOf<ClassificationView>();
     case QuestionType::imageChoice:
         return viewOf<ImageChoiceView>();
     case QuestionType::hotspot:
