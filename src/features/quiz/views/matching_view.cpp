@@ -17,6 +17,7 @@
 #include "ui/widgets/wrap_layout.h"
 
 #include <QAccessibleActionInterface>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QMouseEvent>
 #include <QPainter>
@@ -435,6 +436,15 @@ void MatchPoolChip::resizeEvent(QResizeEvent*) {
     m_text->setGeometry((width() - w) / 2, (height() - text.height()) / 2, w, text.height());
 }
 
+bool MatchPoolChip::event(QEvent* event) {
+    // The text's measure changed (theme, font): place it again.
+    if (event->type() == QEvent::LayoutRequest || event->type() == QEvent::StyleChange) {
+        updateGeometry();
+        resizeEvent(nullptr);
+    }
+    return QWidget::event(event);
+}
+
 void MatchPoolChip::paintEvent(QPaintEvent*) {
     const ui::AppTheme& theme = ui::themeOf(this);
     QPainter p(this);
@@ -601,6 +611,15 @@ void MatchSlot::resizeEvent(QResizeEvent*) {
     const int textRight = start - (chosen ? int(kMatchDot) + ui::AppSpacing::xs : 0);
     const int h = m_text->heightForWidth(w);
     m_text->setGeometry(textRight - w, (height() - h) / 2, w, h);
+}
+
+bool MatchSlot::event(QEvent* event) {
+    // The text's measure changed (theme, font): place it again.
+    if (event->type() == QEvent::LayoutRequest || event->type() == QEvent::StyleChange) {
+        updateGeometry();
+        resizeEvent(nullptr);
+    }
+    return QWidget::event(event);
 }
 
 void MatchSlot::paintEvent(QPaintEvent*) {
