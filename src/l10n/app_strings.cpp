@@ -5,6 +5,8 @@
 #include <QHash>
 #include <QLocale>
 
+#include <algorithm>
+
 namespace orva::l10n {
 
 namespace {
@@ -57,9 +59,35 @@ void insert(QHash<QString, QString>& table, const QString& key, const char* text
 } // namespace
 
 QString fillPlaceholders(QString text, const TrArgs& params) {
-    for (const TrArg& p : params)
-        text.replace(QLatin1Char('{') + p.name + QLatin1Char('}'), p.value);
-    return text;
+    if (params.isEmpty())
+        return text;
+    // One pass over the template: an inserted value is never scanned, so served text holding
+    // "{value}" stays as it is.
+    QString out;
+    out.reserve(text.size());
+    qsizetype from = 0;
+    while (from < text.size()) {
+        const qsizetype open = text.indexOf(QLatin1Char('{'), from);
+        if (open < 0)
+            break;
+        const qsizetype close = text.indexOf(QLatin1Char('}'), open + 1);
+        if (close < 0)
+            break;
+        const QStringView name = QStringView(text).sliced(open + 1, close - open - 1);
+        const auto hit = std::find_if(params.begin(), params.end(),
+                                      [&](const TrArg& p) { return p.name == name; });
+        out += QStringView(text).sliced(from, open - from);
+        if (hit == params.end()) {
+            // Not a placeholder of ours: keep the brace and look again just after it.
+            out += QLatin1Char('{');
+            from = open + 1;
+            continue;
+        }
+        out += hit->value;
+        from = close + 1;
+    }
+    out += QStringView(text).sliced(from);
+    return out;
 }
 
 StringTable::StringTable(std::span<const StringChunk> chunks) {

@@ -68,7 +68,7 @@ public:
     static std::span<const StringChunk> chunks();
 };
 
-// "{name}" replaced by each value in turn.
+// Each "{name}" of the template replaced by its value, in one pass (values are not scanned).
 QString fillPlaceholders(QString text, const TrArgs& params);
 
 // The language code of a locale ("ar" for ar_DZ).

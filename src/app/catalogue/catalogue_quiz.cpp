@@ -191,6 +191,56 @@ void orderingStage(QuizViewStage& s) {
     s.finish();
 }
 
+QList<models::QuizItem> matchItems() {
+    return {quizItem("l1", "left", QStringLiteral("الكتلة")),
+            quizItem("l2", "left", QStringLiteral("السرعة")),
+            quizItem("l3", "left", QStringLiteral("القوة")),
+            quizItem("r1", "right", QStringLiteral("kg")),
+            quizItem("r2", "right", QStringLiteral("$m \\cdot s^{-1}$")),
+            quizItem("r3", "right", QStringLiteral("N"))};
+}
+
+void matchingStage(QuizViewStage& s) {
+    const auto q = quizQuestion(QuestionType::matching, matchItems());
+    s.add(viewArgs(q, models::PairsAnswer{{{QStringLiteral("l1"), QStringLiteral("r1")}}},
+                   std::nullopt, false));
+    s.add(viewArgs(q, std::nullopt, std::nullopt, true));
+    s.add(viewArgs(q,
+                   models::PairsAnswer{{{QStringLiteral("l1"), QStringLiteral("r1")},
+                                        {QStringLiteral("l2"), QStringLiteral("r3")}}},
+                   revealVerdict(QuestionType::matching,
+                                 {{"pairs", {{"l1", "r1"}, {"l2", "r2"}, {"l3", "r3"}}}},
+                                 Json{{"pairs", {{"l1", true}, {"l2", false}, {"l3", false}}}},
+                                 {{QStringLiteral("l2"), QStringLiteral("القوة تقاس بالنيوتن")}}),
+                   true));
+    s.finish();
+}
+
+QList<models::QuizItem> classItems() {
+    return {quizItem("c1", "category", QStringLiteral("معادن")),
+            quizItem("c2", "category", QStringLiteral("لا فلزات")),
+            quizItem("fe", "item", QStringLiteral("الحديد")),
+            quizItem("cu", "item", QStringLiteral("النحاس")),
+            quizItem("o", "item", QStringLiteral("الأكسجين")),
+            quizItem("s", "item", QStringLiteral("الكبريت"))};
+}
+
+void classificationStage(QuizViewStage& s) {
+    const auto q = quizQuestion(QuestionType::classification, classItems());
+    s.add(viewArgs(q, models::MapAnswer{{{QStringLiteral("fe"), QStringLiteral("c1")}}},
+                   std::nullopt, false));
+    s.add(viewArgs(q, std::nullopt, std::nullopt, true));
+    s.add(viewArgs(q,
+                   models::MapAnswer{{{QStringLiteral("fe"), QStringLiteral("c1")},
+                                      {QStringLiteral("o"), QStringLiteral("c1")}}},
+                   revealVerdict(QuestionType::classification,
+                                 {{"map", {{"fe", "c1"}, {"cu", "c1"}, {"o", "c2"}, {"s", "c2"}}}},
+                                 Json{{"items", {{"fe", true}, {"o", false}}}},
+                                 {{QStringLiteral("o"), QStringLiteral("الأكسجين غاز")}}),
+                   true));
+    s.finish();
+}
+
 void mediaStage(QuizViewStage& s, ui::ScreenContext& context) {
     models::QuizMedia media;
     media.url = QStringLiteral("demo://files/images/refraction.png");
@@ -356,6 +406,10 @@ void addQuizScreens(QList<CatalogueScreen>& out) {
         [](QuizViewStage& s, CatalogueGraph&) { imageStage(s); });
     add("OrderingView · answering, graded", 900,
         [](QuizViewStage& s, CatalogueGraph&) { orderingStage(s); });
+    add("MatchingView · answering, locked, graded", 1100,
+        [](QuizViewStage& s, CatalogueGraph&) { matchingStage(s); });
+    add("ClassificationView · answering, locked, graded", 1100,
+        [](QuizViewStage& s, CatalogueGraph&) { classificationStage(s); });
     add("QuizMediaImage · unsupported and pending views", 900,
         [](QuizViewStage& s, CatalogueGraph& g) { mediaStage(s, g.context()); });
     add("NumericAnswerField · closed, open power, paste error, compact", 900,

@@ -44,6 +44,22 @@ std::span<const StringEntry> quizStrings() {
         {"quiz.keypad.exponent", "قوة العشرة"},
         {"quiz.keypad.point", "فاصلة عشرية"},
         {"quiz.keypad.done", "تم"},
+        {"quiz.input.left_title_default", "العناصر"},
+        {"quiz.input.right_title_default", "ما يناسبها"},
+        {"quiz.input.choose", "اختر…"},
+        {"quiz.input.not_chosen", "لم يُختر بعد"},
+        {"quiz.input.slot", "{item}: {value}"},
+        {"quiz.input.link_to", "اربط بـ {item}"},
+        {"quiz.input.pick_target", "اختر العنصر المناسب له"},
+        {"quiz.input.choose_for", "اختر ما يناسب: {item}"},
+        {"quiz.input.used_with", "مستعمل مع: {item}"},
+        {"quiz.input.clear_choice", "إزالة الاختيار"},
+        {"quiz.feedback.correct_match", "الصحيح: {item}"},
+        {"quiz.input.items_pool", "العناصر"},
+        {"quiz.input.pick_place", "اختر المكان المناسب"},
+        {"quiz.input.place_in", "ضع في {category}"},
+        {"quiz.input.return_to_pool", "اضغط لإعادته إلى العناصر"},
+        {"quiz.feedback.belongs_to", "مكانها: {category}"},
     };
     // clang-format on
     return rows;

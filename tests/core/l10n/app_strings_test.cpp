@@ -109,10 +109,17 @@ TEST(AppStrings, Placeholders) {
     EXPECT_EQ(fillPlaceholders(QStringLiteral("{a} and {a} of {b}"),
                                {{QStringLiteral("a"), 3}, {QStringLiteral("b"), "x"}}),
               QStringLiteral("3 and 3 of x"));
-    // Sequential: a value holding a later placeholder is filled in too.
+    // One pass: an inserted value holding a placeholder is left as it is, whatever the order.
     EXPECT_EQ(fillPlaceholders(QStringLiteral("{a}"),
                                {{QStringLiteral("a"), "{b}"}, {QStringLiteral("b"), -2}}),
-              QStringLiteral("-2"));
+              QStringLiteral("{b}"));
+    EXPECT_EQ(
+        fillPlaceholders(QStringLiteral("{item}: {value}"),
+                         {{QStringLiteral("item"), "a {value}"}, {QStringLiteral("value"), "b"}}),
+        QStringLiteral("a {value}: b"));
+    // Unknown names and stray braces stay.
+    EXPECT_EQ(fillPlaceholders(QStringLiteral("{{x} {n}} {"), {{QStringLiteral("n"), 4}}),
+              QStringLiteral("{{x} 4} {"));
     // A placeholder without a value stays; a value without a placeholder changes nothing.
     EXPECT_EQ(AppStrings::resolve(u"en", u"common.time.minutes", {{QStringLiteral("x"), 1}}),
               QStringLiteral("{n} min ago"));

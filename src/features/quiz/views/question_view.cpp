@@ -1,7 +1,9 @@
 #include "features/quiz/views/question_view.h"
 
 #include "features/quiz/views/choice_views.h"
+#include "features/quiz/views/classification_view.h"
 #include "features/quiz/views/image_choice_view.h"
+#include "features/quiz/views/matching_view.h"
 #include "features/quiz/views/numeric_view.h"
 #include "features/quiz/views/ordering_view.h"
 #include "features/quiz/views/short_answer_view.h"
@@ -61,13 +63,13 @@ QuestionViewBuilder questionViewFor(models::QuestionType type) {
     case QuestionType::numeric:
         return viewOf<NumericView>();
     case QuestionType::matching:
-        return pendingView(type); // MatchingView
+        return viewOf<MatchingView>();
     case QuestionType::ordering:
         return viewOf<OrderingView>();
     case QuestionType::shortAnswer:
         return viewOf<ShortAnswerView>();
     case QuestionType::classification:
-        return pendingView(type); // ClassificationView
+        return viewOf<ClassificationView>();
     case QuestionType::imageChoice:
         return viewOf<ImageChoiceView>();
     case QuestionType::hotspot:

@@ -1,0 +1,500 @@
+#include "features/quiz/views/classification_view.h"
+
+#include "core/json/json_coercion.h"
+#include "features/quiz/widgets/drag_token.h"
+#include "features/quiz/widgets/tap_place_controller.h"
+#include "l10n/tr.h"
+#include "ui/mathtext/rich_math_text.h"
+#include "ui/text/icon_paint.h"
+#include "ui/theme/app_hues.h"
+#include "ui/theme/app_spacing.h"
+#include "ui/theme/app_theme.h"
+#include "ui/theme/app_tokens.h"
+#include "ui/widgets/announcer.h"
+#include "ui/widgets/theme_lookup.h"
+#include "ui/widgets/wrap_layout.h"
+
+#include <QAccessibleActionInterface>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QVBoxLayout>
+
+namespace orva::features {
+
+namespace {
+constexpr int kClassChipGap = ui::AppSpacing::sm, kClassBinGap = 12, kClassAfterPool = 16,
+              kClassTarget = 48, kClassBodyMin = 64, kClassPad = ui::AppSpacing::sm;
+constexpr qreal kClassRadius = 12, kClassIcon = 16, kClassDot = 10, kClassThick = 1.6,
+                kClassHoverAlpha = 0.4, kClassBelongsSize = 12, kClassFeedbackSize = 13,
+                kClassHeaderInk = 0.25;
+
+QString classPlain(const std::optional<QString>& text) {
+    return ui::RichMathText::plainText(text.value_or(QString()));
+}
+
+QuizText* classText(const QString& text, QuizStyleOf style, QWidget* parent) {
+    auto* t = new QuizText(text, std::move(style), Qt::AlignLeading, parent);
+    t->setAttribute(Qt::WA_TransparentForMouseEvents);
+    return t;
+}
+
+class ClassGlyph : public QWidget {
+public:
+    ClassGlyph(QString icon, std::function<QColor(const ui::AppTheme&)> ink, QWidget* parent)
+        : QWidget(parent)
+        , m_icon(std::move(icon))
+        , m_ink(std::move(ink)) {
+        setFixedSize(int(kClassIcon), int(kClassIcon));
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        ui::paintMaterialIcon(p, QRectF(rect()), ui::MaterialIcon{m_icon}, m_ink(ui::themeOf(this)),
+                              kClassIcon);
+    }
+
+private:
+    QString m_icon;
+    std::function<QColor(const ui::AppTheme&)> m_ink;
+};
+
+// The bin's header: its hue's wash, a dot and the category's text.
+class ClassBinHeader : public QWidget {
+public:
+    ClassBinHeader(const QString& text, int hue, QWidget* parent)
+        : QWidget(parent)
+        , m_hue(hue) {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        auto* row = new QHBoxLayout(this);
+        row->setContentsMargins(kClassPad + int(kClassDot) + ui::AppSpacing::sm, kClassPad,
+                                kClassPad, kClassPad);
+        row->addWidget(classText(
+            text,
+            [hue](const ui::AppTheme& t) {
+                const QColor mark = ui::AppHues::named()[hue].mark(t.brightness);
+                const QColor on = t.scheme.onSurface;
+                const QColor ink =
+                    QColor::fromRgbF(on.redF() + (mark.redF() - on.redF()) * kClassHeaderInk,
+                                     on.greenF() + (mark.greenF() - on.greenF()) * kClassHeaderInk,
+                                     on.blueF() + (mark.blueF() - on.blueF()) * kClassHeaderInk);
+                return t.text.labelLarge.withWeight(800).withColor(ink);
+            },
+            this));
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        const ui::AppTheme& theme = ui::themeOf(this);
+        const ui::AppHue& hue = ui::AppHues::named()[m_hue];
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.fillRect(rect(), hue.wash(theme.brightness));
+        p.setPen(Qt::NoPen);
+        p.setBrush(hue.mark(theme.brightness));
+        p.drawEllipse(QRectF(width() - kClassPad - kClassDot, (height() - kClassDot) / 2, kClassDot,
+                             kClassDot));
+    }
+
+private:
+    int m_hue;
+};
+} // namespace
+
+// --- the view -----------------------------------------------------------------------------
+
+ClassificationView::ClassificationView(ui::ScreenContext& context, QWidget* parent)
+    : QuestionView(context, parent)
+    , m_tap(new TapPlaceController(this)) {
+    m_column = new QVBoxLayout(this);
+    m_column->setContentsMargins(0, 0, 0, 0);
+    connect(m_tap, &TapPlaceController::changed, this, &ClassificationView::rebuild);
+}
+
+models::TextMap ClassificationView::placed() const {
+    const auto* answer = args().answerAs<models::MapAnswer>();
+    return answer ? answer->map : models::TextMap{};
+}
+
+QString ClassificationView::categoryText(const QString& key) const {
+    for (const models::QuizItem& c : args().question.itemsOf(QStringLiteral("category")))
+        if (c.key == key)
+            return c.text.value_or(QString());
+    return {};
+}
+
+void ClassificationView::place(const QString& itemKey, const std::optional<QString>& categoryKey) {
+    if (args().locked)
+        return;
+    models::TextMap map = placed();
+    if (categoryKey)
+        map.insert(itemKey, *categoryKey);
+    else
+        map.remove(itemKey);
+    if (map.isEmpty())
+        args().change(std::nullopt);
+    else
+        args().change(models::MapAnswer{map});
+}
+
+QList<TileAction> ClassificationView::actionsFor(const QString& itemKey) const {
+    QList<TileAction> actions;
+    for (const models::QuizItem& c : args().question.itemsOf(QStringLiteral("category"))) {
+        const QString key = c.key;
+        actions << TileAction{
+            l10n::Tr::tr(u"quiz.input.place_in",
+                         {{QStringLiteral("category"), classPlain(c.text)}}),
+            [this, itemKey, key] { const_cast<ClassificationView*>(this)->place(itemKey, key); }};
+    }
+    return actions;
+}
+
+void ClassificationView::showArgs() {
+    rebuild();
+}
+
+void ClassificationView::rebuild() {
+    // The old chips may be handling the event that led here: they go once it is over.
+    if (m_body) {
+        m_body->hide();
+        m_body->deleteLater();
+    }
+    m_poolHeading = nullptr;
+    m_pool.clear();
+    m_bins.clear();
+    m_unplaced.clear();
+    m_body = new QWidget(this);
+    auto* column = new QVBoxLayout(m_body);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    const QuestionViewArgs& a = args();
+    const bool locked = a.locked;
+    const models::TextMap map = placed();
+    const QList<models::QuizItem> items = a.question.itemsOf(QStringLiteral("item"));
+    const QList<models::QuizItem> categories = a.question.itemsOf(QStringLiteral("category"));
+    QList<models::QuizItem> unplaced;
+    for (const models::QuizItem& item : items)
+        if (!map.contains(item.key))
+            unplaced << item;
+
+    if (!unplaced.isEmpty()) {
+        m_poolHeading = classText(
+            l10n::Tr::tr(u"quiz.input.items_pool"),
+            [](const ui::AppTheme& t) { return t.text.labelMedium.withWeight(700); }, m_body);
+        column->addWidget(m_poolHeading);
+        column->addSpacing(ui::AppSpacing::sm);
+        auto* poolBox = new QWidget(m_body);
+        auto* wrap = new ui::WrapLayout(poolBox, kClassChipGap);
+        wrap->setContentsMargins(0, 0, 0, 0);
+        for (const models::QuizItem& item : unplaced) {
+            ClassChipSpec spec;
+            spec.item = item;
+            spec.locked = locked;
+            if (!locked)
+                spec.actions = actionsFor(item.key);
+            const QString key = item.key;
+            spec.onTap = [this, key] {
+                if (m_tap->toggle(key))
+                    ui::announce(this, l10n::Tr::tr(u"quiz.input.pick_place"), Qt::RightToLeft);
+            };
+            spec.selected = m_tap->picked() == key;
+            auto* chip = new ClassItemChip(std::move(spec), poolBox);
+            m_pool << chip;
+            wrap->addWidget(new DragToken<QString>(key, chip, !locked, poolBox));
+        }
+        column->addWidget(poolBox);
+        column->addSpacing(kClassAfterPool);
+    }
+
+    const Json keyMap = core::field(a.key(), "map");
+    const Json marks = core::field(a.marks(), "items");
+    const QMap<QString, QString> feedback = a.itemFeedback();
+    auto* grid = new QGridLayout;
+    grid->setSpacing(kClassBinGap);
+    grid->setColumnStretch(0, 1);
+    grid->setColumnStretch(1, 1);
+    const int hues = int(ui::AppHues::named().size());
+    for (int i = 0; i < categories.size(); ++i) {
+        const QString categoryKey = categories[i].key;
+        auto* bin = new ClassBin(
+            categories[i], i % hues, locked,
+            [this, categoryKey] {
+                if (const auto picked = m_tap->take())
+                    place(*picked, categoryKey);
+            },
+            [this, categoryKey](const QString& itemKey) {
+                m_tap->clear();
+                place(itemKey, categoryKey);
+            },
+            m_body);
+        for (const models::QuizItem& item : items) {
+            if (map.value(item.key) != categoryKey)
+                continue;
+            ClassChipSpec spec;
+            spec.item = item;
+            spec.locked = locked;
+            if (!locked)
+                spec.actions = actionsFor(item.key);
+            const QString key = item.key;
+            spec.onTap = [this, key] { place(key, std::nullopt); };
+            spec.placed = true;
+            const Json& mark = core::field(marks, core::toStdString(key).c_str());
+            if (mark.is_boolean())
+                spec.correct = mark.get<bool>();
+            if (spec.correct == false) {
+                const Json& entry = core::field(keyMap, core::toStdString(key).c_str());
+                spec.belongsTo = entry.is_string()
+                                     ? categoryText(core::toQString(entry.get<std::string>()))
+                                     : QString();
+            }
+            if (feedback.contains(key))
+                spec.feedback = feedback.value(key);
+            bin->addChip(new ClassItemChip(std::move(spec), bin));
+        }
+        m_bins << bin;
+        grid->addWidget(bin, i / 2, i % 2, Qt::AlignTop);
+    }
+    column->addLayout(grid);
+
+    if (a.revealed() && !unplaced.isEmpty()) {
+        column->addSpacing(kClassBinGap);
+        for (const models::QuizItem& item : unplaced) {
+            const Json& entry = core::field(keyMap, core::toStdString(item.key).c_str());
+            const QString category = entry.is_string()
+                                         ? categoryText(core::toQString(entry.get<std::string>()))
+                                         : QString();
+            auto* line = classText(
+                classPlain(item.text) + QStringLiteral(" — ") +
+                    l10n::Tr::tr(u"quiz.feedback.belongs_to",
+                                 {{QStringLiteral("category"), classPlain(category)}}),
+                [](const ui::AppTheme& t) { return t.text.bodySmall; }, m_body);
+            if (!m_unplaced.isEmpty())
+                column->addSpacing(ui::AppSpacing::xs);
+            m_unplaced << line;
+            column->addWidget(line);
+        }
+    }
+    m_column->addWidget(m_body);
+    updateGeometry();
+}
+
+int ClassificationView::heightForWidth(int width) const {
+    return m_body ? m_body->heightForWidth(width) : 0;
+}
+
+void ClassificationView::resizeEvent(QResizeEvent* event) {
+    QuestionView::resizeEvent(event);
+}
+
+// --- item chip ----------------------------------------------------------------------------
+
+ClassItemChip::ClassItemChip(ClassChipSpec spec, QWidget* parent)
+    : QWidget(parent)
+    , m_spec(std::move(spec)) {
+    installTileAccessibility();
+    setLayoutDirection(Qt::RightToLeft);
+    if (!m_spec.locked) {
+        setCursor(Qt::PointingHandCursor);
+        setFocusPolicy(Qt::StrongFocus);
+    }
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(kClassPad + 4, kClassPad, kClassPad + 4, kClassPad);
+    column->setSpacing(ui::AppSpacing::xs);
+    auto* row = new QHBoxLayout;
+    row->setSpacing(ui::AppSpacing::xs + 2);
+    if (m_spec.correct) {
+        const bool right = *m_spec.correct;
+        row->addWidget(new ClassGlyph(
+            right ? QStringLiteral("check") : QStringLiteral("close"),
+            [right](const ui::AppTheme& t) { return right ? quizRight(t) : quizWrong(); }, this));
+    }
+    row->addWidget(classText(
+                       m_spec.item.text.value_or(QString()),
+                       [](const ui::AppTheme& t) { return t.text.bodyMedium.withWeight(600); },
+                       this),
+                   1);
+    if (m_spec.placed && !m_spec.locked)
+        row->addWidget(new ClassGlyph(
+            QStringLiteral("close"), [](const ui::AppTheme& t) { return t.tokens->textTertiary; },
+            this));
+    column->addLayout(row);
+    if (m_spec.belongsTo && !m_spec.belongsTo->isEmpty())
+        column->addWidget(classText(
+            l10n::Tr::tr(u"quiz.feedback.belongs_to",
+                         {{QStringLiteral("category"), classPlain(m_spec.belongsTo)}}),
+            [](const ui::AppTheme& t) {
+                return t.text.bodySmall.withSize(kClassBelongsSize)
+                    .withColor(t.tokens->positiveInk);
+            },
+            this));
+    if (m_spec.correct == false && isNonBlank(m_spec.feedback))
+        column->addWidget(classText(
+            *m_spec.feedback,
+            [](const ui::AppTheme& t) {
+                return t.text.bodySmall.withSize(kClassFeedbackSize)
+                    .withColor(t.tokens->negativeInk);
+            },
+            this));
+}
+
+QString ClassItemChip::tileLabel() const {
+    QStringList parts{classPlain(m_spec.item.text)};
+    if (m_spec.belongsTo)
+        parts << *m_spec.belongsTo;
+    if (m_spec.correct == false && m_spec.feedback)
+        parts << *m_spec.feedback;
+    if (m_spec.placed && !m_spec.locked)
+        parts << l10n::Tr::tr(u"quiz.input.return_to_pool");
+    return joinSpoken(parts);
+}
+
+std::optional<bool> ClassItemChip::tileChecked() const {
+    return m_spec.placed ? std::nullopt : std::optional<bool>(m_spec.selected);
+}
+
+int ClassItemChip::tileRole() const {
+    return m_spec.locked ? QAccessible::StaticText : TileAccess::tileRole();
+}
+
+QList<TileAction> ClassItemChip::tileActions() const {
+    if (m_spec.locked)
+        return {};
+    return QList<TileAction>{{QAccessibleActionInterface::pressAction(), m_spec.onTap}} +
+           m_spec.actions;
+}
+
+int ClassItemChip::heightForWidth(int width) const {
+    return std::max(kClassTarget, layout()->heightForWidth(width));
+}
+
+QSize ClassItemChip::sizeHint() const {
+    const QSize s = layout()->sizeHint();
+    return {std::max(kClassTarget, s.width()), std::max(kClassTarget, s.height())};
+}
+
+void ClassItemChip::paintEvent(QPaintEvent*) {
+    const ui::AppTheme& theme = ui::themeOf(this);
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    QColor fill = theme.colors.surface;
+    QColor border = theme.controls.divider.color;
+    qreal stroke = 1;
+    if (m_spec.correct) {
+        fill = *m_spec.correct ? theme.tokens->successWash : theme.tokens->dangerWash;
+        border = *m_spec.correct ? quizRight(theme) : quizWrong();
+        stroke = kClassThick;
+    } else if (m_spec.selected) {
+        fill = theme.tokens->brandSoft;
+        border = theme.scheme.primary;
+        stroke = kClassThick;
+    }
+    QPainterPath path;
+    path.addRoundedRect(QRectF(rect()).adjusted(stroke / 2, stroke / 2, -stroke / 2, -stroke / 2),
+                        kClassRadius, kClassRadius);
+    p.fillPath(path, fill);
+    p.setPen(QPen(hasFocus() ? theme.scheme.primary : border, hasFocus() ? 2 : stroke));
+    p.drawPath(path);
+}
+
+void ClassItemChip::mouseReleaseEvent(QMouseEvent* event) {
+    if (!m_spec.locked && event->button() == Qt::LeftButton &&
+        rect().contains(event->position().toPoint()) && m_spec.onTap)
+        m_spec.onTap();
+}
+
+// --- bin ----------------------------------------------------------------------------------
+
+ClassBin::ClassBin(models::QuizItem category, int hue, bool locked, std::function<void()> onTap,
+                   std::function<void(const QString&)> onDrop, QWidget* parent)
+    : QWidget(parent)
+    , m_category(std::move(category))
+    , m_hue(hue)
+    , m_locked(locked)
+    , m_onTap(std::move(onTap))
+    , m_onDrop(std::move(onDrop)) {
+    installTileAccessibility();
+    setLayoutDirection(Qt::RightToLeft);
+    setAcceptDrops(!m_locked);
+    if (!m_locked) {
+        setCursor(Qt::PointingHandCursor);
+        setFocusPolicy(Qt::StrongFocus);
+    }
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(1, 1, 1, 1);
+    column->setSpacing(0);
+    m_header = new ClassBinHeader(m_category.text.value_or(QString()), m_hue, this);
+    column->addWidget(m_header);
+    m_body = new QWidget(this);
+    m_body->setMinimumHeight(kClassBodyMin);
+    auto* wrap = new ui::WrapLayout(m_body, kClassChipGap);
+    wrap->setContentsMargins(kClassPad, kClassPad, kClassPad, kClassPad);
+    column->addWidget(m_body);
+}
+
+void ClassBin::addChip(ClassItemChip* chip) {
+    m_chips << chip;
+    chip->setParent(m_body);
+    m_body->layout()->addWidget(chip);
+}
+
+QString ClassBin::tileLabel() const {
+    return classPlain(m_category.text);
+}
+
+int ClassBin::tileRole() const {
+    return m_locked ? QAccessible::Grouping : QAccessible::Button;
+}
+
+QList<TileAction> ClassBin::tileActions() const {
+    if (m_locked)
+        return {};
+    return {{QAccessibleActionInterface::pressAction(), m_onTap}};
+}
+
+int ClassBin::heightForWidth(int width) const {
+    return layout()->heightForWidth(width);
+}
+
+bool ClassBin::event(QEvent* event) {
+    if (!m_locked && handleKeyDrop(this, event, m_hovered, m_onDrop))
+        return true;
+    return QWidget::event(event);
+}
+
+void ClassBin::paintEvent(QPaintEvent*) {
+    const ui::AppTheme& theme = ui::themeOf(this);
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const qreal stroke = m_hovered ? kClassThick : 1;
+    QPainterPath path;
+    path.addRoundedRect(QRectF(rect()).adjusted(stroke / 2, stroke / 2, -stroke / 2, -stroke / 2),
+                        kClassRadius, kClassRadius);
+    p.fillPath(path, theme.colors.surface);
+    if (m_hovered) {
+        p.save();
+        p.setClipPath(path);
+        p.fillRect(m_body->geometry(), theme.tokens->brandSoft);
+        p.restore();
+    }
+    QColor border = theme.controls.divider.color;
+    if (m_hovered) {
+        border = theme.scheme.primary;
+        border.setAlphaF(kClassHoverAlpha);
+    }
+    p.setPen(QPen(hasFocus() ? theme.scheme.primary : border, hasFocus() ? 2 : stroke));
+    p.drawPath(path);
+}
+
+void ClassBin::mouseReleaseEvent(QMouseEvent* event) {
+    if (!m_locked && event->button() == Qt::LeftButton &&
+        rect().contains(event->position().toPoint()) && m_onTap)
+        m_onTap();
+}
+
+} // namespace orva::features

@@ -1,0 +1,659 @@
+#include "features/quiz/views/matching_view.h"
+
+#include "core/json/json_coercion.h"
+#include "features/quiz/widgets/drag_token.h"
+#include "features/quiz/widgets/tap_place_controller.h"
+#include "l10n/tr.h"
+#include "ui/kit/dialogs.h"
+#include "ui/mathtext/rich_math_text.h"
+#include "ui/text/icon_paint.h"
+#include "ui/theme/app_hues.h"
+#include "ui/theme/app_spacing.h"
+#include "ui/theme/app_theme.h"
+#include "ui/theme/app_tokens.h"
+#include "ui/widgets/announcer.h"
+#include "ui/widgets/modal_sheet.h"
+#include "ui/widgets/theme_lookup.h"
+#include "ui/widgets/wrap_layout.h"
+
+#include <QAccessibleActionInterface>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QVBoxLayout>
+
+namespace orva::features {
+
+namespace {
+constexpr int kMatchPoolGap = ui::AppSpacing::sm, kMatchPoolAfter = ui::AppSpacing::lg,
+              kMatchRowGap = ui::AppSpacing::sm, kMatchRowPad = ui::AppSpacing::md,
+              kMatchLineGap = ui::AppSpacing::xs, kMatchTarget = 48, kMatchSlotMin = 112,
+              kMatchSlotMax = 180, kMatchChipPad = 12, kMatchSheetTile = 56;
+constexpr qreal kMatchRadius = 12, kMatchMarkIcon = 20, kMatchDot = 10, kMatchChevron = 18,
+                kMatchPickedBorder = 1.6, kMatchMarkWash = 0.08, kMatchTitleSize = 13,
+                kMatchFeedbackSize = 13;
+
+QString matchPlain(const std::optional<QString>& text) {
+    return ui::RichMathText::plainText(text.value_or(QString()));
+}
+
+std::optional<bool> matchBoolEntry(const Json& map, const QString& key) {
+    const Json& v = core::field(map, core::toStdString(key).c_str());
+    return v.is_boolean() ? std::optional<bool>(v.get<bool>()) : std::nullopt;
+}
+
+std::optional<QString> matchTextEntry(const Json& map, const QString& key) {
+    const Json& v = core::field(map, core::toStdString(key).c_str());
+    return v.is_string() ? std::optional<QString>(core::toQString(v.get<std::string>()))
+                         : std::nullopt;
+}
+
+QColor matchMarkInk(const ui::AppTheme& theme, bool right) {
+    return right ? quizRight(theme) : quizWrong();
+}
+
+// A fixed-size glyph painted in a colour read from the theme at paint time.
+class MatchGlyph : public QWidget {
+public:
+    MatchGlyph(ui::MaterialIcon icon, qreal size, std::function<QColor(const ui::AppTheme&)> ink,
+               QWidget* parent)
+        : QWidget(parent)
+        , m_icon(std::move(icon))
+        , m_size(size)
+        , m_ink(std::move(ink)) {
+        setFixedSize(int(std::ceil(size)), int(std::ceil(size)));
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        ui::paintMaterialIcon(p, QRectF(rect()), m_icon, m_ink(ui::themeOf(this)), m_size);
+    }
+
+private:
+    ui::MaterialIcon m_icon;
+    qreal m_size;
+    std::function<QColor(const ui::AppTheme&)> m_ink;
+};
+
+QuizText* matchText(const QString& text, QuizStyleOf style, QWidget* parent) {
+    auto* t = new QuizText(text, std::move(style), Qt::AlignLeading, parent);
+    t->setAttribute(Qt::WA_TransparentForMouseEvents);
+    return t;
+}
+
+// One line of the picker sheet: a right item (or the clear line), closing the sheet with its
+// value when tapped.
+class MatchSheetTile : public QWidget, public TileAccess {
+public:
+    MatchSheetTile(const QString& text, const std::optional<QString>& usedWith, bool current,
+                   bool clear, QString value, QWidget* parent)
+        : QWidget(parent)
+        , m_label(clear ? text : matchPlain(text))
+        , m_value(std::move(value)) {
+        installTileAccessibility();
+        setLayoutDirection(Qt::RightToLeft);
+        setCursor(Qt::PointingHandCursor);
+        setFocusPolicy(Qt::StrongFocus);
+        setMinimumHeight(kMatchSheetTile);
+        setObjectName(QStringLiteral("matchSheetTile"));
+        auto* row = new QHBoxLayout(this);
+        row->setContentsMargins(ui::AppSpacing::lg, ui::AppSpacing::sm, ui::AppSpacing::lg,
+                                ui::AppSpacing::sm);
+        row->setSpacing(ui::AppSpacing::md);
+        if (clear)
+            row->addWidget(new MatchGlyph(
+                ui::MaterialIcon{QStringLiteral("remove_circle")}, 24,
+                [](const ui::AppTheme&) { return quizWrong(); }, this));
+        auto* column = new QVBoxLayout;
+        column->setSpacing(2);
+        column->addWidget(matchText(
+            text,
+            [clear](const ui::AppTheme& t) {
+                return clear ? t.text.bodyLarge.withColor(quizWrong()) : t.text.bodyLarge;
+            },
+            this));
+        if (usedWith) {
+            m_label += QStringLiteral("، ") + *usedWith;
+            column->addWidget(matchText(
+                *usedWith,
+                [](const ui::AppTheme& t) {
+                    return t.text.bodySmall.withColor(t.tokens->textTertiary);
+                },
+                this));
+        }
+        row->addLayout(column, 1);
+        if (current)
+            row->addWidget(new MatchGlyph(
+                ui::MaterialIcon{QStringLiteral("check")}, 24,
+                [](const ui::AppTheme& t) { return t.scheme.primary; }, this));
+        m_current = current;
+    }
+    const QString& value() const { return m_value; }
+    bool current() const { return m_current; }
+    void choose() {
+        if (ui::ModalRoute* route = ui::routeOf(this))
+            route->close(m_value);
+    }
+
+    QString tileLabel() const override { return m_label; }
+    std::optional<bool> tileChecked() const override {
+        return m_current ? std::optional<bool>(true) : std::nullopt;
+    }
+    QList<TileAction> tileActions() const override {
+        return {{QAccessibleActionInterface::pressAction(),
+                 [this] { const_cast<MatchSheetTile*>(this)->choose(); }}};
+    }
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override {
+        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+            choose();
+    }
+
+private:
+    QString m_label;
+    QString m_value;
+    bool m_current = false;
+};
+
+} // namespace
+
+// --- the view -----------------------------------------------------------------------------
+
+MatchingView::MatchingView(ui::ScreenContext& context, QWidget* parent)
+    : QuestionView(context, parent)
+    , m_tap(new TapPlaceController(this)) {
+    m_column = new QVBoxLayout(this);
+    m_column->setContentsMargins(0, 0, 0, 0);
+    connect(m_tap, &TapPlaceController::changed, this, &MatchingView::rebuild);
+}
+
+bool MatchingView::oneToOne() const {
+    const Json& v = core::field(args().question.payload, "one_to_one");
+    return !(v.is_boolean() && !v.get<bool>());
+}
+
+namespace {
+QString matchTitle(const Json& payload, const char* field, const char16_t* fallback) {
+    if (const auto text = nonBlankText(core::field(payload, field)))
+        return *text;
+    return l10n::Tr::tr(fallback);
+}
+} // namespace
+
+QString MatchingView::leftTitle() const {
+    return matchTitle(args().question.payload, "left_title", u"quiz.input.left_title_default");
+}
+
+QString MatchingView::rightTitle() const {
+    return matchTitle(args().question.payload, "right_title", u"quiz.input.right_title_default");
+}
+
+models::TextMap MatchingView::pairs() const {
+    const auto* answer = args().answerAs<models::PairsAnswer>();
+    return answer ? answer->pairs : models::TextMap{};
+}
+
+QString MatchingView::rightText(const QString& key) const {
+    for (const models::QuizItem& item : args().question.itemsOf(QStringLiteral("right")))
+        if (item.key == key)
+            return item.text.value_or(QString());
+    return {};
+}
+
+QList<models::QuizItem> MatchingView::pool() const {
+    QList<models::QuizItem> out;
+    const models::TextMap map = pairs();
+    QSet<QString> used;
+    for (const auto& [left, right] : map.entries())
+        used.insert(right);
+    for (const models::QuizItem& item : args().question.itemsOf(QStringLiteral("right")))
+        if (!oneToOne() || !used.contains(item.key))
+            out << item;
+    return out;
+}
+
+void MatchingView::assign(const QString& leftKey, const std::optional<QString>& rightKey) {
+    if (args().locked)
+        return;
+    models::TextMap map = pairs();
+    if (!rightKey) {
+        map.remove(leftKey);
+    } else {
+        if (oneToOne()) {
+            QStringList others;
+            for (const auto& [left, right] : map.entries())
+                if (right == *rightKey && left != leftKey)
+                    others << left;
+            for (const QString& left : others)
+                map.remove(left);
+        }
+        map.insert(leftKey, *rightKey);
+    }
+    if (map.isEmpty())
+        args().change(std::nullopt);
+    else
+        args().change(models::PairsAnswer{map});
+}
+
+void MatchingView::pick(const models::QuizItem& left) {
+    if (args().locked)
+        return;
+    if (const std::optional<QString> picked = m_tap->take()) {
+        assign(left.key, *picked);
+        return;
+    }
+    // Right key to the left item using it; the last pair wins when several share one.
+    const models::TextMap map = pairs();
+    QHash<QString, QString> usedBy;
+    for (const auto& [l, r] : map.entries())
+        usedBy.insert(r, l);
+    QHash<QString, QString> leftTexts;
+    for (const models::QuizItem& item : args().question.itemsOf(QStringLiteral("left")))
+        if (!leftTexts.contains(item.key))
+            leftTexts.insert(item.key, item.text.value_or(QString()));
+    const std::optional<QString> current = map.value(left.key);
+    const QList<models::QuizItem> rights = args().question.itemsOf(QStringLiteral("right"));
+    const auto build = [=]() -> QWidget* {
+        auto* list = new QWidget;
+        list->setLayoutDirection(Qt::RightToLeft);
+        auto* column = new QVBoxLayout(list);
+        column->setContentsMargins(0, 0, 0, ui::AppSpacing::lg);
+        column->setSpacing(0);
+        auto* title = matchText(
+            l10n::Tr::tr(u"quiz.input.choose_for",
+                         {{QStringLiteral("item"), matchPlain(left.text)}}),
+            [](const ui::AppTheme& t) { return t.text.titleMedium; }, list);
+        title->setContentsMargins(ui::AppSpacing::lg, ui::AppSpacing::md, ui::AppSpacing::lg,
+                                  ui::AppSpacing::md);
+        column->addWidget(title);
+        for (const models::QuizItem& right : rights) {
+            std::optional<QString> usedWith;
+            const auto user = usedBy.find(right.key);
+            if (user != usedBy.end() && *user != left.key)
+                usedWith =
+                    l10n::Tr::tr(u"quiz.input.used_with",
+                                 {{QStringLiteral("item"), matchPlain(leftTexts.value(*user))}});
+            column->addWidget(new MatchSheetTile(right.text.value_or(QString()), usedWith,
+                                                 current == right.key, false, right.key, list));
+        }
+        if (current)
+            column->addWidget(new MatchSheetTile(l10n::Tr::tr(u"quiz.input.clear_choice"),
+                                                 std::nullopt, false, true, QString(), list));
+        return list;
+    };
+    const QString leftKey = left.key;
+    m_lifetime.track(ui::showAppSheet(this, build, false), [this, leftKey](QVariant value) {
+        if (!value.isValid())
+            return;
+        const QString key = value.toString();
+        assign(leftKey, key.isEmpty() ? std::nullopt : std::optional<QString>(key));
+    });
+}
+
+void MatchingView::showArgs() {
+    rebuild();
+}
+
+void MatchingView::rebuild() {
+    // The old rows may be handling the event that led here: they go once it is over.
+    if (m_body) {
+        m_body->hide();
+        m_body->deleteLater();
+    }
+    m_rows.clear();
+    m_chips.clear();
+    m_notChosen = nullptr;
+    m_body = new QWidget(this);
+    auto* column = new QVBoxLayout(m_body);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    const QuestionViewArgs& a = args();
+    const bool locked = a.locked;
+    const models::TextMap map = pairs();
+    const QList<models::QuizItem> lefts = a.question.itemsOf(QStringLiteral("left"));
+    const QList<models::QuizItem> rights = a.question.itemsOf(QStringLiteral("right"));
+
+    const QList<models::QuizItem> poolItems = pool();
+    if (!locked && !poolItems.isEmpty()) {
+        auto* poolBox = new QWidget(m_body);
+        auto* wrap = new ui::WrapLayout(poolBox, kMatchPoolGap);
+        wrap->setContentsMargins(0, 0, 0, 0);
+        for (const models::QuizItem& item : poolItems) {
+            const QString key = item.key;
+            auto* chip = new MatchPoolChip(
+                item.text.value_or(QString()), m_tap->picked() == key, key, [this, key] {
+                    if (m_tap->toggle(key))
+                        ui::announce(this, l10n::Tr::tr(u"quiz.input.pick_target"),
+                                     Qt::RightToLeft);
+                });
+            m_chips << chip;
+            wrap->addWidget(new DragToken<QString>(key, chip, true, poolBox));
+        }
+        column->addWidget(poolBox);
+        column->addSpacing(kMatchPoolAfter);
+    }
+
+    auto* titles = new QHBoxLayout;
+    titles->setSpacing(ui::AppSpacing::sm);
+    const QuizStyleOf titleStyle = [](const ui::AppTheme& t) {
+        return t.text.labelMedium.withSize(kMatchTitleSize).withWeight(700);
+    };
+    titles->addWidget(matchText(leftTitle(), titleStyle, m_body), 1);
+    auto* right = matchText(rightTitle(), titleStyle, m_body);
+    right->setFixedWidth(kMatchSlotMax);
+    titles->addWidget(right);
+    column->addLayout(titles);
+    column->addSpacing(kMatchRowGap);
+
+    const QList<ui::AppHue>& hues = ui::AppHues::named();
+    const Json keyPairs = core::field(a.key(), "pairs");
+    const Json markPairs = core::field(a.marks(), "pairs");
+    const QMap<QString, QString> feedback = a.itemFeedback();
+    for (int i = 0; i < lefts.size(); ++i) {
+        const models::QuizItem& left = lefts[i];
+        MatchRowSpec spec;
+        spec.item = left;
+        if (const auto chosen = map.value(left.key))
+            spec.choice = rightText(*chosen);
+        spec.hue = i % int(hues.size());
+        spec.locked = locked;
+        spec.mark = matchBoolEntry(markPairs, left.key);
+        if (const auto correct = matchTextEntry(keyPairs, left.key))
+            spec.correctText = rightText(*correct);
+        if (feedback.contains(left.key))
+            spec.feedback = feedback.value(left.key);
+        spec.onTap = [this, left] { pick(left); };
+        const QString leftKey = left.key;
+        spec.onAccept = [this, leftKey](const QString& key) { assign(leftKey, key); };
+        if (!locked)
+            for (const models::QuizItem& r : rights) {
+                const QString rightKey = r.key;
+                spec.actions << TileAction{
+                    l10n::Tr::tr(u"quiz.input.link_to",
+                                 {{QStringLiteral("item"), matchPlain(r.text)}}),
+                    [this, leftKey, rightKey] { assign(leftKey, rightKey); }};
+            }
+        if (i > 0)
+            column->addSpacing(kMatchRowGap);
+        auto* row = new MatchRow(std::move(spec), m_body);
+        m_rows << row;
+        column->addWidget(row);
+    }
+    if (locked && map.isEmpty() && !a.revealed()) {
+        column->addSpacing(kMatchRowGap);
+        m_notChosen = matchText(
+            l10n::Tr::tr(u"quiz.input.not_chosen"),
+            [](const ui::AppTheme& t) { return t.text.bodySmall; }, m_body);
+        column->addWidget(m_notChosen);
+    }
+    m_column->addWidget(m_body);
+    updateGeometry();
+}
+
+int MatchingView::heightForWidth(int width) const {
+    return m_body ? m_body->heightForWidth(width) : 0;
+}
+
+// --- pool chip ----------------------------------------------------------------------------
+
+MatchPoolChip::MatchPoolChip(const QString& text, bool picked, QString key,
+                             std::function<void()> onTap, QWidget* parent)
+    : QWidget(parent)
+    , m_picked(picked)
+    , m_key(std::move(key))
+    , m_onTap(std::move(onTap)) {
+    installTileAccessibility();
+    setLayoutDirection(Qt::RightToLeft);
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::StrongFocus);
+    m_text = matchText(
+        text, [](const ui::AppTheme& t) { return t.text.bodyLarge; }, this);
+}
+
+QString MatchPoolChip::tileLabel() const {
+    return matchPlain(m_text->text());
+}
+
+QList<TileAction> MatchPoolChip::tileActions() const {
+    return {{QAccessibleActionInterface::pressAction(), m_onTap}};
+}
+
+QSize MatchPoolChip::sizeHint() const {
+    const QSize text = m_text->sizeHint();
+    return {std::max(kMatchTarget, text.width() + 2 * kMatchChipPad),
+            std::max(kMatchTarget, text.height() + 2 * ui::AppSpacing::xs)};
+}
+
+void MatchPoolChip::resizeEvent(QResizeEvent*) {
+    const QSize text = m_text->sizeHint();
+    const int w = std::min(text.width(), width() - 2 * kMatchChipPad);
+    m_text->setGeometry((width() - w) / 2, (height() - text.height()) / 2, w, text.height());
+}
+
+bool MatchPoolChip::event(QEvent* event) {
+    // The text's measure changed (theme, font): place it again.
+    if (event->type() == QEvent::LayoutRequest || event->type() == QEvent::StyleChange) {
+        updateGeometry();
+        resizeEvent(nullptr);
+    }
+    return QWidget::event(event);
+}
+
+void MatchPoolChip::paintEvent(QPaintEvent*) {
+    const ui::AppTheme& theme = ui::themeOf(this);
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const qreal stroke = m_picked ? kMatchPickedBorder : 1;
+    QPainterPath path;
+    path.addRoundedRect(QRectF(rect()).adjusted(stroke / 2, stroke / 2, -stroke / 2, -stroke / 2),
+                        kMatchRadius, kMatchRadius);
+    p.fillPath(path, m_picked ? theme.tokens->brandSoft : theme.colors.surface);
+    p.setPen(QPen(m_picked ? theme.scheme.primary : theme.controls.divider.color,
+                  hasFocus() ? 2 : stroke));
+    p.drawPath(path);
+}
+
+void MatchPoolChip::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) &&
+        m_onTap)
+        m_onTap();
+}
+
+// --- row ----------------------------------------------------------------------------------
+
+MatchRow::MatchRow(MatchRowSpec spec, QWidget* parent)
+    : QWidget(parent)
+    , m_spec(std::move(spec)) {
+    setLayoutDirection(Qt::RightToLeft);
+    setAcceptDrops(!m_spec.locked);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(kMatchRowPad, kMatchRowPad / 2, kMatchRowPad, kMatchRowPad / 2);
+    column->setSpacing(kMatchLineGap);
+    auto* line = new QHBoxLayout;
+    line->setSpacing(ui::AppSpacing::sm);
+    if (m_spec.mark) {
+        const bool right = *m_spec.mark;
+        line->addWidget(new MatchGlyph(
+            ui::MaterialIcon{right ? QStringLiteral("check_circle") : QStringLiteral("cancel")},
+            kMatchMarkIcon, [right](const ui::AppTheme& t) { return matchMarkInk(t, right); },
+            this));
+    }
+    line->addWidget(matchText(
+                        m_spec.item.text.value_or(QString()),
+                        [](const ui::AppTheme& t) { return t.text.bodyLarge; }, this),
+                    1);
+    m_slot = new MatchSlot(m_spec, this);
+    line->addWidget(m_slot);
+    column->addLayout(line);
+    if (m_spec.mark == false && m_spec.correctText) {
+        m_correct = matchText(
+            l10n::Tr::tr(u"quiz.feedback.correct_match",
+                         {{QStringLiteral("item"), *m_spec.correctText}}),
+            [](const ui::AppTheme& t) {
+                return t.text.bodySmall.withColor(t.tokens->positiveInk).withWeight(700);
+            },
+            this);
+        column->addWidget(m_correct);
+    }
+    if (m_spec.mark == false && isNonBlank(m_spec.feedback))
+        column->addWidget(matchText(
+            *m_spec.feedback,
+            [](const ui::AppTheme& t) {
+                return t.text.bodySmall.withSize(kMatchFeedbackSize)
+                    .withColor(t.tokens->negativeInk);
+            },
+            this));
+}
+
+int MatchRow::heightForWidth(int width) const {
+    return layout()->heightForWidth(width);
+}
+
+bool MatchRow::event(QEvent* event) {
+    if (!m_spec.locked && handleKeyDrop(this, event, m_hovered, m_spec.onAccept))
+        return true;
+    return QWidget::event(event);
+}
+
+void MatchRow::paintEvent(QPaintEvent*) {
+    const ui::AppTheme& theme = ui::themeOf(this);
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    if (m_hovered) {
+        paintDropHighlight(p, QRectF(rect()), theme, kMatchRadius);
+        return;
+    }
+    QPainterPath path;
+    path.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), kMatchRadius, kMatchRadius);
+    QColor fill = theme.colors.surface;
+    QColor border = theme.controls.divider.color;
+    if (m_spec.mark) {
+        border = matchMarkInk(theme, *m_spec.mark);
+        fill = border;
+        fill.setAlphaF(kMatchMarkWash);
+    }
+    p.fillPath(path, fill);
+    p.setPen(QPen(border, 1));
+    p.drawPath(path);
+}
+
+// --- slot ---------------------------------------------------------------------------------
+
+MatchSlot::MatchSlot(const MatchRowSpec& spec, QWidget* parent)
+    : QWidget(parent)
+    , m_spec(spec) {
+    installTileAccessibility();
+    setLayoutDirection(Qt::RightToLeft);
+    if (!m_spec.locked) {
+        setCursor(Qt::PointingHandCursor);
+        setFocusPolicy(Qt::StrongFocus);
+    }
+    const bool chosen = m_spec.choice.has_value();
+    m_text = matchText(
+        chosen ? *m_spec.choice : l10n::Tr::tr(u"quiz.input.choose"),
+        [chosen](const ui::AppTheme& t) {
+            return chosen ? t.text.labelLarge : t.text.labelLarge.withColor(t.tokens->textTertiary);
+        },
+        this);
+}
+
+QString MatchSlot::tileLabel() const {
+    return l10n::Tr::tr(
+        u"quiz.input.slot",
+        {{QStringLiteral("item"), matchPlain(m_spec.item.text)},
+         {QStringLiteral("value"),
+          m_spec.choice ? matchPlain(m_spec.choice) : l10n::Tr::tr(u"quiz.input.not_chosen")}});
+}
+
+int MatchSlot::tileRole() const {
+    return m_spec.locked ? QAccessible::StaticText : QAccessible::Button;
+}
+
+QList<TileAction> MatchSlot::tileActions() const {
+    if (m_spec.locked)
+        return {};
+    QList<TileAction> actions{{QAccessibleActionInterface::pressAction(), m_spec.onTap}};
+    return actions + m_spec.actions;
+}
+
+namespace {
+int slotInner(bool chosen, bool locked) {
+    return 2 * kMatchChipPad + (chosen ? int(kMatchDot) + ui::AppSpacing::xs : 0) +
+           (locked ? 0 : int(kMatchChevron) + ui::AppSpacing::xs);
+}
+} // namespace
+
+QSize MatchSlot::sizeHint() const {
+    const QSize text = m_text->sizeHint();
+    const int w = text.width() + slotInner(m_spec.choice.has_value(), m_spec.locked);
+    return {std::clamp(w, kMatchSlotMin, kMatchSlotMax),
+            std::max(kMatchTarget, text.height() + 2 * ui::AppSpacing::xs)};
+}
+
+QSize MatchSlot::minimumSizeHint() const {
+    return {kMatchSlotMin, kMatchTarget};
+}
+
+void MatchSlot::resizeEvent(QResizeEvent*) {
+    const bool chosen = m_spec.choice.has_value();
+    const int room = std::max(1, width() - slotInner(chosen, m_spec.locked));
+    const QSize text = m_text->sizeHint();
+    const int w = std::min(room, text.width());
+    const int used = w + slotInner(chosen, m_spec.locked) - 2 * kMatchChipPad;
+    // Right to left: dot at the start (right), then the text, then the chevron.
+    const int start = width() - (width() - used) / 2;
+    const int textRight = start - (chosen ? int(kMatchDot) + ui::AppSpacing::xs : 0);
+    const int h = m_text->heightForWidth(w);
+    m_text->setGeometry(textRight - w, (height() - h) / 2, w, h);
+}
+
+bool MatchSlot::event(QEvent* event) {
+    // The text's measure changed (theme, font): place it again.
+    if (event->type() == QEvent::LayoutRequest || event->type() == QEvent::StyleChange) {
+        updateGeometry();
+        resizeEvent(nullptr);
+    }
+    return QWidget::event(event);
+}
+
+void MatchSlot::paintEvent(QPaintEvent*) {
+    const ui::AppTheme& theme = ui::themeOf(this);
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const bool chosen = m_spec.choice.has_value();
+    const ui::AppHue& hue = ui::AppHues::named()[m_spec.hue];
+    QPainterPath path;
+    path.addRoundedRect(QRectF(rect()), kMatchRadius, kMatchRadius);
+    p.fillPath(path, chosen ? hue.wash(theme.brightness) : theme.tokens->softFill);
+    if (hasFocus()) {
+        p.setPen(QPen(theme.scheme.primary, 2));
+        p.drawPath(path);
+    }
+    const QRect text = m_text->geometry();
+    if (chosen) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(hue.mark(theme.brightness));
+        p.drawEllipse(QRectF(text.right() + 1 + ui::AppSpacing::xs, (height() - kMatchDot) / 2,
+                             kMatchDot, kMatchDot));
+    }
+    if (!m_spec.locked)
+        ui::paintMaterialIcon(p,
+                              QRectF(text.left() - ui::AppSpacing::xs - kMatchChevron,
+                                     (height() - kMatchChevron) / 2, kMatchChevron, kMatchChevron),
+                              ui::MaterialIcon{QStringLiteral("expand_more")},
+                              theme.tokens->textTertiary, kMatchChevron);
+}
+
+void MatchSlot::mouseReleaseEvent(QMouseEvent* event) {
+    if (!m_spec.locked && event->button() == Qt::LeftButton &&
+        rect().contains(event->position().toPoint()) && m_spec.onTap)
+        m_spec.onTap();
+}
+
+} // namespace orva::features

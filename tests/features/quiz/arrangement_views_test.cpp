@@ -1,0 +1,363 @@
+// The arrangement views driven by clicks, drops (drag events carrying our MIME data) and
+// screen-reader actions, with the calls they make recorded: the tap-to-place controller, the
+// drag token and the matching view.
+
+#include "question_view_fixture.h"
+
+#include "features/quiz/views/classification_view.h"
+#include "features/quiz/views/matching_view.h"
+#include "features/quiz/widgets/drag_token.h"
+#include "features/quiz/widgets/tap_place_controller.h"
+#include "ui/widgets/modal_route.h"
+#include "ui/widgets/modal_sheet.h"
+
+#include <QApplication>
+#include <QDrag>
+#include <QDragEnterEvent>
+#include <QMimeData>
+#include <QSignalSpy>
+
+namespace orva::test::quiz {
+namespace {
+
+using features::DragToken;
+using features::MatchingView;
+using features::MatchRow;
+using features::TapPlaceController;
+
+TEST(TapPlaceController, TogglesTakesAndClears) {
+    TapPlaceController tap;
+    QSignalSpy changed(&tap, &TapPlaceController::changed);
+    EXPECT_TRUE(tap.toggle(QStringLiteral("a")));
+    EXPECT_TRUE(tap.toggle(QStringLiteral("b"))); // another chip replaces it
+    EXPECT_EQ(tap.picked(), QStringLiteral("b"));
+    EXPECT_FALSE(tap.toggle(QStringLiteral("b"))); // the picked one again unpicks
+    EXPECT_EQ(tap.picked(), std::nullopt);
+    EXPECT_EQ(changed.count(), 3);
+    // Nothing picked: take and clear notify nobody.
+    EXPECT_EQ(tap.take(), std::nullopt);
+    tap.clear();
+    EXPECT_EQ(changed.count(), 3);
+    tap.toggle(QStringLiteral("c"));
+    EXPECT_EQ(tap.take(), QStringLiteral("c"));
+    EXPECT_EQ(tap.picked(), std::nullopt);
+    EXPECT_EQ(changed.count(), 5);
+}
+
+void sendMouse(QWidget* w, QEvent::Type type, QPoint at, Qt::MouseButtons buttons) {
+    QMouseEvent e(type, QPointF(at), w->mapToGlobal(QPointF(at)), Qt::LeftButton, buttons, {});
+    QApplication::sendEvent(w, &e);
+}
+
+// A plain widget counting the releases it gets (the tap of a chip).
+struct TapCounter : QWidget {
+    int taps = 0;
+    void mouseReleaseEvent(QMouseEvent*) override { ++taps; }
+};
+
+TEST(DragToken, StartsOnPressAndMoveUnlessDisabled) {
+    for (const bool enabled : {true, false}) {
+        SCOPED_TRACE(enabled);
+        QWidget window;
+        auto* chip = new TapCounter;
+        chip->setFixedSize(80, 48);
+        chip->setAutoFillBackground(true);
+        DragToken<QString> token(QStringLiteral("r2"), chip, enabled, &window);
+        token.resize(80, 48);
+        window.show();
+        std::optional<QString> carried;
+        token.setDragRunner([&](QDrag* drag) {
+            carried = features::droppedKey(drag->mimeData());
+            EXPECT_FALSE(features::droppedIndex(drag->mimeData())); // one kind per drag
+        });
+        const int far = QApplication::startDragDistance() + 2;
+        sendMouse(chip, QEvent::MouseButtonPress, {10, 10}, Qt::LeftButton);
+        sendMouse(chip, QEvent::MouseMove, {10 + far, 10}, Qt::LeftButton);
+        sendMouse(chip, QEvent::MouseButtonRelease, {10 + far, 10}, Qt::NoButton);
+        if (enabled) {
+            EXPECT_EQ(carried, QStringLiteral("r2"));
+            EXPECT_EQ(chip->taps, 0);                   // the release that ends a drag is no tap
+            EXPECT_EQ(chip->graphicsEffect(), nullptr); // full opacity again
+        } else {
+            EXPECT_EQ(carried, std::nullopt);
+            EXPECT_EQ(chip->taps, 1);
+            // Just its child: the token paints nothing of its own.
+            EXPECT_EQ(token.grab().toImage().convertToFormat(QImage::Format_ARGB32),
+                      chip->grab().toImage().convertToFormat(QImage::Format_ARGB32));
+        }
+    }
+}
+
+class MatchingViewTest : public QuestionViewTest {
+protected:
+    static QList<models::QuizItem> items(int lefts = 3) {
+        QList<models::QuizItem> out;
+        for (int i = 1; i <= lefts; ++i)
+            out << item(QByteArray("l" + QByteArray::number(i)).constData(), "left",
+                        QStringLiteral("يسار %1").arg(i));
+        out << item("r1", "right", QStringLiteral("أ")) << item("r2", "right", QStringLiteral("ب"))
+            << item("r3", "right", QStringLiteral("ج"));
+        return out;
+    }
+    static models::QuizAnswer pairs(std::initializer_list<models::TextMap::Entry> e) {
+        return models::PairsAnswer{models::TextMap(e)};
+    }
+    static QStringList poolKeys(const MatchingView* v) {
+        QStringList keys;
+        for (const auto* chip : v->poolChips())
+            keys << chip->key();
+        return keys;
+    }
+    // A chip dropped on `target`: enter, move and drop carrying `mime`.
+    static bool drop(QWidget* target, QMimeData* mime) {
+        const QPoint at = target->rect().center();
+        QDragEnterEvent enter(at, Qt::MoveAction, mime, Qt::LeftButton, {});
+        QApplication::sendEvent(target, &enter);
+        QDragMoveEvent move(at, Qt::MoveAction, mime, Qt::LeftButton, {});
+        QApplication::sendEvent(target, &move);
+        const bool hovered = static_cast<MatchRow*>(target)->highlighted();
+        QDropEvent dropped(QPointF(at), Qt::MoveAction, mime, Qt::LeftButton, {});
+        QApplication::sendEvent(target, &dropped);
+        delete mime;
+        return hovered;
+    }
+    QList<QWidget*> sheetTiles() {
+        return window.findChildren<QWidget*>(QStringLiteral("matchSheetTile"));
+    }
+};
+
+TEST_F(MatchingViewTest, PairsByDropAndPoolFollowsOneToOne) {
+    struct Case {
+        Json payload;
+        QString expected;
+        QStringList pool;
+    };
+    const Case cases[] = {
+        // One-to-one by default: r1 moves from l1 to l2; the pool holds only unused items.
+        {Json::object(), QStringLiteral(R"(changed:{"pairs":{"l2":"r1"}})"), {"r2", "r3"}},
+        // Shared: the pool keeps every item and r1 pairs with both rows.
+        {{{"one_to_one", false}},
+         QStringLiteral(R"(changed:{"pairs":{"l1":"r1","l2":"r1"}})"),
+         {"r1", "r2", "r3"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.payload.dump());
+        log.calls.clear();
+        auto* view = show<MatchingView>(
+            args(question(QuestionType::matching, items(), c.payload), pairs({{"l1", "r1"}})));
+        EXPECT_EQ(poolKeys(view), c.pool);
+        EXPECT_TRUE(drop(view->rows()[1], features::dragKeyData(QStringLiteral("r1"))));
+        EXPECT_EQ(log.calls, QStringList{c.expected});
+        // Data of another kind is no key: nothing.
+        drop(view->rows()[2], features::dragIndexData(0));
+        EXPECT_EQ(log.calls.size(), 1);
+        delete view;
+    }
+}
+
+TEST_F(MatchingViewTest, PickedChipThenRowPairsWithoutSheet) {
+    auto* view = show<MatchingView>(args(question(QuestionType::matching, items())));
+    click(view->poolChips()[1]);
+    EXPECT_EQ(view->tapPlace()->picked(), QStringLiteral("r2"));
+    QCoreApplication::processEvents();
+    // A drop pairs but leaves the pick.
+    drop(view->rows()[0], features::dragKeyData(QStringLiteral("r3")));
+    EXPECT_EQ(view->tapPlace()->picked(), QStringLiteral("r2"));
+    click(view->rows()[1]->slot());
+    EXPECT_EQ(log.calls, (QStringList{QStringLiteral(R"(changed:{"pairs":{"l1":"r3"}})"),
+                                      QStringLiteral(R"(changed:{"pairs":{"l2":"r2"}})")}));
+    EXPECT_EQ(view->tapPlace()->picked(), std::nullopt);
+    EXPECT_TRUE(sheetTiles().isEmpty());
+}
+
+TEST_F(MatchingViewTest, SheetMarksPairUsersAndClears) {
+    auto* view = show<MatchingView>(
+        args(question(QuestionType::matching, items()), pairs({{"l1", "r1"}, {"l2", "r2"}})));
+    // An unpaired row: no clear tile; r1 and r2 say who uses them.
+    click(view->rows()[2]->slot());
+    QList<QWidget*> tiles = sheetTiles();
+    ASSERT_EQ(tiles.size(), 3);
+    ui::ModalRoute* route = ui::routeOf(tiles[0]);
+    ASSERT_NE(route, nullptr);
+    auto* tile0 = dynamic_cast<features::TileAccess*>(tiles[0]);
+    EXPECT_EQ(tile0->tileLabel(), QStringLiteral("أ، مستعمل مع: يسار 1"));
+    EXPECT_EQ(dynamic_cast<features::TileAccess*>(tiles[2])->tileLabel(), QStringLiteral("ج"));
+    route->close(QVariant());
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(log.calls.isEmpty()); // dismissed: nothing
+
+    // A paired row: its pair marked, the clear tile last; the last pair gone reports none.
+    log.calls.clear();
+    delete view;
+    view =
+        show<MatchingView>(args(question(QuestionType::matching, items()), pairs({{"l1", "r1"}})));
+    click(view->rows()[0]->slot());
+    tiles = sheetTiles();
+    ASSERT_EQ(tiles.size(), 4);
+    EXPECT_EQ(dynamic_cast<features::TileAccess*>(tiles[0])->tileChecked(), true);
+    EXPECT_EQ(dynamic_cast<features::TileAccess*>(tiles[1])->tileChecked(), std::nullopt);
+    EXPECT_EQ(dynamic_cast<features::TileAccess*>(tiles[3])->tileLabel(),
+              QStringLiteral("إزالة الاختيار"));
+    click(tiles[3]);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(log.calls, QStringList{QStringLiteral("changed:none")});
+}
+
+TEST_F(MatchingViewTest, TitlesHuesAndLockedRows) {
+    auto* view = show<MatchingView>(args(
+        question(QuestionType::matching, items(11), {{"left_title", "  "}, {"right_title", 3}}),
+        std::nullopt, std::nullopt, true));
+    EXPECT_EQ(view->leftTitle(), QStringLiteral("العناصر"));
+    EXPECT_EQ(view->rightTitle(), QStringLiteral("ما يناسبها"));
+    EXPECT_EQ(view->rows()[10]->spec().hue, 0); // the eleventh row is blue again
+    EXPECT_NE(view->notChosenLine(), nullptr);
+    EXPECT_TRUE(view->poolChips().isEmpty());
+    MatchRow* row = view->rows()[0];
+    EXPECT_FALSE(row->acceptDrops());
+    EXPECT_FALSE(row->slot()->hasChevron());
+    EXPECT_TRUE(dynamic_cast<features::TileAccess*>(row->slot())->tileActions().isEmpty());
+    // Clicks, drops and actions change nothing.
+    click(row->slot());
+    drop(row, features::dragKeyData(QStringLiteral("r1")));
+    view->assign(QStringLiteral("l1"), QStringLiteral("r1"));
+    EXPECT_TRUE(log.calls.isEmpty());
+    EXPECT_TRUE(sheetTiles().isEmpty());
+    // Revealed: no not-chosen line.
+    delete view;
+    view = show<MatchingView>(args(question(QuestionType::matching, items()), std::nullopt,
+                                   verdict(Json::object()), true));
+    EXPECT_EQ(view->notChosenLine(), nullptr);
+}
+
+TEST_F(MatchingViewTest, ActionsAndRevealLines) {
+    auto* view = show<MatchingView>(args(question(QuestionType::matching, items())));
+    const QList<features::TileAction> actions =
+        dynamic_cast<features::TileAccess*>(view->rows()[0]->slot())->tileActions();
+    ASSERT_EQ(actions.size(), 4); // press, then one per right item
+    EXPECT_EQ(actions[2].name, QStringLiteral("اربط بـ ب"));
+    actions[2].run();
+    EXPECT_EQ(log.calls, QStringList{QStringLiteral(R"(changed:{"pairs":{"l1":"r2"}})")});
+    delete view;
+
+    // l1 wrong with a key entry, l2 wrong without one, l3 right.
+    view = show<MatchingView>(
+        args(question(QuestionType::matching, items()),
+             pairs({{"l1", "r2"}, {"l2", "r1"}, {"l3", "r3"}}),
+             verdict({{"pairs", {{"l1", "r1"}}}},
+                     Json{{"pairs", {{"l1", false}, {"l2", false}, {"l3", true}}}}),
+             true));
+    ASSERT_NE(view->rows()[0]->correctLine(), nullptr);
+    EXPECT_EQ(static_cast<features::QuizText*>(view->rows()[0]->correctLine())->text(),
+              QStringLiteral("الصحيح: أ"));
+    EXPECT_EQ(view->rows()[1]->correctLine(), nullptr);
+    EXPECT_EQ(view->rows()[2]->correctLine(), nullptr);
+    // The slot's label: served text holding a placeholder stays as served.
+    delete view;
+    QList<models::QuizItem> odd = items(1);
+    odd[0].text = QStringLiteral("x {value}");
+    view = show<MatchingView>(args(question(QuestionType::matching, odd), pairs({{"l1", "r2"}})));
+    EXPECT_EQ(dynamic_cast<features::TileAccess*>(view->rows()[0]->slot())->tileLabel(),
+              QStringLiteral("x {value}: ب"));
+}
+
+} // namespace
+} // namespace orva::test::quiz
+
+namespace orva::test::quiz {
+namespace {
+
+using features::ClassificationView;
+
+class ClassificationViewTest : public QuestionViewTest {
+protected:
+    static QList<models::QuizItem> items(int categories = 2) {
+        QList<models::QuizItem> out;
+        for (int i = 1; i <= categories; ++i)
+            out << item(QByteArray("c" + QByteArray::number(i)).constData(), "category",
+                        QStringLiteral("صنف %1").arg(i));
+        out << item("a", "item", QStringLiteral("أ")) << item("b", "item", QStringLiteral("ب"));
+        return out;
+    }
+    static models::QuizAnswer placed(std::initializer_list<models::TextMap::Entry> e) {
+        return models::MapAnswer{models::TextMap(e)};
+    }
+    static void dropKey(QWidget* target, const QString& key) {
+        QMimeData* mime = features::dragKeyData(key);
+        const QPoint at = target->rect().center();
+        QDragEnterEvent enter(at, Qt::MoveAction, mime, Qt::LeftButton, {});
+        QApplication::sendEvent(target, &enter);
+        QDropEvent dropped(QPointF(at), Qt::MoveAction, mime, Qt::LeftButton, {});
+        QApplication::sendEvent(target, &dropped);
+        delete mime;
+    }
+};
+
+TEST_F(ClassificationViewTest, PlacesByPickDropAndReturn) {
+    auto* view = show<ClassificationView>(args(question(QuestionType::classification, items())));
+    ASSERT_NE(view->poolHeading(), nullptr);
+    // A bin click with nothing picked does nothing; pick then bin places and unpicks.
+    click(view->bins()[0]);
+    EXPECT_TRUE(log.calls.isEmpty());
+    click(view->poolChips()[1]);
+    EXPECT_EQ(view->tapPlace()->picked(), QStringLiteral("b"));
+    QCoreApplication::processEvents();
+    click(view->bins()[1]);
+    EXPECT_EQ(view->tapPlace()->picked(), std::nullopt);
+    // A drop unpicks whatever was picked; a hovering chip highlights the bin.
+    QCoreApplication::processEvents();
+    click(view->poolChips()[1]);
+    QCoreApplication::processEvents();
+    {
+        QMimeData* mime = features::dragKeyData(QStringLiteral("a"));
+        QDragEnterEvent enter(QPoint(5, 5), Qt::MoveAction, mime, Qt::LeftButton, {});
+        QApplication::sendEvent(view->bins()[0], &enter);
+        EXPECT_TRUE(view->bins()[0]->hovered());
+        EXPECT_FALSE(view->bins()[1]->hovered());
+        delete mime;
+    }
+    dropKey(view->bins()[0], QStringLiteral("a"));
+    EXPECT_EQ(view->tapPlace()->picked(), std::nullopt);
+    EXPECT_EQ(log.calls, (QStringList{QStringLiteral(R"(changed:{"map":{"b":"c2"}})"),
+                                      QStringLiteral(R"(changed:{"map":{"a":"c1"}})")}));
+    delete view;
+
+    // All placed: no pool heading; returning the last placed item reports none.
+    log.calls.clear();
+    view = show<ClassificationView>(
+        args(question(QuestionType::classification, items()), placed({{"a", "c1"}})));
+    ASSERT_EQ(view->bins()[0]->chips().size(), 1);
+    EXPECT_TRUE(view->bins()[0]->chips()[0]->tileLabel().endsWith(
+        QStringLiteral("اضغط لإعادته إلى العناصر")));
+    click(view->bins()[0]->chips()[0]);
+    EXPECT_EQ(log.calls, QStringList{QStringLiteral("changed:none")});
+    delete view;
+    view = show<ClassificationView>(
+        args(question(QuestionType::classification, items()), placed({{"a", "c1"}, {"b", "c2"}})));
+    EXPECT_EQ(view->poolHeading(), nullptr);
+}
+
+TEST_F(ClassificationViewTest, LockedAndRevealed) {
+    // 11 categories: the eleventh bin is blue again. a wrong with a key entry, b unplaced
+    // without one.
+    auto* view = show<ClassificationView>(
+        args(question(QuestionType::classification, items(11)), placed({{"a", "c1"}}),
+             verdict({{"map", {{"a", "c2"}}}}, Json{{"items", {{"a", false}}}}), true));
+    EXPECT_EQ(view->bins()[10]->hue(), 0);
+    ASSERT_EQ(view->poolChips().size(), 1);
+    EXPECT_TRUE(view->poolChips()[0]->tileActions().isEmpty());
+    EXPECT_EQ(view->bins()[0]->chips()[0]->spec().belongsTo, QStringLiteral("صنف 2"));
+    ASSERT_EQ(view->unplacedLines().size(), 1);
+    EXPECT_EQ(view->unplacedLines()[0]->text(), QStringLiteral("ب — مكانها: "));
+    // Clicks, drops and actions change nothing.
+    EXPECT_FALSE(view->bins()[1]->acceptDrops());
+    click(view->poolChips()[0]);
+    click(view->bins()[1]);
+    dropKey(view->bins()[1], QStringLiteral("b"));
+    view->place(QStringLiteral("b"), QStringLiteral("c1"));
+    EXPECT_TRUE(log.calls.isEmpty());
+    EXPECT_EQ(view->tapPlace()->picked(), std::nullopt);
+}
+
+} // namespace
+} // namespace orva::test::quiz
