@@ -235,10 +235,11 @@ QString HubSectionCardInput::footerLabel() const {
 HubTarget::HubTarget(QString label, std::function<void()> onTap, QWidget* parent)
     : QWidget(parent)
     , m_onTap(std::move(onTap)) {
+    // The node is made before anything asks for it (a name set first would make a plain one).
+    ui::makeTappable(this, {[this] { tap(); }});
     setFocusPolicy(Qt::StrongFocus);
     setMinimumHeight(48);
     setAccessibleName(label);
-    ui::makeTappable(this, {[this] { tap(); }});
 }
 
 void HubTarget::tap() {
@@ -378,12 +379,11 @@ UnitHero::UnitHero(ui::ScreenContext& context, UnitHeroInput input, QWidget* par
     m_chipPlate = new BrandPill;
     auto* plate = new QHBoxLayout(m_chipPlate);
     plate->setContentsMargins(12, 4, 12, 4);
-    m_chip = hubText(
-        input.chipText,
-        [](const ui::AppTheme& t) {
-            return t.text.labelLarge.withWeight(800).withColor(t.tokens->onBrand);
-        },
-        1);
+    m_chip = new ui::KitText(input.chipText, [](const ui::AppTheme& t) {
+        return t.text.labelLarge.withWeight(800).withColor(t.tokens->onBrand);
+    });
+    m_chip->setMaxLines(1);
+    m_chip->setAttribute(Qt::WA_TransparentForMouseEvents);
     plate->addWidget(m_chip);
     chipRow->addWidget(m_chipPlate, 0, Qt::AlignVCenter);
     chipRow->addStretch(1);

@@ -4,6 +4,7 @@
 
 #include "ui/theme/app_hues.h"
 #include "ui/theme/app_icons.h"
+#include "ui/widgets/live_change.h"
 
 #include <QWidget>
 
@@ -92,7 +93,7 @@ struct UnitHeroInput {
     // None: the brand colour fills the band (while the unit loads).
     const models::UnitDetail* unit = nullptr;
     std::optional<QString> heroTag;
-    QString chipText;
+    ui::LiveText chipText;
     std::optional<QString> title; // none: two placeholder bars
     std::optional<QString> stats;
     QList<QWidget*> actions;

@@ -139,9 +139,10 @@ UnitScreen::UnitScreen(ui::ScreenContext& context, qint64 unitId, std::optional<
     state::follow(
         m_lifetime, context.container, providers::unitProvider(unitId),
         [this](const state::AsyncValue<models::UnitDetail>& value) { unitChanged(value); });
-    // Texts, and the cover tile's palette, are read when the hub is built.
+    // Texts, and the cover tile's palette, are read when the hub is built; the placeholders
+    // follow by themselves (a new shimmer would start over).
     ui::onSettingsChange(this, [this] {
-        if (m_content)
+        if (m_content && m_mode != Mode::skeleton)
             rebuild();
     });
 }
@@ -151,6 +152,13 @@ UnitScreen::~UnitScreen() {
     m_summariesLifetime.end();
     m_contentLifetime.end();
     m_tasks.end();
+}
+
+void UnitScreen::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    // The error's app bar learns on the navigator whether it has a way back.
+    if (m_mode == Mode::error)
+        rebuild();
 }
 
 QString UnitScreen::screenTitle() const {
@@ -320,7 +328,7 @@ QWidget* UnitScreen::buildHubBody(const models::UnitDetail& unit) {
     hero.unit = &unit;
     hero.heroTag = QStringLiteral("unit-") + QString::number(unit.id);
     hero.chipText =
-        l10n::Tr::tr(u"unit.hub.breadcrumb", {{QStringLiteral("n"), unitNumberText(unit.number)}});
+        ui::LiveText("unit.hub.breadcrumb", {{QStringLiteral("n"), unitNumberText(unit.number)}});
     hero.title = unit.title;
     hero.stats = m.stats();
     hero.emblem = true;
@@ -521,7 +529,8 @@ QWidget* UnitScreen::buildSectionError(std::exception_ptr error) {
 QWidget* UnitScreen::buildSkeleton() {
     auto* page = new QWidget;
     UnitHeroInput hero;
-    hero.chipText = screenTitle();
+    hero.chipText =
+        m_title ? ui::LiveText::literal(*m_title) : ui::LiveText("unit.header.fallback");
     hero.title = m_subtitle;
     auto* band = new UnitHero(m_context, hero);
     auto* boxes = new QWidget;

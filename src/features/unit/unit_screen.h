@@ -51,6 +51,9 @@ public:
     QWidget* content() const { return m_content; }
     int hubBuilds() const { return m_hubBuilds; }
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     void unitChanged(const state::AsyncValue<models::UnitDetail>& value);
     void followContent(const models::UnitDetail& unit);

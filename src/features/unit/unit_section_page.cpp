@@ -292,7 +292,7 @@ UnitSectionPage::UnitSectionPage(ui::ScreenContext& context, qint64 unitId, Unit
         info.placeholderHeight, new UnitPageTitle(section), [this] { return refreshSection(); });
     m_layout->addWidget(m_frame, 1);
     followSection();
-    ui::onLanguageChange(this, [this] {
+    ui::onSettingsChange(this, [this] {
         renderHeader();
         if (m_render)
             m_render();
@@ -302,6 +302,14 @@ UnitSectionPage::UnitSectionPage(ui::ScreenContext& context, qint64 unitId, Unit
 UnitSectionPage::~UnitSectionPage() {
     m_lifetime.end();
     m_tasks.end();
+}
+
+void UnitSectionPage::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    // The navigator is known once the page is on it.
+    const auto* nav = ui::PageNavigator::of(this);
+    if ((nav && nav->canPop()) != m_headerBack)
+        renderHeader();
 }
 
 QString UnitSectionPage::unitTitle() const {
@@ -315,7 +323,8 @@ void UnitSectionPage::renderHeader() {
     in.title = unitTitle();
     in.mathTitle = m_unit || m_title;
     const auto* nav = ui::PageNavigator::of(this);
-    in.canGoBack = !nav || nav->canPop();
+    in.canGoBack = nav && nav->canPop();
+    m_headerBack = in.canGoBack;
     in.onBack = [this] {
         if (auto* n = ui::PageNavigator::of(this))
             n->maybePop();
@@ -323,6 +332,7 @@ void UnitSectionPage::renderHeader() {
     auto* header = new ui::BreadcrumbHeader(in);
     if (m_header) {
         m_layout->replaceWidget(m_header, header);
+        m_header->hide();
         m_header->deleteLater();
     } else {
         m_layout->insertWidget(0, header);

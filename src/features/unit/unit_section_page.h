@@ -93,6 +93,9 @@ public:
     UnitTabFrame* frame() const { return m_frame; }
     ui::BreadcrumbHeader* header() const { return m_header; }
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     void renderHeader();
     void renderRows();
@@ -108,6 +111,7 @@ private:
     ui::BreadcrumbHeader* m_header = nullptr;
     UnitTabFrame* m_frame = nullptr;
     std::function<void()> m_render;
+    bool m_headerBack = false;
 
     core::Lifetime m_tasks;
     core::Lifetime m_lifetime;

@@ -3,13 +3,15 @@
 #include "features/unit/unit_hub_model.h"
 #include "l10n/tr.h"
 
+#include <QTimeZone>
+
 #include <gtest/gtest.h>
 
 namespace orva::features::unit {
 namespace {
 
-models::LessonListItem lessonOf(qint64 id, bool completed = false,
-                                std::optional<QDateTime> opened = std::nullopt) {
+models::LessonListItem modelLessonOf(qint64 id, bool completed = false,
+                                     std::optional<QDateTime> opened = std::nullopt) {
     models::LessonListItem l;
     l.id = id;
     l.title = QStringLiteral("L%1").arg(id);
@@ -20,7 +22,7 @@ models::LessonListItem lessonOf(qint64 id, bool completed = false,
     return l;
 }
 
-models::ExerciseListItem exerciseOf(qint64 id, bool solved) {
+models::ExerciseListItem modelExerciseOf(qint64 id, bool solved) {
     models::ExerciseListItem e;
     e.id = id;
     e.progress.exerciseId = id;
@@ -28,7 +30,7 @@ models::ExerciseListItem exerciseOf(qint64 id, bool solved) {
     return e;
 }
 
-models::QuizListItem quizOf(qint64 id, bool passed, qint64 attempts) {
+models::QuizListItem modelQuizOf(qint64 id, bool passed, qint64 attempts) {
     models::QuizListItem q;
     q.id = id;
     q.progress.bestPassed = passed;
@@ -36,12 +38,12 @@ models::QuizListItem quizOf(qint64 id, bool passed, qint64 attempts) {
     return q;
 }
 
-QDateTime at(int minute) {
-    return QDateTime(QDate(2026, 3, 1), QTime(10, minute), QTimeZone::UTC);
+QDateTime modelAt(int minute) {
+    return QDateTime(QDate(2026, 3, 1), QTime(10, minute), Qt::UTC);
 }
 
-models::UnitDetail unitWith(qint64 countsLessons, qint64 lessonsCount, qint64 done,
-                            qint64 percent) {
+models::UnitDetail modelUnitWith(qint64 countsLessons, qint64 lessonsCount, qint64 done,
+                                 qint64 percent) {
     models::UnitDetail u;
     u.id = 7;
     u.counts.lessons = countsLessons;
@@ -65,13 +67,14 @@ TEST(UnitHubModel, LessonFiguresFromTheUnitOrTheList) {
         int percent;
         std::optional<qint64> next;
     } rows[] = {
-        {"no list, counts 0", unitWith(0, 12, 4, 140), std::nullopt, 12, 4, 100, std::nullopt},
-        {"no list, negative percent", unitWith(5, 12, 0, -3), std::nullopt, 5, 0, 0, std::nullopt},
-        {"1 of 3", unitWith(3, 3, 0, 0), QList{lessonOf(1, true), lessonOf(2), lessonOf(3)}, 3, 1,
-         33, 2},
-        {"2 of 3", unitWith(3, 3, 0, 0), QList{lessonOf(1, true), lessonOf(2, true), lessonOf(3)},
-         3, 2, 67, 3},
-        {"empty list", unitWith(6, 6, 2, 50), QList<models::LessonListItem>{}, 0, 0, 0,
+        {"no list, counts 0", modelUnitWith(0, 12, 4, 140), std::nullopt, 12, 4, 100, std::nullopt},
+        {"no list, negative percent", modelUnitWith(5, 12, 0, -3), std::nullopt, 5, 0, 0,
+         std::nullopt},
+        {"1 of 3", modelUnitWith(3, 3, 0, 0),
+         QList{modelLessonOf(1, true), modelLessonOf(2), modelLessonOf(3)}, 3, 1, 33, 2},
+        {"2 of 3", modelUnitWith(3, 3, 0, 0),
+         QList{modelLessonOf(1, true), modelLessonOf(2, true), modelLessonOf(3)}, 3, 2, 67, 3},
+        {"empty list", modelUnitWith(6, 6, 2, 50), QList<models::LessonListItem>{}, 0, 0, 0,
          std::nullopt},
     };
     for (const auto& r : rows) {
@@ -84,7 +87,7 @@ TEST(UnitHubModel, LessonFiguresFromTheUnitOrTheList) {
 }
 
 TEST(UnitHubModel, NextLessonFollowsTheOverlayAndTheLatestOpening) {
-    const auto unit = unitWith(3, 3, 0, 0);
+    const auto unit = modelUnitWith(3, 3, 0, 0);
     {
         // Completed only on this device: done, and never the next lesson.
         providers::LessonProgressMap overlay;
@@ -92,7 +95,7 @@ TEST(UnitHubModel, NextLessonFollowsTheOverlayAndTheLatestOpening) {
         p.lessonId = 1;
         p.completed = true;
         overlay.insert(1, p);
-        const auto m = lessonsModel(unit, QList{lessonOf(1), lessonOf(2)}, overlay);
+        const auto m = lessonsModel(unit, QList{modelLessonOf(1), modelLessonOf(2)}, overlay);
         EXPECT_EQ(m.lessonsDone, 1);
         EXPECT_EQ(m.nextLesson->id, 2);
     }
@@ -101,25 +104,26 @@ TEST(UnitHubModel, NextLessonFollowsTheOverlayAndTheLatestOpening) {
         providers::LessonProgressMap overlay;
         models::LessonProgress p;
         p.lessonId = 3;
-        p.lastOpenedAt = at(5);
+        p.lastOpenedAt = modelAt(5);
         overlay.insert(3, p);
-        const auto m =
-            lessonsModel(unit, QList{lessonOf(1, false, at(1)), lessonOf(2), lessonOf(3)}, overlay);
+        const auto m = lessonsModel(
+            unit, QList{modelLessonOf(1, false, modelAt(1)), modelLessonOf(2), modelLessonOf(3)},
+            overlay);
         EXPECT_EQ(m.nextLesson->id, 3);
         EXPECT_TRUE(m.started);
     }
     // Equal times: the earlier lesson; none opened: the first.
-    EXPECT_EQ(
-        lessonsModel(unit, QList{lessonOf(1), lessonOf(2, false, at(4)), lessonOf(3, false, at(4))})
-            .nextLesson->id,
-        2);
-    const auto fresh = lessonsModel(unit, QList{lessonOf(4), lessonOf(5)});
+    EXPECT_EQ(lessonsModel(unit, QList{modelLessonOf(1), modelLessonOf(2, false, modelAt(4)),
+                                       modelLessonOf(3, false, modelAt(4))})
+                  .nextLesson->id,
+              2);
+    const auto fresh = lessonsModel(unit, QList{modelLessonOf(4), modelLessonOf(5)});
     EXPECT_EQ(fresh.nextLesson->id, 4);
     EXPECT_FALSE(fresh.started);
 }
 
 TEST(UnitHubModel, ExercisesQuizzesAndExperiments) {
-    models::UnitDetail unit = unitWith(0, 0, 0, 0);
+    models::UnitDetail unit = modelUnitWith(0, 0, 0, 0);
     unit.counts.exercises = 9;
     unit.counts.quizzes = 4;
     // Missing lists: the unit's counts, no solved or passed figure, no next item.
@@ -138,9 +142,9 @@ TEST(UnitHubModel, ExercisesQuizzesAndExperiments) {
     run.id = 1;
     run.runsCount = 2;
     fresh.id = 2;
-    const auto m =
-        UnitHubModel::of(unit, std::nullopt, {}, QList{exerciseOf(1, true), exerciseOf(2, true)},
-                         overlay, QList{quizOf(1, true, 1), quizOf(2, true, 3)}, QList{run, fresh});
+    const auto m = UnitHubModel::of(
+        unit, std::nullopt, {}, QList{modelExerciseOf(1, true), modelExerciseOf(2, true)}, overlay,
+        QList{modelQuizOf(1, true, 1), modelQuizOf(2, true, 3)}, QList{run, fresh});
     EXPECT_EQ(m.exercisesSolved, 1);
     EXPECT_EQ(m.nextExercise->id, 1);
     EXPECT_EQ(m.quizzesPassed, m.quizzesTotal);

@@ -6,9 +6,11 @@
 #include "features/unit/unit_screen.h"
 #include "features/unit/unit_section_page.h"
 #include "l10n/tr.h"
+#include "providers/curriculum_providers.h"
 #include "providers/review_marks_notifier.h"
 #include "ui/cards/progress_views.h"
 #include "ui/cards/soft_kit.h"
+#include "ui/kit/kit_icon_button.h"
 #include "ui/kit/kit_text.h"
 #include "ui/kit/status_views.h"
 #include "ui/navigation/page_navigator.h"
@@ -29,7 +31,7 @@ struct EnglishScope {
     ~EnglishScope() { l10n::Tr::setLanguage(u"ar"); }
 };
 
-models::UnitDetail unitOf(qint64 number = 3) {
+models::UnitDetail hubUnitOf(qint64 number = 3) {
     models::UnitDetail u;
     u.id = 7;
     u.schoolYearId = 2;
@@ -38,7 +40,7 @@ models::UnitDetail unitOf(qint64 number = 3) {
     return u;
 }
 
-models::LessonListItem lessonOf(qint64 id, bool completed) {
+models::LessonListItem hubLessonOf(qint64 id, bool completed) {
     models::LessonListItem l;
     l.id = id;
     l.unitId = 7;
@@ -50,7 +52,7 @@ models::LessonListItem lessonOf(qint64 id, bool completed) {
     return l;
 }
 
-models::ExerciseListItem exerciseOf(qint64 id, bool solved) {
+models::ExerciseListItem hubExerciseOf(qint64 id, bool solved) {
     models::ExerciseListItem e;
     e.id = id;
     e.unitId = 7;
@@ -103,7 +105,7 @@ void answerLists(StudyGraph& g) {
 TEST(UnitHub, EmptyUnitShowsTheHeroAndTheEmptyCardOnly) {
     StudyGraph graph(studyPupil(2, 21));
     answerLists(graph);
-    graph.api->answer("unit", unitOf());
+    graph.api->answer("unit", hubUnitOf());
     Hub h(graph);
     ASSERT_EQ(h.screen->mode(), UnitScreen::Mode::hub);
     EXPECT_NE(h.screen->hero(), nullptr);
@@ -119,7 +121,7 @@ TEST(UnitHub, PapersOnlyGiveTheBrowseLinkWithoutBar) {
     EnglishScope en;
     StudyGraph graph(studyPupil(2, 21));
     answerLists(graph);
-    auto unit = unitOf();
+    auto unit = hubUnitOf();
     unit.counts.exams = 2;
     graph.api->answer("unit", unit);
     Hub h(graph);
@@ -139,7 +141,7 @@ TEST(UnitHub, ExercisesCardGainsItsSecondTargetWhenTheListArrives) {
     answerLists(graph);
     graph.api->failures.insert(QStringLiteral("unitExercises"),
                                core::ApiException(core::ApiErrorCode::network));
-    auto unit = unitOf();
+    auto unit = hubUnitOf();
     unit.counts.exercises = 5;
     graph.api->answer("unit", unit);
     Hub h(graph);
@@ -151,7 +153,7 @@ TEST(UnitHub, ExercisesCardGainsItsSecondTargetWhenTheListArrives) {
     EXPECT_EQ(before->continueLine(), nullptr);
 
     graph.api->failures.clear();
-    graph.api->answer("unitExercises", QList{exerciseOf(1, true), exerciseOf(2, false)});
+    graph.api->answer("unitExercises", QList{hubExerciseOf(1, true), hubExerciseOf(2, false)});
     graph.container->invalidate(providers::unitExercisesProvider(7));
     graph.settle();
     auto* after = h.card(UnitSection::exercises);
@@ -166,8 +168,8 @@ TEST(UnitHub, FinishedLessonsAndReviewMarks) {
     EnglishScope en;
     StudyGraph graph(studyPupil(2, 21));
     answerLists(graph);
-    graph.api->answer("unitLessons", QList{lessonOf(1, true), lessonOf(2, true)});
-    auto unit = unitOf();
+    graph.api->answer("unitLessons", QList{hubLessonOf(1, true), hubLessonOf(2, true)});
+    auto unit = hubUnitOf();
     unit.counts.lessons = 2;
     graph.api->answer("unit", unit);
     Hub h(graph);
@@ -205,7 +207,7 @@ TEST(UnitHub, ChipNumberAndSummaryButton) {
     for (const auto& r : rows) {
         StudyGraph graph(studyPupil(2, 21));
         answerLists(graph);
-        auto unit = unitOf(r.number);
+        auto unit = hubUnitOf(r.number);
         unit.counts.mindmaps = 1;
         models::SummaryListItem map;
         map.id = 4;
@@ -216,7 +218,7 @@ TEST(UnitHub, ChipNumberAndSummaryButton) {
         EXPECT_EQ(h.screen->hero()->chip()->text(), QString::fromLatin1(r.chip));
         auto* button = dynamic_cast<ui::IconButton*>(h.screen->summaryButton());
         ASSERT_NE(button, nullptr);
-        EXPECT_EQ(button->icon().name, QStringLiteral("account_tree"));
+        EXPECT_EQ(button->icon().ligature, QStringLiteral("account_tree"));
     }
 }
 
@@ -231,21 +233,29 @@ TEST(UnitHub, LoadingShowsTheOpenersTextsAndErrorShowsThePlainHeader) {
 
     // A good retry brings the hub.
     graph.api->failures.clear();
-    graph.api->answer("unit", unitOf());
+    graph.api->answer("unit", hubUnitOf());
     h.screen->content()->findChild<ui::ErrorStateView*>()->button()->click();
     graph.settle();
     EXPECT_EQ(h.screen->mode(), UnitScreen::Mode::hub);
     EXPECT_EQ(h.screen->screenTitle(), QStringLiteral("Third unit"));
 }
 
+QCoro::Task<models::UnitDetail> heldUnit(core::SharedPromise<void> gate) {
+    co_await gate.future();
+    throw core::ApiException(core::ApiErrorCode::network);
+}
+
 TEST(UnitHub, SkeletonCarriesTheOpenersTitleAndSubtitleOrTheBars) {
     for (const bool subtitle : {true, false}) {
-        StudyGraph graph(studyPupil(2, 21));
-        answerLists(graph);
-        graph.api->answer("unit", unitOf());
-        // Before the events run, the unit has not come.
-        UnitScreen screen(*graph.context, 7, QStringLiteral("Third unit"),
+        // Only the unit is read before it comes, and it never comes here.
+        const core::SharedPromise<void> gate;
+        state::ProviderContainer container{providers::unitProvider.overrideWith(
+            [gate](state::Ref&, const qint64&) { return heldUnit(gate); })};
+        core::ManualPostFrameScheduler frames;
+        ui::ScreenContext context{container, frames};
+        UnitScreen screen(context, 7, QStringLiteral("Third unit"),
                           subtitle ? std::optional(QStringLiteral("Electricity")) : std::nullopt);
+        QCoreApplication::processEvents();
         ASSERT_EQ(screen.mode(), UnitScreen::Mode::skeleton);
         auto* hero = screen.content()->findChild<UnitHero*>();
         ASSERT_NE(hero, nullptr);
@@ -253,8 +263,6 @@ TEST(UnitHub, SkeletonCarriesTheOpenersTitleAndSubtitleOrTheBars) {
         EXPECT_EQ(hero->titleBars() != nullptr, !subtitle);
         if (subtitle)
             EXPECT_EQ(hero->titleText()->text(), QStringLiteral("Electricity"));
-        graph.settle();
-        EXPECT_EQ(screen.mode(), UnitScreen::Mode::hub);
     }
 }
 
@@ -262,8 +270,8 @@ TEST(UnitHub, TwoTargetsOpenTheSectionOrTheNextItemWithOneHapticEach) {
     ui::AppMotion::setPlatformReduced(true);
     StudyGraph graph(studyPupil(2, 21));
     answerLists(graph);
-    graph.api->answer("unitLessons", QList{lessonOf(1, true), lessonOf(2, false)});
-    auto unit = unitOf();
+    graph.api->answer("unitLessons", QList{hubLessonOf(1, true), hubLessonOf(2, false)});
+    auto unit = hubUnitOf();
     unit.counts.lessons = 2;
     graph.api->answer("unit", unit);
     Hub h(graph);
@@ -285,10 +293,10 @@ TEST(UnitHub, TwoTargetsOpenTheSectionOrTheNextItemWithOneHapticEach) {
 TEST(UnitHub, RefreshInvalidatesTheListsAndEndsWithTheUnit) {
     StudyGraph graph(studyPupil(2, 21));
     answerLists(graph);
-    auto unit = unitOf();
+    auto unit = hubUnitOf();
     unit.counts.lessons = 1;
     graph.api->answer("unit", unit);
-    graph.api->answer("unitLessons", QList{lessonOf(1, false)});
+    graph.api->answer("unitLessons", QList{hubLessonOf(1, false)});
     Hub h(graph);
     const int units = graph.calls(QStringLiteral("unit"));
     const int lessons = graph.calls(QStringLiteral("unitLessons"));
@@ -305,10 +313,10 @@ TEST(UnitHub, RefreshInvalidatesTheListsAndEndsWithTheUnit) {
 TEST(UnitHub, FailedSimulationsShowTheErrorCardLastAndRetryReplacesIt) {
     StudyGraph graph(studyPupil(2, 21));
     answerLists(graph);
-    auto unit = unitOf();
+    auto unit = hubUnitOf();
     unit.counts.lessons = 1;
     graph.api->answer("unit", unit);
-    graph.api->answer("unitLessons", QList{lessonOf(1, false)});
+    graph.api->answer("unitLessons", QList{hubLessonOf(1, false)});
     graph.api->failures.insert(QStringLiteral("experiments"),
                                core::ApiException(core::ApiErrorCode::network));
     Hub h(graph);
@@ -333,7 +341,7 @@ TEST(UnitSectionPage, TitleFallsBackThenFollowsTheUnitAndListsTheLessons) {
     answerLists(graph);
     graph.api->failures.insert(QStringLiteral("unit"),
                                core::ApiException(core::ApiErrorCode::network));
-    graph.api->answer("unitLessons", QList{lessonOf(1, true), lessonOf(2, false)});
+    graph.api->answer("unitLessons", QList{hubLessonOf(1, true), hubLessonOf(2, false)});
     {
         EnglishScope en;
         UnitSectionPage blank(*graph.context, 7, UnitSection::lessons, QStringLiteral("  "));
@@ -343,7 +351,8 @@ TEST(UnitSectionPage, TitleFallsBackThenFollowsTheUnitAndListsTheLessons) {
         EXPECT_EQ(blank.frame()->storageKey(), QStringLiteral("unit-7-lessons"));
     }
     graph.api->failures.clear();
-    graph.api->answer("unit", unitOf());
+    graph.api->answer("unit", hubUnitOf());
+    graph.container->invalidate(providers::unitProvider(7));
     UnitSectionPage page(*graph.context, 7, UnitSection::summaries, QStringLiteral("Opener"));
     graph.settle();
     EXPECT_EQ(page.unitTitle(), QStringLiteral("Electricity"));
