@@ -9,6 +9,7 @@
 #include "ui/kit/kit_icon_button.h"
 #include "ui/kit/kit_text.h"
 #include "ui/navigation/page_navigator.h"
+#include "ui/pictures/cover_painter.h"
 #include "ui/pictures/cover_view.h"
 #include "ui/text/icon_paint.h"
 #include "ui/theme/app_motion.h"
@@ -198,6 +199,30 @@ protected:
     }
 };
 
+// The unit's generated cover without its centre tile (the emblem shows the glyph), motif
+// softened so that the texts over it stay readable.
+class UnitHeroArt : public QWidget {
+public:
+    explicit UnitHeroArt(ui::CoverArt art, QWidget* parent = nullptr)
+        : QWidget(parent)
+        , m_art(std::move(art)) {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        const ui::AppTheme& t = ui::themeOf(this);
+        ui::CoverPainter painter{ui::CoverArt::paletteOf(m_art, t.brightness).withMotifScaled(),
+                                 m_art.motif, m_art.seed, layoutDirection() == Qt::RightToLeft};
+        p.drawImage(QPointF(0, 0), m_layer.image(painter, size(), devicePixelRatioF()));
+    }
+
+private:
+    ui::CoverArt m_art;
+    ui::CoverLayer m_layer;
+};
+
 // The number chip's pill in the brand colour.
 class BrandPill : public QWidget {
 protected:
@@ -344,13 +369,18 @@ UnitHero::UnitHero(ui::ScreenContext& context, UnitHeroInput input, QWidget* par
     : QWidget(parent) {
     if (input.unit) {
         const models::UnitDetail& u = *input.unit;
-        auto* art = new ui::CoverImage(
-            context, ui::CoverImageInput::unit(u.color, u.coverImageUrl, u.domain, u.icon, 0.0),
-            this);
-        art->setAttribute(Qt::WA_TransparentForMouseEvents);
-        m_art = art;
+        if (!u.coverImageUrl.value_or(QString()).trimmed().isEmpty()) {
+            m_art = new ui::CoverImage(
+                context, ui::CoverImageInput::unit(u.color, u.coverImageUrl, u.domain, u.icon, 0.0),
+                this);
+        } else {
+            m_art = new UnitHeroArt(ui::CoverArt::unit(u.color, u.domain, u.icon), this);
+        }
+        m_art->setAttribute(Qt::WA_TransparentForMouseEvents);
+        m_paintedGround = false;
     } else {
         m_art = new QWidget(this); // the brand ground is painted by the band
+        m_paintedGround = true;
         m_art->setAttribute(Qt::WA_TransparentForMouseEvents);
     }
     if (input.heroTag && !ui::AppMotion::reducedOf())
@@ -457,7 +487,7 @@ void UnitHero::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const ui::AppTheme& t = ui::themeOf(this);
-    if (!dynamic_cast<ui::CoverImage*>(m_art))
+    if (m_paintedGround)
         p.fillRect(rect(), t.scheme.primary);
 }
 

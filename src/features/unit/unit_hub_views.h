@@ -133,6 +133,7 @@ private:
     QWidget* m_bars = nullptr;
     ui::KitText* m_stats = nullptr;
     QWidget* m_column;
+    bool m_paintedGround = true;
 };
 
 // The unit's progress with the ring.
