@@ -66,6 +66,12 @@ QList<models::ExerciseListItem> hubExercises() {
         e.number = i + 1;
         e.title = QStringLiteral("تمرين %1: شحن مكثفة").arg(i + 1);
         e.progress.solved = i == 0;
+        e.difficulty = i == 0 ? models::Difficulty::easy : models::Difficulty::hard;
+        if (i < 2) {
+            e.lessonId = 70 + i;
+            e.lessonTitle =
+                i == 0 ? QStringLiteral("ثنائي القطب RC") : QStringLiteral("ثنائي القطب RL");
+        }
         out << e;
     }
     return out;

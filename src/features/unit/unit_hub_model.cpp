@@ -2,10 +2,12 @@
 
 #include "l10n/tr.h"
 
+#include <QHash>
 #include <QStringList>
 
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 
 namespace orva::features::unit {
 
@@ -94,6 +96,58 @@ QList<ExperimentSummary> experimentsOfUnit(const QList<ExperimentSummary>& all, 
         if (e.unitId == unitId || e.isLinkedTo(unitId))
             kept << e;
     return kept;
+}
+
+QList<ExerciseGroup> groupExercisesByLesson(const QList<ExerciseListItem>& exercises,
+                                            const QList<LessonListItem>& lessons) {
+    QHash<qint64, qsizetype> position;
+    QHash<qint64, QString> titles;
+    for (qsizetype i = 0; i < lessons.size(); ++i) {
+        position.insert(lessons[i].id, i);
+        titles.insert(lessons[i].id, lessons[i].title);
+    }
+    QHash<qint64, qsizetype> groupOf;
+    QList<ExerciseGroup> groups;
+    QList<qsizetype> ranks;
+    QList<ExerciseListItem> unattached;
+    for (qsizetype j = 0; j < exercises.size(); ++j) {
+        const ExerciseListItem& e = exercises[j];
+        if (!e.lessonId) {
+            unattached << e;
+            continue;
+        }
+        auto found = groupOf.constFind(*e.lessonId);
+        if (found == groupOf.constEnd()) {
+            found = groupOf.insert(*e.lessonId, groups.size());
+            ExerciseGroup group;
+            group.lessonId = e.lessonId;
+            groups << group;
+            ranks << position.value(*e.lessonId, lessons.size() + j);
+        }
+        groups[*found].exercises << e;
+    }
+    QList<qsizetype> order(groups.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::sort(order.begin(), order.end(),
+              [&](qsizetype a, qsizetype b) { return ranks[a] < ranks[b]; });
+    QList<ExerciseGroup> out;
+    out.reserve(groups.size() + 1);
+    for (qsizetype index : order) {
+        ExerciseGroup group = std::move(groups[index]);
+        const qint64 lesson = *group.lessonId;
+        if (position.contains(lesson)) {
+            group.title = titles.value(lesson);
+        } else {
+            const ExerciseListItem& first = group.exercises.first();
+            group.title = first.lessonTitle ? *first.lessonTitle
+                          : first.lesson    ? first.lesson->title
+                                            : QString();
+        }
+        out << std::move(group);
+    }
+    if (!unattached.isEmpty())
+        out << ExerciseGroup{unattached, std::nullopt, std::nullopt};
+    return out;
 }
 
 QString unitNumberText(qint64 number) {

@@ -77,6 +77,16 @@ unitLevelSummary(const QList<models::SummaryListItem>& summaries);
 QList<models::ExperimentSummary> experimentsOfUnit(const QList<models::ExperimentSummary>& all,
                                                    qint64 unitId);
 
+struct ExerciseGroup {
+    QList<models::ExerciseListItem> exercises;
+    std::optional<qint64> lessonId; // none: the exercises of no lesson
+    std::optional<QString> title;   // none exactly when lessonId is none
+};
+// Listed lessons first in their order, then lessons met only through exercises in the order of
+// their first exercise, then the exercises of no lesson.
+QList<ExerciseGroup> groupExercisesByLesson(const QList<models::ExerciseListItem>& exercises,
+                                            const QList<models::LessonListItem>& lessons);
+
 // "Unit {n}" number: at least two digits.
 QString unitNumberText(qint64 number);
 

@@ -4,9 +4,11 @@
 #include "features/unit/unit_hub_model.h"
 #include "l10n/tr.h"
 #include "providers/curriculum_providers.h"
+#include "providers/exercise_status_overlay.h"
 #include "providers/progress_overlay.h"
 #include "state/follow.h"
 #include "state/provider_container.h"
+#include "ui/cards/chips_badges.h"
 #include "ui/cards/cover_image.h"
 #include "ui/cards/pager_bars.h"
 #include "ui/cards/progress_views.h"
@@ -126,6 +128,144 @@ QWidget* lessonRow(ui::ScreenContext& context, QWidget& from, core::Lifetime& ta
     return new ui::ImageCoverCard(in);
 }
 
+// --- Row card and group heading -----------------------------------------------------------
+
+struct SectionRowInput {
+    ui::MaterialIcon icon;
+    ui::AppHue hue;
+    QString title;
+    QString label;
+    std::function<void()> onTap;
+    std::optional<QString> eyebrow;
+    QWidget* badge = nullptr;
+    std::optional<QString> meta;
+    QWidget* extra = nullptr;
+};
+
+QWidget* sectionRowCard(SectionRowInput in) {
+    ui::SoftCardInput card;
+    card.inset = QMargins(16, 16, 16, 16);
+    card.onTap = std::move(in.onTap);
+    card.semanticLabel = in.label;
+    auto* soft = new ui::SoftCard(card);
+    auto* row = new QWidget;
+    auto* h = new QHBoxLayout(row);
+    h->setContentsMargins(0, 0, 0, 0);
+    h->setSpacing(14);
+    ui::IconTileInput tile;
+    tile.icon = in.icon;
+    tile.hue = in.hue;
+    tile.size = 52;
+    h->addWidget(ui::KitPieceView::iconTile(tile), 0, Qt::AlignTop);
+    auto* column = new QVBoxLayout;
+    column->setSpacing(2);
+    if (in.eyebrow) {
+        auto* top = new QHBoxLayout;
+        top->setSpacing(8);
+        top->addWidget(new ui::KitText(ui::LiveText::literal(*in.eyebrow),
+                                       [](const ui::AppTheme& t) {
+                                           return t.text.titleMedium.withWeight(800);
+                                       }),
+                       1);
+        if (in.badge)
+            top->addWidget(in.badge, 0, Qt::AlignTop);
+        column->addLayout(top);
+        column->addWidget(
+            new ui::KitText(ui::LiveText::literal(in.title), [](const ui::AppTheme& t) {
+                return t.text.bodyMedium.withSize(14.5).withColor(t.tokens->textMuted);
+            }));
+    } else {
+        column->addWidget(
+            new ui::KitText(ui::LiveText::literal(in.title), [](const ui::AppTheme& t) {
+                return t.text.titleMedium.withWeight(800);
+            }));
+    }
+    const bool badgeInMeta = in.badge && !in.eyebrow;
+    if (in.meta || in.extra || badgeInMeta) {
+        column->addSpacing(6);
+        auto* meta = new QHBoxLayout;
+        meta->setSpacing(8);
+        if (in.meta)
+            meta->addWidget(
+                new ui::KitText(ui::LiveText::literal(*in.meta), [](const ui::AppTheme& t) {
+                    return t.text.labelMedium.withWeight(600).withColor(t.tokens->textTertiary);
+                }));
+        if (in.extra)
+            meta->addWidget(in.extra);
+        if (badgeInMeta)
+            meta->addWidget(in.badge);
+        meta->addStretch(1);
+        column->addLayout(meta);
+    }
+    h->addLayout(column, 1);
+    soft->setChild(row);
+    return soft;
+}
+
+// A lesson's heading (right to left whatever the language: lesson titles are Arabic), or the
+// shared section title.
+QWidget* groupTitle(const QString& text, bool lessonStyle, bool first) {
+    auto* box = new QWidget;
+    auto* v = new QVBoxLayout(box);
+    v->setContentsMargins(0, first ? 0 : 12, 0, 0);
+    if (lessonStyle) {
+        auto* title = new ui::KitText(ui::LiveText::literal(text), [](const ui::AppTheme& t) {
+            return t.text.titleLarge.withSize(18).withWeight(800);
+        });
+        title->setTextDirection(Qt::RightToLeft);
+        title->setRole(ui::TextRole::header);
+        v->addWidget(title);
+    } else {
+        ui::SectionHeader2Input header;
+        header.title = text;
+        header.inset = QMargins();
+        v->addWidget(ui::KitPieceView::sectionHeader(header));
+    }
+    return box;
+}
+
+QWidget* doneTag(const QString& label) {
+    return ui::KitPieceView::tagChip(
+        {label, ui::MaterialIcon{QStringLiteral("check_circle")}, sectionHue(u"green"), true});
+}
+
+// --- Exercises ----------------------------------------------------------------------------
+
+QList<QWidget*> exerciseRows(QWidget& from, core::Lifetime& tasks,
+                             const QList<models::ExerciseListItem>& exercises,
+                             const QList<models::LessonListItem>& lessons,
+                             const providers::ExerciseProgressMap& overlay) {
+    QList<QWidget*> rows;
+    const QList<ExerciseGroup> groups = groupExercisesByLesson(exercises, lessons);
+    for (qsizetype g = 0; g < groups.size(); ++g) {
+        const ExerciseGroup& group = groups[g];
+        rows << groupTitle(group.lessonId ? group.title.value_or(QString())
+                                          : l10n::Tr::tr(u"unit.exercises.unit_group"),
+                           group.lessonId.has_value(), g == 0);
+        for (const models::ExerciseListItem& e : group.exercises) {
+            const bool solved = exerciseSolved(e, overlay);
+            const QString eyebrow =
+                l10n::Tr::tr(u"unit.exercises.heading", {{QStringLiteral("n"), e.number}});
+            const QString solvedText = l10n::Tr::tr(u"widgets.state.solved");
+            SectionRowInput in;
+            in.icon = ui::MaterialIcon{QStringLiteral("edit_note")};
+            in.hue = sectionHue(e.difficulty == models::Difficulty::easy   ? u"blue"
+                                : e.difficulty == models::Difficulty::hard ? u"pink"
+                                                                           : u"violet");
+            in.title = e.title;
+            in.eyebrow = eyebrow;
+            in.badge = ui::PillView::difficulty(e.difficulty);
+            if (solved)
+                in.extra = doneTag(solvedText);
+            in.label = readerJoin({eyebrow, e.title, ui::difficultyText(e.difficulty),
+                                   solved ? solvedText : QString()});
+            in.onTap = [&from, &tasks, e] { openUnitExercise(from, tasks, e); };
+            rows << sectionRowCard(std::move(in));
+        }
+    }
+    return rows;
+}
+
 // --- Summaries ----------------------------------------------------------------------------
 
 QWidget* summaryRow(QWidget& from, core::Lifetime& tasks, const models::SummaryListItem& item) {
@@ -133,33 +273,15 @@ QWidget* summaryRow(QWidget& from, core::Lifetime& tasks, const models::SummaryL
     const QString meta = l10n::Tr::tr(map           ? u"unit.summaries.meta.mindmap"
                                       : item.hasPdf ? u"unit.summaries.meta.summary_pdf"
                                                     : u"unit.summaries.meta.summary");
-    ui::SoftCardInput card;
-    card.inset = QMargins(16, 16, 16, 16);
-    card.onTap = [&from, &tasks, item] { openUnitSummary(from, tasks, item); };
-    card.semanticLabel = readerJoin({item.title, meta});
-    auto* soft = new ui::SoftCard(card);
-    auto* row = new QWidget;
-    auto* h = new QHBoxLayout(row);
-    h->setContentsMargins(0, 0, 0, 0);
-    h->setSpacing(14);
-    ui::IconTileInput tile;
-    tile.icon =
+    SectionRowInput in;
+    in.icon =
         ui::MaterialIcon{map ? QStringLiteral("account_tree") : QStringLiteral("description")};
-    tile.hue = sectionHue(map ? u"violet" : u"pink");
-    tile.size = 52;
-    h->addWidget(ui::KitPieceView::iconTile(tile), 0, Qt::AlignTop);
-    auto* column = new QVBoxLayout;
-    column->setSpacing(8);
-    auto* title = new ui::KitText(ui::LiveText::literal(item.title), [](const ui::AppTheme& t) {
-        return t.text.titleMedium.withWeight(800);
-    });
-    column->addWidget(title);
-    column->addWidget(new ui::KitText(ui::LiveText::literal(meta), [](const ui::AppTheme& t) {
-        return t.text.labelMedium.withWeight(600).withColor(t.tokens->textTertiary);
-    }));
-    h->addLayout(column, 1);
-    soft->setChild(row);
-    return soft;
+    in.hue = sectionHue(map ? u"violet" : u"pink");
+    in.title = item.title;
+    in.meta = meta;
+    in.label = readerJoin({item.title, meta});
+    in.onTap = [&from, &tasks, item] { openUnitSummary(from, tasks, item); };
+    return sectionRowCard(std::move(in));
 }
 
 } // namespace
@@ -349,6 +471,9 @@ QCoro::Task<void> UnitSectionPage::refreshSection() {
     case UnitSection::summaries:
         co_await c.reload(providers::unitSummariesProvider(m_unitId));
         break;
+    case UnitSection::exercises:
+        co_await c.reload(providers::unitExercisesProvider(m_unitId));
+        break;
     default:
         break;
     }
@@ -404,6 +529,41 @@ void UnitSectionPage::followSection() {
                           *items = v;
                           m_render();
                       });
+        break;
+    }
+    case UnitSection::exercises: {
+        auto exercises = std::make_shared<state::AsyncValue<QList<models::ExerciseListItem>>>();
+        auto lessons = std::make_shared<QList<models::LessonListItem>>();
+        auto overlay = std::make_shared<providers::ExerciseProgressMap>();
+        m_render = [this, exercises, lessons, overlay] {
+            m_frame->setValue<QList<models::ExerciseListItem>>(
+                *exercises,
+                [this, lessons, overlay](const QList<models::ExerciseListItem>& list) {
+                    return exerciseRows(*this, m_tasks, list, *lessons, *overlay);
+                },
+                [] { return sectionEmpty("unit.exercises.empty", "edit_note", u"orange"); });
+        };
+        state::follow(m_lifetime, c, providers::unitLessonsProvider(m_unitId),
+                      [this, lessons](const state::AsyncValue<QList<models::LessonListItem>>& v) {
+                          // While it loads or after it failed the groups follow the exercises.
+                          *lessons = v.hasError() || !v.valueOrNull()
+                                         ? QList<models::LessonListItem>{}
+                                         : *v.valueOrNull();
+                          if (m_render)
+                              m_render();
+                      });
+        state::follow(m_lifetime, c, providers::exerciseStatusOverlayProvider,
+                      [this, overlay](const providers::ExerciseProgressMap& map) {
+                          *overlay = map;
+                          if (m_render)
+                              m_render();
+                      });
+        state::follow(
+            m_lifetime, c, providers::unitExercisesProvider(m_unitId),
+            [this, exercises](const state::AsyncValue<QList<models::ExerciseListItem>>& v) {
+                *exercises = v;
+                m_render();
+            });
         break;
     }
     default:

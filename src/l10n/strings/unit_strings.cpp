@@ -44,6 +44,9 @@ std::span<const StringEntry> unitStrings() {
         {"unit.summaries.meta.mindmap", "خريطة ذهنية", "Carte mentale", "Mind map"},
         {"unit.summaries.meta.summary_pdf", "ملخص • PDF", "Résumé • PDF", "Summary • PDF"},
         {"unit.summaries.meta.summary", "ملخص", "Résumé", "Summary"},
+        {"unit.exercises.empty", "لا توجد تمارين بعد", "Pas encore d'exercices", "No exercises yet"},
+        {"unit.exercises.unit_group", "تمارين الوحدة", "Exercices de l'unité", "Unit exercises"},
+        {"unit.exercises.heading", "التمرين {n}", "Exercice {n}", "Exercise {n}"},
     };
     // clang-format on
     return rows;

@@ -201,6 +201,63 @@ TEST(UnitHubModel, StatsJoinTheNonZeroCountsInTheLanguage) {
     EXPECT_EQ(UnitHubModel{}.stats(), QString());
 }
 
+models::ExerciseListItem groupedExercise(qint64 id, std::optional<qint64> lesson,
+                                         std::optional<QString> lessonTitle = std::nullopt) {
+    models::ExerciseListItem e;
+    e.id = id;
+    e.lessonId = lesson;
+    e.lessonTitle = lessonTitle;
+    return e;
+}
+
+QString groupsText(const QList<ExerciseGroup>& groups) {
+    QStringList out;
+    for (const auto& g : groups) {
+        QStringList ids;
+        for (const auto& e : g.exercises)
+            ids << QString::number(e.id);
+        out << (g.lessonId ? QString::number(*g.lessonId) : QStringLiteral("-")) +
+                   QLatin1Char(':') + g.title.value_or(QStringLiteral("<none>")) +
+                   QLatin1Char(':') + ids.join(QLatin1Char(','));
+    }
+    return out.join(QLatin1String(" | "));
+}
+
+TEST(ExerciseGroups, LessonOrderThenFirstExerciseThenUnattached) {
+    const QList<models::LessonListItem> lessons{modelLessonOf(1), modelLessonOf(2),
+                                                modelLessonOf(3)};
+    const struct {
+        const char* name;
+        QList<models::ExerciseListItem> exercises;
+        QList<models::LessonListItem> lessons;
+        const char* groups;
+    } rows[] = {
+        {"lesson order",
+         {groupedExercise(10, 3), groupedExercise(11, 1), groupedExercise(12, 3),
+          groupedExercise(13, 2)},
+         lessons,
+         "1:L1:11 | 2:L2:13 | 3:L3:10,12"},
+        {"missing lessons after, by first exercise",
+         {groupedExercise(10, 9, QStringLiteral("Nine")), groupedExercise(11, 8),
+          groupedExercise(12, 2)},
+         lessons,
+         "2:L2:12 | 9:Nine:10 | 8::11"},
+        {"lessons still loading",
+         {groupedExercise(10, 3), groupedExercise(11, 1)},
+         {},
+         "3::10 | 1::11"},
+        {"unattached last",
+         {groupedExercise(10, std::nullopt), groupedExercise(11, 1)},
+         lessons,
+         "1:L1:11 | -:<none>:10"},
+        {"unattached alone", {groupedExercise(10, std::nullopt)}, lessons, "-:<none>:10"},
+    };
+    for (const auto& r : rows)
+        EXPECT_EQ(groupsText(groupExercisesByLesson(r.exercises, r.lessons)),
+                  QString::fromUtf8(r.groups))
+            << r.name;
+}
+
 TEST(UnitHubModel, UnitNumberHasAtLeastTwoDigits) {
     EXPECT_EQ(unitNumberText(3), QStringLiteral("03"));
     EXPECT_EQ(unitNumberText(12), QStringLiteral("12"));

@@ -7,6 +7,7 @@
 #include "features/unit/unit_section_page.h"
 #include "l10n/tr.h"
 #include "providers/curriculum_providers.h"
+#include "providers/exercise_status_overlay.h"
 #include "providers/review_marks_notifier.h"
 #include "ui/cards/progress_views.h"
 #include "ui/cards/soft_kit.h"
@@ -358,6 +359,32 @@ TEST(UnitSectionPage, TitleFallsBackThenFollowsTheUnitAndListsTheLessons) {
     EXPECT_EQ(page.unitTitle(), QStringLiteral("Electricity"));
     ASSERT_EQ(page.frame()->items().size(), 1);
     EXPECT_NE(dynamic_cast<ui::EmptyState*>(page.frame()->items()[0]), nullptr);
+}
+
+TEST(UnitSectionPage, ExercisesFollowTheOverlayAndTheLessonOrder) {
+    EnglishScope en;
+    StudyGraph graph(studyPupil(2, 21));
+    answerLists(graph);
+    graph.api->answer("unit", hubUnitOf());
+    auto first = hubExerciseOf(1, true);
+    first.lessonId = 2;
+    auto second = hubExerciseOf(2, false);
+    second.lessonId = 1;
+    graph.api->answer("unitExercises", QList{first, second});
+    graph.api->answer("unitLessons", QList{hubLessonOf(1, false), hubLessonOf(2, false)});
+    UnitSectionPage page(*graph.context, 7, UnitSection::exercises, std::nullopt);
+    graph.settle();
+    const auto labelAt = [&page](int i) { return page.frame()->items()[i]->accessibleName(); };
+    // Heading, row, heading, row: lesson 1 first although its exercise comes second.
+    ASSERT_EQ(page.frame()->items().size(), 4);
+    EXPECT_TRUE(labelAt(1).contains(QStringLiteral("Exercise 2"))) << labelAt(1).toStdString();
+    EXPECT_TRUE(labelAt(3).contains(QStringLiteral("Solved"))) << labelAt(3).toStdString();
+
+    // Unsolved on this device: the done tag goes.
+    graph.container->notifierHandle(providers::exerciseStatusOverlayProvider)
+        ->record(models::ExerciseProgress{1, false});
+    graph.settle();
+    EXPECT_FALSE(labelAt(3).contains(QStringLiteral("Solved"))) << labelAt(3).toStdString();
 }
 
 } // namespace
