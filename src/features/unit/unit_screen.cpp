@@ -182,11 +182,8 @@ QCoro::Task<void> UnitScreen::refresh() {
     if (yearId)
         c.invalidate(
             providers::experimentsProvider(providers::ExperimentsKey{std::nullopt, yearId}));
-    try {
-        co_await c.reload(providers::unitProvider(m_unitId));
-    } catch (...) {
-        // Shown through the watched value.
-    }
+    // A failure shows through the watched value.
+    co_await c.reload(providers::unitProvider(m_unitId));
 }
 
 void UnitScreen::unitChanged(const state::AsyncValue<models::UnitDetail>& value) {

@@ -1,10 +1,12 @@
 #include "features/unit/unit_section_page.h"
 
 #include "core/format/arabic.h"
+#include "features/unit/unit_experiments.h"
 #include "features/unit/unit_hub_model.h"
 #include "l10n/tr.h"
 #include "providers/curriculum_providers.h"
 #include "providers/exercise_status_overlay.h"
+#include "providers/lab_providers.h"
 #include "providers/progress_overlay.h"
 #include "state/follow.h"
 #include "state/provider_container.h"
@@ -266,6 +268,76 @@ QList<QWidget*> exerciseRows(QWidget& from, core::Lifetime& tasks,
     return rows;
 }
 
+// --- Simulations --------------------------------------------------------------------------
+
+struct CategoryLook {
+    const char16_t* hue;
+    const char* glyph;
+};
+
+CategoryLook categoryLook(models::LabCategory category) {
+    switch (category) {
+    case models::LabCategory::chemistry:
+        return {u"sky", "flask"};
+    case models::LabCategory::mechanics:
+        return {u"green", "pendulum"};
+    case models::LabCategory::electricity:
+        return {u"red", "bolt"};
+    case models::LabCategory::optics:
+        return {u"indigo", "prism"};
+    case models::LabCategory::nuclear:
+        return {u"violet", "atom"};
+    case models::LabCategory::heat:
+        break;
+    }
+    return {u"orange", "thermometer"};
+}
+
+QWidget* experimentCard(ui::ScreenContext& context, QWidget& from, core::Lifetime& tasks,
+                        const models::ExperimentSummary& e) {
+    const CategoryLook look = categoryLook(e.category);
+    const models::Difficulty difficulty = models::difficultyFromWire(e.difficulty);
+    std::optional<QString> duration;
+    if (e.estimatedMinutes && *e.estimatedMinutes >= 1)
+        duration = l10n::Tr::trCount(u"minutes", *e.estimatedMinutes);
+
+    ui::CoverImageInput cover;
+    cover.coverImageUrl = e.thumbnailUrl;
+    cover.slug = e.slug;
+    cover.hue = sectionHue(QStringView(look.hue));
+    cover.glyph = QString::fromLatin1(look.glyph);
+    ui::ImageCoverCardInput in;
+    in.layout = ui::ImageCoverLayout::vertical;
+    in.cover = new ui::CoverImage(context, cover);
+    in.cover->setAttribute(Qt::WA_TransparentForMouseEvents);
+    in.tag = ui::KitPieceView::tagChip({l10n::Tr::tr(u"unit.section.simulations"),
+                                        ui::MaterialIcon{QStringLiteral("science")},
+                                        sectionHue(u"violet"), false});
+    in.title = e.title;
+    in.description = e.subtitle;
+    auto* footer = new QWidget;
+    auto* row = new QHBoxLayout(footer);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(8);
+    if (duration)
+        row->addWidget(ui::KitPieceView::tagChip(
+            {*duration, ui::MaterialIcon{QStringLiteral("schedule")}, sectionHue(u"blue"), false}));
+    row->addWidget(ui::PillView::difficulty(difficulty));
+    row->addStretch(1);
+    footer->setAttribute(Qt::WA_TransparentForMouseEvents);
+    in.footer = footer;
+    in.onTap = [&from, &tasks, slug = e.slug, title = e.title] {
+        openExperiment(from, tasks, slug, title);
+    };
+    in.heroTag = QStringLiteral("exp-") + e.slug;
+    in.semanticLabel = readerJoin({e.title, e.subtitle.value_or(QString()),
+                                   duration.value_or(QString()), ui::difficultyText(difficulty)});
+    in.aspectRatio = 16.0 / 9;
+    in.coverShare = 0.4;
+    in.descriptionSize = 13.5;
+    return new ui::ImageCoverCard(in);
+}
+
 // --- Summaries ----------------------------------------------------------------------------
 
 QWidget* summaryRow(QWidget& from, core::Lifetime& tasks, const models::SummaryListItem& item) {
@@ -474,6 +546,13 @@ QCoro::Task<void> UnitSectionPage::refreshSection() {
     case UnitSection::exercises:
         co_await c.reload(providers::unitExercisesProvider(m_unitId));
         break;
+    case UnitSection::simulations:
+        // Only the unit's list when the unit (and so its year) is not known yet.
+        if (m_unit)
+            c.invalidate(providers::experimentsProvider(
+                providers::ExperimentsKey{std::nullopt, m_unit->schoolYearId}));
+        co_await c.reload(unitExperimentsProvider(m_unitId));
+        break;
     default:
         break;
     }
@@ -564,6 +643,26 @@ void UnitSectionPage::followSection() {
                 *exercises = v;
                 m_render();
             });
+        break;
+    }
+    case UnitSection::simulations: {
+        auto items = std::make_shared<state::AsyncValue<QList<models::ExperimentSummary>>>();
+        m_render = [this, items] {
+            m_frame->setValue<QList<models::ExperimentSummary>>(
+                *items,
+                [this](const QList<models::ExperimentSummary>& list) {
+                    QList<QWidget*> rows;
+                    for (const auto& e : list)
+                        rows << experimentCard(m_context, *this, m_tasks, e);
+                    return rows;
+                },
+                [] { return sectionEmpty("unit.simulations.empty", "science", u"violet"); });
+        };
+        state::follow(m_lifetime, c, unitExperimentsProvider(m_unitId),
+                      [this, items](const state::AsyncValue<QList<models::ExperimentSummary>>& v) {
+                          *items = v;
+                          m_render();
+                      });
         break;
     }
     default:

@@ -44,6 +44,7 @@ std::span<const StringEntry> unitStrings() {
         {"unit.summaries.meta.mindmap", "خريطة ذهنية", "Carte mentale", "Mind map"},
         {"unit.summaries.meta.summary_pdf", "ملخص • PDF", "Résumé • PDF", "Summary • PDF"},
         {"unit.summaries.meta.summary", "ملخص", "Résumé", "Summary"},
+        {"unit.simulations.empty", "لا توجد تجارب لهذه الوحدة بعد", "Pas encore d'expériences pour cette unité", "No experiments for this unit yet"},
         {"unit.exercises.empty", "لا توجد تمارين بعد", "Pas encore d'exercices", "No exercises yet"},
         {"unit.exercises.unit_group", "تمارين الوحدة", "Exercices de l'unité", "Unit exercises"},
         {"unit.exercises.heading", "التمرين {n}", "Exercice {n}", "Exercise {n}"},

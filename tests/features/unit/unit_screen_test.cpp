@@ -9,6 +9,7 @@
 #include "providers/curriculum_providers.h"
 #include "providers/exercise_status_overlay.h"
 #include "providers/review_marks_notifier.h"
+#include "ui/cards/cover_image.h"
 #include "ui/cards/progress_views.h"
 #include "ui/cards/soft_kit.h"
 #include "ui/kit/kit_icon_button.h"
@@ -385,6 +386,51 @@ TEST(UnitSectionPage, ExercisesFollowTheOverlayAndTheLessonOrder) {
         ->record(models::ExerciseProgress{1, false});
     graph.settle();
     EXPECT_FALSE(labelAt(3).contains(QStringLiteral("Solved"))) << labelAt(3).toStdString();
+}
+
+TEST(UnitSectionPage, SimulationsListTheUnitsExperimentsWithTheirChips) {
+    EnglishScope en;
+    StudyGraph graph(studyPupil(2, 21));
+    answerLists(graph);
+    graph.api->answer("unit", hubUnitOf());
+    const struct {
+        const char* difficulty;
+        std::optional<qint64> minutes;
+        const char* shows;
+        const char* hides;
+    } rows[] = {
+        {" HARD ", 12, "Hard", "Medium"},
+        {"tricky", 0, "Medium", "minute"},
+        {"easy", std::nullopt, "Easy", "minute"},
+    };
+    QList<models::ExperimentSummary> list;
+    for (const auto& r : rows) {
+        models::ExperimentSummary e;
+        e.id = list.size() + 1;
+        e.slug = QStringLiteral("exp-%1").arg(e.id);
+        e.title = QStringLiteral("Experiment %1").arg(e.id);
+        e.unitId = list.size() == 2 ? 9 : 7;
+        if (list.size() == 2)
+            e.units << models::LabUnitLink{7, 2}; // linked, not its own unit
+        e.difficulty = QString::fromLatin1(r.difficulty);
+        e.estimatedMinutes = r.minutes;
+        list << e;
+    }
+    models::ExperimentSummary other;
+    other.id = 9;
+    other.unitId = 8;
+    list << other;
+    graph.api->answer("experiments", list);
+    UnitSectionPage page(*graph.context, 7, UnitSection::simulations, std::nullopt);
+    graph.settle();
+    ASSERT_EQ(page.frame()->items().size(), 3);
+    for (int i = 0; i < 3; ++i) {
+        auto* card = dynamic_cast<ui::ImageCoverCard*>(page.frame()->items()[i]);
+        ASSERT_NE(card, nullptr);
+        const QString label = card->card()->accessibleName();
+        EXPECT_TRUE(label.contains(QString::fromLatin1(rows[i].shows))) << label.toStdString();
+        EXPECT_FALSE(label.contains(QString::fromLatin1(rows[i].hides))) << label.toStdString();
+    }
 }
 
 } // namespace
