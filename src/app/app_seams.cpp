@@ -10,6 +10,7 @@
 #include "features/settings/settings_routes.h"
 #include "features/shell/physics_shell.h"
 #include "features/summary/summary_routes.h"
+#include "features/unit/unit_routes.h"
 #include "ui/navigation/external_links.h"
 #include "ui/screen/screen_context.h"
 
@@ -34,6 +35,7 @@ void installFeatureScreens(ui::ScreenContext& context) {
     features::installCurriculumRoutes(routes);
     features::lab::installLabRoutes(context);
     features::installSummaryRoutes(routes);
+    features::installUnitRoutes(routes);
 }
 
 QUrl supportMailto(const QString& email, const QString& subject) {

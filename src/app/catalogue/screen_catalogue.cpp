@@ -86,6 +86,7 @@ const QList<CatalogueScreen>& screenCatalogue() {
         addQuizScreens(out);
         addCurriculumScreens(out);
         addDocumentsScreens(out);
+        addUnitScreens(out);
         return out;
     }();
     return screens;

@@ -9,6 +9,10 @@ std::span<const StringEntry> widgetsStrings() {
     static constexpr StringEntry rows[] = {
         // key, Arabic, French, English
         {"widgets.value.unset", "غير محدّد", "Non défini", "Not set"},
+        {"widgets.state.completed", "مكتمل", "Terminé", "Completed"},
+        {"widgets.state.solved", "محلول", "Résolu", "Solved"},
+        {"widgets.state.not_started", "لم يبدأ", "Pas commencé", "Not started"},
+        {"widgets.state.in_progress", "قيد التقدم {p}%", "En cours {p}%", "In progress {p}%"},
         {"widgets.formula.semantics", "معادلة: {latex}", "Formule : {latex}", "Formula: {latex}"},
         {"widgets.block.definition", "تعريف", "Définition", "Definition"},
         {"widgets.note.info", "معلومة", "Info", "Info"},

@@ -44,6 +44,12 @@ struct Units {
     using Entry =
         std::function<QWidget*(ScreenContext&, qint64 yearId, const std::optional<QString>& title)>;
 };
+struct Unit {
+    // The unit as the opener names it, and the unit's title; none: not known yet.
+    using Entry =
+        std::function<QWidget*(ScreenContext&, qint64 unitId, const std::optional<QString>& title,
+                               const std::optional<QString>& subtitle)>;
+};
 struct Onboarding { // edit mode
     using Entry = MakeScreen;
 };

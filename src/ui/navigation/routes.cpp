@@ -62,9 +62,13 @@ AppPage Routes::units(qint64 schoolYearId, const QString& yearTitle) {
         });
 }
 AppPage Routes::unit(qint64 id, OptText title, OptText subtitle) {
-    return placeholderRoute(
-        QStringLiteral("unit"), PushKind::deeper,
-        {routeArg("id", id), routeArg("title", title), routeArg("subtitle", subtitle)});
+    return featureRoute(placeholderRoute(QStringLiteral("unit"), PushKind::deeper,
+                                         {routeArg("id", id), routeArg("title", title),
+                                          routeArg("subtitle", subtitle)}),
+                        [id, title, subtitle](ScreenContext& c) -> QWidget* {
+                            const auto make = c.routes.entry<route::Unit>();
+                            return make ? make(c, id, title, subtitle) : nullptr;
+                        });
 }
 AppPage Routes::search() {
     return placeholderRoute(QStringLiteral("search"), PushKind::deeper);

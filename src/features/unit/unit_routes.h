@@ -1,0 +1,12 @@
+#pragma once
+
+namespace orva::ui {
+class RouteScreens;
+}
+
+namespace orva::features {
+
+// The unit hub behind `Routes::unit`.
+void installUnitRoutes(ui::RouteScreens& routes);
+
+} // namespace orva::features

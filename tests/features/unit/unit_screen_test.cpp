@@ -1,0 +1,437 @@
+// The unit hub on a signed-in graph: which cards it shows and what they hold, its loading and
+// error states, the refresh, the taps, and the section pages it opens.
+#include "../shell/study_graph.h"
+
+#include "features/unit/unit_hub_views.h"
+#include "features/unit/unit_screen.h"
+#include "features/unit/unit_section_page.h"
+#include "l10n/tr.h"
+#include "providers/curriculum_providers.h"
+#include "providers/exercise_status_overlay.h"
+#include "providers/review_marks_notifier.h"
+#include "ui/cards/cover_image.h"
+#include "ui/cards/progress_views.h"
+#include "ui/cards/soft_kit.h"
+#include "ui/kit/kit_icon_button.h"
+#include "ui/kit/kit_text.h"
+#include "ui/kit/status_views.h"
+#include "ui/navigation/page_navigator.h"
+#include "ui/theme/app_motion.h"
+
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace orva::features::unit {
+namespace {
+
+using test::study::StudyGraph;
+using test::study::studyPupil;
+
+struct EnglishScope {
+    EnglishScope() { l10n::Tr::setLanguage(u"en"); }
+    ~EnglishScope() { l10n::Tr::setLanguage(u"ar"); }
+};
+
+models::UnitDetail hubUnitOf(qint64 number = 3) {
+    models::UnitDetail u;
+    u.id = 7;
+    u.schoolYearId = 2;
+    u.number = number;
+    u.title = QStringLiteral("Electricity");
+    return u;
+}
+
+models::LessonListItem hubLessonOf(qint64 id, bool completed) {
+    models::LessonListItem l;
+    l.id = id;
+    l.unitId = 7;
+    l.number = id;
+    l.title = QStringLiteral("Lesson %1").arg(id);
+    l.progress.lessonId = id;
+    l.progress.completed = completed;
+    l.progress.progressPercent = completed ? 100 : 0;
+    return l;
+}
+
+models::ExerciseListItem hubExerciseOf(qint64 id, bool solved) {
+    models::ExerciseListItem e;
+    e.id = id;
+    e.unitId = 7;
+    e.title = QStringLiteral("Exercise %1").arg(id);
+    e.progress.exerciseId = id;
+    e.progress.solved = solved;
+    return e;
+}
+
+struct Hub {
+    StudyGraph& graph;
+    std::unique_ptr<ui::PageNavigator> navigator;
+    UnitScreen* screen = nullptr;
+
+    Hub(StudyGraph& g, std::optional<QString> title = QStringLiteral("Unit three"),
+        std::optional<QString> subtitle = std::nullopt)
+        : graph(g) {
+        navigator = std::make_unique<ui::PageNavigator>(
+            *graph.context, nullptr,
+            ui::AppPage{QStringLiteral("unit"), [this, title, subtitle](ui::ScreenContext& c) {
+                            screen = new UnitScreen(c, 7, title, subtitle);
+                            return static_cast<QWidget*>(screen);
+                        }});
+        navigator->resize(420, 900);
+        navigator->show();
+        graph.settle();
+    }
+    HubSectionCard* card(UnitSection section) const {
+        const QString title = l10n::Tr::tr(QString::fromLatin1(sectionInfo(section).titleKey));
+        for (auto* c : screen->cards())
+            if (c->input().title == title)
+                return c;
+        return nullptr;
+    }
+    void click(QWidget* w) {
+        QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
+        graph.settle();
+    }
+};
+
+// Every list answered empty unless the test answers it.
+void answerLists(StudyGraph& g) {
+    g.api->answer("unitLessons", QList<models::LessonListItem>{});
+    g.api->answer("unitExercises", QList<models::ExerciseListItem>{});
+    g.api->answer("unitQuizzes", QList<models::QuizListItem>{});
+    g.api->answer("unitSummaries", QList<models::SummaryListItem>{});
+    g.api->answer("experiments", QList<models::ExperimentSummary>{});
+}
+
+TEST(UnitHub, EmptyUnitShowsTheHeroAndTheEmptyCardOnly) {
+    StudyGraph graph(studyPupil(2, 21));
+    answerLists(graph);
+    graph.api->answer("unit", hubUnitOf());
+    Hub h(graph);
+    ASSERT_EQ(h.screen->mode(), UnitScreen::Mode::hub);
+    EXPECT_NE(h.screen->hero(), nullptr);
+    EXPECT_TRUE(h.screen->cards().isEmpty());
+    EXPECT_EQ(h.screen->content()->findChildren<UnitProgressCard*>().size(), 0);
+    auto* empty = h.screen->content()->findChild<ui::EmptyState*>();
+    ASSERT_NE(empty, nullptr);
+    EXPECT_EQ(empty->options().title.key, QStringLiteral("unit.hub.empty"));
+    EXPECT_EQ(h.screen->summaryButton(), nullptr);
+}
+
+TEST(UnitHub, PapersOnlyGiveTheBrowseLinkWithoutBar) {
+    EnglishScope en;
+    StudyGraph graph(studyPupil(2, 21));
+    answerLists(graph);
+    auto unit = hubUnitOf();
+    unit.counts.exams = 2;
+    graph.api->answer("unit", unit);
+    Hub h(graph);
+    auto* quizzes = h.card(UnitSection::quizzes);
+    ASSERT_NE(quizzes, nullptr);
+    EXPECT_EQ(quizzes->input().count, QStringLiteral("2 term tests"));
+    EXPECT_EQ(quizzes->input().actionLabel, QStringLiteral("Browse papers"));
+    EXPECT_EQ(quizzes->bar(), nullptr);
+    EXPECT_EQ(quizzes->continueLine(), nullptr);
+    EXPECT_NE(quizzes->linkLine(), nullptr);
+    EXPECT_EQ(quizzes->headerTarget(), nullptr);
+}
+
+TEST(UnitHub, ExercisesCardGainsItsSecondTargetWhenTheListArrives) {
+    EnglishScope en;
+    StudyGraph graph(studyPupil(2, 21));
+    answerLists(graph);
+    graph.api->failures.insert(QStringLiteral("unitExercises"),
+                               core::ApiException(core::ApiErrorCode::network));
+    auto unit = hubUnitOf();
+    unit.counts.exercises = 5;
+    graph.api->answer("unit", unit);
+    Hub h(graph);
+    auto* before = h.card(UnitSection::exercises);
+    ASSERT_NE(before, nullptr);
+    EXPECT_EQ(before->input().count, QStringLiteral("5 exercises"));
+    EXPECT_EQ(before->bar(), nullptr);
+    EXPECT_FALSE(before->input().actionLabel.has_value());
+    EXPECT_EQ(before->continueLine(), nullptr);
+
+    graph.api->failures.clear();
+    graph.api->answer("unitExercises", QList{hubExerciseOf(1, true), hubExerciseOf(2, false)});
+    graph.container->invalidate(providers::unitExercisesProvider(7));
+    graph.settle();
+    auto* after = h.card(UnitSection::exercises);
+    ASSERT_NE(after, nullptr);
+    EXPECT_EQ(after->input().count, QStringLiteral("2 exercises"));
+    ASSERT_NE(after->footerTarget(), nullptr);
+    EXPECT_EQ(after->input().continueTitle, QStringLiteral("Exercise 2"));
+    EXPECT_EQ(after->input().actionLabel, QStringLiteral("Continue where you left off"));
+}
+
+TEST(UnitHub, FinishedLessonsAndReviewMarks) {
+    EnglishScope en;
+    StudyGraph graph(studyPupil(2, 21));
+    answerLists(graph);
+    graph.api->answer("unitLessons", QList{hubLessonOf(1, true), hubLessonOf(2, true)});
+    auto unit = hubUnitOf();
+    unit.counts.lessons = 2;
+    graph.api->answer("unit", unit);
+    Hub h(graph);
+    auto* lessons = h.card(UnitSection::lessons);
+    ASSERT_NE(lessons, nullptr);
+    EXPECT_EQ(lessons->input().actionLabel, QStringLiteral("Section completed"));
+    ASSERT_NE(lessons->bar(), nullptr);
+    EXPECT_DOUBLE_EQ(*lessons->input().progress, 1.0);
+    EXPECT_EQ(lessons->continueLine(), nullptr);
+    EXPECT_EQ(lessons->headerTarget(), nullptr);
+    EXPECT_TRUE(lessons->input().badges.isEmpty());
+    EXPECT_EQ(h.screen->content()->findChildren<UnitProgressCard*>().size(), 1);
+
+    auto marks = graph.container->notifierHandle(providers::reviewMarksProvider);
+    for (int section : {0, 1}) {
+        providers::ReviewMark mark;
+        mark.lessonId = 1;
+        mark.sectionIndex = section;
+        mark.unitId = 7;
+        mark.markedAt = QDateTime::currentDateTimeUtc();
+        graph.container->notifierHandle(providers::reviewMarksProvider)->toggle(mark);
+    }
+    graph.settle();
+    lessons = h.card(UnitSection::lessons);
+    ASSERT_EQ(lessons->input().badges.size(), 1);
+    EXPECT_EQ(lessons->input().badges[0].label, QStringLiteral("2 to review"));
+}
+
+TEST(UnitHub, ChipNumberAndSummaryButton) {
+    const struct {
+        qint64 number;
+        const char* chip;
+    } rows[] = {{3, "Unit 03"}, {12, "Unit 12"}, {105, "Unit 105"}};
+    EnglishScope en;
+    for (const auto& r : rows) {
+        StudyGraph graph(studyPupil(2, 21));
+        answerLists(graph);
+        auto unit = hubUnitOf(r.number);
+        unit.counts.mindmaps = 1;
+        models::SummaryListItem map;
+        map.id = 4;
+        map.kind = models::SummaryKind::mindmap;
+        graph.api->answer("unitSummaries", QList{map});
+        graph.api->answer("unit", unit);
+        Hub h(graph);
+        EXPECT_EQ(h.screen->hero()->chip()->text(), QString::fromLatin1(r.chip));
+        auto* button = dynamic_cast<ui::IconButton*>(h.screen->summaryButton());
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button->icon().ligature, QStringLiteral("account_tree"));
+    }
+}
+
+TEST(UnitHub, LoadingShowsTheOpenersTextsAndErrorShowsThePlainHeader) {
+    StudyGraph graph(studyPupil(2, 21));
+    answerLists(graph);
+    graph.api->failures.insert(QStringLiteral("unit"),
+                               core::ApiException(core::ApiErrorCode::network));
+    Hub h(graph, QStringLiteral("Third unit"));
+    ASSERT_EQ(h.screen->mode(), UnitScreen::Mode::error);
+    EXPECT_NE(h.screen->content()->findChild<ui::ErrorStateView*>(), nullptr);
+
+    // A good retry brings the hub.
+    graph.api->failures.clear();
+    graph.api->answer("unit", hubUnitOf());
+    h.screen->content()->findChild<ui::ErrorStateView*>()->button()->click();
+    graph.settle();
+    EXPECT_EQ(h.screen->mode(), UnitScreen::Mode::hub);
+    EXPECT_EQ(h.screen->screenTitle(), QStringLiteral("Third unit"));
+}
+
+QCoro::Task<models::UnitDetail> heldUnit(core::SharedPromise<void> gate) {
+    co_await gate.future();
+    throw core::ApiException(core::ApiErrorCode::network);
+}
+
+TEST(UnitHub, SkeletonCarriesTheOpenersTitleAndSubtitleOrTheBars) {
+    for (const bool subtitle : {true, false}) {
+        // Only the unit is read before it comes, and it never comes here.
+        const core::SharedPromise<void> gate;
+        state::ProviderContainer container{providers::unitProvider.overrideWith(
+            [gate](state::Ref&, const qint64&) { return heldUnit(gate); })};
+        core::ManualPostFrameScheduler frames;
+        ui::ScreenContext context{container, frames};
+        UnitScreen screen(context, 7, QStringLiteral("Third unit"),
+                          subtitle ? std::optional(QStringLiteral("Electricity")) : std::nullopt);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(screen.mode(), UnitScreen::Mode::skeleton);
+        auto* hero = screen.content()->findChild<UnitHero*>();
+        ASSERT_NE(hero, nullptr);
+        EXPECT_EQ(hero->chip()->text(), QStringLiteral("Third unit"));
+        EXPECT_EQ(hero->titleBars() != nullptr, !subtitle);
+        if (subtitle)
+            EXPECT_EQ(hero->titleText()->text(), QStringLiteral("Electricity"));
+    }
+}
+
+TEST(UnitHub, TwoTargetsOpenTheSectionOrTheNextItemWithOneHapticEach) {
+    ui::AppMotion::setPlatformReduced(true);
+    StudyGraph graph(studyPupil(2, 21));
+    answerLists(graph);
+    graph.api->answer("unitLessons", QList{hubLessonOf(1, true), hubLessonOf(2, false)});
+    auto unit = hubUnitOf();
+    unit.counts.lessons = 2;
+    graph.api->answer("unit", unit);
+    Hub h(graph);
+    auto* lessons = h.card(UnitSection::lessons);
+    ASSERT_NE(lessons, nullptr);
+    ASSERT_NE(lessons->footerTarget(), nullptr);
+    const int before = graph.haptics.clicks;
+    h.click(lessons->footerTarget());
+    EXPECT_EQ(h.navigator->routeNames().last(), u"lesson");
+    EXPECT_EQ(graph.haptics.clicks, before + 1);
+    h.navigator->pop();
+    graph.settle();
+    h.click(h.card(UnitSection::lessons)->headerTarget());
+    EXPECT_EQ(h.navigator->routeNames().last(), u"unit-lessons");
+    EXPECT_EQ(graph.haptics.clicks, before + 2);
+    ui::AppMotion::setPlatformReduced(false);
+}
+
+TEST(UnitHub, RefreshInvalidatesTheListsAndEndsWithTheUnit) {
+    StudyGraph graph(studyPupil(2, 21));
+    answerLists(graph);
+    auto unit = hubUnitOf();
+    unit.counts.lessons = 1;
+    graph.api->answer("unit", unit);
+    graph.api->answer("unitLessons", QList{hubLessonOf(1, false)});
+    Hub h(graph);
+    const int units = graph.calls(QStringLiteral("unit"));
+    const int lessons = graph.calls(QStringLiteral("unitLessons"));
+    bool done = false;
+    core::Lifetime life;
+    life.track(h.screen->refresh(), [&] { done = true; });
+    graph.settle();
+    EXPECT_TRUE(done);
+    EXPECT_EQ(graph.calls(QStringLiteral("unit")), units + 1);
+    EXPECT_EQ(graph.calls(QStringLiteral("unitLessons")), lessons + 1);
+    EXPECT_EQ(h.screen->mode(), UnitScreen::Mode::hub);
+}
+
+TEST(UnitHub, FailedSimulationsShowTheErrorCardLastAndRetryReplacesIt) {
+    StudyGraph graph(studyPupil(2, 21));
+    answerLists(graph);
+    auto unit = hubUnitOf();
+    unit.counts.lessons = 1;
+    graph.api->answer("unit", unit);
+    graph.api->answer("unitLessons", QList{hubLessonOf(1, false)});
+    graph.api->failures.insert(QStringLiteral("experiments"),
+                               core::ApiException(core::ApiErrorCode::network));
+    Hub h(graph);
+    ASSERT_NE(h.screen->sectionError(), nullptr);
+    graph.api->failures.clear();
+    models::ExperimentSummary e;
+    e.id = 1;
+    e.slug = QStringLiteral("rc");
+    e.title = QStringLiteral("RC");
+    e.unitId = 7;
+    graph.api->answer("experiments", QList{e});
+    auto* retry = h.screen->sectionError()->findChild<QAbstractButton*>();
+    ASSERT_NE(retry, nullptr);
+    retry->click();
+    graph.settle();
+    EXPECT_EQ(h.screen->sectionError(), nullptr);
+    EXPECT_NE(h.card(UnitSection::simulations), nullptr);
+}
+
+TEST(UnitSectionPage, TitleFallsBackThenFollowsTheUnitAndListsTheLessons) {
+    StudyGraph graph(studyPupil(2, 21));
+    answerLists(graph);
+    graph.api->failures.insert(QStringLiteral("unit"),
+                               core::ApiException(core::ApiErrorCode::network));
+    graph.api->answer("unitLessons", QList{hubLessonOf(1, true), hubLessonOf(2, false)});
+    {
+        EnglishScope en;
+        UnitSectionPage blank(*graph.context, 7, UnitSection::lessons, QStringLiteral("  "));
+        graph.settle();
+        EXPECT_EQ(blank.unitTitle(), QStringLiteral("Unit"));
+        EXPECT_EQ(blank.frame()->items().size(), 2);
+        EXPECT_EQ(blank.frame()->storageKey(), QStringLiteral("unit-7-lessons"));
+    }
+    graph.api->failures.clear();
+    graph.api->answer("unit", hubUnitOf());
+    graph.container->invalidate(providers::unitProvider(7));
+    UnitSectionPage page(*graph.context, 7, UnitSection::summaries, QStringLiteral("Opener"));
+    graph.settle();
+    EXPECT_EQ(page.unitTitle(), QStringLiteral("Electricity"));
+    ASSERT_EQ(page.frame()->items().size(), 1);
+    EXPECT_NE(dynamic_cast<ui::EmptyState*>(page.frame()->items()[0]), nullptr);
+}
+
+TEST(UnitSectionPage, ExercisesFollowTheOverlayAndTheLessonOrder) {
+    EnglishScope en;
+    StudyGraph graph(studyPupil(2, 21));
+    answerLists(graph);
+    graph.api->answer("unit", hubUnitOf());
+    auto first = hubExerciseOf(1, true);
+    first.lessonId = 2;
+    auto second = hubExerciseOf(2, false);
+    second.lessonId = 1;
+    graph.api->answer("unitExercises", QList{first, second});
+    graph.api->answer("unitLessons", QList{hubLessonOf(1, false), hubLessonOf(2, false)});
+    UnitSectionPage page(*graph.context, 7, UnitSection::exercises, std::nullopt);
+    graph.settle();
+    const auto labelAt = [&page](int i) { return page.frame()->items()[i]->accessibleName(); };
+    // Heading, row, heading, row: lesson 1 first although its exercise comes second.
+    ASSERT_EQ(page.frame()->items().size(), 4);
+    EXPECT_TRUE(labelAt(1).contains(QStringLiteral("Exercise 2"))) << labelAt(1).toStdString();
+    EXPECT_TRUE(labelAt(3).contains(QStringLiteral("Solved"))) << labelAt(3).toStdString();
+
+    // Unsolved on this device: the done tag goes.
+    graph.container->notifierHandle(providers::exerciseStatusOverlayProvider)
+        ->record(models::ExerciseProgress{1, false});
+    graph.settle();
+    EXPECT_FALSE(labelAt(3).contains(QStringLiteral("Solved"))) << labelAt(3).toStdString();
+}
+
+TEST(UnitSectionPage, SimulationsListTheUnitsExperimentsWithTheirChips) {
+    EnglishScope en;
+    StudyGraph graph(studyPupil(2, 21));
+    answerLists(graph);
+    graph.api->answer("unit", hubUnitOf());
+    const struct {
+        const char* difficulty;
+        std::optional<qint64> minutes;
+        const char* shows;
+        const char* hides;
+    } rows[] = {
+        {" HARD ", 12, "Hard", "Medium"},
+        {"tricky", 0, "Medium", "minute"},
+        {"easy", std::nullopt, "Easy", "minute"},
+    };
+    QList<models::ExperimentSummary> list;
+    for (const auto& r : rows) {
+        models::ExperimentSummary e;
+        e.id = list.size() + 1;
+        e.slug = QStringLiteral("exp-%1").arg(e.id);
+        e.title = QStringLiteral("Experiment %1").arg(e.id);
+        e.unitId = list.size() == 2 ? 9 : 7;
+        if (list.size() == 2)
+            e.units << models::LabUnitLink{7, 2}; // linked, not its own unit
+        e.difficulty = QString::fromLatin1(r.difficulty);
+        e.estimatedMinutes = r.minutes;
+        list << e;
+    }
+    models::ExperimentSummary other;
+    other.id = 9;
+    other.unitId = 8;
+    list << other;
+    graph.api->answer("experiments", list);
+    UnitSectionPage page(*graph.context, 7, UnitSection::simulations, std::nullopt);
+    graph.settle();
+    ASSERT_EQ(page.frame()->items().size(), 3);
+    for (int i = 0; i < 3; ++i) {
+        auto* card = dynamic_cast<ui::ImageCoverCard*>(page.frame()->items()[i]);
+        ASSERT_NE(card, nullptr);
+        const QString label = card->card()->accessibleName();
+        EXPECT_TRUE(label.contains(QString::fromLatin1(rows[i].shows))) << label.toStdString();
+        EXPECT_FALSE(label.contains(QString::fromLatin1(rows[i].hides))) << label.toStdString();
+    }
+}
+
+} // namespace
+} // namespace orva::features::unit
