@@ -2,8 +2,11 @@
 #include "app/catalogue/screen_catalogue.h"
 
 #include "core/async/shared_future.h"
+#include "core/network/api_exception.h"
 #include "features/quiz/controllers/quiz_session_controller.h"
 #include "features/quiz/quiz_player_screen.h"
+#include "features/quiz/widgets/question_navigator.h"
+#include "ui/widgets/modal_sheet.h"
 
 namespace orva::app {
 
@@ -14,12 +17,16 @@ using features::QuizSessionState;
 // A session that shows one fixed state (none: it keeps loading).
 class FixedPlayerSession : public features::QuizSessionController {
 public:
-    FixedPlayerSession(models::QuizLaunch launch, std::optional<QuizSessionState> state)
+    FixedPlayerSession(models::QuizLaunch launch, std::optional<QuizSessionState> state,
+                       bool fails = false)
         : QuizSessionController(std::move(launch))
-        , m_state(std::move(state)) {}
+        , m_state(std::move(state))
+        , m_fails(fails) {}
 
 protected:
     QCoro::Task<QuizSessionState> build(state::Ref&) override {
+        if (m_fails)
+            throw core::ApiException(core::ApiErrorCode::network);
         if (!m_state)
             co_await m_gate.future();
         co_return m_state.value_or(QuizSessionState{});
@@ -28,6 +35,7 @@ protected:
 private:
     std::optional<QuizSessionState> m_state;
     core::SharedPromise<void> m_gate;
+    bool m_fails;
 };
 
 const models::QuizLaunch playerLaunch{models::QuizSource::quiz, 7, models::QuizModeArg::practice,
@@ -66,7 +74,7 @@ QuizSessionState playerState(bool instant) {
     return s;
 }
 
-CatalogueSetup playerSetup(std::optional<QuizSessionState> state) {
+CatalogueSetup playerSetup(std::optional<QuizSessionState> state, bool fails = false) {
     CatalogueSetup s;
     s.user = cataloguePupil(2, 21);
     s.years = catalogueYears();
@@ -82,6 +90,20 @@ CatalogueSetup playerSetup(std::optional<QuizSessionState> state) {
 
 void showPlayer(CatalogueGraph& g, QWidget& w) {
     fillWindow(w, new features::QuizPlayerScreen(g.context(), playerLaunch));
+}
+
+// The player with its question grid open over it.
+void showNavigator(CatalogueGraph& g, QWidget& w) {
+    auto* screen = new features::QuizPlayerScreen(g.context(), playerLaunch);
+    fillWindow(w, screen);
+    settleEvents();
+    QList<features::QuestionCellState> cells(14, features::QuestionCellState::unanswered);
+    cells[0] = features::QuestionCellState::correct;
+    cells[1] = features::QuestionCellState::wrong;
+    cells[2] = features::QuestionCellState::partial;
+    cells[3] = features::QuestionCellState::answered;
+    cells[4] = features::QuestionCellState::started;
+    ui::openSheet(&w, new features::QuestionNavigatorSheet(cells, 5, [](int) {}), true);
 }
 
 } // namespace
@@ -114,6 +136,11 @@ void addQuizPlayerScreens(QList<CatalogueScreen>& out) {
     verdict.corrections.insert(3, v);
     out << CatalogueScreen{sheet, QStringLiteral("QuizPlayerScreen · verdict on the last question"),
                            phone, playerSetup(verdict), showPlayer};
+
+    out << CatalogueScreen{sheet, QStringLiteral("QuizPlayerScreen · load error"), phone,
+                           playerSetup(std::nullopt, true), showPlayer};
+    out << CatalogueScreen{sheet, QStringLiteral("QuizPlayerScreen · question navigator"), phone,
+                           playerSetup(playerState(false)), showNavigator};
 
     QuizSessionState done = playerState(false);
     done.paper.source = models::QuizSource::daily;

@@ -298,10 +298,10 @@ void QuizPlayerScreen::showPaper(const QuizSessionState& state) {
         if (!m_last)
             return;
         m_lifetime.track(showQuestionNavigator(this, questionCells(*m_last), m_last->index,
-                                               [this](int index) {
+                                               m_lifetime.bind([this](int index) {
                                                    if (auto* c = controller())
                                                        c->goTo(index);
-                                               }),
+                                               })),
                          [] {});
     };
     top.remainingSeconds = remainingSecondsOf(state);

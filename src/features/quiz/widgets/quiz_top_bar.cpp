@@ -214,9 +214,9 @@ QuizTopBar::QuizTopBar(QWidget* parent)
         return ui::AppTypography::tabular(
             t.text.titleMedium.withSize(counterTextSize).withWeight(700));
     });
-    counterRow->addWidget(m_counterText);
+    counterRow->addWidget(m_counterText, 0, Qt::AlignVCenter);
     row->addStretch(1);
-    row->addWidget(m_counter);
+    row->addWidget(m_counter, 0, Qt::AlignVCenter);
     row->addStretch(1);
 
     m_timer = new TimerPill(0, this);
