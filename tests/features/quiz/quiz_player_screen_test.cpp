@@ -27,6 +27,7 @@
 #include "ui/widgets/announcer.h"
 #include "ui/widgets/modal_route.h"
 
+#include <QAbstractButton>
 #include <QCoreApplication>
 
 #include <gtest/gtest.h>
@@ -394,6 +395,78 @@ TEST_F(QuizPlayerScreenTest, TheQuestionViewStaysWhileTheClockTicks) {
     session().next();
     settle();
     EXPECT_NE(screen->questionView(), view);
+}
+
+TEST_F(QuizPlayerScreenTest, AnAutomaticSendThatGivesUpAsksAndThenOffersTheResend) {
+    models::Quiz quiz = quizOf({question(1), question(2)});
+    quiz.timeLimitSeconds = 5;
+    api->answer("quiz", quiz);
+    api->failNext("submitQuiz", core::ApiErrorCode::network, 3);
+    QuizPlayerScreen* screen = open();
+    for (int i = 0; i < 14; ++i) {
+        clock.advance(core::Millis(1000));
+        settle();
+    }
+    ASSERT_TRUE(state().resendNeeded);
+    ASSERT_NE(dialog(), nullptr);
+    EXPECT_EQ(dialog()->options().message, playerTr("quiz.player.submit_failed_message"));
+    dialogs().last()->close(false);
+    settle();
+    EXPECT_EQ(primary()->content().label, playerTr("quiz.player.resend"));
+    EXPECT_EQ(screen->bottomBar()->hintText()->text(), playerTr("quiz.player.expired_failed"));
+    primary()->click();
+    settle();
+    EXPECT_EQ(api->count("submitQuiz"), 4);
+    EXPECT_EQ(navigator->routeNames().last(), QStringLiteral("quiz-result"));
+}
+
+TEST_F(QuizPlayerScreenTest, ARefusedDailySubmissionClosesThePlayerAndItsDialogs) {
+    const QuizLaunch daily{QuizSource::daily, std::nullopt, QuizModeArg::exam, std::nullopt};
+    models::DailyChallenge challenge;
+    challenge.date = QStringLiteral("2025-03-10");
+    challenge.status = models::DailyStatus::available;
+    challenge.questions = QList<models::QuizQuestion>{question(1), question(2)};
+    api->answer("dailyChallenge", challenge);
+    api->failNext("submitPractice", core::ApiErrorCode::forbidden);
+    QuizPlayerScreen* screen = open(daily);
+    ASSERT_NE(screen, nullptr);
+    auto& controller = *container->notifierHandle(quizSessionProvider(daily)).get();
+    controller.goTo(1);
+    settle();
+    primary()->click(); // two unanswered: asks first
+    settle();
+    dialogs().last()->close(true);
+    settle();
+    ASSERT_TRUE(controller.state().valueOrNull()->refusal);
+    EXPECT_TRUE(screen->isLeaving());
+    EXPECT_EQ(navigator->depth(), 2); // leaves after the frame
+    frames.drawFrame();
+    settle();
+    EXPECT_EQ(navigator->routeNames(), QStringList{QStringLiteral("home")});
+    EXPECT_TRUE(dialogs().isEmpty());
+}
+
+TEST_F(QuizPlayerScreenTest, WhileLoadingOnlyCloseWorksAndAFailedLoadCanBeRetried) {
+    api->answer("quiz", quizOf({question(1)}));
+    api->latency["quiz"] = core::Millis(1000);
+    api->failNext("quiz", core::ApiErrorCode::network);
+    QuizPlayerScreen* screen = open();
+    EXPECT_EQ(screen->topBar(), nullptr);
+    EXPECT_TRUE(screen->allowsPop()); // nothing to guard yet
+    const auto controls = screen->body()->findChildren<QAbstractButton*>();
+    ASSERT_EQ(controls.size(), 1); // the close button
+    clock.advance(core::Millis(1000));
+    settle();
+    EXPECT_EQ(screen->topBar(), nullptr);
+    auto* retry = screen->body()->findChild<ui::KitButton*>();
+    ASSERT_NE(retry, nullptr);
+    retry->click();
+    settle();
+    clock.advance(core::Millis(1000));
+    settle();
+    ASSERT_NE(screen->topBar(), nullptr);
+    EXPECT_FALSE(screen->allowsPop());
+    EXPECT_EQ(api->count("quiz"), 2);
 }
 
 } // namespace
