@@ -7,6 +7,7 @@
 #include "features/onboarding/onboarding_routes.h"
 #include "features/onboarding/onboarding_year_screen.h"
 #include "features/profile/profile_routes.h"
+#include "features/quiz/quiz_routes.h"
 #include "features/settings/settings_routes.h"
 #include "features/shell/physics_shell.h"
 #include "features/summary/summary_routes.h"
@@ -36,6 +37,7 @@ void installFeatureScreens(ui::ScreenContext& context) {
     features::lab::installLabRoutes(context);
     features::installSummaryRoutes(routes);
     features::installUnitRoutes(routes);
+    features::installQuizRoutes(routes);
 }
 
 QUrl supportMailto(const QString& email, const QString& subject) {

@@ -84,6 +84,7 @@ const QList<CatalogueScreen>& screenCatalogue() {
         addShellScreens(out);
         addGateScreens(out);
         addQuizScreens(out);
+        addQuizPlayerScreens(out);
         addCurriculumScreens(out);
         addDocumentsScreens(out);
         addUnitScreens(out);

@@ -5,6 +5,7 @@
 // entry opens the placeholder. Entries are read when a page is built, so the order of filling
 // does not matter.
 
+#include "models/quiz_launch.h"
 #include "ui/navigation/route_args.h"
 
 #include <QString>
@@ -70,6 +71,9 @@ struct BrandSettings {
 };
 struct Summary {
     using Entry = std::function<QWidget*(ScreenContext&, const SummaryRef& ref)>;
+};
+struct QuizPlayer {
+    using Entry = std::function<QWidget*(ScreenContext&, const models::QuizLaunch& launch)>;
 };
 // Not a page: opens the notifications sheet over `from`.
 struct NotificationsSheet {

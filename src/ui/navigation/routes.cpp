@@ -134,7 +134,12 @@ AppPage Routes::quizIntro(qint64 id) {
     return placeholderRoute(QStringLiteral("quiz-intro"), PushKind::deeper, {routeArg("id", id)});
 }
 AppPage Routes::quizPlayer(const models::QuizLaunch& launch) {
-    return placeholderRoute(QStringLiteral("quiz-player"), PushKind::takeover, {launch.toString()});
+    return featureRoute(
+        placeholderRoute(QStringLiteral("quiz-player"), PushKind::takeover, {launch.toString()}),
+        [launch](ScreenContext& c) -> QWidget* {
+            const auto make = c.routes.entry<route::QuizPlayer>();
+            return make ? make(c, launch) : nullptr;
+        });
 }
 AppPage Routes::quizReview(qint64 attemptId) {
     return placeholderRoute(QStringLiteral("quiz-review"), PushKind::takeover,

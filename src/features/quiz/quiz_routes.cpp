@@ -1,0 +1,16 @@
+#include "features/quiz/quiz_routes.h"
+
+#include "features/quiz/quiz_player_screen.h"
+#include "ui/navigation/route_screens.h"
+#include "ui/screen/screen_context.h"
+
+namespace orva::features {
+
+void installQuizRoutes(ui::RouteScreens& routes) {
+    routes.install<ui::route::QuizPlayer>(
+        [](ui::ScreenContext& context, const models::QuizLaunch& launch) -> QWidget* {
+            return new QuizPlayerScreen(context, launch);
+        });
+}
+
+} // namespace orva::features

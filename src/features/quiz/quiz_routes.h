@@ -1,0 +1,12 @@
+#pragma once
+// The quiz screens the app opens by route.
+
+namespace orva::ui {
+class RouteScreens;
+}
+
+namespace orva::features {
+
+void installQuizRoutes(ui::RouteScreens& routes);
+
+} // namespace orva::features
