@@ -673,7 +673,7 @@ FillBankChip::FillBankChip(QString word, bool used, bool locked, int index,
         },
         Qt::AlignCenter, this);
     m_text->setAttribute(Qt::WA_TransparentForMouseEvents);
-    row->addWidget(m_text);
+    row->addWidget(m_text, 0, Qt::AlignCenter);
     if (m_used) {
         m_strike = new FillStrike(this);
         m_strike->raise();
@@ -683,6 +683,10 @@ FillBankChip::FillBankChip(QString word, bool used, bool locked, int index,
 QSize FillBankChip::sizeHint() const {
     const QSize s = layout()->sizeHint();
     return {std::max(kFillTarget, s.width()), std::max(kFillTarget, s.height())};
+}
+
+int FillBankChip::heightForWidth(int width) const {
+    return std::max(kFillTarget, layout()->heightForWidth(width));
 }
 
 QString FillBankChip::tileLabel() const {
@@ -720,7 +724,7 @@ void FillBankChip::paintEvent(QPaintEvent*) {
 void FillBankChip::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     if (m_strike)
-        m_strike->setGeometry(layout()->contentsRect());
+        m_strike->setGeometry(m_text->geometry());
 }
 
 void FillBankChip::mouseReleaseEvent(QMouseEvent* event) {

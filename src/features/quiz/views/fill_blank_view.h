@@ -151,6 +151,8 @@ public:
     int tileRole() const override;
     QList<TileAction> tileActions() const override;
     QSize sizeHint() const override;
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
