@@ -241,6 +241,64 @@ void classificationStage(QuizViewStage& s) {
     s.finish();
 }
 
+models::QuizQuestion fillQuestion(const Json& payload) {
+    auto q = quizQuestion(QuestionType::fillBlank, {}, payload);
+    q.stem = QStringLiteral("يغلي الماء عند [[g1]] درجة مئوية، ويتحول إلى [[g2]] عند [[g3]].");
+    return q;
+}
+
+void fillBlankStage(QuizViewStage& s) {
+    const Json gaps =
+        Json::array({{{"id", "g1"}}, {{"id", "g2"}, {"size", "long"}}, {{"id", "g3"}}});
+    const auto bank = fillQuestion({{"gaps", gaps}, {"word_bank", {"100", "بخار", "جليد", "0"}}});
+    s.add(viewArgs(bank, models::GapsAnswer{{{QStringLiteral("g1"), QStringLiteral("100")}}},
+                   std::nullopt, false));
+    const auto inputs =
+        fillQuestion({{"gaps",
+                       {{{"id", "g1"}, {"input", "number"}, {"unit_suffix", "°C"}},
+                        {{"id", "g2"}, {"input", "choice"}, {"choices", {"بخار", "جليد"}}},
+                        {{"id", "g3"}}}}});
+    s.add(viewArgs(inputs, models::GapsAnswer{{{QStringLiteral("g2"), QStringLiteral("بخار")}}},
+                   std::nullopt, false));
+    s.add(viewArgs(inputs, std::nullopt, std::nullopt, true));
+    s.add(viewArgs(
+        bank,
+        models::GapsAnswer{{{QStringLiteral("g1"), QStringLiteral("100")},
+                            {QStringLiteral("g2"), QStringLiteral("جليد")}}},
+        revealVerdict(QuestionType::fillBlank,
+                      {{"gaps", {{"g1", {"100"}}, {"g2", {"بخار", "غاز"}}, {"g3", {"0"}}}}},
+                      Json{{"gaps", {{"g1", true}, {"g2", false}, {"g3", false}}}}),
+        true));
+    s.finish();
+}
+
+models::QuizQuestion hotspotQuestion(int maxPoints) {
+    auto q = quizQuestion(QuestionType::hotspot, {}, {{"max_points", maxPoints}});
+    models::QuizMedia media;
+    media.url = QStringLiteral("demo://files/images/refraction.png");
+    media.alt = QStringLiteral("انكسار الضوء");
+    media.width = 800;
+    media.height = 600;
+    q.media = media;
+    return q;
+}
+
+void hotspotStage(QuizViewStage& s) {
+    s.add(viewArgs(hotspotQuestion(3), models::PointsAnswer{{{0.3, 0.4}, {0.6, 0.5}}}, std::nullopt,
+                   false));
+    s.add(viewArgs(hotspotQuestion(1), models::PointsAnswer{{{0.5, 0.5}}}, std::nullopt, true));
+    s.add(viewArgs(
+        hotspotQuestion(2), models::PointsAnswer{{{0.25, 0.3}, {0.7, 0.7}}},
+        revealVerdict(QuestionType::hotspot,
+                      {{"regions",
+                        {{{"shape", "circle"}, {"cx", 0.25}, {"cy", 0.3}, {"r", 0.08}},
+                         {{"shape", "rect"}, {"x", 0.5}, {"y", 0.1}, {"w", 0.2}, {"h", 0.2}}}}},
+                      Json{{"points", {true, false}}},
+                      {{QStringLiteral("p2"), QStringLiteral("هذه النقطة خارج الشعاع المنكسر")}}),
+        true));
+    s.finish();
+}
+
 void mediaStage(QuizViewStage& s, ui::ScreenContext& context) {
     models::QuizMedia media;
     media.url = QStringLiteral("demo://files/images/refraction.png");
@@ -249,7 +307,6 @@ void mediaStage(QuizViewStage& s, ui::ScreenContext& context) {
     media.height = 600;
     s.addWidget(new features::QuizMediaImage(context, media, &s));
     s.add(viewArgs(quizQuestion(QuestionType::unknown, {}), std::nullopt, std::nullopt, false));
-    s.add(viewArgs(quizQuestion(QuestionType::hotspot, {}), std::nullopt, std::nullopt, false));
     s.finish();
 }
 
@@ -410,7 +467,11 @@ void addQuizScreens(QList<CatalogueScreen>& out) {
         [](QuizViewStage& s, CatalogueGraph&) { matchingStage(s); });
     add("ClassificationView · answering, locked, graded", 1100,
         [](QuizViewStage& s, CatalogueGraph&) { classificationStage(s); });
-    add("QuizMediaImage · unsupported and pending views", 900,
+    add("FillBlankView · bank, inputs, locked, graded", 1300,
+        [](QuizViewStage& s, CatalogueGraph&) { fillBlankStage(s); });
+    add("HotspotView · answering, locked, graded", 1200,
+        [](QuizViewStage& s, CatalogueGraph&) { hotspotStage(s); });
+    add("QuizMediaImage · unsupported view", 900,
         [](QuizViewStage& s, CatalogueGraph& g) { mediaStage(s, g.context()); });
     add("NumericAnswerField · closed, open power, paste error, compact", 900,
         [](QuizViewStage& s, CatalogueGraph&) { numericFieldStage(s); });

@@ -126,6 +126,17 @@ std::span<const StringEntry> quizStrings() {
         {"quiz.daily.no_year", "اختر سنتك الدراسية لتبدأ تحدي اليوم"},
         {"quiz.daily.choose_year", "اختيار السنة الدراسية"},
         {"quiz.daily.empty", "لا يوجد تحدٍّ لهذا اليوم"},
+        {"quiz.input.gap_word", "فراغ"},
+        {"quiz.input.gap", "الفراغ {n}"},
+        {"quiz.input.gap_value", "الفراغ {n}: {value}"},
+        {"quiz.input.empty_gap", "فارغ"},
+        {"quiz.input.word_placed", "تم وضع الكلمة"},
+        {"quiz.feedback.also_accepted", "مقبول أيضًا"},
+        {"quiz.feedback.correct_answers", "الإجابات الصحيحة"},
+        {"quiz.input.hotspot_help", "اضغط على الموضع المطلوب في الصورة — كبّر بإصبعين للدقة"},
+        {"quiz.input.undo", "تراجع"},
+        {"quiz.input.clear_all", "مسح الكل"},
+        {"quiz.input.marker_placed", "تم وضع العلامة {n}"},
     };
     // clang-format on
     return rows;

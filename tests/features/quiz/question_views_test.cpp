@@ -403,9 +403,6 @@ TEST_F(Locked, unknownTypesShowTheNoticeAndReportNothing) {
         show<features::UnsupportedQuestionView>(args(question(QuestionType::unknown, options())));
     EXPECT_EQ(view->noticeText(), QStringLiteral("هذا النوع من الأسئلة يتطلب تحديث التطبيق."));
     QTest::mouseClick(view, Qt::LeftButton);
-    auto* pending =
-        show<features::UnsupportedQuestionView>(args(question(QuestionType::fillBlank, options())));
-    EXPECT_TRUE(pending->noticeText().endsWith(QStringLiteral("fill_blank")));
     EXPECT_TRUE(log.calls.isEmpty());
 }
 

@@ -2,6 +2,8 @@
 
 #include "features/quiz/views/choice_views.h"
 #include "features/quiz/views/classification_view.h"
+#include "features/quiz/views/fill_blank_view.h"
+#include "features/quiz/views/hotspot_view.h"
 #include "features/quiz/views/image_choice_view.h"
 #include "features/quiz/views/matching_view.h"
 #include "features/quiz/views/numeric_view.h"
@@ -40,13 +42,6 @@ template <class View> QuestionViewBuilder viewOf() {
         return new View(context, parent);
     };
 }
-
-// The view of a type whose own view comes later: the notice, naming the type.
-QuestionViewBuilder pendingView(models::QuestionType type) {
-    return [type](ui::ScreenContext& context, QWidget* parent) -> QuestionView* {
-        return new UnsupportedQuestionView(context, type, parent);
-    };
-}
 } // namespace
 
 QuestionViewBuilder questionViewFor(models::QuestionType type) {
@@ -59,7 +54,7 @@ QuestionViewBuilder questionViewFor(models::QuestionType type) {
     case QuestionType::trueFalse:
         return viewOf<TrueFalseView>();
     case QuestionType::fillBlank:
-        return pendingView(type); // FillBlankView
+        return viewOf<FillBlankView>();
     case QuestionType::numeric:
         return viewOf<NumericView>();
     case QuestionType::matching:
@@ -73,7 +68,7 @@ QuestionViewBuilder questionViewFor(models::QuestionType type) {
     case QuestionType::imageChoice:
         return viewOf<ImageChoiceView>();
     case QuestionType::hotspot:
-        return pendingView(type); // HotspotView
+        return viewOf<HotspotView>();
     case QuestionType::slider:
         return viewOf<SliderView>();
     case QuestionType::unknown:

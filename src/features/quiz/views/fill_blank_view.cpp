@@ -1,0 +1,736 @@
+#include "features/quiz/views/fill_blank_view.h"
+
+#include "core/json/json_coercion.h"
+#include "features/quiz/widgets/drag_token.h"
+#include "features/quiz/widgets/numeric_answer_field.h"
+#include "l10n/tr.h"
+#include "ui/kit/kit_text.h"
+#include "ui/mathtext/rich_math_text.h"
+#include "ui/theme/app_spacing.h"
+#include "ui/theme/app_theme.h"
+#include "ui/theme/app_tokens.h"
+#include "ui/widgets/announcer.h"
+#include "ui/widgets/theme_lookup.h"
+#include "ui/widgets/wrap_layout.h"
+
+#include <QAccessibleActionInterface>
+#include <QComboBox>
+#include <QDropEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QScrollArea>
+#include <QSet>
+#include <QVBoxLayout>
+
+namespace orva::features {
+
+namespace {
+constexpr int kFillAfterStem = 16, kFillBankGap = ui::AppSpacing::sm, kFillRowGap = 12,
+              kFillLabelGap = 4, kFillLineGap = 4, kFillBlockGap = 8, kFillTarget = 48,
+              kFillGapHeight = 32, kFillGapMin = 56, kFillGapLong = 120, kFillGapPad = 10,
+              kFillBankPad = 12, kFillFieldHeight = 48;
+constexpr qreal kFillGapRadius = 8, kFillBankRadius = 12, kFillThick = 1.6, kFillStemSize = 18,
+                kFillStemLine = 2.0;
+constexpr int kFillMaxGap = 10;
+
+ui::TextStyle fillGapText(const ui::AppTheme& t) {
+    return t.text.bodyLarge.withWeight(700);
+}
+
+// The line through a used bank word.
+class FillStrike : public QWidget {
+public:
+    explicit FillStrike(QWidget* parent)
+        : QWidget(parent) {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setPen(QPen(ui::themeOf(this).tokens->textMuted, 1));
+        const qreal y = height() / 2.0;
+        p.drawLine(QPointF(0, y), QPointF(width(), y));
+    }
+};
+} // namespace
+
+QList<FillGap> parseFillGaps(const Json& payload) {
+    QList<FillGap> gaps;
+    QSet<QString> seen;
+    const Json& list = core::field(payload, "gaps");
+    if (!list.is_array())
+        return gaps;
+    for (const Json& entry : list) {
+        if (!entry.is_object())
+            continue;
+        const Json& id = core::field(entry, "id");
+        if (!id.is_string())
+            continue;
+        FillGap gap;
+        gap.id = core::toQString(id.get<std::string>());
+        if (seen.contains(gap.id))
+            continue;
+        seen.insert(gap.id);
+        gap.n = int(gaps.size()) + 1;
+        const Json& input = core::field(entry, "input");
+        const QString kind =
+            input.is_string() ? core::toQString(input.get<std::string>()) : QString();
+        gap.input = kind == u"choice" || kind == u"number" ? kind : QStringLiteral("text");
+        const Json& size = core::field(entry, "size");
+        gap.isLong = size.is_string() && size.get<std::string>() == "long";
+        const Json& choices = core::field(entry, "choices");
+        if (choices.is_array())
+            for (const Json& c : choices)
+                if (c.is_string())
+                    gap.choices << core::toQString(c.get<std::string>());
+        const Json& unit = core::field(entry, "unit_suffix");
+        if (unit.is_string())
+            gap.unitSuffix = core::toQString(unit.get<std::string>());
+        gaps << gap;
+    }
+    return gaps;
+}
+
+QStringList parseWordBank(const Json& payload) {
+    QStringList words;
+    const Json& list = core::field(payload, "word_bank");
+    if (!list.is_array())
+        return words;
+    for (const Json& w : list)
+        if (w.is_string()) {
+            const QString word = core::toQString(w.get<std::string>());
+            if (!word.trimmed().isEmpty())
+                words << word;
+        }
+    return words;
+}
+
+QString gapMarker(int n) {
+    if (n >= 1 && n <= kFillMaxGap)
+        return QString(QChar(0x2460 + n - 1));
+    return QString::number(n);
+}
+
+// --- the view -----------------------------------------------------------------------------
+
+FillBlankView::FillBlankView(ui::ScreenContext& context, QWidget* parent)
+    : QuestionView(context, parent) {
+    m_column = new QVBoxLayout(this);
+    m_column->setContentsMargins(0, 0, 0, 0);
+    m_column->setSpacing(0);
+}
+
+models::TextMap FillBlankView::values() const {
+    const auto* answer = args().answerAs<models::GapsAnswer>();
+    return answer ? answer->gaps : models::TextMap{};
+}
+
+void FillBlankView::set(const QString& gapId, const std::optional<QString>& text) {
+    models::TextMap map = values();
+    if (text && !text->isEmpty())
+        map.insert(gapId, *text);
+    else
+        map.remove(gapId);
+    if (map.isEmpty())
+        args().change(std::nullopt);
+    else
+        args().change(models::GapsAnswer{map});
+}
+
+QMap<QString, int> FillBlankView::bankUse() const {
+    QMap<QString, int> use;
+    QSet<int> taken;
+    const models::TextMap map = values();
+    for (const FillGap& gap : m_gaps) {
+        const std::optional<QString> text = map.value(gap.id);
+        if (!text)
+            continue;
+        for (int i = 0; i < m_bank.size(); ++i)
+            if (!taken.contains(i) && m_bank[i] == *text) {
+                taken.insert(i);
+                use.insert(gap.id, i);
+                break;
+            }
+    }
+    return use;
+}
+
+std::optional<bool> FillBlankView::gapOk(const QString& gapId) const {
+    const Json& gaps = core::field(args().marks(), "gaps");
+    const Json& mark = core::field(gaps, gapId);
+    if (gaps.is_object() && mark.is_boolean())
+        return mark.get<bool>();
+    return std::nullopt;
+}
+
+void FillBlankView::placeWord(int index, const std::optional<QString>& gapId) {
+    if (args().locked || index < 0 || index >= m_bank.size())
+        return;
+    const models::TextMap before = values();
+    const auto empty = [&before](const FillGap& g) {
+        const std::optional<QString> v = before.value(g.id);
+        return !v || v->isEmpty();
+    };
+    std::optional<QString> target = gapId ? gapId : m_active;
+    if (!target)
+        for (const FillGap& g : m_gaps)
+            if (empty(g)) {
+                target = g.id;
+                break;
+            }
+    if (!target)
+        return;
+    std::optional<QString> next;
+    for (const FillGap& g : m_gaps)
+        if (g.id != *target && empty(g)) {
+            next = g.id;
+            break;
+        }
+    m_active = next;
+    set(*target, m_bank[index]);
+}
+
+void FillBlankView::onGapTap(const QString& gapId) {
+    if (args().locked)
+        return;
+    if (bankMode()) {
+        const std::optional<QString> v = values().value(gapId);
+        m_active = gapId;
+        if (v && !v->isEmpty())
+            set(gapId, std::nullopt);
+        else
+            showArgs();
+        return;
+    }
+    m_active = gapId;
+    if (QLineEdit* edit = m_texts.value(gapId))
+        edit->setFocus(Qt::OtherFocusReason);
+    if (QWidget* row = m_rows.value(gapId))
+        for (QWidget* p = row->parentWidget(); p; p = p->parentWidget())
+            if (auto* scroll = qobject_cast<QScrollArea*>(p)) {
+                scroll->ensureWidgetVisible(row);
+                break;
+            }
+    showArgs();
+}
+
+void FillBlankView::showArgs() {
+    if (!m_parsed) {
+        m_gaps = parseFillGaps(args().question.payload);
+        m_bank = parseWordBank(args().question.payload);
+        m_parsed = true;
+        m_stem = new QWidget(this);
+        auto* stemColumn = new QVBoxLayout(m_stem);
+        stemColumn->setContentsMargins(0, 0, 0, 0);
+        m_column->addWidget(m_stem);
+        m_column->addSpacing(kFillAfterStem);
+        if (bankMode()) {
+            m_bankBox = new QWidget(this);
+            auto* bankColumn = new QVBoxLayout(m_bankBox);
+            bankColumn->setContentsMargins(0, 0, 0, 0);
+            m_column->addWidget(m_bankBox);
+        } else {
+            buildInputs();
+        }
+        m_correctionBox = new QWidget(this);
+        auto* correctionColumn = new QVBoxLayout(m_correctionBox);
+        correctionColumn->setContentsMargins(0, 0, 0, 0);
+        correctionColumn->setSpacing(0);
+        m_column->addWidget(m_correctionBox);
+    }
+    rebuildStem();
+    if (bankMode())
+        rebuildBank();
+    else
+        refreshInputs();
+    rebuildCorrections();
+    updateGeometry();
+}
+
+bool FillBlankView::eventFilter(QObject* watched, QEvent* event) {
+    // A click into a text field makes its gap the active one.
+    if (event->type() == QEvent::FocusIn)
+        for (auto it = m_texts.cbegin(); it != m_texts.cend(); ++it)
+            if (it.value() == watched && m_active != it.key()) {
+                m_active = it.key();
+                rebuildStem();
+            }
+    return QuestionView::eventFilter(watched, event);
+}
+
+void FillBlankView::changeEvent(QEvent* event) {
+    if (m_parsed &&
+        (event->type() == QEvent::LanguageChange || event->type() == QEvent::StyleChange)) {
+        rebuildStem();
+        rebuildCorrections();
+        for (QComboBox* combo : std::as_const(m_combos))
+            combo->setPlaceholderText(l10n::Tr::tr(u"quiz.input.choose"));
+        for (auto it = m_combos.cbegin(); it != m_combos.cend(); ++it)
+            for (const FillGap& g : m_gaps)
+                if (g.id == it.key())
+                    it.value()->setAccessibleName(
+                        l10n::Tr::tr(u"quiz.input.gap", {{QStringLiteral("n"), g.n}}));
+        for (QLineEdit* edit : std::as_const(m_texts))
+            edit->setPlaceholderText(l10n::Tr::tr(u"quiz.input.answer_placeholder"));
+    }
+    QuestionView::changeEvent(event);
+}
+
+// Old widgets may be handling the event that led here: they go once it is over.
+static void fillClear(QWidget* box) {
+    QLayout* layout = box->layout();
+    while (QLayoutItem* item = layout->takeAt(0)) {
+        if (QWidget* w = item->widget()) {
+            w->hide();
+            w->deleteLater();
+        }
+        delete item;
+    }
+}
+
+void FillBlankView::rebuildStem() {
+    fillClear(m_stem);
+    m_chips.clear();
+    const QuestionViewArgs& a = args();
+    const models::TextMap map = values();
+    ui::MathTextOptions options;
+    options.style = ui::themeOf(this).text.titleMedium.withSize(kFillStemSize).withWeight(700);
+    options.style->color.reset();
+    options.style->lineHeight = kFillStemLine;
+    options.gapBuilder = [this, map, locked = a.locked](const QString& id) -> QWidget* {
+        for (const FillGap& gap : m_gaps) {
+            if (gap.id != id)
+                continue;
+            std::function<void(int)> onDrop;
+            if (bankMode() && !locked)
+                onDrop = [this, id](int index) { placeWord(index, id); };
+            auto* chip = new FillGapChip(
+                gap, map.value(id), m_active == id, gapOk(id), locked, [this, id] { onGapTap(id); },
+                std::move(onDrop));
+            m_chips.insert(id, chip);
+            return chip;
+        }
+        // A marker naming no gap shows nothing.
+        auto* none = new QWidget;
+        none->setFixedSize(0, 0);
+        return none;
+    };
+    auto* text =
+        new ui::RichMathText(ui::themeOf(this), a.question.stem, std::move(options), m_stem);
+    text->setAccessibleName(
+        ui::RichMathText::plainText(a.question.stem, l10n::Tr::tr(u"quiz.input.gap_word")));
+    m_stem->layout()->addWidget(text);
+    text->show();
+}
+
+void FillBlankView::rebuildBank() {
+    fillClear(m_bankBox);
+    m_bankChips.clear();
+    auto* wrapBox = new QWidget(m_bankBox);
+    auto* wrap = new ui::WrapLayout(wrapBox, kFillBankGap);
+    wrap->setContentsMargins(0, 0, 0, 0);
+    QSet<int> used;
+    const QMap<QString, int> use = bankUse();
+    for (int i : use)
+        used.insert(i);
+    const bool locked = args().locked;
+    for (int i = 0; i < m_bank.size(); ++i) {
+        auto* chip =
+            new FillBankChip(m_bank[i], used.contains(i), locked, i, [this, i] { placeWord(i); });
+        m_bankChips << chip;
+        wrap->addWidget(new DragToken<int>(i, chip, chip->active(), wrapBox));
+    }
+    m_bankBox->layout()->addWidget(wrapBox);
+    wrapBox->show();
+}
+
+void FillBlankView::buildInputs() {
+    m_inputs = new QWidget(this);
+    auto* column = new QVBoxLayout(m_inputs);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    const models::TextMap map = values();
+    for (const FillGap& gap : m_gaps) {
+        auto* row = new QWidget(m_inputs);
+        auto* rowColumn = new QVBoxLayout(row);
+        rowColumn->setContentsMargins(0, 0, 0, 0);
+        rowColumn->setSpacing(kFillLabelGap);
+        const ui::LiveText label("quiz.input.gap", {{QStringLiteral("n"), gap.n}});
+        rowColumn->addWidget(new ui::KitText(
+            label, [](const ui::AppTheme& t) { return t.text.labelSmall.withWeight(700); }, row));
+        const QString id = gap.id;
+        if (gap.input == u"choice") {
+            auto* combo = new QComboBox(row);
+            combo->setObjectName(QStringLiteral("choice-") + id);
+            combo->addItems(gap.choices);
+            combo->setCurrentIndex(-1);
+            combo->setFocusPolicy(Qt::TabFocus);
+            combo->setMinimumHeight(kFillFieldHeight);
+            combo->setLayoutDirection(Qt::RightToLeft);
+            combo->setPlaceholderText(l10n::Tr::tr(u"quiz.input.choose"));
+            combo->setAccessibleName(label.resolve());
+            connect(combo, &QComboBox::textActivated, this,
+                    [this, id](const QString& text) { set(id, text); });
+            m_combos.insert(id, combo);
+            rowColumn->addWidget(combo);
+        } else if (gap.input == u"number") {
+            NumericFieldOptions options;
+            options.unit = gap.unitSuffix;
+            options.compact = true;
+            options.semanticLabel = label;
+            auto* field = new NumericAnswerField(
+                map.value(id).value_or(QString()), options,
+                [this, id](const QString& text) { set(id, text); }, row);
+            m_numbers.insert(id, field);
+            rowColumn->addWidget(field);
+        } else {
+            auto* edit = new QLineEdit(row);
+            edit->setText(map.value(id).value_or(QString()));
+            edit->setLayoutDirection(Qt::RightToLeft);
+            edit->setMinimumHeight(kFillFieldHeight);
+            edit->setPlaceholderText(l10n::Tr::tr(u"quiz.input.answer_placeholder"));
+            edit->setAccessibleName(label.resolve());
+            connect(edit, &QLineEdit::textEdited, this,
+                    [this, id](const QString& text) { set(id, text); });
+            // Enter moves on to the next gap; on the last one it is done.
+            connect(edit, &QLineEdit::returnPressed, this, [this, id] { focusAfter(id); });
+            edit->installEventFilter(this);
+            m_texts.insert(id, edit);
+            rowColumn->addWidget(edit);
+        }
+        m_rows.insert(id, row);
+        column->addWidget(row);
+        column->addSpacing(kFillRowGap);
+    }
+    m_column->addWidget(m_inputs);
+}
+
+void FillBlankView::focusAfter(const QString& gapId) {
+    for (int i = 0; i < m_gaps.size(); ++i) {
+        if (m_gaps[i].id != gapId)
+            continue;
+        if (i + 1 >= m_gaps.size()) {
+            if (QLineEdit* edit = m_texts.value(gapId))
+                edit->clearFocus();
+            return;
+        }
+        const QString next = m_gaps[i + 1].id;
+        m_active = next;
+        if (QWidget* w = m_texts.value(next))
+            w->setFocus(Qt::TabFocusReason);
+        else if (QWidget* c = m_combos.value(next))
+            c->setFocus(Qt::TabFocusReason);
+        else if (NumericAnswerField* f = m_numbers.value(next))
+            f->box()->setFocus(Qt::TabFocusReason);
+        return;
+    }
+}
+
+void FillBlankView::refreshInputs() {
+    const bool locked = args().locked;
+    const models::TextMap map = values();
+    for (auto it = m_combos.cbegin(); it != m_combos.cend(); ++it) {
+        const QSignalBlocker block(it.value());
+        it.value()->setCurrentIndex(it.value()->findText(map.value(it.key()).value_or(QString())));
+        it.value()->setEnabled(!locked);
+    }
+    for (auto it = m_numbers.cbegin(); it != m_numbers.cend(); ++it) {
+        it.value()->setValue(map.value(it.key()).value_or(QString()));
+        it.value()->setEnabled(!locked);
+    }
+    // The fields keep their own text; only the lock follows the record.
+    for (QLineEdit* edit : std::as_const(m_texts))
+        edit->setEnabled(!locked);
+}
+
+void FillBlankView::rebuildCorrections() {
+    fillClear(m_correctionBox);
+    m_corrections.clear();
+    const QuestionViewArgs& a = args();
+    const Json& keyGaps = core::field(a.key(), "gaps");
+    if (!a.revealed() || !keyGaps.is_object())
+        return;
+    QList<QuizText*> lines;
+    for (const FillGap& gap : m_gaps) {
+        if (gapOk(gap.id) != false)
+            continue;
+        const Json& accepted = core::field(keyGaps, gap.id);
+        if (!accepted.is_array())
+            continue;
+        QStringList texts;
+        for (const Json& t : accepted)
+            if (t.is_string())
+                texts << core::toQString(t.get<std::string>());
+        if (texts.isEmpty())
+            continue;
+        QString line = l10n::Tr::tr(u"quiz.input.gap", {{QStringLiteral("n"), gap.n}}) +
+                       QStringLiteral(": ") + texts.first();
+        if (texts.size() > 1)
+            line += QStringLiteral(" — ") + l10n::Tr::tr(u"quiz.feedback.also_accepted") +
+                    QStringLiteral(": ") + texts.mid(1).join(QStringLiteral("، "));
+        auto* text = new QuizText(
+            line, [](const ui::AppTheme& t) { return t.text.bodyMedium; }, Qt::AlignLeading,
+            m_correctionBox);
+        lines << text;
+    }
+    if (lines.isEmpty())
+        return;
+    auto* column = static_cast<QVBoxLayout*>(m_correctionBox->layout());
+    auto* head = new QuizText(
+        l10n::Tr::tr(u"quiz.feedback.correct_answers"),
+        [](const ui::AppTheme& t) { return t.text.labelLarge.withColor(t.tokens->positiveInk); },
+        Qt::AlignLeading, m_correctionBox);
+    auto* spacer = new QWidget(m_correctionBox);
+    spacer->setFixedHeight(kFillBlockGap);
+    column->addWidget(spacer);
+    column->addWidget(head);
+    for (QuizText* line : lines) {
+        auto* gapSpace = new QWidget(m_correctionBox);
+        gapSpace->setFixedHeight(kFillLineGap);
+        column->addWidget(gapSpace);
+        column->addWidget(line);
+    }
+    m_corrections = lines;
+    for (QWidget* w : m_correctionBox->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        w->show();
+}
+
+int FillBlankView::heightForWidth(int width) const {
+    return m_column->heightForWidth(width);
+}
+
+// --- gap chip -----------------------------------------------------------------------------
+
+FillGapChip::FillGapChip(FillGap gap, std::optional<QString> value, bool selected,
+                         std::optional<bool> correct, bool locked, std::function<void()> onTap,
+                         std::function<void(int)> onDrop, QWidget* parent)
+    : QWidget(parent)
+    , m_gap(std::move(gap))
+    , m_value(std::move(value))
+    , m_selected(selected)
+    , m_correct(correct)
+    , m_locked(locked)
+    , m_onTap(std::move(onTap))
+    , m_onDrop(std::move(onDrop)) {
+    installTileAccessibility();
+    setLayoutDirection(Qt::RightToLeft);
+    setAcceptDrops(bool(m_onDrop));
+    if (!m_locked) {
+        setCursor(Qt::PointingHandCursor);
+        setFocusPolicy(Qt::StrongFocus);
+    }
+    resize(sizeHint());
+}
+
+QString FillGapChip::shownText() const {
+    return filled() ? *m_value : gapMarker(m_gap.n);
+}
+
+QSize FillGapChip::sizeHint() const {
+    const QFontMetrics metrics(fillGapText(ui::themeOf(this)).toFont());
+    const int min = m_gap.isLong ? kFillGapLong : kFillGapMin;
+    const int w = std::max(min, metrics.horizontalAdvance(shownText()) + 2 * kFillGapPad);
+    // The box is drawn 32 high; the target around it is 48.
+    return {std::max(w, kFillTarget),
+            std::max(kFillTarget, metrics.height() + 2 * ui::AppSpacing::xs)};
+}
+
+QRectF FillGapChip::box() const {
+    const QFontMetrics metrics(fillGapText(ui::themeOf(this)).toFont());
+    const qreal h = std::max(kFillGapHeight, metrics.height() + 2 * ui::AppSpacing::xs);
+    return QRectF(0, (height() - h) / 2, width(), h);
+}
+
+QColor FillGapChip::borderColor() const {
+    const ui::AppTheme& theme = ui::themeOf(this);
+    if (m_correct)
+        return *m_correct ? quizRight(theme) : quizWrong();
+    return m_selected ? theme.scheme.primary : theme.controls.divider.color;
+}
+
+QColor FillGapChip::fillColor() const {
+    const ui::AppTheme& theme = ui::themeOf(this);
+    if (m_correct)
+        return *m_correct ? theme.tokens->successWash : theme.tokens->dangerWash;
+    return filled() ? theme.tokens->brandSoft : theme.tokens->softFill;
+}
+
+QString FillGapChip::tileLabel() const {
+    return l10n::Tr::tr(
+        u"quiz.input.gap_value",
+        {{QStringLiteral("n"), m_gap.n},
+         {QStringLiteral("value"), filled() ? ui::RichMathText::plainText(*m_value)
+                                            : l10n::Tr::tr(u"quiz.input.empty_gap")}});
+}
+
+int FillGapChip::tileRole() const {
+    return m_locked ? QAccessible::StaticText : QAccessible::Button;
+}
+
+QList<TileAction> FillGapChip::tileActions() const {
+    if (m_locked)
+        return {};
+    return {{QAccessibleActionInterface::pressAction(), m_onTap}};
+}
+
+bool FillGapChip::event(QEvent* event) {
+    if (m_onDrop) {
+        switch (event->type()) {
+        case QEvent::DragEnter:
+        case QEvent::DragMove: {
+            auto* e = static_cast<QDragMoveEvent*>(event);
+            if (!droppedIndex(e->mimeData())) {
+                e->ignore();
+                return true;
+            }
+            e->acceptProposedAction();
+            if (!m_hovered) {
+                m_hovered = true;
+                update();
+            }
+            return true;
+        }
+        case QEvent::DragLeave:
+            m_hovered = false;
+            update();
+            return true;
+        case QEvent::Drop: {
+            auto* e = static_cast<QDropEvent*>(event);
+            m_hovered = false;
+            update();
+            const std::optional<int> index = droppedIndex(e->mimeData());
+            if (!index) {
+                e->ignore();
+                return true;
+            }
+            e->acceptProposedAction();
+            m_onDrop(*index);
+            return true;
+        }
+        default:
+            break;
+        }
+    }
+    return QWidget::event(event);
+}
+
+void FillGapChip::paintEvent(QPaintEvent*) {
+    const ui::AppTheme& theme = ui::themeOf(this);
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF b = box();
+    if (m_hovered) {
+        paintDropHighlight(p, b, theme, kFillGapRadius);
+    } else {
+        const qreal stroke = m_selected || m_correct ? kFillThick : 1;
+        QPainterPath path;
+        path.addRoundedRect(b.adjusted(stroke / 2, stroke / 2, -stroke / 2, -stroke / 2),
+                            kFillGapRadius, kFillGapRadius);
+        p.fillPath(path, fillColor());
+        p.setPen(QPen(hasFocus() ? theme.scheme.primary : borderColor(), hasFocus() ? 2 : stroke));
+        p.drawPath(path);
+    }
+    ui::TextStyle style = fillGapText(theme);
+    p.setFont(style.toFont());
+    p.setPen(filled() ? style.color.value_or(theme.scheme.onSurface) : theme.tokens->textTertiary);
+    p.drawText(b, Qt::AlignCenter, shownText());
+}
+
+void FillGapChip::mouseReleaseEvent(QMouseEvent* event) {
+    if (!m_locked && event->button() == Qt::LeftButton &&
+        rect().contains(event->position().toPoint()) && m_onTap)
+        m_onTap();
+}
+
+// --- bank chip ----------------------------------------------------------------------------
+
+FillBankChip::FillBankChip(QString word, bool used, bool locked, int index,
+                           std::function<void()> onTap, QWidget* parent)
+    : QWidget(parent)
+    , m_word(std::move(word))
+    , m_used(used)
+    , m_locked(locked)
+    , m_index(index)
+    , m_onTap(std::move(onTap)) {
+    installTileAccessibility();
+    setLayoutDirection(Qt::RightToLeft);
+    if (active()) {
+        setCursor(Qt::PointingHandCursor);
+        setFocusPolicy(Qt::StrongFocus);
+    }
+    setMinimumSize(kFillTarget, kFillTarget);
+    auto* row = new QVBoxLayout(this);
+    row->setContentsMargins(kFillBankPad, ui::AppSpacing::sm, kFillBankPad, ui::AppSpacing::sm);
+    const bool strike = m_used;
+    m_text = new QuizText(
+        m_word,
+        [strike](const ui::AppTheme& t) {
+            const ui::TextStyle s = t.text.bodyLarge.withWeight(600);
+            return strike ? s.withColor(t.tokens->textMuted) : s;
+        },
+        Qt::AlignCenter, this);
+    m_text->setAttribute(Qt::WA_TransparentForMouseEvents);
+    row->addWidget(m_text, 0, Qt::AlignCenter);
+    if (m_used) {
+        m_strike = new FillStrike(this);
+        m_strike->raise();
+    }
+}
+
+QSize FillBankChip::sizeHint() const {
+    const QSize s = layout()->sizeHint();
+    return {std::max(kFillTarget, s.width()), std::max(kFillTarget, s.height())};
+}
+
+int FillBankChip::heightForWidth(int width) const {
+    return std::max(kFillTarget, layout()->heightForWidth(width));
+}
+
+QString FillBankChip::tileLabel() const {
+    return ui::RichMathText::plainText(m_word);
+}
+
+int FillBankChip::tileRole() const {
+    return QAccessible::Button;
+}
+
+QList<TileAction> FillBankChip::tileActions() const {
+    if (!active())
+        return {};
+    return {{QAccessibleActionInterface::pressAction(), [this] {
+                 auto* self = const_cast<FillBankChip*>(this);
+                 QWidget* window = self->window();
+                 m_onTap();
+                 ui::announce(window, l10n::Tr::tr(u"quiz.input.word_placed"), Qt::RightToLeft);
+             }}};
+}
+
+void FillBankChip::paintEvent(QPaintEvent*) {
+    const ui::AppTheme& theme = ui::themeOf(this);
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    QPainterPath path;
+    path.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), kFillBankRadius,
+                        kFillBankRadius);
+    p.fillPath(path, m_used ? theme.tokens->softFill : theme.colors.surface);
+    p.setPen(
+        QPen(hasFocus() ? theme.scheme.primary : theme.controls.divider.color, hasFocus() ? 2 : 1));
+    p.drawPath(path);
+}
+
+void FillBankChip::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    if (m_strike)
+        m_strike->setGeometry(m_text->geometry());
+}
+
+void FillBankChip::mouseReleaseEvent(QMouseEvent* event) {
+    if (active() && event->button() == Qt::LeftButton &&
+        rect().contains(event->position().toPoint()) && m_onTap)
+        m_onTap();
+}
+
+} // namespace orva::features

@@ -1,0 +1,172 @@
+#pragma once
+// Gaps in a sentence: the stem shows a chip in place of each gap marker; the pupil fills the
+// gaps from a word bank (a click on a word, or a drag onto a gap) or, without a bank, with one
+// input per gap under the stem. After the reveal the chips are marked and the accepted texts
+// of the wrong gaps are listed.
+
+#include "features/quiz/views/question_view.h"
+#include "features/quiz/widgets/quiz_view_kit.h"
+
+#include <QMap>
+
+class QVBoxLayout;
+class QLineEdit;
+class QComboBox;
+
+namespace orva::features {
+
+class NumericAnswerField;
+
+struct FillGap {
+    QString id;
+    int n = 0;     // 1-based among the kept gaps
+    QString input; // "choice", "number" or "text"
+    bool isLong = false;
+    QStringList choices;
+    std::optional<QString> unitSuffix;
+};
+
+// The payload's gaps (first of an id wins) and its word bank (non-blank words, untrimmed).
+QList<FillGap> parseFillGaps(const Json& payload);
+QStringList parseWordBank(const Json& payload);
+// ① … ⑩ for gaps 1 to 10, the plain number after.
+QString gapMarker(int n);
+
+class FillGapChip;
+class FillBankChip;
+
+class FillBlankView : public QuestionView {
+    Q_OBJECT
+public:
+    explicit FillBlankView(ui::ScreenContext& context, QWidget* parent = nullptr);
+
+    const QList<FillGap>& gaps() const { return m_gaps; }
+    const QStringList& bank() const { return m_bank; }
+    bool bankMode() const { return !m_bank.isEmpty(); }
+    std::optional<QString> activeGap() const { return m_active; }
+
+    // Reports the answer with one gap set (none or empty removes it).
+    void set(const QString& gapId, const std::optional<QString>& text);
+    void placeWord(int index, const std::optional<QString>& gapId = std::nullopt);
+    void onGapTap(const QString& gapId);
+    // Gap id to the bank index of the word that fills it.
+    QMap<QString, int> bankUse() const;
+    std::optional<bool> gapOk(const QString& gapId) const;
+
+    const QMap<QString, FillGapChip*>& gapChips() const { return m_chips; }
+    const QList<FillBankChip*>& bankChips() const { return m_bankChips; }
+    // Input mode: the row of each gap, and the controls by kind.
+    const QMap<QString, QWidget*>& inputRows() const { return m_rows; }
+    const QMap<QString, QLineEdit*>& textFields() const { return m_texts; }
+    const QMap<QString, QComboBox*>& choiceBoxes() const { return m_combos; }
+    const QMap<QString, NumericAnswerField*>& numberFields() const { return m_numbers; }
+    // The corrections block's lines (empty without one).
+    const QList<QuizText*>& correctionLines() const { return m_corrections; }
+
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+
+protected:
+    void showArgs() override;
+    void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    models::TextMap values() const;
+    void buildInputs();
+    void refreshInputs();
+    void rebuildStem();
+    void rebuildBank();
+    void rebuildCorrections();
+    void focusAfter(const QString& gapId);
+
+    QList<FillGap> m_gaps;
+    QStringList m_bank;
+    bool m_parsed = false;
+    std::optional<QString> m_active;
+    QVBoxLayout* m_column;
+    QWidget* m_stem = nullptr;
+    QWidget* m_bankBox = nullptr;
+    QWidget* m_inputs = nullptr;
+    QWidget* m_correctionBox = nullptr;
+    QMap<QString, FillGapChip*> m_chips;
+    QList<FillBankChip*> m_bankChips;
+    QMap<QString, QWidget*> m_rows;
+    QMap<QString, QLineEdit*> m_texts;
+    QMap<QString, QComboBox*> m_combos;
+    QMap<QString, NumericAnswerField*> m_numbers;
+    QList<QuizText*> m_corrections;
+};
+
+// A gap inside the stem: its text or number marker, its mark after checking; a drop target
+// for bank words when it has a drop handler.
+class FillGapChip : public QWidget, public TileAccess {
+    Q_OBJECT
+public:
+    FillGapChip(FillGap gap, std::optional<QString> value, bool selected,
+                std::optional<bool> correct, bool locked, std::function<void()> onTap,
+                std::function<void(int)> onDrop, QWidget* parent = nullptr);
+    const FillGap& gap() const { return m_gap; }
+    bool filled() const { return m_value && !m_value->isEmpty(); }
+    // What the chip shows: the value or the number marker.
+    QString shownText() const;
+    bool hovered() const { return m_hovered; }
+    QColor borderColor() const;
+    QColor fillColor() const;
+
+    QString tileLabel() const override;
+    int tileRole() const override;
+    QList<TileAction> tileActions() const override;
+    QSize sizeHint() const override;
+
+protected:
+    bool event(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    QRectF box() const;
+
+    FillGap m_gap;
+    std::optional<QString> m_value;
+    bool m_selected;
+    std::optional<bool> m_correct;
+    bool m_locked;
+    std::function<void()> m_onTap;
+    std::function<void(int)> m_onDrop;
+    bool m_hovered = false;
+};
+
+// A word of the bank; a used word stays, struck through and inactive.
+class FillBankChip : public QWidget, public TileAccess {
+    Q_OBJECT
+public:
+    FillBankChip(QString word, bool used, bool locked, int index, std::function<void()> onTap,
+                 QWidget* parent = nullptr);
+    bool active() const { return !m_used && !m_locked; }
+    bool used() const { return m_used; }
+    int index() const { return m_index; }
+
+    QString tileLabel() const override;
+    int tileRole() const override;
+    QList<TileAction> tileActions() const override;
+    QSize sizeHint() const override;
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    QString m_word;
+    bool m_used;
+    bool m_locked;
+    int m_index;
+    std::function<void()> m_onTap;
+    QuizText* m_text;
+    QWidget* m_strike = nullptr;
+};
+
+} // namespace orva::features

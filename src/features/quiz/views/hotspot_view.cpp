@@ -1,0 +1,501 @@
+#include "features/quiz/views/hotspot_view.h"
+
+#include "core/json/json_coercion.h"
+#include "l10n/tr.h"
+#include "ui/kit/kit_button.h"
+#include "ui/kit/kit_text.h"
+#include "ui/pictures/app_network_image.h"
+#include "ui/theme/app_hues.h"
+#include "ui/theme/app_spacing.h"
+#include "ui/theme/app_theme.h"
+#include "ui/theme/app_tokens.h"
+#include "ui/widgets/announcer.h"
+#include "ui/widgets/theme_lookup.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QWheelEvent>
+
+#include <cmath>
+
+namespace orva::features {
+
+namespace {
+constexpr int kSpotMaxPoints = 5, kSpotMarker = 24, kSpotAfterArea = 8, kSpotLineGap = 4,
+              kSpotButtonGap = 4;
+constexpr qreal kSpotHit = 24, kSpotRadius = 12, kSpotMaxScale = 4, kSpotZoomScale = 2.5,
+                kSpotZoomedAbove = 1.01, kSpotRing = 3, kSpotMarkerFill = 0.6, kSpotNumberSize = 11,
+                kSpotRegionFill = 0.25, kSpotRegionStroke = 2, kSpotFeedbackSize = 13,
+                kSpotWheelStep = 1.0015;
+
+std::optional<double> spotNumber(const Json& map, const char* key) {
+    const Json& v = core::field(map, key);
+    return v.is_number() ? std::optional<double>(v.get<double>()) : std::nullopt;
+}
+
+// The regions: a translucent green fill under a green line.
+class SpotRegions : public QWidget {
+public:
+    SpotRegions(Json regions, QWidget* parent)
+        : QWidget(parent)
+        , m_regions(std::move(regions)) {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const QColor green = quizRight(ui::themeOf(this));
+        QColor fill = green;
+        fill.setAlphaF(kSpotRegionFill);
+        p.setPen(QPen(green, kSpotRegionStroke));
+        p.setBrush(fill);
+        for (const QPainterPath& path : hotspotRegionPaths(m_regions, QSizeF(size())))
+            p.drawPath(path);
+    }
+
+private:
+    Json m_regions;
+};
+} // namespace
+
+int hotspotMaxPoints(const Json& payload) {
+    const Json& v = core::field(payload, "max_points");
+    if (v.is_number_integer())
+        return int(std::clamp<qint64>(v.get<qint64>(), 1, kSpotMaxPoints));
+    if (v.is_number_unsigned())
+        return int(std::min<quint64>(v.get<quint64>(), kSpotMaxPoints));
+    return 1;
+}
+
+qreal hotspotAspect(const std::optional<models::QuizMedia>& media) {
+    if (media && media->width && media->height && *media->width >= 1 && *media->height >= 1)
+        return qreal(*media->width) / qreal(*media->height);
+    return 4.0 / 3.0;
+}
+
+QList<QPainterPath> hotspotRegionPaths(const Json& regions, const QSizeF& size) {
+    QList<QPainterPath> paths;
+    if (!regions.is_array())
+        return paths;
+    const qreal w = size.width(), h = size.height();
+    for (const Json& r : regions) {
+        if (!r.is_object())
+            continue;
+        const Json& shape = core::field(r, "shape");
+        const std::string kind = shape.is_string() ? shape.get<std::string>() : std::string();
+        QPainterPath path;
+        if (kind == "circle") {
+            const auto cx = spotNumber(r, "cx"), cy = spotNumber(r, "cy"), rad = spotNumber(r, "r");
+            if (!cx || !cy || !rad)
+                continue;
+            path.addEllipse(QPointF(*cx * w, *cy * h), *rad * w, *rad * w);
+        } else if (kind == "rect") {
+            const auto x = spotNumber(r, "x"), y = spotNumber(r, "y"), rw = spotNumber(r, "w"),
+                       rh = spotNumber(r, "h");
+            if (!x || !y || !rw || !rh)
+                continue;
+            path.addRect(QRectF(QPointF(*x * w, *y * h), QPointF((*x + *rw) * w, (*y + *rh) * h)));
+        } else if (kind == "polygon") {
+            const Json& pts = core::field(r, "points");
+            if (!pts.is_array() || pts.size() <= 2)
+                continue;
+            bool started = false;
+            for (const Json& pt : pts) {
+                if (!pt.is_array() || pt.size() != 2 || !pt[0].is_number() || !pt[1].is_number())
+                    continue;
+                const QPointF at(pt[0].get<double>() * w, pt[1].get<double>() * h);
+                if (!started)
+                    path.moveTo(at);
+                else
+                    path.lineTo(at);
+                started = true;
+            }
+            if (!started)
+                continue;
+            path.closeSubpath();
+        } else {
+            continue;
+        }
+        paths << path;
+    }
+    return paths;
+}
+
+// --- the view -----------------------------------------------------------------------------
+
+HotspotView::HotspotView(ui::ScreenContext& context, QWidget* parent)
+    : QuestionView(context, parent) {
+    m_column = new QVBoxLayout(this);
+    m_column->setContentsMargins(0, 0, 0, 0);
+    m_column->setSpacing(0);
+}
+
+int HotspotView::maxPoints() const {
+    return hotspotMaxPoints(args().question.payload);
+}
+
+QList<models::AnswerPoint> HotspotView::points() const {
+    const auto* answer = args().answerAs<models::PointsAnswer>();
+    return answer ? answer->points : QList<models::AnswerPoint>{};
+}
+
+void HotspotView::emitPoints(const QList<models::AnswerPoint>& points) {
+    if (points.isEmpty())
+        args().change(std::nullopt);
+    else
+        args().change(models::PointsAnswer{points});
+}
+
+void HotspotView::onTap(QPointF position, QSizeF boxSize) {
+    if (args().locked || boxSize.width() <= 0 || boxSize.height() <= 0)
+        return;
+    QList<models::AnswerPoint> list = points();
+    for (int i = 0; i < list.size(); ++i) {
+        const QPointF at(list[i].x * boxSize.width(), list[i].y * boxSize.height());
+        if (std::hypot(at.x() - position.x(), at.y() - position.y()) <= kSpotHit) {
+            list.removeAt(i);
+            emitPoints(list);
+            return;
+        }
+    }
+    const models::AnswerPoint point{std::clamp(position.x() / boxSize.width(), 0.0, 1.0),
+                                    std::clamp(position.y() / boxSize.height(), 0.0, 1.0)};
+    const int max = maxPoints();
+    if (max == 1)
+        list.clear();
+    else if (list.size() >= max)
+        return;
+    list << point;
+    QWidget* anchor = window();
+    const int placed = int(list.size());
+    emitPoints(list);
+    ui::announce(anchor, l10n::Tr::tr(u"quiz.input.marker_placed", {{QStringLiteral("n"), placed}}),
+                 Qt::RightToLeft);
+}
+
+void HotspotView::toggleZoom(QPointF position) {
+    if (m_zoomed) {
+        setTransform(QTransform());
+        m_zoomed = false;
+        return;
+    }
+    setTransform(
+        QTransform(kSpotZoomScale, 0, 0, kSpotZoomScale, -1.5 * position.x(), -1.5 * position.y()));
+    m_zoomed = true;
+}
+
+void HotspotView::setTransform(const QTransform& transform) {
+    m_transform = transform;
+    placeMarkers();
+}
+
+void HotspotView::build() {
+    const QuestionViewArgs& a = args();
+    m_stage = new HotspotStage(this);
+    m_column->addWidget(m_stage);
+    ui::NetworkImageOptions options;
+    if (a.question.media)
+        options.source = a.question.media->url;
+    options.fit = ui::ImageFit::fill;
+    if (const ui::AppHue* blue = ui::AppHues::byName(u"blue"))
+        options.hue = *blue;
+    options.fallbackGlyph = QStringLiteral("flask");
+    if (a.question.media)
+        options.semanticLabel = a.question.media->alt;
+    m_image = new ui::AppNetworkImage(context(), options, nullptr, m_stage);
+    m_image->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_column->addSpacing(kSpotAfterArea);
+
+    m_controls = new QWidget(this);
+    auto* controls = new QVBoxLayout(m_controls);
+    controls->setContentsMargins(0, 0, 0, 0);
+    auto* row = new QHBoxLayout;
+    row->setSpacing(kSpotButtonGap);
+    row->addStretch(1);
+    const auto button = [this, row](const char* key, const char* icon) {
+        auto* b = new ui::KitButton(ui::ButtonKind::text, m_controls);
+        b->setContent({QString(), ui::MaterialIcon{QString::fromLatin1(icon)}});
+        b->setLabel(ui::LiveText(key));
+        row->addWidget(b);
+        return b;
+    };
+    m_undo = button("quiz.input.undo", "undo");
+    connect(m_undo, &QAbstractButton::clicked, this, [this] {
+        QList<models::AnswerPoint> list = points();
+        if (list.isEmpty())
+            return;
+        list.removeLast();
+        emitPoints(list);
+    });
+    m_clear = button("quiz.input.clear_all", "cleaning_services");
+    connect(m_clear, &QAbstractButton::clicked, this, [this] {
+        if (!points().isEmpty())
+            emitPoints({});
+    });
+    m_counter = new ui::KitText(QString(), ui::TextStyle{}, m_controls);
+    m_counter->setStyle([](const ui::AppTheme& t) { return t.text.labelLarge; });
+    m_counter->setLayoutDirection(Qt::LeftToRight);
+    row->addWidget(m_counter);
+    row->addStretch(1);
+    controls->addLayout(row);
+    m_help = new ui::KitText(
+        ui::LiveText("quiz.input.hotspot_help"),
+        [](const ui::AppTheme& t) { return t.text.bodySmall.withColor(t.tokens->textTertiary); },
+        m_controls);
+    controls->addWidget(m_help);
+    m_column->addWidget(m_controls);
+
+    m_feedbackBox = new QWidget(this);
+    auto* feedback = new QVBoxLayout(m_feedbackBox);
+    feedback->setContentsMargins(0, 0, 0, 0);
+    feedback->setSpacing(kSpotLineGap);
+    m_column->addWidget(m_feedbackBox);
+}
+
+void HotspotView::showArgs() {
+    if (!m_stage)
+        build();
+    const QuestionViewArgs& a = args();
+    delete m_regions;
+    m_regions = nullptr;
+    const Json& regions = core::field(a.key(), "regions");
+    if (regions.is_array() && !regions.empty()) {
+        m_regions = new SpotRegions(regions, m_stage);
+        m_regions->show();
+    }
+    // The old markers may be under the click that led here.
+    for (HotspotMarker* marker : std::as_const(m_markers)) {
+        marker->hide();
+        marker->deleteLater();
+    }
+    m_markers.clear();
+    const Json& marks = core::field(a.marks(), "points");
+    const QList<models::AnswerPoint> list = points();
+    const bool counted = maxPoints() > 1;
+    for (int i = 0; i < list.size(); ++i) {
+        std::optional<bool> mark;
+        if (marks.is_array() && size_t(i) < marks.size() && marks[size_t(i)].is_boolean())
+            mark = marks[size_t(i)].get<bool>();
+        auto* marker =
+            new HotspotMarker(mark, counted ? std::optional<int>(i + 1) : std::nullopt, m_stage);
+        m_markers << marker;
+        marker->show();
+    }
+    placeMarkers();
+
+    m_controls->setVisible(!a.locked);
+    m_undo->setEnabled(!list.isEmpty());
+    m_clear->setEnabled(!list.isEmpty());
+    m_counter->setVisible(counted);
+    m_counter->setText(QStringLiteral("%1 / %2").arg(list.size()).arg(maxPoints()));
+
+    for (QuizText* line : std::as_const(m_feedback)) {
+        line->hide();
+        line->deleteLater();
+    }
+    m_feedback.clear();
+    if (a.revealed()) {
+        const QMap<QString, QString> feedback = a.itemFeedback();
+        for (const QString& text : feedback) {
+            if (text.trimmed().isEmpty())
+                continue;
+            auto* line = new QuizText(
+                text,
+                [](const ui::AppTheme& t) {
+                    return t.text.bodySmall.withSize(kSpotFeedbackSize)
+                        .withColor(t.tokens->negativeInk);
+                },
+                Qt::AlignLeading, m_feedbackBox);
+            m_feedbackBox->layout()->addWidget(line);
+            line->show();
+            m_feedback << line;
+        }
+    }
+    m_feedbackBox->setVisible(!m_feedback.isEmpty());
+    changeEvent(nullptr);
+    updateGeometry();
+}
+
+void HotspotView::changeEvent(QEvent* event) {
+    if (m_stage && (!event || event->type() == QEvent::LanguageChange)) {
+        QStringList parts;
+        if (args().question.media && args().question.media->alt)
+            parts << *args().question.media->alt;
+        parts << l10n::Tr::tr(u"quiz.input.hotspot_help");
+        m_stage->setAccessibleName(joinSpoken(parts));
+    }
+    if (event)
+        QuestionView::changeEvent(event);
+}
+
+void HotspotView::placeMarkers() {
+    if (!m_stage)
+        return;
+    const QRectF box = m_stage->boxRect();
+    m_image->setGeometry(box.toAlignedRect());
+    if (m_regions) {
+        m_regions->setGeometry(box.toAlignedRect());
+        m_regions->raise();
+    }
+    const QList<models::AnswerPoint> list = points();
+    for (int i = 0; i < m_markers.size() && i < list.size(); ++i) {
+        const QPointF at =
+            m_transform.map(QPointF(list[i].x * m_stage->width(), list[i].y * m_stage->height()));
+        m_markers[i]->setGeometry(int(std::round(at.x())) - kSpotMarker / 2,
+                                  int(std::round(at.y())) - kSpotMarker / 2, kSpotMarker,
+                                  kSpotMarker);
+        m_markers[i]->raise();
+    }
+}
+
+int HotspotView::heightForWidth(int width) const {
+    return m_column->heightForWidth(width);
+}
+
+// --- the stage ----------------------------------------------------------------------------
+
+HotspotStage::HotspotStage(HotspotView* view)
+    : QWidget(view)
+    , m_view(view)
+    , m_tapTimer(new QTimer(this)) {
+    setLayoutDirection(Qt::LeftToRight);
+    setCursor(Qt::CrossCursor);
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+    m_tapTimer->setSingleShot(true);
+    // A click waits out the double click it may be the start of.
+    connect(m_tapTimer, &QTimer::timeout, this, [this] { m_view->onTap(m_pendingTap, boxSize()); });
+}
+
+int HotspotStage::heightForWidth(int width) const {
+    return int(std::round(width / hotspotAspect(m_view->args().question.media)));
+}
+
+QSize HotspotStage::sizeHint() const {
+    const int w = std::max(width(), kSpotMarker);
+    return {w, heightForWidth(w)};
+}
+
+QRectF HotspotStage::boxRect() const {
+    return m_view->transform().mapRect(QRectF(QPointF(0, 0), boxSize()));
+}
+
+QPointF HotspotStage::toBox(QPointF stagePoint) const {
+    return m_view->transform().inverted().map(stagePoint);
+}
+
+void HotspotStage::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(ui::themeOf(this).tokens->softFill);
+    p.drawRoundedRect(QRectF(rect()), kSpotRadius, kSpotRadius);
+}
+
+void HotspotStage::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    QPainterPath clip;
+    clip.addRoundedRect(QRectF(rect()), kSpotRadius, kSpotRadius);
+    setMask(QRegion(clip.toFillPolygon().toPolygon()));
+    m_view->placeMarkers();
+}
+
+void HotspotStage::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) {
+        m_dragFrom = event->position();
+        m_dragged = false;
+        m_doubled = false;
+    }
+}
+
+void HotspotStage::mouseMoveEvent(QMouseEvent* event) {
+    if (!m_dragFrom || !m_view->zoomed())
+        return;
+    const QPointF delta = event->position() - *m_dragFrom;
+    if (!m_dragged && delta.manhattanLength() < QApplication::startDragDistance())
+        return;
+    m_dragged = true;
+    m_dragFrom = event->position();
+    const QTransform& t = m_view->transform();
+    const qreal s = t.m11();
+    const qreal dx = std::clamp(t.dx() + delta.x(), width() - s * width(), 0.0);
+    const qreal dy = std::clamp(t.dy() + delta.y(), height() - s * height(), 0.0);
+    m_view->setTransform(QTransform(s, 0, 0, s, dx, dy));
+}
+
+void HotspotStage::mouseReleaseEvent(QMouseEvent* event) {
+    const bool tap = m_dragFrom && !m_dragged && !m_doubled;
+    m_dragFrom.reset();
+    m_doubled = false;
+    if (event->button() != Qt::LeftButton || !tap)
+        return;
+    m_pendingTap = toBox(event->position());
+    m_tapTimer->start(QApplication::doubleClickInterval());
+}
+
+void HotspotStage::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton)
+        return;
+    m_tapTimer->stop();
+    m_doubled = true;
+    m_view->toggleZoom(toBox(event->position()));
+}
+
+void HotspotStage::wheelEvent(QWheelEvent* event) {
+    const QTransform& t = m_view->transform();
+    const qreal s = t.m11();
+    const qreal next =
+        std::clamp(s * std::pow(kSpotWheelStep, event->angleDelta().y()), 1.0, kSpotMaxScale);
+    const QPointF anchor = event->position();
+    const QPointF under = toBox(anchor);
+    const qreal dx = std::clamp(anchor.x() - next * under.x(), width() - next * width(), 0.0);
+    const qreal dy = std::clamp(anchor.y() - next * under.y(), height() - next * height(), 0.0);
+    m_view->setTransform(QTransform(next, 0, 0, next, dx, dy));
+    m_view->m_zoomed = next > kSpotZoomedAbove;
+    event->accept();
+}
+
+// --- marker -------------------------------------------------------------------------------
+
+HotspotMarker::HotspotMarker(std::optional<bool> mark, std::optional<int> number, QWidget* parent)
+    : QWidget(parent)
+    , m_mark(mark)
+    , m_number(number) {
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setFixedSize(kSpotMarker, kSpotMarker);
+}
+
+QColor HotspotMarker::color() const {
+    const ui::AppTheme& theme = ui::themeOf(this);
+    if (m_mark)
+        return *m_mark ? quizRight(theme) : quizWrong();
+    return theme.scheme.primary;
+}
+
+void HotspotMarker::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    QColor fill = Qt::white;
+    fill.setAlphaF(kSpotMarkerFill);
+    const QColor ink = color();
+    p.setBrush(fill);
+    p.setPen(QPen(ink, kSpotRing));
+    p.drawEllipse(
+        QRectF(rect()).adjusted(kSpotRing / 2, kSpotRing / 2, -kSpotRing / 2, -kSpotRing / 2));
+    if (m_number) {
+        ui::TextStyle style =
+            ui::themeOf(this).text.labelSmall.withSize(kSpotNumberSize).withWeight(800);
+        p.setFont(style.toFont());
+        p.setPen(ink);
+        p.drawText(rect(), Qt::AlignCenter, QString::number(*m_number));
+    }
+}
+
+} // namespace orva::features

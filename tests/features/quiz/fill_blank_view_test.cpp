@@ -1,0 +1,246 @@
+// The fill-blank view over fixed records: parsing of gaps and bank, placing words with the
+// answer fed back as a host would, the input rows, the marks and the corrections block.
+
+#include "question_view_fixture.h"
+
+#include "features/quiz/views/fill_blank_view.h"
+#include "features/quiz/widgets/drag_token.h"
+#include "features/quiz/widgets/numeric_answer_field.h"
+#include "ui/mathtext/rich_math_text.h"
+#include "ui/theme/app_theme.h"
+#include "ui/theme/app_tokens.h"
+#include "ui/widgets/theme_lookup.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDragEnterEvent>
+#include <QLineEdit>
+#include <QMimeData>
+
+namespace orva::test::quiz {
+namespace {
+
+using features::FillBlankView;
+using features::FillGapChip;
+
+Json gapsPayload(Json gaps, Json bank = nullptr) {
+    Json p = {{"gaps", std::move(gaps)}};
+    if (!bank.is_null())
+        p["word_bank"] = std::move(bank);
+    return p;
+}
+
+models::QuizQuestion fillQuestion(const QString& stem, Json payload) {
+    auto q = question(QuestionType::fillBlank, {}, std::move(payload));
+    q.stem = stem;
+    return q;
+}
+
+models::QuizAnswer gaps(std::initializer_list<models::TextMap::Entry> e) {
+    return models::GapsAnswer{models::TextMap(e)};
+}
+
+class FillBlankViewTest : public QuestionViewTest {
+protected:
+    // Shows the record and feeds every reported answer back, as the host does.
+    FillBlankView* host(QuestionViewArgs a) {
+        m_args = a;
+        m_view = show<FillBlankView>(a);
+        QuestionViewArgs looped = m_view->args();
+        const auto record = looped.onChanged;
+        looped.onChanged = [this, record](std::optional<models::QuizAnswer> answer) {
+            record(answer);
+            QuestionViewArgs next = m_view->args();
+            next.answer = answer;
+            m_view->setArgs(next);
+        };
+        m_view->setArgs(looped);
+        return m_view;
+    }
+    // A click, then the queued work (old chips go, new ones show).
+    static void tap(QWidget* w) {
+        click(w);
+        QCoreApplication::processEvents();
+    }
+    QuestionViewArgs m_args;
+    FillBlankView* m_view = nullptr;
+};
+
+const QString kStem = QStringLiteral("الماء [[g1]] عند [[g2]] و[[g3]].");
+
+Json threeGaps() {
+    return Json::array({{{"id", "g1"}}, {{"id", "g2"}}, {{"id", "g3"}}});
+}
+
+TEST(FillBlankParse, GapsAndBank) {
+    const auto gaps = features::parseFillGaps(gapsPayload(Json::array(
+        {{{"id", "g1"}, {"input", "choice"}, {"choices", {"a", 3, "b"}}, {"size", "long"}},
+         "not a map",
+         {{"id", 5}},
+         {{"id", "g1"}, {"input", "number"}}, // a repeated id: the first wins
+         {{"id", "g2"}, {"input", "number"}, {"unit_suffix", "kg"}},
+         {{"id", "g3"}, {"input", "radio"}, {"choices", "x"}}})));
+    ASSERT_EQ(gaps.size(), 3);
+    EXPECT_EQ(gaps[0].input, QStringLiteral("choice"));
+    EXPECT_EQ(gaps[0].choices, (QStringList{QStringLiteral("a"), QStringLiteral("b")}));
+    EXPECT_TRUE(gaps[0].isLong);
+    EXPECT_EQ(gaps[1].n, 2); // positions count kept gaps only
+    EXPECT_EQ(gaps[1].unitSuffix, QStringLiteral("kg"));
+    EXPECT_EQ(gaps[2].input, QStringLiteral("text"));
+    EXPECT_TRUE(gaps[2].choices.isEmpty());
+    EXPECT_TRUE(features::parseFillGaps(Json{{"gaps", "x"}}).isEmpty());
+    EXPECT_EQ(features::parseWordBank(Json{{"word_bank", {" يغلي ", "  ", 4, "يغلي"}}}),
+              (QStringList{QStringLiteral(" يغلي "), QStringLiteral("يغلي")}));
+    EXPECT_EQ(features::gapMarker(10), QStringLiteral("⑩"));
+    EXPECT_EQ(features::gapMarker(1), QStringLiteral("①"));
+    EXPECT_EQ(features::gapMarker(11), QStringLiteral("11"));
+}
+
+TEST_F(FillBlankViewTest, BankModeShowsNoInputsAndInputModeARowPerGap) {
+    // The third gap has no marker in the stem.
+    const QString stem = QStringLiteral("[[g1]] و[[g2]] و[[g9]] و[[g11]]");
+    auto* bank =
+        show<FillBlankView>(args(fillQuestion(stem, gapsPayload(threeGaps(), {"أ", "ب"}))), 400);
+    EXPECT_TRUE(bank->bankMode());
+    EXPECT_TRUE(bank->inputRows().isEmpty());
+    EXPECT_TRUE(bank->textFields().isEmpty());
+    EXPECT_EQ(bank->bankChips().size(), 2);
+    EXPECT_EQ(bank->gapChips().keys(), (QStringList{QStringLiteral("g1"), QStringLiteral("g2")}));
+
+    auto* inputs = show<FillBlankView>(
+        args(fillQuestion(stem, gapsPayload(Json::array({{{"id", "g1"}, {"input", "choice"}},
+                                                         {{"id", "g2"}, {"input", "number"}},
+                                                         {{"id", "g3"}}})))),
+        400);
+    EXPECT_FALSE(inputs->bankMode());
+    EXPECT_EQ(inputs->inputRows().size(), 3);
+    EXPECT_EQ(inputs->textFields().keys(), QStringList{QStringLiteral("g3")});
+    EXPECT_EQ(inputs->choiceBoxes().size(), 1);
+    EXPECT_EQ(inputs->numberFields().size(), 1);
+    // "[[g9]]" names no gap and shows nothing; "[[g11]]" is no marker and stays text.
+    const auto* text = inputs->findChild<ui::RichMathText*>();
+    ASSERT_NE(text, nullptr);
+    EXPECT_FALSE(text->accessibleName().contains(QStringLiteral("g9")));
+    EXPECT_TRUE(text->accessibleName().contains(QStringLiteral("[[g11]]")));
+}
+
+TEST_F(FillBlankViewTest, ChipShowsMarkerOrValueAndItsMark) {
+    Json many = Json::array();
+    for (int i = 1; i <= 11; ++i)
+        many.push_back({{"id", "g" + std::to_string(i)}});
+    auto* view = show<FillBlankView>(
+        args(fillQuestion(QStringLiteral("[[g1]] [[g2]] [[g10]]"), gapsPayload(many, {"x"})),
+             gaps({{QStringLiteral("g1"), QStringLiteral("x")}}),
+             verdict(Json::object(), Json{{"gaps", {{"g1", false}, {"g2", false}}}}), true));
+    EXPECT_EQ(view->gapChips()[QStringLiteral("g10")]->shownText(), QStringLiteral("⑩"));
+    EXPECT_EQ(features::gapMarker(view->gaps()[10].n), QStringLiteral("11"));
+    const ui::AppTheme& theme = ui::themeOf(view);
+    // A false gap is red on the danger wash, filled or empty; an unmarked empty gap is soft.
+    for (const char* id : {"g1", "g2"}) {
+        const FillGapChip* chip = view->gapChips()[QString::fromLatin1(id)];
+        EXPECT_EQ(chip->borderColor(), features::quizWrong()) << id;
+        EXPECT_EQ(chip->fillColor(), theme.tokens->dangerWash) << id;
+    }
+    EXPECT_EQ(view->gapChips()[QStringLiteral("g1")]->shownText(), QStringLiteral("x"));
+    EXPECT_EQ(view->gapChips()[QStringLiteral("g10")]->fillColor(), theme.tokens->softFill);
+}
+
+TEST_F(FillBlankViewTest, BankWordsFillGapsAndTappedGapBecomesTarget) {
+    auto* view = host(args(fillQuestion(kStem, gapsPayload(threeGaps(), {"يغلي", "100", "يغلي"}))));
+    // The same word twice fills two gaps; then only its second copy stays enabled.
+    tap(view->bankChips()[0]);
+    tap(view->bankChips()[2]);
+    EXPECT_EQ(view->bankUse(),
+              (QMap<QString, int>{{QStringLiteral("g1"), 0}, {QStringLiteral("g2"), 2}}));
+    EXPECT_FALSE(view->bankChips()[0]->active());
+    EXPECT_TRUE(view->bankChips()[1]->active());
+    EXPECT_FALSE(view->bankChips()[2]->active());
+    EXPECT_EQ(view->activeGap(), QStringLiteral("g3"));
+    // A click on a filled gap empties it and makes it the target of the next word.
+    tap(view->gapChips()[QStringLiteral("g1")]);
+    EXPECT_EQ(view->activeGap(), QStringLiteral("g1"));
+    // The word left in g2 now counts as the first copy.
+    EXPECT_EQ(view->bankUse(), (QMap<QString, int>{{QStringLiteral("g2"), 0}}));
+    EXPECT_TRUE(view->bankChips()[2]->active());
+    tap(view->bankChips()[1]);
+    EXPECT_EQ(log.calls.last(), QStringLiteral(R"(changed:{"gaps":{"g2":"يغلي","g1":"100"}})"));
+}
+
+TEST_F(FillBlankViewTest, PlacingWithEveryGapFilled) {
+    const auto q = fillQuestion(kStem, gapsPayload(threeGaps(), {"أ", "ب"}));
+    const auto full = gaps({{QStringLiteral("g1"), QStringLiteral("أ")},
+                            {QStringLiteral("g2"), QStringLiteral("ب")},
+                            {QStringLiteral("g3"), QStringLiteral("ج")}});
+    auto* view = host(args(q, full));
+    view->placeWord(0); // nothing active, nothing empty
+    EXPECT_TRUE(log.calls.isEmpty());
+    view->placeWord(1, QStringLiteral("g3")); // a given gap: replaced
+    EXPECT_EQ(log.calls.last(), QStringLiteral(R"(changed:{"gaps":{"g1":"أ","g2":"ب","g3":"ب"}})"));
+    // A drop carries the bank index onto a gap.
+    QMimeData* mime = features::dragIndexData(0);
+    FillGapChip* chip = view->gapChips()[QStringLiteral("g2")];
+    const QPoint at = chip->rect().center();
+    QDragEnterEvent enter(at, Qt::MoveAction, mime, Qt::LeftButton, {});
+    QApplication::sendEvent(chip, &enter);
+    EXPECT_TRUE(chip->hovered());
+    QDropEvent dropped(QPointF(at), Qt::MoveAction, mime, Qt::LeftButton, {});
+    QApplication::sendEvent(chip, &dropped);
+    delete mime;
+    EXPECT_EQ(log.calls.last(), QStringLiteral(R"(changed:{"gaps":{"g1":"أ","g2":"أ","g3":"ب"}})"));
+}
+
+TEST_F(FillBlankViewTest, ClearingTheLastGapReportsNoAnswer) {
+    auto* bank = host(args(fillQuestion(kStem, gapsPayload(threeGaps(), {"أ"})),
+                           gaps({{QStringLiteral("g2"), QStringLiteral("أ")}})));
+    tap(bank->gapChips()[QStringLiteral("g2")]);
+    EXPECT_EQ(log.calls.last(), QStringLiteral("changed:none"));
+    log.calls.clear();
+    auto* typed = host(args(fillQuestion(kStem, gapsPayload(threeGaps())),
+                            gaps({{QStringLiteral("g3"), QStringLiteral("ab")}})));
+    QLineEdit* edit = typed->textFields()[QStringLiteral("g3")];
+    EXPECT_EQ(edit->text(), QStringLiteral("ab"));
+    edit->setFocus();
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    EXPECT_EQ(log.calls, (QStringList{QStringLiteral(R"(changed:{"gaps":{"g3":"a"}})"),
+                                      QStringLiteral("changed:none")}));
+}
+
+TEST_F(FillBlankViewTest, LockedChangesNothing) {
+    const Json payload =
+        gapsPayload(Json::array({{{"id", "g1"}, {"input", "choice"}, {"choices", {"a", "b"}}},
+                                 {{"id", "g2"}, {"input", "number"}},
+                                 {{"id", "g3"}}}));
+    auto* inputs = show<FillBlankView>(args(fillQuestion(kStem, payload), {}, {}, true));
+    EXPECT_FALSE(inputs->choiceBoxes().first()->isEnabled());
+    EXPECT_FALSE(inputs->numberFields().first()->isEnabled());
+    EXPECT_FALSE(inputs->textFields().first()->isEnabled());
+    auto* bank = show<FillBlankView>(
+        args(fillQuestion(kStem, gapsPayload(threeGaps(), {"أ"})), {}, {}, true));
+    EXPECT_FALSE(bank->bankChips()[0]->active());
+    click(bank->bankChips()[0]);
+    click(bank->gapChips()[QStringLiteral("g1")]);
+    bank->placeWord(0, QStringLiteral("g1"));
+    EXPECT_FALSE(bank->gapChips()[QStringLiteral("g1")]->acceptDrops());
+    auto* token = dynamic_cast<features::DragToken<int>*>(bank->bankChips()[0]->parentWidget());
+    ASSERT_NE(token, nullptr);
+    EXPECT_FALSE(token->dragEnabled());
+    EXPECT_TRUE(log.calls.isEmpty());
+}
+
+TEST_F(FillBlankViewTest, CorrectionsListAcceptedTextsOfWrongGaps) {
+    const Json key = {{"gaps", {{"g1", {"أ", 2, "ب", "ج"}}, {"g2", {"د"}}, {"g3", {"هـ"}}}}};
+    const Json marks = {{"gaps", {{"g1", false}, {"g2", false}, {"g3", true}}}};
+    auto* view = show<FillBlankView>(
+        args(fillQuestion(kStem, gapsPayload(threeGaps())), {}, verdict(key, marks), true));
+    ASSERT_EQ(view->correctionLines().size(), 2);
+    EXPECT_EQ(view->correctionLines()[0]->text(), QStringLiteral("الفراغ 1: أ — مقبول أيضًا: ب، ج"));
+    EXPECT_EQ(view->correctionLines()[1]->text(), QStringLiteral("الفراغ 2: د"));
+    // No key map: no block.
+    auto* none = show<FillBlankView>(args(fillQuestion(kStem, gapsPayload(threeGaps())), {},
+                                          verdict(Json::object(), marks), true));
+    EXPECT_TRUE(none->correctionLines().isEmpty());
+}
+
+} // namespace
+} // namespace orva::test::quiz
