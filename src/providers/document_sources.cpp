@@ -138,7 +138,8 @@ const state::FutureProviderFamily<core::PdfSource, ExamSourceKey> examPdfSourceP
         const DownloadKind kind = key.solution ? DownloadKind::examSolution : DownloadKind::exam;
         models::DownloadsState saved = co_await ref.read(downloadsProvider.future());
         // The future holds the state as first loaded; saves and deletions came after it.
-        if (const auto* now = ref.read(downloadsProvider).valueOrNull())
+        const auto current = ref.read(downloadsProvider); // the pointer below lives in it
+        if (const auto* now = current.valueOrNull())
             saved = *now;
         const bool anyOfKind = std::any_of(saved.files.begin(), saved.files.end(),
                                            [kind](const auto& f) { return f.kind == kind; });

@@ -81,7 +81,8 @@ QCoro::Task<core::PdfSource> resolveSummaryPdf(ui::ScreenContext& context, QPoin
         dropSummaryCopies(&*downloads, downloads->retain(), summary.id);
 
     models::DownloadsState saved = co_await container.read(providers::downloadsProvider.future());
-    if (const auto* now = container.read(providers::downloadsProvider).valueOrNull())
+    const auto current = container.read(providers::downloadsProvider); // holds what `now` reads
+    if (const auto* now = current.valueOrNull())
         saved = *now;
     if (const auto file = savedSummaryPdf(&saved, summary))
         co_return downloads->sourceOf(*file);

@@ -12,6 +12,7 @@
 #include "ui/cards/cover_image.h"
 #include "ui/cards/progress_views.h"
 #include "ui/cards/soft_kit.h"
+#include "ui/kit/kit_button.h"
 #include "ui/kit/kit_icon_button.h"
 #include "ui/kit/kit_text.h"
 #include "ui/kit/status_views.h"
