@@ -70,7 +70,8 @@ protected:
     }
     QStringList savedKeys() {
         QStringList out;
-        for (const auto& f : container.read(downloadsProvider).valueOrNull()->files)
+        const auto downloads = container.read(downloadsProvider); // the loop reads into it
+        for (const auto& f : downloads.valueOrNull()->files)
             out << f.key;
         out.sort();
         return out;
