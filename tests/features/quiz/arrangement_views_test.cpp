@@ -210,7 +210,7 @@ TEST_F(MatchingViewTest, TitlesHuesAndLockedRows) {
         std::nullopt, std::nullopt, true));
     EXPECT_EQ(view->leftTitle(), QStringLiteral("العناصر"));
     EXPECT_EQ(view->rightTitle(), QStringLiteral("ما يناسبها"));
-    EXPECT_EQ(view->rows()[10]->spec().hue, 0); // the eleventh row is blue again
+    EXPECT_EQ(view->rows()[10]->input().hue, 0); // the eleventh row is blue again
     EXPECT_NE(view->notChosenLine(), nullptr);
     EXPECT_TRUE(view->poolChips().isEmpty());
     MatchRow* row = view->rows()[0];
@@ -346,7 +346,7 @@ TEST_F(ClassificationViewTest, LockedAndRevealed) {
     EXPECT_EQ(view->bins()[10]->hue(), 0);
     ASSERT_EQ(view->poolChips().size(), 1);
     EXPECT_TRUE(view->poolChips()[0]->tileActions().isEmpty());
-    EXPECT_EQ(view->bins()[0]->chips()[0]->spec().belongsTo, QStringLiteral("صنف 2"));
+    EXPECT_EQ(view->bins()[0]->chips()[0]->input().belongsTo, QStringLiteral("صنف 2"));
     ASSERT_EQ(view->unplacedLines().size(), 1);
     EXPECT_EQ(view->unplacedLines()[0]->text(), QStringLiteral("ب — مكانها: "));
     // Clicks, drops and actions change nothing.

@@ -192,18 +192,18 @@ void ClassificationView::rebuild() {
         auto* wrap = new ui::WrapLayout(poolBox, kClassChipGap);
         wrap->setContentsMargins(0, 0, 0, 0);
         for (const models::QuizItem& item : unplaced) {
-            ClassChipSpec spec;
-            spec.item = item;
-            spec.locked = locked;
+            ClassChipInput input;
+            input.item = item;
+            input.locked = locked;
             if (!locked)
-                spec.actions = actionsFor(item.key);
+                input.actions = actionsFor(item.key);
             const QString key = item.key;
-            spec.onTap = [this, key] {
+            input.onTap = [this, key] {
                 if (m_tap->toggle(key))
                     ui::announce(this, l10n::Tr::tr(u"quiz.input.pick_place"), Qt::RightToLeft);
             };
-            spec.selected = m_tap->picked() == key;
-            auto* chip = new ClassItemChip(std::move(spec), poolBox);
+            input.selected = m_tap->picked() == key;
+            auto* chip = new ClassItemChip(std::move(input), poolBox);
             m_pool << chip;
             wrap->addWidget(new DragToken<QString>(key, chip, !locked, poolBox));
         }
@@ -235,26 +235,26 @@ void ClassificationView::rebuild() {
         for (const models::QuizItem& item : items) {
             if (map.value(item.key) != categoryKey)
                 continue;
-            ClassChipSpec spec;
-            spec.item = item;
-            spec.locked = locked;
+            ClassChipInput input;
+            input.item = item;
+            input.locked = locked;
             if (!locked)
-                spec.actions = actionsFor(item.key);
+                input.actions = actionsFor(item.key);
             const QString key = item.key;
-            spec.onTap = [this, key] { place(key, std::nullopt); };
-            spec.placed = true;
+            input.onTap = [this, key] { place(key, std::nullopt); };
+            input.placed = true;
             const Json& mark = core::field(marks, core::toStdString(key).c_str());
             if (mark.is_boolean())
-                spec.correct = mark.get<bool>();
-            if (spec.correct == false) {
+                input.correct = mark.get<bool>();
+            if (input.correct == false) {
                 const Json& entry = core::field(keyMap, core::toStdString(key).c_str());
-                spec.belongsTo = entry.is_string()
-                                     ? categoryText(core::toQString(entry.get<std::string>()))
-                                     : QString();
+                input.belongsTo = entry.is_string()
+                                      ? categoryText(core::toQString(entry.get<std::string>()))
+                                      : QString();
             }
             if (feedback.contains(key))
-                spec.feedback = feedback.value(key);
-            bin->addChip(new ClassItemChip(std::move(spec), bin));
+                input.feedback = feedback.value(key);
+            bin->addChip(new ClassItemChip(std::move(input), bin));
         }
         m_bins << bin;
         grid->addWidget(bin, i / 2, i % 2, Qt::AlignTop);
@@ -293,12 +293,12 @@ void ClassificationView::resizeEvent(QResizeEvent* event) {
 
 // --- item chip ----------------------------------------------------------------------------
 
-ClassItemChip::ClassItemChip(ClassChipSpec spec, QWidget* parent)
+ClassItemChip::ClassItemChip(ClassChipInput input, QWidget* parent)
     : QWidget(parent)
-    , m_spec(std::move(spec)) {
+    , m_input(std::move(input)) {
     installTileAccessibility();
     setLayoutDirection(Qt::RightToLeft);
-    if (!m_spec.locked) {
+    if (!m_input.locked) {
         setCursor(Qt::PointingHandCursor);
         setFocusPolicy(Qt::StrongFocus);
     }
@@ -308,34 +308,34 @@ ClassItemChip::ClassItemChip(ClassChipSpec spec, QWidget* parent)
     column->setSpacing(ui::AppSpacing::xs);
     auto* row = new QHBoxLayout;
     row->setSpacing(ui::AppSpacing::xs + 2);
-    if (m_spec.correct) {
-        const bool right = *m_spec.correct;
+    if (m_input.correct) {
+        const bool right = *m_input.correct;
         row->addWidget(new ClassGlyph(
             right ? QStringLiteral("check") : QStringLiteral("close"),
             [right](const ui::AppTheme& t) { return right ? quizRight(t) : quizWrong(); }, this));
     }
     row->addWidget(classText(
-                       m_spec.item.text.value_or(QString()),
+                       m_input.item.text.value_or(QString()),
                        [](const ui::AppTheme& t) { return t.text.bodyMedium.withWeight(600); },
                        this),
                    1);
-    if (m_spec.placed && !m_spec.locked)
+    if (m_input.placed && !m_input.locked)
         row->addWidget(new ClassGlyph(
             QStringLiteral("close"), [](const ui::AppTheme& t) { return t.tokens->textTertiary; },
             this));
     column->addLayout(row);
-    if (m_spec.belongsTo && !m_spec.belongsTo->isEmpty())
+    if (m_input.belongsTo && !m_input.belongsTo->isEmpty())
         column->addWidget(classText(
             l10n::Tr::tr(u"quiz.feedback.belongs_to",
-                         {{QStringLiteral("category"), classPlain(m_spec.belongsTo)}}),
+                         {{QStringLiteral("category"), classPlain(m_input.belongsTo)}}),
             [](const ui::AppTheme& t) {
                 return t.text.bodySmall.withSize(kClassBelongsSize)
                     .withColor(t.tokens->positiveInk);
             },
             this));
-    if (m_spec.correct == false && isNonBlank(m_spec.feedback))
+    if (m_input.correct == false && isNonBlank(m_input.feedback))
         column->addWidget(classText(
-            *m_spec.feedback,
+            *m_input.feedback,
             [](const ui::AppTheme& t) {
                 return t.text.bodySmall.withSize(kClassFeedbackSize)
                     .withColor(t.tokens->negativeInk);
@@ -344,29 +344,29 @@ ClassItemChip::ClassItemChip(ClassChipSpec spec, QWidget* parent)
 }
 
 QString ClassItemChip::tileLabel() const {
-    QStringList parts{classPlain(m_spec.item.text)};
-    if (m_spec.belongsTo)
-        parts << *m_spec.belongsTo;
-    if (m_spec.correct == false && m_spec.feedback)
-        parts << *m_spec.feedback;
-    if (m_spec.placed && !m_spec.locked)
+    QStringList parts{classPlain(m_input.item.text)};
+    if (m_input.belongsTo)
+        parts << *m_input.belongsTo;
+    if (m_input.correct == false && m_input.feedback)
+        parts << *m_input.feedback;
+    if (m_input.placed && !m_input.locked)
         parts << l10n::Tr::tr(u"quiz.input.return_to_pool");
     return joinSpoken(parts);
 }
 
 std::optional<bool> ClassItemChip::tileChecked() const {
-    return m_spec.placed ? std::nullopt : std::optional<bool>(m_spec.selected);
+    return m_input.placed ? std::nullopt : std::optional<bool>(m_input.selected);
 }
 
 int ClassItemChip::tileRole() const {
-    return m_spec.locked ? QAccessible::StaticText : TileAccess::tileRole();
+    return m_input.locked ? QAccessible::StaticText : TileAccess::tileRole();
 }
 
 QList<TileAction> ClassItemChip::tileActions() const {
-    if (m_spec.locked)
+    if (m_input.locked)
         return {};
-    return QList<TileAction>{{QAccessibleActionInterface::pressAction(), m_spec.onTap}} +
-           m_spec.actions;
+    return QList<TileAction>{{QAccessibleActionInterface::pressAction(), m_input.onTap}} +
+           m_input.actions;
 }
 
 int ClassItemChip::heightForWidth(int width) const {
@@ -385,11 +385,11 @@ void ClassItemChip::paintEvent(QPaintEvent*) {
     QColor fill = theme.colors.surface;
     QColor border = theme.controls.divider.color;
     qreal stroke = 1;
-    if (m_spec.correct) {
-        fill = *m_spec.correct ? theme.tokens->successWash : theme.tokens->dangerWash;
-        border = *m_spec.correct ? quizRight(theme) : quizWrong();
+    if (m_input.correct) {
+        fill = *m_input.correct ? theme.tokens->successWash : theme.tokens->dangerWash;
+        border = *m_input.correct ? quizRight(theme) : quizWrong();
         stroke = kClassThick;
-    } else if (m_spec.selected) {
+    } else if (m_input.selected) {
         fill = theme.tokens->brandSoft;
         border = theme.scheme.primary;
         stroke = kClassThick;
@@ -403,9 +403,9 @@ void ClassItemChip::paintEvent(QPaintEvent*) {
 }
 
 void ClassItemChip::mouseReleaseEvent(QMouseEvent* event) {
-    if (!m_spec.locked && event->button() == Qt::LeftButton &&
-        rect().contains(event->position().toPoint()) && m_spec.onTap)
-        m_spec.onTap();
+    if (!m_input.locked && event->button() == Qt::LeftButton &&
+        rect().contains(event->position().toPoint()) && m_input.onTap)
+        m_input.onTap();
 }
 
 // --- bin ----------------------------------------------------------------------------------

@@ -52,7 +52,7 @@ private:
     QList<QuizText*> m_unplaced;
 };
 
-struct ClassChipSpec {
+struct ClassChipInput {
     models::QuizItem item;
     bool locked = false;
     QList<TileAction> actions;
@@ -67,8 +67,8 @@ struct ClassChipSpec {
 class ClassItemChip : public QWidget, public TileAccess {
     Q_OBJECT
 public:
-    explicit ClassItemChip(ClassChipSpec spec, QWidget* parent = nullptr);
-    const ClassChipSpec& spec() const { return m_spec; }
+    explicit ClassItemChip(ClassChipInput input, QWidget* parent = nullptr);
+    const ClassChipInput& input() const { return m_input; }
 
     QString tileLabel() const override;
     std::optional<bool> tileChecked() const override;
@@ -84,7 +84,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
-    ClassChipSpec m_spec;
+    ClassChipInput m_input;
 };
 
 // A category: a drop target for item keys unless locked; a tap places the picked item.

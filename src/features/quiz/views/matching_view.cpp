@@ -357,31 +357,31 @@ void MatchingView::rebuild() {
     const QMap<QString, QString> feedback = a.itemFeedback();
     for (int i = 0; i < lefts.size(); ++i) {
         const models::QuizItem& left = lefts[i];
-        MatchRowSpec spec;
-        spec.item = left;
+        MatchRowInput input;
+        input.item = left;
         if (const auto chosen = map.value(left.key))
-            spec.choice = rightText(*chosen);
-        spec.hue = i % int(hues.size());
-        spec.locked = locked;
-        spec.mark = matchBoolEntry(markPairs, left.key);
+            input.choice = rightText(*chosen);
+        input.hue = i % int(hues.size());
+        input.locked = locked;
+        input.mark = matchBoolEntry(markPairs, left.key);
         if (const auto correct = matchTextEntry(keyPairs, left.key))
-            spec.correctText = rightText(*correct);
+            input.correctText = rightText(*correct);
         if (feedback.contains(left.key))
-            spec.feedback = feedback.value(left.key);
-        spec.onTap = [this, left] { pick(left); };
+            input.feedback = feedback.value(left.key);
+        input.onTap = [this, left] { pick(left); };
         const QString leftKey = left.key;
-        spec.onAccept = [this, leftKey](const QString& key) { assign(leftKey, key); };
+        input.onAccept = [this, leftKey](const QString& key) { assign(leftKey, key); };
         if (!locked)
             for (const models::QuizItem& r : rights) {
                 const QString rightKey = r.key;
-                spec.actions << TileAction{
+                input.actions << TileAction{
                     l10n::Tr::tr(u"quiz.input.link_to",
                                  {{QStringLiteral("item"), matchPlain(r.text)}}),
                     [this, leftKey, rightKey] { assign(leftKey, rightKey); }};
             }
         if (i > 0)
             column->addSpacing(kMatchRowGap);
-        auto* row = new MatchRow(std::move(spec), m_body);
+        auto* row = new MatchRow(std::move(input), m_body);
         m_rows << row;
         column->addWidget(row);
     }
@@ -467,43 +467,43 @@ void MatchPoolChip::mouseReleaseEvent(QMouseEvent* event) {
 
 // --- row ----------------------------------------------------------------------------------
 
-MatchRow::MatchRow(MatchRowSpec spec, QWidget* parent)
+MatchRow::MatchRow(MatchRowInput input, QWidget* parent)
     : QWidget(parent)
-    , m_spec(std::move(spec)) {
+    , m_input(std::move(input)) {
     setLayoutDirection(Qt::RightToLeft);
-    setAcceptDrops(!m_spec.locked);
+    setAcceptDrops(!m_input.locked);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(kMatchRowPad, kMatchRowPad / 2, kMatchRowPad, kMatchRowPad / 2);
     column->setSpacing(kMatchLineGap);
     auto* line = new QHBoxLayout;
     line->setSpacing(ui::AppSpacing::sm);
-    if (m_spec.mark) {
-        const bool right = *m_spec.mark;
+    if (m_input.mark) {
+        const bool right = *m_input.mark;
         line->addWidget(new MatchGlyph(
             ui::MaterialIcon{right ? QStringLiteral("check_circle") : QStringLiteral("cancel")},
             kMatchMarkIcon, [right](const ui::AppTheme& t) { return matchMarkInk(t, right); },
             this));
     }
     line->addWidget(matchText(
-                        m_spec.item.text.value_or(QString()),
+                        m_input.item.text.value_or(QString()),
                         [](const ui::AppTheme& t) { return t.text.bodyLarge; }, this),
                     1);
-    m_slot = new MatchSlot(m_spec, this);
+    m_slot = new MatchSlot(m_input, this);
     line->addWidget(m_slot);
     column->addLayout(line);
-    if (m_spec.mark == false && m_spec.correctText) {
+    if (m_input.mark == false && m_input.correctText) {
         m_correct = matchText(
             l10n::Tr::tr(u"quiz.feedback.correct_match",
-                         {{QStringLiteral("item"), *m_spec.correctText}}),
+                         {{QStringLiteral("item"), *m_input.correctText}}),
             [](const ui::AppTheme& t) {
                 return t.text.bodySmall.withColor(t.tokens->positiveInk).withWeight(700);
             },
             this);
         column->addWidget(m_correct);
     }
-    if (m_spec.mark == false && isNonBlank(m_spec.feedback))
+    if (m_input.mark == false && isNonBlank(m_input.feedback))
         column->addWidget(matchText(
-            *m_spec.feedback,
+            *m_input.feedback,
             [](const ui::AppTheme& t) {
                 return t.text.bodySmall.withSize(kMatchFeedbackSize)
                     .withColor(t.tokens->negativeInk);
@@ -516,7 +516,7 @@ int MatchRow::heightForWidth(int width) const {
 }
 
 bool MatchRow::event(QEvent* event) {
-    if (!m_spec.locked && handleKeyDrop(this, event, m_hovered, m_spec.onAccept))
+    if (!m_input.locked && handleKeyDrop(this, event, m_hovered, m_input.onAccept))
         return true;
     return QWidget::event(event);
 }
@@ -533,8 +533,8 @@ void MatchRow::paintEvent(QPaintEvent*) {
     path.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), kMatchRadius, kMatchRadius);
     QColor fill = theme.colors.surface;
     QColor border = theme.controls.divider.color;
-    if (m_spec.mark) {
-        border = matchMarkInk(theme, *m_spec.mark);
+    if (m_input.mark) {
+        border = matchMarkInk(theme, *m_input.mark);
         fill = border;
         fill.setAlphaF(kMatchMarkWash);
     }
@@ -545,18 +545,18 @@ void MatchRow::paintEvent(QPaintEvent*) {
 
 // --- slot ---------------------------------------------------------------------------------
 
-MatchSlot::MatchSlot(const MatchRowSpec& spec, QWidget* parent)
+MatchSlot::MatchSlot(const MatchRowInput& input, QWidget* parent)
     : QWidget(parent)
-    , m_spec(spec) {
+    , m_input(input) {
     installTileAccessibility();
     setLayoutDirection(Qt::RightToLeft);
-    if (!m_spec.locked) {
+    if (!m_input.locked) {
         setCursor(Qt::PointingHandCursor);
         setFocusPolicy(Qt::StrongFocus);
     }
-    const bool chosen = m_spec.choice.has_value();
+    const bool chosen = m_input.choice.has_value();
     m_text = matchText(
-        chosen ? *m_spec.choice : l10n::Tr::tr(u"quiz.input.choose"),
+        chosen ? *m_input.choice : l10n::Tr::tr(u"quiz.input.choose"),
         [chosen](const ui::AppTheme& t) {
             return chosen ? t.text.labelLarge : t.text.labelLarge.withColor(t.tokens->textTertiary);
         },
@@ -566,20 +566,20 @@ MatchSlot::MatchSlot(const MatchRowSpec& spec, QWidget* parent)
 QString MatchSlot::tileLabel() const {
     return l10n::Tr::tr(
         u"quiz.input.slot",
-        {{QStringLiteral("item"), matchPlain(m_spec.item.text)},
+        {{QStringLiteral("item"), matchPlain(m_input.item.text)},
          {QStringLiteral("value"),
-          m_spec.choice ? matchPlain(m_spec.choice) : l10n::Tr::tr(u"quiz.input.not_chosen")}});
+          m_input.choice ? matchPlain(m_input.choice) : l10n::Tr::tr(u"quiz.input.not_chosen")}});
 }
 
 int MatchSlot::tileRole() const {
-    return m_spec.locked ? QAccessible::StaticText : QAccessible::Button;
+    return m_input.locked ? QAccessible::StaticText : QAccessible::Button;
 }
 
 QList<TileAction> MatchSlot::tileActions() const {
-    if (m_spec.locked)
+    if (m_input.locked)
         return {};
-    QList<TileAction> actions{{QAccessibleActionInterface::pressAction(), m_spec.onTap}};
-    return actions + m_spec.actions;
+    QList<TileAction> actions{{QAccessibleActionInterface::pressAction(), m_input.onTap}};
+    return actions + m_input.actions;
 }
 
 namespace {
@@ -591,7 +591,7 @@ int slotInner(bool chosen, bool locked) {
 
 QSize MatchSlot::sizeHint() const {
     const QSize text = m_text->sizeHint();
-    const int w = text.width() + slotInner(m_spec.choice.has_value(), m_spec.locked);
+    const int w = text.width() + slotInner(m_input.choice.has_value(), m_input.locked);
     return {std::clamp(w, kMatchSlotMin, kMatchSlotMax),
             std::max(kMatchTarget, text.height() + 2 * ui::AppSpacing::xs)};
 }
@@ -601,11 +601,11 @@ QSize MatchSlot::minimumSizeHint() const {
 }
 
 void MatchSlot::resizeEvent(QResizeEvent*) {
-    const bool chosen = m_spec.choice.has_value();
-    const int room = std::max(1, width() - slotInner(chosen, m_spec.locked));
+    const bool chosen = m_input.choice.has_value();
+    const int room = std::max(1, width() - slotInner(chosen, m_input.locked));
     const QSize text = m_text->sizeHint();
     const int w = std::min(room, text.width());
-    const int used = w + slotInner(chosen, m_spec.locked) - 2 * kMatchChipPad;
+    const int used = w + slotInner(chosen, m_input.locked) - 2 * kMatchChipPad;
     // Right to left: dot at the start (right), then the text, then the chevron.
     const int start = width() - (width() - used) / 2;
     const int textRight = start - (chosen ? int(kMatchDot) + ui::AppSpacing::xs : 0);
@@ -626,8 +626,8 @@ void MatchSlot::paintEvent(QPaintEvent*) {
     const ui::AppTheme& theme = ui::themeOf(this);
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    const bool chosen = m_spec.choice.has_value();
-    const ui::AppHue& hue = ui::AppHues::named()[m_spec.hue];
+    const bool chosen = m_input.choice.has_value();
+    const ui::AppHue& hue = ui::AppHues::named()[m_input.hue];
     QPainterPath path;
     path.addRoundedRect(QRectF(rect()), kMatchRadius, kMatchRadius);
     p.fillPath(path, chosen ? hue.wash(theme.brightness) : theme.tokens->softFill);
@@ -642,7 +642,7 @@ void MatchSlot::paintEvent(QPaintEvent*) {
         p.drawEllipse(QRectF(text.right() + 1 + ui::AppSpacing::xs, (height() - kMatchDot) / 2,
                              kMatchDot, kMatchDot));
     }
-    if (!m_spec.locked)
+    if (!m_input.locked)
         ui::paintMaterialIcon(p,
                               QRectF(text.left() - ui::AppSpacing::xs - kMatchChevron,
                                      (height() - kMatchChevron) / 2, kMatchChevron, kMatchChevron),
@@ -651,9 +651,9 @@ void MatchSlot::paintEvent(QPaintEvent*) {
 }
 
 void MatchSlot::mouseReleaseEvent(QMouseEvent* event) {
-    if (!m_spec.locked && event->button() == Qt::LeftButton &&
-        rect().contains(event->position().toPoint()) && m_spec.onTap)
-        m_spec.onTap();
+    if (!m_input.locked && event->button() == Qt::LeftButton &&
+        rect().contains(event->position().toPoint()) && m_input.onTap)
+        m_input.onTap();
 }
 
 } // namespace orva::features

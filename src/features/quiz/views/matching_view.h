@@ -89,7 +89,7 @@ private:
     std::function<void()> m_onTap;
 };
 
-struct MatchRowSpec {
+struct MatchRowInput {
     models::QuizItem item;
     std::optional<QString> choice;
     int hue = 0; // index into the named hues
@@ -108,8 +108,8 @@ class MatchSlot;
 class MatchRow : public QWidget {
     Q_OBJECT
 public:
-    explicit MatchRow(MatchRowSpec spec, QWidget* parent = nullptr);
-    const MatchRowSpec& spec() const { return m_spec; }
+    explicit MatchRow(MatchRowInput input, QWidget* parent = nullptr);
+    const MatchRowInput& input() const { return m_input; }
     MatchSlot* slot() const { return m_slot; }
     bool highlighted() const { return m_hovered; }
     // The "correct match" line; null when not shown.
@@ -123,7 +123,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    MatchRowSpec m_spec;
+    MatchRowInput m_input;
     MatchSlot* m_slot;
     QWidget* m_correct = nullptr;
     bool m_hovered = false;
@@ -132,8 +132,8 @@ private:
 class MatchSlot : public QWidget, public TileAccess {
     Q_OBJECT
 public:
-    MatchSlot(const MatchRowSpec& spec, QWidget* parent);
-    bool hasChevron() const { return !m_spec.locked; }
+    MatchSlot(const MatchRowInput& input, QWidget* parent);
+    bool hasChevron() const { return !m_input.locked; }
 
     QString tileLabel() const override;
     int tileRole() const override;
@@ -149,7 +149,7 @@ protected:
     bool event(QEvent* event) override;
 
 private:
-    const MatchRowSpec& m_spec;
+    const MatchRowInput& m_input;
     QuizText* m_text;
 };
 
