@@ -7,6 +7,9 @@
 #include "ui/kit/dialogs.h"
 #include "ui/kit/kit_button.h"
 #include "ui/theme/app_theme.h"
+#include "ui/theme/brand_palette.h"
+#include "ui/theme/theme_host.h"
+#include "ui/widgets/live_change.h"
 #include "ui/widgets/modal_route.h"
 #include "ui/widgets/modal_sheet.h"
 #include "ui/widgets/theme_lookup.h"
@@ -126,6 +129,51 @@ TEST_F(KitDialogs, DangerTurnsTheIconAndConfirmButtonRed) {
     options.danger = false;
     options.icon.reset();
     EXPECT_EQ(confirmCardOptions(options, t).icon.ligature, QStringLiteral("help"));
+}
+
+// An open card follows a change of brand, brightness and language: its accent, its buttons'
+// looks, the kit's own labels, and the texts of a caller that gives them as a function.
+TEST_F(KitDialogs, AnOpenCardFollowsBrandThemeAndLanguage) {
+    core::AppMotion::setUserReduced(true);
+    l10n::ScopedLanguage ar(u"ar");
+    ThemeHost host;
+    QWidget window;
+    setWindowThemeHost(&window, &host);
+    window.resize(400, 700);
+    window.show();
+    ModalCard* plain = cardOf(openConfirmDialog(&window, {.title = QStringLiteral("t"),
+                                                          .message = QStringLiteral("m"),
+                                                          .confirmLabel = QStringLiteral("OK")}));
+    ModalCard* live = cardOf(openConfirmDialog(&window, [] {
+        return ConfirmDialogOptions{.title = l10n::Tr::tr(u"common.cancel"),
+                                    .message = QStringLiteral("m"),
+                                    .confirmLabel = l10n::Tr::tr(u"common.ok")};
+    }));
+    ModalCard* info = cardOf(openInfoDialog(&window, {{QStringLiteral("info")}, {}, {}}));
+    QCoreApplication::processEvents();
+
+    core::AppPalette::setCurrentBrand(core::AppBrand::green);
+    host.setBrightness(Brightness::dark);
+    const QColor green = AppPalette::current().primary;
+    const AppTheme& dark = themeOf(&window);
+    for (ModalCard* card : {plain, live, info}) {
+        EXPECT_EQ(card->options().accent, green);
+        EXPECT_EQ(card->defaultButton()->state().background, green);
+    }
+    EXPECT_EQ(plain->buttons()[0]->state().foreground, dark.scheme.onSurfaceVariant);
+
+    l10n::Tr::setLanguage(u"fr");
+    broadcastLanguageChange();
+    EXPECT_EQ(plain->buttons()[0]->text(), l10n::Tr::tr(u"common.cancel"));
+    EXPECT_EQ(plain->options().title, QStringLiteral("t")); // given as a text: kept
+    EXPECT_EQ(live->options().title, l10n::Tr::tr(u"common.cancel"));
+    EXPECT_EQ(live->accessibleName(), l10n::Tr::tr(u"common.cancel"));
+    EXPECT_EQ(live->buttons()[1]->text(), l10n::Tr::tr(u"common.ok"));
+    EXPECT_EQ(info->buttons()[0]->text(), l10n::Tr::tr(u"common.got_it"));
+    for (ModalRoute* route : ModalRoute::routesOf(&window))
+        route->close();
+    QCoreApplication::processEvents();
+    setWindowThemeHost(&window, nullptr);
 }
 
 TEST_F(KitDialogs, StackedPutsConfirmAboveSideBySidePutsCancelAtTheStart) {

@@ -10,6 +10,7 @@
 #include "ui/theme/app_tokens.h"
 #include "ui/theme/brand_palette.h"
 #include "ui/widgets/focus_keys.h"
+#include "ui/widgets/live_change.h"
 #include "ui/widgets/modal_route.h"
 #include "ui/widgets/modal_sheet.h"
 #include "ui/widgets/motion_effect.h"
@@ -64,6 +65,11 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent*) override { place(); }
+    void changeEvent(QEvent* event) override {
+        if (event->type() == QEvent::LayoutDirectionChange)
+            place(); // side-by-side buttons swap ends
+        QWidget::changeEvent(event);
+    }
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
@@ -119,8 +125,8 @@ ModalRouteOptions cardRouteOptions(QWidget* context,
 
 namespace {
 
-ModalRoute* openCard(QWidget* context, ModalCardOptions options) {
-    auto* card = new ModalCard(std::move(options));
+ModalRoute* openCard(QWidget* context, ModalCardSource source) {
+    auto* card = new ModalCard(std::move(source));
     ModalRoute* route = ModalRoute::open(context, card, cardRouteOptions(context, placeCard));
     QObject::connect(card, &ModalCard::chosen, route,
                      [route](const QVariant& v) { route->close(v); });
@@ -203,8 +209,12 @@ QAccessibleInterface* modalCardFactory(const QString& className, QObject* object
 } // namespace
 
 ModalCard::ModalCard(ModalCardOptions options, QWidget* parent)
+    : ModalCard([options = std::move(options)](const AppTheme&) { return options; }, parent) {}
+
+ModalCard::ModalCard(ModalCardSource source, QWidget* parent)
     : QWidget(parent)
-    , m_options(std::move(options))
+    , m_source(std::move(source))
+    , m_options(m_source(themeOf(parent)))
     , m_scroller(new QScrollArea(this)) {
     static const bool accessible = [] {
         QAccessible::installFactory(modalCardFactory);
@@ -213,11 +223,8 @@ ModalCard::ModalCard(ModalCardOptions options, QWidget* parent)
     Q_UNUSED(accessible);
     setObjectName(QStringLiteral("orva.modalCard"));
     auto* body = new ModalCardBody(this);
-    const AppTheme& t = themeOf(parent);
     for (const ModalAction& a : m_options.actions) {
         auto* b = new KitButton(a.filled ? ButtonKind::filled : ButtonKind::outlined, body);
-        b->setLook(modalButtonLook(a.filled, m_options.accent, t));
-        b->setContent({a.label, std::nullopt, false});
         const QVariant result = a.result;
         connect(b, &QAbstractButton::clicked, this, [this, result] { Q_EMIT chosen(result); });
         m_buttons << b;
@@ -228,9 +235,25 @@ ModalCard::ModalCard(ModalCardOptions options, QWidget* parent)
     m_scroller->viewport()->setAutoFillBackground(false);
     m_scroller->setWidget(body);
     body->setAutoFillBackground(false); // setWidget turned it on; the card paints the surface
+    onSettingsChange(this, [this] { refresh(); });
+}
+
+void ModalCard::refresh() {
+    m_options = m_source(themeOf(this));
+    const AppTheme& t = themeOf(this);
+    for (int i = 0; i < m_buttons.size() && i < m_options.actions.size(); ++i) {
+        const ModalAction& a = m_options.actions[i];
+        m_buttons[i]->setLook(modalButtonLook(a.filled, m_options.accent, t));
+        m_buttons[i]->setContent({a.label, std::nullopt, false});
+    }
     // A reader says the title and the message, which the card paints, when the dialog opens.
     setAccessibleName(m_options.title);
     setAccessibleDescription(m_options.message);
+    if (auto* body = static_cast<ModalCardBody*>(m_scroller->widget()))
+        body->place();
+    update();
+    if (auto* route = qobject_cast<ModalRoute*>(parentWidget()))
+        route->relayout();
 }
 
 QRect ModalCard::place(const QSize& route) const {
@@ -291,21 +314,35 @@ ModalCardOptions confirmCardOptions(const ConfirmDialogOptions& options, const A
 }
 
 ModalRoute* openConfirmDialog(QWidget* context, const ConfirmDialogOptions& options) {
-    return openCard(context, confirmCardOptions(options, themeOf(context)));
+    return openConfirmDialog(context, [options] { return options; });
+}
+
+ModalRoute* openConfirmDialog(QWidget* context, std::function<ConfirmDialogOptions()> options) {
+    return openCard(context, [options = std::move(options)](const AppTheme& theme) {
+        return confirmCardOptions(options(), theme);
+    });
 }
 
 ModalRoute* openInfoDialog(QWidget* context, const InfoDialogOptions& options) {
-    ModalCardOptions card;
-    card.icon = options.icon;
-    card.accent = options.accent.value_or(AppPalette::current().primary);
-    card.title = options.title;
-    card.message = options.message;
-    card.actions = {{options.buttonLabel.value_or(l10n::Tr::tr(u"common.got_it")), true, {}}};
-    return openCard(context, std::move(card));
+    return openCard(context, [options](const AppTheme&) {
+        ModalCardOptions card;
+        card.icon = options.icon;
+        card.accent = options.accent.value_or(AppPalette::current().primary);
+        card.title = options.title;
+        card.message = options.message;
+        card.actions = {{options.buttonLabel.value_or(l10n::Tr::tr(u"common.got_it")), true, {}}};
+        return card;
+    });
 }
 
 QCoro::Task<bool> showConfirmDialog(QWidget* context, ConfirmDialogOptions options) {
     const QVariant v = co_await openConfirmDialog(context, options)->result();
+    co_return v.isValid() && v.toBool();
+}
+
+QCoro::Task<bool> showConfirmDialog(QWidget* context,
+                                    std::function<ConfirmDialogOptions()> options) {
+    const QVariant v = co_await openConfirmDialog(context, std::move(options))->result();
     co_return v.isValid() && v.toBool();
 }
 

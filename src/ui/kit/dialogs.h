@@ -51,10 +51,15 @@ QList<int> filledFirst(const QList<ModalAction>& actions);
 ModalCardState layoutModalCard(qreal width, const ModalCardOptions& options,
                                Qt::LayoutDirection direction, const AppTheme& theme);
 
+// A card's options as they read in the theme and language of the moment.
+using ModalCardSource = std::function<ModalCardOptions(const AppTheme&)>;
+
 class ModalCard : public QWidget {
     Q_OBJECT
 public:
     explicit ModalCard(ModalCardOptions options, QWidget* parent = nullptr);
+    // Reads its options again after each change of language, theme, brand or font.
+    explicit ModalCard(ModalCardSource source, QWidget* parent = nullptr);
     const ModalCardOptions& options() const { return m_options; }
     // The buttons in the order of the actions.
     const QList<KitButton*>& buttons() const { return m_buttons; }
@@ -73,6 +78,9 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void refresh();
+
+    ModalCardSource m_source;
     ModalCardOptions m_options;
     QScrollArea* m_scroller;
     QList<KitButton*> m_buttons;
@@ -101,11 +109,16 @@ ModalCardOptions confirmCardOptions(const ConfirmDialogOptions& options, const A
 // card placed by `place`, scaled and faded in over the transition.
 ModalRouteOptions cardRouteOptions(QWidget* context,
                                    std::function<QRect(const QSize& route, QWidget& card)> place);
+// Colours, fonts and the default labels follow live changes; the texts given stay as given,
+// unless they come from a function, which is read again after each change.
 ModalRoute* openConfirmDialog(QWidget* context, const ConfirmDialogOptions& options);
+ModalRoute* openConfirmDialog(QWidget* context, std::function<ConfirmDialogOptions()> options);
 ModalRoute* openInfoDialog(QWidget* context, const InfoDialogOptions& options);
 
 // True only when the confirm button closed it.
 QCoro::Task<bool> showConfirmDialog(QWidget* context, ConfirmDialogOptions options);
+QCoro::Task<bool> showConfirmDialog(QWidget* context,
+                                    std::function<ConfirmDialogOptions()> options);
 QCoro::Task<void> showInfoDialog(QWidget* context, InfoDialogOptions options);
 // The value the sheet was closed with (ModalRoute::close on routeOf(content)), or none.
 QCoro::Task<QVariant> showAppSheet(QWidget* context, std::function<QWidget*()> builder,
