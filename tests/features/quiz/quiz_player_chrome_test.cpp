@@ -10,8 +10,11 @@
 #include "features/quiz/widgets/quiz_top_bar.h"
 #include "features/quiz/widgets/verdict_card.h"
 #include "ui/kit/progress_track.h"
+#include "ui/manual_animation_driver.h"
+#include "ui/widgets/modal_sheet.h"
 
 #include "core/async/post_frame.h"
+#include "core/theme/app_motion.h"
 #include "l10n/tr.h"
 #include "quiz_test_support.h"
 #include "state/provider_container.h"
@@ -25,6 +28,7 @@
 #include "ui/widgets/theme_lookup.h"
 
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -202,6 +206,60 @@ TEST_F(ChromeTest, TheTimerWarnsBelowAMinuteAndWritesMinutesPastAnHour) {
     }
 }
 
+// Crossing into the warning eases the colours over the change duration, at once with reduced
+// motion; a pill shown for the first time starts in its own colours.
+TEST_F(ChromeTest, TheTimerEasesIntoTheWarningColours) {
+    ui::ManualAnimationDriver clock;
+    QWidget host;
+    host.resize(300, 100);
+    host.show();
+    for (bool reduced : {false, true}) {
+        SCOPED_TRACE(reduced);
+        core::AppMotion::setUserReduced(reduced);
+        auto* pill = new TimerPill(61, &host);
+        pill->show();
+        const ui::AppTheme& theme = ui::themeOf(pill);
+        pill->setRemainingSeconds(59);
+        EXPECT_EQ(pill->glyph()->icon().ligature, QStringLiteral("timer"));
+        if (!reduced) {
+            EXPECT_TRUE(pill->isChanging());
+            clock.advanceBy(120);
+            const QColor midway = pill->background(theme);
+            EXPECT_NE(midway, theme.tokens->softFill);
+            EXPECT_NE(midway, theme.tokens->negativeBg);
+            EXPECT_NE(pill->foreground(theme), theme.tokens->negativeInk);
+            clock.advanceBy(200);
+        }
+        EXPECT_FALSE(pill->isChanging());
+        EXPECT_EQ(pill->background(theme), theme.tokens->negativeBg);
+        EXPECT_EQ(pill->foreground(theme), theme.tokens->negativeInk);
+        delete pill;
+    }
+    core::AppMotion::setUserReduced(false);
+
+    QuizTopBar bar(&host);
+    bar.show();
+    bar.setParts({.index = 0,
+                  .cells = {QuestionCellState::unanswered},
+                  .onClose = {},
+                  .onOpenNavigator = [] {},
+                  .remainingSeconds = 600});
+    ASSERT_NE(bar.timer(), nullptr);
+    EXPECT_FALSE(bar.timer()->isChanging());
+    EXPECT_EQ(bar.timer()->background(ui::themeOf(&bar)), ui::themeOf(&bar).tokens->softFill);
+}
+
+// Digits take cells as wide as the widest digit: the time keeps its width as it counts.
+TEST_F(ChromeTest, TheTimerKeepsItsWidthAsItCounts) {
+    QWidget host;
+    TimerPill pill(4500, &host);
+    const int wide = pill.digits()->sizeHint().width();
+    for (qint64 seconds : {0, 71, 671, 1111, 2999}) {
+        pill.setRemainingSeconds(seconds);
+        EXPECT_EQ(pill.digits()->sizeHint().width(), wide) << pill.timeText().toStdString();
+    }
+}
+
 TEST_F(ChromeTest, TheTopBarCountsLeftToRightAndFillsTheTrackByState) {
     QuizTopBar bar;
     using S = QuestionCellState;
@@ -287,6 +345,25 @@ TEST_F(ChromeTest, NavigatorSquaresSayTheirNumberAndStateAndWrapInAScroll) {
     EXPECT_GT(scroll->widget()->height(), scroll->viewport()->height());
     QTest::mouseClick(fifth, Qt::LeftButton);
     EXPECT_EQ(picked, QList<int>{4});
+}
+
+// Opened as the player opens it, a sheet of a few rows shows every square whole.
+TEST_F(ChromeTest, TheNavigatorOpensHighEnoughForEveryRow) {
+    core::AppMotion::setUserReduced(true);
+    QWidget window;
+    window.resize(440, 860);
+    window.show();
+    QList<QuestionCellState> cells(14, QuestionCellState::unanswered);
+    auto* sheet = new QuestionNavigatorSheet(cells, 0, [](int) {});
+    ui::openSheet(&window, sheet, true);
+    QCoreApplication::processEvents();
+    auto* scroll = sheet->findChild<QScrollArea*>();
+    ASSERT_NE(scroll, nullptr);
+    QuestionNavigatorCell* last = sheet->cells().last();
+    EXPECT_GT(last->y(), sheet->cells().first()->y());
+    EXPECT_LE(last->geometry().bottom(), scroll->viewport()->height());
+    EXPECT_EQ(scroll->verticalScrollBar()->maximum(), 0);
+    core::AppMotion::setUserReduced(false);
 }
 
 // --- no question to show -----------------------------------------------------------------------

@@ -137,6 +137,7 @@ QuestionNavigatorSheet::QuestionNavigatorSheet(const QList<QuestionCellState>& c
         [](const ui::AppTheme& t) { return t.text.titleLarge; }, this);
     title->setRole(ui::TextRole::header);
     column->addWidget(title);
+    m_title = title;
 
     auto* scroll = new QScrollArea(this);
     scroll->setFrameShape(QFrame::NoFrame);
@@ -154,7 +155,16 @@ QuestionNavigatorSheet::QuestionNavigatorSheet(const QList<QuestionCellState>& c
         m_cells.append(cell);
     }
     scroll->setWidget(grid);
+    m_grid = grid;
     column->addWidget(scroll, 1);
+}
+
+int QuestionNavigatorSheet::heightForWidth(int width) const {
+    // The scroll area alone would ask for one row.
+    const QMargins m = layout()->contentsMargins();
+    const int inner = std::max(1, width - m.left() - m.right());
+    return m.top() + m_title->heightForWidth(inner) + layout()->spacing() +
+           m_grid->layout()->heightForWidth(inner) + m.bottom();
 }
 
 QCoro::Task<void> showQuestionNavigator(QWidget* context, QList<QuestionCellState> cells,

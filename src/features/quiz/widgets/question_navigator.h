@@ -42,8 +42,14 @@ public:
                            std::function<void(int)> onPick, QWidget* parent = nullptr);
     const QList<QuestionNavigatorCell*>& cells() const { return m_cells; }
 
+    // Every row of squares: the sheet opens as high as that, and scrolls past its room.
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+
 private:
     QList<QuestionNavigatorCell*> m_cells;
+    QWidget* m_title;
+    QWidget* m_grid;
 };
 
 // Opens the sheet over `context`; `onPick` runs after the sheet closed on a tap.

@@ -6,7 +6,9 @@
 #include "ui/kit/kit_icon_button.h"
 #include "ui/kit/kit_text.h"
 #include "ui/kit/progress_track.h"
+#include "ui/text/text_layout.h"
 #include "ui/text/text_style.h"
+#include "ui/theme/app_motion.h"
 #include "ui/theme/app_spacing.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/app_tokens.h"
@@ -19,6 +21,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QVBoxLayout>
+#include <QVariantAnimation>
 
 #include <chrono>
 
@@ -64,6 +67,73 @@ private:
         if (onTap)
             onTap();
     }
+};
+
+// The timer's text: each digit centred in a cell as wide as the widest digit, so that the
+// text keeps its width as it counts and a narrow digit leaves no gap on one side.
+class TimerDigits : public QWidget {
+public:
+    explicit TimerDigits(TimerPill* pill)
+        : QWidget(pill)
+        , m_pill(pill) {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+    void setText(const QString& text) {
+        if (text == m_text)
+            return;
+        const bool resized = text.size() != m_text.size();
+        m_text = text;
+        if (resized)
+            updateGeometry();
+        update();
+    }
+    QSize sizeHint() const override {
+        const QFont f = font_();
+        const QFontMetricsF fm(f);
+        return QSizeF(advance(f), fm.height()).toSize() + QSize(1, 0);
+    }
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        const ui::AppTheme& theme = ui::themeOf(this);
+        const QFont f = font_();
+        const QFontMetricsF fm(f);
+        const qreal cell = ui::tabularCellWidth(f, false);
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::TextAntialiasing);
+        painter.setFont(f);
+        painter.setPen(m_pill->foreground(theme));
+        qreal x = (width() - advance(f)) / 2;
+        const qreal baseline = (height() - fm.height()) / 2 + fm.ascent();
+        for (const QChar c : m_text) {
+            const qreal own = fm.horizontalAdvance(c);
+            const bool digit = c.isDigit();
+            painter.drawText(QPointF(x + (digit ? (cell - own) / 2 : 0), baseline), QString(c));
+            x += digit ? cell : own;
+        }
+    }
+    void changeEvent(QEvent* event) override {
+        if (event->type() == QEvent::StyleChange)
+            updateGeometry(); // the font may have changed
+        QWidget::changeEvent(event);
+    }
+
+private:
+    QFont font_() const {
+        return ui::themeOf(this).text.labelLarge.withSize(timerTextSize).withWeight(700).toFont();
+    }
+    qreal advance(const QFont& f) const {
+        const QFontMetricsF fm(f);
+        const qreal cell = ui::tabularCellWidth(f, false);
+        qreal w = 0;
+        for (const QChar c : m_text)
+            w += c.isDigit() ? cell : fm.horizontalAdvance(c);
+        return w;
+    }
+
+    TimerPill* m_pill;
+    QString m_text;
 };
 
 } // namespace
@@ -112,7 +182,9 @@ double cellFill(QuestionCellState state, bool current) {
 
 TimerPill::TimerPill(qint64 remainingSeconds, QWidget* parent)
     : QWidget(parent)
-    , m_seconds(remainingSeconds) {
+    , m_seconds(remainingSeconds)
+    , m_warmth(remainingSeconds < 60 ? 1 : 0)
+    , m_change(new QVariantAnimation(this)) {
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(ui::AppSpacing::md, ui::AppSpacing::snug, ui::AppSpacing::md,
                             ui::AppSpacing::snug);
@@ -121,13 +193,11 @@ TimerPill::TimerPill(qint64 remainingSeconds, QWidget* parent)
     m_glyph = new QuizGlyph(
         {}, timerIconSize, [this](const ui::AppTheme& t) { return foreground(t); }, this);
     row->addWidget(m_glyph);
-    m_text = new ui::KitText(this);
-    m_text->setTextDirection(Qt::LeftToRight);
-    m_text->setStyle([this](const ui::AppTheme& t) {
-        return ui::AppTypography::tabular(
-            t.text.labelLarge.withSize(timerTextSize).withWeight(700).withColor(foreground(t)));
-    });
-    row->addWidget(m_text);
+    m_digits = new TimerDigits(this);
+    row->addWidget(m_digits);
+    m_change->setEasingCurve(ui::AppMotion::changeCurve());
+    connect(m_change, &QVariantAnimation::valueChanged, this,
+            [this](const QVariant& value) { setWarmth(value.toReal()); });
     ui::onLanguageChange(this, [this] {
         setAccessibleName(
             l10n::Tr::tr(u"quiz.player.time_left", {{QStringLiteral("time"), timeText()}}));
@@ -141,11 +211,28 @@ void TimerPill::setRemainingSeconds(qint64 seconds) {
     const bool wasWarning = isWarning();
     m_seconds = seconds;
     show_();
-    if (wasWarning != isWarning())
-        m_text->setStyle([this](const ui::AppTheme& t) {
-            return ui::AppTypography::tabular(
-                t.text.labelLarge.withSize(timerTextSize).withWeight(700).withColor(foreground(t)));
-        });
+    if (wasWarning == isWarning())
+        return;
+    const qreal to = isWarning() ? 1 : 0;
+    if (!isVisible()) { // first shown: no change to see
+        m_change->stop();
+        setWarmth(to);
+        return;
+    }
+    m_change->setStartValue(m_warmth);
+    m_change->setEndValue(to);
+    ui::AppMotion::start(*m_change, ui::AppMotion::transition);
+}
+
+bool TimerPill::isChanging() const {
+    return m_change->state() == QAbstractAnimation::Running;
+}
+
+void TimerPill::setWarmth(qreal warmth) {
+    m_warmth = warmth;
+    update();
+    m_glyph->update();
+    m_digits->update();
 }
 
 QString TimerPill::timeText() const {
@@ -153,22 +240,19 @@ QString TimerPill::timeText() const {
 }
 
 QColor TimerPill::foreground(const ui::AppTheme& theme) const {
-    if (isWarning())
-        return theme.tokens->negativeInk;
-    if (theme.text.bodyLarge.color)
-        return *theme.text.bodyLarge.color;
-    return theme.colors.text;
+    const QColor normal = theme.text.bodyLarge.color.value_or(theme.colors.text);
+    return ui::lerpColor(normal, theme.tokens->negativeInk, m_warmth);
 }
 
 QColor TimerPill::background(const ui::AppTheme& theme) const {
-    return isWarning() ? theme.tokens->negativeBg : theme.tokens->softFill;
+    return ui::lerpColor(theme.tokens->softFill, theme.tokens->negativeBg, m_warmth);
 }
 
 void TimerPill::show_() {
     m_glyph->setIcon(isWarning()
                          ? ui::MaterialIcon{QStringLiteral("timer"), ui::IconStyle::outlined}
                          : ui::MaterialIcon{QStringLiteral("schedule")});
-    m_text->setText(ui::LiveText::literal(timeText()));
+    static_cast<TimerDigits*>(m_digits)->setText(timeText());
     setAccessibleName(
         l10n::Tr::tr(u"quiz.player.time_left", {{QStringLiteral("time"), timeText()}}));
     update();

@@ -9,6 +9,8 @@
 #include <functional>
 #include <optional>
 
+class QVariantAnimation;
+
 namespace orva::ui {
 struct AppTheme;
 class IconButton;
@@ -29,6 +31,8 @@ std::optional<QColor> cellStateColor(QuestionCellState state);
 // How full a question's track segment is.
 double cellFill(QuestionCellState state, bool current);
 
+// The time left: a clock (a stopwatch under a minute) and minutes:seconds, always left to
+// right; its colours ease into the warning ones.
 class TimerPill : public QWidget {
 public:
     explicit TimerPill(qint64 remainingSeconds, QWidget* parent = nullptr);
@@ -37,18 +41,24 @@ public:
     bool isWarning() const { return m_seconds < 60; }
     QString timeText() const;
     QuizGlyph* glyph() const { return m_glyph; }
+    QWidget* digits() const { return m_digits; }
+    // The colours of the moment: part way while a change of warning eases in.
     QColor foreground(const ui::AppTheme& theme) const;
     QColor background(const ui::AppTheme& theme) const;
+    bool isChanging() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
     void show_();
+    void setWarmth(qreal warmth);
 
     qint64 m_seconds;
+    qreal m_warmth; // 0 normal, 1 warning
+    QVariantAnimation* m_change;
     QuizGlyph* m_glyph;
-    ui::KitText* m_text;
+    QWidget* m_digits;
 };
 
 struct QuizTopBarParts {
