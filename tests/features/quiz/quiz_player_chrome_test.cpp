@@ -363,6 +363,7 @@ TEST_F(ChromeTest, TheNavigatorOpensHighEnoughForEveryRow) {
     EXPECT_GT(last->y(), sheet->cells().first()->y());
     EXPECT_LE(last->geometry().bottom(), scroll->viewport()->height());
     EXPECT_EQ(scroll->verticalScrollBar()->maximum(), 0);
+    EXPECT_FALSE(scroll->widget()->autoFillBackground()); // the sheet's surface shows through
     core::AppMotion::setUserReduced(false);
 }
 

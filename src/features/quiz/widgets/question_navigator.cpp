@@ -155,6 +155,7 @@ QuestionNavigatorSheet::QuestionNavigatorSheet(const QList<QuestionCellState>& c
         m_cells.append(cell);
     }
     scroll->setWidget(grid);
+    grid->setAutoFillBackground(false); // setWidget turned it on; the sheet paints the surface
     m_grid = grid;
     column->addWidget(scroll, 1);
 }
