@@ -79,10 +79,10 @@ CatalogueSetup playerSetup(std::optional<QuizSessionState> state, bool fails = f
     s.user = cataloguePupil(2, 21);
     s.years = catalogueYears();
     s.subjects = catalogueSubjects();
-    s.extra = [state]() -> QList<state::Override> {
-        return {
-            features::quizSessionProvider.overrideWith([state](const models::QuizLaunch& launch) {
-                return std::make_unique<FixedPlayerSession>(launch, state);
+    s.extra = [state, fails]() -> QList<state::Override> {
+        return {features::quizSessionProvider.overrideWith(
+            [state, fails](const models::QuizLaunch& launch) {
+                return std::make_unique<FixedPlayerSession>(launch, state, fails);
             })};
     };
     return s;
@@ -141,6 +141,15 @@ void addQuizPlayerScreens(QList<CatalogueScreen>& out) {
                            playerSetup(std::nullopt, true), showPlayer};
     out << CatalogueScreen{sheet, QStringLiteral("QuizPlayerScreen · question navigator"), phone,
                            playerSetup(playerState(false)), showNavigator};
+
+    // The automatic send gave up: the resend dialog opens over the expired paper.
+    QuizSessionState resend = playerState(false);
+    resend.index = 1;
+    resend.elapsedSeconds = *resend.paper.timeLimitSeconds;
+    resend.expired = true;
+    resend.resendNeeded = true;
+    out << CatalogueScreen{sheet, QStringLiteral("QuizPlayerScreen · time up, sending failed"),
+                           phone, playerSetup(resend), showPlayer};
 
     QuizSessionState done = playerState(false);
     done.paper.source = models::QuizSource::daily;

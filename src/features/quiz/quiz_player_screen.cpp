@@ -51,6 +51,16 @@ bool playerAnswered(const QuizSessionState& state, const models::QuizQuestion& q
     return grading::isAnsweredFor(question, state.answerOf(question.id));
 }
 
+ui::ConfirmDialogOptions playerResendQuestion() {
+    ui::ConfirmDialogOptions ask;
+    ask.title = l10n::Tr::tr(u"quiz.player.submit_failed_title");
+    ask.message = l10n::Tr::tr(u"quiz.player.submit_failed_message");
+    ask.confirmLabel = l10n::Tr::tr(u"quiz.player.retry");
+    ask.cancelLabel = l10n::Tr::tr(u"quiz.player.close");
+    ask.icon = ui::MaterialIcon{QStringLiteral("wifi_off")};
+    return ask;
+}
+
 } // namespace
 
 QList<QuestionCellState> questionCells(const QuizSessionState& state) {
@@ -458,13 +468,16 @@ void QuizPlayerScreen::finish(const QuizSessionState& state) {
         submitAndReport();
         return;
     }
-    ui::ConfirmDialogOptions ask;
-    ask.title = l10n::Tr::tr(u"quiz.player.submit_confirm_title");
-    ask.message =
-        l10n::Tr::tr(u"quiz.player.submit_confirm_message",
-                     {{QStringLiteral("count"), playerCountedQuestions(state.unansweredCount())}});
-    ask.confirmLabel = l10n::Tr::tr(u"quiz.player.submit_confirm");
-    ask.cancelLabel = l10n::Tr::tr(u"quiz.player.exit_cancel");
+    // Texts as a function: the dialog reads them again in a new language.
+    const auto ask = [left = state.unansweredCount()] {
+        ui::ConfirmDialogOptions o;
+        o.title = l10n::Tr::tr(u"quiz.player.submit_confirm_title");
+        o.message = l10n::Tr::tr(u"quiz.player.submit_confirm_message",
+                                 {{QStringLiteral("count"), playerCountedQuestions(left)}});
+        o.confirmLabel = l10n::Tr::tr(u"quiz.player.submit_confirm");
+        o.cancelLabel = l10n::Tr::tr(u"quiz.player.exit_cancel");
+        return o;
+    };
     m_lifetime.track(ui::showConfirmDialog(this, ask), [this](bool confirmed) {
         if (confirmed)
             submitAndReport();
@@ -499,13 +512,15 @@ void QuizPlayerScreen::confirmExit(std::optional<QuizSessionState> state) {
         return;
     }
     QuizSessionController* c = controller();
-    ui::ConfirmDialogOptions ask;
-    ask.title = l10n::Tr::tr(u"quiz.player.exit_title");
-    ask.message =
-        l10n::Tr::tr(c && c->keepsDraft() ? u"quiz.player.exit_saved" : u"quiz.player.exit_lost");
-    ask.confirmLabel = l10n::Tr::tr(u"quiz.player.exit_confirm");
-    ask.cancelLabel = l10n::Tr::tr(u"quiz.player.exit_cancel");
-    ask.danger = true;
+    const auto ask = [kept = c && c->keepsDraft()] {
+        ui::ConfirmDialogOptions o;
+        o.title = l10n::Tr::tr(u"quiz.player.exit_title");
+        o.message = l10n::Tr::tr(kept ? u"quiz.player.exit_saved" : u"quiz.player.exit_lost");
+        o.confirmLabel = l10n::Tr::tr(u"quiz.player.exit_confirm");
+        o.cancelLabel = l10n::Tr::tr(u"quiz.player.exit_cancel");
+        o.danger = true;
+        return o;
+    };
     m_lifetime.track(ui::showConfirmDialog(this, ask), [this](bool confirmed) {
         if (!confirmed || !m_last || m_last->submitting || m_last->result)
             return;
@@ -534,13 +549,7 @@ void QuizPlayerScreen::pop() {
 }
 
 void QuizPlayerScreen::askResend() {
-    ui::ConfirmDialogOptions ask;
-    ask.title = l10n::Tr::tr(u"quiz.player.submit_failed_title");
-    ask.message = l10n::Tr::tr(u"quiz.player.submit_failed_message");
-    ask.confirmLabel = l10n::Tr::tr(u"quiz.player.retry");
-    ask.cancelLabel = l10n::Tr::tr(u"quiz.player.close");
-    ask.icon = ui::MaterialIcon{QStringLiteral("wifi_off")};
-    m_lifetime.track(ui::showConfirmDialog(this, ask), [this](bool confirmed) {
+    m_lifetime.track(ui::showConfirmDialog(this, playerResendQuestion), [this](bool confirmed) {
         if (!confirmed)
             return;
         if (auto* c = controller())
