@@ -359,9 +359,11 @@ TEST_F(ChromeTest, TheNavigatorOpensHighEnoughForEveryRow) {
     QCoreApplication::processEvents();
     auto* scroll = sheet->findChild<QScrollArea*>();
     ASSERT_NE(scroll, nullptr);
-    QuestionNavigatorCell* last = sheet->cells().last();
-    EXPECT_GT(last->y(), sheet->cells().first()->y());
-    EXPECT_LE(last->geometry().bottom(), scroll->viewport()->height());
+    EXPECT_GT(sheet->cells().last()->y(), sheet->cells().first()->y());
+    for (int i = 0; i < sheet->cells().size(); ++i) { // nothing clipped by the sheet
+        const QuestionNavigatorCell* cell = sheet->cells()[i];
+        EXPECT_EQ(cell->visibleRegion().boundingRect(), cell->rect()) << i;
+    }
     EXPECT_EQ(scroll->verticalScrollBar()->maximum(), 0);
     EXPECT_FALSE(scroll->widget()->autoFillBackground()); // the sheet's surface shows through
     core::AppMotion::setUserReduced(false);
