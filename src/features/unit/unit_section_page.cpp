@@ -32,6 +32,7 @@
 #include "ui/theme/app_tokens.h"
 #include "ui/widgets/live_change.h"
 #include "ui/widgets/theme_lookup.h"
+#include "ui/widgets/wrap_layout.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -262,9 +263,12 @@ QWidget* sectionRowCard(SectionRowInput in) {
     }
     const bool badgeInMeta = in.badge && !in.eyebrow;
     if (in.meta || in.extra || badgeInMeta) {
-        column->addSpacing(6);
-        auto* meta = new QHBoxLayout;
-        meta->setSpacing(8);
+        column->addSpacing(8);
+        // The text, the extra item and the badge wrap as a whole rather than squeezing one.
+        auto* line = new QWidget;
+        auto* meta = new ui::WrapLayout(line, 8);
+        meta->setLineSpacing(4);
+        meta->setCentredRows(true);
         if (in.meta)
             meta->addWidget(
                 new ui::KitText(ui::LiveText::literal(*in.meta), [](const ui::AppTheme& t) {
@@ -274,8 +278,7 @@ QWidget* sectionRowCard(SectionRowInput in) {
             meta->addWidget(in.extra);
         if (badgeInMeta)
             meta->addWidget(in.badge);
-        meta->addStretch(1);
-        column->addLayout(meta);
+        column->addWidget(line);
     }
     if (in.progress) {
         column->addSpacing(12);

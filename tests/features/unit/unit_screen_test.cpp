@@ -22,6 +22,7 @@
 #include "ui/navigation/page_navigator.h"
 #include "ui/theme/app_motion.h"
 #include "ui/theme/v2_style.h"
+#include "ui/widgets/pull_to_refresh.h"
 #include "ui/widgets/theme_lookup.h"
 
 #include <QTest>
@@ -607,6 +608,26 @@ TEST(UnitSectionPage, PrepListsItsPapersOnlyAndMarksTheCurrentSavedVersion) {
     // Saving the current version elsewhere brings the mark.
     savePaper(graph, 51, current);
     EXPECT_EQ(savedMarks(), (QList<bool>{true, false}));
+}
+
+TEST(UnitSectionPage, SimulationsRefreshReadsTheYearsListAgainOnlyOnceTheUnitIsKnown) {
+    for (const bool unitKnown : {false, true}) {
+        StudyGraph graph(studyPupil(2, 21));
+        answerLists(graph);
+        if (unitKnown)
+            graph.api->answer("unit", hubUnitOf());
+        else
+            graph.api->failures.insert(QStringLiteral("unit"),
+                                       core::ApiException(core::ApiErrorCode::network));
+        UnitSectionPage page(*graph.context, 7, UnitSection::simulations, std::nullopt);
+        graph.settle();
+        const int before = graph.calls(QStringLiteral("experiments"));
+        page.frame()->findChild<ui::PullToRefresh*>()->trigger();
+        for (int i = 0; i < 5; ++i)
+            graph.settle();
+        EXPECT_EQ(graph.calls(QStringLiteral("experiments")), before + (unitKnown ? 1 : 0))
+            << unitKnown;
+    }
 }
 
 } // namespace
