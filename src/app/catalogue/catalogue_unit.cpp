@@ -31,7 +31,7 @@ models::UnitDetail hubUnit(bool empty) {
         u.counts.summaries = 1;
         u.counts.mindmaps = 1;
         u.counts.exercises = 3;
-        u.counts.quizzes = 2;
+        u.counts.quizzes = 3;
         u.counts.exams = 2;
         u.counts.prep = 1;
         u.counts.exerciseSeries = 2;

@@ -161,6 +161,7 @@ public:
     SectionDoneMark(QWidget* tile, QWidget* card)
         : QWidget(card)
         , m_tile(tile) {
+        setObjectName(QStringLiteral("unit-row-done"));
         setAttribute(Qt::WA_TransparentForMouseEvents);
         setFixedSize(kSize, kSize);
         tile->installEventFilter(this);

@@ -543,6 +543,11 @@ TEST(UnitSectionPage, QuizzesShowTheBestScoreOnlyOnceAttemptedAndOpenTheirScreen
     EXPECT_EQ(s.item(2)->findChild<ui::ThinProgress*>(), nullptr);
     EXPECT_FALSE(s.label(2).contains(QStringLiteral("Best score")));
     EXPECT_TRUE(s.label(4).contains(QStringLiteral("Passed")));
+    const auto doneMark = [&s](int i) {
+        return s.item(i)->findChild<QWidget*>(QStringLiteral("unit-row-done")) != nullptr;
+    };
+    EXPECT_FALSE(doneMark(1));
+    EXPECT_TRUE(doneMark(4));
     EXPECT_TRUE(s.label(6).startsWith(QStringLiteral("Paper 40, Term test")))
         << s.label(6).toStdString();
     EXPECT_TRUE(s.label(7).contains(QStringLiteral("2 term tests")));
