@@ -1,7 +1,16 @@
 // The unit hub's figures, computed on every build of the hub: UnitHubModel::of over 200 items
 // of each list (a quarter of the lessons and exercises changed on this device), and the
-// exercises grouped under 200 lessons.
+// exercises grouped under 200 lessons. Then the whole hub (offscreen, on the test fakes) built
+// again after an exercise is marked solved or unsolved on this device, with 60 items in each
+// list.
 #include "features/unit/unit_hub_model.h"
+#include "features/unit/unit_screen.h"
+#include "providers/exercise_status_overlay.h"
+#include "shell/study_graph.h"
+#include "ui/pictures/app_glyph.h"
+#include "ui/platform/app_fonts.h"
+
+#include <QApplication>
 
 #include <benchmark/benchmark.h>
 
@@ -77,6 +86,93 @@ void BM_GroupExercisesByLesson(benchmark::State& state) {
 }
 BENCHMARK(BM_GroupExercisesByLesson);
 
+constexpr int kHubItems = 60;
+
+void BM_UnitHubRebuildAfterOverlay(benchmark::State& state) {
+    test::study::StudyGraph graph(test::study::studyPupil(2, 21));
+    QList<models::LessonListItem> lessons;
+    QList<models::ExerciseListItem> exercises;
+    QList<models::QuizListItem> quizzes;
+    QList<models::ExperimentSummary> experiments;
+    for (int i = 0; i < kHubItems; ++i) {
+        models::LessonListItem l;
+        l.id = i + 1;
+        l.unitId = 7;
+        l.number = i + 1;
+        l.title = QStringLiteral("الدرس %1").arg(i + 1);
+        l.progress.lessonId = l.id;
+        l.progress.completed = i % 3 == 0;
+        lessons << l;
+        models::ExerciseListItem e;
+        e.id = i + 1;
+        e.unitId = 7;
+        e.lessonId = i % 7 == 0 ? std::nullopt : std::optional<qint64>(i % 20 + 1);
+        e.progress.exerciseId = e.id;
+        e.progress.solved = i % 2 == 0;
+        exercises << e;
+        models::QuizListItem q;
+        q.id = i + 1;
+        q.title = QStringLiteral("اختبار %1").arg(i + 1);
+        q.progress.bestPassed = i % 4 == 0;
+        quizzes << q;
+        models::ExperimentSummary x;
+        x.id = i + 1;
+        x.slug = QStringLiteral("exp-%1").arg(i + 1);
+        x.unitId = 7;
+        x.schoolYearId = 2;
+        experiments << x;
+    }
+    models::UnitDetail unit;
+    unit.id = 7;
+    unit.schoolYearId = 2;
+    unit.number = 3;
+    unit.title = QStringLiteral("الظواهر الكهربائية");
+    unit.lessonsCount = kHubItems;
+    unit.counts.lessons = kHubItems;
+    unit.counts.exercises = kHubItems;
+    unit.counts.quizzes = kHubItems;
+    unit.counts.exams = 4;
+    graph.api->answer("unit", unit);
+    graph.api->answer("unitLessons", lessons);
+    graph.api->answer("unitExercises", exercises);
+    graph.api->answer("unitQuizzes", quizzes);
+    graph.api->answer("unitSummaries", QList<models::SummaryListItem>{});
+    graph.api->answer("experiments", experiments);
+
+    QWidget window;
+    auto* screen = new features::unit::UnitScreen(*graph.context, 7, std::nullopt, std::nullopt);
+    screen->setParent(&window);
+    window.resize(420, 900);
+    screen->resize(window.size());
+    window.show();
+    for (int i = 0; i < 20; ++i)
+        graph.settle();
+    auto overlay = graph.container->notifierHandle(providers::exerciseStatusOverlayProvider);
+    const int before = screen->hubBuilds();
+    bool solved = false;
+    for (auto _ : state) {
+        solved = !solved;
+        overlay->record(models::ExerciseProgress{2, solved});
+        // The old body goes and the new one is laid out.
+        QApplication::processEvents();
+    }
+    state.counters["hub_builds"] =
+        benchmark::Counter(double(screen->hubBuilds() - before) / double(state.iterations()));
+}
+BENCHMARK(BM_UnitHubRebuildAfterOverlay)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("ORVA_ASSET_ROOT"))
+        qputenv("ORVA_ASSET_ROOT", ORVA_SOURCE_DIR);
+    QApplication app(argc, argv);
+    ui::registerAppFonts(QStringLiteral(ORVA_SOURCE_DIR "/assets/fonts"));
+    ui::GlyphDrawings::setSharedRoot(QStringLiteral(ORVA_SOURCE_DIR));
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -94,5 +94,24 @@ TEST(WrapLayout, RowsStandApartByTheLineSpacingAndALongTextWrapsInTheRow) {
     }
 }
 
+TEST(WrapLayout, CentredRowsPutShortItemsOnTheirOwnRowsMiddle) {
+    // Items 100 × 20, 80 × 36 and 90 × 10 in 200 px: the first two share a row, the third is
+    // alone on the next; only the shorter items of a row move down.
+    QWidget host;
+    auto* layout = new WrapLayout(&host, 4);
+    layout->setCentredRows(true);
+    auto* a = new FixedHint(QSize(100, 20), &host);
+    auto* b = new FixedHint(QSize(80, 36), &host);
+    auto* c = new FixedHint(QSize(90, 10), &host);
+    for (QWidget* w :
+         {static_cast<QWidget*>(a), static_cast<QWidget*>(b), static_cast<QWidget*>(c)})
+        layout->addWidget(w);
+    EXPECT_EQ(layout->heightForWidth(200), 50);
+    layout->setGeometry(QRect(0, 0, 200, 50));
+    EXPECT_EQ(a->geometry(), QRect(0, 8, 100, 20));
+    EXPECT_EQ(b->geometry(), QRect(104, 0, 80, 36));
+    EXPECT_EQ(c->geometry(), QRect(0, 40, 90, 10));
+}
+
 } // namespace
 } // namespace orva::ui

@@ -6,6 +6,8 @@
 #include "features/unit/unit_screen.h"
 #include "features/unit/unit_section_page.h"
 #include "providers/curriculum_providers.h"
+#include "providers/downloads_notifier.h"
+#include "providers/exam_providers.h"
 #include "providers/lab_providers.h"
 
 namespace orva::app {
@@ -29,7 +31,7 @@ models::UnitDetail hubUnit(bool empty) {
         u.counts.summaries = 1;
         u.counts.mindmaps = 1;
         u.counts.exercises = 3;
-        u.counts.quizzes = 2;
+        u.counts.quizzes = 3;
         u.counts.exams = 2;
         u.counts.prep = 1;
         u.counts.exerciseSeries = 2;
@@ -78,17 +80,67 @@ QList<models::ExerciseListItem> hubExercises() {
 }
 
 QList<models::QuizListItem> hubQuizzes() {
+    // Passed, tried and failed, never tried; the last one in exam mode with a time limit.
+    const struct {
+        const char* title;
+        qint64 attempts;
+        double best;
+        bool passed;
+        bool exam;
+    } rows[] = {
+        {"أسئلة سريعة: شحن المكثفة", 1, 90, true, false},
+        {"ثابت الزمن τ = RC", 2, 40, false, false},
+        {"اختبار الوحدة", 0, 0, false, true},
+    };
     QList<models::QuizListItem> out;
-    for (int i = 0; i < 2; ++i) {
+    for (const auto& r : rows) {
         models::QuizListItem q;
-        q.id = 90 + i;
-        q.title = QStringLiteral("اختبار قصير %1").arg(i + 1);
-        q.questionsCount = 10;
-        q.progress.attemptsCount = i == 0 ? 1 : 0;
-        q.progress.bestPassed = i == 0;
+        q.id = 90 + out.size();
+        q.title = QString::fromUtf8(r.title);
+        q.questionsCount = 10 + 2 * out.size();
+        q.defaultMode = r.exam ? models::QuizMode::exam : models::QuizMode::practice;
+        if (r.exam)
+            q.timeLimitSeconds = 1200;
+        q.progress.attemptsCount = r.attempts;
+        if (r.attempts > 0)
+            q.progress.bestPercent = r.best;
+        q.progress.bestPassed = r.passed;
         out << q;
     }
     return out;
+}
+
+models::Exam hubPaper(qint64 id, models::ExamType type, const char* title,
+                      std::optional<qint64> minutes, bool solution) {
+    models::Exam e;
+    e.id = id;
+    e.title = QString::fromUtf8(title);
+    e.type = type;
+    e.durationMinutes = minutes;
+    e.hasSolution = solution;
+    e.updatedAt = QDateTime::fromSecsSinceEpoch(1'700'000'000, Qt::UTC);
+    return e;
+}
+
+QList<models::ExamListEntry> hubPapers(const std::optional<QString>& type) {
+    using models::ExamType;
+    models::ExamSeriesEntry series;
+    series.id = 30;
+    series.title = QStringLiteral("سلسلة الفروض المحروسة");
+    series.examsCount = 4;
+    if (type == QStringLiteral("prep"))
+        return {models::ExamEntry{hubPaper(21, ExamType::prep, "موضوع تحضيري رقم 1", 120, true)},
+                models::ExamEntry{hubPaper(22, ExamType::prep, "موضوع تحضيري رقم 2", 90, false)},
+                series};
+    if (type == QStringLiteral("exercise_series"))
+        return {models::ExamEntry{
+                    hubPaper(23, ExamType::exerciseSeries, "سلسلة التمارين 1", std::nullopt, true)},
+                models::ExamEntry{hubPaper(24, ExamType::exerciseSeries, "سلسلة التمارين 2",
+                                           std::nullopt, true)}};
+    return {
+        models::ExamEntry{hubPaper(20, ExamType::test, "الفرض الأول", 60, true)},
+        models::ExamEntry{hubPaper(25, ExamType::bac, "بكالوريا 2023: التمرين الثاني", 90, false)},
+        series};
 }
 
 QList<models::SummaryListItem> hubSummaries() {
@@ -129,6 +181,25 @@ template <class T> QCoro::Task<T> hubFail() {
     co_return T{};
 }
 
+// Papers 20 and 21 saved at their current version, so their rows show the saved mark.
+class HubSavedPapers : public providers::DownloadsNotifier {
+protected:
+    QCoro::Task<models::DownloadsState> build(state::Ref&) override {
+        models::DownloadsState saved;
+        for (const qint64 id : {20, 21}) {
+            models::DownloadedFile file;
+            file.key = models::DownloadRequest::keyFor(
+                models::DownloadKind::exam, id,
+                QDateTime::fromSecsSinceEpoch(1'700'000'000, Qt::UTC));
+            file.kind = models::DownloadKind::exam;
+            file.title = QStringLiteral("paper");
+            file.relativePath = QStringLiteral("downloads/paper-%1.pdf").arg(id);
+            saved.files << file;
+        }
+        co_return saved;
+    }
+};
+
 enum class HubState { loaded, loading, failed, empty };
 
 CatalogueSetup hubSetup(HubState state) {
@@ -157,6 +228,15 @@ CatalogueSetup hubSetup(HubState state) {
             providers::unitQuizzesProvider.overrideWith([empty](state::Ref&, const qint64&) {
                 return hubAnswer(empty ? QList<models::QuizListItem>{} : hubQuizzes());
             }),
+            providers::unitExamsProvider.overrideWith([empty](state::Ref&, const qint64&) {
+                return hubAnswer(empty ? QList<models::ExamListEntry>{} : hubPapers(std::nullopt));
+            }),
+            providers::examsProvider.overrideWith([empty](state::Ref&,
+                                                          const data::ExamsFilter& filter) {
+                return hubAnswer(empty ? QList<models::ExamListEntry>{} : hubPapers(filter.type));
+            }),
+            providers::downloadsProvider.overrideWith(
+                [] { return std::make_unique<HubSavedPapers>(); }),
             providers::unitSummariesProvider.overrideWith([empty](state::Ref&, const qint64&) {
                 return hubAnswer(empty ? QList<models::SummaryListItem>{} : hubSummaries());
             }),
@@ -206,8 +286,9 @@ void addUnitScreens(QList<CatalogueScreen>& out) {
     for (const auto& page : pages) {
         const UnitSection section = page.section;
         out << CatalogueScreen{
-            sheet, QStringLiteral("UnitSectionPage · ") + QString::fromLatin1(page.name), phone,
-            hubSetup(HubState::loaded), [section](CatalogueGraph& g, QWidget& w) {
+            sheet, QStringLiteral("UnitSectionPage · ") + QString::fromLatin1(page.name),
+            section == UnitSection::quizzes ? tall : phone, hubSetup(HubState::loaded),
+            [section](CatalogueGraph& g, QWidget& w) {
                 fillWindow(w, new features::unit::UnitSectionPage(
                                   g.context(), 7, section, QStringLiteral("الظواهر الكهربائية")));
             }};

@@ -3,8 +3,11 @@
 #include "core/format/arabic.h"
 #include "features/unit/unit_experiments.h"
 #include "features/unit/unit_hub_model.h"
+#include "features/unit/unit_papers.h"
 #include "l10n/tr.h"
 #include "providers/curriculum_providers.h"
+#include "providers/downloads_notifier.h"
+#include "providers/exam_providers.h"
 #include "providers/exercise_status_overlay.h"
 #include "providers/lab_providers.h"
 #include "providers/progress_overlay.h"
@@ -23,12 +26,17 @@
 #include "ui/kit/status_views.h"
 #include "ui/navigation/page_navigator.h"
 #include "ui/screen/screen_context.h"
+#include "ui/text/icon_paint.h"
 #include "ui/theme/app_hues.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/app_tokens.h"
 #include "ui/widgets/live_change.h"
+#include "ui/widgets/theme_lookup.h"
+#include "ui/widgets/wrap_layout.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
+#include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -142,6 +150,75 @@ struct SectionRowInput {
     QWidget* badge = nullptr;
     std::optional<QString> meta;
     QWidget* extra = nullptr;
+    QWidget* progress = nullptr;
+    bool done = false;
+};
+
+// A green disc with a check over the icon tile's top start corner, 4 px outside it. A child of
+// the card (the row would clip it), placed wherever the tile goes.
+class SectionDoneMark : public QWidget {
+public:
+    SectionDoneMark(QWidget* tile, QWidget* card)
+        : QWidget(card)
+        , m_tile(tile) {
+        setObjectName(QStringLiteral("unit-row-done"));
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setFixedSize(kSize, kSize);
+        tile->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == m_tile && (event->type() == QEvent::Move ||
+                                  event->type() == QEvent::Resize || event->type() == QEvent::Show))
+            place();
+        return false;
+    }
+    void paintEvent(QPaintEvent*) override {
+        const ui::AppTheme& theme = ui::themeOf(this);
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(theme.scheme.surface, 2));
+        p.setBrush(theme.tokens->success);
+        p.drawEllipse(QRectF(rect()).adjusted(1, 1, -1, -1));
+        ui::paintMaterialIcon(p, QRectF(rect()), ui::MaterialIcon{QStringLiteral("check")},
+                              theme.tokens->onBrand, 12);
+    }
+
+private:
+    static constexpr int kSize = 20;
+    static constexpr int kOutside = 4;
+
+    void place() {
+        const bool rtl = m_tile->layoutDirection() == Qt::RightToLeft;
+        const QPoint at = m_tile->mapTo(parentWidget(), QPoint(0, 0));
+        move(rtl ? at.x() + m_tile->width() + kOutside - kSize : at.x() - kOutside,
+             at.y() - kOutside);
+        raise();
+    }
+
+    QWidget* m_tile;
+};
+
+// The 16-px mark of a paper saved on this device; the row's label does not mention it.
+class SectionSavedMark : public QWidget {
+public:
+    SectionSavedMark() {
+        setFixedSize(kSize, kSize);
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setObjectName(QStringLiteral("unit-paper-saved"));
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        ui::paintMaterialIcon(p, QRectF(rect()), ui::MaterialIcon{QStringLiteral("download_done")},
+                              ui::themeOf(this).tokens->success, kSize);
+    }
+
+private:
+    static constexpr int kSize = 16;
 };
 
 QWidget* sectionRowCard(SectionRowInput in) {
@@ -158,7 +235,10 @@ QWidget* sectionRowCard(SectionRowInput in) {
     tile.icon = in.icon;
     tile.hue = in.hue;
     tile.size = 52;
-    h->addWidget(ui::KitPieceView::iconTile(tile), 0, Qt::AlignTop);
+    auto* tileView = ui::KitPieceView::iconTile(tile);
+    h->addWidget(tileView, 0, Qt::AlignTop);
+    if (in.done)
+        new SectionDoneMark(tileView, soft);
     auto* column = new QVBoxLayout;
     column->setSpacing(2);
     if (in.eyebrow) {
@@ -184,9 +264,12 @@ QWidget* sectionRowCard(SectionRowInput in) {
     }
     const bool badgeInMeta = in.badge && !in.eyebrow;
     if (in.meta || in.extra || badgeInMeta) {
-        column->addSpacing(6);
-        auto* meta = new QHBoxLayout;
-        meta->setSpacing(8);
+        column->addSpacing(8);
+        // The text, the extra item and the badge wrap as a whole rather than squeezing one.
+        auto* line = new QWidget;
+        auto* meta = new ui::WrapLayout(line, 8);
+        meta->setLineSpacing(4);
+        meta->setCentredRows(true);
         if (in.meta)
             meta->addWidget(
                 new ui::KitText(ui::LiveText::literal(*in.meta), [](const ui::AppTheme& t) {
@@ -196,8 +279,11 @@ QWidget* sectionRowCard(SectionRowInput in) {
             meta->addWidget(in.extra);
         if (badgeInMeta)
             meta->addWidget(in.badge);
-        meta->addStretch(1);
-        column->addLayout(meta);
+        column->addWidget(line);
+    }
+    if (in.progress) {
+        column->addSpacing(12);
+        column->addWidget(in.progress);
     }
     h->addLayout(column, 1);
     soft->setChild(row);
@@ -354,6 +440,105 @@ QWidget* summaryRow(QWidget& from, core::Lifetime& tasks, const models::SummaryL
     in.label = readerJoin({item.title, meta});
     in.onTap = [&from, &tasks, item] { openUnitSummary(from, tasks, item); };
     return sectionRowCard(std::move(in));
+}
+
+// --- Quizzes and papers -------------------------------------------------------------------
+
+QWidget* quizRow(QWidget& from, core::Lifetime& tasks, const models::QuizListItem& quiz) {
+    const bool exam = quiz.defaultMode == models::QuizMode::exam;
+    const QString mode =
+        l10n::Tr::tr(exam ? u"widgets.quiz.mode.exam" : u"widgets.quiz.mode.practice");
+    const QString meta = quizMeta(quiz);
+    const std::optional<double> best = quizBestPercent(quiz);
+    const bool passed = quiz.progress.bestPassed;
+    const QString outcome = l10n::Tr::tr(passed ? u"widgets.quiz.passed" : u"widgets.quiz.failed");
+    SectionRowInput in;
+    in.icon = ui::MaterialIcon{exam ? QStringLiteral("timer") : QStringLiteral("quiz")};
+    in.hue = sectionHue(u"teal");
+    in.title = quiz.title;
+    in.badge = ui::KitPieceView::tagChip(
+        {mode, std::nullopt, sectionHue(exam ? u"orange" : u"teal"), true});
+    in.meta = meta;
+    if (best) {
+        ui::ThinProgressInput bar;
+        bar.fraction = *best / 100.0;
+        bar.hue = sectionHue(passed ? u"green" : u"orange");
+        bar.label = outcome;
+        bar.showPercent = true;
+        bar.height = 6;
+        in.progress = new ui::ThinProgress(bar, false);
+        in.progress->setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+    in.done = passed;
+    in.label = readerJoin({quiz.title, meta, mode,
+                           best ? l10n::Tr::tr(u"widgets.quiz.best",
+                                               {{QStringLiteral("p"), qint64(std::lround(*best))}})
+                                : QString(),
+                           best ? outcome : QString()});
+    in.onTap = [&from, &tasks, quiz] { openUnitQuiz(from, tasks, quiz); };
+    return sectionRowCard(std::move(in));
+}
+
+QWidget* paperRow(QWidget& from, core::Lifetime& tasks, const models::Exam& exam, bool saved) {
+    const ExamTypeLook look = examTypeLook(exam.type);
+    const std::optional<QString> duration = examDurationText(exam);
+    const QString solution =
+        exam.hasSolution ? l10n::Tr::tr(u"widgets.exam.with_solution") : QString();
+    SectionRowInput in;
+    in.icon = ui::MaterialIcon{QStringLiteral("description")};
+    in.hue = sectionHue(look.hue);
+    in.title = exam.title;
+    in.meta = examMeta(exam);
+    if (exam.hasSolution)
+        in.badge = ui::KitPieceView::tagChip({solution, std::nullopt, sectionHue(u"green"), true});
+    if (saved)
+        in.extra = new SectionSavedMark;
+    in.label = readerJoin(
+        {exam.title, l10n::Tr::tr(look.typeKey), duration.value_or(QString()), solution});
+    in.onTap = [&from, &tasks, exam] { openUnitPaper(from, tasks, exam); };
+    return sectionRowCard(std::move(in));
+}
+
+QWidget* seriesRow(QWidget& from, core::Lifetime& tasks, const models::ExamSeriesEntry& series) {
+    SectionRowInput in;
+    in.icon = ui::MaterialIcon{QStringLiteral("folder")};
+    in.hue = sectionHue(u"amber");
+    in.title = series.title;
+    in.meta = seriesMeta(series);
+    in.label = readerJoin(
+        {series.title, l10n::Tr::trCount(u"tests", series.examsCount), seriesDescription(series)});
+    in.onTap = [&from, &tasks, series] { openUnitSeries(from, tasks, series); };
+    return sectionRowCard(std::move(in));
+}
+
+QList<QWidget*> unitExamsWidgets(QWidget& from, core::Lifetime& tasks, const UnitExamsData& data,
+                                 const models::DownloadsState* saved) {
+    QList<QWidget*> rows;
+    for (const UnitExamsRow& row : unitExamsRows(data)) {
+        if (const auto* heading = std::get_if<UnitGroupHeading>(&row))
+            rows << groupTitle(l10n::Tr::tr(heading->key), false, heading->first);
+        else if (const auto* quiz = std::get_if<models::QuizListItem>(&row))
+            rows << quizRow(from, tasks, *quiz);
+        else if (const auto* exam = std::get_if<models::Exam>(&row))
+            rows << paperRow(from, tasks, *exam, examSaved(*exam, saved));
+        else if (const auto* series = std::get_if<models::ExamSeriesEntry>(&row))
+            rows << seriesRow(from, tasks, *series);
+    }
+    return rows;
+}
+
+// The saved files alone: a save under way reports its progress many times a second, which
+// changes no row.
+using SavedFiles = std::optional<models::DownloadsState>;
+
+bool takeSavedFiles(SavedFiles& kept, const state::AsyncValue<models::DownloadsState>& value) {
+    SavedFiles next;
+    if (const auto* state = value.valueOrNull())
+        next = models::DownloadsState{state->files, {}};
+    const bool changed =
+        next.has_value() != kept.has_value() || (next && next->files != kept->files);
+    kept = std::move(next);
+    return changed;
 }
 
 } // namespace
@@ -553,9 +738,26 @@ QCoro::Task<void> UnitSectionPage::refreshSection() {
                 providers::ExperimentsKey{std::nullopt, m_unit->schoolYearId}));
         co_await c.reload(unitExperimentsProvider(m_unitId));
         break;
-    default:
+    case UnitSection::quizzes: {
+        // Both at once; done when both are.
+        auto quizzes = c.reload(providers::unitQuizzesProvider(m_unitId));
+        auto exams = c.reload(providers::unitExamsProvider(m_unitId));
+        co_await std::move(quizzes);
+        co_await std::move(exams);
         break;
     }
+    case UnitSection::series:
+    case UnitSection::prep:
+        co_await c.reload(providers::examsProvider(papersFilter()));
+        break;
+    }
+}
+
+data::ExamsFilter UnitSectionPage::papersFilter() const {
+    return data::ExamsFilter{std::nullopt, std::nullopt,
+                             m_section == UnitSection::prep ? QStringLiteral("prep")
+                                                            : QStringLiteral("exercise_series"),
+                             m_unitId};
 }
 
 void UnitSectionPage::followSection() {
@@ -665,18 +867,68 @@ void UnitSectionPage::followSection() {
                       });
         break;
     }
-    default:
-        m_render = [this] {
-            m_frame->showRows({}, [] {
-                auto* soon =
-                    new ui::KitText(ui::LiveText("unit.section.soon"), [](const ui::AppTheme& t) {
-                        return t.text.bodyMedium.withColor(t.tokens->textMuted);
-                    });
-                return soon;
-            });
+    case UnitSection::quizzes: {
+        auto quizzes = std::make_shared<state::AsyncValue<QList<models::QuizListItem>>>();
+        auto entries = std::make_shared<state::AsyncValue<QList<models::ExamListEntry>>>();
+        auto saved = std::make_shared<SavedFiles>();
+        m_render = [this, quizzes, entries, saved] {
+            m_frame->setValue<UnitExamsData>(
+                combineUnitExams(*quizzes, *entries),
+                [this, saved](const UnitExamsData& data) {
+                    return unitExamsWidgets(*this, m_tasks, data,
+                                            saved->has_value() ? &**saved : nullptr);
+                },
+                [] { return sectionEmpty("unit.quizzes.empty", "quiz", u"teal"); });
         };
-        m_render();
+        state::follow(m_lifetime, c, providers::downloadsProvider,
+                      [this, saved](const state::AsyncValue<models::DownloadsState>& v) {
+                          if (takeSavedFiles(*saved, v))
+                              m_render();
+                      });
+        state::follow(m_lifetime, c, providers::unitQuizzesProvider(m_unitId),
+                      [this, quizzes](const state::AsyncValue<QList<models::QuizListItem>>& v) {
+                          *quizzes = v;
+                          m_render();
+                      });
+        state::follow(m_lifetime, c, providers::unitExamsProvider(m_unitId),
+                      [this, entries](const state::AsyncValue<QList<models::ExamListEntry>>& v) {
+                          *entries = v;
+                          m_render();
+                      });
         break;
+    }
+    case UnitSection::series:
+    case UnitSection::prep: {
+        const bool prep = m_section == UnitSection::prep;
+        auto entries = std::make_shared<state::AsyncValue<QList<models::ExamListEntry>>>();
+        auto saved = std::make_shared<SavedFiles>();
+        m_render = [this, entries, saved, prep] {
+            m_frame->setValue<QList<models::ExamListEntry>>(
+                *entries,
+                [this, saved](const QList<models::ExamListEntry>& list) {
+                    const models::DownloadsState* files = saved->has_value() ? &**saved : nullptr;
+                    QList<QWidget*> rows;
+                    for (const models::Exam& exam : papersOf(list))
+                        rows << paperRow(*this, m_tasks, exam, examSaved(exam, files));
+                    return rows;
+                },
+                [prep] {
+                    return prep ? sectionEmpty("unit.prep.empty", "assignment", u"blue")
+                                : sectionEmpty("unit.series.empty", "library_books", u"blue");
+                });
+        };
+        state::follow(m_lifetime, c, providers::downloadsProvider,
+                      [this, saved](const state::AsyncValue<models::DownloadsState>& v) {
+                          if (takeSavedFiles(*saved, v))
+                              m_render();
+                      });
+        state::follow(m_lifetime, c, providers::examsProvider(papersFilter()),
+                      [this, entries](const state::AsyncValue<QList<models::ExamListEntry>>& v) {
+                          *entries = v;
+                          m_render();
+                      });
+        break;
+    }
     }
 }
 

@@ -17,6 +17,10 @@
 class QScrollArea;
 class QVBoxLayout;
 
+namespace orva::data {
+struct ExamsFilter;
+}
+
 namespace orva::ui {
 struct ScreenContext;
 class PullToRefresh;
@@ -101,6 +105,7 @@ private:
     void renderRows();
     void followSection();
     QCoro::Task<void> refreshSection();
+    data::ExamsFilter papersFilter() const;
 
     ui::ScreenContext& m_context;
     qint64 m_unitId;

@@ -69,6 +69,15 @@ void openUnitSummary(QWidget& from, core::Lifetime& lifetime,
         openAndForget(from, lifetime, ui::Routes::summary(ui::SummaryById{summary.id}));
 }
 
+void openUnitPaper(QWidget& from, core::Lifetime& lifetime, const models::Exam& exam) {
+    openAndForget(from, lifetime, ui::Routes::examPdf(exam.id, exam.title, exam.hasSolution));
+}
+
+void openUnitSeries(QWidget& from, core::Lifetime& lifetime,
+                    const models::ExamSeriesEntry& series) {
+    openAndForget(from, lifetime, ui::Routes::examSeries(series.id, series.title));
+}
+
 void openExperiment(QWidget& from, core::Lifetime& lifetime, const QString& slug,
                     const QString& title) {
     openAndForget(from, lifetime, ui::Routes::experiment(slug, title));

@@ -3,6 +3,7 @@
 // one item of it.
 
 #include "core/async/lifetime.h"
+#include "models/exam.h"
 #include "models/exercise.h"
 #include "models/lesson.h"
 #include "models/quiz.h"
@@ -43,6 +44,9 @@ void openUnitExercise(QWidget& from, core::Lifetime& lifetime,
 void openUnitQuiz(QWidget& from, core::Lifetime& lifetime, const models::QuizListItem& quiz);
 void openUnitSummary(QWidget& from, core::Lifetime& lifetime,
                      const models::SummaryListItem& summary);
+// The paper's viewer, on the paper.
+void openUnitPaper(QWidget& from, core::Lifetime& lifetime, const models::Exam& exam);
+void openUnitSeries(QWidget& from, core::Lifetime& lifetime, const models::ExamSeriesEntry& series);
 void openExperiment(QWidget& from, core::Lifetime& lifetime, const QString& slug,
                     const QString& title);
 

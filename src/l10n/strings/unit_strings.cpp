@@ -37,7 +37,6 @@ std::span<const StringEntry> unitStrings() {
         {"unit.section.quizzes.subtitle", "أسئلة تدريبية واختبارات ومواضيع الوحدة.", "Questions d'entraînement, tests et sujets de l'unité.", "Practice questions, tests and papers of the unit."},
         {"unit.section.simulations", "المحاكاة", "Simulations", "Simulations"},
         {"unit.section.simulations.subtitle", "جرّب بنفسك: غيّر المدخلات وشاهد النتيجة مباشرة.", "Essayez vous-même : changez les entrées et voyez le résultat en direct.", "Try it yourself: change the inputs and watch the result live."},
-        {"unit.section.soon", "سيتوفر هذا القسم قريبًا.", "Cette section sera bientôt disponible.", "This section is coming soon."},
         {"unit.lessons.empty", "لا توجد دروس بعد", "Pas encore de leçons", "No lessons yet"},
         {"unit.lessons.ordinal", "الدرس {ordinal}", "Leçon {ordinal}", "Lesson {ordinal}"},
         {"unit.summaries.empty", "لا توجد ملخصات بعد", "Pas encore de résumés", "No summaries yet"},
@@ -48,6 +47,15 @@ std::span<const StringEntry> unitStrings() {
         {"unit.exercises.empty", "لا توجد تمارين بعد", "Pas encore d'exercices", "No exercises yet"},
         {"unit.exercises.unit_group", "تمارين الوحدة", "Exercices de l'unité", "Unit exercises"},
         {"unit.exercises.heading", "التمرين {n}", "Exercice {n}", "Exercise {n}"},
+        {"unit.quiz.meta", "{questions} • {minutes}", "{questions} • {minutes}", "{questions} • {minutes}"},
+        {"unit.quizzes.group.practice", "أسئلة تدريبية", "Questions d'entraînement", "Practice questions"},
+        {"unit.quizzes.group.exam", "اختبارات", "Tests", "Tests"},
+        {"unit.quizzes.group.papers", "مواضيع PDF", "Sujets PDF", "PDF papers"},
+        {"unit.quizzes.empty", "لا توجد أسئلة أو اختبارات بعد", "Pas encore de questions ni de tests", "No questions or tests yet"},
+        {"unit.exams.duration", "المدة: {duration}", "Durée : {duration}", "Duration: {duration}"},
+        {"unit.exams.series_fallback", "عدة فروض", "Plusieurs devoirs", "Several tests"},
+        {"unit.prep.empty", "لا توجد مواضيع تحضيرية بعد", "Pas encore de sujets d'entraînement", "No practice papers yet"},
+        {"unit.series.empty", "لا توجد سلاسل تمارين بعد", "Pas encore de séries d'exercices", "No exercise series yet"},
     };
     // clang-format on
     return rows;

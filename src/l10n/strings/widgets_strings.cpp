@@ -63,6 +63,13 @@ std::span<const StringEntry> widgetsStrings() {
         {"widgets.quiz.best", "أفضل نتيجة: {p}%", "Meilleur score : {p} %", "Best score: {p}%"},
         {"widgets.quiz.passed", "نجحت", "Réussi", "Passed"},
         {"widgets.quiz.failed", "أعد المحاولة", "À refaire", "Try again"},
+        {"widgets.exam_type.test", "فرض", "Devoir", "Term test"},
+        {"widgets.exam_type.exam", "اختبار", "Composition", "Exam"},
+        {"widgets.exam_type.bac", "بكالوريا", "Baccalauréat", "Baccalaureate"},
+        {"widgets.exam_type.bac_mock", "بكالوريا تجريبية", "Bac blanc", "Mock baccalaureate"},
+        {"widgets.exam_type.prep", "موضوع تحضيري", "Sujet d'entraînement", "Practice paper"},
+        {"widgets.exam_type.exercise_series", "سلسلة تمارين", "Série d'exercices", "Exercise series"},
+        {"widgets.exam.with_solution", "مع الحل", "Avec corrigé", "With solution"},
         {"widgets.year.mine", "سنتك", "Ton année", "Your year"},
     };
     // clang-format on

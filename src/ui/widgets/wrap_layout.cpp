@@ -84,6 +84,14 @@ int WrapLayout::arrange(const QRect& rect, bool apply) const {
     int x = area.x();
     int y = area.y();
     int rowHeight = 0;
+    QList<std::pair<QLayoutItem*, QRect>> row; // placed once the row's height is known
+    const auto placeRow = [&] {
+        for (const auto& [item, box] : row) {
+            const int drop = m_centredRows ? (rowHeight - box.height()) / 2 : 0;
+            item->setGeometry(QStyle::visualRect(direction, area, box.translated(0, drop)));
+        }
+        row.clear();
+    };
     for (QLayoutItem* item : m_items) {
         if (item->isEmpty())
             continue;
@@ -91,15 +99,19 @@ int WrapLayout::arrange(const QRect& rect, bool apply) const {
         if (item->hasHeightForWidth()) // a text that wraps when it does not fit the row
             hint.setHeight(item->heightForWidth(hint.width()));
         if (x > area.x() && x + hint.width() > area.right() + 1) {
+            if (apply)
+                placeRow();
             x = area.x();
             y += rowHeight + lineSpacing();
             rowHeight = 0;
         }
         if (apply)
-            item->setGeometry(QStyle::visualRect(direction, area, QRect(QPoint(x, y), hint)));
+            row.append({item, QRect(QPoint(x, y), hint)});
         x += hint.width() + spacing();
         rowHeight = std::max(rowHeight, hint.height());
     }
+    if (apply)
+        placeRow();
     return y + rowHeight - area.y() + m.top() + m.bottom();
 }
 

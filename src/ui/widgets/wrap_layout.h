@@ -15,6 +15,8 @@ public:
     ~WrapLayout() override;
 
     void setLineSpacing(int spacing) { m_lineSpacing = spacing; }
+    // Items shorter than their row sit at its top, or on its middle.
+    void setCentredRows(bool centred) { m_centredRows = centred; }
     int lineSpacing() const { return m_lineSpacing < 0 ? spacing() : m_lineSpacing; }
 
     void addItem(QLayoutItem* item) override;
@@ -34,6 +36,7 @@ private:
 
     QList<QLayoutItem*> m_items;
     int m_lineSpacing = -1; // -1: the item spacing
+    bool m_centredRows = false;
 };
 
 } // namespace orva::ui

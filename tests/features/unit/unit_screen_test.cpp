@@ -2,11 +2,14 @@
 // error states, the refresh, the taps, and the section pages it opens.
 #include "../shell/study_graph.h"
 
+#include "core/run_task.h"
+
 #include "features/unit/unit_hub_views.h"
 #include "features/unit/unit_screen.h"
 #include "features/unit/unit_section_page.h"
 #include "l10n/tr.h"
 #include "providers/curriculum_providers.h"
+#include "providers/downloads_notifier.h"
 #include "providers/exercise_status_overlay.h"
 #include "providers/review_marks_notifier.h"
 #include "ui/cards/cover_image.h"
@@ -18,6 +21,9 @@
 #include "ui/kit/status_views.h"
 #include "ui/navigation/page_navigator.h"
 #include "ui/theme/app_motion.h"
+#include "ui/theme/v2_style.h"
+#include "ui/widgets/pull_to_refresh.h"
+#include "ui/widgets/theme_lookup.h"
 
 #include <QTest>
 
@@ -431,6 +437,201 @@ TEST(UnitSectionPage, SimulationsListTheUnitsExperimentsWithTheirChips) {
         const QString label = card->card()->accessibleName();
         EXPECT_TRUE(label.contains(QString::fromLatin1(rows[i].shows))) << label.toStdString();
         EXPECT_FALSE(label.contains(QString::fromLatin1(rows[i].hides))) << label.toStdString();
+    }
+}
+
+// A section page on a navigator, so that its taps push routes.
+struct SectionOnNavigator {
+    StudyGraph& graph;
+    std::unique_ptr<ui::PageNavigator> navigator;
+    UnitSectionPage* page = nullptr;
+
+    SectionOnNavigator(StudyGraph& g, UnitSection section)
+        : graph(g) {
+        navigator = std::make_unique<ui::PageNavigator>(
+            *graph.context, &ui::rootNavigatorKey(),
+            ui::AppPage{QStringLiteral("unit-section"), [this, section](ui::ScreenContext& c) {
+                            page = new UnitSectionPage(c, 7, section, std::nullopt);
+                            return static_cast<QWidget*>(page);
+                        }});
+        navigator->resize(420, 900);
+        navigator->show();
+        graph.settle();
+    }
+    QWidget* item(int i) const { return page->frame()->items().value(i); }
+    QString label(int i) const {
+        auto* card = dynamic_cast<ui::SoftCard*>(item(i));
+        return card ? card->accessibleName() : QString();
+    }
+    QString tapRoute(int i) {
+        // The event goes to what lies under the point, as a real click's does.
+        auto* card = item(i);
+        const QPoint at(card->width() / 2, 24);
+        QWidget* w = card->childAt(at) ? card->childAt(at) : card;
+        QTest::mouseClick(w, Qt::LeftButton, {}, w->mapFrom(card, at));
+        graph.settle();
+        const QString route = navigator->routeNames().constLast();
+        navigator->pop();
+        graph.settle();
+        return route;
+    }
+};
+
+models::Exam sectionPaperOf(qint64 id, models::ExamType type) {
+    models::Exam e;
+    e.id = id;
+    e.title = QStringLiteral("Paper %1").arg(id);
+    e.type = type;
+    e.updatedAt = QDateTime::fromSecsSinceEpoch(1'700'000'000, Qt::UTC);
+    return e;
+}
+
+void savePaper(StudyGraph& graph, qint64 id, const QDateTime& version) {
+    test::runTask(
+        graph.container->notifierHandle(providers::downloadsProvider)
+            ->ensure({models::DownloadRequest::keyFor(models::DownloadKind::exam, id, version),
+                      models::DownloadKind::exam, QStringLiteral("Paper"),
+                      core::MemoryPdfSource{"%PDF-paper", "p.pdf"}}));
+    graph.settle();
+}
+
+TEST(UnitSectionPage, QuizzesShowTheBestScoreOnlyOnceAttemptedAndOpenTheirScreens) {
+    EnglishScope en;
+    ui::AppMotion::setPlatformReduced(true);
+    StudyGraph graph(studyPupil(2, 21));
+    answerLists(graph);
+    graph.api->answer("unit", hubUnitOf());
+    models::QuizListItem tried;
+    tried.id = 31;
+    tried.title = QStringLiteral("Charges");
+    tried.questionsCount = 10;
+    tried.timeLimitSeconds = 61;
+    tried.progress.attemptsCount = 1;
+    tried.progress.bestPercent = 66.5;
+    models::QuizListItem untried = tried;
+    untried.id = 32;
+    untried.title = QStringLiteral("Fields");
+    untried.progress.attemptsCount = 0;
+    models::QuizListItem passed = tried;
+    passed.id = 33;
+    passed.defaultMode = models::QuizMode::exam;
+    passed.progress.bestPassed = true;
+    graph.api->answer("unitQuizzes", QList{tried, untried, passed});
+    models::ExamSeriesEntry series;
+    series.id = 41;
+    series.title = QStringLiteral("Revision");
+    series.examsCount = 2;
+    graph.api->answer(
+        "unitExams", QList<models::ExamListEntry>{
+                         models::ExamEntry{sectionPaperOf(40, models::ExamType::unknown)}, series});
+    SectionOnNavigator s(graph, UnitSection::quizzes);
+    // Practice heading, two quizzes, exam heading, one quiz, papers heading, paper, series.
+    ASSERT_EQ(s.page->frame()->items().size(), 8);
+
+    EXPECT_TRUE(s.label(1).contains(QStringLiteral("10 questions • 2 minutes")))
+        << s.label(1).toStdString();
+    EXPECT_TRUE(s.label(1).contains(QStringLiteral("Best score: 67%")));
+    EXPECT_TRUE(s.label(1).contains(QStringLiteral("Try again")));
+    auto* bar = s.item(1)->findChild<ui::ThinProgress*>();
+    ASSERT_NE(bar, nullptr);
+    const auto ink = [bar](const char16_t* hue) {
+        return ui::AppHueInk::ink(*ui::AppHues::byName(hue), ui::themeOf(bar));
+    };
+    ASSERT_TRUE(bar->state().percent.has_value());
+    EXPECT_EQ(bar->state().percent->color, ink(u"orange"));
+    EXPECT_NE(bar->state().percent->color, ink(u"green"));
+    EXPECT_EQ(s.item(2)->findChild<ui::ThinProgress*>(), nullptr);
+    EXPECT_FALSE(s.label(2).contains(QStringLiteral("Best score")));
+    EXPECT_TRUE(s.label(4).contains(QStringLiteral("Passed")));
+    const auto doneMark = [&s](int i) {
+        return s.item(i)->findChild<QWidget*>(QStringLiteral("unit-row-done")) != nullptr;
+    };
+    EXPECT_FALSE(doneMark(1));
+    EXPECT_TRUE(doneMark(4));
+    EXPECT_TRUE(s.label(6).startsWith(QStringLiteral("Paper 40, Term test")))
+        << s.label(6).toStdString();
+    EXPECT_TRUE(s.label(7).contains(QStringLiteral("2 term tests")));
+
+    EXPECT_EQ(s.tapRoute(1), QStringLiteral("quiz-intro"));
+    EXPECT_EQ(s.tapRoute(6), QStringLiteral("exam-pdf"));
+    EXPECT_EQ(s.tapRoute(7), QStringLiteral("exam-series"));
+    ui::AppMotion::setPlatformReduced(false);
+}
+
+TEST(UnitSectionPage, AFailedQuizListShowsTheErrorThoughThePapersLoaded) {
+    StudyGraph graph(studyPupil(2, 21));
+    answerLists(graph);
+    graph.api->answer("unit", hubUnitOf());
+    graph.api->answer("unitExams", QList<models::ExamListEntry>{models::ExamEntry{
+                                       sectionPaperOf(40, models::ExamType::exam)}});
+    graph.api->failures.insert(QStringLiteral("unitQuizzes"),
+                               core::ApiException(core::ApiErrorCode::network));
+    UnitSectionPage page(*graph.context, 7, UnitSection::quizzes, std::nullopt);
+    graph.settle();
+    ASSERT_EQ(page.frame()->items().size(), 1);
+    auto* error = dynamic_cast<ui::ErrorStateView*>(page.frame()->items()[0]);
+    ASSERT_NE(error, nullptr);
+
+    // The retry reloads both lists; with the quizzes back the rows come.
+    graph.api->failures.clear();
+    graph.api->calls.clear();
+    error->button()->click();
+    for (int i = 0; i < 5; ++i)
+        graph.settle();
+    EXPECT_TRUE(graph.api->calls.contains(QStringLiteral("unitQuizzes(7)")));
+    EXPECT_TRUE(graph.api->calls.contains(QStringLiteral("unitExams(7)")));
+    EXPECT_EQ(page.frame()->items().size(), 2); // heading and paper
+}
+
+TEST(UnitSectionPage, PrepListsItsPapersOnlyAndMarksTheCurrentSavedVersion) {
+    EnglishScope en;
+    StudyGraph graph(studyPupil(2, 21));
+    answerLists(graph);
+    graph.api->answer("unit", hubUnitOf());
+    auto locked = sectionPaperOf(52, models::ExamType::prep);
+    locked.isDownloadable = false;
+    models::ExamSeriesEntry series;
+    series.id = 9;
+    graph.api->answer("exams", QList<models::ExamListEntry>{
+                                   models::ExamEntry{sectionPaperOf(51, models::ExamType::prep)},
+                                   series, models::ExamEntry{locked}});
+    const QDateTime current = *sectionPaperOf(51, models::ExamType::prep).updatedAt;
+    savePaper(graph, 51, current.addSecs(-3600)); // an older version
+    savePaper(graph, 52, current);
+    UnitSectionPage page(*graph.context, 7, UnitSection::prep, std::nullopt);
+    graph.settle();
+    EXPECT_TRUE(graph.api->calls.contains(QStringLiteral("exams(none,none,prep,7)")))
+        << graph.api->calls.join(u' ').toStdString();
+    const auto savedMarks = [&page] {
+        QList<bool> out;
+        for (QWidget* row : page.frame()->items())
+            out << (row->findChild<QWidget*>(QStringLiteral("unit-paper-saved")) != nullptr);
+        return out;
+    };
+    EXPECT_EQ(savedMarks(), (QList<bool>{false, false}));
+
+    // Saving the current version elsewhere brings the mark.
+    savePaper(graph, 51, current);
+    EXPECT_EQ(savedMarks(), (QList<bool>{true, false}));
+}
+
+TEST(UnitSectionPage, SimulationsRefreshReadsTheYearsListAgainOnlyOnceTheUnitIsKnown) {
+    for (const bool unitKnown : {false, true}) {
+        StudyGraph graph(studyPupil(2, 21));
+        answerLists(graph);
+        if (unitKnown)
+            graph.api->answer("unit", hubUnitOf());
+        else
+            graph.api->failures.insert(QStringLiteral("unit"),
+                                       core::ApiException(core::ApiErrorCode::network));
+        UnitSectionPage page(*graph.context, 7, UnitSection::simulations, std::nullopt);
+        graph.settle();
+        const int before = graph.calls(QStringLiteral("experiments"));
+        page.frame()->findChild<ui::PullToRefresh*>()->trigger();
+        for (int i = 0; i < 5; ++i)
+            graph.settle();
+        EXPECT_EQ(graph.calls(QStringLiteral("experiments")), before + (unitKnown ? 1 : 0))
+            << unitKnown;
     }
 }
 
