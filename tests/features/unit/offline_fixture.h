@@ -6,6 +6,7 @@
 #include "../../data/fake_physics_api.h"
 #include "../../providers/auth_test_support.h"
 
+#include "core/async/post_frame.h"
 #include "core/time/delay.h"
 #include "core/time/manual_clock.h"
 #include "models/app_config_data.h"
@@ -14,6 +15,7 @@
 #include "providers/backend_providers.h"
 #include "providers/core_providers.h"
 #include "state/provider_container.h"
+#include "ui/screen/screen_context.h"
 
 #include <QCoreApplication>
 #include <QRegularExpression>
@@ -207,7 +209,9 @@ private:
 struct OfflineGraph {
     auth::AuthFixture base;
     std::shared_ptr<DelayedPhysicsApi> api = std::make_shared<DelayedPhysicsApi>();
+    core::ManualPostFrameScheduler frames;
     std::unique_ptr<state::ProviderContainer> container;
+    std::unique_ptr<ui::ScreenContext> context;
 
     std::optional<models::AppConfigData> config;
     qint64 userId;
@@ -222,6 +226,7 @@ struct OfflineGraph {
 
     // A fresh graph over the same stores, folders and backend, as at the next start.
     void rebuild() {
+        context.reset();
         container.reset();
         QList<state::Override> overrides{
             providers::localStoreProvider.overrideWithValue(base.store),
@@ -240,6 +245,11 @@ struct OfflineGraph {
                          return std::make_unique<OfflineAuthNotifier>(auth::pupil(id));
                      });
         container = std::make_unique<state::ProviderContainer>(overrides);
+        context = std::make_unique<ui::ScreenContext>(*container, frames);
+    }
+    ~OfflineGraph() {
+        context.reset();
+        container.reset();
     }
 
     // Lets pending coroutine steps and due timers run.
