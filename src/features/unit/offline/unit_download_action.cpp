@@ -40,11 +40,14 @@ DownloadControlState layoutDownloadControl(qreal maxWidth, const DownloadControl
     ui::TextRequest request;
     request.text = input.text;
     request.style = theme.text.labelLarge.withWeight(700).withColor(s.ink);
-    request.maxWidth = room;
     request.maxLines = 1;
     // The percentage reads left to right in every language.
     request.direction = input.running ? Qt::LeftToRight : direction;
-    s.text = ui::layoutText(request);
+    s.text = ui::layoutText(request); // as wide as it needs
+    if (s.text.size.width() > room) {
+        request.maxWidth = room;
+        s.text = ui::layoutText(request);
+    }
     const qreal content = leadSize + kControlGap + s.text.size.width();
     const qreal width =
         std::clamp(content + 2 * kControlPad, kControlHeight, std::max(kControlHeight, maxWidth));
@@ -197,7 +200,11 @@ UnitDownloadAction::UnitDownloadAction(ui::ScreenContext& context, qint64 unitId
 }
 
 void UnitDownloadAction::applyFeature() {
-    setVisible(m_featureOn);
+    // Shown only within a parent: a parentless show would make it a window of its own.
+    if (!m_featureOn)
+        hide();
+    else if (parentWidget())
+        show();
 }
 
 void UnitDownloadAction::hearOffline(const UnitOfflineState* previous,
@@ -231,8 +238,8 @@ void UnitDownloadAction::resizeEvent(QResizeEvent*) {
 
 bool UnitDownloadAction::event(QEvent* e) {
     // The hero takes its actions as children: a hidden control stays hidden there.
-    if (e->type() == QEvent::ParentChange && !m_featureOn)
-        setVisible(false);
+    if (e->type() == QEvent::ParentChange)
+        applyFeature();
     return QWidget::event(e);
 }
 
