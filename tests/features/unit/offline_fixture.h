@@ -28,7 +28,7 @@ namespace orva::test::offline {
 // Every read of the offline copy answers `latency` after it is asked (forgetting is local and
 // answers at once). `inFlight` and `peak` count the reads under way.
 struct DelayedPhysicsApi : FakePhysicsApi {
-    core::ManualClock* clock = nullptr;
+    core::TimerSource* clock = nullptr;
     core::Millis latency{100};
     QHash<QString, core::Millis> latencyOf; // by operation, instead of `latency`
     int inFlight = 0;
