@@ -13,10 +13,16 @@
 #include "ui/cards/progress_views.h"
 #include "ui/kit/kit_button.h"
 #include "ui/kit/kit_text.h"
+#include "ui/theme/app_theme.h"
 #include "ui/widgets/announcer.h"
 #include "ui/widgets/modal_route.h"
 
+#include <QImage>
+#include <QPainter>
 #include <QTest>
+#include <QtMath>
+
+#include <cmath>
 
 #include <gtest/gtest.h>
 
@@ -91,6 +97,58 @@ struct DownloadHarness {
         finishRun();
     }
 };
+
+TEST(UnitDownloadControl, LaysOutTheLeadOnTheStartSideAndPaintsTheRing) {
+    EnglishStill still;
+    const ui::AppTheme theme = ui::AppTheme::light({});
+    DownloadControlInput running;
+    running.running = true;
+    running.fraction = 0.25;
+    running.text = QStringLiteral("25%");
+    for (const Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft}) {
+        SCOPED_TRACE(direction == Qt::LeftToRight ? "ltr" : "rtl");
+        const DownloadControlState s = layoutDownloadControl(196, running, direction, theme);
+        EXPECT_EQ(s.size.height(), 48);
+        EXPECT_LT(s.size.width(), 196); // as wide as its content
+        EXPECT_EQ(s.lead.size(), QSizeF(18, 18));
+        const bool leadFirst = s.lead.center().x() < s.textAt.x();
+        EXPECT_EQ(leadFirst, direction == Qt::LeftToRight);
+        EXPECT_TRUE(s.ring);
+        EXPECT_FALSE(s.icon);
+    }
+    // A long text is cut within the room it has; a short one still leaves a 48 target.
+    DownloadControlInput saved;
+    saved.saved = true;
+    saved.text = QStringLiteral("Available offline for every lesson of this unit");
+    const DownloadControlState cut = layoutDownloadControl(150, saved, Qt::LeftToRight, theme);
+    EXPECT_LE(cut.size.width(), 150);
+    EXPECT_TRUE(cut.text.elided);
+    EXPECT_EQ(cut.icon->ligature, QStringLiteral("offline_pin"));
+    saved.text.clear();
+    EXPECT_GE(layoutDownloadControl(150, saved, Qt::LeftToRight, theme).size.width(), 48);
+
+    // A quarter: the arc runs from twelve to three o'clock, the track elsewhere.
+    DownloadControlState ring = layoutDownloadControl(196, running, Qt::LeftToRight, theme);
+    ring.text = {};
+    ring.arc = Qt::red;
+    ring.track = Qt::blue;
+    QImage image(ring.size.toSize(), QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    {
+        QPainter p(&image);
+        paintDownloadControl(p, ring);
+    }
+    const QRectF c = ring.lead.adjusted(1.2, 1.2, -1.2, -1.2);
+    const auto at = [&](qreal angleDeg) {
+        const qreal a = qDegreesToRadians(angleDeg);
+        const QPointF pt =
+            c.center() + QPointF(std::sin(a) * c.width() / 2, -std::cos(a) * c.height() / 2);
+        return image.pixelColor(pt.toPoint());
+    };
+    EXPECT_GT(at(45).red(), 200) << "inside the arc";
+    EXPECT_GT(at(180).blue(), 200) << "on the track";
+    EXPECT_GT(at(270).blue(), 200) << "on the track";
+}
 
 TEST(UnitDownloadControl, FollowsTheFeatureFlag) {
     models::AppConfigData off;
