@@ -214,6 +214,11 @@ TEST_F(UnitOfflineNotifierTest, SigningOutDuringARunRecordsNothingOfIt) {
     EXPECT_EQ(marker(), std::nullopt);
     // It stopped at its next step: only the requests then in flight ended.
     EXPECT_EQ(graph.api->calls.size(), calls);
+    // Signed out, a download starts nothing.
+    auto again = download();
+    EXPECT_TRUE(again->done);
+    EXPECT_EQ(stateOf(), UnitOfflineState{});
+    EXPECT_EQ(graph.api->calls.size(), calls);
 }
 
 TEST_F(UnitOfflineNotifierTest, AFailedUpdateKeepsThePreviousCopy) {
