@@ -88,6 +88,7 @@ const QList<CatalogueScreen>& screenCatalogue() {
         addCurriculumScreens(out);
         addDocumentsScreens(out);
         addUnitScreens(out);
+        addUnitOfflineScreens(out);
         return out;
     }();
     return screens;

@@ -79,6 +79,7 @@ void addQuizScreens(QList<CatalogueScreen>& out);
 void addQuizPlayerScreens(QList<CatalogueScreen>& out);
 void addCurriculumScreens(QList<CatalogueScreen>& out);
 void addUnitScreens(QList<CatalogueScreen>& out);
+void addUnitOfflineScreens(QList<CatalogueScreen>& out);
 void addDocumentsScreens(QList<CatalogueScreen>& out);
 
 } // namespace orva::app

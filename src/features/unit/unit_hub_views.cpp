@@ -347,7 +347,7 @@ HeroPlate::HeroPlate(QWidget* child, QWidget* parent)
 }
 
 QSize HeroPlate::sizeHint() const {
-    return {48, 48};
+    return m_child->sizeHint().expandedTo(QSize(48, 48));
 }
 
 void HeroPlate::resizeEvent(QResizeEvent*) {
@@ -360,7 +360,9 @@ void HeroPlate::paintEvent(QPaintEvent*) {
     const ui::AppTheme& t = ui::themeOf(this);
     p.setPen(QPen(t.tokens->hairline, 1));
     p.setBrush(t.colors.surface);
-    p.drawEllipse(QRectF(rect()).adjusted(2.5, 2.5, -2.5, -2.5));
+    // A stadium: round for an icon, a pill for a wider control.
+    const QRectF plate = QRectF(rect()).adjusted(2.5, 2.5, -2.5, -2.5);
+    p.drawRoundedRect(plate, plate.height() / 2, plate.height() / 2);
 }
 
 // --- UnitHero -----------------------------------------------------------------------------
@@ -464,6 +466,8 @@ void UnitHero::resizeEvent(QResizeEvent*) {
     m_back->setGeometry(at(12, 48), 8, 48, 48);
     int x = 12;
     for (QWidget* action : m_actions) {
+        if (!action->isVisibleTo(this))
+            continue; // a hidden action takes no room
         const QSize s = action->sizeHint().expandedTo(QSize(48, 48));
         x += s.width();
         action->setGeometry(rtl ? x - s.width() : w - x, 8, s.width(), s.height());

@@ -2,6 +2,7 @@
 
 #include "core/feedback/haptics.h"
 #include "data/physics_api.h"
+#include "features/unit/offline/unit_download_action.h"
 #include "features/unit/unit_experiments.h"
 #include "features/unit/unit_hub_views.h"
 #include "features/unit/unit_sections.h"
@@ -341,6 +342,7 @@ QWidget* UnitScreen::buildHubBody(const models::UnitDetail& unit) {
         m_summaryButton = button;
         hero.actions << new HeroPlate(button);
     }
+    hero.actions << new UnitDownloadAction(m_context, unit.id);
     m_hero = new UnitHero(m_context, hero, this);
 
     QList<QWidget*> items = buildCards(unit, m);
