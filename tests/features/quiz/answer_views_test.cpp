@@ -267,6 +267,40 @@ TEST_F(FieldTest, disablingClosesTheKeypadAndIgnoresKeys) {
     EXPECT_FALSE(f->keypad()->isVisible());
 }
 
+TEST_F(FieldTest, placeholderKeepsClearOfTheUnitChip) {
+    // The Arabic hint reads right to left inside a left-to-right field: laid out across the
+    // whole box it ended under the chip.
+    struct Case {
+        bool compact;
+        std::optional<QString> placeholder;
+        int width;
+        bool elided;
+    };
+    const QList<Case> cases = {
+        {true, std::nullopt, 360, false},
+        {false, std::nullopt, 360, false},
+        {true, QStringLiteral("g"), 360, false},
+        {true, std::nullopt, 120, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.compact << ' ' << c.width);
+        NumericFieldOptions options;
+        options.compact = c.compact;
+        options.placeholder = c.placeholder;
+        options.unit = QStringLiteral("°C");
+        auto* f = field({}, options);
+        f->setGeometry(0, 0, c.width, f->heightForWidth(c.width));
+        ASSERT_TRUE(f->box()->showsPlaceholder());
+        const auto pieces = f->box()->pieces();
+        ASSERT_TRUE(pieces.unit);
+        EXPECT_GT(pieces.text.width(), 0);
+        EXPECT_LE(pieces.text.right(), pieces.unit->left());
+        EXPECT_LE(pieces.unit->right(), f->box()->width());
+        EXPECT_EQ(pieces.textElided, c.elided);
+        delete f;
+    }
+}
+
 // --- Numeric view ----------------------------------------------------------------------
 
 class NumericViewTest : public QuestionViewTest {

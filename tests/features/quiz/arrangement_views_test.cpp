@@ -4,12 +4,17 @@
 
 #include "question_view_fixture.h"
 
+#include "core/theme/app_motion.h"
 #include "features/quiz/views/classification_view.h"
 #include "features/quiz/views/matching_view.h"
 #include "features/quiz/widgets/drag_token.h"
 #include "features/quiz/widgets/tap_place_controller.h"
+#include "ui/manual_animation_driver.h"
+#include "ui/theme/app_theme.h"
+#include "ui/theme/app_tokens.h"
 #include "ui/widgets/modal_route.h"
 #include "ui/widgets/modal_sheet.h"
+#include "ui/widgets/theme_lookup.h"
 
 #include <QApplication>
 #include <QDrag>
@@ -357,6 +362,65 @@ TEST_F(ClassificationViewTest, LockedAndRevealed) {
     view->place(QStringLiteral("b"), QStringLiteral("c1"));
     EXPECT_TRUE(log.calls.isEmpty());
     EXPECT_EQ(view->tapPlace()->picked(), std::nullopt);
+}
+
+TEST_F(ClassificationViewTest, ChipAndBinColoursEaseOverTheirTime) {
+    // A picked chip and a hovered bin ease over 200 ms on the animation clock; under reduced
+    // motion they change at once.
+    for (const bool reduced : {false, true}) {
+        SCOPED_TRACE(reduced);
+        core::AppMotion::setUserReduced(reduced);
+        ui::ManualAnimationDriver clock;
+        auto* view =
+            show<ClassificationView>(args(question(QuestionType::classification, items())));
+        const ui::AppTheme& theme = ui::themeOf(view);
+        click(view->poolChips()[0]);
+        QCoreApplication::processEvents();
+        const features::ClassItemChip* chip = view->poolChips()[0];
+        ASSERT_TRUE(chip->input().selected);
+        EXPECT_EQ(chip->stateLook().fill, theme.tokens->brandSoft);
+        EXPECT_EQ(chip->shownLook() == chip->stateLook(), reduced);
+
+        features::ClassBin* bin = view->bins()[1];
+        QMimeData* mime = features::dragKeyData(QStringLiteral("b"));
+        QDragEnterEvent enter(QPoint(5, 5), Qt::MoveAction, mime, Qt::LeftButton, {});
+        QApplication::sendEvent(bin, &enter);
+        delete mime;
+        const features::ChipLook hovered = bin->stateLook();
+        EXPECT_EQ(hovered.fill, theme.tokens->brandSoft);
+        EXPECT_EQ(hovered.border.rgb(), theme.scheme.primary.rgb());
+        EXPECT_NEAR(hovered.border.alphaF(), 0.4, 1e-3);
+        EXPECT_EQ(bin->shownLook() == hovered, reduced);
+        clock.advanceBy(150);
+        EXPECT_EQ(chip->shownLook() == chip->stateLook(), reduced);
+        clock.advanceBy(60);
+        EXPECT_EQ(chip->shownLook(), chip->stateLook());
+        EXPECT_EQ(bin->shownLook(), hovered);
+        delete view;
+    }
+    core::AppMotion::setUserReduced(false);
+}
+
+TEST_F(ClassificationViewTest, FocusedChipsDrawThePrimaryFrameInsideTheirBox) {
+    // One frame helper for the matching and the classification chips: the focus ring is the
+    // primary colour, drawn whole inside the chip.
+    window.show();
+    window.activateWindow();
+    auto* sorting = show<ClassificationView>(args(question(QuestionType::classification, items())));
+    auto* matching = show<MatchingView>(
+        args(question(QuestionType::matching, {item("l1", "left", QStringLiteral("س")),
+                                               item("r1", "right", QStringLiteral("أ"))})));
+    const QList<QWidget*> chips = {sorting->poolChips()[0], matching->poolChips()[0]};
+    for (QWidget* chip : chips) {
+        SCOPED_TRACE(chip->metaObject()->className());
+        chip->setFocus();
+        ASSERT_TRUE(chip->hasFocus());
+        const QImage image = chip->grab().toImage();
+        const QColor primary = ui::themeOf(chip).scheme.primary;
+        const int mid = image.height() / 2;
+        EXPECT_EQ(image.pixelColor(1, mid).rgb(), primary.rgb());
+        EXPECT_EQ(image.pixelColor(image.width() - 2, mid).rgb(), primary.rgb());
+    }
 }
 
 } // namespace

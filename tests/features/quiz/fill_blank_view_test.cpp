@@ -3,9 +3,11 @@
 
 #include "question_view_fixture.h"
 
+#include "core/theme/app_motion.h"
 #include "features/quiz/views/fill_blank_view.h"
 #include "features/quiz/widgets/drag_token.h"
 #include "features/quiz/widgets/numeric_answer_field.h"
+#include "ui/manual_animation_driver.h"
 #include "ui/mathtext/rich_math_text.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/app_tokens.h"
@@ -226,6 +228,91 @@ TEST_F(FillBlankViewTest, LockedChangesNothing) {
     ASSERT_NE(token, nullptr);
     EXPECT_FALSE(token->dragEnabled());
     EXPECT_TRUE(log.calls.isEmpty());
+}
+
+TEST_F(FillBlankViewTest, EnterMovesToTheNextGapAndLeavesTheLast) {
+    // Next goes to the following gap's control, whatever its kind; the last gap is done.
+    const Json payload =
+        gapsPayload(Json::array({{{"id", "g1"}},
+                                 {{"id", "g2"}, {"input", "choice"}, {"choices", {"a", "b"}}},
+                                 {{"id", "g3"}},
+                                 {{"id", "g4"}}}));
+    auto* view = host(args(fillQuestion(QStringLiteral("[[g1]] [[g2]] [[g3]] [[g4]]"), payload)));
+    QLineEdit* first = view->textFields()[QStringLiteral("g1")];
+    QLineEdit* third = view->textFields()[QStringLiteral("g3")];
+    QLineEdit* last = view->textFields()[QStringLiteral("g4")];
+    struct Step {
+        QWidget* from;
+        QWidget* focused; // null: the focus left the field
+        const char* active;
+    };
+    const QList<Step> steps = {
+        {first, view->choiceBoxes()[QStringLiteral("g2")], "g2"},
+        {third, last, "g4"},
+        {last, nullptr, "g4"},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.active);
+        step.from->setFocus();
+        QTest::keyClick(step.from, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        if (step.focused)
+            EXPECT_EQ(window.focusWidget(), step.focused);
+        else
+            EXPECT_NE(window.focusWidget(), step.from);
+        EXPECT_EQ(view->activeGap(), QString::fromLatin1(step.active));
+    }
+    EXPECT_TRUE(log.calls.isEmpty()); // Enter reports nothing
+}
+
+TEST_F(FillBlankViewTest, TypingIntoALockedViewChangesNothing) {
+    const Json payload =
+        gapsPayload(Json::array({{{"id", "g1"}}, {{"id", "g2"}, {"input", "number"}}}));
+    auto* view = show<FillBlankView>(args(fillQuestion(QStringLiteral("[[g1]] [[g2]]"), payload),
+                                          gaps({{QStringLiteral("g1"), QStringLiteral("ماء")},
+                                                {QStringLiteral("g2"), QStringLiteral("12")}}),
+                                          {}, true));
+    QLineEdit* edit = view->textFields()[QStringLiteral("g1")];
+    features::NumericAnswerField* number = view->numberFields()[QStringLiteral("g2")];
+    edit->setFocus();
+    QTest::keyClicks(edit, QStringLiteral("abc"));
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    QTest::keyClick(edit, Qt::Key_Return);
+    number->box()->setFocus();
+    QTest::keyClicks(number->box(), QStringLiteral("34"));
+    QTest::keyClick(number->box(), Qt::Key_Backspace);
+    QTest::mouseClick(number->box(), Qt::LeftButton);
+    EXPECT_EQ(edit->text(), QStringLiteral("ماء"));
+    EXPECT_EQ(number->entry().wire(), QStringLiteral("12"));
+    EXPECT_FALSE(number->isOpen());
+    EXPECT_TRUE(log.calls.isEmpty());
+}
+
+TEST_F(FillBlankViewTest, ChipColoursEaseOnTheAnimationClock) {
+    // A placed word eases its gap over 120 ms and its bank chip over 200 ms; nothing eases
+    // under reduced motion.
+    for (const bool reduced : {false, true}) {
+        SCOPED_TRACE(reduced);
+        core::AppMotion::setUserReduced(reduced);
+        ui::ManualAnimationDriver clock;
+        log.calls.clear();
+        auto* view = host(args(fillQuestion(kStem, gapsPayload(threeGaps(), {"أ", "ب"}))));
+        const ui::AppTheme& theme = ui::themeOf(view);
+        tap(view->bankChips()[0]);
+        const FillGapChip* gap = view->gapChips()[QStringLiteral("g1")];
+        const features::FillBankChip* word = view->bankChips()[0];
+        EXPECT_EQ(gap->stateLook().fill, theme.tokens->brandSoft);
+        EXPECT_EQ(word->stateLook().fill, theme.tokens->softFill);
+        EXPECT_EQ(gap->shownLook() == gap->stateLook(), reduced);
+        EXPECT_EQ(word->shownLook() == word->stateLook(), reduced);
+        clock.advanceBy(130);
+        EXPECT_EQ(gap->shownLook(), gap->stateLook());
+        EXPECT_EQ(word->shownLook() == word->stateLook(), reduced);
+        clock.advanceBy(100);
+        EXPECT_EQ(word->shownLook(), word->stateLook());
+        delete view;
+    }
+    core::AppMotion::setUserReduced(false);
 }
 
 TEST_F(FillBlankViewTest, CorrectionsListAcceptedTextsOfWrongGaps) {

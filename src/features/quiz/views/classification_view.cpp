@@ -159,6 +159,15 @@ void ClassificationView::showArgs() {
 }
 
 void ClassificationView::rebuild() {
+    // The new chips and bins ease from the looks the old ones showed.
+    QHash<QString, ChipLook> poolLooks, placedLooks, binLooks;
+    for (const ClassItemChip* chip : std::as_const(m_pool))
+        poolLooks.insert(chip->input().item.key, chip->shownLook());
+    for (const ClassBin* bin : std::as_const(m_bins)) {
+        binLooks.insert(bin->categoryKey(), bin->shownLook());
+        for (const ClassItemChip* chip : bin->chips())
+            placedLooks.insert(chip->input().item.key, chip->shownLook());
+    }
     // The old chips may be handling the event that led here: they go once it is over.
     if (m_body) {
         m_body->hide();
@@ -204,6 +213,8 @@ void ClassificationView::rebuild() {
             };
             input.selected = m_tap->picked() == key;
             auto* chip = new ClassItemChip(std::move(input), poolBox);
+            if (const auto look = poolLooks.constFind(key); look != poolLooks.cend())
+                chip->easeFrom(*look);
             m_pool << chip;
             wrap->addWidget(new DragToken<QString>(key, chip, !locked, poolBox));
         }
@@ -254,8 +265,13 @@ void ClassificationView::rebuild() {
             }
             if (feedback.contains(key))
                 input.feedback = feedback.value(key);
-            bin->addChip(new ClassItemChip(std::move(input), bin));
+            auto* chip = new ClassItemChip(std::move(input), bin);
+            if (const auto look = placedLooks.constFind(key); look != placedLooks.cend())
+                chip->easeFrom(*look);
+            bin->addChip(chip);
         }
+        if (const auto look = binLooks.constFind(categoryKey); look != binLooks.cend())
+            bin->easeFrom(*look);
         m_bins << bin;
         grid->addWidget(bin, i / 2, i % 2, Qt::AlignTop);
     }
@@ -295,7 +311,8 @@ void ClassificationView::resizeEvent(QResizeEvent* event) {
 
 ClassItemChip::ClassItemChip(ClassChipInput input, QWidget* parent)
     : QWidget(parent)
-    , m_input(std::move(input)) {
+    , m_input(std::move(input))
+    , m_tween(new ChipTween(this, kChipColourChange)) {
     installTileAccessibility();
     setLayoutDirection(Qt::RightToLeft);
     if (!m_input.locked) {
@@ -378,28 +395,36 @@ QSize ClassItemChip::sizeHint() const {
     return {std::max(kClassTarget, s.width()), std::max(kClassTarget, s.height())};
 }
 
+ChipLook ClassItemChip::stateLook() const {
+    const ui::AppTheme& theme = ui::themeOf(this);
+    if (m_input.correct)
+        return {*m_input.correct ? theme.tokens->successWash : theme.tokens->dangerWash,
+                *m_input.correct ? quizRight(theme) : quizWrong(), kClassThick};
+    if (m_input.selected)
+        return {theme.tokens->brandSoft, theme.scheme.primary, kClassThick};
+    return {theme.colors.surface, theme.controls.divider.color, 1};
+}
+
+ChipLook ClassItemChip::shownLook() const {
+    return m_tween->shown(stateLook());
+}
+
+void ClassItemChip::easeFrom(const ChipLook& look) {
+    m_tween->start(look, stateLook());
+}
+
+void ClassItemChip::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::StyleChange)
+        m_tween->finish();
+    QWidget::changeEvent(event);
+}
+
 void ClassItemChip::paintEvent(QPaintEvent*) {
     const ui::AppTheme& theme = ui::themeOf(this);
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    QColor fill = theme.colors.surface;
-    QColor border = theme.controls.divider.color;
-    qreal stroke = 1;
-    if (m_input.correct) {
-        fill = *m_input.correct ? theme.tokens->successWash : theme.tokens->dangerWash;
-        border = *m_input.correct ? quizRight(theme) : quizWrong();
-        stroke = kClassThick;
-    } else if (m_input.selected) {
-        fill = theme.tokens->brandSoft;
-        border = theme.scheme.primary;
-        stroke = kClassThick;
-    }
-    QPainterPath path;
-    path.addRoundedRect(QRectF(rect()).adjusted(stroke / 2, stroke / 2, -stroke / 2, -stroke / 2),
-                        kClassRadius, kClassRadius);
-    p.fillPath(path, fill);
-    p.setPen(QPen(hasFocus() ? theme.scheme.primary : border, hasFocus() ? 2 : stroke));
-    p.drawPath(path);
+    const ChipLook look = shownLook();
+    paintChipFrame(p, QRectF(rect()), hasFocus() ? focusedLook(look, theme) : look, kClassRadius);
 }
 
 void ClassItemChip::mouseReleaseEvent(QMouseEvent* event) {
@@ -417,7 +442,8 @@ ClassBin::ClassBin(models::QuizItem category, int hue, bool locked, std::functio
     , m_hue(hue)
     , m_locked(locked)
     , m_onTap(std::move(onTap))
-    , m_onDrop(std::move(onDrop)) {
+    , m_onDrop(std::move(onDrop))
+    , m_tween(new ChipTween(this, kChipColourChange)) {
     installTileAccessibility();
     setLayoutDirection(Qt::RightToLeft);
     setAcceptDrops(!m_locked);
@@ -461,34 +487,64 @@ int ClassBin::heightForWidth(int width) const {
     return layout()->heightForWidth(width);
 }
 
+ChipLook ClassBin::stateLook() const {
+    const ui::AppTheme& theme = ui::themeOf(this);
+    if (m_hovered)
+        return dropHighlightLook(theme);
+    return {theme.colors.surface, theme.controls.divider.color, 1};
+}
+
+ChipLook ClassBin::shownLook() const {
+    return m_tween->shown(stateLook());
+}
+
+void ClassBin::easeFrom(const ChipLook& look) {
+    m_tween->start(look, stateLook());
+}
+
 bool ClassBin::event(QEvent* event) {
-    if (!m_locked && handleKeyDrop(this, event, m_hovered, m_onDrop))
+    switch (event->type()) {
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+    case QEvent::DragLeave:
+    case QEvent::Drop: {
+        if (m_locked)
+            break;
+        const bool was = m_hovered;
+        const ChipLook before = shownLook();
+        handleKeyDrop(this, event, m_hovered, m_onDrop);
+        if (m_hovered != was)
+            m_tween->start(before, stateLook());
         return true;
+    }
+    default:
+        break;
+    }
     return QWidget::event(event);
+}
+
+void ClassBin::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::StyleChange)
+        m_tween->finish();
+    QWidget::changeEvent(event);
 }
 
 void ClassBin::paintEvent(QPaintEvent*) {
     const ui::AppTheme& theme = ui::themeOf(this);
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    const qreal stroke = m_hovered ? kClassThick : 1;
-    QPainterPath path;
-    path.addRoundedRect(QRectF(rect()).adjusted(stroke / 2, stroke / 2, -stroke / 2, -stroke / 2),
-                        kClassRadius, kClassRadius);
-    p.fillPath(path, theme.colors.surface);
-    if (m_hovered) {
-        p.save();
-        p.setClipPath(path);
-        p.fillRect(m_body->geometry(), theme.tokens->brandSoft);
-        p.restore();
-    }
-    QColor border = theme.controls.divider.color;
-    if (m_hovered) {
-        border = theme.scheme.primary;
-        border.setAlphaF(kClassHoverAlpha);
-    }
-    p.setPen(QPen(hasFocus() ? theme.scheme.primary : border, hasFocus() ? 2 : stroke));
-    p.drawPath(path);
+    const ChipLook look = shownLook();
+    // The card, the body's fill clipped to it, then the border over both.
+    const QPainterPath card = chipFramePath(QRectF(rect()), look.stroke, kClassRadius);
+    p.fillPath(card, theme.colors.surface);
+    p.save();
+    p.setClipPath(card);
+    p.fillRect(m_body->geometry(), look.fill);
+    p.restore();
+    paintChipFrame(p, QRectF(rect()),
+                   hasFocus() ? focusedLook({Qt::transparent, look.border, look.stroke}, theme)
+                              : ChipLook{Qt::transparent, look.border, look.stroke},
+                   kClassRadius);
 }
 
 void ClassBin::mouseReleaseEvent(QMouseEvent* event) {
