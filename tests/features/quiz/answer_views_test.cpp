@@ -18,6 +18,7 @@
 
 #include <QClipboard>
 #include <QFile>
+#include <QGlyphRun>
 #include <QGuiApplication>
 #include <QImage>
 #include <QJsonArray>
@@ -26,7 +27,9 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QRawFont>
 #include <QTemporaryDir>
+#include <QTextLayout>
 
 namespace orva::test::quiz {
 namespace {
@@ -387,6 +390,42 @@ TEST_F(NumericViewTest, revealListsOnlyTheProblemsThatApply) {
         EXPECT_EQ(lines[1], QStringLiteral("5 m/s"));
         EXPECT_EQ(lines[2], QStringLiteral("السماح: \u20661%\u2069"));
         EXPECT_EQ(lines.mid(3), c.problems);
+    }
+}
+
+TEST_F(NumericViewTest, toleranceReadsLeftToRightInTheArabicLine) {
+    // After an Arabic letter a bare "2%" takes the Arabic number's order and shows "%2"; the
+    // tolerance is isolated so that its digits and sign keep their own order.
+    for (const char* tolerance : {"2%", "±5%", "0.1"}) {
+        SCOPED_TRACE(tolerance);
+        auto* view = show<NumericView>(
+            args(question(QuestionType::numeric, {}), models::NumericAnswer{QStringLiteral("5")},
+                 verdict({{"display", "5"}, {"tolerance", tolerance}}, Json::object()), true));
+        ASSERT_NE(view->revealBox(), nullptr);
+        const ui::KitText* line = nullptr;
+        for (const ui::KitText* t : view->revealBox()->findChildren<ui::KitText*>())
+            if (t->text().contains(QString::fromUtf8(tolerance)))
+                line = t;
+        ASSERT_NE(line, nullptr);
+        const ui::TextBox box = line->layoutAt(line->width());
+        // The characters of the tolerance by their place on the line, left to right.
+        QList<std::pair<qreal, QChar>> placed;
+        for (const QGlyphRun& run : box.layout->glyphRuns()) {
+            const QRawFont font = run.rawFont();
+            for (const QChar c : QString::fromUtf8(tolerance)) {
+                const QList<quint32> glyph = font.glyphIndexesForString(QString(c));
+                for (qsizetype i = 0; i < run.glyphIndexes().size(); ++i)
+                    if (!glyph.isEmpty() && run.glyphIndexes()[i] == glyph[0])
+                        placed.append({run.positions()[i].x(), c});
+            }
+        }
+        std::sort(placed.begin(), placed.end(),
+                  [](const auto& a, const auto& b) { return a.first < b.first; });
+        QString shown;
+        for (const auto& p : placed)
+            shown += p.second;
+        EXPECT_EQ(shown, QString::fromUtf8(tolerance));
+        delete view;
     }
 }
 

@@ -9,6 +9,7 @@
 #include "features/quiz/widgets/numeric_answer_field.h"
 #include "ui/manual_animation_driver.h"
 #include "ui/mathtext/rich_math_text.h"
+#include "ui/text/text_layout.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/app_tokens.h"
 #include "ui/widgets/theme_lookup.h"
@@ -16,8 +17,11 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDragEnterEvent>
+#include <QGlyphRun>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QRawFont>
+#include <QTextLayout>
 
 namespace orva::test::quiz {
 namespace {
@@ -230,6 +234,35 @@ TEST_F(FillBlankViewTest, LockedChangesNothing) {
     EXPECT_TRUE(log.calls.isEmpty());
 }
 
+TEST_F(FillBlankViewTest, AcceptedNumbersKeepTheirOrderAfterTheArabicWords) {
+    // After an Arabic letter a bare "2%" takes the Arabic number's order and reads "%2".
+    const Json key = {{"gaps", {{"g1", {"2%", "-5", "9.8 m/s"}}}}};
+    auto* view = show<FillBlankView>(args(fillQuestion(kStem, gapsPayload(threeGaps())), {},
+                                          verdict(key, Json{{"gaps", {{"g1", false}}}}), true));
+    ASSERT_EQ(view->correctionLines().size(), 1);
+    ui::TextRequest request{view->correctionLines()[0]->text(), ui::themeOf(view).text.bodyMedium};
+    request.direction = Qt::RightToLeft;
+    const ui::TextBox box = ui::layoutText(request);
+    // Where each character is drawn (the characters checked occur once in the line).
+    const auto xOf = [&box](QChar c) -> qreal {
+        for (const QGlyphRun& run : box.layout->glyphRuns()) {
+            const QList<quint32> glyph = run.rawFont().glyphIndexesForString(QString(c));
+            for (qsizetype i = 0; i < run.glyphIndexes().size(); ++i)
+                if (!glyph.isEmpty() && run.glyphIndexes()[i] == glyph[0])
+                    return run.positions()[i].x();
+        }
+        return -1;
+    };
+    for (const QString& value :
+         {QStringLiteral("2%"), QStringLiteral("-5"), QStringLiteral("9.8m/s")}) {
+        SCOPED_TRACE(value.toStdString());
+        for (int i = 0; i + 1 < value.size(); ++i) {
+            ASSERT_GE(xOf(value[i]), 0);
+            EXPECT_LT(xOf(value[i]), xOf(value[i + 1])) << i;
+        }
+    }
+}
+
 TEST_F(FillBlankViewTest, EnterMovesToTheNextGapAndLeavesTheLast) {
     // Next goes to the following gap's control, whatever its kind; the last gap is done.
     const Json payload =
@@ -321,8 +354,10 @@ TEST_F(FillBlankViewTest, CorrectionsListAcceptedTextsOfWrongGaps) {
     auto* view = show<FillBlankView>(
         args(fillQuestion(kStem, gapsPayload(threeGaps())), {}, verdict(key, marks), true));
     ASSERT_EQ(view->correctionLines().size(), 2);
-    EXPECT_EQ(view->correctionLines()[0]->text(), QStringLiteral("الفراغ 1: أ — مقبول أيضًا: ب، ج"));
-    EXPECT_EQ(view->correctionLines()[1]->text(), QStringLiteral("الفراغ 2: د"));
+    // Each accepted text is isolated (first strong, pop).
+    EXPECT_EQ(view->correctionLines()[0]->text(),
+              QStringLiteral("الفراغ 1: \u2068أ\u2069 — مقبول أيضًا: \u2068ب\u2069، \u2068ج\u2069"));
+    EXPECT_EQ(view->correctionLines()[1]->text(), QStringLiteral("الفراغ 2: \u2068د\u2069"));
     // No key map: no block.
     auto* none = show<FillBlankView>(args(fillQuestion(kStem, gapsPayload(threeGaps())), {},
                                           verdict(Json::object(), marks), true));

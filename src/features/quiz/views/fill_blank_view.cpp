@@ -470,10 +470,12 @@ void FillBlankView::rebuildCorrections() {
         const Json& accepted = core::field(keyGaps, gap.id);
         if (!accepted.is_array())
             continue;
+        // Each accepted text isolated in its own direction: after the Arabic words a bare
+        // "2%" or "-5" would take the Arabic number's order and show "%2" or "5-".
         QStringList texts;
         for (const Json& t : accepted)
             if (t.is_string())
-                texts << core::toQString(t.get<std::string>());
+                texts << QChar(0x2068) + core::toQString(t.get<std::string>()) + QChar(0x2069);
         if (texts.isEmpty())
             continue;
         QString line = l10n::Tr::tr(u"quiz.input.gap", {{QStringLiteral("n"), gap.n}}) +
