@@ -401,6 +401,16 @@ TEST_F(ClassificationViewTest, ChipAndBinColoursEaseOverTheirTime) {
     core::AppMotion::setUserReduced(false);
 }
 
+TEST_F(ClassificationViewTest, BinTitleLeavesTheDotItsRoom) {
+    // The dot is painted at the header's start (right); the title must end before it.
+    auto* view = show<ClassificationView>(args(question(QuestionType::classification, items())));
+    const features::ClassBin* bin = view->bins()[0];
+    const auto* title = bin->findChild<features::QuizText*>();
+    ASSERT_NE(title, nullptr);
+    const QRect placed(title->mapTo(bin, QPoint(0, 0)), title->size());
+    EXPECT_LE(placed.right(), bin->width() - 8 - 10 - 4);
+}
+
 TEST_F(ClassificationViewTest, FocusedChipsDrawThePrimaryFrameInsideTheirBox) {
     // One frame helper for the matching and the classification chips: the focus ring is the
     // primary colour, drawn whole inside the chip.

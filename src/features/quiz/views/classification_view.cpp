@@ -71,9 +71,11 @@ public:
         : QWidget(parent)
         , m_hue(hue) {
         setAttribute(Qt::WA_TransparentForMouseEvents);
+        setLayoutDirection(Qt::RightToLeft);
         auto* row = new QHBoxLayout(this);
-        row->setContentsMargins(kClassPad + int(kClassDot) + ui::AppSpacing::sm, kClassPad,
-                                kClassPad, kClassPad);
+        // Layout margins are not mirrored: the dot's room goes on the start (right) side.
+        row->setContentsMargins(kClassPad, kClassPad,
+                                kClassPad + int(kClassDot) + ui::AppSpacing::sm, kClassPad);
         row->addWidget(classText(
             text,
             [hue](const ui::AppTheme& t) {
@@ -94,6 +96,9 @@ protected:
         const ui::AppHue& hue = ui::AppHues::named()[m_hue];
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
+        // Inside the card's rounded corners.
+        p.setClipPath(chipFramePath(QRectF(parentWidget()->rect()), kClassThick, kClassRadius)
+                          .translated(-QPointF(pos())));
         p.fillRect(rect(), hue.wash(theme.brightness));
         p.setPen(Qt::NoPen);
         p.setBrush(hue.mark(theme.brightness));

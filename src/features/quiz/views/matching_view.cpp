@@ -339,14 +339,17 @@ void MatchingView::rebuild() {
         column->addSpacing(kMatchPoolAfter);
     }
 
+    // The titles stand over the rows' texts and over their slots (at the least slot width).
     auto* titles = new QHBoxLayout;
     titles->setSpacing(ui::AppSpacing::sm);
+    titles->setContentsMargins(kMatchRowPad, 0, kMatchRowPad, 0);
     const QuizStyleOf titleStyle = [](const ui::AppTheme& t) {
         return t.text.labelMedium.withSize(kMatchTitleSize).withWeight(700);
     };
     titles->addWidget(matchText(leftTitle(), titleStyle, m_body), 1);
-    auto* right = matchText(rightTitle(), titleStyle, m_body);
-    right->setFixedWidth(kMatchSlotMax);
+    auto* right = new QuizText(rightTitle(), titleStyle, Qt::AlignHCenter, m_body);
+    right->setAttribute(Qt::WA_TransparentForMouseEvents);
+    right->setFixedWidth(kMatchSlotMin);
     titles->addWidget(right);
     column->addLayout(titles);
     column->addSpacing(kMatchRowGap);
