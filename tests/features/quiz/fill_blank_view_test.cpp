@@ -18,6 +18,7 @@
 #include <QComboBox>
 #include <QDragEnterEvent>
 #include <QGlyphRun>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QRawFont>
@@ -261,6 +262,58 @@ TEST_F(FillBlankViewTest, AcceptedNumbersKeepTheirOrderAfterTheArabicWords) {
             EXPECT_LT(xOf(value[i]), xOf(value[i + 1])) << i;
         }
     }
+}
+
+// The runs of inked columns (left, right) in the middle band of a widget's picture, its
+// outer frame left out.
+QList<std::pair<int, int>> inkRuns(QWidget* w) {
+    const QImage image = w->grab().toImage();
+    const QColor ground = image.pixelColor(image.width() / 2, 4);
+    const auto inked = [&](int x) {
+        for (int y = image.height() / 2 - 10; y <= image.height() / 2 + 10; ++y)
+            if (std::abs(qGray(image.pixel(x, y)) - qGray(ground.rgb())) > 80)
+                return true;
+        return false;
+    };
+    QList<std::pair<int, int>> runs;
+    for (int x = 4; x < image.width() - 4; ++x) {
+        if (!inked(x))
+            continue;
+        if (!runs.isEmpty() && runs.last().second == x - 1)
+            runs.last().second = x;
+        else
+            runs.append({x, x});
+    }
+    return runs;
+}
+
+TEST_F(FillBlankViewTest, ChoiceAndGapDrawTheirTextInItsOwnDirection) {
+    // The views read right to left in French too, where the application's direction is left
+    // to right: "ببب!!!!" puts its marks left of the letters.
+    const Qt::LayoutDirection before = QGuiApplication::layoutDirection();
+    QGuiApplication::setLayoutDirection(Qt::LeftToRight);
+    const QString word = QStringLiteral("ببب!!!!");
+    const Json choice = gapsPayload(
+        Json::array({{{"id", "g1"}, {"input", "choice"}, {"choices", {core::toStdString(word)}}}}));
+    auto* inputs = show<FillBlankView>(
+        args(fillQuestion(QStringLiteral("[[g1]]"), choice), gaps({{QStringLiteral("g1"), word}})));
+    auto* bank = show<FillBlankView>(
+        args(fillQuestion(QStringLiteral("[[g1]]"),
+                          gapsPayload(Json::array({{{"id", "g1"}}}), {core::toStdString(word)})),
+             gaps({{QStringLiteral("g1"), word}})));
+    const QList<QWidget*> drawn = {inputs->choiceBoxes()[QStringLiteral("g1")],
+                                   bank->gapChips()[QStringLiteral("g1")]};
+    for (QWidget* w : drawn) {
+        SCOPED_TRACE(w->metaObject()->className());
+        const auto runs = inkRuns(w);
+        ASSERT_GE(runs.size(), 2);
+        // The letters are the widest run; they stand right of the marks.
+        const auto widest = std::max_element(runs.begin(), runs.end(), [](auto a, auto b) {
+            return a.second - a.first < b.second - b.first;
+        });
+        EXPECT_EQ(widest, runs.end() - 1);
+    }
+    QGuiApplication::setLayoutDirection(before);
 }
 
 TEST_F(FillBlankViewTest, EnterMovesToTheNextGapAndLeavesTheLast) {

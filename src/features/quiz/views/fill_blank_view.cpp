@@ -21,6 +21,8 @@
 #include <QPainter>
 #include <QScrollArea>
 #include <QSet>
+#include <QStyleOptionComboBox>
+#include <QStylePainter>
 #include <QVBoxLayout>
 
 namespace orva::features {
@@ -37,6 +39,30 @@ constexpr int kFillMaxGap = 10;
 ui::TextStyle fillGapText(const ui::AppTheme& t) {
     return t.text.bodyLarge.withWeight(700);
 }
+
+// A choice list that draws its text in the text's own direction. QPainter lays text out in
+// the application's direction, left to right in French, although the views read right to
+// left: "اختر…" drew its ellipsis on the wrong side.
+class FillChoiceBox : public QComboBox {
+public:
+    using QComboBox::QComboBox;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QStylePainter painter(this);
+        painter.setPen(palette().color(QPalette::Text));
+        QStyleOptionComboBox option;
+        initStyleOption(&option);
+        painter.drawComplexControl(QStyle::CC_ComboBox, option);
+        if (currentIndex() < 0 && !placeholderText().isEmpty()) {
+            option.palette.setBrush(QPalette::ButtonText, option.palette.placeholderText());
+            option.currentText = placeholderText();
+        }
+        painter.setLayoutDirection(option.currentText.isRightToLeft() ? Qt::RightToLeft
+                                                                      : Qt::LeftToRight);
+        painter.drawControl(QStyle::CE_ComboBoxLabel, option);
+    }
+};
 
 // The line through a used bank word.
 class FillStrike : public QWidget {
@@ -373,7 +399,7 @@ void FillBlankView::buildInputs() {
             label, [](const ui::AppTheme& t) { return t.text.labelSmall.withWeight(700); }, row));
         const QString id = gap.id;
         if (gap.input == u"choice") {
-            auto* combo = new QComboBox(row);
+            auto* combo = new FillChoiceBox(row);
             combo->setObjectName(QStringLiteral("choice-") + id);
             combo->addItems(gap.choices);
             combo->setCurrentIndex(-1);
@@ -654,6 +680,8 @@ void FillGapChip::paintEvent(QPaintEvent*) {
     ui::TextStyle style = fillGapText(theme);
     p.setFont(style.toFont());
     p.setPen(filled() ? style.color.value_or(theme.scheme.onSurface) : theme.tokens->textTertiary);
+    // In the text's own direction, whatever the application's.
+    p.setLayoutDirection(shownText().isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
     p.drawText(b, Qt::AlignCenter, shownText());
 }
 
