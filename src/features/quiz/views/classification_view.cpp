@@ -35,6 +35,12 @@ QString classPlain(const std::optional<QString>& text) {
     return ui::RichMathText::plainText(text.value_or(QString()));
 }
 
+// A served text set into an Arabic sentence, in its own direction: after the Arabic words a
+// bare "2%" would read "%2".
+QString classIsolated(const QString& text) {
+    return QChar(0x2068) + text + QChar(0x2069);
+}
+
 QuizText* classText(const QString& text, QuizStyleOf style, QWidget* parent) {
     auto* t = new QuizText(text, std::move(style), Qt::AlignLeading, parent);
     t->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -290,9 +296,10 @@ void ClassificationView::rebuild() {
                                          ? categoryText(core::toQString(entry.get<std::string>()))
                                          : QString();
             auto* line = classText(
-                classPlain(item.text) + QStringLiteral(" — ") +
-                    l10n::Tr::tr(u"quiz.feedback.belongs_to",
-                                 {{QStringLiteral("category"), classPlain(category)}}),
+                classIsolated(classPlain(item.text)) + QStringLiteral(" — ") +
+                    l10n::Tr::tr(
+                        u"quiz.feedback.belongs_to",
+                        {{QStringLiteral("category"), classIsolated(classPlain(category))}}),
                 [](const ui::AppTheme& t) { return t.text.bodySmall; }, m_body);
             if (!m_unplaced.isEmpty())
                 column->addSpacing(ui::AppSpacing::xs);
@@ -348,8 +355,9 @@ ClassItemChip::ClassItemChip(ClassChipInput input, QWidget* parent)
     column->addLayout(row);
     if (m_input.belongsTo && !m_input.belongsTo->isEmpty())
         column->addWidget(classText(
-            l10n::Tr::tr(u"quiz.feedback.belongs_to",
-                         {{QStringLiteral("category"), classPlain(m_input.belongsTo)}}),
+            l10n::Tr::tr(
+                u"quiz.feedback.belongs_to",
+                {{QStringLiteral("category"), classIsolated(classPlain(m_input.belongsTo))}}),
             [](const ui::AppTheme& t) {
                 return t.text.bodySmall.withSize(kClassBelongsSize)
                     .withColor(t.tokens->positiveInk);

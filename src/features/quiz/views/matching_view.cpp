@@ -492,8 +492,11 @@ MatchRow::MatchRow(MatchRowInput input, QWidget* parent)
     column->addLayout(line);
     if (m_input.mark == false && m_input.correctText) {
         m_correct = matchText(
-            l10n::Tr::tr(u"quiz.feedback.correct_match",
-                         {{QStringLiteral("item"), *m_input.correctText}}),
+            // The served text in its own direction: after the Arabic words a bare "-5" would
+            // read "5-".
+            l10n::Tr::tr(
+                u"quiz.feedback.correct_match",
+                {{QStringLiteral("item"), QChar(0x2068) + *m_input.correctText + QChar(0x2069)}}),
             [](const ui::AppTheme& t) {
                 return t.text.bodySmall.withColor(t.tokens->positiveInk).withWeight(700);
             },
