@@ -1,15 +1,22 @@
 #include "app/catalogue/catalogue_stage.h"
 #include "app/catalogue/screen_catalogue.h"
 
+#include "features/quiz/views/classification_view.h"
+#include "features/quiz/views/fill_blank_view.h"
+#include "features/quiz/views/matching_view.h"
 #include "features/quiz/views/question_view.h"
+#include "features/quiz/widgets/drag_token.h"
 #include "features/quiz/widgets/numeric_answer_field.h"
 #include "features/quiz/widgets/quiz_media_image.h"
+#include "features/quiz/widgets/tap_place_controller.h"
 #include "ui/theme/app_spacing.h"
 #include "ui/theme/app_theme.h"
 #include "ui/widgets/theme_lookup.h"
 
 #include <QClipboard>
+#include <QDragEnterEvent>
 #include <QGuiApplication>
+#include <QMimeData>
 #include <QPainter>
 #include <QVBoxLayout>
 
@@ -29,11 +36,12 @@ public:
         m_column->setContentsMargins(ui::AppSpacing::all(ui::AppSpacing::lg));
         m_column->setSpacing(ui::AppSpacing::xxl);
     }
-    void add(QuestionViewArgs args) {
+    features::QuestionView* add(QuestionViewArgs args) {
         features::QuestionView* view =
             features::questionViewFor(args.question.type)(m_context, this);
         view->setArgs(std::move(args));
         m_column->addWidget(view);
+        return view;
     }
     void addWidget(QWidget* widget) { m_column->addWidget(widget); }
     void finish() { m_column->addStretch(1); }
@@ -272,6 +280,36 @@ void fillBlankStage(QuizViewStage& s) {
     s.finish();
 }
 
+// A chip held over a target, as a drag shows it: the target's drop highlight.
+void holdOverTarget(QWidget* target, QMimeData* mime) {
+    if (target) {
+        QDragEnterEvent enter(target->rect().center(), Qt::MoveAction, mime, Qt::LeftButton, {});
+        QCoreApplication::sendEvent(target, &enter);
+    }
+    delete mime;
+}
+
+// Matching, classification and fill-blank with a chip picked and another held over a target.
+void midDragStage(QuizViewStage& s) {
+    auto* matching = dynamic_cast<features::MatchingView*>(s.add(viewArgs(
+        quizQuestion(QuestionType::matching, matchItems()),
+        models::PairsAnswer{{{QStringLiteral("l1"), QStringLiteral("r1")}}}, std::nullopt, false)));
+    matching->tapPlace()->toggle(QStringLiteral("r2"));
+    holdOverTarget(matching->rows()[1], features::dragKeyData(QStringLiteral("r3")));
+    auto* sorting = dynamic_cast<features::ClassificationView*>(s.add(viewArgs(
+        quizQuestion(QuestionType::classification, classItems()),
+        models::MapAnswer{{{QStringLiteral("fe"), QStringLiteral("c1")}}}, std::nullopt, false)));
+    sorting->tapPlace()->toggle(QStringLiteral("cu"));
+    holdOverTarget(sorting->bins()[1], features::dragKeyData(QStringLiteral("o")));
+    const Json gaps =
+        Json::array({{{"id", "g1"}}, {{"id", "g2"}, {"size", "long"}}, {{"id", "g3"}}});
+    auto* filling = dynamic_cast<features::FillBlankView*>(s.add(viewArgs(
+        fillQuestion({{"gaps", gaps}, {"word_bank", {"100", "بخار", "جليد", "0"}}}),
+        models::GapsAnswer{{{QStringLiteral("g1"), QStringLiteral("100")}}}, std::nullopt, false)));
+    holdOverTarget(filling->gapChips().value(QStringLiteral("g2")), features::dragIndexData(1));
+    s.finish();
+}
+
 models::QuizQuestion hotspotQuestion(int maxPoints) {
     auto q = quizQuestion(QuestionType::hotspot, {}, {{"max_points", maxPoints}});
     models::QuizMedia media;
@@ -469,6 +507,8 @@ void addQuizScreens(QList<CatalogueScreen>& out) {
         [](QuizViewStage& s, CatalogueGraph&) { classificationStage(s); });
     add("FillBlankView · bank, inputs, locked, graded", 1300,
         [](QuizViewStage& s, CatalogueGraph&) { fillBlankStage(s); });
+    add("MatchingView, ClassificationView, FillBlankView · mid-drag", 1100,
+        [](QuizViewStage& s, CatalogueGraph&) { midDragStage(s); });
     add("HotspotView · answering, locked, graded", 1200,
         [](QuizViewStage& s, CatalogueGraph&) { hotspotStage(s); });
     add("QuizMediaImage · unsupported view", 900,

@@ -18,6 +18,7 @@
 
 #include <QClipboard>
 #include <QFile>
+#include <QGlyphRun>
 #include <QGuiApplication>
 #include <QImage>
 #include <QJsonArray>
@@ -26,7 +27,9 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QRawFont>
 #include <QTemporaryDir>
+#include <QTextLayout>
 
 namespace orva::test::quiz {
 namespace {
@@ -267,6 +270,40 @@ TEST_F(FieldTest, disablingClosesTheKeypadAndIgnoresKeys) {
     EXPECT_FALSE(f->keypad()->isVisible());
 }
 
+TEST_F(FieldTest, placeholderKeepsClearOfTheUnitChip) {
+    // The Arabic hint reads right to left inside a left-to-right field: laid out across the
+    // whole box it ended under the chip.
+    struct Case {
+        bool compact;
+        std::optional<QString> placeholder;
+        int width;
+        bool elided;
+    };
+    const QList<Case> cases = {
+        {true, std::nullopt, 360, false},
+        {false, std::nullopt, 360, false},
+        {true, QStringLiteral("g"), 360, false},
+        {true, std::nullopt, 120, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.compact << ' ' << c.width);
+        NumericFieldOptions options;
+        options.compact = c.compact;
+        options.placeholder = c.placeholder;
+        options.unit = QStringLiteral("°C");
+        auto* f = field({}, options);
+        f->setGeometry(0, 0, c.width, f->heightForWidth(c.width));
+        ASSERT_TRUE(f->box()->showsPlaceholder());
+        const auto pieces = f->box()->pieces();
+        ASSERT_TRUE(pieces.unit);
+        EXPECT_GT(pieces.text.width(), 0);
+        EXPECT_LE(pieces.text.right(), pieces.unit->left());
+        EXPECT_LE(pieces.unit->right(), f->box()->width());
+        EXPECT_EQ(pieces.textElided, c.elided);
+        delete f;
+    }
+}
+
 // --- Numeric view ----------------------------------------------------------------------
 
 class NumericViewTest : public QuestionViewTest {
@@ -353,6 +390,42 @@ TEST_F(NumericViewTest, revealListsOnlyTheProblemsThatApply) {
         EXPECT_EQ(lines[1], QStringLiteral("5 m/s"));
         EXPECT_EQ(lines[2], QStringLiteral("السماح: \u20661%\u2069"));
         EXPECT_EQ(lines.mid(3), c.problems);
+    }
+}
+
+TEST_F(NumericViewTest, toleranceReadsLeftToRightInTheArabicLine) {
+    // After an Arabic letter a bare "2%" takes the Arabic number's order and shows "%2"; the
+    // tolerance is isolated so that its digits and sign keep their own order.
+    for (const char* tolerance : {"2%", "±5%", "0.1"}) {
+        SCOPED_TRACE(tolerance);
+        auto* view = show<NumericView>(
+            args(question(QuestionType::numeric, {}), models::NumericAnswer{QStringLiteral("5")},
+                 verdict({{"display", "5"}, {"tolerance", tolerance}}, Json::object()), true));
+        ASSERT_NE(view->revealBox(), nullptr);
+        const ui::KitText* line = nullptr;
+        for (const ui::KitText* t : view->revealBox()->findChildren<ui::KitText*>())
+            if (t->text().contains(QString::fromUtf8(tolerance)))
+                line = t;
+        ASSERT_NE(line, nullptr);
+        const ui::TextBox box = line->layoutAt(line->width());
+        // The characters of the tolerance by their place on the line, left to right.
+        QList<std::pair<qreal, QChar>> placed;
+        for (const QGlyphRun& run : box.layout->glyphRuns()) {
+            const QRawFont font = run.rawFont();
+            for (const QChar c : QString::fromUtf8(tolerance)) {
+                const QList<quint32> glyph = font.glyphIndexesForString(QString(c));
+                for (qsizetype i = 0; i < run.glyphIndexes().size(); ++i)
+                    if (!glyph.isEmpty() && run.glyphIndexes()[i] == glyph[0])
+                        placed.append({run.positions()[i].x(), c});
+            }
+        }
+        std::sort(placed.begin(), placed.end(),
+                  [](const auto& a, const auto& b) { return a.first < b.first; });
+        QString shown;
+        for (const auto& p : placed)
+            shown += p.second;
+        EXPECT_EQ(shown, QString::fromUtf8(tolerance));
+        delete view;
     }
 }
 

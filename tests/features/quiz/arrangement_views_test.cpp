@@ -4,18 +4,27 @@
 
 #include "question_view_fixture.h"
 
+#include "core/theme/app_motion.h"
 #include "features/quiz/views/classification_view.h"
 #include "features/quiz/views/matching_view.h"
 #include "features/quiz/widgets/drag_token.h"
 #include "features/quiz/widgets/tap_place_controller.h"
+#include "ui/manual_animation_driver.h"
+#include "ui/text/text_layout.h"
+#include "ui/theme/app_theme.h"
+#include "ui/theme/app_tokens.h"
 #include "ui/widgets/modal_route.h"
 #include "ui/widgets/modal_sheet.h"
+#include "ui/widgets/theme_lookup.h"
 
 #include <QApplication>
 #include <QDrag>
 #include <QDragEnterEvent>
+#include <QGlyphRun>
 #include <QMimeData>
+#include <QRawFont>
 #include <QSignalSpy>
+#include <QTextLayout>
 
 namespace orva::test::quiz {
 namespace {
@@ -249,7 +258,7 @@ TEST_F(MatchingViewTest, ActionsAndRevealLines) {
              true));
     ASSERT_NE(view->rows()[0]->correctLine(), nullptr);
     EXPECT_EQ(static_cast<features::QuizText*>(view->rows()[0]->correctLine())->text(),
-              QStringLiteral("الصحيح: أ"));
+              QStringLiteral("الصحيح: \u2068أ\u2069"));
     EXPECT_EQ(view->rows()[1]->correctLine(), nullptr);
     EXPECT_EQ(view->rows()[2]->correctLine(), nullptr);
     // The slot's label: served text holding a placeholder stays as served.
@@ -348,7 +357,8 @@ TEST_F(ClassificationViewTest, LockedAndRevealed) {
     EXPECT_TRUE(view->poolChips()[0]->tileActions().isEmpty());
     EXPECT_EQ(view->bins()[0]->chips()[0]->input().belongsTo, QStringLiteral("صنف 2"));
     ASSERT_EQ(view->unplacedLines().size(), 1);
-    EXPECT_EQ(view->unplacedLines()[0]->text(), QStringLiteral("ب — مكانها: "));
+    EXPECT_EQ(view->unplacedLines()[0]->text(),
+              QStringLiteral("\u2068ب\u2069 — مكانها: \u2068\u2069"));
     // Clicks, drops and actions change nothing.
     EXPECT_FALSE(view->bins()[1]->acceptDrops());
     click(view->poolChips()[0]);
@@ -357,6 +367,134 @@ TEST_F(ClassificationViewTest, LockedAndRevealed) {
     view->place(QStringLiteral("b"), QStringLiteral("c1"));
     EXPECT_TRUE(log.calls.isEmpty());
     EXPECT_EQ(view->tapPlace()->picked(), std::nullopt);
+}
+
+TEST_F(ClassificationViewTest, ChipAndBinColoursEaseOverTheirTime) {
+    // A picked chip and a hovered bin ease over 200 ms on the animation clock; under reduced
+    // motion they change at once.
+    for (const bool reduced : {false, true}) {
+        SCOPED_TRACE(reduced);
+        core::AppMotion::setUserReduced(reduced);
+        ui::ManualAnimationDriver clock;
+        auto* view =
+            show<ClassificationView>(args(question(QuestionType::classification, items())));
+        const ui::AppTheme& theme = ui::themeOf(view);
+        click(view->poolChips()[0]);
+        QCoreApplication::processEvents();
+        const features::ClassItemChip* chip = view->poolChips()[0];
+        ASSERT_TRUE(chip->input().selected);
+        EXPECT_EQ(chip->stateLook().fill, theme.tokens->brandSoft);
+        EXPECT_EQ(chip->shownLook() == chip->stateLook(), reduced);
+
+        features::ClassBin* bin = view->bins()[1];
+        QMimeData* mime = features::dragKeyData(QStringLiteral("b"));
+        QDragEnterEvent enter(QPoint(5, 5), Qt::MoveAction, mime, Qt::LeftButton, {});
+        QApplication::sendEvent(bin, &enter);
+        delete mime;
+        const features::ChipLook hovered = bin->stateLook();
+        EXPECT_EQ(hovered.fill, theme.tokens->brandSoft);
+        EXPECT_EQ(hovered.border.rgb(), theme.scheme.primary.rgb());
+        EXPECT_NEAR(hovered.border.alphaF(), 0.4, 1e-3);
+        EXPECT_EQ(bin->shownLook() == hovered, reduced);
+        clock.advanceBy(150);
+        EXPECT_EQ(chip->shownLook() == chip->stateLook(), reduced);
+        clock.advanceBy(60);
+        EXPECT_EQ(chip->shownLook(), chip->stateLook());
+        EXPECT_EQ(bin->shownLook(), hovered);
+        delete view;
+    }
+    core::AppMotion::setUserReduced(false);
+}
+
+// The characters of `value` as a right-to-left line draws them, left to right (each occurs
+// once in the line).
+QString drawnOrder(const QString& line, const QString& value, const ui::AppTheme& theme) {
+    ui::TextRequest request{line, theme.text.bodySmall};
+    request.direction = Qt::RightToLeft;
+    const ui::TextBox box = ui::layoutText(request);
+    QList<std::pair<qreal, QChar>> placed;
+    for (const QGlyphRun& run : box.layout->glyphRuns())
+        for (const QChar c : value) {
+            const QList<quint32> glyph = run.rawFont().glyphIndexesForString(QString(c));
+            for (qsizetype i = 0; i < run.glyphIndexes().size(); ++i)
+                if (!glyph.isEmpty() && run.glyphIndexes()[i] == glyph[0])
+                    placed.append({run.positions()[i].x(), c});
+        }
+    std::sort(placed.begin(), placed.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
+    QString out;
+    for (const auto& p : placed)
+        out += p.second;
+    return out;
+}
+
+TEST_F(ClassificationViewTest, ServedNumbersKeepTheirOrderInTheRevealLines) {
+    // After the Arabic words of a line, a bare "2%" reads "%2" and "-5" reads "5-".
+    auto* sorting = show<ClassificationView>(args(
+        question(QuestionType::classification, {item("c1", "category", QStringLiteral("2%")),
+                                                item("c2", "category", QStringLiteral("-5")),
+                                                item("a", "item", "أ"), item("b", "item", "ب")}),
+        placed({{"a", "c1"}}),
+        verdict({{"map", {{"a", "c2"}, {"b", "c1"}}}}, Json{{"items", {{"a", false}}}}), true));
+    const ui::AppTheme& theme = ui::themeOf(sorting);
+    QString belongs;
+    for (const auto* t : sorting->bins()[0]->chips()[0]->findChildren<features::QuizText*>())
+        if (t->text().contains(QStringLiteral("مكانها")))
+            belongs = t->text();
+    ASSERT_EQ(sorting->unplacedLines().size(), 1);
+    auto* matching = show<MatchingView>(
+        args(question(QuestionType::matching, {item("l1", "left", QStringLiteral("س")),
+                                               item("r1", "right", QStringLiteral("-7")),
+                                               item("r2", "right", QStringLiteral("ب"))}),
+             models::PairsAnswer{models::TextMap({{QStringLiteral("l1"), QStringLiteral("r2")}})},
+             verdict({{"pairs", {{"l1", "r1"}}}}, Json{{"pairs", {{"l1", false}}}}), true));
+    ASSERT_NE(matching->rows()[0]->correctLine(), nullptr);
+    struct Line {
+        QString text;
+        QString value;
+    };
+    const QList<Line> lines = {
+        {belongs, QStringLiteral("-5")},
+        {sorting->unplacedLines()[0]->text(), QStringLiteral("2%")},
+        {static_cast<features::QuizText*>(matching->rows()[0]->correctLine())->text(),
+         QStringLiteral("-7")},
+    };
+    for (const Line& line : lines) {
+        SCOPED_TRACE(line.text.toStdString());
+        EXPECT_EQ(drawnOrder(line.text, line.value, theme), line.value);
+    }
+}
+
+TEST_F(ClassificationViewTest, BinTitleLeavesTheDotItsRoom) {
+    // The dot is painted at the header's start (right); the title must end before it.
+    auto* view = show<ClassificationView>(args(question(QuestionType::classification, items())));
+    const features::ClassBin* bin = view->bins()[0];
+    const auto* title = bin->findChild<features::QuizText*>();
+    ASSERT_NE(title, nullptr);
+    const QRect placed(title->mapTo(bin, QPoint(0, 0)), title->size());
+    EXPECT_LE(placed.right(), bin->width() - 8 - 10 - 4);
+}
+
+TEST_F(ClassificationViewTest, FocusedChipsDrawThePrimaryFrameInsideTheirBox) {
+    // One frame helper for the matching and the classification chips: the focus ring is the
+    // primary colour, drawn whole inside the chip.
+    window.show();
+    window.activateWindow();
+    auto* sorting = show<ClassificationView>(args(question(QuestionType::classification, items())));
+    auto* matching = show<MatchingView>(
+        args(question(QuestionType::matching, {item("l1", "left", QStringLiteral("س")),
+                                               item("r1", "right", QStringLiteral("أ"))})));
+    const QList<QWidget*> chips = {sorting->poolChips()[0], matching->poolChips()[0]};
+    for (QWidget* chip : chips) {
+        SCOPED_TRACE(chip->metaObject()->className());
+        chip->setFocus();
+        ASSERT_TRUE(chip->hasFocus());
+        const QImage image = chip->grab().toImage();
+        const QColor primary = ui::themeOf(chip).scheme.primary;
+        const int mid = image.height() / 2;
+        EXPECT_EQ(image.pixelColor(1, mid).rgb(), primary.rgb());
+        EXPECT_EQ(image.pixelColor(image.width() - 2, mid).rgb(), primary.rgb());
+    }
 }
 
 } // namespace

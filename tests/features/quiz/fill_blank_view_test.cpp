@@ -3,10 +3,13 @@
 
 #include "question_view_fixture.h"
 
+#include "core/theme/app_motion.h"
 #include "features/quiz/views/fill_blank_view.h"
 #include "features/quiz/widgets/drag_token.h"
 #include "features/quiz/widgets/numeric_answer_field.h"
+#include "ui/manual_animation_driver.h"
 #include "ui/mathtext/rich_math_text.h"
+#include "ui/text/text_layout.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/app_tokens.h"
 #include "ui/widgets/theme_lookup.h"
@@ -14,8 +17,12 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDragEnterEvent>
+#include <QGlyphRun>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QRawFont>
+#include <QTextLayout>
 
 namespace orva::test::quiz {
 namespace {
@@ -228,14 +235,182 @@ TEST_F(FillBlankViewTest, LockedChangesNothing) {
     EXPECT_TRUE(log.calls.isEmpty());
 }
 
+TEST_F(FillBlankViewTest, AcceptedNumbersKeepTheirOrderAfterTheArabicWords) {
+    // After an Arabic letter a bare "2%" takes the Arabic number's order and reads "%2".
+    const Json key = {{"gaps", {{"g1", {"2%", "-5", "9.8 m/s"}}}}};
+    auto* view = show<FillBlankView>(args(fillQuestion(kStem, gapsPayload(threeGaps())), {},
+                                          verdict(key, Json{{"gaps", {{"g1", false}}}}), true));
+    ASSERT_EQ(view->correctionLines().size(), 1);
+    ui::TextRequest request{view->correctionLines()[0]->text(), ui::themeOf(view).text.bodyMedium};
+    request.direction = Qt::RightToLeft;
+    const ui::TextBox box = ui::layoutText(request);
+    // Where each character is drawn (the characters checked occur once in the line).
+    const auto xOf = [&box](QChar c) -> qreal {
+        for (const QGlyphRun& run : box.layout->glyphRuns()) {
+            const QList<quint32> glyph = run.rawFont().glyphIndexesForString(QString(c));
+            for (qsizetype i = 0; i < run.glyphIndexes().size(); ++i)
+                if (!glyph.isEmpty() && run.glyphIndexes()[i] == glyph[0])
+                    return run.positions()[i].x();
+        }
+        return -1;
+    };
+    for (const QString& value :
+         {QStringLiteral("2%"), QStringLiteral("-5"), QStringLiteral("9.8m/s")}) {
+        SCOPED_TRACE(value.toStdString());
+        for (int i = 0; i + 1 < value.size(); ++i) {
+            ASSERT_GE(xOf(value[i]), 0);
+            EXPECT_LT(xOf(value[i]), xOf(value[i + 1])) << i;
+        }
+    }
+}
+
+// The runs of inked columns (left, right) in the middle band of a widget's picture, its
+// outer frame left out.
+QList<std::pair<int, int>> inkRuns(QWidget* w) {
+    const QImage image = w->grab().toImage();
+    const QColor ground = image.pixelColor(image.width() / 2, 4);
+    const auto inked = [&](int x) {
+        for (int y = image.height() / 2 - 10; y <= image.height() / 2 + 10; ++y)
+            if (std::abs(qGray(image.pixel(x, y)) - qGray(ground.rgb())) > 80)
+                return true;
+        return false;
+    };
+    QList<std::pair<int, int>> runs;
+    for (int x = 4; x < image.width() - 4; ++x) {
+        if (!inked(x))
+            continue;
+        if (!runs.isEmpty() && runs.last().second == x - 1)
+            runs.last().second = x;
+        else
+            runs.append({x, x});
+    }
+    return runs;
+}
+
+TEST_F(FillBlankViewTest, ChoiceAndGapDrawTheirTextInItsOwnDirection) {
+    // The views read right to left in French too, where the application's direction is left
+    // to right: "ببب!!!!" puts its marks left of the letters.
+    const Qt::LayoutDirection before = QGuiApplication::layoutDirection();
+    QGuiApplication::setLayoutDirection(Qt::LeftToRight);
+    const QString word = QStringLiteral("ببب!!!!");
+    const Json choice = gapsPayload(
+        Json::array({{{"id", "g1"}, {"input", "choice"}, {"choices", {core::toStdString(word)}}}}));
+    auto* inputs = show<FillBlankView>(
+        args(fillQuestion(QStringLiteral("[[g1]]"), choice), gaps({{QStringLiteral("g1"), word}})));
+    auto* bank = show<FillBlankView>(
+        args(fillQuestion(QStringLiteral("[[g1]]"),
+                          gapsPayload(Json::array({{{"id", "g1"}}}), {core::toStdString(word)})),
+             gaps({{QStringLiteral("g1"), word}})));
+    const QList<QWidget*> drawn = {inputs->choiceBoxes()[QStringLiteral("g1")],
+                                   bank->gapChips()[QStringLiteral("g1")]};
+    for (QWidget* w : drawn) {
+        SCOPED_TRACE(w->metaObject()->className());
+        const auto runs = inkRuns(w);
+        ASSERT_GE(runs.size(), 2);
+        // The letters are the widest run; they stand right of the marks.
+        const auto widest = std::max_element(runs.begin(), runs.end(), [](auto a, auto b) {
+            return a.second - a.first < b.second - b.first;
+        });
+        EXPECT_EQ(widest, runs.end() - 1);
+    }
+    QGuiApplication::setLayoutDirection(before);
+}
+
+TEST_F(FillBlankViewTest, EnterMovesToTheNextGapAndLeavesTheLast) {
+    // Next goes to the following gap's control, whatever its kind; the last gap is done.
+    const Json payload =
+        gapsPayload(Json::array({{{"id", "g1"}},
+                                 {{"id", "g2"}, {"input", "choice"}, {"choices", {"a", "b"}}},
+                                 {{"id", "g3"}},
+                                 {{"id", "g4"}}}));
+    auto* view = host(args(fillQuestion(QStringLiteral("[[g1]] [[g2]] [[g3]] [[g4]]"), payload)));
+    QLineEdit* first = view->textFields()[QStringLiteral("g1")];
+    QLineEdit* third = view->textFields()[QStringLiteral("g3")];
+    QLineEdit* last = view->textFields()[QStringLiteral("g4")];
+    struct Step {
+        QWidget* from;
+        QWidget* focused; // null: the focus left the field
+        const char* active;
+    };
+    const QList<Step> steps = {
+        {first, view->choiceBoxes()[QStringLiteral("g2")], "g2"},
+        {third, last, "g4"},
+        {last, nullptr, "g4"},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.active);
+        step.from->setFocus();
+        QTest::keyClick(step.from, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        if (step.focused)
+            EXPECT_EQ(window.focusWidget(), step.focused);
+        else
+            EXPECT_NE(window.focusWidget(), step.from);
+        EXPECT_EQ(view->activeGap(), QString::fromLatin1(step.active));
+    }
+    EXPECT_TRUE(log.calls.isEmpty()); // Enter reports nothing
+}
+
+TEST_F(FillBlankViewTest, TypingIntoALockedViewChangesNothing) {
+    const Json payload =
+        gapsPayload(Json::array({{{"id", "g1"}}, {{"id", "g2"}, {"input", "number"}}}));
+    auto* view = show<FillBlankView>(args(fillQuestion(QStringLiteral("[[g1]] [[g2]]"), payload),
+                                          gaps({{QStringLiteral("g1"), QStringLiteral("ماء")},
+                                                {QStringLiteral("g2"), QStringLiteral("12")}}),
+                                          {}, true));
+    QLineEdit* edit = view->textFields()[QStringLiteral("g1")];
+    features::NumericAnswerField* number = view->numberFields()[QStringLiteral("g2")];
+    edit->setFocus();
+    QTest::keyClicks(edit, QStringLiteral("abc"));
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    QTest::keyClick(edit, Qt::Key_Return);
+    number->box()->setFocus();
+    QTest::keyClicks(number->box(), QStringLiteral("34"));
+    QTest::keyClick(number->box(), Qt::Key_Backspace);
+    QTest::mouseClick(number->box(), Qt::LeftButton);
+    EXPECT_EQ(edit->text(), QStringLiteral("ماء"));
+    EXPECT_EQ(number->entry().wire(), QStringLiteral("12"));
+    EXPECT_FALSE(number->isOpen());
+    EXPECT_TRUE(log.calls.isEmpty());
+}
+
+TEST_F(FillBlankViewTest, ChipColoursEaseOnTheAnimationClock) {
+    // A placed word eases its gap over 120 ms and its bank chip over 200 ms; nothing eases
+    // under reduced motion.
+    for (const bool reduced : {false, true}) {
+        SCOPED_TRACE(reduced);
+        core::AppMotion::setUserReduced(reduced);
+        ui::ManualAnimationDriver clock;
+        log.calls.clear();
+        auto* view = host(args(fillQuestion(kStem, gapsPayload(threeGaps(), {"أ", "ب"}))));
+        const ui::AppTheme& theme = ui::themeOf(view);
+        tap(view->bankChips()[0]);
+        const FillGapChip* gap = view->gapChips()[QStringLiteral("g1")];
+        const features::FillBankChip* word = view->bankChips()[0];
+        EXPECT_EQ(gap->stateLook().fill, theme.tokens->brandSoft);
+        EXPECT_EQ(word->stateLook().fill, theme.tokens->softFill);
+        EXPECT_EQ(gap->shownLook() == gap->stateLook(), reduced);
+        EXPECT_EQ(word->shownLook() == word->stateLook(), reduced);
+        clock.advanceBy(130);
+        EXPECT_EQ(gap->shownLook(), gap->stateLook());
+        EXPECT_EQ(word->shownLook() == word->stateLook(), reduced);
+        clock.advanceBy(100);
+        EXPECT_EQ(word->shownLook(), word->stateLook());
+        delete view;
+    }
+    core::AppMotion::setUserReduced(false);
+}
+
 TEST_F(FillBlankViewTest, CorrectionsListAcceptedTextsOfWrongGaps) {
     const Json key = {{"gaps", {{"g1", {"أ", 2, "ب", "ج"}}, {"g2", {"د"}}, {"g3", {"هـ"}}}}};
     const Json marks = {{"gaps", {{"g1", false}, {"g2", false}, {"g3", true}}}};
     auto* view = show<FillBlankView>(
         args(fillQuestion(kStem, gapsPayload(threeGaps())), {}, verdict(key, marks), true));
     ASSERT_EQ(view->correctionLines().size(), 2);
-    EXPECT_EQ(view->correctionLines()[0]->text(), QStringLiteral("الفراغ 1: أ — مقبول أيضًا: ب، ج"));
-    EXPECT_EQ(view->correctionLines()[1]->text(), QStringLiteral("الفراغ 2: د"));
+    // Each accepted text is isolated (first strong, pop).
+    EXPECT_EQ(view->correctionLines()[0]->text(),
+              QStringLiteral("الفراغ 1: \u2068أ\u2069 — مقبول أيضًا: \u2068ب\u2069، \u2068ج\u2069"));
+    EXPECT_EQ(view->correctionLines()[1]->text(), QStringLiteral("الفراغ 2: \u2068د\u2069"));
     // No key map: no block.
     auto* none = show<FillBlankView>(args(fillQuestion(kStem, gapsPayload(threeGaps())), {},
                                           verdict(Json::object(), marks), true));

@@ -35,6 +35,12 @@ QString classPlain(const std::optional<QString>& text) {
     return ui::RichMathText::plainText(text.value_or(QString()));
 }
 
+// A served text set into an Arabic sentence, in its own direction: after the Arabic words a
+// bare "2%" would read "%2".
+QString classIsolated(const QString& text) {
+    return QChar(0x2068) + text + QChar(0x2069);
+}
+
 QuizText* classText(const QString& text, QuizStyleOf style, QWidget* parent) {
     auto* t = new QuizText(text, std::move(style), Qt::AlignLeading, parent);
     t->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -71,9 +77,11 @@ public:
         : QWidget(parent)
         , m_hue(hue) {
         setAttribute(Qt::WA_TransparentForMouseEvents);
+        setLayoutDirection(Qt::RightToLeft);
         auto* row = new QHBoxLayout(this);
-        row->setContentsMargins(kClassPad + int(kClassDot) + ui::AppSpacing::sm, kClassPad,
-                                kClassPad, kClassPad);
+        // Layout margins are not mirrored: the dot's room goes on the start (right) side.
+        row->setContentsMargins(kClassPad, kClassPad,
+                                kClassPad + int(kClassDot) + ui::AppSpacing::sm, kClassPad);
         row->addWidget(classText(
             text,
             [hue](const ui::AppTheme& t) {
@@ -94,6 +102,9 @@ protected:
         const ui::AppHue& hue = ui::AppHues::named()[m_hue];
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
+        // Inside the card's rounded corners.
+        p.setClipPath(chipFramePath(QRectF(parentWidget()->rect()), kClassThick, kClassRadius)
+                          .translated(-QPointF(pos())));
         p.fillRect(rect(), hue.wash(theme.brightness));
         p.setPen(Qt::NoPen);
         p.setBrush(hue.mark(theme.brightness));
@@ -159,6 +170,15 @@ void ClassificationView::showArgs() {
 }
 
 void ClassificationView::rebuild() {
+    // The new chips and bins ease from the looks the old ones showed.
+    QHash<QString, ChipLook> poolLooks, placedLooks, binLooks;
+    for (const ClassItemChip* chip : std::as_const(m_pool))
+        poolLooks.insert(chip->input().item.key, chip->shownLook());
+    for (const ClassBin* bin : std::as_const(m_bins)) {
+        binLooks.insert(bin->categoryKey(), bin->shownLook());
+        for (const ClassItemChip* chip : bin->chips())
+            placedLooks.insert(chip->input().item.key, chip->shownLook());
+    }
     // The old chips may be handling the event that led here: they go once it is over.
     if (m_body) {
         m_body->hide();
@@ -204,6 +224,8 @@ void ClassificationView::rebuild() {
             };
             input.selected = m_tap->picked() == key;
             auto* chip = new ClassItemChip(std::move(input), poolBox);
+            if (const auto look = poolLooks.constFind(key); look != poolLooks.cend())
+                chip->easeFrom(*look);
             m_pool << chip;
             wrap->addWidget(new DragToken<QString>(key, chip, !locked, poolBox));
         }
@@ -254,8 +276,13 @@ void ClassificationView::rebuild() {
             }
             if (feedback.contains(key))
                 input.feedback = feedback.value(key);
-            bin->addChip(new ClassItemChip(std::move(input), bin));
+            auto* chip = new ClassItemChip(std::move(input), bin);
+            if (const auto look = placedLooks.constFind(key); look != placedLooks.cend())
+                chip->easeFrom(*look);
+            bin->addChip(chip);
         }
+        if (const auto look = binLooks.constFind(categoryKey); look != binLooks.cend())
+            bin->easeFrom(*look);
         m_bins << bin;
         grid->addWidget(bin, i / 2, i % 2, Qt::AlignTop);
     }
@@ -269,9 +296,10 @@ void ClassificationView::rebuild() {
                                          ? categoryText(core::toQString(entry.get<std::string>()))
                                          : QString();
             auto* line = classText(
-                classPlain(item.text) + QStringLiteral(" — ") +
-                    l10n::Tr::tr(u"quiz.feedback.belongs_to",
-                                 {{QStringLiteral("category"), classPlain(category)}}),
+                classIsolated(classPlain(item.text)) + QStringLiteral(" — ") +
+                    l10n::Tr::tr(
+                        u"quiz.feedback.belongs_to",
+                        {{QStringLiteral("category"), classIsolated(classPlain(category))}}),
                 [](const ui::AppTheme& t) { return t.text.bodySmall; }, m_body);
             if (!m_unplaced.isEmpty())
                 column->addSpacing(ui::AppSpacing::xs);
@@ -295,7 +323,8 @@ void ClassificationView::resizeEvent(QResizeEvent* event) {
 
 ClassItemChip::ClassItemChip(ClassChipInput input, QWidget* parent)
     : QWidget(parent)
-    , m_input(std::move(input)) {
+    , m_input(std::move(input))
+    , m_tween(new ChipTween(this, kChipColourChange)) {
     installTileAccessibility();
     setLayoutDirection(Qt::RightToLeft);
     if (!m_input.locked) {
@@ -326,8 +355,9 @@ ClassItemChip::ClassItemChip(ClassChipInput input, QWidget* parent)
     column->addLayout(row);
     if (m_input.belongsTo && !m_input.belongsTo->isEmpty())
         column->addWidget(classText(
-            l10n::Tr::tr(u"quiz.feedback.belongs_to",
-                         {{QStringLiteral("category"), classPlain(m_input.belongsTo)}}),
+            l10n::Tr::tr(
+                u"quiz.feedback.belongs_to",
+                {{QStringLiteral("category"), classIsolated(classPlain(m_input.belongsTo))}}),
             [](const ui::AppTheme& t) {
                 return t.text.bodySmall.withSize(kClassBelongsSize)
                     .withColor(t.tokens->positiveInk);
@@ -378,28 +408,36 @@ QSize ClassItemChip::sizeHint() const {
     return {std::max(kClassTarget, s.width()), std::max(kClassTarget, s.height())};
 }
 
+ChipLook ClassItemChip::stateLook() const {
+    const ui::AppTheme& theme = ui::themeOf(this);
+    if (m_input.correct)
+        return {*m_input.correct ? theme.tokens->successWash : theme.tokens->dangerWash,
+                *m_input.correct ? quizRight(theme) : quizWrong(), kClassThick};
+    if (m_input.selected)
+        return {theme.tokens->brandSoft, theme.scheme.primary, kClassThick};
+    return {theme.colors.surface, theme.controls.divider.color, 1};
+}
+
+ChipLook ClassItemChip::shownLook() const {
+    return m_tween->shown(stateLook());
+}
+
+void ClassItemChip::easeFrom(const ChipLook& look) {
+    m_tween->start(look, stateLook());
+}
+
+void ClassItemChip::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::StyleChange)
+        m_tween->finish();
+    QWidget::changeEvent(event);
+}
+
 void ClassItemChip::paintEvent(QPaintEvent*) {
     const ui::AppTheme& theme = ui::themeOf(this);
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    QColor fill = theme.colors.surface;
-    QColor border = theme.controls.divider.color;
-    qreal stroke = 1;
-    if (m_input.correct) {
-        fill = *m_input.correct ? theme.tokens->successWash : theme.tokens->dangerWash;
-        border = *m_input.correct ? quizRight(theme) : quizWrong();
-        stroke = kClassThick;
-    } else if (m_input.selected) {
-        fill = theme.tokens->brandSoft;
-        border = theme.scheme.primary;
-        stroke = kClassThick;
-    }
-    QPainterPath path;
-    path.addRoundedRect(QRectF(rect()).adjusted(stroke / 2, stroke / 2, -stroke / 2, -stroke / 2),
-                        kClassRadius, kClassRadius);
-    p.fillPath(path, fill);
-    p.setPen(QPen(hasFocus() ? theme.scheme.primary : border, hasFocus() ? 2 : stroke));
-    p.drawPath(path);
+    const ChipLook look = shownLook();
+    paintChipFrame(p, QRectF(rect()), hasFocus() ? focusedLook(look, theme) : look, kClassRadius);
 }
 
 void ClassItemChip::mouseReleaseEvent(QMouseEvent* event) {
@@ -417,7 +455,8 @@ ClassBin::ClassBin(models::QuizItem category, int hue, bool locked, std::functio
     , m_hue(hue)
     , m_locked(locked)
     , m_onTap(std::move(onTap))
-    , m_onDrop(std::move(onDrop)) {
+    , m_onDrop(std::move(onDrop))
+    , m_tween(new ChipTween(this, kChipColourChange)) {
     installTileAccessibility();
     setLayoutDirection(Qt::RightToLeft);
     setAcceptDrops(!m_locked);
@@ -461,34 +500,64 @@ int ClassBin::heightForWidth(int width) const {
     return layout()->heightForWidth(width);
 }
 
+ChipLook ClassBin::stateLook() const {
+    const ui::AppTheme& theme = ui::themeOf(this);
+    if (m_hovered)
+        return dropHighlightLook(theme);
+    return {theme.colors.surface, theme.controls.divider.color, 1};
+}
+
+ChipLook ClassBin::shownLook() const {
+    return m_tween->shown(stateLook());
+}
+
+void ClassBin::easeFrom(const ChipLook& look) {
+    m_tween->start(look, stateLook());
+}
+
 bool ClassBin::event(QEvent* event) {
-    if (!m_locked && handleKeyDrop(this, event, m_hovered, m_onDrop))
+    switch (event->type()) {
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+    case QEvent::DragLeave:
+    case QEvent::Drop: {
+        if (m_locked)
+            break;
+        const bool was = m_hovered;
+        const ChipLook before = shownLook();
+        handleKeyDrop(this, event, m_hovered, m_onDrop);
+        if (m_hovered != was)
+            m_tween->start(before, stateLook());
         return true;
+    }
+    default:
+        break;
+    }
     return QWidget::event(event);
+}
+
+void ClassBin::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::StyleChange)
+        m_tween->finish();
+    QWidget::changeEvent(event);
 }
 
 void ClassBin::paintEvent(QPaintEvent*) {
     const ui::AppTheme& theme = ui::themeOf(this);
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    const qreal stroke = m_hovered ? kClassThick : 1;
-    QPainterPath path;
-    path.addRoundedRect(QRectF(rect()).adjusted(stroke / 2, stroke / 2, -stroke / 2, -stroke / 2),
-                        kClassRadius, kClassRadius);
-    p.fillPath(path, theme.colors.surface);
-    if (m_hovered) {
-        p.save();
-        p.setClipPath(path);
-        p.fillRect(m_body->geometry(), theme.tokens->brandSoft);
-        p.restore();
-    }
-    QColor border = theme.controls.divider.color;
-    if (m_hovered) {
-        border = theme.scheme.primary;
-        border.setAlphaF(kClassHoverAlpha);
-    }
-    p.setPen(QPen(hasFocus() ? theme.scheme.primary : border, hasFocus() ? 2 : stroke));
-    p.drawPath(path);
+    const ChipLook look = shownLook();
+    // The card, the body's fill clipped to it, then the border over both.
+    const QPainterPath card = chipFramePath(QRectF(rect()), look.stroke, kClassRadius);
+    p.fillPath(card, theme.colors.surface);
+    p.save();
+    p.setClipPath(card);
+    p.fillRect(m_body->geometry(), look.fill);
+    p.restore();
+    paintChipFrame(p, QRectF(rect()),
+                   hasFocus() ? focusedLook({Qt::transparent, look.border, look.stroke}, theme)
+                              : ChipLook{Qt::transparent, look.border, look.stroke},
+                   kClassRadius);
 }
 
 void ClassBin::mouseReleaseEvent(QMouseEvent* event) {

@@ -4,6 +4,7 @@
 // After the reveal each placed chip is marked and items left out are listed with their bin.
 
 #include "features/quiz/views/question_view.h"
+#include "features/quiz/widgets/chip_frame.h"
 #include "features/quiz/widgets/quiz_view_kit.h"
 
 class QVBoxLayout;
@@ -69,6 +70,11 @@ class ClassItemChip : public QWidget, public TileAccess {
 public:
     explicit ClassItemChip(ClassChipInput input, QWidget* parent = nullptr);
     const ClassChipInput& input() const { return m_input; }
+    // The look of its state, and the look it shows now (eased from an earlier one).
+    ChipLook stateLook() const;
+    ChipLook shownLook() const;
+    // Eases from the look of the chip this one replaces.
+    void easeFrom(const ChipLook& look);
 
     QString tileLabel() const override;
     std::optional<bool> tileChecked() const override;
@@ -80,11 +86,13 @@ public:
     QSize sizeHint() const override;
 
 protected:
+    void changeEvent(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     ClassChipInput m_input;
+    ChipTween* m_tween;
 };
 
 // A category: a drop target for item keys unless locked; a tap places the picked item.
@@ -95,8 +103,13 @@ public:
              std::function<void(const QString&)> onDrop, QWidget* parent = nullptr);
     void addChip(ClassItemChip* chip);
     const QList<ClassItemChip*>& chips() const { return m_chips; }
+    const QString& categoryKey() const { return m_category.key; }
     int hue() const { return m_hue; }
     bool hovered() const { return m_hovered; }
+    // The body's fill and the card's border: of its state, and shown now.
+    ChipLook stateLook() const;
+    ChipLook shownLook() const;
+    void easeFrom(const ChipLook& look);
 
     QString tileLabel() const override;
     int tileRole() const override;
@@ -107,6 +120,7 @@ public:
 
 protected:
     bool event(QEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 
@@ -120,6 +134,7 @@ private:
     QWidget* m_body;
     QList<ClassItemChip*> m_chips;
     bool m_hovered = false;
+    ChipTween* m_tween;
 };
 
 } // namespace orva::features

@@ -19,9 +19,10 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPainterPath>
 #include <QScrollArea>
 #include <QSet>
+#include <QStyleOptionComboBox>
+#include <QStylePainter>
 #include <QVBoxLayout>
 
 namespace orva::features {
@@ -38,6 +39,30 @@ constexpr int kFillMaxGap = 10;
 ui::TextStyle fillGapText(const ui::AppTheme& t) {
     return t.text.bodyLarge.withWeight(700);
 }
+
+// A choice list that draws its text in the text's own direction. QPainter lays text out in
+// the application's direction, left to right in French, although the views read right to
+// left: "اختر…" drew its ellipsis on the wrong side.
+class FillChoiceBox : public QComboBox {
+public:
+    using QComboBox::QComboBox;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QStylePainter painter(this);
+        painter.setPen(palette().color(QPalette::Text));
+        QStyleOptionComboBox option;
+        initStyleOption(&option);
+        painter.drawComplexControl(QStyle::CC_ComboBox, option);
+        if (currentIndex() < 0 && !placeholderText().isEmpty()) {
+            option.palette.setBrush(QPalette::ButtonText, option.palette.placeholderText());
+            option.currentText = placeholderText();
+        }
+        painter.setLayoutDirection(option.currentText.isRightToLeft() ? Qt::RightToLeft
+                                                                      : Qt::LeftToRight);
+        painter.drawControl(QStyle::CE_ComboBoxLabel, option);
+    }
+};
 
 // The line through a used bank word.
 class FillStrike : public QWidget {
@@ -292,6 +317,10 @@ static void fillClear(QWidget* box) {
 }
 
 void FillBlankView::rebuildStem() {
+    // The new chips ease from the looks the old ones showed.
+    QHash<QString, ChipLook> looks;
+    for (auto it = m_chips.cbegin(); it != m_chips.cend(); ++it)
+        looks.insert(it.key(), it.value()->shownLook());
     fillClear(m_stem);
     m_chips.clear();
     const QuestionViewArgs& a = args();
@@ -300,7 +329,7 @@ void FillBlankView::rebuildStem() {
     options.style = ui::themeOf(this).text.titleMedium.withSize(kFillStemSize).withWeight(700);
     options.style->color.reset();
     options.style->lineHeight = kFillStemLine;
-    options.gapBuilder = [this, map, locked = a.locked](const QString& id) -> QWidget* {
+    options.gapBuilder = [this, map, looks, locked = a.locked](const QString& id) -> QWidget* {
         for (const FillGap& gap : m_gaps) {
             if (gap.id != id)
                 continue;
@@ -310,6 +339,8 @@ void FillBlankView::rebuildStem() {
             auto* chip = new FillGapChip(
                 gap, map.value(id), m_active == id, gapOk(id), locked, [this, id] { onGapTap(id); },
                 std::move(onDrop));
+            if (const auto look = looks.constFind(id); look != looks.cend())
+                chip->easeFrom(*look);
             m_chips.insert(id, chip);
             return chip;
         }
@@ -327,6 +358,9 @@ void FillBlankView::rebuildStem() {
 }
 
 void FillBlankView::rebuildBank() {
+    QList<ChipLook> looks;
+    for (const FillBankChip* chip : std::as_const(m_bankChips))
+        looks << chip->shownLook();
     fillClear(m_bankBox);
     m_bankChips.clear();
     auto* wrapBox = new QWidget(m_bankBox);
@@ -340,6 +374,8 @@ void FillBlankView::rebuildBank() {
     for (int i = 0; i < m_bank.size(); ++i) {
         auto* chip =
             new FillBankChip(m_bank[i], used.contains(i), locked, i, [this, i] { placeWord(i); });
+        if (i < looks.size())
+            chip->easeFrom(looks[i]);
         m_bankChips << chip;
         wrap->addWidget(new DragToken<int>(i, chip, chip->active(), wrapBox));
     }
@@ -363,7 +399,7 @@ void FillBlankView::buildInputs() {
             label, [](const ui::AppTheme& t) { return t.text.labelSmall.withWeight(700); }, row));
         const QString id = gap.id;
         if (gap.input == u"choice") {
-            auto* combo = new QComboBox(row);
+            auto* combo = new FillChoiceBox(row);
             combo->setObjectName(QStringLiteral("choice-") + id);
             combo->addItems(gap.choices);
             combo->setCurrentIndex(-1);
@@ -460,10 +496,12 @@ void FillBlankView::rebuildCorrections() {
         const Json& accepted = core::field(keyGaps, gap.id);
         if (!accepted.is_array())
             continue;
+        // Each accepted text isolated in its own direction: after the Arabic words a bare
+        // "2%" or "-5" would take the Arabic number's order and show "%2" or "5-".
         QStringList texts;
         for (const Json& t : accepted)
             if (t.is_string())
-                texts << core::toQString(t.get<std::string>());
+                texts << QChar(0x2068) + core::toQString(t.get<std::string>()) + QChar(0x2069);
         if (texts.isEmpty())
             continue;
         QString line = l10n::Tr::tr(u"quiz.input.gap", {{QStringLiteral("n"), gap.n}}) +
@@ -514,7 +552,8 @@ FillGapChip::FillGapChip(FillGap gap, std::optional<QString> value, bool selecte
     , m_correct(correct)
     , m_locked(locked)
     , m_onTap(std::move(onTap))
-    , m_onDrop(std::move(onDrop)) {
+    , m_onDrop(std::move(onDrop))
+    , m_tween(new ChipTween(this, kGapChipChange)) {
     installTileAccessibility();
     setLayoutDirection(Qt::RightToLeft);
     setAcceptDrops(bool(m_onDrop));
@@ -576,45 +615,59 @@ QList<TileAction> FillGapChip::tileActions() const {
     return {{QAccessibleActionInterface::pressAction(), m_onTap}};
 }
 
+ChipLook FillGapChip::stateLook() const {
+    if (m_hovered)
+        return dropHighlightLook(ui::themeOf(this));
+    return {fillColor(), borderColor(), m_selected || m_correct ? kFillThick : 1};
+}
+
+ChipLook FillGapChip::shownLook() const {
+    return m_tween->shown(stateLook());
+}
+
+void FillGapChip::easeFrom(const ChipLook& look) {
+    m_tween->start(look, stateLook());
+}
+
 bool FillGapChip::event(QEvent* event) {
-    if (m_onDrop) {
-        switch (event->type()) {
-        case QEvent::DragEnter:
-        case QEvent::DragMove: {
-            auto* e = static_cast<QDragMoveEvent*>(event);
-            if (!droppedIndex(e->mimeData())) {
-                e->ignore();
-                return true;
-            }
-            e->acceptProposedAction();
-            if (!m_hovered) {
-                m_hovered = true;
-                update();
-            }
-            return true;
-        }
-        case QEvent::DragLeave:
-            m_hovered = false;
-            update();
-            return true;
-        case QEvent::Drop: {
-            auto* e = static_cast<QDropEvent*>(event);
-            m_hovered = false;
-            update();
-            const std::optional<int> index = droppedIndex(e->mimeData());
-            if (!index) {
-                e->ignore();
-                return true;
-            }
-            e->acceptProposedAction();
-            m_onDrop(*index);
-            return true;
-        }
-        default:
-            break;
-        }
+    switch (event->type()) {
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+    case QEvent::DragLeave:
+    case QEvent::Drop:
+        break;
+    default:
+        return QWidget::event(event);
     }
-    return QWidget::event(event);
+    if (!m_onDrop)
+        return QWidget::event(event);
+    const bool was = m_hovered;
+    const ChipLook before = shownLook();
+    std::optional<int> dropped;
+    if (event->type() == QEvent::DragLeave) {
+        m_hovered = false;
+    } else {
+        auto* e = static_cast<QDropEvent*>(event);
+        const std::optional<int> index = droppedIndex(e->mimeData());
+        if (index)
+            e->acceptProposedAction();
+        else
+            e->ignore();
+        m_hovered = index && event->type() != QEvent::Drop;
+        if (event->type() == QEvent::Drop)
+            dropped = index;
+    }
+    if (m_hovered != was)
+        m_tween->start(before, stateLook());
+    if (dropped)
+        m_onDrop(*dropped);
+    return true;
+}
+
+void FillGapChip::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::StyleChange)
+        m_tween->finish();
+    QWidget::changeEvent(event);
 }
 
 void FillGapChip::paintEvent(QPaintEvent*) {
@@ -622,20 +675,13 @@ void FillGapChip::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF b = box();
-    if (m_hovered) {
-        paintDropHighlight(p, b, theme, kFillGapRadius);
-    } else {
-        const qreal stroke = m_selected || m_correct ? kFillThick : 1;
-        QPainterPath path;
-        path.addRoundedRect(b.adjusted(stroke / 2, stroke / 2, -stroke / 2, -stroke / 2),
-                            kFillGapRadius, kFillGapRadius);
-        p.fillPath(path, fillColor());
-        p.setPen(QPen(hasFocus() ? theme.scheme.primary : borderColor(), hasFocus() ? 2 : stroke));
-        p.drawPath(path);
-    }
+    const ChipLook look = shownLook();
+    paintChipFrame(p, b, hasFocus() ? focusedLook(look, theme) : look, kFillGapRadius);
     ui::TextStyle style = fillGapText(theme);
     p.setFont(style.toFont());
     p.setPen(filled() ? style.color.value_or(theme.scheme.onSurface) : theme.tokens->textTertiary);
+    // In the text's own direction, whatever the application's.
+    p.setLayoutDirection(shownText().isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
     p.drawText(b, Qt::AlignCenter, shownText());
 }
 
@@ -654,7 +700,8 @@ FillBankChip::FillBankChip(QString word, bool used, bool locked, int index,
     , m_used(used)
     , m_locked(locked)
     , m_index(index)
-    , m_onTap(std::move(onTap)) {
+    , m_onTap(std::move(onTap))
+    , m_tween(new ChipTween(this, kChipColourChange)) {
     installTileAccessibility();
     setLayoutDirection(Qt::RightToLeft);
     if (active()) {
@@ -708,17 +755,33 @@ QList<TileAction> FillBankChip::tileActions() const {
              }}};
 }
 
+ChipLook FillBankChip::stateLook() const {
+    const ui::AppTheme& theme = ui::themeOf(this);
+    return {m_used ? theme.tokens->softFill : theme.colors.surface, theme.controls.divider.color,
+            1};
+}
+
+ChipLook FillBankChip::shownLook() const {
+    return m_tween->shown(stateLook());
+}
+
+void FillBankChip::easeFrom(const ChipLook& look) {
+    m_tween->start(look, stateLook());
+}
+
+void FillBankChip::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::StyleChange)
+        m_tween->finish();
+    QWidget::changeEvent(event);
+}
+
 void FillBankChip::paintEvent(QPaintEvent*) {
     const ui::AppTheme& theme = ui::themeOf(this);
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    QPainterPath path;
-    path.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), kFillBankRadius,
-                        kFillBankRadius);
-    p.fillPath(path, m_used ? theme.tokens->softFill : theme.colors.surface);
-    p.setPen(
-        QPen(hasFocus() ? theme.scheme.primary : theme.controls.divider.color, hasFocus() ? 2 : 1));
-    p.drawPath(path);
+    const ChipLook look = shownLook();
+    paintChipFrame(p, QRectF(rect()), hasFocus() ? focusedLook(look, theme) : look,
+                   kFillBankRadius);
 }
 
 void FillBankChip::resizeEvent(QResizeEvent* event) {

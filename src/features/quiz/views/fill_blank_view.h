@@ -5,6 +5,7 @@
 // of the wrong gaps are listed.
 
 #include "features/quiz/views/question_view.h"
+#include "features/quiz/widgets/chip_frame.h"
 #include "features/quiz/widgets/quiz_view_kit.h"
 
 #include <QMap>
@@ -113,6 +114,12 @@ public:
     bool hovered() const { return m_hovered; }
     QColor borderColor() const;
     QColor fillColor() const;
+    // The look of its state (the drop highlight while a word hovers), and the look it shows
+    // now, eased from an earlier one.
+    ChipLook stateLook() const;
+    ChipLook shownLook() const;
+    // Eases from the look of the chip this one replaces.
+    void easeFrom(const ChipLook& look);
 
     QString tileLabel() const override;
     int tileRole() const override;
@@ -121,6 +128,7 @@ public:
 
 protected:
     bool event(QEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 
@@ -135,6 +143,7 @@ private:
     std::function<void()> m_onTap;
     std::function<void(int)> m_onDrop;
     bool m_hovered = false;
+    ChipTween* m_tween;
 };
 
 // A word of the bank; a used word stays, struck through and inactive.
@@ -146,6 +155,9 @@ public:
     bool active() const { return !m_used && !m_locked; }
     bool used() const { return m_used; }
     int index() const { return m_index; }
+    ChipLook stateLook() const;
+    ChipLook shownLook() const;
+    void easeFrom(const ChipLook& look);
 
     QString tileLabel() const override;
     int tileRole() const override;
@@ -155,6 +167,7 @@ public:
     int heightForWidth(int width) const override;
 
 protected:
+    void changeEvent(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -167,6 +180,7 @@ private:
     std::function<void()> m_onTap;
     QuizText* m_text;
     QWidget* m_strike = nullptr;
+    ChipTween* m_tween;
 };
 
 } // namespace orva::features

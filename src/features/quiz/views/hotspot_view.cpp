@@ -241,7 +241,7 @@ void HotspotView::build() {
     m_counter = new ui::KitText(QString(), ui::TextStyle{}, m_controls);
     m_counter->setStyle([](const ui::AppTheme& t) { return t.text.labelLarge; });
     m_counter->setLayoutDirection(Qt::LeftToRight);
-    row->addWidget(m_counter);
+    row->addWidget(m_counter, 0, Qt::AlignVCenter);
     row->addStretch(1);
     controls->addLayout(row);
     m_help = new ui::KitText(

@@ -1,6 +1,7 @@
 #include "features/quiz/views/matching_view.h"
 
 #include "core/json/json_coercion.h"
+#include "features/quiz/widgets/chip_frame.h"
 #include "features/quiz/widgets/drag_token.h"
 #include "features/quiz/widgets/tap_place_controller.h"
 #include "l10n/tr.h"
@@ -21,7 +22,6 @@
 #include <QHBoxLayout>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPainterPath>
 #include <QVBoxLayout>
 
 namespace orva::features {
@@ -339,14 +339,17 @@ void MatchingView::rebuild() {
         column->addSpacing(kMatchPoolAfter);
     }
 
+    // The titles stand over the rows' texts and over their slots (at the least slot width).
     auto* titles = new QHBoxLayout;
     titles->setSpacing(ui::AppSpacing::sm);
+    titles->setContentsMargins(kMatchRowPad, 0, kMatchRowPad, 0);
     const QuizStyleOf titleStyle = [](const ui::AppTheme& t) {
         return t.text.labelMedium.withSize(kMatchTitleSize).withWeight(700);
     };
     titles->addWidget(matchText(leftTitle(), titleStyle, m_body), 1);
-    auto* right = matchText(rightTitle(), titleStyle, m_body);
-    right->setFixedWidth(kMatchSlotMax);
+    auto* right = new QuizText(rightTitle(), titleStyle, Qt::AlignHCenter, m_body);
+    right->setAttribute(Qt::WA_TransparentForMouseEvents);
+    right->setFixedWidth(kMatchSlotMin);
     titles->addWidget(right);
     column->addLayout(titles);
     column->addSpacing(kMatchRowGap);
@@ -449,14 +452,10 @@ void MatchPoolChip::paintEvent(QPaintEvent*) {
     const ui::AppTheme& theme = ui::themeOf(this);
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    const qreal stroke = m_picked ? kMatchPickedBorder : 1;
-    QPainterPath path;
-    path.addRoundedRect(QRectF(rect()).adjusted(stroke / 2, stroke / 2, -stroke / 2, -stroke / 2),
-                        kMatchRadius, kMatchRadius);
-    p.fillPath(path, m_picked ? theme.tokens->brandSoft : theme.colors.surface);
-    p.setPen(QPen(m_picked ? theme.scheme.primary : theme.controls.divider.color,
-                  hasFocus() ? 2 : stroke));
-    p.drawPath(path);
+    const ChipLook look =
+        m_picked ? ChipLook{theme.tokens->brandSoft, theme.scheme.primary, kMatchPickedBorder}
+                 : ChipLook{theme.colors.surface, theme.controls.divider.color, 1};
+    paintChipFrame(p, QRectF(rect()), hasFocus() ? focusedLook(look, theme) : look, kMatchRadius);
 }
 
 void MatchPoolChip::mouseReleaseEvent(QMouseEvent* event) {
@@ -493,8 +492,11 @@ MatchRow::MatchRow(MatchRowInput input, QWidget* parent)
     column->addLayout(line);
     if (m_input.mark == false && m_input.correctText) {
         m_correct = matchText(
-            l10n::Tr::tr(u"quiz.feedback.correct_match",
-                         {{QStringLiteral("item"), *m_input.correctText}}),
+            // The served text in its own direction: after the Arabic words a bare "-5" would
+            // read "5-".
+            l10n::Tr::tr(
+                u"quiz.feedback.correct_match",
+                {{QStringLiteral("item"), QChar(0x2068) + *m_input.correctText + QChar(0x2069)}}),
             [](const ui::AppTheme& t) {
                 return t.text.bodySmall.withColor(t.tokens->positiveInk).withWeight(700);
             },
@@ -529,18 +531,13 @@ void MatchRow::paintEvent(QPaintEvent*) {
         paintDropHighlight(p, QRectF(rect()), theme, kMatchRadius);
         return;
     }
-    QPainterPath path;
-    path.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), kMatchRadius, kMatchRadius);
-    QColor fill = theme.colors.surface;
-    QColor border = theme.controls.divider.color;
+    ChipLook look{theme.colors.surface, theme.controls.divider.color, 1};
     if (m_input.mark) {
-        border = matchMarkInk(theme, *m_input.mark);
-        fill = border;
-        fill.setAlphaF(kMatchMarkWash);
+        look.border = matchMarkInk(theme, *m_input.mark);
+        look.fill = look.border;
+        look.fill.setAlphaF(kMatchMarkWash);
     }
-    p.fillPath(path, fill);
-    p.setPen(QPen(border, 1));
-    p.drawPath(path);
+    paintChipFrame(p, QRectF(rect()), look, kMatchRadius);
 }
 
 // --- slot ---------------------------------------------------------------------------------
@@ -628,13 +625,9 @@ void MatchSlot::paintEvent(QPaintEvent*) {
     p.setRenderHint(QPainter::Antialiasing);
     const bool chosen = m_input.choice.has_value();
     const ui::AppHue& hue = ui::AppHues::named()[m_input.hue];
-    QPainterPath path;
-    path.addRoundedRect(QRectF(rect()), kMatchRadius, kMatchRadius);
-    p.fillPath(path, chosen ? hue.wash(theme.brightness) : theme.tokens->softFill);
-    if (hasFocus()) {
-        p.setPen(QPen(theme.scheme.primary, 2));
-        p.drawPath(path);
-    }
+    const ChipLook look{chosen ? hue.wash(theme.brightness) : theme.tokens->softFill,
+                        Qt::transparent, 0};
+    paintChipFrame(p, QRectF(rect()), hasFocus() ? focusedLook(look, theme) : look, kMatchRadius);
     const QRect text = m_text->geometry();
     if (chosen) {
         p.setPen(Qt::NoPen);

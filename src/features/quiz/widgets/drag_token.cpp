@@ -1,5 +1,7 @@
 #include "features/quiz/widgets/drag_token.h"
 
+#include "features/quiz/widgets/chip_frame.h"
+
 #include "ui/theme/app_theme.h"
 #include "ui/theme/app_tokens.h"
 #include "ui/widgets/theme_lookup.h"
@@ -22,7 +24,6 @@ constexpr qreal kTokenRadius = 12, kTokenBorder = 1.6, kTokenFaded = 0.4, kToken
 constexpr int kTokenShadowAlpha = 10;
 // #1E2A38, the shadow's ink.
 const QColor kTokenShadowInk(0x1E, 0x2A, 0x38);
-constexpr qreal kHighlightBorder = 1.6, kHighlightAlpha = 0.4;
 } // namespace
 
 QMimeData* dragKeyData(const QString& key) {
@@ -180,16 +181,7 @@ void DragTokenBase::startDrag(QPoint grab) {
 
 void paintDropHighlight(QPainter& painter, const QRectF& box, const ui::AppTheme& theme,
                         qreal radius) {
-    QPainterPath path;
-    path.addRoundedRect(box.adjusted(kHighlightBorder / 2, kHighlightBorder / 2,
-                                     -kHighlightBorder / 2, -kHighlightBorder / 2),
-                        radius, radius);
-    painter.fillPath(path, theme.tokens->brandSoft);
-    QColor border = theme.scheme.primary;
-    border.setAlphaF(kHighlightAlpha);
-    painter.setPen(QPen(border, kHighlightBorder));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawPath(path);
+    paintChipFrame(painter, box, dropHighlightLook(theme), radius);
 }
 
 bool handleKeyDrop(QWidget* target, QEvent* event, bool& hovered,

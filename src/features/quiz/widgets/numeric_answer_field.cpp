@@ -20,6 +20,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
+#include <QTextLayout>
 
 #include <algorithm>
 
@@ -319,11 +320,9 @@ QSize NumericFieldBox::minimumSizeHint() const {
 
 void NumericFieldBox::paintEvent(QPaintEvent*) {
     const ui::AppTheme& theme = ui::themeOf(this);
-    const NumericFieldOptions& options = m_field->options();
     const bool open = m_field->isOpen();
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-
     const qreal stroke = open ? kNfOpenStroke : 1;
     const QRectF frame = QRectF(rect()).adjusted(stroke / 2, stroke / 2, -stroke / 2, -stroke / 2);
     QPainterPath path;
@@ -331,6 +330,21 @@ void NumericFieldBox::paintEvent(QPaintEvent*) {
     p.fillPath(path, isEnabled() ? theme.colors.surface : theme.tokens->softFill);
     p.setPen(QPen(open ? theme.scheme.primary : theme.colors.line, stroke));
     p.drawPath(path);
+    place(&p);
+}
+
+NumericFieldBox::Pieces NumericFieldBox::place(QPainter* painter) const {
+    const ui::AppTheme& theme = ui::themeOf(this);
+    const NumericFieldOptions& options = m_field->options();
+    const bool open = m_field->isOpen();
+    Pieces pieces;
+    std::optional<ui::TextBox> unit;
+    qreal unitRoom = 0;
+    if (options.unit && !options.unit->isEmpty()) {
+        unit = ui::layoutText(ui::TextRequest{
+            *options.unit, theme.baseStyle().withSize(kNfUnitSize).withColor(theme.colors.text)});
+        unitRoom = unit->size.width() + 2 * kNfUnitPad + kNfUnitGap;
+    }
 
     const qreal midY = height() / 2.0;
     qreal x = kNfFieldPad;
@@ -339,25 +353,36 @@ void NumericFieldBox::paintEvent(QPaintEvent*) {
                                            .withSize(kNfPlaceholderSize)
                                            .withWeight(500)
                                            .withColor(theme.tokens->textMuted)};
-        // The question's own hint may be Arabic: it reads in its own direction.
+        // The question's own hint may be Arabic: it reads in its own direction, from the
+        // field's start, and leaves the unit chip its room.
         r.direction = shownText().isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight;
+        r.alignment = Qt::AlignLeft | Qt::AlignAbsolute;
         r.maxLines = 1;
-        r.maxWidth = std::max<qreal>(1, width() - 2 * kNfFieldPad);
+        r.maxWidth = std::max<qreal>(1, width() - 2 * kNfFieldPad - unitRoom);
         const ui::TextBox t = ui::layoutText(r);
-        ui::paintText(p, t, QPointF(x, midY - t.size.height() / 2));
-        x += t.size.width() + kNfPieceGap;
+        const qreal shown =
+            t.lines > 0 ? std::min(t.size.width(), t.layout->lineAt(0).naturalTextWidth()) : 0;
+        pieces.text = QRectF(x, midY - t.size.height() / 2, shown, t.size.height());
+        pieces.textElided = t.elided;
+        if (painter)
+            ui::paintText(*painter, t, QPointF(x, pieces.text.top()));
+        x += shown + kNfPieceGap;
     } else {
         const ui::TextStyle style = numberStyleOf(theme, options.compact);
         const NumericEntry& e = m_field->entry();
         const auto caret = [&] {
-            p.fillRect(QRectF(x, midY - kNfCaretHeight / 2, kNfCaretWidth, kNfCaretHeight),
-                       theme.scheme.primary);
+            if (painter)
+                painter->fillRect(
+                    QRectF(x, midY - kNfCaretHeight / 2, kNfCaretWidth, kNfCaretHeight),
+                    theme.scheme.primary);
             x += kNfCaretWidth + kNfPieceGap;
         };
+        const qreal start = x;
         const QString text = shownText();
         if (!text.isEmpty()) {
             const ui::TextBox t = ui::layoutText(ui::TextRequest{text, style});
-            ui::paintText(p, t, QPointF(x, midY - t.size.height() / 2));
+            if (painter)
+                ui::paintText(*painter, t, QPointF(x, midY - t.size.height() / 2));
             x += t.size.width() + kNfPieceGap;
         }
         if (open && !e.editingExponent())
@@ -370,24 +395,29 @@ void NumericFieldBox::paintEvent(QPaintEvent*) {
             const math::MathResult result = math::MathLayoutCache::shared().layout(tex, mo);
             if (const auto* box = std::get_if<math::MathBox>(&result)) {
                 const qreal baseline = midY + (box->height() - box->depth()) / 2;
-                box->paint(p, QPointF(x, baseline), theme.colors.text);
+                if (painter)
+                    box->paint(*painter, QPointF(x, baseline), theme.colors.text);
                 x += box->width() + kNfPieceGap;
             }
         }
         if (open && e.editingExponent())
             caret();
+        pieces.text = QRectF(start, 0, x - start, height());
     }
-    if (options.unit && !options.unit->isEmpty()) {
-        const ui::TextBox u = ui::layoutText(ui::TextRequest{
-            *options.unit, theme.baseStyle().withSize(kNfUnitSize).withColor(theme.colors.text)});
-        const qreal chipW = u.size.width() + 2 * kNfUnitPad, chipH = u.size.height() + kNfUnitPad;
+    if (unit) {
+        const qreal chipW = unit->size.width() + 2 * kNfUnitPad,
+                    chipH = unit->size.height() + kNfUnitPad;
         const qreal chipX = std::min(x + kNfUnitGap, width() - kNfFieldPad - chipW);
         const QRectF chip(chipX, midY - chipH / 2, chipW, chipH);
-        QPainterPath pill;
-        pill.addRoundedRect(chip, kNfUnitRadius, kNfUnitRadius);
-        p.fillPath(pill, theme.tokens->softFill);
-        ui::paintText(p, u, chip.topLeft() + QPointF(kNfUnitPad, kNfUnitPad / 2));
+        pieces.unit = chip;
+        if (painter) {
+            QPainterPath pill;
+            pill.addRoundedRect(chip, kNfUnitRadius, kNfUnitRadius);
+            painter->fillPath(pill, theme.tokens->softFill);
+            ui::paintText(*painter, *unit, chip.topLeft() + QPointF(kNfUnitPad, kNfUnitPad / 2));
+        }
     }
+    return pieces;
 }
 
 void NumericFieldBox::mousePressEvent(QMouseEvent* event) {

@@ -7,12 +7,14 @@
 #include "features/quiz/widgets/numeric_entry.h"
 #include "ui/widgets/live_change.h"
 
+#include <QRectF>
 #include <QWidget>
 
 #include <functional>
 #include <optional>
 
 class QKeyEvent;
+class QPainter;
 
 namespace orva::ui {
 class KitText;
@@ -99,6 +101,13 @@ public:
     QString shownText() const;
     bool showsPlaceholder() const;
     bool showsCaret() const;
+    // Where the number (or the placeholder) and the unit chip are drawn.
+    struct Pieces {
+        QRectF text;
+        bool textElided = false;
+        std::optional<QRectF> unit;
+    };
+    Pieces pieces() const { return place(nullptr); }
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -111,6 +120,9 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
 
 private:
+    // Measures the pieces, and draws them when given a painter.
+    Pieces place(QPainter* painter) const;
+
     NumericAnswerField* m_field;
 };
 
