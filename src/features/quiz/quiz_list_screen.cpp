@@ -84,8 +84,8 @@ QWidget* QuizListScreen::buildList(const QList<models::QuizListItem>& items) {
     auto* column = new QVBoxLayout(host);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(12);
-    // The cards hold their texts: built again in the language of the moment.
-    ui::onLanguageChange(host, [this, host, items] { fillList(host, items); });
+    // The kit's quiz card keeps its texts and colours: built again after a change of either.
+    ui::onSettingsChange(host, [this, host, items] { fillList(host, items); });
     m_list = host;
     return host;
 }
@@ -108,7 +108,7 @@ void QuizListScreen::fillList(QWidget* host, const QList<models::QuizListItem>& 
         card.bestPassed = item.progress.bestPassed;
         const qint64 id = item.id;
         card.onTap = [this, id] { openQuiz(id); };
-        column->addWidget(ui::makeQuizCard(card));
+        column->addWidget(ui::makeQuizCard(card, host));
     }
 }
 

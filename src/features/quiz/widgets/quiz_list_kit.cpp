@@ -6,9 +6,11 @@
 #include "ui/text/icon_paint.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/app_tokens.h"
+#include "ui/widgets/live_change.h"
 #include "ui/widgets/spinner.h"
 #include "ui/widgets/theme_lookup.h"
 
+#include <QCoreApplication>
 #include <QPainter>
 #include <QPainterPath>
 #include <QScrollArea>
@@ -39,6 +41,10 @@ QuizListPage::QuizListPage(ui::ScreenContext& context, ui::AppBarOptions bar,
     m_outer->setSpacing(0);
     m_outer->addWidget(m_bar);
     m_outer->addWidget(m_refresh, 1);
+    // A wrapped title is measured again once every widget has taken the new fonts.
+    ui::onSettingsChange(m_bar, [bar = m_bar] {
+        QCoreApplication::postEvent(bar, new QEvent(QEvent::LayoutRequest));
+    });
 }
 
 void QuizListPage::setHeader(QWidget* header) {
