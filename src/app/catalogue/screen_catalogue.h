@@ -77,6 +77,7 @@ void addShellScreens(QList<CatalogueScreen>& out);
 void addGateScreens(QList<CatalogueScreen>& out);
 void addQuizScreens(QList<CatalogueScreen>& out);
 void addQuizPlayerScreens(QList<CatalogueScreen>& out);
+void addQuizListScreens(QList<CatalogueScreen>& out);
 void addCurriculumScreens(QList<CatalogueScreen>& out);
 void addUnitScreens(QList<CatalogueScreen>& out);
 void addUnitOfflineScreens(QList<CatalogueScreen>& out);

@@ -5,7 +5,6 @@
 #include "core/storage/offline_housekeeping.h"
 #include "features/settings/demo_controls_section.h"
 #include "features/settings/language_selector.h"
-#include "features/settings/settings_switch.h"
 #include "features/settings/theme_mode_selector.h"
 #include "l10n/error_text.h"
 #include "l10n/tr.h"
@@ -14,6 +13,7 @@
 #include "providers/downloads_notifier.h"
 #include "state/follow.h"
 #include "ui/kit/dialogs.h"
+#include "ui/kit/kit_switch.h"
 #include "ui/kit/kit_text.h"
 #include "ui/kit/scroll_page.h"
 #include "ui/kit/section_header.h"
@@ -141,7 +141,7 @@ SettingsScreen::SettingsScreen(ui::ScreenContext& context, QWidget* parent)
 
     section("settings.section.accessibility");
     m_motionTile = tile("settings-reduce-motion");
-    m_motionSwitch = new SettingsSwitch;
+    m_motionSwitch = new ui::KitSwitch;
     m_motionSwitch->setOnToggled([this](bool on) { setReduceMotion(on); });
     // The row is the one keyboard stop for the setting; its keys flip it.
     m_motionSwitch->setFocusPolicy(Qt::NoFocus);

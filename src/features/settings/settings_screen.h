@@ -18,6 +18,7 @@ namespace orva::state {
 class ContainerHandle;
 }
 namespace orva::ui {
+class KitSwitch;
 class MenuTile;
 struct ScreenContext;
 } // namespace orva::ui
@@ -26,7 +27,6 @@ namespace orva::features::settings {
 
 class DemoControlsSection;
 class LanguageSelector;
-class SettingsSwitch;
 class ThemeModeSelector;
 
 // The body font's label, or "{body} for text, {heading} for headings" when a different heading
@@ -46,7 +46,7 @@ public:
     ui::MenuTile* brandTile() const { return m_brandTile; }
     ui::MenuTile* fontTile() const { return m_fontTile; }
     ui::MenuTile* reduceMotionTile() const { return m_motionTile; }
-    SettingsSwitch* reduceMotionSwitch() const { return m_motionSwitch; }
+    ui::KitSwitch* reduceMotionSwitch() const { return m_motionSwitch; }
     ui::MenuTile* clearCacheTile() const { return m_clearTile; }
     ui::MenuTile* deleteDownloadsTile() const { return m_deleteTile; }
     ui::MenuTile* versionTile() const { return m_versionTile; }
@@ -71,7 +71,7 @@ private:
     ui::MenuTile* m_fontTile = nullptr;
     LanguageSelector* m_languageSelector;
     ui::MenuTile* m_motionTile;
-    SettingsSwitch* m_motionSwitch;
+    ui::KitSwitch* m_motionSwitch;
     ui::MenuTile* m_clearTile;
     ui::MenuTile* m_deleteTile;
     DemoControlsSection* m_demo;

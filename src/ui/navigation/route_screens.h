@@ -75,6 +75,23 @@ struct Summary {
 struct QuizPlayer {
     using Entry = std::function<QWidget*(ScreenContext&, const models::QuizLaunch& launch)>;
 };
+struct QuizList {
+    // The lesson and its title as the opener shows it.
+    using Entry = std::function<QWidget*(ScreenContext&, qint64 lessonId, const QString& title)>;
+};
+struct QuizHistory {
+    // None: the attempts of every quiz.
+    using Entry = std::function<QWidget*(ScreenContext&, std::optional<qint64> quizId)>;
+};
+struct QuizSettings {
+    using Entry = MakeScreen;
+};
+struct DailyChallenge {
+    using Entry = MakeScreen;
+};
+struct Mistakes {
+    using Entry = MakeScreen;
+};
 // Not a page: opens the notifications sheet over `from`.
 struct NotificationsSheet {
     using Entry = std::function<void(ScreenContext&, QWidget* from)>;

@@ -127,8 +127,12 @@ AppPage Routes::pdf(const core::PdfSource& source, const QString& title, bool do
                                      : std::optional<QString>())});
 }
 AppPage Routes::quizList(qint64 lessonId, const QString& title) {
-    return placeholderRoute(QStringLiteral("quiz-list"), PushKind::deeper,
-                            {routeArg("lesson", lessonId), routeArg("title", title)});
+    return featureRoute(placeholderRoute(QStringLiteral("quiz-list"), PushKind::deeper,
+                                         {routeArg("lesson", lessonId), routeArg("title", title)}),
+                        [lessonId, title](ScreenContext& c) -> QWidget* {
+                            const auto make = c.routes.entry<route::QuizList>();
+                            return make ? make(c, lessonId, title) : nullptr;
+                        });
 }
 AppPage Routes::quizIntro(qint64 id) {
     return placeholderRoute(QStringLiteral("quiz-intro"), PushKind::deeper, {routeArg("id", id)});
@@ -146,17 +150,33 @@ AppPage Routes::quizReview(qint64 attemptId) {
                             {routeArg("attempt", attemptId)});
 }
 AppPage Routes::quizHistory(OptId quizId) {
-    return placeholderRoute(QStringLiteral("quiz-history"), PushKind::deeper,
-                            {routeArg("quiz", quizId)});
+    return featureRoute(placeholderRoute(QStringLiteral("quiz-history"), PushKind::deeper,
+                                         {routeArg("quiz", quizId)}),
+                        [quizId](ScreenContext& c) -> QWidget* {
+                            const auto make = c.routes.entry<route::QuizHistory>();
+                            return make ? make(c, quizId) : nullptr;
+                        });
 }
 AppPage Routes::quizSettings() {
-    return placeholderRoute(QStringLiteral("quiz-settings"), PushKind::deeper);
+    return featureRoute(placeholderRoute(QStringLiteral("quiz-settings"), PushKind::deeper),
+                        [](ScreenContext& c) -> QWidget* {
+                            const auto make = c.routes.entry<route::QuizSettings>();
+                            return make ? make(c) : nullptr;
+                        });
 }
 AppPage Routes::dailyChallenge() {
-    return placeholderRoute(QStringLiteral("daily"), PushKind::deeper);
+    return featureRoute(placeholderRoute(QStringLiteral("daily"), PushKind::deeper),
+                        [](ScreenContext& c) -> QWidget* {
+                            const auto make = c.routes.entry<route::DailyChallenge>();
+                            return make ? make(c) : nullptr;
+                        });
 }
 AppPage Routes::mistakes() {
-    return placeholderRoute(QStringLiteral("mistakes"), PushKind::deeper);
+    return featureRoute(placeholderRoute(QStringLiteral("mistakes"), PushKind::deeper),
+                        [](ScreenContext& c) -> QWidget* {
+                            const auto make = c.routes.entry<route::Mistakes>();
+                            return make ? make(c) : nullptr;
+                        });
 }
 AppPage Routes::virtualLab() {
     return placeholderRoute(QStringLiteral("virtual-lab"), PushKind::deeper);

@@ -8,9 +8,9 @@
 #include "features/settings/brand_settings_screen.h"
 #include "features/settings/language_selector.h"
 #include "features/settings/settings_screen.h"
-#include "features/settings/settings_switch.h"
 #include "features/settings/theme_mode_selector.h"
 #include "l10n/tr.h"
+#include "ui/kit/kit_switch.h"
 #include "ui/pictures/menu_tile.h"
 #include "ui/theme/app_theme.h"
 #include "ui/widgets/theme_lookup.h"
@@ -118,7 +118,7 @@ TEST(SettingsKeys, EachChoiceShowsTheRingOnlyUnderKeyboardFocus) {
     auto* screen = graph.open<SettingsScreen>();
     auto* brands = new BrandSettingsScreen(*graph.context);
     graph.window.layout()->addWidget(brands);
-    auto* lone = new SettingsSwitch;
+    auto* lone = new ui::KitSwitch;
     graph.window.layout()->addWidget(lone);
     graph.settle();
     QApplication::setActiveWindow(&graph.window);

@@ -1,4 +1,4 @@
-#include "features/settings/settings_switch.h"
+#include "ui/kit/kit_switch.h"
 
 #include "ui/kit/focus_ring.h"
 #include "ui/theme/app_theme.h"
@@ -9,33 +9,32 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-namespace orva::features::settings {
+namespace orva::ui {
 
-SettingsSwitch::SettingsSwitch(QWidget* parent)
+KitSwitch::KitSwitch(QWidget* parent)
     : QWidget(parent) {
     setFixedSize(sizeHint());
     setFocusPolicy(Qt::StrongFocus);
     setCursor(Qt::PointingHandCursor);
 }
 
-void SettingsSwitch::setChecked(bool checked) {
+void KitSwitch::setChecked(bool checked) {
     if (checked == m_checked)
         return;
     m_checked = checked;
     update();
 }
 
-void SettingsSwitch::paintEvent(QPaintEvent*) {
+void KitSwitch::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const ui::AppTheme& theme = ui::themeOf(this);
+    const AppTheme& theme = themeOf(this);
     const auto& look = theme.controls.switchLook;
     QRectF track = QRectF(rect()).adjusted(1, 1, -1, -1);
-    if (ui::hasKeyboardFocus(this)) {
+    if (hasKeyboardFocus(this)) {
         // The ring takes the switch's edge; the track steps in.
-        const ui::RingedBox r =
-            ui::ringAround(QRectF(rect()), height() / 2.0, theme.controls.focusRing);
-        ui::paintFocusRing(painter, r.ring, r.ringRadius, theme.controls.focusRing);
+        const RingedBox r = ringAround(QRectF(rect()), height() / 2.0, theme.controls.focusRing);
+        paintFocusRing(painter, r.ring, r.ringRadius, theme.controls.focusRing);
         track = r.box;
     }
     painter.setPen(QPen(m_checked ? look.outlineOn : look.outlineOff, 2));
@@ -51,18 +50,18 @@ void SettingsSwitch::paintEvent(QPaintEvent*) {
     painter.drawEllipse(QPointF(cx, track.center().y()), d / 2, d / 2);
 }
 
-void SettingsSwitch::mouseReleaseEvent(QMouseEvent* event) {
+void KitSwitch::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) &&
         m_onToggled)
         m_onToggled(!m_checked);
 }
 
-void SettingsSwitch::keyPressEvent(QKeyEvent* event) {
-    if (ui::isPressKey(event) && m_onToggled) {
+void KitSwitch::keyPressEvent(QKeyEvent* event) {
+    if (isPressKey(event) && m_onToggled) {
         m_onToggled(!m_checked);
         return;
     }
     QWidget::keyPressEvent(event);
 }
 
-} // namespace orva::features::settings
+} // namespace orva::ui

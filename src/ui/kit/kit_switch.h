@@ -1,15 +1,15 @@
 #pragma once
-// The on/off switch of a settings row, in the theme's switch colours; Space and Enter flip it.
+// The on/off switch of a row, in the theme's switch colours; Space and Enter flip it.
 
 #include <QWidget>
 
 #include <functional>
 
-namespace orva::features::settings {
+namespace orva::ui {
 
-class SettingsSwitch : public QWidget {
+class KitSwitch : public QWidget {
 public:
-    explicit SettingsSwitch(QWidget* parent = nullptr);
+    explicit KitSwitch(QWidget* parent = nullptr);
     void setChecked(bool checked);
     bool isChecked() const { return m_checked; }
     // Runs with the value the switch moves to; the owner decides what it shows.
@@ -26,4 +26,4 @@ private:
     std::function<void(bool)> m_onToggled;
 };
 
-} // namespace orva::features::settings
+} // namespace orva::ui

@@ -1,0 +1,358 @@
+#include "features/quiz/daily_challenge_screen.h"
+
+#include "core/format/arabic_date.h"
+#include "core/format/numbers.h"
+#include "core/storage/local_store.h"
+#include "features/quiz/controllers/quiz_draft_store.h"
+#include "features/quiz/quiz_duration_label.h"
+#include "features/quiz/widgets/quiz_list_kit.h"
+#include "l10n/tr.h"
+#include "providers/home_providers.h"
+#include "providers/quiz_providers.h"
+#include "state/follow.h"
+#include "state/provider_container.h"
+#include "ui/cards/chips_badges.h"
+#include "ui/cards/soft_kit.h"
+#include "ui/kit/async_value_view.h"
+#include "ui/kit/form_parts.h"
+#include "ui/kit/kit_button.h"
+#include "ui/kit/kit_text.h"
+#include "ui/kit/section_header.h"
+#include "ui/kit/skeleton.h"
+#include "ui/kit/status_views.h"
+#include "ui/navigation/app_nav.h"
+#include "ui/navigation/routes.h"
+#include "ui/screen/screen_context.h"
+#include "ui/theme/app_hues.h"
+#include "ui/theme/app_theme.h"
+#include "ui/theme/app_tokens.h"
+#include "ui/widgets/live_change.h"
+
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+namespace orva::features {
+
+namespace {
+
+using l10n::Tr;
+
+ui::AppHue dailyAmber() {
+    return *ui::AppHues::byName(u"amber");
+}
+
+ui::SoftCard* dailyCardSurface(QWidget* body) {
+    ui::SoftCardInput card;
+    card.inset = QMargins(20, 20, 20, 20);
+    card.radius = 20;
+    auto* surface = new ui::SoftCard(card);
+    surface->setChild(body);
+    return surface;
+}
+
+ui::KitText* dailyText(ui::LiveText text, ui::StyleOf style, bool centred = false) {
+    auto* label = new ui::KitText(std::move(text), std::move(style));
+    if (centred)
+        label->setAlignment(Qt::AlignHCenter);
+    return label;
+}
+
+} // namespace
+
+QString dailyDateLabel(const QString& text) {
+    QDate date = QDateTime::fromString(text.trimmed(), Qt::ISODate).date();
+    if (!date.isValid())
+        date = QDate::fromString(text.trimmed().left(10), Qt::ISODate);
+    if (!date.isValid())
+        return text;
+    return core::ArabicDate::full(QDateTime(date, QTime(12, 0)));
+}
+
+QString dailyFactsLine(const models::DailyChallenge& challenge) {
+    const qint64 n = challenge.questions ? challenge.questions->size() : challenge.questionsCount;
+    QString line = Tr::trCount(u"questions", n);
+    if (challenge.timeLimitSeconds)
+        line += QStringLiteral(" • ") + quizDurationLabel(*challenge.timeLimitSeconds);
+    return line;
+}
+
+QString dailyScoreLine(const models::DailyResult& result) {
+    return core::formatNumber(result.score) + QStringLiteral(" / ") +
+           core::formatNumber(result.maxScore) + QStringLiteral(" • ") +
+           core::formatPercent(result.percent);
+}
+
+bool dailyPlayable(const models::DailyChallenge& challenge) {
+    return challenge.status == models::DailyStatus::available && challenge.questions &&
+           !challenge.questions->isEmpty();
+}
+
+// --- cards --------------------------------------------------------------------------------
+
+DailyHeroCard::DailyHeroCard(const models::DailyChallenge& challenge, QWidget* parent)
+    : QWidget(parent) {
+    const ui::AppHue amber = dailyAmber();
+    auto* body = new QWidget;
+    auto* column = new QVBoxLayout(body);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    auto* top = new QHBoxLayout;
+    top->setSpacing(0);
+    top->addWidget(new QuizIconTile(
+        ui::MaterialIcon{QStringLiteral("bolt")}, 56, 30, 16,
+        [amber](const ui::AppTheme& t) { return amber.wash(t.brightness); },
+        [amber](const ui::AppTheme& t) { return amber.mark(t.brightness); }));
+    top->addStretch(1);
+    m_badgeSlot = new QWidget;
+    auto* slot = new QHBoxLayout(m_badgeSlot);
+    slot->setContentsMargins(0, 0, 0, 0);
+    top->addWidget(m_badgeSlot, 0, Qt::AlignTop);
+    column->addLayout(top);
+    column->addSpacing(16);
+
+    auto* title = dailyText(ui::LiveText("quiz.daily.title"), [](const ui::AppTheme& t) {
+        return t.text.headlineSmall.withSize(20).withWeight(800);
+    });
+    title->setRole(ui::TextRole::header);
+    column->addWidget(title);
+    column->addSpacing(4);
+    column->addWidget(dailyText(ui::LiveText::literal(dailyDateLabel(challenge.date)),
+                                [](const ui::AppTheme& t) { return t.text.bodyMedium; }));
+    column->addSpacing(16);
+
+    auto* facts = new QHBoxLayout;
+    facts->setSpacing(4);
+    facts->addWidget(new QuizGlyph(ui::MaterialIcon{QStringLiteral("help")}, 18,
+                                   [](const ui::AppTheme& t) { return t.tokens->brandInk; }),
+                     0, Qt::AlignVCenter);
+    auto* factsText = dailyText(ui::LiveText::literal(QString()), [](const ui::AppTheme& t) {
+        return t.text.titleMedium.withSize(15);
+    });
+    ui::onLanguageChange(factsText,
+                         [factsText, challenge] { factsText->setText(dailyFactsLine(challenge)); });
+    facts->addWidget(factsText, 1);
+    column->addLayout(facts);
+    column->addSpacing(12);
+
+    auto* note = new QWidget;
+    auto* noteRow = new QHBoxLayout(note);
+    noteRow->setContentsMargins(0, 0, 0, 0);
+    noteRow->setSpacing(8);
+    noteRow->addWidget(new QuizGlyph(ui::MaterialIcon{QStringLiteral("info")}, 20,
+                                     [](const ui::AppTheme& t) { return t.tokens->brandInk; }),
+                       0, Qt::AlignTop);
+    noteRow->addWidget(dailyText(ui::LiveText("quiz.daily.result_at_end"),
+                                 [](const ui::AppTheme& t) {
+                                     return t.text.bodyMedium.withColor(t.tokens->brandInk);
+                                 }),
+                       1);
+    column->addWidget(new QuizBox(
+        note,
+        [](const ui::AppTheme& t) {
+            return QuizBoxLook{t.tokens->brandSoft, {}};
+        },
+        12, QMargins(12, 12, 12, 12)));
+
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(dailyCardSurface(body));
+}
+
+void DailyHeroCard::setStreak(std::optional<models::Streak> streak) {
+    if (m_badge) {
+        m_badge->hide();
+        m_badge->deleteLater();
+        m_badge.clear();
+    }
+    if (!streak)
+        return;
+    auto* badge =
+        ui::PillView::streak(static_cast<int>(streak->current), static_cast<int>(streak->best));
+    m_badgeSlot->layout()->addWidget(badge);
+    m_badge = badge;
+}
+
+DailyDoneCard::DailyDoneCard(const models::DailyChallenge& challenge,
+                             std::function<void(qint64)> onReview, QWidget* parent)
+    : QWidget(parent) {
+    const ui::AppHue amber = dailyAmber();
+    auto* body = new QWidget;
+    auto* column = new QVBoxLayout(body);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(
+        new QuizGlyph(ui::MaterialIcon{QStringLiteral("emoji_events")}, 56,
+                      [amber](const ui::AppTheme& t) { return amber.mark(t.brightness); }),
+        0, Qt::AlignHCenter);
+    column->addSpacing(12);
+    column->addWidget(dailyText(
+        ui::LiveText("quiz.daily.done"), [](const ui::AppTheme& t) { return t.text.titleLarge; },
+        true));
+    column->addSpacing(4);
+    column->addWidget(dailyText(
+        ui::LiveText::literal(dailyDateLabel(challenge.date)),
+        [](const ui::AppTheme& t) { return t.text.bodyMedium; }, true));
+    if (const auto& result = challenge.result) {
+        column->addSpacing(16);
+        const bool passed = result->passed;
+        auto* score = dailyText(
+            ui::LiveText::literal(dailyScoreLine(*result)),
+            [passed](const ui::AppTheme& t) {
+                ui::TextStyle s = t.text.headlineMedium.withWeight(800).withColor(
+                    passed ? t.tokens->positiveInk : t.tokens->negativeInk);
+                s.tabular = true;
+                return s;
+            },
+            true);
+        score->setTextDirection(Qt::LeftToRight);
+        column->addWidget(score);
+        m_score = score;
+    }
+    column->addSpacing(12);
+    column->addWidget(dailyText(
+        ui::LiveText("quiz.daily.come_back"),
+        [](const ui::AppTheme& t) { return t.text.bodyLarge; }, true));
+    if (challenge.result && challenge.result->attemptId > 0) {
+        column->addSpacing(16);
+        m_review = new ui::KitButton(ui::ButtonKind::outlined);
+        m_review->setContent({{}, ui::MaterialIcon{QStringLiteral("checklist")}, false});
+        m_review->setLabel(ui::LiveText("quiz.daily.view_result"));
+        const qint64 attempt = challenge.result->attemptId;
+        connect(m_review, &QAbstractButton::clicked, this,
+                [onReview = std::move(onReview), attempt] { onReview(attempt); });
+        column->addWidget(m_review, 0, Qt::AlignHCenter);
+    }
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(dailyCardSurface(body));
+}
+
+// --- screen -------------------------------------------------------------------------------
+
+DailyChallengeScreen::DailyChallengeScreen(ui::ScreenContext& context, QWidget* parent)
+    : QWidget(parent)
+    , m_context(context) {
+    ui::AppBarOptions bar;
+    bar.title = ui::LiveText("quiz.daily.app_bar");
+    m_page = new QuizListPage(context, bar, [this] {
+        return m_context.container.reload(providers::dailyChallengeProvider);
+    });
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(m_page);
+
+    m_async = new ui::AsyncValueView<models::DailyChallenge>(
+        [this](const models::DailyChallenge& challenge) { return buildBody(challenge); });
+    m_async->setLoading(
+        [] { return new ui::Skeleton(new ui::SkeletonBox(240, std::nullopt, 20)); });
+    m_async->setOnRetry([this] {
+        m_lifetime.track(m_context.container.reload(providers::dailyChallengeProvider), [] {});
+    });
+    m_page->column()->addWidget(m_async);
+    m_page->column()->addStretch(1);
+
+    state::follow(m_lifetime, context.container, quizDraftStoreProvider,
+                  [this](const std::shared_ptr<QuizDraftStore>& store) {
+                      m_drafts = store;
+                      renderBottom();
+                  });
+    state::follow(m_lifetime, context.container, providers::homeProvider,
+                  [this](const state::AsyncValue<models::HomeData>& home) {
+                      if (const auto* data = home.valueOrNull())
+                          m_streak = data->streak;
+                      if (m_hero)
+                          m_hero->setStreak(m_streak);
+                  });
+    state::follow(m_lifetime, context.container, providers::dailyChallengeProvider,
+                  [this](const state::AsyncValue<models::DailyChallenge>& value) {
+                      m_challenge = value;
+                      m_async->setValue(value);
+                      renderBottom();
+                  });
+}
+
+DailyChallengeScreen::~DailyChallengeScreen() {
+    m_lifetime.end();
+}
+
+bool DailyChallengeScreen::hasDraft() const {
+    const auto* challenge = m_challenge.valueOrNull();
+    if (!challenge || !dailyPlayable(*challenge) || !m_drafts)
+        return false;
+    return m_drafts->read(core::StoreKeys::dailyDraft(challenge->date), 0).has_value();
+}
+
+QWidget* DailyChallengeScreen::buildBody(const models::DailyChallenge& challenge) {
+    m_hero.clear();
+    m_done.clear();
+    ui::EmptyStateOptions empty;
+    empty.hue = *ui::AppHues::byName(u"blue");
+    empty.icon = ui::MaterialIcon{QStringLiteral("inbox")};
+    switch (challenge.status) {
+    case models::DailyStatus::noYear:
+        empty.title = ui::LiveText("quiz.daily.no_year");
+        empty.icon = ui::MaterialIcon{QStringLiteral("school")};
+        empty.actionLabel = ui::LiveText("quiz.daily.choose_year");
+        empty.onAction = [this] { open(ui::Routes::onboarding()); };
+        return new ui::EmptyState(empty);
+    case models::DailyStatus::done: {
+        auto* card = new DailyDoneCard(
+            challenge, [this](qint64 attempt) { open(ui::Routes::quizReview(attempt)); });
+        m_done = card;
+        return card;
+    }
+    case models::DailyStatus::available:
+        if (dailyPlayable(challenge)) {
+            auto* card = new DailyHeroCard(challenge);
+            card->setStreak(m_streak);
+            m_hero = card;
+            return card;
+        }
+        empty.title = ui::LiveText("quiz.daily.empty");
+        return new ui::EmptyState(empty);
+    case models::DailyStatus::unknown:
+        break;
+    }
+    empty.title = ui::LiveText("quiz.daily.unavailable");
+    return new ui::EmptyState(empty);
+}
+
+void DailyChallengeScreen::renderBottom() {
+    const auto* challenge = m_challenge.valueOrNull();
+    if (!challenge || !dailyPlayable(*challenge)) {
+        if (m_cta)
+            m_page->setBottom(nullptr);
+        m_cta = nullptr;
+        return;
+    }
+    if (!m_cta) {
+        auto* cta = new ui::StickyCta(
+            QString(), [this] { start(); }, ui::MaterialIcon{QStringLiteral("bolt")});
+        m_page->setBottom(cta);
+        m_cta = cta;
+    }
+    m_cta->button()->setLabel(ui::LiveText(hasDraft() ? "quiz.daily.resume" : "quiz.daily.start"));
+    m_cta->setBusy(m_busy);
+}
+
+void DailyChallengeScreen::start() {
+    if (m_busy)
+        return;
+    m_busy = true;
+    renderBottom();
+    const models::QuizLaunch launch{models::QuizSource::daily, std::nullopt,
+                                    models::QuizModeArg::exam, std::nullopt};
+    m_lifetime.track(ui::AppNav::open(*this, ui::Routes::quizPlayer(launch)),
+                     [this](const QVariant&) {
+                         m_busy = false;
+                         renderBottom();
+                         m_context.container.invalidate(providers::dailyChallengeProvider);
+                     });
+}
+
+void DailyChallengeScreen::open(ui::AppPage page) {
+    m_lifetime.track(ui::AppNav::open(*this, std::move(page)), [](const QVariant&) {});
+}
+
+} // namespace orva::features

@@ -1,0 +1,291 @@
+#include "features/quiz/mistakes_screen.h"
+
+#include "features/quiz/widgets/question_card.h"
+#include "features/quiz/widgets/quiz_list_kit.h"
+#include "l10n/tr.h"
+#include "providers/curriculum_providers.h"
+#include "providers/quiz_providers.h"
+#include "providers/session_providers.h"
+#include "state/follow.h"
+#include "state/provider_container.h"
+#include "ui/cards/chips_badges.h"
+#include "ui/cards/soft_kit.h"
+#include "ui/kit/async_value_view.h"
+#include "ui/kit/form_parts.h"
+#include "ui/kit/kit_text.h"
+#include "ui/kit/section_header.h"
+#include "ui/kit/skeleton.h"
+#include "ui/kit/status_views.h"
+#include "ui/mathtext/rich_math_text.h"
+#include "ui/navigation/app_nav.h"
+#include "ui/navigation/routes.h"
+#include "ui/screen/screen_context.h"
+#include "ui/theme/app_hues.h"
+#include "ui/theme/app_theme.h"
+#include "ui/theme/app_tokens.h"
+#include "ui/widgets/live_change.h"
+
+#include <QHBoxLayout>
+#include <QSet>
+#include <QVBoxLayout>
+
+namespace orva::features {
+
+namespace {
+
+using l10n::Tr;
+
+// One previewed question: a red replay tile, its first line, and its hint and quiz.
+QWidget* mistakePreviewRow(const models::QuizQuestion& question) {
+    auto* body = new QWidget;
+    auto* row = new QHBoxLayout(body);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(12);
+    const ui::AppHue red = *ui::AppHues::byName(u"red");
+    row->addWidget(new QuizIconTile(
+                       ui::MaterialIcon{QStringLiteral("replay")}, 40, 20, 12,
+                       [red](const ui::AppTheme& t) { return red.wash(t.brightness); },
+                       [red](const ui::AppTheme& t) { return red.mark(t.brightness); }),
+                   0, Qt::AlignTop);
+    auto* column = new QVBoxLayout;
+    column->setSpacing(2);
+    auto* line = new ui::KitText(ui::LiveText::literal(mistakePreviewLine(question.stem)),
+                                 [](const ui::AppTheme& t) { return t.text.bodyLarge; });
+    line->setMaxLines(2);
+    line->setTextDirection(Qt::RightToLeft);
+    column->addWidget(line);
+    auto* sub = new ui::KitText(ui::LiveText::literal(QString()), [](const ui::AppTheme& t) {
+        return t.text.bodySmall.withColor(t.tokens->textTertiary);
+    });
+    ui::onLanguageChange(sub, [sub, question] { sub->setText(mistakeSubline(question)); });
+    column->addWidget(sub);
+    row->addLayout(column, 1);
+
+    ui::SoftCardInput card;
+    card.inset = QMargins(12, 12, 12, 12);
+    card.radius = 16;
+    auto* surface = new ui::SoftCard(card);
+    surface->setChild(body);
+    return surface;
+}
+
+} // namespace
+
+QString mistakePreviewLine(const QString& stem) {
+    const QString plain = ui::RichMathText::plainText(stem);
+    const qsizetype end = plain.indexOf(QLatin1Char('\n'));
+    return end < 0 ? plain : plain.left(end);
+}
+
+QString mistakeSubline(const models::QuizQuestion& question) {
+    QString line = quiz::questionHint(question);
+    if (question.origin)
+        line += QStringLiteral(" • ") + question.origin->quizTitle;
+    return line;
+}
+
+QList<models::UnitSummary> unitsWithMistakes(const models::MistakesSet& set,
+                                             const QList<models::UnitSummary>& yearUnits) {
+    QSet<qint64> ids;
+    for (const models::QuizQuestion& q : set.questions) {
+        if (q.origin && q.origin->unitId)
+            ids.insert(*q.origin->unitId);
+    }
+    QList<models::UnitSummary> out;
+    for (const models::UnitSummary& unit : yearUnits) {
+        if (ids.contains(unit.id))
+            out << unit;
+    }
+    return out;
+}
+
+MistakesScreen::MistakesScreen(ui::ScreenContext& context, QWidget* parent)
+    : QWidget(parent)
+    , m_context(context) {
+    ui::AppBarOptions bar;
+    bar.title = ui::LiveText("quiz.mistakes.title");
+    m_page = new QuizListPage(context, bar, [this] {
+        return m_context.container.reload(providers::mistakesProvider(m_unitId));
+    });
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(m_page);
+
+    m_async = new ui::AsyncValueView<models::MistakesSet>(
+        [this](const models::MistakesSet& set) { return buildSet(set); });
+    m_async->setLoading([] { return new ui::SkeletonList(4, 96); });
+    m_async->setOnRetry([this] {
+        m_lifetime.track(m_context.container.reload(providers::mistakesProvider(m_unitId)), [] {});
+    });
+    m_page->column()->addWidget(m_async);
+    m_page->column()->addStretch(1);
+
+    state::follow(m_lifetime, context.container, providers::mistakesProvider(std::nullopt),
+                  [this](const state::AsyncValue<models::MistakesSet>& all) {
+                      if (const auto* set = all.valueOrNull())
+                          m_all = *set;
+                      else
+                          m_all.reset();
+                      followUnits();
+                  });
+    state::follow(m_lifetime, context.container, providers::myYearIdProvider,
+                  [this](const std::optional<qint64>& year) {
+                      m_yearId = year;
+                      followUnits();
+                  });
+    state::follow(m_lifetime, context.container, providers::myStreamIdProvider,
+                  [this](const std::optional<qint64>& stream) {
+                      m_streamId = stream;
+                      followUnits();
+                  });
+    followSet();
+    ui::onLanguageChange(this, [this] {
+        renderChips();
+        renderBottom();
+    });
+}
+
+MistakesScreen::~MistakesScreen() {
+    m_lifetime.end();
+    m_setLifetime.end();
+    m_unitsLifetime.end();
+}
+
+ui::KitText* MistakesScreen::heading() const {
+    return qobject_cast<ui::KitText*>(m_heading.data());
+}
+
+void MistakesScreen::followSet() {
+    m_setLifetime.end();
+    state::follow(m_setLifetime, m_context.container, providers::mistakesProvider(m_unitId),
+                  [this](const state::AsyncValue<models::MistakesSet>& value) {
+                      m_set = value;
+                      m_async->setValue(value);
+                      renderBottom();
+                  });
+}
+
+void MistakesScreen::followUnits() {
+    m_unitsLifetime.end();
+    m_yearUnits.reset();
+    bool anyUnit = false;
+    if (m_all) {
+        for (const auto& q : m_all->questions)
+            anyUnit = anyUnit || (q.origin && q.origin->unitId);
+    }
+    if (m_all && m_yearId && anyUnit) {
+        state::follow(m_unitsLifetime, m_context.container,
+                      providers::yearUnitsProvider({m_streamId, *m_yearId}),
+                      [this](const state::AsyncValue<QList<models::UnitSummary>>& units) {
+                          if (const auto* list = units.valueOrNull())
+                              m_yearUnits = *list;
+                          else
+                              m_yearUnits.reset();
+                          renderChips();
+                      });
+        return;
+    }
+    renderChips();
+}
+
+void MistakesScreen::renderChips() {
+    m_units = m_all && m_yearUnits ? unitsWithMistakes(*m_all, *m_yearUnits)
+                                   : QList<models::UnitSummary>{};
+    const bool show = m_units.size() >= 2 || m_unitId.has_value();
+    if (!show) {
+        if (m_chips)
+            m_page->setHeader(nullptr);
+        m_chips = nullptr;
+        return;
+    }
+    int selected = 0;
+    if (m_unitId) {
+        for (qsizetype i = 0; i < m_units.size(); ++i) {
+            if (m_units[i].id == *m_unitId)
+                selected = static_cast<int>(i) + 1;
+        }
+    }
+    QStringList labels{Tr::tr(u"quiz.mistakes.all_units")};
+    for (const auto& unit : m_units)
+        labels << unit.title;
+    auto* chips = new ui::CategoryChips(labels, selected, [this](int i) { selectChip(i); });
+    m_page->setHeader(chips);
+    m_chips = chips;
+}
+
+void MistakesScreen::selectChip(int index) {
+    std::optional<qint64> unit;
+    if (index > 0 && index <= m_units.size())
+        unit = m_units[index - 1].id;
+    if (unit == m_unitId)
+        return;
+    m_unitId = unit;
+    followSet();
+    renderChips();
+}
+
+QWidget* MistakesScreen::buildSet(const models::MistakesSet& set) {
+    m_heading.clear();
+    m_previews = 0;
+    if (set.questions.isEmpty()) {
+        ui::EmptyStateOptions empty;
+        empty.title = ui::LiveText("quiz.mistakes.empty");
+        empty.icon = ui::MaterialIcon{QStringLiteral("task_alt")};
+        empty.hue = *ui::AppHues::byName(u"green");
+        return new ui::EmptyState(empty);
+    }
+    auto* list = new QWidget;
+    auto* column = new QVBoxLayout(list);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(8);
+    auto* heading = new ui::KitText(ui::LiveText::literal(QString()),
+                                    [](const ui::AppTheme& t) { return t.text.titleMedium; });
+    const qint64 total = set.totalCount;
+    ui::onLanguageChange(heading, [heading, total] {
+        heading->setText(Tr::tr(u"quiz.mistakes.count",
+                                {{QStringLiteral("count"), Tr::trCount(u"questions", total)}}));
+    });
+    column->addWidget(heading);
+    column->addSpacing(8);
+    for (const auto& question : set.questions)
+        column->addWidget(mistakePreviewRow(question));
+    m_heading = heading;
+    m_previews = static_cast<int>(set.questions.size());
+    return list;
+}
+
+void MistakesScreen::renderBottom() {
+    const auto* set = m_set.valueOrNull();
+    const bool show = set && !set->questions.isEmpty();
+    if (!show) {
+        if (m_cta)
+            m_page->setBottom(nullptr);
+        m_cta = nullptr;
+        return;
+    }
+    if (!m_cta) {
+        auto* cta = new ui::StickyCta(
+            QString(), [this] { start(); }, ui::MaterialIcon{QStringLiteral("replay")});
+        cta->button()->setLabel(ui::LiveText("quiz.mistakes.start"));
+        m_page->setBottom(cta);
+        m_cta = cta;
+    }
+    m_cta->setBusy(m_busy);
+}
+
+void MistakesScreen::start() {
+    if (m_busy)
+        return;
+    m_busy = true;
+    renderBottom();
+    const models::QuizLaunch launch{models::QuizSource::mistakes, std::nullopt,
+                                    models::QuizModeArg::practice, m_unitId};
+    m_lifetime.track(ui::AppNav::open(*this, ui::Routes::quizPlayer(launch)),
+                     [this](const QVariant&) {
+                         m_busy = false;
+                         renderBottom();
+                         m_context.container.invalidate(providers::mistakesProvider);
+                     });
+}
+
+} // namespace orva::features

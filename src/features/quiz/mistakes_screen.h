@@ -1,0 +1,85 @@
+#pragma once
+// The way into mistakes practice: previews the questions the pupil got wrong and has not yet
+// put right, narrows them to one unit of the pupil's year, and starts a practice play-through
+// of them; when the player closes the mistakes are fetched again.
+
+#include "core/async/lifetime.h"
+#include "models/curriculum.h"
+#include "models/practice_set.h"
+#include "state/async_value.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <optional>
+
+namespace orva::ui {
+struct ScreenContext;
+class CategoryChips;
+class StickyCta;
+class KitText;
+template <class T> class AsyncValueView;
+} // namespace orva::ui
+
+namespace orva::features {
+
+class QuizListPage;
+
+// The preview line of a question: its plain reading (math as source, gaps as "…") up to the
+// first line break.
+QString mistakePreviewLine(const QString& stem);
+// The instruction hint, then " • " and the quiz title when the question has an origin.
+QString mistakeSubline(const models::QuizQuestion& question);
+// The units of `yearUnits` (in their order) that hold at least one question of `set`.
+QList<models::UnitSummary> unitsWithMistakes(const models::MistakesSet& set,
+                                             const QList<models::UnitSummary>& yearUnits);
+
+class MistakesScreen : public QWidget {
+    Q_OBJECT
+public:
+    explicit MistakesScreen(ui::ScreenContext& context, QWidget* parent = nullptr);
+    ~MistakesScreen() override;
+
+    std::optional<qint64> unitId() const { return m_unitId; }
+    bool isBusy() const { return m_busy; }
+    QuizListPage* page() const { return m_page; }
+    // Null while there is no chip row.
+    ui::CategoryChips* chips() const { return m_chips; }
+    ui::StickyCta* startBar() const { return m_cta; }
+    // The heading of the loaded list; null otherwise.
+    ui::KitText* heading() const;
+    int previewCount() const { return m_previews; }
+
+    void selectChip(int index);
+    void start();
+
+private:
+    void followSet();
+    void followUnits();
+    void renderChips();
+    void renderBottom();
+    QWidget* buildSet(const models::MistakesSet& set);
+
+    ui::ScreenContext& m_context;
+    std::optional<qint64> m_unitId;
+    bool m_busy = false;
+    state::AsyncValue<models::MistakesSet> m_set;
+    std::optional<models::MistakesSet> m_all;
+    std::optional<qint64> m_yearId, m_streamId;
+    std::optional<QList<models::UnitSummary>> m_yearUnits;
+    QList<models::UnitSummary> m_units;
+
+    QuizListPage* m_page;
+    ui::AsyncValueView<models::MistakesSet>* m_async;
+    // Removed only through the page, which clears them.
+    ui::CategoryChips* m_chips = nullptr;
+    ui::StickyCta* m_cta = nullptr;
+    QPointer<QWidget> m_heading;
+    int m_previews = 0;
+
+    core::Lifetime m_unitsLifetime;
+    core::Lifetime m_setLifetime;
+    core::Lifetime m_lifetime;
+};
+
+} // namespace orva::features

@@ -1,0 +1,108 @@
+#pragma once
+// What the quiz list pages share: the page frame (the kit's app bar over a refreshable
+// scrolling column, with an optional bar at the bottom), a rounded box painted from the theme
+// around a child, and a rounded tile holding one icon.
+
+#include "features/quiz/widgets/quiz_glyph.h"
+#include "ui/kit/app_bar.h"
+#include "ui/widgets/pull_to_refresh.h"
+
+#include <QMargins>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+class QScrollArea;
+class QVBoxLayout;
+
+namespace orva::ui {
+struct ScreenContext;
+class PullToRefresh;
+class SpinnerClock;
+} // namespace orva::ui
+
+namespace orva::features {
+
+class QuizListPage : public QWidget {
+    Q_OBJECT
+public:
+    QuizListPage(ui::ScreenContext& context, ui::AppBarOptions bar,
+                 ui::PullToRefresh::Refresh refresh, QWidget* parent = nullptr);
+    ui::AppBar* appBar() const { return m_bar; }
+    QScrollArea* scrollArea() const { return m_scroll; }
+    ui::PullToRefresh* refresher() const { return m_refresh; }
+    // The scrolling column, inset 16 at the sides.
+    QVBoxLayout* column() const { return m_column; }
+    // Above the scrolling part, full width (filter chips).
+    void setHeader(QWidget* header);
+    // Under the scrolling part; null: none.
+    void setBottom(QWidget* bottom);
+    QWidget* bottom() const { return m_bottom; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    ui::AppBar* m_bar;
+    QScrollArea* m_scroll;
+    ui::PullToRefresh* m_refresh;
+    QVBoxLayout* m_column;
+    QVBoxLayout* m_outer;
+    QWidget* m_header = nullptr;
+    QWidget* m_bottom = nullptr;
+};
+
+struct QuizBoxLook {
+    QColor fill;
+    std::optional<QColor> border; // 1 px
+};
+using QuizBoxLookOf = std::function<QuizBoxLook(const ui::AppTheme&)>;
+
+// A child in a rounded box whose colours are read from the theme at paint time.
+class QuizBox : public QWidget {
+    Q_OBJECT
+public:
+    QuizBox(QWidget* child, QuizBoxLookOf look, qreal radius, QMargins inset,
+            QWidget* parent = nullptr);
+    void setLook(QuizBoxLookOf look);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QuizBoxLookOf m_look;
+    qreal m_radius;
+};
+
+// A rounded square on a fill holding one icon.
+class QuizIconTile : public QWidget {
+public:
+    QuizIconTile(ui::MaterialIcon icon, qreal side, qreal iconSize, qreal radius, QuizColorOf fill,
+                 QuizColorOf ink, QWidget* parent = nullptr);
+    const ui::MaterialIcon& icon() const { return m_icon; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    ui::MaterialIcon m_icon;
+    qreal m_iconSize, m_radius;
+    QuizColorOf m_fill, m_ink;
+};
+
+// A small centred circular loading indicator.
+class QuizSpinner : public QWidget {
+public:
+    explicit QuizSpinner(QWidget* parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    ui::SpinnerClock* m_clock;
+};
+
+} // namespace orva::features
