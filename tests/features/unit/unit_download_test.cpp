@@ -10,6 +10,7 @@
 #include "features/unit/unit_hub_views.h"
 #include "l10n/relative_time.h"
 #include "l10n/tr.h"
+#include "models/font_settings.h"
 #include "ui/cards/progress_views.h"
 #include "ui/kit/kit_button.h"
 #include "ui/kit/kit_text.h"
