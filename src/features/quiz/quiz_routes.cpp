@@ -1,5 +1,6 @@
 #include "features/quiz/quiz_routes.h"
 
+#include "features/quiz/quiz_intro_screen.h"
 #include "features/quiz/quiz_player_screen.h"
 #include "ui/navigation/route_screens.h"
 #include "ui/screen/screen_context.h"
@@ -11,6 +12,9 @@ void installQuizRoutes(ui::RouteScreens& routes) {
         [](ui::ScreenContext& context, const models::QuizLaunch& launch) -> QWidget* {
             return new QuizPlayerScreen(context, launch);
         });
+    routes.install<ui::route::QuizIntro>([](ui::ScreenContext& context, qint64 quizId) -> QWidget* {
+        return new QuizIntroScreen(context, quizId);
+    });
 }
 
 } // namespace orva::features

@@ -75,6 +75,12 @@ struct Summary {
 struct QuizPlayer {
     using Entry = std::function<QWidget*(ScreenContext&, const models::QuizLaunch& launch)>;
 };
+struct QuizIntro {
+    using Entry = std::function<QWidget*(ScreenContext&, qint64 quizId)>;
+};
+struct QuizReview {
+    using Entry = std::function<QWidget*(ScreenContext&, qint64 attemptId)>;
+};
 // Not a page: opens the notifications sheet over `from`.
 struct NotificationsSheet {
     using Entry = std::function<void(ScreenContext&, QWidget* from)>;
