@@ -2,6 +2,7 @@
 
 #include "features/quiz/quiz_intro_screen.h"
 #include "features/quiz/quiz_player_screen.h"
+#include "features/quiz/quiz_review_screen.h"
 #include "ui/navigation/route_screens.h"
 #include "ui/screen/screen_context.h"
 
@@ -15,6 +16,10 @@ void installQuizRoutes(ui::RouteScreens& routes) {
     routes.install<ui::route::QuizIntro>([](ui::ScreenContext& context, qint64 quizId) -> QWidget* {
         return new QuizIntroScreen(context, quizId);
     });
+    routes.install<ui::route::QuizReview>(
+        [](ui::ScreenContext& context, qint64 attemptId) -> QWidget* {
+            return new QuizReviewScreen(context, attemptId);
+        });
 }
 
 } // namespace orva::features
