@@ -85,6 +85,7 @@ const QList<CatalogueScreen>& screenCatalogue() {
         addGateScreens(out);
         addQuizScreens(out);
         addQuizPlayerScreens(out);
+        addQuizPlayScreens(out);
         addCurriculumScreens(out);
         addDocumentsScreens(out);
         addUnitScreens(out);

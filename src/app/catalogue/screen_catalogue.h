@@ -77,6 +77,8 @@ void addShellScreens(QList<CatalogueScreen>& out);
 void addGateScreens(QList<CatalogueScreen>& out);
 void addQuizScreens(QList<CatalogueScreen>& out);
 void addQuizPlayerScreens(QList<CatalogueScreen>& out);
+// The quiz introduction, result and review.
+void addQuizPlayScreens(QList<CatalogueScreen>& out);
 void addCurriculumScreens(QList<CatalogueScreen>& out);
 void addUnitScreens(QList<CatalogueScreen>& out);
 void addDocumentsScreens(QList<CatalogueScreen>& out);

@@ -224,11 +224,15 @@ QWidget* QuizResultScreen::buildBody() {
     column->addWidget(m_ring, 0, Qt::AlignHCenter);
     column->addSpacing(ui::AppSpacing::lg);
 
-    column->addWidget(centred(new ui::KitText(
+    auto* passLine = centred(new ui::KitText(
         ui::LiveText("quiz.result.pass_line",
                      {{QStringLiteral("percent"), isolatedPercent(m_result.percent)},
                       {QStringLiteral("pass"), isolatedPercent(double(m_result.passPercent))}}),
-        [](const ui::AppTheme& t) { return t.text.bodyLarge; })));
+        [](const ui::AppTheme& t) { return t.text.bodyLarge; }));
+    // The quiz texts are Arabic in every interface language: their numbers sit in an Arabic
+    // sentence even in a left-to-right layout.
+    passLine->setTextDirection(Qt::RightToLeft);
+    column->addWidget(passLine);
     column->addSpacing(ui::AppSpacing::xs);
     const bool passed = m_result.passed;
     m_sentence =

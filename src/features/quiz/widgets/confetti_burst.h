@@ -44,7 +44,7 @@ class ConfettiField {
 public:
     static constexpr std::chrono::milliseconds step{16};
     // A particle fades out over its last steps and is gone after this many.
-    static constexpr int lifeSteps = 150;
+    static constexpr int lifeSteps = 120;
     static constexpr int hueCount = 6;
 
     ConfettiField(ConfettiSettings settings, quint32 seed);

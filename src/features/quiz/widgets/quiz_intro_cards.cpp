@@ -157,10 +157,12 @@ HeroCard::HeroCard(const models::Quiz& quiz, QWidget* parent)
                                 [seconds] { return quizDurationLabel(seconds); });
     }
     const qint64 pass = quiz.passPercent;
-    m_chips << new FactChip(QStringLiteral("flag"), [pass] {
+    auto* passChip = new FactChip(QStringLiteral("flag"), [pass] {
         return l10n::Tr::tr(u"quiz.intro.pass",
                             {{QStringLiteral("percent"), isolatedPercent(double(pass))}});
     });
+    passChip->text()->setTextDirection(Qt::RightToLeft); // an Arabic phrase in every language
+    m_chips << passChip;
     for (FactChip* chip : m_chips)
         wrap->addWidget(chip);
     column->addWidget(facts);
@@ -206,6 +208,8 @@ BestAttempt::BestAttempt(const models::Quiz& quiz, std::function<void()> onHisto
     m_text = new ui::KitText(
         ui::LiveText("quiz.intro.best", {{QStringLiteral("percent"), isolatedPercent(best)}}),
         [](const ui::AppTheme& t) { return t.text.titleMedium.withSize(introBestSize); }, this);
+    // An Arabic sentence in every interface language, with a number inside.
+    m_text->setTextDirection(Qt::RightToLeft);
     row->addWidget(m_text, 1);
     m_history = new ui::KitButton(ui::ButtonKind::text, this);
     m_history->setLabel(ui::LiveText("quiz.history.title"));
