@@ -29,6 +29,7 @@
 #include "ui/theme/app_spacing.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/app_tokens.h"
+#include "ui/widgets/announcer.h"
 #include "ui/widgets/theme_lookup.h"
 
 #include <QFontMetricsF>
@@ -329,6 +330,15 @@ void QuizResultScreen::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     if (m_confetti && m_scroll)
         m_confetti->setGeometry(m_scroll->geometry());
+}
+
+void QuizResultScreen::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    // The verdict sentence is a live region: read out once the page is there.
+    if (m_announced)
+        return;
+    m_announced = true;
+    ui::announce(this, l10n::Tr::tr(QString::fromLatin1(m_facts.sentenceKey)), Qt::RightToLeft);
 }
 
 void QuizResultScreen::review() {

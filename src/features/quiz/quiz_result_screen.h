@@ -69,6 +69,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     QWidget* buildBody();
@@ -100,6 +101,7 @@ private:
     ui::KitButton* m_retry = nullptr;
     ui::KitButton* m_mistakes = nullptr;
     ui::KitButton* m_back = nullptr;
+    bool m_announced = false;
     core::Lifetime m_lifetime;
 };
 

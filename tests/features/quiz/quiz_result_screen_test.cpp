@@ -29,6 +29,7 @@
 #include "ui/screen/screen_context.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/app_tokens.h"
+#include "ui/widgets/announcer.h"
 #include "ui/widgets/theme_lookup.h"
 
 #include <QCoreApplication>
@@ -51,8 +52,8 @@ const QuizLaunch resultDailyLaunch{QuizSource::daily, std::nullopt, QuizModeArg:
 const QuizLaunch resultMistakesLaunch{QuizSource::mistakes, std::nullopt, QuizModeArg::practice,
                                       std::nullopt};
 
-models::QuizAttemptResult graded(double percent, bool passed, qint64 correct = 8,
-                                 qint64 count = 10) {
+models::QuizAttemptResult resultGraded(double percent, bool passed, qint64 correct = 8,
+                                       qint64 count = 10) {
     models::QuizAttemptResult r;
     r.id = 41;
     r.title = QStringLiteral("الحركة المستقيمة");
@@ -82,21 +83,21 @@ TEST(QuizResultFactsOf, GradeBandsCountsAndOffers) {
         qint64 wrong;
         bool review, retry, mistakes;
     } cases[] = {
-        {"80 is excellent", graded(80, true), resultQuizLaunch, true, "quiz.result.excellent", 2,
+        {"80 is excellent", resultGraded(80, true), resultQuizLaunch, true, "quiz.result.excellent",
+         2, true, true, true},
+        {"79.99 is not", resultGraded(79.99, true), resultQuizLaunch, false, "quiz.result.good", 2,
          true, true, true},
-        {"79.99 is not", graded(79.99, true), resultQuizLaunch, false, "quiz.result.good", 2, true,
-         true, true},
-        {"not a number", graded(nan, false), resultQuizLaunch, false, "quiz.result.try_again", 2,
-         true, true, true},
-        {"excellent below the pass mark", graded(85, false), resultQuizLaunch, true,
+        {"not a number", resultGraded(nan, false), resultQuizLaunch, false, "quiz.result.try_again",
+         2, true, true, true},
+        {"excellent below the pass mark", resultGraded(85, false), resultQuizLaunch, true,
          "quiz.result.excellent", 2, true, true, true},
-        {"all correct: no mistakes", graded(100, true, 10), resultQuizLaunch, true,
+        {"all correct: no mistakes", resultGraded(100, true, 10), resultQuizLaunch, true,
          "quiz.result.excellent", 0, true, true, false},
-        {"more correct than questions", graded(100, true, 12), resultQuizLaunch, true,
+        {"more correct than questions", resultGraded(100, true, 12), resultQuizLaunch, true,
          "quiz.result.excellent", 0, true, true, false},
-        {"daily: no retry", graded(60, true), resultDailyLaunch, false, "quiz.result.good", 2, true,
-         false, true},
-        {"mistakes: no mistakes button", graded(40, false), resultMistakesLaunch, false,
+        {"daily: no retry", resultGraded(60, true), resultDailyLaunch, false, "quiz.result.good", 2,
+         true, false, true},
+        {"mistakes: no mistakes button", resultGraded(40, false), resultMistakesLaunch, false,
          "quiz.result.try_again", 2, true, true, false},
     };
     for (const auto& c : cases) {
@@ -111,7 +112,7 @@ TEST(QuizResultFactsOf, GradeBandsCountsAndOffers) {
 }
 
 TEST(QuizResultFactsOf, WithheldVerdictsOfferNeitherReviewNorMistakes) {
-    models::QuizAttemptResult r = graded(70, true);
+    models::QuizAttemptResult r = resultGraded(70, true);
     r.results.reset();
     r.correctCount.reset();
     const QuizResultFacts f = quizResultFacts(r, resultQuizLaunch);
@@ -123,10 +124,10 @@ TEST(QuizResultFactsOf, WithheldVerdictsOfferNeitherReviewNorMistakes) {
 }
 
 TEST(QuizResultFactsOf, TheTitleLineNamesTheSource) {
-    models::QuizAttemptResult untitled = graded(60, true);
+    models::QuizAttemptResult untitled = resultGraded(60, true);
     untitled.title.clear();
     EXPECT_FALSE(quizResultFacts(untitled, resultQuizLaunch).titleLine);
-    EXPECT_EQ(quizResultFacts(graded(60, true), resultQuizLaunch).titleLine->resolve(),
+    EXPECT_EQ(quizResultFacts(resultGraded(60, true), resultQuizLaunch).titleLine->resolve(),
               QStringLiteral("الحركة المستقيمة"));
     EXPECT_EQ(quizResultFacts(untitled, resultDailyLaunch).titleLine->key,
               QStringLiteral("quiz.daily.title"));
@@ -204,29 +205,32 @@ private:
 
 TEST_F(QuizResultScreenTest, ConfettiOnlyForAnExcellentResultWithMotion) {
     core::AppMotion::setUserReduced(false);
-    open(graded(80, true));
+    open(resultGraded(80, true));
     ASSERT_NE(screen->confetti(), nullptr);
     EXPECT_TRUE(screen->confetti()->isPlaying());
-    open(graded(79.99, true));
+    open(resultGraded(79.99, true));
     EXPECT_EQ(screen->confetti(), nullptr);
     core::AppMotion::setUserReduced(true);
-    open(graded(95, true));
+    open(resultGraded(95, true));
     EXPECT_EQ(screen->confetti(), nullptr);
 }
 
 TEST_F(QuizResultScreenTest, AFailedExcellentAttemptIsInTheNegativeColourWithARedRing) {
-    models::QuizAttemptResult r = graded(85, false);
+    models::QuizAttemptResult r = resultGraded(85, false);
     r.passPercent = 90;
     open(r);
     const ui::AppTheme& theme = ui::themeOf(screen);
     EXPECT_EQ(screen->sentence()->text(), l10n::Tr::tr(u"quiz.result.excellent"));
+    auto* region = root->window()->findChild<ui::LiveRegion*>();
+    ASSERT_NE(region, nullptr);
+    EXPECT_EQ(region->text(), screen->sentence()->text()); // announced
     EXPECT_EQ(screen->sentence()->style().color, theme.tokens->negativeInk);
     EXPECT_EQ(screen->ring()->painterFor(theme).progressColor, quizWrong());
     EXPECT_DOUBLE_EQ(screen->ring()->shownFraction(), 0.85);
 }
 
 TEST_F(QuizResultScreenTest, WithheldVerdictsHideTheCountsAndTheirButtons) {
-    models::QuizAttemptResult r = graded(70, true);
+    models::QuizAttemptResult r = resultGraded(70, true);
     r.results.reset();
     open(r);
     EXPECT_NE(screen->hiddenBanner(), nullptr);
@@ -238,18 +242,18 @@ TEST_F(QuizResultScreenTest, WithheldVerdictsHideTheCountsAndTheirButtons) {
 }
 
 TEST_F(QuizResultScreenTest, TilesCountCorrectAndNeverNegativeWrong) {
-    open(graded(100, true, 12, 10));
+    open(resultGraded(100, true, 12, 10));
     EXPECT_EQ(screen->statValues(),
               (QStringList{QStringLiteral("02:15"), QStringLiteral("12"), QStringLiteral("0")}));
 }
 
 TEST_F(QuizResultScreenTest, ATimeUpSubmissionSaysItWasSentAutomatically) {
-    open(graded(40, false), resultQuizLaunch, true);
+    open(resultGraded(40, false), resultQuizLaunch, true);
     EXPECT_NE(screen->autoSubmittedBanner(), nullptr);
 }
 
 TEST_F(QuizResultScreenTest, ADailyResultHasNoRetryAndTheDailyTitle) {
-    open(graded(60, true), resultDailyLaunch);
+    open(resultGraded(60, true), resultDailyLaunch);
     EXPECT_EQ(screen->retryButton(), nullptr);
     EXPECT_EQ(screen->titleLine()->text(), l10n::Tr::tr(u"quiz.daily.title"));
 }
@@ -266,7 +270,7 @@ TEST_F(QuizResultScreenTest, RetryDeletesTheDraftAndPutsAFreshPlayerInPlace) {
         q.questions = {test::question(1)};
         return q;
     }());
-    open(graded(40, false));
+    open(resultGraded(40, false));
     screen->retryButton()->click();
     animations.advanceBy(1000);
     settle();
@@ -279,7 +283,7 @@ TEST_F(QuizResultScreenTest, RetryDeletesTheDraftAndPutsAFreshPlayerInPlace) {
 }
 
 TEST_F(QuizResultScreenTest, ReviewOpensTheGivenResultWithoutARequest) {
-    open(graded(60, true, 6, 10));
+    open(resultGraded(60, true, 6, 10));
     screen->reviewButton()->click();
     settle();
     EXPECT_EQ(root->routeNames().last(), QStringLiteral("quiz-review"));
@@ -290,7 +294,7 @@ TEST_F(QuizResultScreenTest, ReviewOpensTheGivenResultWithoutARequest) {
 }
 
 TEST_F(QuizResultScreenTest, MistakesGoOnTheCurrentTab) {
-    open(graded(60, true, 6, 10));
+    open(resultGraded(60, true, 6, 10));
     container->notifierHandle(ui::tabIndexProvider)->set(0);
     screen->mistakesButton()->click();
     settle();
@@ -300,7 +304,7 @@ TEST_F(QuizResultScreenTest, MistakesGoOnTheCurrentTab) {
 
 TEST_F(QuizResultScreenTest, LeavingDuringTheConfettiDisposesItCleanly) {
     core::AppMotion::setUserReduced(false);
-    open(graded(90, true));
+    open(resultGraded(90, true));
     QPointer<ConfettiBurst> burst = screen->confetti();
     ASSERT_NE(burst, nullptr);
     animations.advanceBy(200);

@@ -52,7 +52,7 @@ QList<models::QuizQuestion> reviewQuestions(int n) {
     return out;
 }
 
-QList<int> numbersOf(const QList<ReviewEntry>& entries) {
+QList<int> reviewNumbersOf(const QList<ReviewEntry>& entries) {
     QList<int> out;
     for (const ReviewEntry& e : entries)
         out.append(e.number);
@@ -61,8 +61,8 @@ QList<int> numbersOf(const QList<ReviewEntry>& entries) {
 
 TEST(ReviewEntriesFilter, KeepsAttemptPositionsAsNumbers) {
     const auto verdicts = reviewVerdicts(10, {2, 5, 9});
-    EXPECT_EQ(numbersOf(reviewEntries(verdicts, ReviewFilter::wrong)), (QList<int>{2, 5, 9}));
-    EXPECT_EQ(numbersOf(reviewEntries(verdicts, ReviewFilter::correct)),
+    EXPECT_EQ(reviewNumbersOf(reviewEntries(verdicts, ReviewFilter::wrong)), (QList<int>{2, 5, 9}));
+    EXPECT_EQ(reviewNumbersOf(reviewEntries(verdicts, ReviewFilter::correct)),
               (QList<int>{1, 3, 4, 6, 7, 8, 10}));
     EXPECT_EQ(reviewEntries(verdicts, ReviewFilter::all).size(), 10);
     EXPECT_TRUE(reviewEntries({}, ReviewFilter::all).isEmpty());

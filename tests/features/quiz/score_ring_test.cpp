@@ -25,16 +25,18 @@
 namespace orva::features {
 namespace {
 
-const QString lri(QChar(0x2066));
-const QString pdi(QChar(0x2069));
+const QString isolateOpen(QChar(0x2066));
+const QString isolateClose(QChar(0x2069));
 
 TEST(QuizFormats, PercentsAreIsolatedWithAtMostTwoDecimals) {
     const std::pair<double, const char*> cases[] = {
         {66.666, "66.67%"}, {50, "50%"}, {12.5, "12.5%"}, {100, "100%"}, {0, "0%"}};
     for (const auto& [value, text] : cases)
-        EXPECT_EQ(isolatedPercent(value), lri + QString::fromLatin1(text) + pdi) << value;
-    EXPECT_EQ(ltrIsolate(QString()), lri + pdi);
-    EXPECT_EQ(ltrIsolate(QStringLiteral("7.5 / 10")), lri + QStringLiteral("7.5 / 10") + pdi);
+        EXPECT_EQ(isolatedPercent(value), isolateOpen + QString::fromLatin1(text) + isolateClose)
+            << value;
+    EXPECT_EQ(ltrIsolate(QString()), isolateOpen + isolateClose);
+    EXPECT_EQ(ltrIsolate(QStringLiteral("7.5 / 10")),
+              isolateOpen + QStringLiteral("7.5 / 10") + isolateClose);
 }
 
 TEST(QuizFormats, DurationLabelRoundsMinutesOutsideArabic) {
@@ -77,7 +79,7 @@ QImage paintedRing(double value) {
 
 // Which colour covers each octant's middle, from half past twelve clockwise: 'p' progress,
 // 't' track.
-std::string octants(const QImage& image, const QColor& track, const QColor& progress) {
+std::string ringOctants(const QImage& image, const QColor& track, const QColor& progress) {
     std::string out;
     for (int i = 0; i < 8; ++i) {
         const QColor c = image.pixelColor(clockPoint(0.75 + 1.5 * i));
@@ -97,7 +99,8 @@ TEST(RingPainterPaint, TheArcRunsClockwiseFromTwelveForItsFraction) {
         {-0.3, "tttttttt"}, {std::numeric_limits<double>::quiet_NaN(), "tttttttt"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(octants(paintedRing(c.value), ringTrack, ringProgress), c.expected) << c.value;
+        EXPECT_EQ(ringOctants(paintedRing(c.value), ringTrack, ringProgress), c.expected)
+            << c.value;
 }
 
 TEST(RingPainterPaint, NoValueLeavesNoCapAtTwelve) {
@@ -132,7 +135,7 @@ TEST_F(ScoreRingTest, AFailedThreeQuartersIsRedFromTwelveToNine) {
     EXPECT_DOUBLE_EQ(ring.shownFraction(), 0.75); // at once under reduced motion
     const ui::AppTheme& theme = ui::themeOf(&ring);
     const QImage image = ring.grab().toImage();
-    EXPECT_EQ(octants(image, theme.tokens->brandSoft, quizWrong()), "pppppptt");
+    EXPECT_EQ(ringOctants(image, theme.tokens->brandSoft, quizWrong()), "pppppptt");
 }
 
 TEST_F(ScoreRingTest, APassedRingIsGreenAndFillsOverItsDuration) {
