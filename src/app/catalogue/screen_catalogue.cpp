@@ -86,6 +86,7 @@ const QList<CatalogueScreen>& screenCatalogue() {
         addQuizScreens(out);
         addQuizPlayerScreens(out);
         addQuizListScreens(out);
+        addQuizPlayScreens(out);
         addCurriculumScreens(out);
         addDocumentsScreens(out);
         addUnitScreens(out);

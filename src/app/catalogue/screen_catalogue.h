@@ -78,6 +78,8 @@ void addGateScreens(QList<CatalogueScreen>& out);
 void addQuizScreens(QList<CatalogueScreen>& out);
 void addQuizPlayerScreens(QList<CatalogueScreen>& out);
 void addQuizListScreens(QList<CatalogueScreen>& out);
+// The quiz introduction, result and review.
+void addQuizPlayScreens(QList<CatalogueScreen>& out);
 void addCurriculumScreens(QList<CatalogueScreen>& out);
 void addUnitScreens(QList<CatalogueScreen>& out);
 void addUnitOfflineScreens(QList<CatalogueScreen>& out);

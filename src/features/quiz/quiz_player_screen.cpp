@@ -3,6 +3,7 @@
 #include "core/async/post_frame.h"
 #include "core/network/api_exception.h"
 #include "features/quiz/controllers/quiz_session_controller.h"
+#include "features/quiz/quiz_result_screen.h"
 #include "features/quiz/views/question_view.h"
 #include "features/quiz/widgets/question_card.h"
 #include "features/quiz/widgets/question_navigator.h"
@@ -19,7 +20,6 @@
 #include "ui/kit/dialogs.h"
 #include "ui/kit/kit_scroll_bars.h"
 #include "ui/navigation/app_nav.h"
-#include "ui/navigation/placeholder_page.h"
 #include "ui/navigation/routes.h"
 #include "ui/screen/screen_context.h"
 #include "ui/theme/app_motion.h"
@@ -592,15 +592,13 @@ void QuizPlayerScreen::showResult(const QuizSessionState& state) {
     m_leaving = true;
     announce(l10n::Tr::tr(u"quiz.result.ready"));
     closeOverlays(this);
-    const QString details = m_launch.toString() + QStringLiteral(" — ") +
-                            QString::number(state.paper.questions.size()) +
-                            (state.autoSubmitted ? QStringLiteral(", auto") : QString());
     m_context.appLifetime.track(
-        ui::AppNav::replaceWithConclusion(*this,
-                                          [details](ui::ScreenContext&) -> QWidget* {
-                                              return new ui::PlaceholderPage(
-                                                  QStringLiteral("quiz-result"), details);
-                                          }),
+        ui::AppNav::replaceWithConclusion(
+            *this,
+            [result = *state.result, questions = state.paper.questions, launch = m_launch,
+             autoSubmitted = state.autoSubmitted](ui::ScreenContext& context) -> QWidget* {
+                return new QuizResultScreen(context, result, questions, launch, autoSubmitted);
+            }),
         [](const QVariant&) {});
 }
 

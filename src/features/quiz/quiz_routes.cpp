@@ -3,8 +3,10 @@
 #include "features/quiz/daily_challenge_screen.h"
 #include "features/quiz/mistakes_screen.h"
 #include "features/quiz/quiz_history_screen.h"
+#include "features/quiz/quiz_intro_screen.h"
 #include "features/quiz/quiz_list_screen.h"
 #include "features/quiz/quiz_player_screen.h"
+#include "features/quiz/quiz_review_screen.h"
 #include "features/quiz/quiz_settings_screen.h"
 #include "ui/navigation/route_screens.h"
 #include "ui/screen/screen_context.h"
@@ -30,6 +32,13 @@ void installQuizRoutes(ui::RouteScreens& routes) {
         [](ui::ScreenContext& context) -> QWidget* { return new DailyChallengeScreen(context); });
     routes.install<ui::route::Mistakes>(
         [](ui::ScreenContext& context) -> QWidget* { return new MistakesScreen(context); });
+    routes.install<ui::route::QuizIntro>([](ui::ScreenContext& context, qint64 quizId) -> QWidget* {
+        return new QuizIntroScreen(context, quizId);
+    });
+    routes.install<ui::route::QuizReview>(
+        [](ui::ScreenContext& context, qint64 attemptId) -> QWidget* {
+            return new QuizReviewScreen(context, attemptId);
+        });
 }
 
 } // namespace orva::features

@@ -92,6 +92,12 @@ struct DailyChallenge {
 struct Mistakes {
     using Entry = MakeScreen;
 };
+struct QuizIntro {
+    using Entry = std::function<QWidget*(ScreenContext&, qint64 quizId)>;
+};
+struct QuizReview {
+    using Entry = std::function<QWidget*(ScreenContext&, qint64 attemptId)>;
+};
 // Not a page: opens the notifications sheet over `from`.
 struct NotificationsSheet {
     using Entry = std::function<void(ScreenContext&, QWidget* from)>;

@@ -135,7 +135,12 @@ AppPage Routes::quizList(qint64 lessonId, const QString& title) {
                         });
 }
 AppPage Routes::quizIntro(qint64 id) {
-    return placeholderRoute(QStringLiteral("quiz-intro"), PushKind::deeper, {routeArg("id", id)});
+    return featureRoute(
+        placeholderRoute(QStringLiteral("quiz-intro"), PushKind::deeper, {routeArg("id", id)}),
+        [id](ScreenContext& c) -> QWidget* {
+            const auto make = c.routes.entry<route::QuizIntro>();
+            return make ? make(c, id) : nullptr;
+        });
 }
 AppPage Routes::quizPlayer(const models::QuizLaunch& launch) {
     return featureRoute(
@@ -146,8 +151,12 @@ AppPage Routes::quizPlayer(const models::QuizLaunch& launch) {
         });
 }
 AppPage Routes::quizReview(qint64 attemptId) {
-    return placeholderRoute(QStringLiteral("quiz-review"), PushKind::takeover,
-                            {routeArg("attempt", attemptId)});
+    return featureRoute(placeholderRoute(QStringLiteral("quiz-review"), PushKind::takeover,
+                                         {routeArg("attempt", attemptId)}),
+                        [attemptId](ScreenContext& c) -> QWidget* {
+                            const auto make = c.routes.entry<route::QuizReview>();
+                            return make ? make(c, attemptId) : nullptr;
+                        });
 }
 AppPage Routes::quizHistory(OptId quizId) {
     return featureRoute(placeholderRoute(QStringLiteral("quiz-history"), PushKind::deeper,
