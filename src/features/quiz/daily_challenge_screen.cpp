@@ -4,7 +4,7 @@
 #include "core/format/numbers.h"
 #include "core/storage/local_store.h"
 #include "features/quiz/controllers/quiz_draft_store.h"
-#include "features/quiz/quiz_duration_label.h"
+#include "features/quiz/widgets/quiz_formats.h"
 #include "features/quiz/widgets/quiz_list_kit.h"
 #include "l10n/tr.h"
 #include "providers/home_providers.h"

@@ -1,6 +1,6 @@
 #include "features/quiz/quiz_list_screen.h"
 
-#include "features/quiz/quiz_duration_label.h"
+#include "features/quiz/widgets/quiz_formats.h"
 #include "features/quiz/widgets/quiz_list_kit.h"
 #include "l10n/tr.h"
 #include "providers/quiz_providers.h"

@@ -3,11 +3,11 @@
 // quizzes of a lesson, and the quiz settings with their steppers.
 #include "features/quiz/daily_challenge_screen.h"
 #include "features/quiz/mistakes_screen.h"
-#include "features/quiz/quiz_duration_label.h"
 #include "features/quiz/quiz_history_screen.h"
 #include "features/quiz/quiz_list_screen.h"
 #include "features/quiz/quiz_routes.h"
 #include "features/quiz/quiz_settings_screen.h"
+#include "features/quiz/widgets/quiz_formats.h"
 
 #include "core/async/post_frame.h"
 #include "core/format/numbers.h"
@@ -123,8 +123,10 @@ struct QuizListsTest : ::testing::Test {
             &clock);
         context = std::make_unique<ui::ScreenContext>(*container, frames);
         installQuizRoutes(context->routes);
-        // The player stays a placeholder that shows its launch.
+        // The screens these lists open stay placeholders that show their arguments.
         context->routes.install<ui::route::QuizPlayer>({});
+        context->routes.install<ui::route::QuizIntro>({});
+        context->routes.install<ui::route::QuizReview>({});
     }
     void TearDown() override {
         navigator.reset();
@@ -526,17 +528,6 @@ TEST_F(QuizListsTest, TheStreakBadgeJoinsOnceHomeHasLoaded) {
 }
 
 // --- list -------------------------------------------------------------------------------------
-
-TEST(QuizDurationLabel, RoundedMinutesOutsideArabicWordsInArabic) {
-    {
-        const l10n::ScopedLanguage french(u"fr");
-        const std::pair<qint64, qint64> cases[] = {{600, 10}, {90, 2}, {29, 0}, {900, 15}};
-        for (const auto& [seconds, minutes] : cases)
-            EXPECT_EQ(quizDurationLabel(seconds), Tr::trCount(u"minutes", minutes)) << seconds;
-    }
-    const l10n::ScopedLanguage arabic(u"ar");
-    EXPECT_EQ(quizDurationLabel(600), core::formatDurationAr(600));
-}
 
 TEST(QuizMeta, CountedQuestionsThenTheTimeLimit) {
     const l10n::ScopedLanguage french(u"fr");

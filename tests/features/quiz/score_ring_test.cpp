@@ -41,7 +41,8 @@ TEST(QuizFormats, PercentsAreIsolatedWithAtMostTwoDecimals) {
 
 TEST(QuizFormats, DurationLabelRoundsMinutesOutsideArabic) {
     l10n::ScopedLanguage french(u"fr");
-    const std::pair<qint64, qint64> cases[] = {{600, 10}, {90, 2}, {29, 0}, {30, 1}, {89, 1}};
+    const std::pair<qint64, qint64> cases[] = {{600, 10}, {90, 2}, {29, 0},
+                                               {30, 1},   {89, 1}, {900, 15}};
     for (const auto& [seconds, minutes] : cases)
         EXPECT_EQ(quizDurationLabel(seconds), l10n::Tr::trCount(u"minutes", minutes)) << seconds;
     EXPECT_EQ(quizDurationLabel(600), QStringLiteral("10 minutes"));
