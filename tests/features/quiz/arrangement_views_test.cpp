@@ -401,6 +401,10 @@ TEST_F(ClassificationViewTest, ChipAndBinColoursEaseOverTheirTime) {
         clock.advanceBy(60);
         EXPECT_EQ(chip->shownLook(), chip->stateLook());
         EXPECT_EQ(bin->shownLook(), hovered);
+        // Qt keeps the entered widget as the drag's target until a leave or a drop; a target
+        // deleted under it would be what the next test's drop is delivered to.
+        QDragLeaveEvent leave;
+        QApplication::sendEvent(bin, &leave);
         delete view;
     }
     core::AppMotion::setUserReduced(false);
