@@ -241,6 +241,33 @@ Task<void> HttpPhysicsApi::sendOutboxEntry(core::ApiClient& client, OutboxEntry 
     co_await std::move(sending);
 }
 
+namespace {
+
+Task<void> sendAsItsPupil(std::shared_ptr<core::ApiClient> client,
+                          std::function<std::optional<qint64>()> signedIn, OutboxEntry entry) {
+    if (entry.userId && entry.userId != signedIn())
+        throw ApiException(core::ApiErrorCode::unknown, {.cancelled = true});
+    co_await HttpPhysicsApi::sendOutboxEntry(*client, std::move(entry));
+}
+
+} // namespace
+
+Task<int> HttpPhysicsApi::flushOutbox(std::shared_ptr<Outbox> outbox,
+                                      std::shared_ptr<core::ApiClient> client,
+                                      std::function<std::optional<qint64>()> signedIn) {
+    // Entries carry the pupil they were made for, and a flush skips those of another one;
+    // before a session is back nothing is sent.
+    const std::optional<qint64> userId = signedIn();
+    if (!userId)
+        co_return 0;
+    auto flushing = outbox->flush(
+        [client, signedIn](OutboxEntry entry) {
+            return sendAsItsPupil(client, signedIn, std::move(entry));
+        },
+        userId);
+    co_return co_await std::move(flushing);
+}
+
 Task<void> HttpPhysicsApi::forgetOffline(OfflineItemKind kind, qint64 id,
                                          std::optional<qint64> lessonId) {
     using core::ApiPaths;
