@@ -1,4 +1,4 @@
-// Start-up: the time from a program's main to the end of its window's first frame (offscreen,
+// Start-up: the time from a program's start to the end of its window's first frame (offscreen,
 // 400 × 800), the whole app (the demo backend, memory stores, the shipped fonts and content)
 // beside a bare Qt window, each in a fresh process started by this program. BM_FirstFrame runs
 // one pair per iteration, alternating which goes first; bare_ms and app_ms are the means, and
@@ -45,7 +45,7 @@ private:
     bool m_seen = false;
 };
 
-// The child: prints the milliseconds from its main to its first frame.
+// The child: ends right after its first frame (printing the milliseconds from its main).
 int firstFrame(int argc, char** argv, bool wholeApp) {
     QElapsedTimer clock;
     clock.start();
@@ -72,15 +72,19 @@ int firstFrame(int argc, char** argv, bool wholeApp) {
     std::_Exit(0); // what the app does after its first frame is not measured
 }
 
+// The wall time from starting the child to its exit right after its first frame: the process
+// start, the libraries' loading and everything up to that frame.
 double runChild(const char* self, const char* mode) {
+    QElapsedTimer wall;
     QProcess child;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     child.setProcessEnvironment(env);
+    wall.start();
     child.start(QString::fromLocal8Bit(self),
                 {QStringLiteral("--first-frame"), QString::fromLatin1(mode)});
     child.waitForFinished(60000);
-    return child.readAllStandardOutput().trimmed().toDouble();
+    return wall.nsecsElapsed() / 1e6;
 }
 
 const char* g_self = nullptr;
