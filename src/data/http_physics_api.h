@@ -167,6 +167,11 @@ private:
     Task<std::optional<Json>> postOrQueue(QString path, Json body,
                                           std::optional<QString> coalesceKey = std::nullopt,
                                           Outbox::Merge merge = {});
+    // The send of a write whose turn has come.
+    Task<std::optional<Json>> postOrQueueNow(QString path, Json body, QDateTime made,
+                                             std::optional<qint64> userId,
+                                             std::optional<QString> coalesceKey,
+                                             Outbox::Merge merge);
     Task<AuthResult> signIn(QString path, Json body);
     QString readKey(const QString& path, const core::QueryItems& query) const;
     Task<void> keep(QString key, core::HttpResponse response, Json body, qint64 generation);

@@ -84,6 +84,18 @@ public:
         if (pupil == 0)
             return HttpTestServer::json(401, R"({"message":"Unauthenticated."})");
         const int roll = m_healthy ? 99 : pick(0, 99);
+        if (request.path.endsWith(QStringLiteral("/progress")))
+            log.append(
+                QStringLiteral("request %1 watched %2 key %3: %4")
+                    .arg(request.path.section(QLatin1Char('/'), -2, -2))
+                    .arg(
+                        Json::parse(request.body.toStdString()).value("watched_seconds", qint64(0)))
+                    .arg(QString::fromLatin1(
+                        request.header("Idempotency-Key").value_or(QByteArray()).left(6)))
+                    .arg(roll < 10   ? QStringLiteral("refused")
+                         : roll < 20 ? QStringLiteral("answer lost")
+                         : roll < 30 ? QStringLiteral("late")
+                                     : QStringLiteral("answered")));
         if (roll < 10)
             return dropped; // refused before it was applied
         apply(request, pupil, roll >= 10 && roll < 20 ? Delivery::lost : Delivery::answered);
