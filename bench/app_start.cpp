@@ -2,7 +2,9 @@
 // 400 × 800), the whole app (the demo backend, memory stores, the shipped fonts and content)
 // beside a bare Qt window, each in a fresh process started by this program. BM_FirstFrame runs
 // one pair per iteration, alternating which goes first; bare_ms and app_ms are the means, and
-// ratio is app over bare.
+// ratio is app over bare. A third program, a label showing one Arabic line in a system font,
+// gives what the first text of any Qt window costs (the font system's set-up): label_ms, and
+// app_over_label.
 #include "app/app_main.h"
 #include "core/storage/prefs_local_store.h"
 #include "core/storage/secure_key_value.h"
@@ -10,6 +12,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QLabel>
 #include <QProcess>
 #include <QWidget>
 
@@ -46,11 +49,13 @@ private:
 };
 
 // The child: ends right after its first frame (printing the milliseconds from its main).
-int firstFrame(int argc, char** argv, bool wholeApp) {
+enum class Program { bare, label, app };
+
+int firstFrame(int argc, char** argv, Program program) {
     QElapsedTimer clock;
     clock.start();
     QWidget* window = nullptr;
-    if (wholeApp) {
+    if (program == Program::app) {
         app::MainOptions options;
         options.assetRoot = QStringLiteral(ORVA_SOURCE_DIR);
         options.openPreferences = [] { return std::make_shared<core::PrefsLocalStore>(); };
@@ -60,7 +65,9 @@ int firstFrame(int argc, char** argv, bool wholeApp) {
         window = app::runMain(std::move(options));
     } else {
         new QApplication(argc, argv);
-        window = new QWidget;
+        window = program == Program::label
+                     ? new QLabel(QStringLiteral(u"\u0645\u0631\u062d\u0628\u0627 \u0628\u0643"))
+                     : new QWidget;
     }
     window->resize(400, 800);
     QEventLoop loop;
@@ -91,6 +98,7 @@ const char* g_self = nullptr;
 
 void BM_FirstFrame(benchmark::State& state) {
     double bare = 0;
+    double label = 0;
     double whole = 0;
     int pairs = 0;
     for (auto _ : state) {
@@ -101,19 +109,26 @@ void BM_FirstFrame(benchmark::State& state) {
             whole += runChild(g_self, "app");
             bare += runChild(g_self, "bare");
         }
+        label += runChild(g_self, "label");
         ++pairs;
     }
     state.counters["bare_ms"] = bare / pairs;
+    state.counters["label_ms"] = label / pairs;
     state.counters["app_ms"] = whole / pairs;
     state.counters["ratio"] = bare > 0 ? whole / bare : 0;
+    state.counters["app_over_label"] = label > 0 ? whole / label : 0;
 }
 BENCHMARK(BM_FirstFrame)->Iterations(20)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 3 && std::strcmp(argv[1], "--first-frame") == 0)
-        return firstFrame(argc, argv, std::strcmp(argv[2], "app") == 0);
+    if (argc == 3 && std::strcmp(argv[1], "--first-frame") == 0) {
+        const Program program = std::strcmp(argv[2], "app") == 0     ? Program::app
+                                : std::strcmp(argv[2], "label") == 0 ? Program::label
+                                                                     : Program::bare;
+        return firstFrame(argc, argv, program);
+    }
     g_self = argv[0];
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
