@@ -460,6 +460,9 @@ TEST_F(HttpPhysicsApiTest, AnOlderSaveFailingAfterANewerDeliveryIsNotQueued) {
     ASSERT_TRUE(processUntil([&] { return older->done && newer->done; }));
     ASSERT_FALSE(older->error);
     ASSERT_FALSE(newer->error);
+    // The newer one may find the connection the older's time-out closed and be queued, merged:
+    // the replay then carries the newer values.
+    value(outbox.flush(sender(), 5));
     EXPECT_EQ(lastBody()["watched_seconds"], 200);
     EXPECT_TRUE(outbox.entries().isEmpty());
 
