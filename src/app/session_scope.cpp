@@ -143,13 +143,16 @@ void SessionScope::offerUpdate() {
         options.confirmLabel = Tr::tr(u"session.update.confirm");
         options.cancelLabel = Tr::tr(u"common.later");
         options.icon = ui::MaterialIcon{QStringLiteral("system_update")};
-        m_lifetime.track(ui::showConfirmDialog(this, options), [this, uri](bool confirmed) {
-            if (!confirmed)
-                return;
-            const auto opener = m_context.container.read(ui::externalUrlOpenerProvider);
-            // Whether the store opened is not looked at: the offer is made either way.
-            m_lifetime.track(opener(uri), [](bool) {});
-        });
+        m_lifetime.track([&] { return ui::showConfirmDialog(this, options); },
+                         [this, uri](bool confirmed) {
+                             if (!confirmed)
+                                 return;
+                             const auto opener =
+                                 m_context.container.read(ui::externalUrlOpenerProvider);
+                             // Whether the store opened is not looked at: the offer is made either
+                             // way.
+                             m_lifetime.track(opener(uri), [](bool) {});
+                         });
     });
 }
 

@@ -184,8 +184,29 @@ Task<std::optional<Json>> HttpPhysicsApi::postOrQueue(QString path, Json body,
     // When it was made: queued saves of one thing merge in this order, not in the order
     // their sends failed.
     const QDateTime made = now();
-    const QString idempotencyKey = OutboxEntry::newIdempotencyKey();
     const std::optional<qint64> userId = m_deps.userId ? m_deps.userId() : std::nullopt;
+    if (!coalesceKey)
+        co_return co_await postOrQueueNow(std::move(path), std::move(body), made, userId,
+                                          std::nullopt, {});
+    // One save of a thing in flight at a time, in the order they were made: a newer one
+    // starts once the older one was delivered, failed or was queued.
+    const QString lane = Outbox::laneOf(*coalesceKey, userId);
+    auto running = m_deps.outbox->inLane(
+        lane, [this, path = std::move(path), body = std::move(body), made, userId,
+               coalesceKey = std::move(coalesceKey), merge = std::move(merge)]() {
+            return postOrQueueNow(path, body, made, userId, coalesceKey, merge);
+        });
+    co_return co_await std::move(running);
+}
+
+Task<std::optional<Json>> HttpPhysicsApi::postOrQueueNow(QString path, Json body, QDateTime made,
+                                                         std::optional<qint64> userId,
+                                                         std::optional<QString> coalesceKey,
+                                                         Outbox::Merge merge) {
+    // Its session ended while it waited for its turn: it would leave under another token.
+    if (m_deps.userId && m_deps.userId() != userId)
+        throw ApiException(ApiErrorCode::unknown, {.cancelled = true});
+    const QString idempotencyKey = OutboxEntry::newIdempotencyKey();
     // An older queued save of the same thing is settled by this one: merged into it here and
     // removed once it is delivered, so that its replay can never land after it.
     std::optional<quint64> settled;
@@ -196,9 +217,7 @@ Task<std::optional<Json>> HttpPhysicsApi::postOrQueue(QString path, Json body,
             settled = queued->queueKey;
         }
     }
-    const QString deliveredKey = coalesceKey ? *coalesceKey + QLatin1Char('@') +
-                                                   (userId ? QString::number(*userId) : QString())
-                                             : QString();
+    const QString deliveredKey = coalesceKey ? Outbox::laneOf(*coalesceKey, userId) : QString();
     std::optional<ApiException> failure;
     try {
         HttpRequest request = HttpRequest::withJson("POST", path, body);
@@ -239,6 +258,33 @@ Task<void> HttpPhysicsApi::sendOutboxEntry(core::ApiClient& client, OutboxEntry 
     auto sending =
         core::runApi([&client, request]() -> Task<void> { co_await client.send(request); });
     co_await std::move(sending);
+}
+
+namespace {
+
+Task<void> sendAsItsPupil(std::shared_ptr<core::ApiClient> client,
+                          std::function<std::optional<qint64>()> signedIn, OutboxEntry entry) {
+    if (entry.userId && entry.userId != signedIn())
+        throw ApiException(core::ApiErrorCode::unknown, {.cancelled = true});
+    co_await HttpPhysicsApi::sendOutboxEntry(*client, std::move(entry));
+}
+
+} // namespace
+
+Task<int> HttpPhysicsApi::flushOutbox(std::shared_ptr<Outbox> outbox,
+                                      std::shared_ptr<core::ApiClient> client,
+                                      std::function<std::optional<qint64>()> signedIn) {
+    // Entries carry the pupil they were made for, and a flush skips those of another one;
+    // before a session is back nothing is sent.
+    const std::optional<qint64> userId = signedIn();
+    if (!userId)
+        co_return 0;
+    auto flushing = outbox->flush(
+        [client, signedIn](OutboxEntry entry) {
+            return sendAsItsPupil(client, signedIn, std::move(entry));
+        },
+        userId);
+    co_return co_await std::move(flushing);
 }
 
 Task<void> HttpPhysicsApi::forgetOffline(OfflineItemKind kind, qint64 id,

@@ -12,6 +12,7 @@
 #include <QHash>
 
 #include <functional>
+#include <memory>
 
 namespace orva::core {
 class ApiClient;
@@ -50,6 +51,13 @@ public:
 
     // Sends one queued write as it was recorded; failures as ApiException.
     static QCoro::Task<void> sendOutboxEntry(core::ApiClient& client, OutboxEntry entry);
+    // Replays the queue for the pupil `signedIn` gives now (nothing when none). The client
+    // sends with the token stored at the time of each request, so an entry leaves only while
+    // its own pupil is signed in; at the first one that is not, the flush stops as if
+    // cancelled. The number of entries sent.
+    static QCoro::Task<int> flushOutbox(std::shared_ptr<Outbox> outbox,
+                                        std::shared_ptr<core::ApiClient> client,
+                                        std::function<std::optional<qint64>()> signedIn);
 
     // May an answer be kept for offline reading.
     static bool keepsOffline(const core::HttpResponse& response, const Json& body);
@@ -159,6 +167,11 @@ private:
     Task<std::optional<Json>> postOrQueue(QString path, Json body,
                                           std::optional<QString> coalesceKey = std::nullopt,
                                           Outbox::Merge merge = {});
+    // The send of a write whose turn has come.
+    Task<std::optional<Json>> postOrQueueNow(QString path, Json body, QDateTime made,
+                                             std::optional<qint64> userId,
+                                             std::optional<QString> coalesceKey,
+                                             Outbox::Merge merge);
     Task<AuthResult> signIn(QString path, Json body);
     QString readKey(const QString& path, const core::QueryItems& query) const;
     Task<void> keep(QString key, core::HttpResponse response, Json body, qint64 generation);

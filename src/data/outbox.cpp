@@ -291,6 +291,17 @@ std::optional<OutboxEntry> Outbox::find(const QString& coalesceKey, std::optiona
     return std::nullopt;
 }
 
+std::optional<OutboxEntry> Outbox::queued(quint64 queueKey) {
+    for (const OutboxEntry& entry : queue())
+        if (entry.queueKey == queueKey)
+            return entry;
+    return std::nullopt;
+}
+
+QString Outbox::laneOf(const QString& coalesceKey, std::optional<qint64> userId) {
+    return coalesceKey + QLatin1Char('@') + (userId ? QString::number(*userId) : QString());
+}
+
 QCoro::Task<void> Outbox::settle(quint64 queueKey) {
     if (remove(queueKey))
         co_await save();
@@ -313,20 +324,38 @@ QCoro::Task<int> Outbox::runFlush(Send send, std::optional<qint64> currentUserId
         const auto next = std::find_if(q.cbegin(), q.cend(), ours);
         if (next == q.cend())
             break;
-        const OutboxEntry entry = *next;
+        // A coalesced entry waits for its lane: a direct send of the same thing may be in
+        // flight, and may settle or replace it meanwhile. It is sent as queued when its turn
+        // comes.
+        std::optional<OutboxEntry> current = *next;
         std::optional<ApiException> failure;
         bool failed = false;
         try {
-            co_await send(entry);
+            if (next->coalesceKey) {
+                auto sending = inLane(laneOf(*next->coalesceKey, next->userId),
+                                      [this, &send, &current]() -> QCoro::Task<void> {
+                                          current = queued(current->queueKey);
+                                          if (current)
+                                              co_await send(*current);
+                                      });
+                co_await std::move(sending);
+            } else {
+                co_await send(*current);
+            }
         } catch (const ApiException& e) {
             failure = e;
             failed = true;
         } catch (...) {
             failed = true;
         }
+        if (!current)
+            continue; // settled while it waited
+        const OutboxEntry entry = *current;
         if (!failed) {
             ++sent;
-            if (generation == m_generation) {
+            // A merge while it was in flight made it another write: that one is still owed.
+            const std::optional<OutboxEntry> now = queued(entry.queueKey);
+            if (generation == m_generation && now && now->idempotencyKey == entry.idempotencyKey) {
                 remove(entry.queueKey);
                 co_await save();
             }
@@ -348,7 +377,9 @@ QCoro::Task<int> Outbox::runFlush(Send send, std::optional<qint64> currentUserId
         }
         const qint64 attempts = entry.attempts + 1;
         if (attempts < maxAttempts) {
-            replace(entry.copyWith(attempts));
+            // As queued now: a merge made while it was in flight is kept.
+            if (const std::optional<OutboxEntry> now = queued(entry.queueKey))
+                replace(now->copyWith(attempts));
             co_await save();
             break;
         }

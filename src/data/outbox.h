@@ -2,6 +2,7 @@
 // The persisted queue of writes made while offline (lesson progress, flashcard reviews, lab
 // runs), flushed oldest first once the service can be reached again.
 
+#include "core/async/serial_chain.h"
 #include "core/async/single_flight.h"
 #include "core/json/json.h"
 
@@ -11,8 +12,10 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
+#include <type_traits>
 
 namespace orva::core {
 class LocalStore;
@@ -91,8 +94,18 @@ public:
     // Removes the entry of this queue key when it is still queued (a direct send settled it).
     QCoro::Task<void> settle(quint64 queueKey);
 
+    // The lane of one coalesced thing of one pupil.
+    static QString laneOf(const QString& coalesceKey, std::optional<qint64> userId);
+    // Runs `step` (a callable giving a QCoro::Task) once every step started earlier in the same
+    // lane has ended. Direct sends and the flush send a coalesced thing only through its lane,
+    // so that no two writes of it are in flight at once: the network layer may resend a
+    // request whose connection dropped, and the service would apply whichever came last.
+    template <class Step>
+    auto inLane(const QString& lane, Step step) -> std::invoke_result_t<Step&>;
+
 private:
     QList<OutboxEntry>& queue();
+    std::optional<OutboxEntry> queued(quint64 queueKey);
     QCoro::Task<void> save();
     QCoro::Task<int> runFlush(Send send, std::optional<qint64> currentUserId);
     void admit(OutboxEntry& entry);
@@ -108,6 +121,24 @@ private:
     // Counts clears: a flush that sees it change stops, so that nothing of a pupil who signed
     // out is sent after the session ended.
     quint64 m_generation = 0;
+    // Shared, so that a lane dropped while idle stays alive for the steps still ending in it.
+    QHash<QString, std::shared_ptr<core::SerialChain>> m_lanes;
 };
+
+template <class Step>
+auto Outbox::inLane(const QString& lane, Step step) -> std::invoke_result_t<Step&> {
+    // Idle lanes hold nothing: dropped, so that the map follows what is in flight.
+    m_lanes.removeIf([](const auto& item) { return !item.value()->isBusy(); });
+    std::shared_ptr<core::SerialChain>& slot = m_lanes[lane];
+    if (!slot)
+        slot = std::make_shared<core::SerialChain>();
+    const std::shared_ptr<core::SerialChain> chain = slot;
+    // Made outside the co_await: GCC 12 destroys closure temporaries there too early.
+    auto running = chain->run(std::move(step));
+    if constexpr (std::is_void_v<typename std::invoke_result_t<Step&>::value_type>)
+        co_await std::move(running);
+    else
+        co_return co_await std::move(running);
+}
 
 } // namespace orva::data

@@ -51,11 +51,6 @@ const StringTable& merged() {
     return table;
 }
 
-void insert(QHash<QString, QString>& table, const QString& key, const char* text) {
-    if (text)
-        table.insert(key, QString::fromUtf8(text));
-}
-
 } // namespace
 
 QString fillPlaceholders(QString text, const TrArgs& params) {
@@ -91,34 +86,39 @@ QString fillPlaceholders(QString text, const TrArgs& params) {
 }
 
 StringTable::StringTable(std::span<const StringChunk> chunks) {
+    std::size_t rows = 0;
+    for (const StringChunk& chunk : chunks)
+        rows += chunk.rows().size();
+    m_rows.reserve(rows);
     for (const StringChunk& chunk : chunks) {
         for (const StringEntry& row : chunk.rows()) {
-            const QString key = QString::fromUtf8(row.key);
-            insert(m_ar, key, row.ar);
-            insert(m_fr, key, row.fr);
-            insert(m_en, key, row.en);
+            // Per language: a later row's missing text keeps the earlier one's.
+            Texts& texts = m_rows[row.key];
+            if (row.ar)
+                texts.ar = row.ar;
+            if (row.fr)
+                texts.fr = row.fr;
+            if (row.en)
+                texts.en = row.en;
         }
     }
 }
 
-const QHash<QString, QString>* StringTable::forLanguage(QStringView language) const {
-    if (language == u"ar")
-        return &m_ar;
-    if (language == u"fr")
-        return &m_fr;
-    if (language == u"en")
-        return &m_en;
-    return nullptr;
-}
-
 std::optional<QString> StringTable::lookup(QStringView language, QStringView key) const {
-    const QHash<QString, QString>* table = forLanguage(language);
-    if (!table)
+    const char* Texts::*column = nullptr;
+    if (language == u"ar")
+        column = &Texts::ar;
+    else if (language == u"fr")
+        column = &Texts::fr;
+    else if (language == u"en")
+        column = &Texts::en;
+    else
         return std::nullopt;
-    const auto it = table->constFind(key.toString());
-    if (it == table->constEnd())
+    const QByteArray utf8 = key.toUtf8();
+    const auto it = m_rows.find(std::string_view(utf8.constData(), std::size_t(utf8.size())));
+    if (it == m_rows.end() || !(it->second.*column))
         return std::nullopt;
-    return *it;
+    return QString::fromUtf8(it->second.*column);
 }
 
 QString StringTable::resolve(QStringView language, QStringView key, const TrArgs& params) const {

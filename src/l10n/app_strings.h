@@ -12,6 +12,8 @@
 #include <concepts>
 #include <optional>
 #include <span>
+#include <string_view>
+#include <unordered_map>
 #include <utility>
 
 class QLocale;
@@ -43,7 +45,8 @@ struct StringChunk {
     std::span<const StringEntry> (*rows)();
 };
 
-// A merged table: per language, key to text. A later chunk's row overwrites an earlier one.
+// A merged table: per language, key to text. A later chunk's row overwrites an earlier one. The
+// chunks' rows are static text and must outlive the table.
 class StringTable {
 public:
     explicit StringTable(std::span<const StringChunk> chunks);
@@ -52,9 +55,15 @@ public:
     QString resolve(QStringView language, QStringView key, const TrArgs& params = {}) const;
 
 private:
-    const QHash<QString, QString>* forLanguage(QStringView language) const;
+    // A key's texts as the rows hold them (UTF-8), decoded at lookup: building the table, on the
+    // way to the first frame, decodes nothing.
+    struct Texts {
+        const char* ar = nullptr;
+        const char* fr = nullptr;
+        const char* en = nullptr;
+    };
 
-    QHash<QString, QString> m_ar, m_fr, m_en;
+    std::unordered_map<std::string_view, Texts> m_rows;
 };
 
 // The application's table, merged at first use.

@@ -79,32 +79,6 @@ QCoro::Task<int> nothingSent() {
     co_return 0;
 }
 
-// The client sends with the token stored now: an entry leaves only while its pupil is the one
-// signed in, else the flush stops as if cancelled.
-QCoro::Task<void> sendAsItsPupil(std::shared_ptr<core::ApiClient> client,
-                                 std::function<std::optional<qint64>()> signedIn,
-                                 data::OutboxEntry entry) {
-    if (entry.userId && entry.userId != signedIn())
-        throw core::ApiException(core::ApiErrorCode::unknown, {.cancelled = true});
-    co_await data::HttpPhysicsApi::sendOutboxEntry(*client, std::move(entry));
-}
-
-QCoro::Task<int> flushOutbox(std::shared_ptr<data::Outbox> outbox,
-                             std::shared_ptr<core::ApiClient> client,
-                             std::function<std::optional<qint64>()> signedIn) {
-    // Entries carry the pupil they were made for, and a flush skips those of another one;
-    // before a session is back nothing is sent.
-    const std::optional<qint64> userId = signedIn();
-    if (!userId)
-        co_return 0;
-    auto flushing = outbox->flush(
-        [client, signedIn](data::OutboxEntry entry) {
-            return sendAsItsPupil(client, signedIn, std::move(entry));
-        },
-        userId);
-    co_return co_await std::move(flushing);
-}
-
 // The replay after a return to online: nobody waits for it, and its failure is dropped.
 QCoro::Task<void> flushInBackground(OutboxFlusher flush) {
     try {
@@ -205,7 +179,9 @@ const state::Provider<OutboxFlusher> outboxFlusherProvider([](Ref& ref) -> Outbo
         return [] { return nothingSent(); };
     auto outbox = ref.watch(outboxProvider);
     auto userId = currentUserId(ref.container(), aliveFlag(ref));
-    return [outbox, client, userId] { return flushOutbox(outbox, client, userId); };
+    return [outbox, client, userId] {
+        return data::HttpPhysicsApi::flushOutbox(outbox, client, userId);
+    };
 });
 
 const state::Provider<std::shared_ptr<data::DownloadManager>> downloadManagerProvider([](Ref& ref) {

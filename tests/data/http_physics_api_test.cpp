@@ -11,12 +11,15 @@
 #include "data/http_physics_api.h"
 #include "support/http_test_server.h"
 
+#include <QHash>
 #include <QNetworkAccessManager>
 #include <QNetworkProxy>
 #include <QSet>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace orva;
 using namespace orva::core;
@@ -450,10 +453,17 @@ TEST_F(HttpPhysicsApiTest, AnOlderSaveFailingAfterANewerDeliveryIsNotQueued) {
         launch(backend->saveLessonProgress(42, {.watchedSeconds = 100, .progressPercent = 30}));
     ASSERT_TRUE(processUntil([&] { return requestsTo(path).size() == 1; }));
     clock.advance(1s);
-    value(backend->saveLessonProgress(42, {.watchedSeconds = 200, .progressPercent = 50}));
+    // The newer save waits for the older one's attempt to end.
+    const auto newer =
+        launch(backend->saveLessonProgress(42, {.watchedSeconds = 200, .progressPercent = 50}));
     clock.advance(20s);
-    ASSERT_TRUE(processUntil([&] { return older->done; }));
+    ASSERT_TRUE(processUntil([&] { return older->done && newer->done; }));
     ASSERT_FALSE(older->error);
+    ASSERT_FALSE(newer->error);
+    // The newer one may find the connection the older's time-out closed and be queued, merged:
+    // the replay then carries the newer values.
+    value(outbox.flush(sender(), 5));
+    EXPECT_EQ(lastBody()["watched_seconds"], 200);
     EXPECT_TRUE(outbox.entries().isEmpty());
 
     // Another lesson's older save still queues.
@@ -461,6 +471,94 @@ TEST_F(HttpPhysicsApiTest, AnOlderSaveFailingAfterANewerDeliveryIsNotQueued) {
     server.on("POST", other, {drop()});
     value(backend->saveLessonProgress(43, {.progressPercent = 10}));
     EXPECT_EQ(outbox.entries().size(), 1);
+}
+
+// Two saves of one lesson in flight at once reach the service in either order (the network
+// layer resends a request whose connection dropped): each waits for the one made before it.
+TEST_F(HttpPhysicsApiTest, SavesOfOneLessonAreInFlightOneAtATime) {
+    const auto watched = [](const HttpTestServer::Request& r) {
+        return Json::parse(r.body.toStdString()).value("watched_seconds", qint64(0));
+    };
+    // What the service applied, by lesson and in order, once per idempotency key.
+    QHash<QString, QList<qint64>> applied;
+    QSet<QByteArray> keys;
+    std::function<Answer(const HttpTestServer::Request&)> script;
+    server.onAny([&](const HttpTestServer::Request& r) {
+        Answer answer = script(r);
+        const QByteArray key = r.header("Idempotency-Key").value_or(QByteArray());
+        if (!answer.dropConnection && !keys.contains(key)) {
+            keys.insert(key);
+            applied[r.path].append(watched(r));
+        }
+        return answer;
+    });
+    // Steps virtual time over the answers' delays, never as far as a time-out.
+    const auto runUntil = [&](const std::function<bool()>& done) {
+        const auto answerDue = [&] {
+            const auto due = clock.nextDue();
+            return due && clock.now().msecsTo(*due) <= 500;
+        };
+        while (!done()) {
+            ASSERT_TRUE(processUntil([&] { return done() || answerDue(); }));
+            if (!done())
+                clock.advance(Millis(clock.now().msecsTo(*clock.nextDue())));
+        }
+    };
+
+    // Direct saves: the older one never gets through and is queued; the newer one, made while
+    // the older was in flight, must not land first and leave the older to be replayed.
+    const QString first = api("/lessons/42/progress");
+    script = [&](const HttpTestServer::Request& r) {
+        return watched(r) == 100 ? drop() : delayed(HttpTestServer::json(200, "{}"), 500ms);
+    };
+    const auto older =
+        launch(backend->saveLessonProgress(42, {.watchedSeconds = 100, .progressPercent = 30}));
+    ASSERT_TRUE(processUntil([&] { return !requestsTo(first).isEmpty(); }));
+    clock.advance(1s);
+    const auto newer =
+        launch(backend->saveLessonProgress(42, {.watchedSeconds = 200, .progressPercent = 20}));
+    runUntil([&] { return older->done && newer->done; });
+    ASSERT_FALSE(newer->error);
+    script = [](const HttpTestServer::Request&) { return HttpTestServer::json(200, "{}"); };
+    value(outbox.flush(sender(), 5));
+    EXPECT_EQ(applied.value(first), QList<qint64>{200});
+    EXPECT_EQ(lastBody()["progress_percent"], 30); // the older's furthest value came along
+    EXPECT_TRUE(outbox.entries().isEmpty());
+
+    // A flush sending the queued save and a newer direct one: the newer leaves only once the
+    // flushed one was answered.
+    const QString second = api("/lessons/43/progress");
+    script = [](const HttpTestServer::Request&) { return drop(); };
+    value(backend->saveLessonProgress(43, {.watchedSeconds = 10}));
+    ASSERT_EQ(outbox.entries().size(), 1);
+    script = [](const HttpTestServer::Request&) {
+        return delayed(HttpTestServer::json(200, "{}"), 500ms);
+    };
+    const auto flushing = launch(outbox.flush(sender(), 5));
+    ASSERT_TRUE(processUntil([&] { return !applied.value(second).isEmpty(); }));
+    const QDateTime flushedAt = requestsTo(second).last().receivedAt;
+    const qsizetype sent = requestsTo(second).size();
+    const auto direct = launch(backend->saveLessonProgress(43, {.watchedSeconds = 20}));
+    // Time for a send that does not wait to reach the service before the answer goes out.
+    processUntil([&] { return requestsTo(second).size() > sent; }, 300);
+    runUntil([&] { return flushing->done && direct->done; });
+    ASSERT_FALSE(direct->error);
+    EXPECT_EQ(applied.value(second), (QList<qint64>{10, 20}));
+    EXPECT_GE(flushedAt.msecsTo(requestsTo(second).last().receivedAt), 500);
+    EXPECT_TRUE(outbox.entries().isEmpty());
+
+    // A save still waiting for its turn when its pupil signs out is never sent for the next.
+    const QString third = api("/lessons/44/progress");
+    const auto sending = launch(backend->saveLessonProgress(44, {.watchedSeconds = 1}));
+    ASSERT_TRUE(processUntil([&] { return !applied.value(third).isEmpty(); }));
+    const auto waiting = launch(backend->saveLessonProgress(44, {.watchedSeconds = 2}));
+    pupil = 6;
+    runUntil([&] { return sending->done && waiting->done; });
+    EXPECT_EQ(applied.value(third), QList<qint64>{1});
+    const auto ended = waiting->errorAs<ApiException>();
+    ASSERT_TRUE(ended);
+    EXPECT_TRUE(ended->cancelled());
+    EXPECT_TRUE(outbox.entries().isEmpty());
 }
 
 TEST_F(HttpPhysicsApiTest, AReplayCarriesTheIdempotencyKeyOfItsFirstAttempt) {

@@ -4,6 +4,7 @@
 #include "brand_guard.h"
 #include "manual_animation_driver.h"
 
+#include "core/async/lifetime.h"
 #include "l10n/tr.h"
 #include "ui/theme/app_theme.h"
 #include "ui/widgets/announcer.h"
@@ -17,6 +18,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QTest>
 #include <QWidget>
 
@@ -29,6 +31,13 @@ namespace {
 
 QCoro::Task<void> collectRoute(ModalRoute* route, std::optional<QVariant>* out) {
     *out = co_await awaitRoute(route);
+}
+
+// Stands for a screen's handler: what follows the await reads its owner's members.
+QCoro::Task<void> handleRouteResult(ModalRoute* route, bool* continued, bool* unwound) {
+    const auto leaving = qScopeGuard([unwound] { *unwound = true; });
+    co_await awaitRoute(route);
+    *continued = true;
 }
 
 ModalRoute* openPlain(QWidget& window) {
@@ -125,6 +134,51 @@ TEST_F(Primitives, ASheetEndsCleanlyWithFocusInside) {
             below->setFocus();
             EXPECT_TRUE(below->hasFocus());
         }
+    }
+}
+
+// A frame awaiting a route belongs to the owner that started it: once the owner has ended, the
+// frame unwinds and is never resumed, also by the dismissal a torn-down route tells on the next
+// turn (that resumption used to run the handler over a freed owner).
+TEST_F(Primitives, AnAwaitedRouteEndsWithTheAwaitingOwner) {
+    core::AppMotion::setUserReduced(true);
+    enum class Then { WindowGoesOwnerStays, WindowGoesThenOwner, OwnerEndsThenRouteCloses };
+    const struct {
+        const char* name;
+        Then then;
+        bool continues;
+    } cases[] = {
+        {"the window goes, the owner stays", Then::WindowGoesOwnerStays, true},
+        {"the window goes, then the owner", Then::WindowGoesThenOwner, false},
+        {"the owner ends, then the route closes", Then::OwnerEndsThenRouteCloses, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto window = std::make_unique<QWidget>();
+        window->resize(400, 600);
+        ModalRoute* route = openPlain(*window);
+        auto owner = std::make_unique<core::Lifetime>();
+        bool continued = false;
+        bool unwound = false;
+        auto task = owner->run([&] { return handleRouteResult(route, &continued, &unwound); });
+        EXPECT_FALSE(unwound);
+        switch (c.then) {
+        case Then::WindowGoesOwnerStays:
+            window.reset();
+            break;
+        case Then::WindowGoesThenOwner:
+            window.reset();
+            owner.reset();
+            break;
+        case Then::OwnerEndsThenRouteCloses:
+            owner.reset();
+            EXPECT_TRUE(unwound); // at once, with the owner
+            route->close(1);
+            break;
+        }
+        QCoreApplication::sendPostedEvents();
+        EXPECT_EQ(continued, c.continues);
+        EXPECT_TRUE(unwound);
     }
 }
 

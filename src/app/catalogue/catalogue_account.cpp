@@ -108,17 +108,19 @@ void addAccountScreens(QList<CatalogueScreen>& out) {
                                s->visibilityToggle()->click();
                                ui::openSheet(&w, s, true);
                            }};
-    out << CatalogueScreen{sheet, QStringLiteral("DeleteAccountDialog · password"), QSize(440, 640),
-                           accountSetup(emailPupil()), [](CatalogueGraph& g, QWidget& w) {
-                               g.lifetime().track(
-                                   profile::showDeleteAccountDialog(&w, g.container(), true),
-                                   [](bool) {});
-                           }};
+    out << CatalogueScreen{
+        sheet, QStringLiteral("DeleteAccountDialog · password"), QSize(440, 640),
+        accountSetup(emailPupil()), [](CatalogueGraph& g, QWidget& w) {
+            g.lifetime().track(
+                [&] { return profile::showDeleteAccountDialog(&w, g.container(), true); },
+                [](bool) {});
+        }};
     out << CatalogueScreen{
         sheet, QStringLiteral("DeleteAccountDialog · ticked"), QSize(440, 640),
         accountSetup(devicePupil()), [](CatalogueGraph& g, QWidget& w) {
-            g.lifetime().track(profile::showDeleteAccountDialog(&w, g.container(), false),
-                               [](bool) {});
+            g.lifetime().track(
+                [&] { return profile::showDeleteAccountDialog(&w, g.container(), false); },
+                [](bool) {});
             settleEvents();
             if (auto* dialog = w.window()->findChild<profile::DeleteAccountDialog*>())
                 dialog->understoodBox()->setChecked(true);

@@ -37,7 +37,8 @@ public:
     // not kept, so the next call prepares again.
     QCoro::Task<> prepare();
 
-    // Runs one operation: the preparation, the latency, then `body(*this, args...)`; any failure
+    // Runs one operation: the latency (the first one reads the seed meanwhile on a worker
+    // thread, off the caller's frame), the preparation, then `body(*this, args...)`; any failure
     // of the body leaves as ApiException. An authenticated operation failing because the
     // session is gone ends the application's session first.
     template <class T, class... P, class... A>
@@ -74,6 +75,9 @@ public:
     DemoPdfFactory& pdf();
 
 private:
+    struct SeedRead;
+    // Starts reading the seed on a worker thread unless it is read or being read.
+    void startSeedRead();
     QCoro::Task<> prepareOnce();
     QCoro::Task<> afterFailure(core::ApiException error, bool authenticated);
 
@@ -84,6 +88,7 @@ private:
     std::shared_ptr<const grading::UnitTable> m_unitTable;
     core::SharedFuture<void> m_preparation;
     std::unique_ptr<DemoPdfFactory> m_pdf;
+    std::unique_ptr<SeedRead> m_seedRead; // joins the worker when the frame goes
     bool m_endingSession = false;
     core::CancelScope m_calls; // the calls' latency waits
 };
@@ -91,9 +96,10 @@ private:
 template <class T, class... P, class... A>
 QCoro::Task<T> DemoFrame::run(bool authenticated, QCoro::Task<T> (*body)(DemoFrame&, P...),
                               A... args) {
-    co_await prepare();
+    startSeedRead();
     // Ended with the backend: a call still waiting when it goes fails, and never touches it.
     co_await core::delay(*m_deps.clock, latency, m_calls);
+    co_await prepare();
     std::optional<core::ApiException> failure;
     try {
         if constexpr (std::is_void_v<T>) {

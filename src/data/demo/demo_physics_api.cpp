@@ -14,7 +14,15 @@
 
 #include <QDebug>
 
+#include <future>
+
 namespace orva::data {
+
+// The first call's seed read, 20 to 30 ms of files and parsing that would otherwise hold up the
+// window's first frame; the latency the call waits anyway covers it.
+struct DemoFrame::SeedRead {
+    std::future<DemoSeed::LoadResult> loaded;
+};
 
 DemoFrame::DemoFrame(DemoPhysicsApiDependencies dependencies)
     : m_deps(std::move(dependencies))
@@ -34,6 +42,17 @@ DemoFrame::~DemoFrame() {
     m_calls.cancel();
 }
 
+void DemoFrame::startSeedRead() {
+    if (m_seedRead || (m_preparation.isValid() && !m_preparation.hasError()))
+        return;
+    // The time is taken here: the worker must not read a clock the caller's thread moves.
+    const QDateTime at = m_deps.clock->now();
+    m_seedRead = std::make_unique<SeedRead>();
+    m_seedRead->loaded = std::async(std::launch::async, [bundle = m_deps.bundle, at] {
+        return DemoSeed::read(*bundle, [at] { return at; });
+    });
+}
+
 QCoro::Task<> DemoFrame::prepare() {
     if (!m_preparation.isValid() || (m_preparation.isReady() && m_preparation.hasError())) {
         try {
@@ -48,7 +67,11 @@ QCoro::Task<> DemoFrame::prepare() {
 
 QCoro::Task<> DemoFrame::prepareOnce() {
     const core::Clock* clock = m_deps.clock;
-    DemoSeed::LoadResult loaded = DemoSeed::read(*m_deps.bundle, [clock] { return clock->now(); });
+    // The read the first call started, waited for when it has not finished yet; else read now.
+    const std::unique_ptr<SeedRead> started = std::move(m_seedRead);
+    DemoSeed::LoadResult loaded =
+        started ? started->loaded.get()
+                : DemoSeed::read(*m_deps.bundle, [clock] { return clock->now(); });
     for (const QString& warning : std::as_const(loaded.warnings))
         qDebug().noquote() << "[demo]" << warning;
     auto seed = std::make_shared<const DemoSeed>(std::move(loaded.seed));

@@ -303,7 +303,8 @@ void AboutScreen::openLicences() {
                          return static_cast<QWidget*>(
                              new LicencesPage(Tr::tr(u"common.app_name"), version));
                      }};
-    m_lifetime.track(ui::AppNav::open(*this, std::move(page)), [](const QVariant&) {});
+    m_lifetime.track([&] { return ui::AppNav::open(*this, std::move(page)); },
+                     [](const QVariant&) {});
 }
 
 } // namespace orva::features::about

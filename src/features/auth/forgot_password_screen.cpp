@@ -138,7 +138,7 @@ void ForgotPasswordScreen::send() {
 }
 
 void ForgotPasswordScreen::openReset(const QString& email) {
-    m_lifetime.track(ui::AppNav::open(*this, ui::Routes::resetPassword(email)),
+    m_lifetime.track([&] { return ui::AppNav::open(*this, ui::Routes::resetPassword(email)); },
                      [](const QVariant&) {});
 }
 

@@ -299,10 +299,11 @@ void LoginScreen::deviceLogin() {
                 return;
             }
             render();
-            m_lifetime.track(showDeviceProfileSheet(this, m_context.container), [this](bool) {
-                m_deviceBusy = false;
-                render();
-            });
+            m_lifetime.track([&] { return showDeviceProfileSheet(this, m_context.container); },
+                             [this](bool) {
+                                 m_deviceBusy = false;
+                                 render();
+                             });
         });
 }
 
@@ -331,13 +332,17 @@ void LoginScreen::removeAccount(const core::DeviceAccount& account) {
 void LoginScreen::openForgot() {
     const QString email = m_email->edit()->text().trimmed();
     m_lifetime.track(
-        ui::AppNav::open(*this, ui::Routes::forgotPassword(email.isEmpty() ? std::nullopt
-                                                                           : std::optional(email))),
+        [&] {
+            return ui::AppNav::open(
+                *this,
+                ui::Routes::forgotPassword(email.isEmpty() ? std::nullopt : std::optional(email)));
+        },
         [](const QVariant&) {});
 }
 
 void LoginScreen::openRegister() {
-    m_lifetime.track(ui::AppNav::open(*this, ui::Routes::registration()), [](const QVariant&) {});
+    m_lifetime.track([&] { return ui::AppNav::open(*this, ui::Routes::registration()); },
+                     [](const QVariant&) {});
 }
 
 } // namespace orva::features::auth

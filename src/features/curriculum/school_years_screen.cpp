@@ -94,7 +94,7 @@ void SchoolYearsScreen::render(const Shown& shown) {
         empty.hue = *ui::AppHues::byName(u"blue");
         empty.actionLabel = ui::LiveText("curriculum.years.choose");
         empty.onAction = [this] {
-            m_lifetime.track(ui::AppNav::open(*this, ui::Routes::onboarding()),
+            m_lifetime.track([&] { return ui::AppNav::open(*this, ui::Routes::onboarding()); },
                              [](const QVariant&) {});
         };
         m_noYear = new ui::EmptyState(empty);

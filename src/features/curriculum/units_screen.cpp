@@ -151,7 +151,7 @@ UnitsScreen::UnitsScreen(ui::ScreenContext& context, qint64 yearId, std::optiona
     m_hero = new UnitsHero(
         {QString(), std::nullopt, std::nullopt, ui::LiveText("curriculum.units.progress"), false});
     m_exams = new YearExamsCard([this] {
-        m_lifetime.track(ui::AppNav::open(*this, ui::Routes::exams(m_yearId)),
+        m_lifetime.track([&] { return ui::AppNav::open(*this, ui::Routes::exams(m_yearId)); },
                          [](const QVariant&) {});
     });
     m_top = new UnitsTop(m_hero, m_exams);
@@ -302,9 +302,12 @@ QWidget* UnitsScreen::buildData(const models::YearDetail& detail) {
 
 void UnitsScreen::openUnit(const models::UnitSummary& unit) {
     if (UnitRowCard::isOpen(unit)) {
-        m_lifetime.track(ui::AppNav::open(*this, ui::Routes::unit(unit.id, unitOrdinal(unit.number),
-                                                                  unit.title)),
-                         [](const QVariant&) {});
+        m_lifetime.track(
+            [&] {
+                return ui::AppNav::open(
+                    *this, ui::Routes::unit(unit.id, unitOrdinal(unit.number), unit.title));
+            },
+            [](const QVariant&) {});
         return;
     }
     auto* host = ui::SnackBarHost::of(this);

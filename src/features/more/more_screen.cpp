@@ -101,7 +101,8 @@ void MoreScreen::render() {
     m_page->clearRows();
     const auto openPage = [this](ui::AppPage (*route)()) {
         return [this, route] {
-            m_lifetime.track(ui::AppNav::open(*this, route()), [](const QVariant&) {});
+            m_lifetime.track([&] { return ui::AppNav::open(*this, route()); },
+                             [](const QVariant&) {});
         };
     };
     if (m_user) {
@@ -250,12 +251,13 @@ void MoreScreen::confirmSignOut() {
     ask.confirmLabel = Tr::tr(u"more.item.logout");
     ask.danger = true;
     ask.icon = rowIcon("logout");
-    m_lifetime.track(ui::showConfirmDialog(this, ask), [this](bool confirmed) {
-        if (!confirmed)
-            return;
-        auto auth = m_context.container.notifierHandle(providers::authProvider);
-        m_lifetime.track(auth->signOut(), [] {});
-    });
+    m_lifetime.track([&] { return ui::showConfirmDialog(this, ask); },
+                     [this](bool confirmed) {
+                         if (!confirmed)
+                             return;
+                         auto auth = m_context.container.notifierHandle(providers::authProvider);
+                         m_lifetime.track(auth->signOut(), [] {});
+                     });
 }
 
 } // namespace orva::features::more

@@ -128,7 +128,7 @@ void ProfileScreen::render() {
                                      year.value_or(Tr::tr(u"widgets.value.unset"))};
         },
         [this] {
-            m_lifetime.track(ui::AppNav::open(*this, ui::Routes::onboarding()),
+            m_lifetime.track([&] { return ui::AppNav::open(*this, ui::Routes::onboarding()); },
                              [](const QVariant&) {});
         });
 
@@ -203,13 +203,14 @@ void ProfileScreen::signOutEverywhere() {
     ask.confirmLabel = Tr::tr(u"profile.logout_all.confirm");
     ask.danger = true;
     ask.icon = rowIcon("devices_other");
-    m_lifetime.track(ui::showConfirmDialog(this, ask), [this](bool confirmed) {
-        if (!confirmed)
-            return;
-        // The session end replaces the shell; the task outlives this page.
-        auto auth = m_context.container.notifierHandle(providers::authProvider);
-        m_lifetime.track(auth->signOut(true), [] {});
-    });
+    m_lifetime.track([&] { return ui::showConfirmDialog(this, ask); },
+                     [this](bool confirmed) {
+                         if (!confirmed)
+                             return;
+                         // The session end replaces the shell; the task outlives this page.
+                         auto auth = m_context.container.notifierHandle(providers::authProvider);
+                         m_lifetime.track(auth->signOut(true), [] {});
+                     });
 }
 
 void ProfileScreen::deleteAccount() {

@@ -78,25 +78,26 @@ void DemoControlsSection::reset() {
     ask.confirmLabel = Tr::tr(u"settings.demo.reset");
     ask.danger = true;
     ask.icon = ui::MaterialIcon{QStringLiteral("restart_alt")};
-    m_lifetime.track(ui::showConfirmDialog(this, std::move(ask)), [this, host, done](bool yes) {
-        if (!yes || m_busy)
-            return;
-        m_busy = true;
-        render();
-        // A failure also ends the busy state, and its text is shown.
-        m_lifetime.track(
-            providers::resetDemoContent(m_container),
-            [this, host, done] {
-                m_busy = false;
-                render();
-                showDemoSnack(host, done);
-            },
-            [this, host](std::exception_ptr error) {
-                m_busy = false;
-                render();
-                showDemoSnack(host, l10n::errorText(error));
-            });
-    });
+    m_lifetime.track([&] { return ui::showConfirmDialog(this, std::move(ask)); },
+                     [this, host, done](bool yes) {
+                         if (!yes || m_busy)
+                             return;
+                         m_busy = true;
+                         render();
+                         // A failure also ends the busy state, and its text is shown.
+                         m_lifetime.track(
+                             providers::resetDemoContent(m_container),
+                             [this, host, done] {
+                                 m_busy = false;
+                                 render();
+                                 showDemoSnack(host, done);
+                             },
+                             [this, host](std::exception_ptr error) {
+                                 m_busy = false;
+                                 render();
+                                 showDemoSnack(host, l10n::errorText(error));
+                             });
+                     });
 }
 
 } // namespace orva::features::settings

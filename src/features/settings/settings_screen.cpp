@@ -216,11 +216,13 @@ void SettingsScreen::setReduceMotion(bool reduced) {
 }
 
 void SettingsScreen::openBrand() {
-    m_lifetime.track(ui::AppNav::open(*this, ui::Routes::brandSettings()), [](const QVariant&) {});
+    m_lifetime.track([&] { return ui::AppNav::open(*this, ui::Routes::brandSettings()); },
+                     [](const QVariant&) {});
 }
 
 void SettingsScreen::openFonts() {
-    m_lifetime.track(ui::AppNav::open(*this, ui::Routes::fontSettings()), [](const QVariant&) {});
+    m_lifetime.track([&] { return ui::AppNav::open(*this, ui::Routes::fontSettings()); },
+                     [](const QVariant&) {});
 }
 
 void SettingsScreen::clearCache() {
@@ -241,13 +243,15 @@ void SettingsScreen::deleteDownloads() {
     ask.confirmLabel = Tr::tr(u"common.delete");
     ask.danger = true;
     ask.icon = ui::MaterialIcon{QStringLiteral("delete_sweep"), ui::IconStyle::outlined};
-    m_lifetime.track(ui::showConfirmDialog(this, std::move(ask)), [this, host, done](bool yes) {
-        if (!yes)
-            return;
-        m_context.appLifetime.track(runSettingsAction(clearDownloads(m_context.container.handle()),
-                                                      host, done, m_lifetime.guard()),
-                                    [] {});
-    });
+    m_lifetime.track([&] { return ui::showConfirmDialog(this, std::move(ask)); },
+                     [this, host, done](bool yes) {
+                         if (!yes)
+                             return;
+                         m_context.appLifetime.track(
+                             runSettingsAction(clearDownloads(m_context.container.handle()), host,
+                                               done, m_lifetime.guard()),
+                             [] {});
+                     });
 }
 
 } // namespace orva::features::settings

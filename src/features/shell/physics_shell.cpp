@@ -163,7 +163,8 @@ void PhysicsShell::onReminderTap(const QString& payload) {
     if (!providers::ReminderPayload::taskIdOf(payload))
         return;
     // The id only marks a planner reminder; the planner opens on its usual first view.
-    m_lifetime.track(ui::openInTab(m_context, AppTab::home, ui::Routes::planner()), [] {});
+    m_lifetime.track([&] { return ui::openInTab(m_context, AppTab::home, ui::Routes::planner()); },
+                     [] {});
 }
 
 bool PhysicsShell::event(QEvent* event) {

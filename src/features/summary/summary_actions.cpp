@@ -219,7 +219,7 @@ void SummaryActionBar::press() {
             finish();
             const ui::AppPage page =
                 ui::Routes::pdf(source, m_summary.title, m_summary.isDownloadable);
-            m_lifetime.track(ui::AppNav::open(*this, page), [](const QVariant&) {});
+            m_lifetime.track([&] { return ui::AppNav::open(*this, page); }, [](const QVariant&) {});
         },
         [this, token](std::exception_ptr error) {
             const bool cancelled = m_cancelledByPupil || token.isCancelled();

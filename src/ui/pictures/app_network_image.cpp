@@ -141,9 +141,11 @@ void AppNetworkImage::load() {
             }
             const quint64 generation = m_load.generation;
             m_lifetime.track(
-                fetchPictureBytes(container.read(providers::mediaFetcherProvider),
-                                  container.read(providers::secureStoreProvider), url, cacheKey,
-                                  core::imageByteCache().generation()),
+                [&] {
+                    return fetchPictureBytes(container.read(providers::mediaFetcherProvider),
+                                             container.read(providers::secureStoreProvider), url,
+                                             cacheKey, core::imageByteCache().generation());
+                },
                 [this, generation](QByteArray bytes) { onBytes(generation, std::move(bytes)); },
                 [this, generation](std::exception_ptr) { onFailure(generation); });
         }

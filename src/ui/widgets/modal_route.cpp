@@ -12,6 +12,8 @@
 #include <QSignalBlocker>
 #include <QVariantAnimation>
 
+#include <utility>
+
 namespace orva::ui {
 
 namespace {
@@ -109,12 +111,12 @@ ModalRoute::~ModalRoute() {
         window->removeEventFilter(this);
     if (!m_outcome->done) {
         // The window went away with the route open: dismissed, told on the next turn.
+        // The waiter is looked up when the call runs: by then its owner may have ended it.
         m_outcome->done = true;
-        if (auto h = m_outcome->waiter) {
-            m_outcome->waiter = {};
+        if (m_outcome->waiter)
             QMetaObject::invokeMethod(
-                QCoreApplication::instance(), [h] { h.resume(); }, Qt::QueuedConnection);
-        }
+                QCoreApplication::instance(), [outcome = m_outcome] { outcome->resumeWaiter(); },
+                Qt::QueuedConnection);
     }
 }
 
@@ -164,10 +166,7 @@ void ModalRoute::complete() {
     m_outcome->value = m_result;
     deleteLater();
     Q_EMIT finished(m_result);
-    if (auto h = m_outcome->waiter) {
-        m_outcome->waiter = {};
-        h.resume();
-    }
+    m_outcome->resumeWaiter();
 }
 
 void ModalRoute::setProgress(qreal t) {
@@ -209,6 +208,40 @@ bool ModalRoute::event(QEvent* event) {
         relayout();
     return QWidget::event(event);
 }
+
+namespace detail {
+
+void RouteOutcome::resumeWaiter() {
+    const std::coroutine_handle<> h = std::exchange(waiter, {});
+    core::CancelHook* const joined = std::exchange(hook, nullptr);
+    if (!h)
+        return;
+    joined->release();
+    const core::CancelScope::Enter in(joined->scope());
+    h.resume();
+}
+
+bool RouteOutcomeAwaiter::await_suspend(std::coroutine_handle<> h) {
+    const bool joined = hook.join([this, h] {
+        outcome->waiter = {};
+        outcome->hook = nullptr;
+        const core::CancelScope::Enter in(hook.scope());
+        h.resume();
+    });
+    if (!joined)
+        return false; // the scope has ended: fail at once
+    outcome->waiter = h;
+    outcome->hook = &hook;
+    return true;
+}
+
+QVariant RouteOutcomeAwaiter::await_resume() const {
+    if (hook.cancelled())
+        throw core::CancelledError();
+    return outcome->value;
+}
+
+} // namespace detail
 
 QCoro::Task<QVariant> awaitRoute(ModalRoute* route) {
     co_return co_await route->result();

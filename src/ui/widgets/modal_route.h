@@ -8,6 +8,8 @@
 #include <QVariant>
 #include <QWidget>
 
+#include "core/async/cancel_scope.h"
+
 #include <QCoro/QCoroTask>
 
 #include <chrono>
@@ -36,12 +38,19 @@ struct RouteOutcome {
     bool done = false;
     QVariant value;
     std::coroutine_handle<> waiter;
+    core::CancelHook* hook = nullptr; // in the waiter's frame
+    // Resumes the waiter, when one is still waiting: a waiter whose scope was cancelled has
+    // already left (its frame may be gone).
+    void resumeWaiter();
 };
+// Joins the scope current when it suspends: cancelling that scope wakes it with
+// CancelledError, so a frame whose owner has gone unwinds instead of being resumed later.
 struct RouteOutcomeAwaiter {
     std::shared_ptr<RouteOutcome> outcome;
+    core::CancelHook hook{};
     bool await_ready() const noexcept { return outcome->done; }
-    void await_suspend(std::coroutine_handle<> h) noexcept { outcome->waiter = h; }
-    QVariant await_resume() const { return outcome->value; }
+    bool await_suspend(std::coroutine_handle<> h);
+    QVariant await_resume() const;
 };
 } // namespace detail
 

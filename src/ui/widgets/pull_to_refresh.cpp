@@ -117,7 +117,7 @@ void PullToRefresh::trigger() {
         return;
     }
     m_lifetime.track(
-        m_onRefresh(), done,
+        [&] { return m_onRefresh(); }, done,
         std::function<void(std::exception_ptr)>([done](std::exception_ptr) { done(); }));
 }
 

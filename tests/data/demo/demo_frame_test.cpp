@@ -44,6 +44,19 @@ TEST_F(DemoFrameTest, AFreshStoreGetsTheFingerprintAndKeepsItsData) {
     EXPECT_EQ(stored(DemoStore::usersKey).size(), 1);
 }
 
+// The first call reads the seed while its latency runs, off the caller's frame (the window's
+// first frame waited for it): nothing is prepared when the call starts, all of it by the end
+// of the latency.
+TEST_F(DemoFrameTest, TheFirstCallPreparesDuringItsLatency) {
+    auto first = launch(api().years());
+    EXPECT_FALSE(m_prefs.getString(DemoStore::fingerprintKey).has_value());
+    m_clock.advance(DemoFrame::latency);
+    ASSERT_TRUE(first->done);
+    ASSERT_FALSE(first->error);
+    EXPECT_EQ(first->value->size(), 3);
+    EXPECT_EQ(m_prefs.getString(DemoStore::fingerprintKey), seedFingerprint());
+}
+
 // The backend goes while calls wait out their latency: they fail at once, and nothing of them
 // is left waiting to touch it later.
 TEST_F(DemoFrameTest, CallsWaitingWhenTheBackendGoesEndWithIt) {

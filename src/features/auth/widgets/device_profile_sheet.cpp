@@ -275,7 +275,7 @@ void DeviceProfileSheet::pickBirthDate() {
         return;
     const QDateTime now = m_container.read(providers::clockProvider)->now();
     // Tracked by the sheet's lifetime: a date picked after the sheet has gone changes nothing.
-    m_lifetime.track(m_picker(this, birthDateRange(now, m_birthDate)),
+    m_lifetime.track([&] { return m_picker(this, birthDateRange(now, m_birthDate)); },
                      [this](const std::optional<QDate>& picked) {
                          if (!picked)
                              return;
