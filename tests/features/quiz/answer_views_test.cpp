@@ -166,7 +166,7 @@ TEST_F(FieldTest, hardwareKeysTypeTheNumberAndThePower) {
          {}},
         {QStringLiteral("2e"), true, QStringLiteral("2"), QStringLiteral("2"),
          QStringLiteral("\\times 10^{\\square}")},
-        {QStringLiteral("-"), true, QString(), QStringLiteral("أدخل القيمة"), {}},
+        {QStringLiteral("-"), true, QString(), QStringLiteral("القيمة"), {}},
         {QStringLiteral("1x"), true, QStringLiteral("1"), QStringLiteral("1"), {}},
     };
     for (const Case& c : cases) {
@@ -283,7 +283,7 @@ TEST_F(FieldTest, placeholderKeepsClearOfTheUnitChip) {
         {true, std::nullopt, 360, false},
         {false, std::nullopt, 360, false},
         {true, QStringLiteral("g"), 360, false},
-        {true, std::nullopt, 120, true},
+        {true, QStringLiteral("أدخل القيمة المقيسة بدقة"), 120, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.compact << ' ' << c.width);
