@@ -76,6 +76,7 @@ void showOfflineHero(CatalogueGraph& g, QWidget& w) {
     in.unit = &unit;
     in.chipText = ui::LiveText("unit.hub.breadcrumb", {{QStringLiteral("n"), QStringLiteral("3")}});
     in.title = unit.title;
+    in.emblem = true;
     in.actions << new features::unit::UnitDownloadAction(g.context(), 7);
     auto* page = new QWidget;
     auto* column = new QVBoxLayout(page);

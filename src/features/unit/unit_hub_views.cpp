@@ -420,11 +420,8 @@ UnitHero::UnitHero(ui::ScreenContext& context, UnitHeroInput input, QWidget* par
     chipRow->addWidget(m_chipPlate, 0, Qt::AlignVCenter);
     chipRow->addStretch(1);
     if (input.emblem && input.unit) {
-        const ui::CoverArt art =
-            ui::CoverArt::unit(input.unit->color, input.unit->domain, input.unit->icon);
-        const ui::AppTheme& theme = ui::themeOf(parent ? parent : this);
-        m_emblem =
-            new ui::CoverTile(72, ui::CoverArt::paletteOf(art, theme.brightness), art.glyph, 0.5);
+        m_emblem = new ui::CoverTile(
+            72, ui::CoverArt::unit(input.unit->color, input.unit->domain, input.unit->icon), 0.5);
         chipRow->addWidget(m_emblem);
     }
     v->addLayout(chipRow);

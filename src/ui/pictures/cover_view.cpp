@@ -59,20 +59,24 @@ void paintCover(QPainter& painter, const CoverState& state, CoverLayer& layer, q
     paintCoverTile(painter, state.tile);
 }
 
-CoverTile::CoverTile(qreal size, CoverPalette palette, std::optional<QString> glyph,
-                     qreal glyphScale, QWidget* parent)
+CoverTile::CoverTile(qreal size, CoverArt art, qreal glyphScale, QWidget* parent)
     : QWidget(parent)
-    , m_tile{QRectF(0, 0, size, size), std::move(palette), std::move(glyph), glyphScale} {
+    , m_art(std::move(art))
+    , m_size(size)
+    , m_glyphScale(glyphScale) {
     setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 
 QSize CoverTile::sizeHint() const {
-    return m_tile.box.size().toSize();
+    return QSizeF(m_size, m_size).toSize();
 }
 
 void CoverTile::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    paintCoverTile(painter, m_tile);
+    const CoverTileState tile{QRectF(0, 0, m_size, m_size),
+                              CoverArt::paletteOf(m_art, themeOf(this).brightness), m_art.glyph,
+                              m_glyphScale};
+    paintCoverTile(painter, tile);
 }
 
 CoverArtView::CoverArtView(CoverArt art, std::shared_ptr<const AppTheme> theme, QWidget* parent)

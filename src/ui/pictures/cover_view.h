@@ -38,18 +38,20 @@ CoverState layoutCover(const QSizeF& size, const CoverArt& art, Brightness brigh
 // `layer` keeps the painted ground between paints.
 void paintCover(QPainter& painter, const CoverState& state, CoverLayer& layer, qreal dpr);
 
-// A tile of its own, beside a cover painted elsewhere (the unit hub's hero).
+// A tile of its own, beside a cover painted elsewhere (the unit hub's hero). Its palette is
+// the art's in the window's brightness at paint time, so it follows a live theme change.
 class CoverTile : public QWidget {
 public:
-    CoverTile(qreal size, CoverPalette palette, std::optional<QString> glyph, qreal glyphScale,
-              QWidget* parent = nullptr);
+    CoverTile(qreal size, CoverArt art, qreal glyphScale, QWidget* parent = nullptr);
     QSize sizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent*) override;
 
 private:
-    CoverTileState m_tile;
+    CoverArt m_art;
+    qreal m_size;
+    qreal m_glyphScale;
 };
 
 class CoverArtView : public QWidget {
