@@ -2,6 +2,7 @@
 
 #include "l10n/tr.h"
 #include "ui/cards/progress_views.h"
+#include "ui/cards/soft_kit.h"
 #include "ui/kit/kit_text.h"
 #include "ui/screen/screen_context.h"
 #include "ui/text/icon_paint.h"

@@ -247,7 +247,8 @@ DailyChallengeScreen::DailyChallengeScreen(ui::ScreenContext& context, QWidget* 
     m_async->setLoading(
         [] { return new ui::Skeleton(new ui::SkeletonBox(240, std::nullopt, 20)); });
     m_async->setOnRetry([this] {
-        m_lifetime.track(m_context.container.reload(providers::dailyChallengeProvider), [] {});
+        m_lifetime.track(
+            [&] { return m_context.container.reload(providers::dailyChallengeProvider); }, [] {});
     });
     m_page->column()->addWidget(m_async);
     m_page->column()->addStretch(1);
@@ -343,7 +344,7 @@ void DailyChallengeScreen::start() {
     renderBottom();
     const models::QuizLaunch launch{models::QuizSource::daily, std::nullopt,
                                     models::QuizModeArg::exam, std::nullopt};
-    m_lifetime.track(ui::AppNav::open(*this, ui::Routes::quizPlayer(launch)),
+    m_lifetime.track([&] { return ui::AppNav::open(*this, ui::Routes::quizPlayer(launch)); },
                      [this](const QVariant&) {
                          m_busy = false;
                          renderBottom();
@@ -352,7 +353,8 @@ void DailyChallengeScreen::start() {
 }
 
 void DailyChallengeScreen::open(ui::AppPage page) {
-    m_lifetime.track(ui::AppNav::open(*this, std::move(page)), [](const QVariant&) {});
+    m_lifetime.track([&] { return ui::AppNav::open(*this, std::move(page)); },
+                     [](const QVariant&) {});
 }
 
 } // namespace orva::features

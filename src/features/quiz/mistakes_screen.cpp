@@ -115,7 +115,9 @@ MistakesScreen::MistakesScreen(ui::ScreenContext& context, QWidget* parent)
         [this](const models::MistakesSet& set) { return buildSet(set); });
     m_async->setLoading([] { return new ui::SkeletonList(4, 96); });
     m_async->setOnRetry([this] {
-        m_lifetime.track(m_context.container.reload(providers::mistakesProvider(m_unitId)), [] {});
+        m_lifetime.track(
+            [&] { return m_context.container.reload(providers::mistakesProvider(m_unitId)); },
+            [] {});
     });
     m_page->column()->addWidget(m_async);
     m_page->column()->addStretch(1);
@@ -280,7 +282,7 @@ void MistakesScreen::start() {
     renderBottom();
     const models::QuizLaunch launch{models::QuizSource::mistakes, std::nullopt,
                                     models::QuizModeArg::practice, m_unitId};
-    m_lifetime.track(ui::AppNav::open(*this, ui::Routes::quizPlayer(launch)),
+    m_lifetime.track([&] { return ui::AppNav::open(*this, ui::Routes::quizPlayer(launch)); },
                      [this](const QVariant&) {
                          m_busy = false;
                          renderBottom();

@@ -171,7 +171,7 @@ QuizHistoryScreen::QuizHistoryScreen(ui::ScreenContext& context, std::optional<q
 
     m_async = new ui::AsyncValueView<Page>([this](const Page& first) { return buildList(first); });
     m_async->setLoading([] { return new ui::SkeletonList(6, 72); });
-    m_async->setOnRetry([this] { m_lifetime.track(refresh(), [] {}); });
+    m_async->setOnRetry([this] { m_lifetime.track([&] { return refresh(); }, [] {}); });
     m_page->column()->addWidget(m_async);
     m_page->column()->addStretch(1);
 
@@ -318,7 +318,8 @@ void QuizHistoryScreen::loadMore() {
 }
 
 void QuizHistoryScreen::openAttempt(qint64 id) {
-    m_lifetime.track(ui::AppNav::open(*this, ui::Routes::quizReview(id)), [](const QVariant&) {});
+    m_lifetime.track([&] { return ui::AppNav::open(*this, ui::Routes::quizReview(id)); },
+                     [](const QVariant&) {});
 }
 
 } // namespace orva::features

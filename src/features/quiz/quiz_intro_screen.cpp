@@ -109,9 +109,10 @@ void QuizIntroScreen::render() {
         m_best = nullptr;
         m_draft = nullptr;
         if (m_value.hasError())
-            setContent(new ui::ErrorStateView(m_value.error(),
-                                              [this] { m_lifetime.track(reload(), [] {}); }),
-                       Mode::error);
+            setContent(
+                new ui::ErrorStateView(
+                    m_value.error(), [this] { m_lifetime.track([&] { return reload(); }, [] {}); }),
+                Mode::error);
         else if (m_mode != Mode::skeleton)
             setContent(intro::introSkeleton(), Mode::skeleton);
     } else {
@@ -162,7 +163,7 @@ void QuizIntroScreen::fillList(const models::Quiz& quiz) {
     m_best = nullptr;
     if (quiz.progress.bestPercent) {
         m_best = new intro::BestAttempt(quiz, [this, id = quiz.id] {
-            m_lifetime.track(ui::AppNav::open(*this, ui::Routes::quizHistory(id)),
+            m_lifetime.track([&] { return ui::AppNav::open(*this, ui::Routes::quizHistory(id)); },
                              [](const QVariant&) {});
         });
         column->addWidget(m_best);
@@ -208,13 +209,14 @@ void QuizIntroScreen::start(bool fresh) {
 }
 
 void QuizIntroScreen::openPlayer(const models::Quiz& quiz) {
-    m_lifetime.track(ui::AppNav::open(*this, ui::Routes::quizPlayer(launchFor(quiz))),
-                     [this](const QVariant&) {
-                         m_busy = false;
-                         // The best score and the draft are current only after a new fetch.
-                         m_context.container.invalidate(providers::quizProvider(m_quizId));
-                         render();
-                     });
+    m_lifetime.track(
+        [&] { return ui::AppNav::open(*this, ui::Routes::quizPlayer(launchFor(quiz))); },
+        [this](const QVariant&) {
+            m_busy = false;
+            // The best score and the draft are current only after a new fetch.
+            m_context.container.invalidate(providers::quizProvider(m_quizId));
+            render();
+        });
 }
 
 } // namespace orva::features

@@ -45,8 +45,9 @@ QuizListScreen::QuizListScreen(ui::ScreenContext& context, qint64 lessonId, QStr
     m_async = new ui::AsyncValueView<QList<models::QuizListItem>>(
         [this](const QList<models::QuizListItem>& items) { return buildList(items); });
     m_async->setLoading([] { return new ui::SkeletonList(4, 96); });
-    m_async->setOnRetry(
-        [this, provider] { m_lifetime.track(m_context.container.reload(provider), [] {}); });
+    m_async->setOnRetry([this, provider] {
+        m_lifetime.track([&] { return m_context.container.reload(provider); }, [] {});
+    });
     m_page->column()->addWidget(m_async);
     m_page->column()->addStretch(1);
 
@@ -113,7 +114,8 @@ void QuizListScreen::fillList(QWidget* host, const QList<models::QuizListItem>& 
 }
 
 void QuizListScreen::openQuiz(qint64 id) {
-    m_lifetime.track(ui::AppNav::open(*this, ui::Routes::quizIntro(id)), [](const QVariant&) {});
+    m_lifetime.track([&] { return ui::AppNav::open(*this, ui::Routes::quizIntro(id)); },
+                     [](const QVariant&) {});
 }
 
 } // namespace orva::features

@@ -307,12 +307,15 @@ void QuizPlayerScreen::showPaper(const QuizSessionState& state) {
     top.onOpenNavigator = [this] {
         if (!m_last)
             return;
-        m_lifetime.track(showQuestionNavigator(this, questionCells(*m_last), m_last->index,
-                                               m_lifetime.bind([this](int index) {
-                                                   if (auto* c = controller())
-                                                       c->goTo(index);
-                                               })),
-                         [] {});
+        m_lifetime.track(
+            [&] {
+                return showQuestionNavigator(this, questionCells(*m_last), m_last->index,
+                                             m_lifetime.bind([this](int index) {
+                                                 if (auto* c = controller())
+                                                     c->goTo(index);
+                                             }));
+            },
+            [] {});
     };
     top.remainingSeconds = remainingSecondsOf(state);
     m_topBar->setParts(std::move(top));
@@ -478,10 +481,11 @@ void QuizPlayerScreen::finish(const QuizSessionState& state) {
         o.cancelLabel = l10n::Tr::tr(u"quiz.player.exit_cancel");
         return o;
     };
-    m_lifetime.track(ui::showConfirmDialog(this, ask), [this](bool confirmed) {
-        if (confirmed)
-            submitAndReport();
-    });
+    m_lifetime.track([&] { return ui::showConfirmDialog(this, ask); },
+                     [this](bool confirmed) {
+                         if (confirmed)
+                             submitAndReport();
+                     });
 }
 
 void QuizPlayerScreen::submitAndReport() {
@@ -496,7 +500,7 @@ void QuizPlayerScreen::submitAndReport() {
         info.icon = {QStringLiteral("wifi_off")};
         info.title = l10n::Tr::tr(u"quiz.player.submit_failed_title");
         info.message = l10n::errorText(failed->error);
-        m_lifetime.track(ui::showInfoDialog(this, info), [] {});
+        m_lifetime.track([&] { return ui::showInfoDialog(this, info); }, [] {});
     });
 }
 
@@ -521,16 +525,17 @@ void QuizPlayerScreen::confirmExit(std::optional<QuizSessionState> state) {
         o.danger = true;
         return o;
     };
-    m_lifetime.track(ui::showConfirmDialog(this, ask), [this](bool confirmed) {
-        if (!confirmed || !m_last || m_last->submitting || m_last->result)
-            return;
-        QuizSessionController* c = controller();
-        if (!c) {
-            pop();
-            return;
-        }
-        m_lifetime.track(c->flushDraft(), [this] { pop(); });
-    });
+    m_lifetime.track([&] { return ui::showConfirmDialog(this, ask); },
+                     [this](bool confirmed) {
+                         if (!confirmed || !m_last || m_last->submitting || m_last->result)
+                             return;
+                         QuizSessionController* c = controller();
+                         if (!c) {
+                             pop();
+                             return;
+                         }
+                         m_lifetime.track(c->flushDraft(), [this] { pop(); });
+                     });
 }
 
 bool QuizPlayerScreen::allowsPop() const {
@@ -549,12 +554,13 @@ void QuizPlayerScreen::pop() {
 }
 
 void QuizPlayerScreen::askResend() {
-    m_lifetime.track(ui::showConfirmDialog(this, playerResendQuestion), [this](bool confirmed) {
-        if (!confirmed)
-            return;
-        if (auto* c = controller())
-            m_lifetime.track(c->submit(true), [](const SubmitOutcome&) {});
-    });
+    m_lifetime.track([&] { return ui::showConfirmDialog(this, playerResendQuestion); },
+                     [this](bool confirmed) {
+                         if (!confirmed)
+                             return;
+                         if (auto* c = controller())
+                             m_lifetime.track(c->submit(true), [](const SubmitOutcome&) {});
+                     });
 }
 
 void QuizPlayerScreen::onRefused(const core::ApiException& error) {

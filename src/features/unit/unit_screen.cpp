@@ -561,7 +561,9 @@ QWidget* UnitScreen::buildError(std::exception_ptr error) {
             n->maybePop();
     };
     v->addWidget(new ui::BreadcrumbHeader(header));
-    v->addWidget(new ui::ErrorStateView(error, [this] { m_tasks.track(refresh(), [] {}); }), 1);
+    v->addWidget(
+        new ui::ErrorStateView(error, [this] { m_tasks.track([&] { return refresh(); }, [] {}); }),
+        1);
     return page;
 }
 

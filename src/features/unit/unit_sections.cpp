@@ -13,7 +13,7 @@ namespace orva::features::unit {
 namespace {
 
 void openAndForget(QWidget& from, core::Lifetime& lifetime, ui::AppPage page) {
-    lifetime.track(ui::AppNav::open(from, std::move(page)), [](const QVariant&) {});
+    lifetime.track([&] { return ui::AppNav::open(from, std::move(page)); }, [](const QVariant&) {});
 }
 
 } // namespace

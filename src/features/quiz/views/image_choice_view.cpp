@@ -150,7 +150,8 @@ QString ImageCard::letter() const {
 
 void ImageCard::zoom() {
     if (m_imageUrl)
-        m_lifetime.track(openImageZoom(*this, tileLabel(), *m_imageUrl), [](const QVariant&) {});
+        m_lifetime.track([&] { return openImageZoom(*this, tileLabel(), *m_imageUrl); },
+                         [](const QVariant&) {});
 }
 
 void ImageCard::setFeedback(std::optional<QString> feedback) {

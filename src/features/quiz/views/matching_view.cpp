@@ -288,12 +288,14 @@ void MatchingView::pick(const models::QuizItem& left) {
         return list;
     };
     const QString leftKey = left.key;
-    m_lifetime.track(ui::showAppSheet(this, build, false), [this, leftKey](QVariant value) {
-        if (!value.isValid())
-            return;
-        const QString key = value.toString();
-        assign(leftKey, key.isEmpty() ? std::nullopt : std::optional<QString>(key));
-    });
+    m_lifetime.track([&] { return ui::showAppSheet(this, build, false); },
+                     [this, leftKey](QVariant value) {
+                         if (!value.isValid())
+                             return;
+                         const QString key = value.toString();
+                         assign(leftKey,
+                                key.isEmpty() ? std::nullopt : std::optional<QString>(key));
+                     });
 }
 
 void MatchingView::showArgs() {

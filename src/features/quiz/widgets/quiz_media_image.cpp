@@ -104,7 +104,8 @@ QuizMediaImage::QuizMediaImage(ui::ScreenContext& context, std::optional<models:
 void QuizMediaImage::zoom() {
     if (!m_media)
         return;
-    m_lifetime.track(openImageZoom(*this, m_media->alt, m_media->url), [](const QVariant&) {});
+    m_lifetime.track([&] { return openImageZoom(*this, m_media->alt, m_media->url); },
+                     [](const QVariant&) {});
 }
 
 QString QuizMediaImage::tileLabel() const {

@@ -225,7 +225,7 @@ void UnitDownloadAction::hearOffline(const UnitOfflineState* previous,
 }
 
 void UnitDownloadAction::open() {
-    m_lifetime.track(showUnitDownloadSheet(this, m_context, m_unitId), [] {});
+    m_lifetime.track([&] { return showUnitDownloadSheet(this, m_context, m_unitId); }, [] {});
 }
 
 QSize UnitDownloadAction::sizeHint() const {
