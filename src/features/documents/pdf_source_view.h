@@ -12,6 +12,8 @@
 
 #include <optional>
 
+class QVariantAnimation;
+
 namespace orva::state {
 class ProviderContainer;
 }
@@ -72,7 +74,7 @@ protected:
 private:
     std::optional<double> m_fraction;
     double m_phase = 0;
-    class QVariantAnimation* m_sweep;
+    QVariantAnimation* m_sweep;
 };
 
 class PdfSourceView : public QWidget {

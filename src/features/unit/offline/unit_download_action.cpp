@@ -11,6 +11,7 @@
 #include "ui/screen/screen_context.h"
 #include "ui/text/icon_paint.h"
 #include "ui/theme/app_theme.h"
+#include "ui/theme/app_tokens.h"
 #include "ui/widgets/announcer.h"
 #include "ui/widgets/live_change.h"
 
