@@ -7,6 +7,7 @@
 #include "features/shell/physics_shell.h"
 #include "models/curriculum.h"
 #include "ui/kit/kit_button.h"
+#include "ui/kit/section_header.h"
 #include "ui/manual_animation_driver.h"
 #include "ui/qt_warning_log.h"
 

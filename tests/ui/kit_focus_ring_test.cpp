@@ -96,7 +96,8 @@ QPoint segmentEdge(QWidget* w) {
 
 QPoint chipEdge(QWidget* w) {
     auto* chips = static_cast<CategoryChips*>(w);
-    const CategoryChipState& c = chips->state().chips[chips->focusedIndex()];
+    const auto state = chips->state(); // a value: keep it while its chip is read
+    const CategoryChipState& c = state.chips[chips->focusedIndex()];
     return c.ring.value_or(c.box).topLeft().toPoint() + QPoint(int(c.box.width() / 2), 0);
 }
 

@@ -66,7 +66,8 @@ TEST_F(KitPickers, DaysOutsideTheLimitsCannotBeChosenAndNavigationStopsThere) {
     auto* card = openCard<DatePickerCard>();
     ASSERT_NE(card, nullptr);
 
-    const CalendarCell* before = cellOf(card->state(), QDate(2025, 3, 9));
+    const auto state = card->state(); // a value: keep it while its cell is read
+    const CalendarCell* before = cellOf(state, QDate(2025, 3, 9));
     ASSERT_NE(before, nullptr);
     EXPECT_FALSE(before->enabled);
     tap(card, before->rect);

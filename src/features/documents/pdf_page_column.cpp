@@ -106,7 +106,10 @@ PdfPageColumn::PdfPageColumn(QWidget* parent)
     connect(m_document, &QPdfDocument::statusChanged, this, [this] { onStatus(); });
 }
 
-PdfPageColumn::~PdfPageColumn() = default;
+PdfPageColumn::~PdfPageColumn() {
+    // The document closes as a child, after this class is gone, and reports that close.
+    m_document->disconnect(this);
+}
 
 void PdfPageColumn::open(const QByteArray& bytes, const QString& name) {
     m_bytes = bytes;

@@ -324,9 +324,10 @@ void PdfSourceView::start() {
         if (loading)
             loading->setFraction(fraction);
     });
-    m_request.track(
-        load(m_source, progress), [this](const QByteArray& bytes) { showViewer(bytes); },
-        [this](std::exception_ptr) { showError(); });
+    // Started inside the request's lifetime, so a load still waiting ends with the view.
+    m_request.track([&] { return load(m_source, progress); },
+                    [this](const QByteArray& bytes) { showViewer(bytes); },
+                    [this](std::exception_ptr) { showError(); });
 }
 
 void PdfSourceView::showViewer(const QByteArray& bytes) {

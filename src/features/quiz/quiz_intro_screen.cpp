@@ -78,7 +78,7 @@ void QuizIntroScreen::renderAppBar(bool loaded) {
                                                   quiz->id, quiz->title);
     auto* bar = new ui::AppBar(std::move(options));
     if (m_appBar) {
-        m_column->replaceWidget(m_appBar, bar);
+        delete m_column->replaceWidget(m_appBar, bar); // the old item is ours to free
         m_appBar->hide();
         m_appBar->deleteLater();
     } else {

@@ -205,7 +205,7 @@ void QuizReviewScreen::rebuildChips() {
         setFilter(static_cast<ReviewFilter>(index));
     });
     if (m_chips) {
-        m_reviewColumn->replaceWidget(m_chips, chips);
+        delete m_reviewColumn->replaceWidget(m_chips, chips); // the old item is ours to free
         m_chips->hide();
         m_chips->deleteLater();
     } else {

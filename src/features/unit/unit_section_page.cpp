@@ -710,7 +710,7 @@ void UnitSectionPage::renderHeader() {
     };
     auto* header = new ui::BreadcrumbHeader(in);
     if (m_header) {
-        m_layout->replaceWidget(m_header, header);
+        delete m_layout->replaceWidget(m_header, header); // the old item is ours to free
         m_header->hide();
         m_header->deleteLater();
     } else {

@@ -20,6 +20,8 @@
 #include "state/provider_container.h"
 #include "ui/kit/dialogs.h"
 #include "ui/kit/kit_button.h"
+#include "ui/kit/kit_icon_button.h"
+#include "ui/kit/kit_text.h"
 #include "ui/navigation/page_navigator.h"
 #include "ui/navigation/placeholder_page.h"
 #include "ui/navigation/routes.h"

@@ -54,7 +54,8 @@ protected:
     }
     QStringList savedKeys() {
         QStringList out;
-        if (const auto* s = graph.container->read(providers::downloadsProvider).valueOrNull())
+        const auto downloads = graph.container->read(providers::downloadsProvider);
+        if (const auto* s = downloads.valueOrNull())
             for (const auto& f : s->files)
                 out << f.key;
         return out;

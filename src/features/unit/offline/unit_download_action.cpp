@@ -14,6 +14,7 @@
 #include "ui/theme/app_tokens.h"
 #include "ui/widgets/announcer.h"
 #include "ui/widgets/live_change.h"
+#include "ui/widgets/theme_lookup.h"
 
 #include <QEvent>
 #include <QPainter>

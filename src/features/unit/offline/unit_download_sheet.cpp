@@ -22,6 +22,7 @@
 #include "ui/widgets/live_change.h"
 #include "ui/widgets/modal_route.h"
 #include "ui/widgets/modal_sheet.h"
+#include "ui/widgets/theme_lookup.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
