@@ -62,16 +62,16 @@ int quizStepped(int value, int step, int min, int max, bool up) {
 
 // --- QuizStepper ---------------------------------------------------------------------------
 
-QuizStepper::QuizStepper(Spec spec, std::function<void(int)> onChanged, QWidget* parent)
+QuizStepper::QuizStepper(Input input, std::function<void(int)> onChanged, QWidget* parent)
     : QWidget(parent)
-    , m_spec(std::move(spec))
+    , m_input(std::move(input))
     , m_onChanged(std::move(onChanged)) {
     auto* row = new QHBoxLayout;
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(8);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
-    texts->addWidget(settingsText(m_spec.label, settingsTitle(14)));
+    texts->addWidget(settingsText(m_input.label, settingsTitle(14)));
     m_sublabel = settingsText(ui::LiveText::literal(QString()), settingsNote());
     texts->addWidget(m_sublabel);
     row->addLayout(texts, 1);
@@ -116,21 +116,21 @@ void QuizStepper::setValue(int value) {
 }
 
 void QuizStepper::render() {
-    m_minus->setEnabled(m_spec.min < m_value);
-    m_plus->setEnabled(m_value < m_spec.max);
-    m_valueText->setText(m_spec.valueText ? m_spec.valueText(m_value) : QString::number(m_value));
-    const auto sub = m_spec.sublabel ? m_spec.sublabel(m_value) : std::nullopt;
+    m_minus->setEnabled(m_input.min < m_value);
+    m_plus->setEnabled(m_value < m_input.max);
+    m_valueText->setText(m_input.valueText ? m_input.valueText(m_value) : QString::number(m_value));
+    const auto sub = m_input.sublabel ? m_input.sublabel(m_value) : std::nullopt;
     m_sublabel->setVisible(sub.has_value());
     if (sub)
         m_sublabel->setText(*sub);
 }
 
 void QuizStepper::press(bool up) {
-    const int next = quizStepped(m_value, m_spec.step, m_spec.min, m_spec.max, up);
+    const int next = quizStepped(m_value, m_input.step, m_input.min, m_input.max, up);
     if (next == m_value)
         return;
-    if (m_spec.valueText)
-        ui::announce(this, m_spec.valueText(next), layoutDirection());
+    if (m_input.valueText)
+        ui::announce(this, m_input.valueText(next), layoutDirection());
     if (m_onChanged)
         m_onChanged(next);
 }
@@ -307,28 +307,28 @@ QWidget* QuizSettingsScreen::group(const char* title, QWidget* content) {
 }
 
 QuizStepper* QuizSettingsScreen::makeDelayStepper() {
-    QuizStepper::Spec spec;
-    spec.label = ui::LiveText("quiz.settings.delay");
-    spec.min = 0;
-    spec.max = 10;
-    spec.step = 1;
-    spec.valueText = [](int n) {
+    QuizStepper::Input input;
+    input.label = ui::LiveText("quiz.settings.delay");
+    input.min = 0;
+    input.max = 10;
+    input.step = 1;
+    input.valueText = [](int n) {
         return Tr::tr(u"quiz.settings.seconds", {{QStringLiteral("n"), qint64(n)}});
     };
-    spec.sublabel = [](int n) -> std::optional<ui::LiveText> {
+    input.sublabel = [](int n) -> std::optional<ui::LiveText> {
         return ui::LiveText(n > 0 ? "quiz.settings.delay_auto" : "quiz.settings.delay_manual");
     };
-    return new QuizStepper(std::move(spec), [this](int n) { save({.revealDelaySeconds = n}); });
+    return new QuizStepper(std::move(input), [this](int n) { save({.revealDelaySeconds = n}); });
 }
 
 QuizStepper* QuizSettingsScreen::makeMinutesStepper() {
-    QuizStepper::Spec spec;
-    spec.label = ui::LiveText("quiz.settings.timer_minutes");
-    spec.min = 1;
-    spec.max = 180;
-    spec.step = 5;
-    spec.valueText = [](int n) { return Tr::trCount(u"minutes", n); };
-    return new QuizStepper(std::move(spec), [this](int n) { save({.timerMinutes = n}); });
+    QuizStepper::Input input;
+    input.label = ui::LiveText("quiz.settings.timer_minutes");
+    input.min = 1;
+    input.max = 180;
+    input.step = 5;
+    input.valueText = [](int n) { return Tr::trCount(u"minutes", n); };
+    return new QuizStepper(std::move(input), [this](int n) { save({.timerMinutes = n}); });
 }
 
 QuizStepper* QuizSettingsScreen::delayStepper() const {

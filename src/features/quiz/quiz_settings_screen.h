@@ -32,7 +32,7 @@ int quizStepped(int value, int step, int min, int max, bool up);
 class QuizStepper : public QWidget {
     Q_OBJECT
 public:
-    struct Spec {
+    struct Input {
         ui::LiveText label;
         int min = 0, max = 0, step = 1;
         // The value's text, read in the language of the moment.
@@ -40,7 +40,7 @@ public:
         // The sublabel for a value; none: no sublabel.
         std::function<std::optional<ui::LiveText>(int)> sublabel;
     };
-    QuizStepper(Spec spec, std::function<void(int)> onChanged, QWidget* parent = nullptr);
+    QuizStepper(Input input, std::function<void(int)> onChanged, QWidget* parent = nullptr);
     void setValue(int value);
     int value() const { return m_value; }
     ui::IconButton* minus() const { return m_minus; }
@@ -52,7 +52,7 @@ private:
     void render();
     void press(bool up);
 
-    Spec m_spec;
+    Input m_input;
     std::function<void(int)> m_onChanged;
     int m_value = 0;
     ui::KitText* m_sublabel;
