@@ -3,12 +3,14 @@
 // window around the library's view, shows it with the first frame and runs until it closes.
 // Exit code 0 after a normal close, 1 when the library or its view cannot be made.
 //
-// ORVA_HOST_CLOSE_AT_FIRST_FRAME=1 closes the window as soon as it is shown (the smoke test).
+// ORVA_HOST_CLOSE_AFTER_MS=N closes the window N milliseconds after it is shown (the smoke test
+// closes it at every stage of start-up: 0 is at the first frame).
 
 #include "host/orva_engine.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWidget>
 
@@ -47,14 +49,14 @@ bool loadEngine(const QString& path, Engine& engine) {
 
 struct FrameContext {
     QWidget* window;
-    bool closeAtFirstFrame;
+    int closeAfterMs; // < 0: stay open
 };
 
 void onFirstFrame(void* data) {
     auto* context = static_cast<FrameContext*>(data);
     context->window->show();
-    if (context->closeAtFirstFrame)
-        QMetaObject::invokeMethod(context->window, &QWidget::close, Qt::QueuedConnection);
+    if (context->closeAfterMs >= 0)
+        QTimer::singleShot(context->closeAfterMs, context->window, &QWidget::close);
 }
 
 } // namespace
@@ -98,7 +100,9 @@ int main(int argc, char** argv) {
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(static_cast<QWidget*>(engine.orva_view_native_window(view)));
 
-    FrameContext frame{&window, qEnvironmentVariable("ORVA_HOST_CLOSE_AT_FIRST_FRAME") == u"1"};
+    bool closing = false;
+    const int closeAfterMs = qEnvironmentVariableIntValue("ORVA_HOST_CLOSE_AFTER_MS", &closing);
+    FrameContext frame{&window, closing ? closeAfterMs : -1};
     engine.orva_view_on_next_frame(view, onFirstFrame, &frame);
     engine.orva_view_force_redraw(view);
     const int code = qt.exec();

@@ -1,6 +1,8 @@
 #pragma once
 // The QObject side of every notifier (see notifier.h). Kept apart so that moc reads only this.
 
+#include "core/async/cancel_scope.h"
+
 #include <QObject>
 
 #include <memory>
@@ -27,6 +29,10 @@ public:
     bool mounted() const { return m_element != nullptr; }
     // Keeps this object alive for an operation that outlasts its provider.
     std::shared_ptr<NotifierBase> retain() { return shared_from_this(); }
+    // The scope of work the notifier runs for its own sake, beyond its builds (a download that
+    // outlives the screen that asked for it): cancelled when the provider is disposed, so that
+    // nothing it started stays suspended after the graph has gone.
+    const core::CancelScope& work() const { return m_work; }
 
 Q_SIGNALS:
     // After every published change.
@@ -40,6 +46,7 @@ private:
     friend class ProviderContainer;
     friend struct detail::NotifierAccess;
     detail::Element* m_element = nullptr;
+    core::CancelScope m_work;
 };
 
 } // namespace orva::state

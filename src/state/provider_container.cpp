@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 
 namespace orva::state {
 
@@ -518,13 +519,19 @@ void ProviderContainer::dispose(Element& element) {
     for (const auto& link : element.links)
         link->element = nullptr; // handles that outlive the element
     element.links.clear();
-    if (element.notifier)
+    std::optional<core::CancelScope> notifierWork;
+    if (element.notifier) {
         element.notifier->m_element = nullptr;
+        notifierWork = element.notifier->m_work;
+    }
     element.notifier.reset();
     element.onDisposed();
-    // Its builds' waits end too, so that nothing it started stays suspended.
+    // Its builds' waits and its notifier's own work end too, so that nothing it started stays
+    // suspended.
     const core::CancelScope work = element.work;
     work.cancel();
+    if (notifierWork)
+        notifierWork->cancel();
 }
 
 KeepAliveLink ProviderContainer::keepAlive(Element& element) {

@@ -9,6 +9,8 @@
 
 #include <QString>
 
+#include <memory>
+
 using namespace orva::state;
 using orva::core::delay;
 using orva::core::ManualClock;
@@ -282,6 +284,61 @@ TEST_F(FutureProviderTest, AProvidersEndEndsTheWaitsOfItsBuilds) {
         EXPECT_EQ(gLiveBuilds, 2);
     }
     EXPECT_EQ(gLiveBuilds, 0);
+    EXPECT_EQ(clock.pendingTimers(), 0);
+}
+
+// A notifier's own run (it retains the notifier and waits on a timer, under the notifier's work
+// scope) ends when the provider goes, by disposal or with its container, so neither its frame
+// nor the notifier it keeps stays behind.
+class RunnerNotifier : public Notifier<int> {
+public:
+    QCoro::Task<void> run() {
+        const orva::core::CancelScope::Enter in(work());
+        return runInside();
+    }
+    bool cancelled = false;
+
+protected:
+    int build(Ref& ref) override {
+        m_timers = &ref.timers();
+        return 0;
+    }
+
+private:
+    QCoro::Task<void> runInside() {
+        const auto self = retain();
+        const LiveBuild live;
+        try {
+            co_await delay(*m_timers, 10s);
+            setState(1);
+        } catch (const orva::core::CancelledError&) {
+            cancelled = true;
+        }
+    }
+    orva::core::TimerSource* m_timers = nullptr;
+};
+
+TEST_F(FutureProviderTest, ANotifiersOwnRunEndsWithItsProvider) {
+    const NotifierProvider<RunnerNotifier> runner(autoDispose);
+    std::weak_ptr<NotifierBase> gone;
+    {
+        ProviderContainer container({}, &clock);
+        auto notifier = container.notifierHandle(runner);
+        notifier->run();
+        gone = notifier->retain();
+        notifier = {};
+        clock.flush(); // nobody holds the provider: disposed on the next turn
+        EXPECT_FALSE(container.exists(runner));
+        EXPECT_EQ(gLiveBuilds, 0);
+        EXPECT_TRUE(gone.expired());
+
+        auto second = container.notifierHandle(runner);
+        second->run();
+        EXPECT_EQ(gLiveBuilds, 1);
+        gone = second->retain();
+    }
+    EXPECT_EQ(gLiveBuilds, 0);
+    EXPECT_TRUE(gone.expired());
     EXPECT_EQ(clock.pendingTimers(), 0);
 }
 

@@ -171,27 +171,36 @@ void ProfileScreen::addSection(const char* key) {
 void ProfileScreen::editName() {
     if (!m_user)
         return;
-    m_lifetime.track(
-        showEditNameSheet(this, m_context.container, m_user->name), [this](bool saved) {
-            if (saved)
-                m_lifetime.track(
-                    ui::showInfoDialog(this, {rowIcon("check_circle"), Tr::tr(u"profile.success"),
-                                              Tr::tr(u"profile.name.saved"),
-                                              ui::themeOf(this).tokens->success}),
-                    [] {});
-        });
+    // The sheet and the dialog belong to this page: they end with it.
+    m_lifetime.track([&] { return showEditNameSheet(this, m_context.container, m_user->name); },
+                     [this](bool saved) {
+                         if (saved)
+                             m_lifetime.track(
+                                 [this] {
+                                     return ui::showInfoDialog(
+                                         this, {rowIcon("check_circle"), Tr::tr(u"profile.success"),
+                                                Tr::tr(u"profile.name.saved"),
+                                                ui::themeOf(this).tokens->success});
+                                 },
+                                 [] {});
+                     });
 }
 
 void ProfileScreen::changePassword() {
     if (!m_user)
         return;
+    // The sheet and the dialog belong to this page: they end with it.
     m_lifetime.track(
-        showPasswordSheet(this, m_context.container, m_user->hasPassword), [this](bool saved) {
+        [&] { return showPasswordSheet(this, m_context.container, m_user->hasPassword); },
+        [this](bool saved) {
             if (saved)
                 m_lifetime.track(
-                    ui::showInfoDialog(this, {rowIcon("check_circle"), Tr::tr(u"profile.success"),
-                                              Tr::tr(u"profile.password.saved"),
-                                              ui::themeOf(this).tokens->success}),
+                    [this] {
+                        return ui::showInfoDialog(this, {rowIcon("check_circle"),
+                                                         Tr::tr(u"profile.success"),
+                                                         Tr::tr(u"profile.password.saved"),
+                                                         ui::themeOf(this).tokens->success});
+                    },
                     [] {});
         });
 }

@@ -73,7 +73,12 @@ private:
     static QCoro::Task<void> asVoid(QCoro::Task<std::chrono::seconds> answer) {
         co_await std::move(answer);
     }
+    // Waits for the test's answer; the graph's end ends the wait (no answer can come then).
     QCoro::Task<std::chrono::seconds> wait(const char* op, QStringList args) {
+        const core::CancelScope::Enter in(work());
+        return waitForAnswer(op, std::move(args));
+    }
+    QCoro::Task<std::chrono::seconds> waitForAnswer(const char* op, QStringList args) {
         ScriptedAuthCall call;
         call.op = QString::fromLatin1(op);
         call.args = std::move(args);

@@ -308,20 +308,7 @@ TEST_F(FieldTest, placeholderKeepsClearOfTheUnitChip) {
 
 class NumericViewTest : public QuestionViewTest {
 protected:
-    // The view, fed back its own answers as a host would.
-    NumericView* hosted(QuestionViewArgs a) {
-        auto* view = show<NumericView>(a);
-        auto base = std::make_shared<QuestionViewArgs>(a);
-        const auto onChanged = base->onChanged;
-        base->onChanged = [this, view, base, onChanged](std::optional<models::QuizAnswer> next) {
-            onChanged(next);
-            QuestionViewArgs again = *base;
-            again.answer = next;
-            view->setArgs(again);
-        };
-        view->setArgs(*base);
-        return view;
-    }
+    NumericView* hosted(QuestionViewArgs a) { return QuestionViewTest::hosted<NumericView>(a); }
     static grading::UnitTable units() {
         return grading::UnitTable::fromJson(Json::parse(R"({"units": [
             {"symbol": "m/s", "family": "speed", "factor": 1, "name": "متر في الثانية"},
@@ -641,19 +628,7 @@ TEST(SliderScaleTest, payloadEntriesFallBack) {
 
 class SliderTest : public QuestionViewTest {
 protected:
-    SliderView* hosted(QuestionViewArgs a) {
-        auto* view = show<SliderView>(a);
-        auto base = std::make_shared<QuestionViewArgs>(a);
-        const auto onChanged = base->onChanged;
-        base->onChanged = [view, base, onChanged](std::optional<models::QuizAnswer> next) {
-            onChanged(next);
-            QuestionViewArgs again = *base;
-            again.answer = next;
-            view->setArgs(again);
-        };
-        view->setArgs(*base);
-        return view;
-    }
+    SliderView* hosted(QuestionViewArgs a) { return QuestionViewTest::hosted<SliderView>(a); }
 };
 
 TEST_F(SliderTest, dragSendsSnappedValuesFirstMoveAlways) {

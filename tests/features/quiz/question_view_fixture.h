@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 namespace orva::test::quiz {
 
@@ -104,6 +105,27 @@ protected:
         return typed;
     }
 
+    // The view, fed back its own answers as a host would.
+    template <class View> View* hosted(QuestionViewArgs a) {
+        auto* view = show<View>(a);
+        auto base = std::make_shared<QuestionViewArgs>(a);
+        const auto onChanged = base->onChanged;
+        // The arguments hold the callback that holds them: the test keeps them, not the cycle.
+        base->onChanged = [view, weak = std::weak_ptr<QuestionViewArgs>(base),
+                           onChanged](std::optional<models::QuizAnswer> next) {
+            onChanged(next);
+            const auto hostArgs = weak.lock();
+            if (!hostArgs)
+                return;
+            QuestionViewArgs again = *hostArgs;
+            again.answer = next;
+            view->setArgs(again);
+        };
+        view->setArgs(*base);
+        m_hosted.push_back(base);
+        return view;
+    }
+
     static void click(QWidget* w) {
         QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(w->width() / 2, w->height() / 4));
     }
@@ -114,6 +136,7 @@ protected:
     ui::ScreenContext context;
     QWidget window;
     CallLog log;
+    std::vector<std::shared_ptr<QuestionViewArgs>> m_hosted;
 };
 
 } // namespace orva::test::quiz

@@ -378,6 +378,9 @@ TEST_F(QuizPlayerScreenTest, TheClockIsAnnouncedOnceAtAMinuteAndTenSecondsThenLo
     EXPECT_FALSE(screen->bottomBar()->previousButton()->isEnabled());
     EXPECT_EQ(screen->bottomBar()->hintText()->text(), playerTr("quiz.player.expired_sending"));
     EXPECT_EQ(screen->topBar()->timer()->timeText(), QStringLiteral("00:00"));
+    clock.advance(core::Millis(60000)); // the sending ends before the test does
+    settle();
+    EXPECT_EQ(api->count(QStringLiteral("submitQuiz")), 1);
 }
 
 TEST_F(QuizPlayerScreenTest, TheQuestionViewStaysWhileTheClockTicks) {

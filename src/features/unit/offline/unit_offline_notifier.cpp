@@ -44,7 +44,7 @@ UnitOfflineState UnitOfflineNotifier::build(state::Ref& ref) {
     if (!savedAt)
         return {};
     {
-        const core::CancelScope::Enter in(m_scope);
+        const core::CancelScope::Enter in(work());
         m_tasks.track(_dropIfCleared(*user, store, ref.read(providers::jsonCacheProvider),
                                      m_generation, &ref.timers()),
                       [] {});
@@ -80,7 +80,8 @@ QCoro::Task<void> UnitOfflineNotifier::_dropIfCleared(qint64 userId,
 }
 
 QCoro::Task<void> UnitOfflineNotifier::download() {
-    const core::CancelScope::Enter in(m_scope);
+    // The run's waits belong to the notifier, not to the screen that started it.
+    const core::CancelScope::Enter in(work());
     return runDownload();
 }
 

@@ -45,8 +45,6 @@ private:
 
     qint64 m_unitId;
     int m_generation = 0;
-    // The runs' waits belong to the notifier, not to the screen that started them.
-    core::CancelScope m_scope;
     core::Lifetime m_tasks;
 };
 
