@@ -137,12 +137,16 @@ void SessionScope::offerUpdate() {
     // The offer counts as made before anything shows: a second trigger meanwhile stops above.
     m_updateOffered = true;
     m_lifetime.track(preferences->setBool(key, true), [this, uri = *store] {
-        ui::ConfirmDialogOptions options;
-        options.title = Tr::tr(u"session.update.title");
-        options.message = Tr::tr(u"session.update.message");
-        options.confirmLabel = Tr::tr(u"session.update.confirm");
-        options.cancelLabel = Tr::tr(u"common.later");
-        options.icon = ui::MaterialIcon{QStringLiteral("system_update")};
+        // Texts as a function: the dialog reads them again after a change of language.
+        const auto options = [] {
+            ui::ConfirmDialogOptions o;
+            o.title = Tr::tr(u"session.update.title");
+            o.message = Tr::tr(u"session.update.message");
+            o.confirmLabel = Tr::tr(u"session.update.confirm");
+            o.cancelLabel = Tr::tr(u"common.later");
+            o.icon = ui::MaterialIcon{QStringLiteral("system_update")};
+            return o;
+        };
         m_lifetime.track([&] { return ui::showConfirmDialog(this, options); },
                          [this, uri](bool confirmed) {
                              if (!confirmed)

@@ -150,13 +150,16 @@ TEST_F(KitDialogs, AnOpenCardFollowsBrandThemeAndLanguage) {
                                     .confirmLabel = l10n::Tr::tr(u"common.ok")};
     }));
     ModalCard* info = cardOf(openInfoDialog(&window, {{QStringLiteral("info")}, {}, {}}));
+    ModalCard* liveInfo = cardOf(openInfoDialog(&window, [] {
+        return InfoDialogOptions{{QStringLiteral("info")}, l10n::Tr::tr(u"common.retry"), {}};
+    }));
     QCoreApplication::processEvents();
 
     core::AppPalette::setCurrentBrand(core::AppBrand::green);
     host.setBrightness(Brightness::dark);
     const QColor green = AppPalette::current().primary;
     const AppTheme& dark = themeOf(&window);
-    for (ModalCard* card : {plain, live, info}) {
+    for (ModalCard* card : {plain, live, info, liveInfo}) {
         EXPECT_EQ(card->options().accent, green);
         EXPECT_EQ(card->defaultButton()->state().background, green);
     }
@@ -170,6 +173,7 @@ TEST_F(KitDialogs, AnOpenCardFollowsBrandThemeAndLanguage) {
     EXPECT_EQ(live->accessibleName(), l10n::Tr::tr(u"common.cancel"));
     EXPECT_EQ(live->buttons()[1]->text(), l10n::Tr::tr(u"common.ok"));
     EXPECT_EQ(info->buttons()[0]->text(), l10n::Tr::tr(u"common.got_it"));
+    EXPECT_EQ(liveInfo->options().title, l10n::Tr::tr(u"common.retry"));
     for (ModalRoute* route : ModalRoute::routesOf(&window))
         route->close();
     QCoreApplication::processEvents();

@@ -245,12 +245,16 @@ void MoreScreen::share() {
 }
 
 void MoreScreen::confirmSignOut() {
-    ui::ConfirmDialogOptions ask;
-    ask.title = Tr::tr(u"more.logout.title");
-    ask.message = Tr::tr(u"more.logout.message");
-    ask.confirmLabel = Tr::tr(u"more.item.logout");
-    ask.danger = true;
-    ask.icon = rowIcon("logout");
+    // Texts as a function: the dialog reads them again after a change of language.
+    const auto ask = [] {
+        ui::ConfirmDialogOptions o;
+        o.title = Tr::tr(u"more.logout.title");
+        o.message = Tr::tr(u"more.logout.message");
+        o.confirmLabel = Tr::tr(u"more.item.logout");
+        o.danger = true;
+        o.icon = rowIcon("logout");
+        return o;
+    };
     m_lifetime.track([&] { return ui::showConfirmDialog(this, ask); },
                      [this](bool confirmed) {
                          if (!confirmed)

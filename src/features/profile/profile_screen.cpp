@@ -29,6 +29,18 @@ namespace orva::features::profile {
 using l10n::Tr;
 using ui::rowIcon;
 
+namespace {
+
+// The "saved" dialog after a sheet; its texts and colour are read again after a change.
+QCoro::Task<void> showSavedDialog(QWidget* page, QStringView messageKey) {
+    return ui::showInfoDialog(page, [page, key = messageKey.toString()] {
+        return ui::InfoDialogOptions{rowIcon("check_circle"), Tr::tr(u"profile.success"),
+                                     Tr::tr(key), ui::themeOf(page).tokens->success};
+    });
+}
+
+} // namespace
+
 ProfileScreen::ProfileScreen(ui::ScreenContext& context, QWidget* parent)
     : QWidget(parent)
     , m_context(context) {
@@ -176,12 +188,7 @@ void ProfileScreen::editName() {
                      [this](bool saved) {
                          if (saved)
                              m_lifetime.track(
-                                 [this] {
-                                     return ui::showInfoDialog(
-                                         this, {rowIcon("check_circle"), Tr::tr(u"profile.success"),
-                                                Tr::tr(u"profile.name.saved"),
-                                                ui::themeOf(this).tokens->success});
-                                 },
+                                 [this] { return showSavedDialog(this, u"profile.name.saved"); },
                                  [] {});
                      });
 }
@@ -195,23 +202,21 @@ void ProfileScreen::changePassword() {
         [this](bool saved) {
             if (saved)
                 m_lifetime.track(
-                    [this] {
-                        return ui::showInfoDialog(this, {rowIcon("check_circle"),
-                                                         Tr::tr(u"profile.success"),
-                                                         Tr::tr(u"profile.password.saved"),
-                                                         ui::themeOf(this).tokens->success});
-                    },
-                    [] {});
+                    [this] { return showSavedDialog(this, u"profile.password.saved"); }, [] {});
         });
 }
 
 void ProfileScreen::signOutEverywhere() {
-    ui::ConfirmDialogOptions ask;
-    ask.title = Tr::tr(u"profile.logout_all.title");
-    ask.message = Tr::tr(u"profile.logout_all.message");
-    ask.confirmLabel = Tr::tr(u"profile.logout_all.confirm");
-    ask.danger = true;
-    ask.icon = rowIcon("devices_other");
+    // Texts as a function: the dialog reads them again after a change of language.
+    const auto ask = [] {
+        ui::ConfirmDialogOptions o;
+        o.title = Tr::tr(u"profile.logout_all.title");
+        o.message = Tr::tr(u"profile.logout_all.message");
+        o.confirmLabel = Tr::tr(u"profile.logout_all.confirm");
+        o.danger = true;
+        o.icon = rowIcon("devices_other");
+        return o;
+    };
     m_lifetime.track([&] { return ui::showConfirmDialog(this, ask); },
                      [this](bool confirmed) {
                          if (!confirmed)

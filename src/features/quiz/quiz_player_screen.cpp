@@ -496,11 +496,15 @@ void QuizPlayerScreen::submitAndReport() {
         const auto* failed = std::get_if<SubmitFailed>(&outcome);
         if (!failed || (m_last && m_last->refusal))
             return;
-        ui::InfoDialogOptions info;
-        info.icon = {QStringLiteral("wifi_off")};
-        info.title = l10n::Tr::tr(u"quiz.player.submit_failed_title");
-        info.message = l10n::errorText(failed->error);
-        m_lifetime.track([&] { return ui::showInfoDialog(this, info); }, [] {});
+        // Read again after a change of language.
+        std::function<ui::InfoDialogOptions()> info = [error = failed->error] {
+            ui::InfoDialogOptions o;
+            o.icon = {QStringLiteral("wifi_off")};
+            o.title = l10n::Tr::tr(u"quiz.player.submit_failed_title");
+            o.message = l10n::errorText(error);
+            return o;
+        };
+        m_lifetime.track([&] { return ui::showInfoDialog(this, std::move(info)); }, [] {});
     });
 }
 

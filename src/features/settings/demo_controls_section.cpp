@@ -72,13 +72,17 @@ void DemoControlsSection::reset() {
         return;
     const QPointer<ui::SnackBarHost> host = ui::SnackBarHost::of(this);
     const QString done = Tr::tr(u"settings.demo.reset.done");
-    ui::ConfirmDialogOptions ask;
-    ask.title = Tr::tr(u"settings.demo.reset.title");
-    ask.message = Tr::tr(u"settings.demo.reset.message");
-    ask.confirmLabel = Tr::tr(u"settings.demo.reset");
-    ask.danger = true;
-    ask.icon = ui::MaterialIcon{QStringLiteral("restart_alt")};
-    m_lifetime.track([&] { return ui::showConfirmDialog(this, std::move(ask)); },
+    // Texts as a function: the dialog reads them again after a change of language.
+    const auto ask = [] {
+        ui::ConfirmDialogOptions o;
+        o.title = Tr::tr(u"settings.demo.reset.title");
+        o.message = Tr::tr(u"settings.demo.reset.message");
+        o.confirmLabel = Tr::tr(u"settings.demo.reset");
+        o.danger = true;
+        o.icon = ui::MaterialIcon{QStringLiteral("restart_alt")};
+        return o;
+    };
+    m_lifetime.track([&] { return ui::showConfirmDialog(this, ask); },
                      [this, host, done](bool yes) {
                          if (!yes || m_busy)
                              return;

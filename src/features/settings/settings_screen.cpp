@@ -237,13 +237,17 @@ void SettingsScreen::clearCache() {
 void SettingsScreen::deleteDownloads() {
     const QPointer<ui::SnackBarHost> host = ui::SnackBarHost::of(this);
     const QString done = Tr::tr(u"settings.delete_downloads.done");
-    ui::ConfirmDialogOptions ask;
-    ask.title = Tr::tr(u"settings.delete_downloads.title");
-    ask.message = Tr::tr(u"settings.delete_downloads.message");
-    ask.confirmLabel = Tr::tr(u"common.delete");
-    ask.danger = true;
-    ask.icon = ui::MaterialIcon{QStringLiteral("delete_sweep"), ui::IconStyle::outlined};
-    m_lifetime.track([&] { return ui::showConfirmDialog(this, std::move(ask)); },
+    // Texts as a function: the dialog reads them again after a change of language.
+    const auto ask = [] {
+        ui::ConfirmDialogOptions o;
+        o.title = Tr::tr(u"settings.delete_downloads.title");
+        o.message = Tr::tr(u"settings.delete_downloads.message");
+        o.confirmLabel = Tr::tr(u"common.delete");
+        o.danger = true;
+        o.icon = ui::MaterialIcon{QStringLiteral("delete_sweep"), ui::IconStyle::outlined};
+        return o;
+    };
+    m_lifetime.track([&] { return ui::showConfirmDialog(this, ask); },
                      [this, host, done](bool yes) {
                          if (!yes)
                              return;

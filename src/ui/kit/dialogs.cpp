@@ -324,13 +324,18 @@ ModalRoute* openConfirmDialog(QWidget* context, std::function<ConfirmDialogOptio
 }
 
 ModalRoute* openInfoDialog(QWidget* context, const InfoDialogOptions& options) {
-    return openCard(context, [options](const AppTheme&) {
+    return openInfoDialog(context, [options] { return options; });
+}
+
+ModalRoute* openInfoDialog(QWidget* context, std::function<InfoDialogOptions()> options) {
+    return openCard(context, [options = std::move(options)](const AppTheme&) {
+        const InfoDialogOptions info = options();
         ModalCardOptions card;
-        card.icon = options.icon;
-        card.accent = options.accent.value_or(AppPalette::current().primary);
-        card.title = options.title;
-        card.message = options.message;
-        card.actions = {{options.buttonLabel.value_or(l10n::Tr::tr(u"common.got_it")), true, {}}};
+        card.icon = info.icon;
+        card.accent = info.accent.value_or(AppPalette::current().primary);
+        card.title = info.title;
+        card.message = info.message;
+        card.actions = {{info.buttonLabel.value_or(l10n::Tr::tr(u"common.got_it")), true, {}}};
         return card;
     });
 }
@@ -348,6 +353,10 @@ QCoro::Task<bool> showConfirmDialog(QWidget* context,
 
 QCoro::Task<void> showInfoDialog(QWidget* context, InfoDialogOptions options) {
     co_await openInfoDialog(context, options)->result();
+}
+
+QCoro::Task<void> showInfoDialog(QWidget* context, std::function<InfoDialogOptions()> options) {
+    co_await openInfoDialog(context, std::move(options))->result();
 }
 
 QCoro::Task<QVariant> showAppSheet(QWidget* context, std::function<QWidget*()> builder,

@@ -114,12 +114,14 @@ ModalRouteOptions cardRouteOptions(QWidget* context,
 ModalRoute* openConfirmDialog(QWidget* context, const ConfirmDialogOptions& options);
 ModalRoute* openConfirmDialog(QWidget* context, std::function<ConfirmDialogOptions()> options);
 ModalRoute* openInfoDialog(QWidget* context, const InfoDialogOptions& options);
+ModalRoute* openInfoDialog(QWidget* context, std::function<InfoDialogOptions()> options);
 
 // True only when the confirm button closed it.
 QCoro::Task<bool> showConfirmDialog(QWidget* context, ConfirmDialogOptions options);
 QCoro::Task<bool> showConfirmDialog(QWidget* context,
                                     std::function<ConfirmDialogOptions()> options);
 QCoro::Task<void> showInfoDialog(QWidget* context, InfoDialogOptions options);
+QCoro::Task<void> showInfoDialog(QWidget* context, std::function<InfoDialogOptions()> options);
 // The value the sheet was closed with (ModalRoute::close on routeOf(content)), or none.
 QCoro::Task<QVariant> showAppSheet(QWidget* context, std::function<QWidget*()> builder,
                                    bool scrollControlled = true);

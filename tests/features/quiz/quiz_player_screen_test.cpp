@@ -11,6 +11,7 @@
 #include "features/quiz/quiz_routes.h"
 #include "features/quiz/views/question_view.h"
 #include "features/quiz/widgets/quiz_bottom_bar.h"
+#include "l10n/error_text.h"
 #include "l10n/tr.h"
 #include "providers/backend_providers.h"
 #include "providers/core_providers.h"
@@ -27,6 +28,7 @@
 #include "ui/navigation/routes.h"
 #include "ui/screen/screen_context.h"
 #include "ui/widgets/announcer.h"
+#include "ui/widgets/live_change.h"
 #include "ui/widgets/modal_route.h"
 
 #include <QAbstractButton>
@@ -321,6 +323,14 @@ TEST_F(QuizPlayerScreenTest, AFailedManualFinishShowsTheErrorAndStays) {
     ASSERT_NE(dialog(), nullptr);
     EXPECT_EQ(dialog()->options().title, playerTr("quiz.player.submit_failed_title"));
     EXPECT_EQ(navigator->routeNames().last(), QStringLiteral("quiz-player"));
+    // Its texts follow a change of language while it is open.
+    const QString arabicMessage = dialog()->options().message;
+    const l10n::ScopedLanguage french(u"fr");
+    ui::broadcastLanguageChange();
+    EXPECT_EQ(dialog()->options().message,
+              l10n::errorText(core::ApiException(core::ApiErrorCode::serverError)));
+    EXPECT_NE(dialog()->options().message, arabicMessage);
+    EXPECT_EQ(dialog()->options().title, l10n::Tr::tr(u"quiz.player.submit_failed_title"));
 }
 
 TEST_F(QuizPlayerScreenTest, LeavingSaysWhatIsKeptAndWritesTheDraftFirst) {

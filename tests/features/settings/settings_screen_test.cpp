@@ -121,6 +121,29 @@ TEST(SettingsScreen, DeleteDownloadsActsOnlyOnConfirmation) {
     }
 }
 
+TEST(SettingsScreen, AnOpenConfirmDialogReadsItsTextsAgainInANewLanguage) {
+    SettingsGraph graph;
+    auto* screen = graph.open<SettingsScreen>();
+    tap(screen->deleteDownloadsTile());
+    graph.settle();
+    const auto routes = ui::ModalRoute::routesOf(&graph.window);
+    ASSERT_EQ(routes.size(), 1);
+    auto* card = qobject_cast<ui::ModalCard*>(routes[0]->content());
+    ASSERT_NE(card, nullptr);
+    const QString before = card->options().title;
+    {
+        const l10n::ScopedLanguage french(u"fr");
+        ui::broadcastLanguageChange();
+        EXPECT_EQ(card->options().title, Tr::tr(u"settings.delete_downloads.title"));
+        EXPECT_EQ(card->options().message, Tr::tr(u"settings.delete_downloads.message"));
+        EXPECT_NE(card->options().title, before);
+    }
+    ui::broadcastLanguageChange();
+    EXPECT_EQ(card->options().title, before);
+    answerDialog(graph.window, false);
+    graph.settle();
+}
+
 TEST(SettingsScreen, ChoosingTheCurrentValueWritesNothing) {
     struct Case {
         const char* name;
