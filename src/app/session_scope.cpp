@@ -137,16 +137,13 @@ void SessionScope::offerUpdate() {
     // The offer counts as made before anything shows: a second trigger meanwhile stops above.
     m_updateOffered = true;
     m_lifetime.track(preferences->setBool(key, true), [this, uri = *store] {
-        // Texts as a function: the dialog reads them again after a change of language.
-        const auto options = [] {
-            ui::ConfirmDialogOptions o;
-            o.title = Tr::tr(u"session.update.title");
-            o.message = Tr::tr(u"session.update.message");
-            o.confirmLabel = Tr::tr(u"session.update.confirm");
-            o.cancelLabel = Tr::tr(u"common.later");
-            o.icon = ui::MaterialIcon{QStringLiteral("system_update")};
-            return o;
-        };
+        // Read again after a change of language.
+        const auto options =
+            ui::confirmDialogOf({.title = u"session.update.title",
+                                 .message = u"session.update.message",
+                                 .confirmLabel = u"session.update.confirm",
+                                 .cancelLabel = u"common.later",
+                                 .icon = ui::MaterialIcon{QStringLiteral("system_update")}});
         m_lifetime.track([&] { return ui::showConfirmDialog(this, options); },
                          [this, uri](bool confirmed) {
                              if (!confirmed)

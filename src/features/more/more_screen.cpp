@@ -245,16 +245,12 @@ void MoreScreen::share() {
 }
 
 void MoreScreen::confirmSignOut() {
-    // Texts as a function: the dialog reads them again after a change of language.
-    const auto ask = [] {
-        ui::ConfirmDialogOptions o;
-        o.title = Tr::tr(u"more.logout.title");
-        o.message = Tr::tr(u"more.logout.message");
-        o.confirmLabel = Tr::tr(u"more.item.logout");
-        o.danger = true;
-        o.icon = rowIcon("logout");
-        return o;
-    };
+    // Read again after a change of language.
+    const auto ask = ui::confirmDialogOf({.title = u"more.logout.title",
+                                          .message = u"more.logout.message",
+                                          .confirmLabel = u"more.item.logout",
+                                          .danger = true,
+                                          .icon = rowIcon("logout")});
     m_lifetime.track([&] { return ui::showConfirmDialog(this, ask); },
                      [this](bool confirmed) {
                          if (!confirmed)

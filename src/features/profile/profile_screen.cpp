@@ -207,16 +207,12 @@ void ProfileScreen::changePassword() {
 }
 
 void ProfileScreen::signOutEverywhere() {
-    // Texts as a function: the dialog reads them again after a change of language.
-    const auto ask = [] {
-        ui::ConfirmDialogOptions o;
-        o.title = Tr::tr(u"profile.logout_all.title");
-        o.message = Tr::tr(u"profile.logout_all.message");
-        o.confirmLabel = Tr::tr(u"profile.logout_all.confirm");
-        o.danger = true;
-        o.icon = rowIcon("devices_other");
-        return o;
-    };
+    // Read again after a change of language.
+    const auto ask = ui::confirmDialogOf({.title = u"profile.logout_all.title",
+                                          .message = u"profile.logout_all.message",
+                                          .confirmLabel = u"profile.logout_all.confirm",
+                                          .danger = true,
+                                          .icon = rowIcon("devices_other")});
     m_lifetime.track([&] { return ui::showConfirmDialog(this, ask); },
                      [this](bool confirmed) {
                          if (!confirmed)

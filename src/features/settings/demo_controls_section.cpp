@@ -72,16 +72,12 @@ void DemoControlsSection::reset() {
         return;
     const QPointer<ui::SnackBarHost> host = ui::SnackBarHost::of(this);
     const QString done = Tr::tr(u"settings.demo.reset.done");
-    // Texts as a function: the dialog reads them again after a change of language.
-    const auto ask = [] {
-        ui::ConfirmDialogOptions o;
-        o.title = Tr::tr(u"settings.demo.reset.title");
-        o.message = Tr::tr(u"settings.demo.reset.message");
-        o.confirmLabel = Tr::tr(u"settings.demo.reset");
-        o.danger = true;
-        o.icon = ui::MaterialIcon{QStringLiteral("restart_alt")};
-        return o;
-    };
+    // Read again after a change of language.
+    const auto ask = ui::confirmDialogOf({.title = u"settings.demo.reset.title",
+                                          .message = u"settings.demo.reset.message",
+                                          .confirmLabel = u"settings.demo.reset",
+                                          .danger = true,
+                                          .icon = ui::MaterialIcon{QStringLiteral("restart_alt")}});
     m_lifetime.track([&] { return ui::showConfirmDialog(this, ask); },
                      [this, host, done](bool yes) {
                          if (!yes || m_busy)

@@ -237,16 +237,13 @@ void SettingsScreen::clearCache() {
 void SettingsScreen::deleteDownloads() {
     const QPointer<ui::SnackBarHost> host = ui::SnackBarHost::of(this);
     const QString done = Tr::tr(u"settings.delete_downloads.done");
-    // Texts as a function: the dialog reads them again after a change of language.
-    const auto ask = [] {
-        ui::ConfirmDialogOptions o;
-        o.title = Tr::tr(u"settings.delete_downloads.title");
-        o.message = Tr::tr(u"settings.delete_downloads.message");
-        o.confirmLabel = Tr::tr(u"common.delete");
-        o.danger = true;
-        o.icon = ui::MaterialIcon{QStringLiteral("delete_sweep"), ui::IconStyle::outlined};
-        return o;
-    };
+    // Read again after a change of language.
+    const auto ask = ui::confirmDialogOf(
+        {.title = u"settings.delete_downloads.title",
+         .message = u"settings.delete_downloads.message",
+         .confirmLabel = u"common.delete",
+         .danger = true,
+         .icon = ui::MaterialIcon{QStringLiteral("delete_sweep"), ui::IconStyle::outlined}});
     m_lifetime.track([&] { return ui::showConfirmDialog(this, ask); },
                      [this, host, done](bool yes) {
                          if (!yes)

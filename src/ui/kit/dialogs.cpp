@@ -313,6 +313,20 @@ ModalCardOptions confirmCardOptions(const ConfirmDialogOptions& options, const A
     return card;
 }
 
+std::function<ConfirmDialogOptions()> confirmDialogOf(ConfirmDialogKeys keys) {
+    return [keys] {
+        ConfirmDialogOptions o;
+        o.title = l10n::Tr::tr(keys.title);
+        o.message = l10n::Tr::tr(keys.message);
+        o.confirmLabel = l10n::Tr::tr(keys.confirmLabel);
+        if (keys.cancelLabel)
+            o.cancelLabel = l10n::Tr::tr(keys.cancelLabel);
+        o.danger = keys.danger;
+        o.icon = keys.icon;
+        return o;
+    };
+}
+
 ModalRoute* openConfirmDialog(QWidget* context, const ConfirmDialogOptions& options) {
     return openConfirmDialog(context, [options] { return options; });
 }

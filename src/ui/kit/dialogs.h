@@ -94,6 +94,18 @@ struct ConfirmDialogOptions {
     bool stacked = false;
 };
 
+// A confirm dialog's texts as text keys (UTF-16 literals), read again after each change of
+// language by the options function `confirmDialogOf` makes.
+struct ConfirmDialogKeys {
+    const char16_t* title = u"";
+    const char16_t* message = u"";
+    const char16_t* confirmLabel = u"";
+    const char16_t* cancelLabel = nullptr; // none: "common.cancel"
+    bool danger = false;
+    std::optional<MaterialIcon> icon{};
+};
+std::function<ConfirmDialogOptions()> confirmDialogOf(ConfirmDialogKeys keys);
+
 struct InfoDialogOptions {
     MaterialIcon icon{};
     QString title{}, message{};
