@@ -108,6 +108,60 @@ TEST(TextLayoutTest, TabularDigitsTakeEqualCells) {
     EXPECT_LT(ones + 2, layoutText(plain).size.width());
 }
 
+// The ink's centre in x, weighted by darkness, of a box painted at the origin.
+qreal inkCentre(const TextBox& box) {
+    QImage image(QSize(qCeil(box.size.width()) + 8, qCeil(box.size.height()) + 8),
+                 QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    QPainter p(&image);
+    paintText(p, box, QPointF(0, 0));
+    p.end();
+    qreal sum = 0, weight = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const qreal ink = (255 - qGray(image.pixel(x, y))) / 255.0;
+            sum += ink * (x + 0.5);
+            weight += ink;
+        }
+    return weight > 0 ? sum / weight : -1;
+}
+
+// A narrow digit stands in the middle of its cell, not at its start with the gap after it
+// ("07 :45", "1 / 3" with a hole after the one). Each one gains the same space, so the ink of
+// n ones moves by half of all they gain.
+TEST(TextLayoutTest, ANarrowTabularDigitStandsInTheMiddleOfItsCell) {
+    struct Case {
+        const char16_t* text;
+        Qt::LayoutDirection direction;
+    };
+    for (const Case& c : {Case{u"1", Qt::LeftToRight}, Case{u"1", Qt::RightToLeft},
+                          Case{u"11", Qt::LeftToRight}, Case{u"١", Qt::RightToLeft}}) {
+        const Qt::LayoutDirection direction = c.direction;
+        TextRequest plain;
+        plain.style = bodyStyle().withSize(48).withColor(Qt::black);
+        plain.direction = direction;
+        plain.text = QString::fromUtf16(c.text);
+        TextRequest tabular = plain;
+        tabular.style = AppTypography::tabular(plain.style);
+        const TextBox narrow = layoutText(plain);
+        const TextBox cells = layoutText(tabular);
+        // Measured from where the text starts: a box's width is rounded up, and right to left
+        // the text hugs its right edge.
+        const auto natural = [](const TextBox& box) {
+            return box.layout->lineAt(0).naturalTextWidth();
+        };
+        const auto start = [&](const TextBox& box) {
+            return direction == Qt::RightToLeft ? box.size.width() - natural(box) : 0.0;
+        };
+        const qreal gain = natural(cells) - natural(narrow);
+        // Tajawal's one is well narrower than its widest digit, so the case means something.
+        ASSERT_GT(gain, 4) << plain.text.toStdString();
+        EXPECT_NEAR((inkCentre(cells) - start(cells)) - (inkCentre(narrow) - start(narrow)),
+                    gain / 2, 0.5)
+            << plain.text.toStdString() << " direction " << direction;
+    }
+}
+
 TEST(TextLayoutTest, MaxLinesCutsTheLastLineWithAnEllipsis) {
     TextRequest r;
     r.style = bodyStyle();

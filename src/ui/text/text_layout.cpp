@@ -19,6 +19,9 @@ bool isArabicIndic(QChar c) {
     return c.unicode() >= 0x0660 && c.unicode() <= 0x0669;
 }
 
+// The space a narrow digit gains to fill its cell, kept on its format for painting.
+constexpr int kCellExtra = QTextFormat::UserProperty + 1;
+
 // Qt 6.4 has no "tnum": each digit gets absolute letter spacing that widens it to the cell.
 QList<QTextLayout::FormatRange> tabularFormats(const QString& text, const QFont& font) {
     QList<QTextLayout::FormatRange> ranges;
@@ -40,6 +43,7 @@ QList<QTextLayout::FormatRange> tabularFormats(const QString& text, const QFont&
         range.length = 1;
         range.format.setFontLetterSpacingType(QFont::AbsoluteSpacing);
         range.format.setFontLetterSpacing(font.letterSpacing() + extra);
+        range.format.setProperty(kCellExtra, extra);
         ranges.append(range);
     }
     return ranges;
@@ -180,12 +184,54 @@ TextBox layoutText(const TextRequest& r) {
     return box;
 }
 
+namespace {
+
+// Letter spacing puts a narrow digit's extra space after it, so "1" would sit at the start of
+// its cell; its glyph moves by half the extra to stand in the middle. Digits are always laid
+// left to right, even inside right-to-left text, so the move is always to the right.
+void drawCentredDigits(QPainter& painter, const QTextLayout& layout, const QPointF& topLeft) {
+    QList<QGlyphRun> runs = layout.glyphRuns();
+    for (const QTextLayout::FormatRange& range : layout.formats()) {
+        const qreal shift = range.format.doubleProperty(kCellExtra) / 2;
+        for (const QGlyphRun& digit : layout.glyphRuns(range.start, range.length)) {
+            if (digit.glyphIndexes().isEmpty())
+                continue;
+            const quint32 glyph = digit.glyphIndexes().first();
+            const QPointF at = digit.positions().first();
+            for (QGlyphRun& run : runs) {
+                if (run.rawFont() != digit.rawFont())
+                    continue;
+                const QList<quint32> glyphs = run.glyphIndexes();
+                QList<QPointF> positions = run.positions();
+                const qsizetype i = [&] {
+                    for (qsizetype k = 0; k < glyphs.size(); ++k)
+                        if (glyphs[k] == glyph && positions[k] == at)
+                            return k;
+                    return qsizetype(-1);
+                }();
+                if (i < 0)
+                    continue;
+                positions[i].rx() += shift;
+                run.setPositions(positions);
+                break;
+            }
+        }
+    }
+    for (const QGlyphRun& run : std::as_const(runs))
+        painter.drawGlyphRun(topLeft, run);
+}
+
+} // namespace
+
 void paintText(QPainter& painter, const TextBox& box, const QPointF& topLeft) {
     if (!box.layout)
         return;
     painter.save();
     painter.setPen(box.color);
-    box.layout->draw(&painter, topLeft);
+    if (box.layout->formats().isEmpty())
+        box.layout->draw(&painter, topLeft);
+    else
+        drawCentredDigits(painter, *box.layout, topLeft);
     painter.restore();
 }
 

@@ -69,8 +69,7 @@ private:
     }
 };
 
-// The timer's text: each digit centred in a cell as wide as the widest digit, so that the
-// text keeps its width as it counts and a narrow digit leaves no gap on one side.
+// The timer's text in tabular digits, so that the pill keeps its width as it counts.
 class TimerDigits : public QWidget {
 public:
     explicit TimerDigits(TimerPill* pill)
@@ -87,31 +86,18 @@ public:
             updateGeometry();
         update();
     }
-    QSize sizeHint() const override {
-        const QFont f = font_();
-        const QFontMetricsF fm(f);
-        return QSizeF(advance(f), fm.height()).toSize() + QSize(1, 0);
-    }
+    QSize sizeHint() const override { return text().size.toSize() + QSize(1, 0); }
     QSize minimumSizeHint() const override { return sizeHint(); }
 
 protected:
     void paintEvent(QPaintEvent*) override {
-        const ui::AppTheme& theme = ui::themeOf(this);
-        const QFont f = font_();
-        const QFontMetricsF fm(f);
-        const qreal cell = ui::tabularCellWidth(f, false);
+        ui::TextBox box = text();
+        box.color = m_pill->foreground(ui::themeOf(this));
         QPainter painter(this);
         painter.setRenderHint(QPainter::TextAntialiasing);
-        painter.setFont(f);
-        painter.setPen(m_pill->foreground(theme));
-        qreal x = (width() - advance(f)) / 2;
-        const qreal baseline = (height() - fm.height()) / 2 + fm.ascent();
-        for (const QChar c : m_text) {
-            const qreal own = fm.horizontalAdvance(c);
-            const bool digit = c.isDigit();
-            painter.drawText(QPointF(x + (digit ? (cell - own) / 2 : 0), baseline), QString(c));
-            x += digit ? cell : own;
-        }
+        ui::paintText(
+            painter, box,
+            QPointF((width() - box.size.width()) / 2, (height() - box.size.height()) / 2));
     }
     void changeEvent(QEvent* event) override {
         if (event->type() == QEvent::StyleChange)
@@ -120,16 +106,13 @@ protected:
     }
 
 private:
-    QFont font_() const {
-        return ui::themeOf(this).text.labelLarge.withSize(timerTextSize).withWeight(700).toFont();
-    }
-    qreal advance(const QFont& f) const {
-        const QFontMetricsF fm(f);
-        const qreal cell = ui::tabularCellWidth(f, false);
-        qreal w = 0;
-        for (const QChar c : m_text)
-            w += c.isDigit() ? cell : fm.horizontalAdvance(c);
-        return w;
+    ui::TextBox text() const {
+        ui::TextRequest r;
+        r.text = m_text;
+        r.style = ui::AppTypography::tabular(
+            ui::themeOf(this).text.labelLarge.withSize(timerTextSize).withWeight(700));
+        r.style.lineHeight.reset(); // the font's own height, as the glyph beside it
+        return ui::layoutText(r);
     }
 
     TimerPill* m_pill;
