@@ -134,9 +134,10 @@ void BM_FlushStored(benchmark::State& state) {
         state.ResumeTiming();
         int sent = 0;
         drive(backend.clock, [&]() -> QCoro::Task<void> {
-            sent = co_await outbox.flush([&](OutboxEntry e) {
+            const Outbox::Send send = [&](OutboxEntry e) {
                 return HttpPhysicsApi::sendOutboxEntry(*backend.client, std::move(e));
-            });
+            };
+            sent = co_await outbox.flush(send);
         }());
         if (sent != expected)
             state.SkipWithError("not every kept entry was sent");

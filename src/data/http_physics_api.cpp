@@ -185,9 +185,11 @@ Task<std::optional<Json>> HttpPhysicsApi::postOrQueue(QString path, Json body,
     // their sends failed.
     const QDateTime made = now();
     const std::optional<qint64> userId = m_deps.userId ? m_deps.userId() : std::nullopt;
-    if (!coalesceKey)
+    if (!coalesceKey) {
+        const Outbox::Merge noMerge;
         co_return co_await postOrQueueNow(std::move(path), std::move(body), made, userId,
-                                          std::nullopt, {});
+                                          std::nullopt, noMerge);
+    }
     // One save of a thing in flight at a time, in the order they were made: a newer one
     // starts once the older one was delivered, failed or was queued.
     const QString lane = Outbox::laneOf(*coalesceKey, userId);
@@ -310,8 +312,10 @@ Task<void> HttpPhysicsApi::forgetOffline(OfflineItemKind kind, qint64 id,
         paths = {ApiPaths::quiz(id)};
         break;
     }
-    for (const QString& path : paths)
-        co_await m_deps.cache->remove(readKey(path, {}));
+    for (const QString& path : paths) {
+        const QString key = readKey(path, core::QueryItems());
+        co_await m_deps.cache->remove(key);
+    }
 }
 
 } // namespace orva::data

@@ -19,6 +19,10 @@ using std::optional;
 
 namespace {
 
+// Passed by name to awaited calls: GCC 12 can destroy a temporary in their arguments twice.
+const HttpPhysicsApi::Query noQuery;
+const GetOptions uncached{.cached = false};
+
 optional<QString> number(optional<qint64> value) {
     return value ? optional(QString::number(*value)) : std::nullopt;
 }
@@ -132,7 +136,7 @@ Task<void> HttpPhysicsApi::logoutAll() {
 Task<AppUser> HttpPhysicsApi::me() {
     return call([this]() -> Task<AppUser> {
         co_return AppUser::fromJson(
-            dataMap(co_await get(QStringLiteral("/me"), {}, {.cached = false})));
+            dataMap(co_await get(QStringLiteral("/me"), noQuery, uncached)));
     });
 }
 
@@ -169,10 +173,10 @@ Task<QList<Subject>> HttpPhysicsApi::mySubjects() {
 
 Task<AppConfigData> HttpPhysicsApi::appConfig() {
     return call([this]() -> Task<AppConfigData> {
-        const Json answer = co_await get(QStringLiteral("/app-config"), {},
-                                         {.cached = false,
-                                          .flags = {.noAuth = true, .noRetry = true},
-                                          .receiveTimeout = core::Millis(3000)});
+        const GetOptions options{.cached = false,
+                                 .flags = {.noAuth = true, .noRetry = true},
+                                 .receiveTimeout = core::Millis(3000)};
+        const Json answer = co_await get(QStringLiteral("/app-config"), noQuery, options);
         co_return AppConfigData::fromJson(dataMap(answer));
     });
 }
@@ -431,7 +435,7 @@ Task<QuizAttemptResult> HttpPhysicsApi::quizAttempt(qint64 id) {
 Task<DailyChallenge> HttpPhysicsApi::dailyChallenge() {
     return call([this]() -> Task<DailyChallenge> {
         co_return DailyChallenge::fromJson(
-            dataMap(co_await get(QStringLiteral("/challenges/daily"), {}, {.cached = false})));
+            dataMap(co_await get(QStringLiteral("/challenges/daily"), noQuery, uncached)));
     });
 }
 
@@ -440,7 +444,7 @@ Task<MistakesSet> HttpPhysicsApi::mistakes(optional<qint64> unitId, qint64 limit
         const Query query = {{QStringLiteral("unit_id"), number(unitId)},
                              {QStringLiteral("limit"), QString::number(limit)}};
         co_return MistakesSet::fromJson(
-            dataMap(co_await get(QStringLiteral("/practice/mistakes"), query, {.cached = false})));
+            dataMap(co_await get(QStringLiteral("/practice/mistakes"), query, uncached)));
     });
 }
 
@@ -569,14 +573,15 @@ Task<Paginated<AppNotification>> HttpPhysicsApi::notifications(qint64 page) {
     return call([=, this]() -> Task<Paginated<AppNotification>> {
         const Query query = {{QStringLiteral("page"), QString::number(page)}};
         co_return pageOf<AppNotification>(
-            co_await get(QStringLiteral("/notifications"), query, {.cached = false}));
+            co_await get(QStringLiteral("/notifications"), query, uncached));
     });
 }
 
 Task<qint64> HttpPhysicsApi::unreadNotificationsCount() {
     return call([this]() -> Task<qint64> {
-        const Json answer = co_await get(QStringLiteral("/notifications/unread-count"), {},
-                                         {.cached = false, .flags = {.noRetry = true}});
+        const GetOptions options{.cached = false, .flags = {.noRetry = true}};
+        const Json answer =
+            co_await get(QStringLiteral("/notifications/unread-count"), noQuery, options);
         co_return core::read::integer(dataMap(answer), "count");
     });
 }
@@ -598,8 +603,7 @@ Task<QList<SearchHit>> HttpPhysicsApi::search(QString text, optional<SearchType>
         const Query query = {
             {QStringLiteral("q"), text.trimmed()},
             {QStringLiteral("type"), known ? optional(wire(*type)) : std::nullopt}};
-        co_return listOf<SearchHit>(
-            co_await get(QStringLiteral("/search"), query, {.cached = false}));
+        co_return listOf<SearchHit>(co_await get(QStringLiteral("/search"), query, uncached));
     });
 }
 

@@ -271,11 +271,12 @@ private:
         *accepted = true;
     }
     QCoro::Task<void> saveProgress(qint64 lesson, qint64 watched, qint64 percent) {
-        co_await m_backend->saveLessonProgress(
-            lesson, {.watchedSeconds = watched, .progressPercent = percent});
+        const LessonProgressUpdate update{.watchedSeconds = watched, .progressPercent = percent};
+        co_await m_backend->saveLessonProgress(lesson, update);
     }
     QCoro::Task<void> flushNow() {
-        co_await HttpPhysicsApi::flushOutbox(m_outbox, m_client, [this] { return m_pupil; });
+        const std::function<std::optional<qint64>()> pupil = [this] { return m_pupil; };
+        co_await HttpPhysicsApi::flushOutbox(m_outbox, m_client, pupil);
     }
     // As the session end does: the token goes, the queue is cleared, the other pupil signs in.
     QCoro::Task<void> switchPupil() {

@@ -80,8 +80,9 @@ TEST_F(KitDialogs, KeysAnswerTheDialogFromWhereTheFocusOpens) {
         SCOPED_TRACE(key);
         std::optional<bool> closed;
         auto task = [](QWidget* w, std::optional<bool>* out) -> QCoro::Task<void> {
-            co_await showInfoDialog(w, {.title = QStringLiteral("Saved"),
-                                        .message = QStringLiteral("Your answers are kept.")});
+            const InfoDialogOptions options{.title = QStringLiteral("Saved"),
+                                            .message = QStringLiteral("Your answers are kept.")};
+            co_await showInfoDialog(w, options);
             *out = true;
         }(&window, &closed);
         KitButton* button = focusedButton();

@@ -8,7 +8,8 @@ namespace orva::core {
 QCoro::Task<QString> DeviceIdService::resolve() {
     if (m_id)
         co_return QString(*m_id); // a copy: QCoro moves from lvalues
-    co_return co_await m_resolving.run([this] { return resolveOnce(); });
+    const auto resolveFirst = [this] { return resolveOnce(); };
+    co_return co_await m_resolving.run(resolveFirst);
 }
 
 QCoro::Task<QString> DeviceIdService::resolveOnce() {

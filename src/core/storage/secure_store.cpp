@@ -83,7 +83,8 @@ QCoro::Task<> SecureStore::removeLegacy(QString key) {
 QCoro::Task<std::optional<QString>> SecureStore::readToken() {
     if (m_tokenLoaded)
         co_return std::optional<QString>(m_token); // a copy: QCoro moves from lvalues
-    co_return co_await m_tokenRead.run([this] { return readTokenOnce(); });
+    const auto readOnce = [this] { return readTokenOnce(); };
+    co_return co_await m_tokenRead.run(readOnce);
 }
 
 QCoro::Task<std::optional<QString>> SecureStore::readTokenOnce() {

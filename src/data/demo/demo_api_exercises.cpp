@@ -93,10 +93,11 @@ Task<ExerciseSolution> exerciseSolutionBody(DemoFrame& frame, qint64 id) {
     if (!exercise.hasSolution)
         DemoFrame::notFound();
     const Json now = text(models::isoUtc(context.now));
-    co_await updateExerciseStatus(frame, context, id, [&now](Json& entry) {
+    const auto markViewed = [&now](Json& entry) {
         if (field(entry, "solution_viewed_at").is_null())
             entry["solution_viewed_at"] = now;
-    });
+    };
+    co_await updateExerciseStatus(frame, context, id, markViewed);
     const DemoContext after = frame.context();
     const Json* blocks = frame.seed().solutionOf(id);
     const Json json{
@@ -112,8 +113,8 @@ Task<ExerciseProgress> setExerciseStatusBody(DemoFrame& frame, qint64 id, Exerci
     exerciseOr404(frame, id);
     const Json solvedAt =
         status == ExerciseStatus::solved ? text(models::isoUtc(context.now)) : Json(nullptr);
-    co_await updateExerciseStatus(frame, context, id,
-                                  [&solvedAt](Json& entry) { entry["solved_at"] = solvedAt; });
+    const auto markSolved = [&solvedAt](Json& entry) { entry["solved_at"] = solvedAt; };
+    co_await updateExerciseStatus(frame, context, id, markSolved);
     const DemoContext after = frame.context();
     co_return ExerciseProgress::fromJson(frame.resources(after).exerciseProgressJson(id), id);
 }

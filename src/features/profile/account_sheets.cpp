@@ -524,7 +524,8 @@ QCoro::Task<bool> openAccountSheet(QWidget* context, AccountSheetFrame* sheet) {
         if (ui::ModalRoute* route = ui::routeOf(sheet))
             route->close(saved);
     });
-    const QVariant result = co_await ui::showAppSheet(context, [sheet] { return sheet; });
+    std::function<QWidget*()> build = [sheet]() -> QWidget* { return sheet; };
+    const QVariant result = co_await ui::showAppSheet(context, build);
     co_return result.isValid() && result.toBool();
 }
 

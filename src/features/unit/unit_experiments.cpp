@@ -11,10 +11,9 @@ const state::FutureProviderFamily<QList<models::ExperimentSummary>, qint64> unit
     [](state::Ref& ref, const qint64& unitId) -> QCoro::Task<QList<models::ExperimentSummary>> {
         const models::UnitDetail detail =
             co_await ref.watch(providers::unitProvider(unitId).future());
+        const providers::ExperimentsKey key{std::nullopt, detail.schoolYearId};
         const QList<models::ExperimentSummary> all =
-            co_await ref.watch(providers::experimentsProvider(
-                                   providers::ExperimentsKey{std::nullopt, detail.schoolYearId})
-                                   .future());
+            co_await ref.watch(providers::experimentsProvider(key).future());
         co_return experimentsOfUnit(all, unitId);
     });
 

@@ -80,8 +80,10 @@ TEST(SingleFlightTest, WaiterThatCallsAgainOnCompletionStartsAFreshRun) {
     Gate first, second;
     Outcome<int> again;
     auto caller = [&]() -> QCoro::Task<void> {
-        co_await flight.run([&] { return first.operation(); });
-        co_await collect(flight.run([&] { return second.operation(); }), again);
+        const auto runFirst = [&] { return first.operation(); };
+        const auto runSecond = [&] { return second.operation(); };
+        co_await flight.run(runFirst);
+        co_await collect(flight.run(runSecond), again);
     };
     caller();
     first.promise.setValue(1);
@@ -95,10 +97,11 @@ TEST(SingleFlightTest, SynchronousThrowAndVoidOperations) {
     int runs = 0;
     bool finished = false;
     auto caller = [&]() -> QCoro::Task<void> {
-        co_await flight.run([&]() -> QCoro::Task<void> {
+        const auto operation = [&]() -> QCoro::Task<void> {
             ++runs;
             co_return;
-        });
+        };
+        co_await flight.run(operation);
         finished = true;
     };
     caller();
@@ -108,7 +111,8 @@ TEST(SingleFlightTest, SynchronousThrowAndVoidOperations) {
     std::optional<std::string> error;
     auto failing = [&]() -> QCoro::Task<void> {
         try {
-            co_await flight.run([]() -> QCoro::Task<void> { throw std::runtime_error("sync"); });
+            const auto throwing = []() -> QCoro::Task<void> { throw std::runtime_error("sync"); };
+            co_await flight.run(throwing);
         } catch (const std::exception& e) {
             error = e.what();
         }

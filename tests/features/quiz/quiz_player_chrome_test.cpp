@@ -369,6 +369,41 @@ TEST_F(ChromeTest, TheNavigatorOpensHighEnoughForEveryRow) {
     core::AppMotion::setUserReduced(false);
 }
 
+// A tap on a square of the sheet the player opens closes it and moves there. The awaited sheet
+// once freed the captured cells twice on the way out (the sanitizer build reports it).
+TEST_F(ChromeTest, ATappedSquareClosesTheNavigatorAndPicksItsQuestion) {
+    const auto sheetIn = [](QWidget& window) -> QuestionNavigatorSheet* {
+        for (QWidget* w : window.findChildren<QWidget*>())
+            if (auto* sheet = dynamic_cast<QuestionNavigatorSheet*>(w))
+                return sheet;
+        return nullptr;
+    };
+    core::AppMotion::setUserReduced(true);
+    QWidget window;
+    window.resize(440, 860);
+    window.show();
+    for (const int target : {3, 0}) {
+        SCOPED_TRACE(target);
+        QList<QuestionCellState> cells(6, QuestionCellState::unanswered);
+        cells[1] = QuestionCellState::answered;
+        QList<int> picked;
+        QCoro::Task<void> opened =
+            showQuestionNavigator(&window, cells, 1, [&picked](int i) { picked.append(i); });
+        QCoreApplication::processEvents();
+        QuestionNavigatorSheet* sheet = sheetIn(window);
+        ASSERT_NE(sheet, nullptr);
+        ASSERT_EQ(sheet->cells().size(), 6);
+        QTest::mouseClick(sheet->cells()[target], Qt::LeftButton);
+        for (int i = 0; i < 5 && !opened.isReady(); ++i)
+            QCoreApplication::processEvents();
+        EXPECT_TRUE(opened.isReady());
+        EXPECT_EQ(picked, QList<int>{target});
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(sheetIn(window), nullptr);
+    }
+    core::AppMotion::setUserReduced(false);
+}
+
 // --- no question to show -----------------------------------------------------------------------
 
 TEST_F(ChromeTest, TheUnavailableViewExplainsEachReason) {

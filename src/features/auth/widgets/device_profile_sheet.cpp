@@ -341,14 +341,15 @@ void DeviceProfileSheet::finish(std::exception_ptr error) {
 }
 
 QCoro::Task<bool> showDeviceProfileSheet(QWidget* context, state::ProviderContainer& container) {
-    const QVariant result = co_await ui::showAppSheet(context, [&container] {
+    std::function<QWidget*()> build = [&container]() -> QWidget* {
         auto* sheet = new DeviceProfileSheet(container);
         sheet->setOnSignedIn([sheet] {
             if (ui::ModalRoute* route = ui::routeOf(sheet))
                 route->close(true);
         });
         return sheet;
-    });
+    };
+    const QVariant result = co_await ui::showAppSheet(context, build);
     co_return result.isValid() && result.toBool();
 }
 

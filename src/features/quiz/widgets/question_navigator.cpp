@@ -172,7 +172,8 @@ QCoro::Task<void> showQuestionNavigator(QWidget* context, QList<QuestionCellStat
                                         int current, std::function<void(int)> onPick) {
     auto picked = std::make_shared<std::optional<int>>();
     auto sheet = std::make_shared<QPointer<QWidget>>();
-    co_await ui::showAppSheet(context, [cells, current, picked, sheet]() -> QWidget* {
+    // Named, not a temporary of the awaited call: GCC 12 would destroy its captures twice.
+    std::function<QWidget*()> build = [cells, current, picked, sheet]() -> QWidget* {
         auto* content = new QuestionNavigatorSheet(cells, current, [picked, sheet](int index) {
             *picked = index;
             if (*sheet)
@@ -181,7 +182,8 @@ QCoro::Task<void> showQuestionNavigator(QWidget* context, QList<QuestionCellStat
         });
         *sheet = content;
         return content;
-    });
+    };
+    co_await ui::showAppSheet(context, build);
     if (*picked && onPick)
         onPick(**picked);
 }

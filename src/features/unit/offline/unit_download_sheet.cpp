@@ -126,8 +126,10 @@ QCoro::Task<void> showUnitDownloadSheet(QWidget* context, ui::ScreenContext& scr
         auto notifier = container.notifierHandle(unitOfflineProvider(unitId));
         screen.appLifetime.track(notifier->download(), [] {});
     }
-    co_await ui::showAppSheet(
-        context, [&container, unitId] { return new UnitDownloadSheet(container, unitId); });
+    std::function<QWidget*()> build = [&container, unitId]() -> QWidget* {
+        return new UnitDownloadSheet(container, unitId);
+    };
+    co_await ui::showAppSheet(context, build);
 }
 
 UnitDownloadSheet::UnitDownloadSheet(state::ProviderContainer& container, qint64 unitId,

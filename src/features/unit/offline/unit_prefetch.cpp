@@ -405,7 +405,8 @@ QCoro::Task<int> PrefetchRun::run() {
 
     total = static_cast<int>(tasks.size()) + 9;
     progress(done, total);
-    co_await pool(std::exchange(tasks, {}));
+    auto batch = std::exchange(tasks, {});
+    co_await pool(std::move(batch));
     co_return total;
 }
 
