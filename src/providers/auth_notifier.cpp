@@ -314,6 +314,9 @@ QCoro::Task<void> AuthNotifier::setUser(AppUser user) {
     const auto self = retain();
     const auto secure = ref().read(secureStoreProvider);
     co_await secure->writeUserJson(user.toJson());
+    // The sign-in screen lists the remembered account under the name of now.
+    auto rename = ref().notifierHandle(deviceAccountsProvider)->rename(user);
+    co_await std::move(rename);
     const AuthState* now = current();
     if (const AuthSignedIn* in = now ? signedIn(*now) : nullptr)
         publish(AuthSignedIn{std::move(user), in->isNewUser, false});

@@ -48,4 +48,16 @@ QCoro::Task<void> DeviceAccountsNotifier::remove(QString email) {
     }
 }
 
+QCoro::Task<void> DeviceAccountsNotifier::rename(models::AppUser user) {
+    const auto self = retain();
+    try {
+        const auto store = ref().read(localStoreProvider);
+        core::DeviceAccountsStore accounts(*store);
+        auto list = co_await accounts.rename(user.email, user.name);
+        setState(std::move(list));
+    } catch (const std::exception& e) {
+        qDebug() << "[auth] device account not renamed:" << e.what();
+    }
+}
+
 } // namespace orva::providers

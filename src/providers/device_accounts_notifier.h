@@ -17,6 +17,8 @@ public:
     // Remembers the user as the newest account. Failures of the store are ignored.
     QCoro::Task<void> record(models::AppUser user, bool google);
     QCoro::Task<void> remove(QString email);
+    // The remembered account of the user takes the user's name of now. Failures are ignored.
+    QCoro::Task<void> rename(models::AppUser user);
 
 protected:
     QList<core::DeviceAccount> build(state::Ref& ref) override;

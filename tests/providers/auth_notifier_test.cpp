@@ -179,6 +179,8 @@ TEST_F(AuthNotifierTest, ProfileChangesKeepIsNewUserAndAnEmptyChangeSendsNothing
     change.name = QStringLiteral("Sara B");
     runTask(auth()->updateProfile(change));
     EXPECT_EQ(now(), AuthState(AuthSignedIn{renamed, true, false}));
+    ASSERT_EQ(container.read(deviceAccountsProvider).size(), 1); // remembered under the new name
+    EXPECT_EQ(container.read(deviceAccountsProvider).first().name, QStringLiteral("Sara B"));
 
     // A failing refresh is swallowed and changes nothing.
     api->failure = ApiException(ApiErrorCode::serverError, {.status = 500});

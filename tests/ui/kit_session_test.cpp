@@ -200,5 +200,40 @@ TEST_F(KitSession, APullPastTheTopRefreshesTheSessionAndKeepsTheSpinnerUntilTheR
     EXPECT_EQ(s.disc.center().y(), 24 + 40);
 }
 
+void turnWheel(QWidget* viewport, int delta) {
+    QWheelEvent wheel({100, 100}, viewport->mapToGlobal(QPointF(100, 100)), {}, {0, delta},
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(viewport, &wheel);
+}
+
+// A wheel has no release: once it rests, a short pull hides as a short drag does, and one
+// that went far enough has already refreshed.
+TEST_F(KitSession, AWheelPullEndsOnceTheWheelRestsAsAReleasedDrag) {
+    ManualAnimationDriver animations;
+    int reloads = 0;
+    auto* list = new QListWidget;
+    for (int i = 0; i < 50; ++i)
+        list->addItem(QString::number(i));
+    SessionRefreshIndicator pull(
+        container, list, [this, &reloads] { return reloadForASecond(&clock, &reloads); }, 24);
+    pull.resize(300, 400);
+    pull.show();
+    QWidget* viewport = list->viewport();
+    const qint64 rest = PullToRefresh::wheelRest.count();
+
+    turnWheel(viewport, 60);
+    EXPECT_GT(pull.pullDistance(), 0);
+    animations.advanceBy(rest - 40);
+    turnWheel(viewport, 60); // the next notch of the same turn keeps it
+    const qreal pulled = pull.pullDistance();
+    EXPECT_LT(pulled, pull.threshold());
+    animations.advanceBy(rest - 40);
+    EXPECT_EQ(pull.pullDistance(), pulled);
+    animations.advanceBy(80);
+    EXPECT_EQ(pull.pullDistance(), 0);
+    EXPECT_FALSE(pull.isRefreshing());
+    EXPECT_EQ(reloads, 0);
+}
+
 } // namespace
 } // namespace orva::ui

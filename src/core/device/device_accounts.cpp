@@ -98,6 +98,22 @@ QCoro::Task<QList<DeviceAccount>> DeviceAccountsStore::remove(QString email) {
     co_return accounts;
 }
 
+QCoro::Task<QList<DeviceAccount>> DeviceAccountsStore::rename(QString email, QString name) {
+    const QString normal = normalEmail(email);
+    const QString trimmed = name.trimmed();
+    QList<DeviceAccount> accounts = read();
+    bool changed = false;
+    for (DeviceAccount& account : accounts) {
+        if (account.email == normal && account.name != trimmed) {
+            account.name = trimmed;
+            changed = true;
+        }
+    }
+    if (changed)
+        co_await store(accounts);
+    co_return accounts;
+}
+
 QCoro::Task<> DeviceAccountsStore::store(QList<DeviceAccount> accounts) {
     Json list = Json::array();
     for (const DeviceAccount& account : accounts)

@@ -43,6 +43,8 @@ public:
     // Puts the account first (replacing one with the same e-mail) and keeps the newest 5.
     QCoro::Task<QList<DeviceAccount>> record(DeviceAccount account);
     QCoro::Task<QList<DeviceAccount>> remove(QString email);
+    // Gives the account of `email` its new name, in its place; writes only on a change.
+    QCoro::Task<QList<DeviceAccount>> rename(QString email, QString name);
 
 private:
     QCoro::Task<> store(QList<DeviceAccount> accounts);

@@ -28,6 +28,12 @@ QRectF formMirrored(const QRectF& r, qreal width, Qt::LayoutDirection dir) {
 }
 } // namespace
 
+BorderSide inputBorder(const AppTheme& theme, bool focused, bool hasError) {
+    const InputLook& look = theme.controls.input;
+    return hasError ? (focused ? look.focusedErrorBorder : look.errorBorder)
+                    : (focused ? look.focusedBorder : look.enabledBorder);
+}
+
 TextFieldState layoutTextField(qreal width, qreal labelHeight, qreal editHeight, qreal suffixWidth,
                                qreal errorHeight, qreal captionHeight, bool focused, bool hasError,
                                Qt::LayoutDirection direction, const AppTheme& theme) {
@@ -36,8 +42,7 @@ TextFieldState layoutTextField(qreal width, qreal labelHeight, qreal editHeight,
     s.fill = look.fill;
     s.iconColor = look.iconColor;
     s.radius = look.radius;
-    s.border = hasError ? (focused ? look.focusedErrorBorder : look.errorBorder)
-                        : (focused ? look.focusedBorder : look.enabledBorder);
+    s.border = inputBorder(theme, focused, hasError);
     s.label = QRectF(0, 0, width, labelHeight);
     qreal y = labelHeight + kLabelGap;
     const qreal fieldH = editHeight + 2 * kFieldPad;
@@ -190,7 +195,9 @@ TextFieldState AppTextField::stateAt(qreal width) const {
         probe.setText(shownError);
         errorH = probe.heightForWidth(static_cast<int>(std::max(1.0, width - 2 * kFieldPad)));
     }
-    const qreal captionH = m_caption ? m_caption->heightForWidth(static_cast<int>(width)) : 0;
+    // The error takes the caption's place while it shows.
+    const qreal captionH =
+        m_caption && shownError.isEmpty() ? m_caption->heightForWidth(static_cast<int>(width)) : 0;
     return layoutTextField(width, labelH, editH, suffixW, errorH, captionH, m_edit->hasFocus(),
                            !shownError.isEmpty(), layoutDirection(), themeOf(this));
 }
@@ -224,8 +231,11 @@ void AppTextField::relayout() {
         m_suffix->setGeometry(s.suffix.toAlignedRect());
     if (s.error)
         m_error->setGeometry(s.error->toAlignedRect());
-    if (m_caption && s.caption)
-        m_caption->setGeometry(s.caption->toAlignedRect());
+    if (m_caption) {
+        m_caption->setVisible(s.caption.has_value());
+        if (s.caption)
+            m_caption->setGeometry(s.caption->toAlignedRect());
+    }
     updateGeometry();
     update();
 }

@@ -47,6 +47,9 @@ struct TextFieldState {
     qreal height = 0;
 };
 
+// The outline of an input box in a state; boxes drawn as inputs take it too.
+BorderSide inputBorder(const AppTheme& theme, bool focused, bool hasError);
+
 // `editHeight` is the text line's height, `suffixWidth` 0 without a suffix.
 TextFieldState layoutTextField(qreal width, qreal labelHeight, qreal editHeight, qreal suffixWidth,
                                qreal errorHeight, qreal captionHeight, bool focused, bool hasError,

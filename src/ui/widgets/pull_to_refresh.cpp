@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QVariantAnimation>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -57,7 +58,14 @@ PullToRefresh::PullToRefresh(QAbstractScrollArea* child, Refresh onRefresh, QWid
     , m_child(child)
     , m_onRefresh(std::move(onRefresh))
     , m_overlay(new PullOverlay(this))
-    , m_spinner(new SpinnerClock(m_overlay)) {
+    , m_spinner(new SpinnerClock(m_overlay))
+    , m_wheelRest(new QVariantAnimation(this)) {
+    // A wait on the animation clock (a pause animation would run on a timer of its own); not
+    // shortened under reduced motion, as it is the wait for the next notch, not a movement.
+    m_wheelRest->setStartValue(0.0);
+    m_wheelRest->setEndValue(1.0);
+    m_wheelRest->setDuration(static_cast<int>(wheelRest.count()));
+    connect(m_wheelRest, &QAbstractAnimation::finished, this, [this] { release(); });
     child->setParent(this);
     child->viewport()->installEventFilter(this);
     static_cast<PullOverlay*>(m_overlay)->painter = [this](QPainter& p) {
@@ -95,7 +103,16 @@ bool PullToRefresh::atTop() const {
 
 void PullToRefresh::setPull(qreal pull) {
     m_pull = std::max(0.0, pull);
+    if (m_pull == 0)
+        m_wheelRest->stop();
     m_overlay->update();
+}
+
+void PullToRefresh::release() {
+    const bool pulledFar = m_pull >= threshold();
+    setPull(0);
+    if (pulledFar)
+        trigger();
 }
 
 void PullToRefresh::trigger() {
@@ -144,11 +161,9 @@ bool PullToRefresh::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::MouseButtonRelease: {
         const bool pulledFar = m_dragFrom && m_pull >= threshold();
         m_dragFrom.reset();
-        setPull(0);
-        if (pulledFar) {
-            trigger();
+        release();
+        if (pulledFar)
             return true;
-        }
         break;
     }
     case QEvent::Wheel: {
@@ -156,8 +171,13 @@ bool PullToRefresh::eventFilter(QObject* watched, QEvent* event) {
         const qreal dy = e->angleDelta().y();
         if (dy > 0 && atTop()) {
             setPull(m_pull + dy * kPullDragFactor);
-            if (m_pull >= threshold())
-                trigger();
+            if (m_pull >= threshold()) {
+                release();
+            } else {
+                // A wheel has no release: the pull ends once the notches stop coming.
+                m_wheelRest->stop();
+                m_wheelRest->start();
+            }
             return true;
         }
         setPull(0);

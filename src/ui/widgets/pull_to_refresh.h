@@ -1,17 +1,21 @@
 #pragma once
 // Pull-to-refresh around a scroll area: a drag down past the top, or the wheel turned up
 // while at the top, far enough (a quarter of the height) starts a refresh; the spinner shows
-// below `edgeOffset` until the refresh task ends.
+// below `edgeOffset` until the refresh task ends. A wheel pull ends as a released drag does
+// once the wheel rests (or a touchpad says its scroll ended).
 
 #include "core/async/lifetime.h"
+#include "ui/theme/app_motion.h"
 
 #include <QColor>
 #include <QRectF>
 #include <QWidget>
 
+#include <chrono>
 #include <functional>
 
 class QAbstractScrollArea;
+class QVariantAnimation;
 
 namespace orva::ui {
 
@@ -35,12 +39,18 @@ class PullToRefresh : public QWidget {
     Q_OBJECT
 public:
     using Refresh = std::function<QCoro::Task<void>()>;
+    // How long the wheel rests before its pull counts as released: longer than the gap
+    // between the notches of one turn.
+    static constexpr std::chrono::milliseconds wheelRest = AppMotion::transition;
+
     PullToRefresh(QAbstractScrollArea* child, Refresh onRefresh, QWidget* parent = nullptr);
 
     QAbstractScrollArea* child() const { return m_child; }
     void setEdgeOffset(qreal offset);
     bool isRefreshing() const { return m_refreshing; }
     qreal threshold() const;
+    // How far the indicator is pulled now; 0 while it is hidden or refreshing.
+    qreal pullDistance() const { return m_pull; }
     // Runs before the refresh, once per pull (the session's shared side effects).
     void setBeforeRefresh(std::function<void()> hook) { m_before = std::move(hook); }
     // Starts a refresh as a completed pull does.
@@ -57,6 +67,8 @@ protected:
 private:
     bool atTop() const;
     void setPull(qreal pull);
+    // The pull ends: a refresh when it went far enough, else the indicator hides.
+    void release();
 
     QAbstractScrollArea* m_child;
     Refresh m_onRefresh;
@@ -66,6 +78,7 @@ private:
     qreal m_edgeOffset = 0;
     qreal m_pull = 0;
     std::optional<qreal> m_dragFrom;
+    QVariantAnimation* m_wheelRest;
     bool m_refreshing = false;
     core::Lifetime m_lifetime;
 };

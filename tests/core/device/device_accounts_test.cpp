@@ -62,6 +62,21 @@ TEST_F(DeviceAccountsStoreTest, RemoveWritesOnlyWhenSomethingWasDropped) {
     EXPECT_EQ(emails(store.read()), QStringList{"b@x.ma"});
 }
 
+TEST_F(DeviceAccountsStoreTest, RenameKeepsThePlaceAndTheRestAndWritesOnlyOnAChange) {
+    runTask(store.record(account(QStringLiteral("a@x.ma"), QStringLiteral("Sara"), 1)));
+    runTask(store.record(account(QStringLiteral("b@x.ma"), QStringLiteral("Omar"), 2)));
+    const auto list = runTask(store.rename(QStringLiteral(" A@X.MA"), QStringLiteral(" Sara B ")));
+    EXPECT_EQ(emails(list), (QStringList{"b@x.ma", "a@x.ma"}));
+    EXPECT_EQ(list[1], account(QStringLiteral("a@x.ma"), QStringLiteral("Sara B"), 1));
+    EXPECT_EQ(store.read(), list);
+
+    const QString before = *prefs.getString(DeviceAccountsStore::storeKey);
+    runTask(prefs.setString(DeviceAccountsStore::storeKey, before + QStringLiteral(" ")));
+    runTask(store.rename(QStringLiteral("a@x.ma"), QStringLiteral("Sara B")));
+    runTask(store.rename(QStringLiteral("nobody@x.ma"), QStringLiteral("Nobody")));
+    EXPECT_EQ(prefs.getString(DeviceAccountsStore::storeKey), before + QStringLiteral(" "));
+}
+
 TEST_F(DeviceAccountsStoreTest, ReadSkipsWhatItCannotUse) {
     runTask(prefs.setString(DeviceAccountsStore::storeKey, QStringLiteral(R"([
         {"email": "A@x.ma", "name": "first"},

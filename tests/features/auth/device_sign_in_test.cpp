@@ -211,6 +211,30 @@ TEST_F(DeviceProfileSheetTest, EveryMessageSitsAtTheFieldsInsetUnderItsBox) {
     EXPECT_GE(inSheet(sheet.birthErrorLabel()).top(), birthBox.bottom() + 6);
 }
 
+// The box is drawn as an input: a message under it turns its outline the error colour.
+TEST_F(DeviceProfileSheetTest, TheBirthDateBoxIsOutlinedInTheErrorColourWhileItsMessageShows) {
+    const ui::InputLook& look = ui::themeOf(&sheet).controls.input;
+    const auto outline = [this] {
+        const QImage image = sheet.birthBox()->grab().toImage();
+        return image.pixelColor(0, image.height() / 2);
+    };
+    const auto near = [](const QColor& a, const QColor& b) {
+        return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) +
+                   std::abs(a.blue() - b.blue()) <
+               24;
+    };
+    EXPECT_TRUE(near(outline(), look.enabledBorder.color));
+    type(sheet.nameField(), QStringLiteral("S"));
+    QTest::mouseClick(sheet.submitButton(), Qt::LeftButton);
+    graph.settle();
+    ASSERT_FALSE(sheet.birthErrorText().isEmpty());
+    ASSERT_FALSE(sheet.nameField()->errorText()->text().isEmpty());
+    EXPECT_EQ(sheet.nameField()->state().border.color, look.errorBorder.color);
+    EXPECT_TRUE(near(outline(), look.errorBorder.color)); // as the name's
+    sheet.pickBirthDate();
+    EXPECT_TRUE(near(outline(), look.enabledBorder.color));
+}
+
 TEST_F(DeviceProfileSheetTest, ItsTextsAndMessagesFollowTheLanguageWhileOpen) {
     const l10n::ScopedLanguage fr(u"fr");
     ui::broadcastLanguageChange();

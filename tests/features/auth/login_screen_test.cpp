@@ -13,6 +13,7 @@
 #include "features/auth/widgets/google_sign_in_button.h"
 #include "l10n/error_text.h"
 #include "l10n/tr.h"
+#include "providers/auth_notifier.h"
 #include "providers/device_accounts_notifier.h"
 #include "ui/kit/auth_error_banner.h"
 #include "ui/kit/form_parts.h"
@@ -205,6 +206,32 @@ TEST(LoginScreenBehaviour, PickingAnEmailAccountFillsTheFormAndSendsNothing) {
     qobject_cast<QAbstractButton*>(h.screen->accountsSection()->removeButtonOf(email))->click();
     h.graph.settle();
     EXPECT_FALSE(h.shows(h.screen->accountsSection()));
+}
+
+TEST(LoginScreenBehaviour, ARenamedPupilIsListedUnderTheNewName) {
+    LoginHarness h;
+    auto auth = h.graph.container->notifierHandle(providers::authProvider);
+    test::runTask(h.graph.container->future(providers::authProvider).task());
+    h.graph.api->answer("login", test::auth::authResult(3));
+    test::runTask(auth->login(QStringLiteral("a@b.co"), QStringLiteral("secret12")));
+    h.graph.settle();
+    const QString email = test::auth::pupil(3).email;
+    const auto listedAs = [&](const QString& name) {
+        return Tr::tr(u"auth.accounts.semantics",
+                      {{QStringLiteral("name"), name}, {QStringLiteral("email"), email}});
+    };
+    ASSERT_NE(h.screen->accountsSection()->rowOf(email), nullptr);
+    EXPECT_EQ(h.screen->accountsSection()->rowOf(email)->accessibleName(),
+              listedAs(test::auth::pupil(3).name));
+
+    h.graph.api->answer("updateMe", test::auth::pupil(3, QStringLiteral("Sara B")));
+    models::UpdateMeRequest change;
+    change.name = QStringLiteral("Sara B");
+    test::runTask(auth->updateProfile(change));
+    h.graph.settle();
+    ASSERT_NE(h.screen->accountsSection()->rowOf(email), nullptr);
+    EXPECT_EQ(h.screen->accountsSection()->rowOf(email)->accessibleName(),
+              listedAs(QStringLiteral("Sara B")));
 }
 
 // --- the Google section ------------------------------------------------------------------

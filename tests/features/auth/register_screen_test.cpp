@@ -14,9 +14,12 @@
 #include "ui/kit/kit_text.h"
 #include "ui/kit/section_header.h"
 #include "ui/navigation/routes.h"
+#include "ui/text/text_layout.h"
+#include "ui/widgets/live_change.h"
 
 #include <QLineEdit>
 #include <QTest>
+#include <QTextLayout>
 
 #include <gtest/gtest.h>
 
@@ -136,6 +139,52 @@ TEST(RegisterForm, ServiceFieldErrorsLandUnderTheirFieldsAndOnlyStrangersRaiseTh
         EXPECT_EQ(registerFieldError(h.screen->emailField()), QStringLiteral("taken"));
         QTest::keyClicks(h.screen->emailField()->edit(), QStringLiteral("x"));
         EXPECT_EQ(registerFieldError(h.screen->emailField()), QString());
+    }
+}
+
+TEST(RegisterForm, APasswordErrorTakesTheHelpersPlaceWhileShown) {
+    RegisterHarness h;
+    h.tickTerms();
+    ui::AppTextField* field = h.screen->passwordField()->field();
+    const ui::KitText* helper = nullptr;
+    for (const auto* text : field->findChildren<ui::KitText*>())
+        if (text->text() == Tr::tr(u"auth.register.password_helper"))
+            helper = text;
+    ASSERT_NE(helper, nullptr);
+    EXPECT_TRUE(helper->isVisibleTo(field));
+
+    QTest::keyClicks(h.screen->passwordField()->edit(), QStringLiteral("abc"));
+    QTest::mouseClick(h.screen->submitButton(), Qt::LeftButton);
+    h.graph.settle();
+    ASSERT_EQ(registerFieldError(field), Tr::tr(u"widgets.validation.password_short"));
+    EXPECT_FALSE(helper->isVisibleTo(field));
+    EXPECT_FALSE(field->state().caption.has_value()); // no room kept for it
+
+    h.fill(QStringLiteral("Sara"), QStringLiteral("a@b.co"), QStringLiteral("abc12345"));
+    QTest::mouseClick(h.screen->submitButton(), Qt::LeftButton);
+    h.graph.settle();
+    EXPECT_EQ(registerFieldError(field), QString());
+    EXPECT_TRUE(helper->isVisibleTo(field));
+}
+
+// The box stands level with the label's first line, in each language's font.
+TEST(RegisterLayout, TheTermsBoxStandsLevelWithTheFirstLineOfItsLabel) {
+    RegisterHarness h;
+    TermsCheckbox* terms = h.screen->terms();
+    ASSERT_NE(terms, nullptr);
+    for (const char16_t* language : {u"ar", u"fr", u"en"}) {
+        const l10n::ScopedLanguage scope(language);
+        ui::broadcastLanguageChange();
+        h.graph.settle();
+        const ui::KitCheckBox* box = terms->checkBox();
+        const ui::KitText* label = terms->label();
+        const qreal boxMiddle = box->mapTo(terms, box->state().box.center()).y();
+        const ui::TextBox text = label->layoutAt(label->width());
+        ASSERT_GT(text.lines, 0);
+        const QTextLine first = text.layout->lineAt(0);
+        const qreal lineMiddle =
+            label->mapTo(terms, QPointF(0, first.y() + first.height() / 2)).y();
+        EXPECT_NEAR(boxMiddle, lineMiddle, 1.0) << QString::fromUtf16(language).toStdString();
     }
 }
 

@@ -30,9 +30,12 @@
 #include "ui/navigation/page_navigator.h"
 #include "ui/navigation/routes.h"
 #include "ui/screen/screen_context.h"
+#include "ui/text/text_layout.h"
+#include "ui/widgets/live_change.h"
 
 #include <QCoreApplication>
 #include <QPointer>
+#include <QTextLayout>
 
 #include <gtest/gtest.h>
 
@@ -201,6 +204,36 @@ TEST_F(QuizIntroScreenTest, APassedBestShowsTheGreenTrophyAndAnIsolatedPercent) 
     container->invalidate(providers::quizProvider(5));
     settle();
     EXPECT_EQ(screen->bestAttempt()->icon()->icon().ligature, QStringLiteral("trending_up"));
+}
+
+// The best result reads on one line with its icon and its history link, in each language.
+TEST_F(QuizIntroScreenTest, TheBestResultStandsLevelWithItsIconAndHistoryLink) {
+    models::Quiz quiz = introQuiz();
+    quiz.progress.bestPercent = 80;
+    quiz.progress.bestPassed = true;
+    api->answer("quiz", quiz);
+    open();
+    ASSERT_NE(screen->bestAttempt(), nullptr);
+    for (const char16_t* language : {u"ar", u"fr"}) {
+        const l10n::ScopedLanguage scope(language);
+        ui::broadcastLanguageChange();
+        settle();
+        intro::BestAttempt* best = screen->bestAttempt();
+        const auto middleIn = [best](const QWidget* w, qreal y) {
+            return w->mapTo(best, QPointF(0, y)).y();
+        };
+        const ui::TextBox text = best->text()->layoutAt(best->text()->width());
+        ASSERT_GT(text.lines, 0);
+        const QTextLine line = text.layout->lineAt(0);
+        const qreal textMiddle = middleIn(best->text(), line.y() + line.height() / 2);
+        const ui::ButtonState link = best->historyButton()->state();
+        const qreal linkMiddle =
+            middleIn(best->historyButton(), link.labelOrigin.y() + link.label.size.height() / 2);
+        const qreal iconMiddle = middleIn(best->icon(), best->icon()->height() / 2.0);
+        const std::string at = QString::fromUtf16(language).toStdString();
+        EXPECT_NEAR(textMiddle, linkMiddle, 1.5) << at;
+        EXPECT_NEAR(textMiddle, iconMiddle, 1.5) << at;
+    }
 }
 
 TEST_F(QuizIntroScreenTest, OnlyADraftOfTodayForTheAttemptsCountIsOffered) {

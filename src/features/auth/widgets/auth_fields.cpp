@@ -21,7 +21,9 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QTextLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace orva::features::auth {
@@ -98,15 +100,18 @@ TermsCheckbox::TermsCheckbox(std::optional<QString> termsLink, std::optional<QSt
     row->setSpacing(0);
     m_check = new ui::KitCheckBox(this);
     m_check->setLabel(ui::LiveText("auth.register.terms"));
-    auto* text = new ui::KitText(
+    m_label = new ui::KitText(
         ui::LiveText("auth.register.terms"),
         [](const ui::AppTheme& t) { return t.text.bodyMedium.withColor(t.scheme.onSurface); },
         this);
-    text->setRole(ui::TextRole::hidden);
-    text->setContentsMargins(ui::AppSpacing::symmetric(0, ui::AppSpacing::cozy));
+    m_label->setRole(ui::TextRole::hidden);
+    m_labelColumn = new QVBoxLayout;
+    m_labelColumn->addWidget(m_label);
     row->addWidget(m_check, 0, Qt::AlignTop);
-    row->addWidget(text, 1);
+    row->addLayout(m_labelColumn, 1);
     column->addLayout(row);
+    // The line height changes with the language's font and the pupil's font.
+    ui::onSettingsChange(this, [this] { alignLabel(); });
     setCursor(Qt::PointingHandCursor);
     connect(m_check, &QAbstractButton::clicked, this, [this](bool checked) {
         if (m_enabled && m_onChanged)
@@ -140,6 +145,23 @@ TermsCheckbox::TermsCheckbox(std::optional<QString> termsLink, std::optional<QSt
     if (privacy)
         m_privacy = addLink(u"auth.register.privacy_link", *privacy);
     column->addWidget(m_links);
+}
+
+void TermsCheckbox::showEvent(QShowEvent* event) {
+    alignLabel(); // the theme is the window's, known once shown
+    QWidget::showEvent(event);
+}
+
+// The box stands level with the label's first line, the label's other lines running below.
+void TermsCheckbox::alignLabel() {
+    const ui::TextBox box = m_label->layoutAt(std::max(1, m_label->width()));
+    qreal middle = box.size.height() / 2;
+    if (box.layout && box.layout->lineCount() > 0) {
+        const QTextLine first = box.layout->lineAt(0);
+        middle = first.y() + first.height() / 2;
+    }
+    const int inset = std::max(0, qRound(ui::KitCheckBox::target / 2.0 - middle));
+    m_labelColumn->setContentsMargins(0, inset, 0, inset);
 }
 
 void TermsCheckbox::setValue(bool value) {

@@ -10,12 +10,14 @@
 #include <optional>
 
 class QLineEdit;
+class QVBoxLayout;
 
 namespace orva::ui {
 class AppTextField;
 class IconButton;
 class KitButton;
 class KitCheckBox;
+class KitText;
 struct TextFieldOptions;
 } // namespace orva::ui
 
@@ -58,13 +60,19 @@ public:
     ui::KitButton* termsButton() const { return m_terms; }
     ui::KitButton* privacyButton() const { return m_privacy; }
     QWidget* linkRow() const { return m_links; }
+    ui::KitText* label() const { return m_label; }
 
 protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
+    void alignLabel();
+
     std::function<void(bool)> m_onChanged;
     ui::KitCheckBox* m_check;
+    ui::KitText* m_label;
+    QVBoxLayout* m_labelColumn;
     QWidget* m_links = nullptr;
     ui::KitButton* m_terms = nullptr;
     ui::KitButton* m_privacy = nullptr;

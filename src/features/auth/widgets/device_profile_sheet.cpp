@@ -84,6 +84,13 @@ public:
         ui::onLanguageChange(
             this, [this] { setAccessibleName(Tr::tr(u"auth.device_login.birth_date")); });
     }
+    // Its outline turns the error colour while a message shows under it.
+    void setHasError(bool hasError) {
+        if (hasError == m_hasError)
+            return;
+        m_hasError = hasError;
+        update();
+    }
 
 protected:
     static constexpr int kIcon = 20;
@@ -123,9 +130,11 @@ protected:
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         const auto& theme = ui::themeOf(this);
-        p.setPen(QPen(theme.colors.line, 1));
+        const ui::BorderSide border = ui::inputBorder(theme, false, m_hasError);
+        p.setPen(QPen(border.color, border.width));
         p.setBrush(theme.scheme.surface);
-        p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
+        const qreal inset = border.width / 2;
+        p.drawRoundedRect(QRectF(rect()).adjusted(inset, inset, -inset, -inset), 12, 12);
         const bool rtl = layoutDirection() == Qt::RightToLeft;
         const QRectF icon(rtl ? width() - ui::AppSpacing::lg - kIcon : ui::AppSpacing::lg,
                           (height() - kIcon) / 2.0, kIcon, kIcon);
@@ -137,6 +146,7 @@ protected:
 
 private:
     std::function<void()> m_onTap;
+    bool m_hasError = false;
 };
 
 } // namespace
@@ -261,7 +271,9 @@ void DeviceProfileSheet::refresh() {
     m_birthBox->setAccessibleDescription(m_birthDate ? models::DeviceLoginRequest::ymd(*m_birthDate)
                                                      : QString());
     m_birthError->setText(birthError());
-    m_birthErrorRow->setVisible(!birthErrorText().isEmpty());
+    const bool birthWrong = !birthErrorText().isEmpty();
+    m_birthErrorRow->setVisible(birthWrong);
+    static_cast<BirthDateBox*>(m_birthBox)->setHasError(birthWrong);
     m_name->setFieldError(m_fieldErrors.value(QStringLiteral("name")));
     m_phone->setFieldError(m_fieldErrors.value(QStringLiteral("phone")));
     m_name->setEnabled(!m_busy);

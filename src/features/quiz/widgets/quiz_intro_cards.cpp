@@ -210,7 +210,9 @@ BestAttempt::BestAttempt(const models::Quiz& quiz, std::function<void()> onHisto
         [](const ui::AppTheme& t) { return t.text.titleMedium.withSize(introBestSize); }, this);
     // An Arabic sentence in every interface language, with a number inside.
     m_text->setTextDirection(Qt::RightToLeft);
-    row->addWidget(m_text, 1);
+    // Its own height, centred: stretched to the link's target it would paint at the top, above
+    // the icon and the link's label.
+    row->addWidget(m_text, 1, Qt::AlignVCenter);
     m_history = new ui::KitButton(ui::ButtonKind::text, this);
     m_history->setLabel(ui::LiveText("quiz.history.title"));
     connect(m_history, &QAbstractButton::clicked, this, [onHistory = std::move(onHistory)] {
