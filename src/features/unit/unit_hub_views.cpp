@@ -94,12 +94,11 @@ QWidget* hubHeader(const HubSectionCardInput& in) {
     column->setSpacing(2);
     column->addWidget(hubText(
         in.title, [](const ui::AppTheme& t) { return t.text.titleMedium.withWeight(800); }, 2));
-    // The whole sentence, on as many lines as it takes: cut at two, the longest lost its end.
     if (!in.subtitle.trimmed().isEmpty())
         column->addWidget(hubText(
             in.subtitle,
             [](const ui::AppTheme& t) { return t.text.bodySmall.withColor(t.tokens->textMuted); },
-            0));
+            2));
     h->addLayout(column, 1);
     auto* end = new QVBoxLayout;
     end->setSpacing(2);

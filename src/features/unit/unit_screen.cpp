@@ -470,8 +470,7 @@ QList<QWidget*> UnitScreen::buildCards(const models::UnitDetail& unit, const Uni
         items << m_sectionError;
     } else if (m.experiments && !m.experiments->isEmpty()) {
         const qint64 total = m.experiments->size();
-        auto in =
-            base(UnitSection::simulations, "science", "biotech", count(u"experiments", total));
+        auto in = base(UnitSection::simulations, "science", nullptr, count(u"experiments", total));
         in.progress = double(m.experimentsRun) / double(total);
         in.actionLabel = actionLabel(m.experimentsRun >= total, m.experimentsRun > 0);
         if (m.nextExperiment) {

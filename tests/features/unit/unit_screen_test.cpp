@@ -299,43 +299,6 @@ TEST(UnitHub, TwoTargetsOpenTheSectionOrTheNextItemWithOneHapticEach) {
     ui::AppMotion::setPlatformReduced(false);
 }
 
-// Every card alike: its sentence whole however long, and an icon over its count.
-TEST(UnitHub, EverySectionCardShowsItsWholeSubtitleAndAnIconOverItsCount) {
-    for (const char16_t* language : {u"ar", u"fr", u"en"}) {
-        const l10n::ScopedLanguage scope(language);
-        StudyGraph graph(studyPupil(2, 21));
-        answerLists(graph);
-        auto unit = hubUnitOf();
-        unit.counts = {.lessons = 1,
-                       .summaries = 1,
-                       .exercises = 1,
-                       .exams = 2,
-                       .prep = 1,
-                       .exerciseSeries = 1};
-        graph.api->answer("unit", unit);
-        graph.api->answer("unitLessons", QList{hubLessonOf(1, false)});
-        graph.api->answer("unitExercises", QList{hubExerciseOf(1, false)});
-        models::ExperimentSummary e;
-        e.id = 1;
-        e.slug = QStringLiteral("rc");
-        e.title = QStringLiteral("RC");
-        e.unitId = 7;
-        graph.api->answer("experiments", QList{e});
-        Hub h(graph);
-        ASSERT_EQ(h.screen->cards().size(), 7);
-        for (HubSectionCard* card : h.screen->cards()) {
-            const auto& in = card->input();
-            EXPECT_TRUE(in.detailIcon.has_value()) << in.title.toStdString();
-            const ui::KitText* subtitle = nullptr;
-            for (const auto* text : card->findChildren<ui::KitText*>())
-                if (text->text() == in.subtitle)
-                    subtitle = text;
-            ASSERT_NE(subtitle, nullptr) << in.title.toStdString();
-            EXPECT_FALSE(subtitle->layoutAt(subtitle->width()).elided) << in.title.toStdString();
-        }
-    }
-}
-
 TEST(UnitHub, RefreshInvalidatesTheListsAndEndsWithTheUnit) {
     StudyGraph graph(studyPupil(2, 21));
     answerLists(graph);

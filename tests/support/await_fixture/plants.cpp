@@ -1,4 +1,6 @@
-// Planted for the check of co_await'ed calls' arguments; never compiled.
+// Planted for the check of co_await'ed calls' arguments; never compiled. Laid out by hand, as
+// the forms the check must follow over lines are.
+// clang-format off
 
 QCoro::Task<void> planted(QWidget* context, QList<int> cells) {
     co_await ui::showAppSheet(context, [cells] { return new Sheet(cells); }); // one_line_lambda
