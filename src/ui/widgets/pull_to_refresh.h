@@ -2,7 +2,7 @@
 // Pull-to-refresh around a scroll area: a drag down past the top, or the wheel turned up
 // while at the top, far enough (a quarter of the height) starts a refresh; the spinner shows
 // below `edgeOffset` until the refresh task ends. A wheel pull ends as a released drag does
-// once the wheel rests (or a touchpad says its scroll ended).
+// once the wheel rests.
 
 #include "core/async/lifetime.h"
 #include "ui/theme/app_motion.h"
