@@ -128,12 +128,22 @@ QString StringTable::resolve(QStringView language, QStringView key, const TrArgs
     return fillPlaceholders(text ? *std::move(text) : key.toString(), params);
 }
 
+QString StringTable::languageOf(QStringView language, QStringView key) const {
+    if (lookup(language, key) || !lookup(u"ar", key))
+        return language.toString();
+    return QStringLiteral("ar");
+}
+
 std::optional<QString> AppStrings::lookup(QStringView language, QStringView key) {
     return merged().lookup(language, key);
 }
 
 QString AppStrings::resolve(QStringView language, QStringView key, const TrArgs& params) {
     return merged().resolve(language, key, params);
+}
+
+QString AppStrings::languageOf(QStringView language, QStringView key) {
+    return merged().languageOf(language, key);
 }
 
 std::span<const StringChunk> AppStrings::chunks() {

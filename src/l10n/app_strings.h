@@ -53,6 +53,9 @@ public:
     std::optional<QString> lookup(QStringView language, QStringView key) const;
     // The language's text, else the Arabic one, else the key; then the placeholders.
     QString resolve(QStringView language, QStringView key, const TrArgs& params = {}) const;
+    // The language of the text resolve() gives: the language's own, else Arabic when it holds
+    // the key, else (the key itself) the language asked for.
+    QString languageOf(QStringView language, QStringView key) const;
 
 private:
     // A key's texts as the rows hold them (UTF-8), decoded at lookup: building the table, on the
@@ -71,6 +74,7 @@ class AppStrings {
 public:
     // The language's text, else the Arabic one, else the key; then the placeholders.
     static QString resolve(QStringView language, QStringView key, const TrArgs& params = {});
+    static QString languageOf(QStringView language, QStringView key);
     // The merged table's text for that language and key.
     static std::optional<QString> lookup(QStringView language, QStringView key);
     // The chunks in merge order.

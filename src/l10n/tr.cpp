@@ -32,6 +32,10 @@ QString Tr::tr(QStringView key, const TrArgs& params) {
     return AppStrings::resolve(currentLanguage(), key, params);
 }
 
+QString Tr::languageOf(QStringView key) {
+    return AppStrings::languageOf(currentLanguage(), key);
+}
+
 QString Tr::trCount(QStringView noun, qint64 n) {
     return trCount(currentLanguage(), noun, n);
 }

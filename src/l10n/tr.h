@@ -22,6 +22,9 @@ public:
     static bool isArabicUi();
 
     static QString tr(QStringView key, const TrArgs& params = {});
+    // The language tr(key) comes in: the interface's, or Arabic for a key that has only Arabic
+    // (the quiz texts). Counts and dates placed inside that text are written in it.
+    static QString languageOf(QStringView key);
     // "{n} lessons" in French and English; the Arabic agreement ("درسان") in Arabic.
     static QString trCount(QStringView noun, qint64 n);
     static QString trCount(QStringView language, QStringView noun, qint64 n);

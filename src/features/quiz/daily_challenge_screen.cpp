@@ -117,8 +117,10 @@ DailyHeroCard::DailyHeroCard(const models::DailyChallenge& challenge, QWidget* p
     title->setRole(ui::TextRole::header);
     column->addWidget(title);
     column->addSpacing(4);
-    column->addWidget(dailyText(ui::LiveText::literal(dailyDateLabel(challenge.date)),
-                                [](const ui::AppTheme& t) { return t.text.bodyMedium; }));
+    auto* date = dailyText(ui::LiveText::literal(dailyDateLabel(challenge.date)),
+                           [](const ui::AppTheme& t) { return t.text.bodyMedium; });
+    date->setTextDirection(Qt::RightToLeft); // Arabic in every language, as the title above
+    column->addWidget(date);
     column->addSpacing(16);
 
     auto* facts = new QHBoxLayout;

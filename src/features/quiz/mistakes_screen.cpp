@@ -244,8 +244,9 @@ QWidget* MistakesScreen::buildSet(const models::MistakesSet& set) {
                                     [](const ui::AppTheme& t) { return t.text.titleMedium; });
     const qint64 total = set.totalCount;
     ui::onLanguageChange(heading, [heading, total] {
-        heading->setText(Tr::tr(u"quiz.mistakes.count",
-                                {{QStringLiteral("count"), Tr::trCount(u"questions", total)}}));
+        const QStringView key = u"quiz.mistakes.count";
+        heading->setText(Tr::tr(key, {{QStringLiteral("count"),
+                                       Tr::trCount(Tr::languageOf(key), u"questions", total)}}));
     });
     column->addWidget(heading);
     column->addSpacing(8);

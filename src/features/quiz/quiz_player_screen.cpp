@@ -43,8 +43,9 @@ enum PlayerBodyKind { playerLoading, playerError, playerUnavailable, playerPaper
 
 constexpr std::chrono::milliseconds playerCardFade{240};
 
-QString playerCountedQuestions(qint64 n) {
-    return l10n::Tr::trCount(u"questions", n);
+// The count placed inside the text of `key`, in that text's language.
+QString playerCountedQuestions(QStringView key, qint64 n) {
+    return l10n::Tr::trCount(l10n::Tr::languageOf(key), u"questions", n);
 }
 
 bool playerAnswered(const QuizSessionState& state, const models::QuizQuestion& question) {
@@ -131,7 +132,8 @@ std::optional<PlayerHint> playerHintOf(const QuizSessionState& state) {
     if (state.isLast() && state.unansweredCount() > 0)
         return PlayerHint{l10n::Tr::tr(u"quiz.player.unanswered_left",
                                        {{QStringLiteral("count"),
-                                         playerCountedQuestions(state.unansweredCount())}}),
+                                         playerCountedQuestions(u"quiz.player.unanswered_left",
+                                                                state.unansweredCount())}}),
                           true};
     return std::nullopt;
 }
@@ -475,8 +477,10 @@ void QuizPlayerScreen::finish(const QuizSessionState& state) {
     const auto ask = [left = state.unansweredCount()] {
         ui::ConfirmDialogOptions o;
         o.title = l10n::Tr::tr(u"quiz.player.submit_confirm_title");
-        o.message = l10n::Tr::tr(u"quiz.player.submit_confirm_message",
-                                 {{QStringLiteral("count"), playerCountedQuestions(left)}});
+        o.message =
+            l10n::Tr::tr(u"quiz.player.submit_confirm_message",
+                         {{QStringLiteral("count"),
+                           playerCountedQuestions(u"quiz.player.submit_confirm_message", left)}});
         o.confirmLabel = l10n::Tr::tr(u"quiz.player.submit_confirm");
         o.cancelLabel = l10n::Tr::tr(u"quiz.player.exit_cancel");
         return o;
@@ -613,7 +617,7 @@ void QuizPlayerScreen::showResult(const QuizSessionState& state) {
 }
 
 void QuizPlayerScreen::announce(const QString& text) {
-    ui::announce(this, text, layoutDirection());
+    ui::announce(this, text, ui::paragraphDirection(text, layoutDirection()));
 }
 
 void QuizPlayerScreen::chooseYear() {

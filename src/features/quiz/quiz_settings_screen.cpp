@@ -327,7 +327,10 @@ QuizStepper* QuizSettingsScreen::makeMinutesStepper() {
     input.min = 1;
     input.max = 180;
     input.step = 5;
-    input.valueText = [](int n) { return Tr::trCount(u"minutes", n); };
+    // In its label's language, as the seconds of the delay are.
+    input.valueText = [](int n) {
+        return Tr::trCount(Tr::languageOf(u"quiz.settings.timer_minutes"), u"minutes", n);
+    };
     return new QuizStepper(std::move(input), [this](int n) { save({.timerMinutes = n}); });
 }
 

@@ -157,14 +157,15 @@ ModalCardState layoutModalCard(qreal width, const ModalCardOptions& options,
     y += kDisc + 16;
     TextRequest r;
     r.maxWidth = inner;
-    r.direction = direction;
     r.alignment = Qt::AlignHCenter;
     r.text = options.title;
+    r.direction = paragraphDirection(r.text, direction);
     r.style = theme.text.titleLarge.withWeight(700);
     s.title = layoutText(r);
     s.titleOrigin = QPointF(kCardPadSide, y);
     y += s.title.size.height() + 8;
     r.text = options.message;
+    r.direction = paragraphDirection(r.text, direction);
     r.style = theme.text.bodyMedium;
     r.style.lineHeight = 1.55;
     s.message = layoutText(r);

@@ -119,7 +119,7 @@ ButtonState layoutButton(const QSizeF& size, const ButtonLook& look, ButtonKind 
     r.text = content.label;
     r.style = look.text.withColor(s.foreground);
     r.maxLines = 1;
-    r.direction = direction;
+    r.direction = paragraphDirection(r.text, direction);
     // As narrow as the label, up to the room there is (then elided).
     const qreal room = std::max(1.0, size.width() - 2 * pad - iconShare);
     r.maxWidth = std::min(room, std::ceil(layoutText(r).size.width()));

@@ -1,5 +1,6 @@
 #include "ui/kit/kit_text.h"
 
+#include "l10n/tr.h"
 #include "ui/widgets/theme_lookup.h"
 
 #include <QAccessible>
@@ -120,13 +121,24 @@ void KitText::setRole(TextRole role) {
     m_role = role;
 }
 
+Qt::LayoutDirection KitText::textDirection() const {
+    if (m_direction)
+        return *m_direction;
+    if (!m_live.key.isEmpty())
+        return l10n::Tr::languageOf(m_live.key) == u"ar" ? Qt::RightToLeft : layoutDirection();
+    return paragraphDirection(m_text, layoutDirection());
+}
+
 TextBox KitText::layoutAt(qreal width) const {
     TextRequest r;
     r.text = m_text;
     r.style = style();
     r.maxWidth = std::max(1.0, width);
-    r.direction = m_direction.value_or(layoutDirection());
-    r.alignment = m_alignment;
+    r.direction = textDirection();
+    // A key's text is a paragraph of its language, aligned to its own side. A literal (a name, a
+    // title, a sentence put together) keeps its place on the screen; only its order follows it.
+    const bool literal = !m_direction && m_live.key.isEmpty();
+    r.alignment = literal ? visualAlignment(layoutDirection(), m_alignment) : m_alignment;
     r.maxLines = m_maxLines;
     return layoutText(r);
 }

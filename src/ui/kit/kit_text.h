@@ -38,8 +38,14 @@ public:
     TextStyle style() const;
     void setAlignment(Qt::Alignment alignment);
     void setMaxLines(int lines);
-    // A fixed direction (left to right for addresses and codes); none: the widget's own.
+    // A fixed direction (left to right for addresses and codes); none: the widget's own, or
+    // right to left for an Arabic text on a left-to-right screen (see textDirection()).
     void setTextDirection(std::optional<Qt::LayoutDirection> direction);
+    // The direction the text is laid out in: the fixed one; else for a key, right to left when
+    // its text comes in Arabic (an Arabic-only key on a French screen), its alignment following;
+    // else the widget's, or right to left for a literal that starts in Arabic, which keeps the
+    // widget's alignment.
+    Qt::LayoutDirection textDirection() const;
     void setRole(TextRole role);
     TextRole role() const { return m_role; }
 

@@ -87,6 +87,7 @@ StatusColumnState layoutStatusColumn(qreal width, const StatusColumnOptions& opt
     r.alignment = Qt::AlignHCenter;
     if (!options.title.isEmpty()) {
         r.text = options.title;
+        r.direction = paragraphDirection(r.text, direction);
         r.style = options.titleStyle;
         s.title = layoutText(r);
         s.titleOrigin = QPointF(0, y);
@@ -96,6 +97,7 @@ StatusColumnState layoutStatusColumn(qreal width, const StatusColumnOptions& opt
         if (!options.title.isEmpty())
             y += options.gapBeforeMessage;
         r.text = options.message;
+        r.direction = paragraphDirection(r.text, direction);
         r.style = options.messageStyle;
         s.message = layoutText(r);
         s.messageOrigin = QPointF(0, y);

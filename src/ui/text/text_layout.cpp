@@ -144,6 +144,10 @@ Qt::Alignment visualAlignment(Qt::LayoutDirection dir, Qt::Alignment a) {
     return a | Qt::AlignAbsolute;
 }
 
+Qt::LayoutDirection paragraphDirection(QStringView text, Qt::LayoutDirection direction) {
+    return direction == Qt::RightToLeft || text.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight;
+}
+
 qreal tabularCellWidth(const QFont& font, bool arabicIndic) {
     const QFontMetricsF fm(font);
     qreal widest = 0;

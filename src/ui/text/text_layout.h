@@ -42,6 +42,11 @@ void paintText(QPainter& painter, const TextBox& box, const QPointF& topLeft);
 // (AlignLeft / AlignRight without AlignAbsolute) swap right to left; AlignAbsolute is added.
 Qt::Alignment visualAlignment(Qt::LayoutDirection direction, Qt::Alignment alignment);
 
+// The direction to lay a paragraph out in on a screen of `direction`: the screen's, except that
+// a text whose first strong letter is right to left (an Arabic sentence on a French screen) is
+// laid out right to left, so that it reads in order and its stop stands at its end.
+Qt::LayoutDirection paragraphDirection(QStringView text, Qt::LayoutDirection direction);
+
 // The width of every digit cell of a tabular style: the widest of 0-9 (and of the
 // Arabic-Indic digits when the text has them).
 qreal tabularCellWidth(const QFont& font, bool arabicIndic);

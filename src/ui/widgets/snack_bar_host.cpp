@@ -45,8 +45,8 @@ SnackBarState layoutSnackBar(const QSizeF& window, const QString& text,
     r.style = look.content;
     r.maxWidth =
         std::max(1.0, width - 2 * kSnackPadH - (actionShare > 0 ? actionShare - kSnackPadH : 0));
-    r.direction = direction;
-    r.alignment = Qt::AlignLeading;
+    r.direction = paragraphDirection(text, direction);
+    r.alignment = visualAlignment(direction, Qt::AlignLeading); // the screen's start
     s.text = layoutText(r);
     const qreal height = std::max(kSnackMinHeight, s.text.size.height() + 2 * kSnackPadV);
     s.bar =

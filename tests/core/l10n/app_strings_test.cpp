@@ -156,6 +156,34 @@ TEST(Tr, LanguageAndCounts) {
     EXPECT_EQ(Tr::language(), QStringLiteral("ar"));
 }
 
+// The language a key's text actually comes in, so that what is placed inside it matches.
+TEST(Tr, AKeyTellsTheLanguageItsTextComesIn) {
+    const struct {
+        const char* language;
+        const char16_t* key;
+        const char* expected;
+    } cases[] = {
+        {"fr", u"common.retry", "fr"},
+        {"en", u"common.retry", "en"},
+        {"ar", u"common.retry", "ar"},
+        {"fr", u"quiz.player.unanswered_left", "ar"}, // the Arabic-only chunk
+        {"en", u"quiz.mistakes.count", "ar"},
+        {"de", u"common.retry", "ar"}, // an unknown language reads Arabic
+        {"fr", u"no.such.key", "fr"},  // the key itself
+    };
+    for (const auto& c : cases) {
+        ScopedLanguage language(QString::fromLatin1(c.language));
+        EXPECT_EQ(Tr::languageOf(c.key), QString::fromLatin1(c.expected))
+            << c.language << " " << QString::fromUtf16(c.key).toStdString();
+    }
+    // A count placed in an Arabic-only text in French takes the Arabic agreement.
+    ScopedLanguage fr(u"fr");
+    const QStringView key = u"quiz.player.unanswered_left";
+    EXPECT_EQ(
+        Tr::tr(key, {{QStringLiteral("count"), Tr::trCount(Tr::languageOf(key), u"questions", 4)}}),
+        u(u"لم تُجب بعد عن 4 أسئلة"));
+}
+
 TEST(Tr, ArabicPluralCategories) {
     const struct {
         qint64 n;

@@ -10,6 +10,7 @@
 #include "features/quiz/widgets/quiz_formats.h"
 
 #include "core/async/post_frame.h"
+#include "core/format/arabic.h"
 #include "core/format/numbers.h"
 #include "core/storage/local_store.h"
 #include "core/storage/prefs_local_store.h"
@@ -42,6 +43,7 @@
 #include "ui/navigation/route_screens.h"
 #include "ui/navigation/routes.h"
 #include "ui/screen/screen_context.h"
+#include "ui/widgets/live_change.h"
 #include "ui/widgets/pull_to_refresh.h"
 
 #include <QCoreApplication>
@@ -405,6 +407,23 @@ TEST_F(QuizListsTest, TheHeadingCountsEveryOpenMistake) {
         listsTr("quiz.mistakes.count", {{QStringLiteral("count"), Tr::trCount(u"questions", 25)}}));
 }
 
+// The heading's text comes in Arabic in French too: its count agrees in Arabic and the whole
+// reads right to left on the left-to-right page.
+TEST_F(QuizListsTest, InFrenchTheHeadingCountsInArabicAndReadsRightToLeft) {
+    const l10n::ScopedLanguage french(u"fr");
+    auto& set = api->mistakesByUnit[std::nullopt];
+    set.questions << mistakeOf(1, std::nullopt);
+    set.totalCount = 25;
+    auto* screen = open<MistakesScreen>(ui::Routes::mistakes());
+    ASSERT_NE(screen, nullptr);
+    ASSERT_EQ(screen->layoutDirection(), Qt::LeftToRight);
+    ASSERT_NE(screen->heading(), nullptr);
+    EXPECT_EQ(screen->heading()->text(),
+              listsTr("quiz.mistakes.count",
+                      {{QStringLiteral("count"), core::ArabicCount::of(u"questions", 25)}}));
+    EXPECT_EQ(screen->heading()->textDirection(), Qt::RightToLeft);
+}
+
 // --- daily ------------------------------------------------------------------------------------
 
 models::DailyChallenge dailyOf(models::DailyStatus status, int questions = 3) {
@@ -516,6 +535,41 @@ TEST_F(QuizListsTest, DailyResumesTodaysDraftThenShowsTheDoneCard) {
     EXPECT_EQ(screen->doneCard()->reviewButton(), nullptr);
 }
 
+// On a French page the cards' Arabic lines (the title, the date) read right to left; the
+// French facts line keeps the page's direction.
+TEST_F(QuizListsTest, InFrenchTheDailyCardsLayTheirArabicLinesRightToLeft) {
+    const l10n::ScopedLanguage french(u"fr");
+    models::DailyChallenge done = dailyOf(models::DailyStatus::done);
+    done.result = models::DailyResult{3, 8, 10, 80, true};
+    for (const models::DailyChallenge& challenge :
+         {dailyOf(models::DailyStatus::available, 5), done}) {
+        SCOPED_TRACE(challenge.status == models::DailyStatus::done ? "done" : "hero");
+        api->answer(QStringLiteral("dailyChallenge"), challenge);
+        container->invalidate(providers::dailyChallengeProvider);
+        auto* screen = open<DailyChallengeScreen>(ui::Routes::dailyChallenge());
+        ASSERT_NE(screen, nullptr);
+        ASSERT_EQ(screen->layoutDirection(), Qt::LeftToRight);
+        QWidget* card = challenge.status == models::DailyStatus::done
+                            ? static_cast<QWidget*>(screen->doneCard())
+                            : static_cast<QWidget*>(screen->heroCard());
+        ASSERT_NE(card, nullptr);
+        QHash<QString, Qt::LayoutDirection> directions;
+        for (const ui::KitText* text : card->findChildren<ui::KitText*>())
+            directions.insert(text->text(), text->textDirection());
+        const QString date = dailyDateLabel(challenge.date);
+        ASSERT_TRUE(directions.contains(date));
+        EXPECT_EQ(directions.value(date), Qt::RightToLeft);
+        const QString title = listsTr(
+            challenge.status == models::DailyStatus::done ? "quiz.daily.done" : "quiz.daily.title");
+        ASSERT_TRUE(directions.contains(title));
+        EXPECT_EQ(directions.value(title), Qt::RightToLeft);
+        if (challenge.status == models::DailyStatus::available) {
+            ASSERT_TRUE(directions.contains(dailyFactsLine(challenge)));
+            EXPECT_EQ(directions.value(dailyFactsLine(challenge)), Qt::LeftToRight);
+        }
+    }
+}
+
 TEST_F(QuizListsTest, TheStreakBadgeJoinsOnceHomeHasLoaded) {
     api->homeLatency = core::Millis(400);
     api->answer(QStringLiteral("dailyChallenge"), dailyOf(models::DailyStatus::available));
@@ -596,6 +650,25 @@ struct QuizSettingsTest : QuizListsTest {
         settle();
     }
 };
+
+// In French the steppers' labels come in Arabic, and so do their values: the minutes as the
+// seconds, each reading right to left.
+TEST_F(QuizSettingsTest, InFrenchTheSteppersCountInTheirLabelsArabic) {
+    screen->timerRow()->toggle();
+    settle();
+    const l10n::ScopedLanguage french(u"fr");
+    ui::broadcastLanguageChange();
+    settle();
+    QuizStepper* minutes = screen->minutesStepper();
+    QuizStepper* delay = screen->delayStepper();
+    ASSERT_NE(minutes, nullptr);
+    ASSERT_NE(delay, nullptr);
+    EXPECT_EQ(minutes->valueLabel()->text(), core::ArabicCount::of(u"minutes", 10));
+    EXPECT_EQ(delay->valueLabel()->text(),
+              listsTr("quiz.settings.seconds", {{QStringLiteral("n"), delay->value()}}));
+    for (const QuizStepper* stepper : {minutes, delay})
+        EXPECT_EQ(stepper->valueLabel()->textDirection(), Qt::RightToLeft);
+}
 
 TEST_F(QuizSettingsTest, MinutesStepByFiveWithinOneToOneHundredEighty) {
     screen->timerRow()->toggle();

@@ -23,6 +23,7 @@
 #include "ui/kit/kit_text.h"
 #include "ui/kit/status_views.h"
 #include "ui/screen/screen_context.h"
+#include "ui/theme/app_spacing.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/app_tokens.h"
 #include "ui/widgets/theme_lookup.h"
@@ -286,6 +287,37 @@ TEST_F(ChromeTest, TheTopBarCountsLeftToRightAndFillsTheTrackByState) {
     bar.setParts(moved);
     EXPECT_EQ(bar.track()->plan().fractions[2], 0.0);
     EXPECT_TRUE(bar.closeButton()->isEnabled());
+}
+
+// The bar's ends mirror: the timer pill stands as far from the end edge, the close button as
+// far from the start edge, and the track as far from both, in either direction.
+TEST_F(ChromeTest, TheTopBarKeepsItsInsetsInBothDirections) {
+    for (const Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft}) {
+        SCOPED_TRACE(direction == Qt::RightToLeft ? "right to left" : "left to right");
+        QWidget host;
+        host.setLayoutDirection(direction);
+        host.resize(400, 120);
+        auto* bar = new QuizTopBar(&host);
+        bar->setParts({.index = 0,
+                       .cells = {QuestionCellState::unanswered, QuestionCellState::unanswered},
+                       .onClose = [] {},
+                       .onOpenNavigator = [] {},
+                       .remainingSeconds = 300});
+        bar->setGeometry(0, 0, 400, bar->sizeHint().height());
+        host.show();
+        QCoreApplication::processEvents();
+        ASSERT_NE(bar->timer(), nullptr);
+        const QRect pill = bar->timer()->geometry();
+        const QRect close = bar->closeButton()->geometry();
+        const QRect track = bar->track()->geometry();
+        const bool rtl = direction == Qt::RightToLeft;
+        const int pillToEdge = rtl ? pill.left() : bar->width() - 1 - pill.right();
+        const int closeToEdge = rtl ? bar->width() - 1 - close.right() : close.left();
+        EXPECT_EQ(pillToEdge, ui::AppSpacing::md);
+        EXPECT_EQ(closeToEdge, ui::AppSpacing::xs);
+        EXPECT_EQ(track.left(), ui::AppSpacing::md);
+        EXPECT_EQ(bar->width() - 1 - track.right(), ui::AppSpacing::md);
+    }
 }
 
 // --- the bottom bar ----------------------------------------------------------------------------

@@ -4,6 +4,7 @@
 #include "features/quiz/quiz_player_screen.h"
 
 #include "core/async/post_frame.h"
+#include "core/format/arabic.h"
 #include "core/storage/prefs_local_store.h"
 #include "core/theme/app_motion.h"
 #include "features/quiz/controllers/quiz_draft_store.h"
@@ -30,9 +31,11 @@
 #include "ui/widgets/announcer.h"
 #include "ui/widgets/live_change.h"
 #include "ui/widgets/modal_route.h"
+#include "ui/widgets/theme_lookup.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>
+#include <QTextLayout>
 
 #include <gtest/gtest.h>
 
@@ -310,6 +313,30 @@ TEST_F(QuizPlayerScreenTest, FinishingAsksOnlyWhileQuestionsAreLeft) {
     // The result replaces the player: it is off the stack.
     EXPECT_EQ(navigator->routeNames(),
               (QStringList{QStringLiteral("home"), QStringLiteral("quiz-result")}));
+}
+
+// In French the player's texts come in Arabic: the counts inside them agree in Arabic and the
+// texts read right to left on the left-to-right page.
+TEST_F(QuizPlayerScreenTest, InFrenchTheLeftQuestionsAreCountedInArabicAndReadRightToLeft) {
+    const l10n::ScopedLanguage french(u"fr");
+    api->answer("quiz", quizOf({question(1), question(2), question(3)}));
+    QuizPlayerScreen* screen = open();
+    ASSERT_EQ(screen->layoutDirection(), Qt::LeftToRight);
+    session().goTo(2);
+    settle();
+    const l10n::TrArgs three{{QStringLiteral("count"), core::ArabicCount::of(u"questions", 3)}};
+    ui::KitText* hint = screen->bottomBar()->hintText();
+    EXPECT_EQ(hint->text(), playerTr("quiz.player.unanswered_left", three));
+    EXPECT_EQ(hint->textDirection(), Qt::RightToLeft);
+    primary()->click();
+    settle();
+    ASSERT_NE(dialog(), nullptr);
+    EXPECT_EQ(dialog()->options().message, playerTr("quiz.player.submit_confirm_message", three));
+    const ui::ModalCardState card =
+        ui::layoutModalCard(340, dialog()->options(), Qt::LeftToRight, ui::themeOf(dialog()));
+    EXPECT_EQ(card.message.layout->textOption().textDirection(), Qt::RightToLeft);
+    dialogs().last()->close(false);
+    settle();
 }
 
 TEST_F(QuizPlayerScreenTest, AFailedManualFinishShowsTheErrorAndStays) {

@@ -253,10 +253,12 @@ void TimerPill::paintEvent(QPaintEvent*) {
 QuizTopBar::QuizTopBar(QWidget* parent)
     : QWidget(parent) {
     auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(ui::AppSpacing::xs, ui::AppSpacing::xs, ui::AppSpacing::md, 0);
+    // Side insets as spacing items, which mirror with the row: a layout's own margins do not.
+    column->setContentsMargins(0, ui::AppSpacing::xs, 0, 0);
     column->setSpacing(ui::AppSpacing::xs);
     auto* row = new QHBoxLayout;
     row->setSpacing(ui::AppSpacing::sm);
+    row->addSpacing(ui::AppSpacing::xs);
     m_close = new ui::IconButton({QStringLiteral("close")}, 24, this);
     m_close->setLabel(ui::LiveText("quiz.player.close"));
     connect(m_close, &QAbstractButton::clicked, this, [this] {
@@ -292,6 +294,7 @@ QuizTopBar::QuizTopBar(QWidget* parent)
     m_space = new QWidget(this);
     m_space->setFixedWidth(timerSpaceWidth);
     row->addWidget(m_space);
+    row->addSpacing(ui::AppSpacing::md);
     column->addLayout(row);
 
     m_track = new ui::SegmentedTrack(this);
@@ -299,7 +302,7 @@ QuizTopBar::QuizTopBar(QWidget* parent)
     m_track->setAnimate(false);
     m_track->setAccessibleName(QString());
     auto* trackRow = new QHBoxLayout;
-    trackRow->setContentsMargins(ui::AppSpacing::md - ui::AppSpacing::xs, 0, 0, 0);
+    trackRow->setContentsMargins(ui::AppSpacing::md, 0, ui::AppSpacing::md, 0);
     trackRow->addWidget(m_track);
     column->addLayout(trackRow);
 
