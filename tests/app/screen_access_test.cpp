@@ -1,18 +1,22 @@
 // Every catalogue screen as a screen reader meets it: each control a pupil can tap is a node
 // with a control role, a name in the interface language, an action and a focusable state, and
-// a target of at least 48 by 48; every choice says whether it is chosen; after a live switch of
-// language the tree reads as the same screen built afresh in the new language.
+// a target of at least 48 by 48; every choice says whether it is chosen, and one that nothing
+// changes says it is read-only; no filler or text takes the focus or a press; no name is TeX or
+// is read again inside its own node; a field gives its text. After a live switch of language
+// the tree reads as the same screen built afresh in the new language.
 
 #include "app/catalogue/catalogue_stage.h"
 #include "app/catalogue/screen_catalogue.h"
 #include "catalogue_looks.h"
 #include "core/theme/app_motion.h"
+#include "features/shell/physics_nav_bar.h"
 #include "l10n/tr.h"
 #include "ui/app_fonts_fixture.h"
 #include "ui/manual_animation_driver.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QRegularExpression>
@@ -21,6 +25,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 
 namespace orva::test::app {
 namespace {
@@ -82,23 +87,80 @@ struct Audit {
     int controls = 0;
 };
 
-void auditNode(QAccessibleInterface* node, const QString& where, Audit& audit, int depth = 0) {
+QStringList actionsOf(QAccessibleInterface* node) {
+    QAccessibleActionInterface* actions = node->actionInterface();
+    QStringList names = actions ? actions->actionNames() : QStringList();
+    names.removeAll(QAccessibleActionInterface::setFocusAction());
+    return names;
+}
+
+// What a reader hears must never be TeX: no backslash, no braces.
+bool readsAsTex(const QString& text) {
+    static const QRegularExpression tex(QStringLiteral(R"([\\{}])"));
+    return tex.match(text).hasMatch();
+}
+
+// A filler, a panel or a text: a node that says nothing of what a press or the keys do on it.
+bool isPlainRole(QAccessible::Role role) {
+    switch (role) {
+    case QAccessible::NoRole:
+    case QAccessible::Client:
+    case QAccessible::Pane:
+    case QAccessible::Section:
+    case QAccessible::Paragraph:
+    case QAccessible::Whitespace:
+    case QAccessible::StaticText:
+    case QAccessible::Heading:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// `above`: the names of the nodes this one is inside.
+void auditNode(QAccessibleInterface* node, const QString& where, Audit& audit,
+               QStringList above = {}, int depth = 0) {
     if (!node || !node->isValid() || depth > 60)
         return;
     const QAccessible::State state = node->state();
     if (state.invisible)
         return;
+    const QString name = node->text(QAccessible::Name).trimmed();
+    const QString description = node->text(QAccessible::Description).trimmed();
     if (isControlRole(node->role())) {
         ++audit.controls;
-        if (node->text(QAccessible::Name).trimmed().isEmpty())
+        if (name.isEmpty())
             audit.faults << where + QStringLiteral(": a control without a name");
         if (state.checkable && !node->actionInterface())
             audit.faults << where + QStringLiteral(": a choice without an action");
+        // A choice shown but not to be changed (an answer under review) says so.
+        const QStringList actions = actionsOf(node);
+        if (state.checkable && !state.disabled && !state.readOnly &&
+            !actions.contains(QAccessibleActionInterface::pressAction()) &&
+            !actions.contains(QAccessibleActionInterface::toggleAction()))
+            audit.faults << where +
+                                QStringLiteral(": a choice that nothing changes, not read-only");
+    } else if (isPlainRole(node->role()) && (state.focusable || !actionsOf(node).isEmpty())) {
+        audit.faults
+            << where + QStringLiteral(": role %1 takes the focus or a press").arg(node->role());
     }
+    if (node->role() == QAccessible::EditableText && !node->textInterface())
+        audit.faults << where + QStringLiteral(": a field that does not give its text");
+    if (node->role() == QAccessible::PageTab &&
+        (!node->parent() || node->parent()->role() != QAccessible::PageTabList))
+        audit.faults << where + QStringLiteral(": a page tab outside a tab list");
+    if (readsAsTex(name) || readsAsTex(description))
+        audit.faults << where + QStringLiteral(": reads TeX: ") + name + u' ' + description;
+    if (node->role() == QAccessible::PageTab && !description.isEmpty() && description == name)
+        audit.faults << where + QStringLiteral(": the tab's description repeats its name");
+    if (!name.isEmpty() && above.contains(name))
+        audit.faults << where + QStringLiteral(": the name is read again inside its own node");
+    if (!name.isEmpty())
+        above << name;
     for (int i = 0; i < node->childCount(); ++i) {
         QAccessibleInterface* child = node->child(i);
-        const QString name = child ? child->text(QAccessible::Name) : QString();
-        auditNode(child, where + u'/' + name.left(24), audit, depth + 1);
+        const QString childName = child ? child->text(QAccessible::Name) : QString();
+        auditNode(child, where + u'/' + childName.left(24), audit, above, depth + 1);
     }
 }
 
@@ -158,8 +220,8 @@ void auditWidgets(QWidget& window, Audit& audit) {
                 audit.faults << who + QStringLiteral(": a dialog without its name and value");
             continue;
         }
-        if (node->role() == QAccessible::Grouping && node->childCount() > 0 &&
-            !node->child(0)->object()) {
+        if ((node->role() == QAccessible::Grouping || node->role() == QAccessible::PageTabList) &&
+            node->childCount() > 0 && !node->child(0)->object()) {
             auditPaintedChoices(node, who, audit);
             continue;
         }
@@ -251,6 +313,92 @@ TEST_P(ScreenAccess, namesFollowALiveLanguageSwitch) {
             stale << line;
     EXPECT_TRUE(stale.isEmpty()) << "read after the switch, not in a fresh French build:\n"
                                  << stale.join(u'\n').toStdString();
+}
+
+// Named catalogue screens, for what only some of them show.
+class ScreenReading : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        ui::test::ensureAppFonts();
+        if (qEnvironmentVariableIsEmpty("ORVA_ASSET_ROOT"))
+            qputenv("ORVA_ASSET_ROOT", ORVA_SOURCE_DIR);
+    }
+    void TearDown() override {
+        l10n::Tr::setLanguage(u"ar");
+        QGuiApplication::setLayoutDirection(Qt::LeftToRight);
+    }
+    std::unique_ptr<CatalogueStage> show(const QString& name) {
+        for (const auto& screen : screenCatalogue()) {
+            if (screen.name != name)
+                continue;
+            auto stage = std::make_unique<CatalogueStage>(screen, frenchDarkLook());
+            for (int i = 0; i < 4; ++i) {
+                m_clock.advanceBy(400);
+                stage->settle();
+            }
+            return stage;
+        }
+        ADD_FAILURE() << "no catalogue screen " << name.toStdString();
+        return nullptr;
+    }
+    static void collect(QAccessibleInterface* node, QAccessible::Role role, QStringList& out,
+                        int depth = 0) {
+        if (!node || !node->isValid() || depth > 60 || node->state().invisible)
+            return;
+        if (node->role() == role)
+            out << node->text(QAccessible::Name);
+        for (int i = 0; i < node->childCount(); ++i)
+            collect(node->child(i), role, out, depth + 1);
+    }
+
+    ui::ManualAnimationDriver m_clock;
+};
+
+// A page's title, a quiz's title and a question's stem are read as headings.
+TEST_F(ScreenReading, titlesAreHeadings) {
+    const struct {
+        const char* screen;
+        const char* heading;
+    } cases[] = {
+        {"UnitSectionPage · lessons, over a page", "الظواهر الكهربائية"},
+        {"UnitScreen · error", "الوحدة الثالثة"},
+        {"UnitsScreen · loaded", "السنة الثانية ثانوي"},
+        {"SummaryScreen · sheet and PDF bar", "قانون أوم"},
+        {"QuizIntroScreen · with a draft", "الحركة المستقيمة المنتظمة"},
+        {"QuizPlayerScreen · answering", "ما الذي يغيّر كمية حركة الجسم؟"},
+    };
+    for (const auto& c : cases) {
+        const auto stage = show(QString::fromUtf8(c.screen));
+        if (!stage)
+            continue;
+        QStringList headings;
+        collect(QAccessible::queryAccessibleInterface(&stage->window()), QAccessible::Heading,
+                headings);
+        EXPECT_TRUE(headings.contains(QString::fromUtf8(c.heading)))
+            << c.screen << ": " << headings.join(QStringLiteral(" | ")).toStdString();
+    }
+}
+
+// The shell's bottom bar is a list of page tabs, each read once by its name.
+TEST_F(ScreenReading, theBottomBarIsAListOfPageTabs) {
+    const auto stage = show(QStringLiteral("PhysicsShell · home"));
+    ASSERT_TRUE(stage);
+    auto* bar = stage->window().findChild<features::shell::PhysicsNavBar*>();
+    ASSERT_NE(bar, nullptr);
+    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(bar);
+    EXPECT_EQ(list->role(), QAccessible::PageTabList);
+    ASSERT_EQ(list->childCount(), ui::kAppTabCount);
+    int chosen = 0;
+    for (int i = 0; i < list->childCount(); ++i) {
+        QAccessibleInterface* tab = list->child(i);
+        const QString name = tab->text(QAccessible::Name);
+        EXPECT_EQ(tab->role(), QAccessible::PageTab) << i;
+        EXPECT_FALSE(name.isEmpty()) << i;
+        EXPECT_NE(tab->text(QAccessible::Description), name) << i;
+        EXPECT_TRUE(actionsOf(tab).contains(QAccessibleActionInterface::pressAction())) << i;
+        chosen += tab->state().checked ? 1 : 0;
+    }
+    EXPECT_EQ(chosen, 1);
 }
 
 std::string accessScreenName(const ::testing::TestParamInfo<qsizetype>& info) {

@@ -9,6 +9,7 @@
 #include "providers/downloads_notifier.h"
 #include "providers/exam_providers.h"
 #include "providers/lab_providers.h"
+#include "ui/navigation/page_navigator.h"
 
 namespace orva::app {
 
@@ -40,7 +41,8 @@ models::UnitDetail hubUnit(bool empty) {
 }
 
 QList<models::LessonListItem> hubLessons() {
-    const char* titles[] = {"ثنائي القطب RC", "ثنائي القطب RL", "الدارة RLC"};
+    const char* titles[] = {"ثنائي القطب RC", "ثنائي القطب RL",
+                            "الدارة RLC: $T_0 = 2\\pi\\sqrt{LC}$"};
     QList<models::LessonListItem> out;
     for (int i = 0; i < 3; ++i) {
         models::LessonListItem l;
@@ -283,6 +285,21 @@ void addUnitScreens(QList<CatalogueScreen>& out) {
         {UnitSection::quizzes, "quizzes"},
         {UnitSection::simulations, "simulations"},
     };
+    // Opened over another page: the header offers the way back.
+    out << CatalogueScreen{
+        sheet, QStringLiteral("UnitSectionPage · lessons, over a page"), phone,
+        hubSetup(HubState::loaded), [](CatalogueGraph& g, QWidget& w) {
+            auto* navigator =
+                new ui::PageNavigator(g.context(), nullptr,
+                                      ui::AppPage{QStringLiteral("under"),
+                                                  [](ui::ScreenContext&) { return new QWidget; }});
+            fillWindow(w, navigator);
+            navigator->push(ui::AppPage{
+                QStringLiteral("unit/lessons"), [](ui::ScreenContext& context) {
+                    return new features::unit::UnitSectionPage(
+                        context, 7, UnitSection::lessons, QStringLiteral("الظواهر الكهربائية"));
+                }});
+        }};
     for (const auto& page : pages) {
         const UnitSection section = page.section;
         out << CatalogueScreen{

@@ -142,10 +142,10 @@ void LiveContentText::build() {
     Qt::Alignment align = m_alignment;
     if (!(align & Qt::AlignHCenter))
         align = ui::readingAlignment(layoutDirection());
-    m_view = new ui::ContentText(theme, m_text, {m_style(theme), m_maxLines, align}, this);
+    // The text is the heading node; this wrapper is not read again.
+    m_view = new ui::ContentText(theme, m_text, {m_style(theme), m_maxLines, align, true}, this);
     m_view->setGeometry(rect());
     m_view->show();
-    setAccessibleName(m_view->accessibleName());
     updateGeometry();
 }
 

@@ -21,8 +21,8 @@ struct AppTheme;
 
 namespace orva::features::curriculum {
 
-// A service text (math allowed) in a live style, rebuilt when the theme or the reading
-// direction changes.
+// A title from the service (math allowed, read as a heading) in a live style, rebuilt when the
+// theme or the reading direction changes.
 class LiveContentText : public QWidget {
     Q_OBJECT
 public:

@@ -74,6 +74,7 @@ public:
     void pressChoice(int index) override;
     QRect choiceRect(int index) const override;
     QWidget* choiceWidget(int index) const override;
+    bool choicesArePageTabs() const override { return true; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -81,13 +81,13 @@ SummaryTitlePlate::SummaryTitlePlate(const QString& title, QWidget* parent)
         this);
     text->setAlignment(Qt::AlignHCenter);
     text->setObjectName(QStringLiteral("summary-title"));
+    text->setRole(ui::TextRole::header);
     // The layout puts the first widget at the start edge: the gold sparkle is on the right in
     // Arabic.
     row->addWidget(m_gold, 0, Qt::AlignVCenter);
     row->addWidget(text, 1);
     row->addWidget(m_plain, 0, Qt::AlignVCenter);
     column->addLayout(row);
-    setAccessibleName(title);
 }
 
 void SummaryTitlePlate::paintEvent(QPaintEvent*) {

@@ -24,6 +24,7 @@
 #include "ui/kit/session_widgets.h"
 #include "ui/kit/skeleton.h"
 #include "ui/kit/status_views.h"
+#include "ui/mathtext/rich_math_text.h"
 #include "ui/navigation/page_navigator.h"
 #include "ui/screen/screen_context.h"
 #include "ui/text/icon_paint.h"
@@ -51,11 +52,12 @@ const ui::AppHue& sectionHue(QStringView name) {
     return *ui::AppHues::byName(name);
 }
 
+// Service texts may hold formulas: each part is read as spoken, never as TeX.
 QString readerJoin(const QStringList& parts) {
     QStringList kept;
     for (const QString& p : parts)
         if (!p.trimmed().isEmpty())
-            kept << p.trimmed();
+            kept << ui::RichMathText::plainText(p.trimmed());
     return kept.join(l10n::Tr::isArabicUi() ? QStringLiteral("، ") : QStringLiteral(", "));
 }
 

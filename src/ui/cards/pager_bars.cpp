@@ -4,6 +4,7 @@
 #include "l10n/tr.h"
 #include "ui/cards/progress_views.h"
 #include "ui/cards/soft_kit.h"
+#include "ui/kit/focus_ring.h"
 #include "ui/mathtext/content_text.h"
 #include "ui/text/icon_paint.h"
 #include "ui/theme/app_theme.h"
@@ -12,8 +13,12 @@
 #include "ui/theme/paint_decoration.h"
 #include "ui/theme/v2_style.h"
 #include "ui/widgets/announcer.h"
+#include "ui/widgets/live_change.h"
 #include "ui/widgets/theme_lookup.h"
 
+#include <QAbstractButton>
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QHBoxLayout>
 #include <QMouseEvent>
 #include <QPainter>
@@ -47,7 +52,10 @@ QColor breadcrumbSubtle(const AppTheme& theme) {
                                                    : theme.scheme.onSurface;
 }
 
-// The plain title, or the prominent heading with its subtitle.
+class BreadcrumbTitle;
+QAccessibleInterface* breadcrumbTitleFactory(const QString&, QObject* object);
+
+// The plain title, or the prominent heading with its subtitle: the page's heading.
 class BreadcrumbTitle : public QWidget {
 public:
     BreadcrumbTitle(const BreadcrumbHeaderInput& in, QWidget* parent)
@@ -55,6 +63,11 @@ public:
         , m_prominent(in.prominent)
         , m_text(in.prominent ? in.heading : in.title)
         , m_subtitle(in.subtitle.value_or(QString()).trimmed()) {
+        static const bool installed = [] {
+            QAccessible::installFactory(breadcrumbTitleFactory);
+            return true;
+        }();
+        Q_UNUSED(installed);
         setAttribute(Qt::WA_TransparentForMouseEvents);
         setAccessibleName(m_text);
     }
@@ -98,15 +111,25 @@ private:
     QString m_text, m_subtitle;
 };
 
-class BreadcrumbBack : public QWidget {
+QAccessibleInterface* breadcrumbTitleFactory(const QString& className, QObject* object) {
+    if (className != QLatin1String(object->metaObject()->className()))
+        return nullptr;
+    auto* title = dynamic_cast<BreadcrumbTitle*>(object);
+    return title ? new QAccessibleWidget(title, QAccessible::Heading) : nullptr;
+}
+
+// A button: screen readers meet it as "back" with a press action, the keys reach it.
+class BreadcrumbBack : public QAbstractButton {
 public:
-    BreadcrumbBack(bool prominent, std::function<void()> onBack, QWidget* parent)
-        : QWidget(parent)
-        , m_prominent(prominent)
-        , m_onBack(std::move(onBack)) {
+    BreadcrumbBack(bool prominent, const std::function<void()>& onBack, QWidget* parent)
+        : QAbstractButton(parent)
+        , m_prominent(prominent) {
         setFixedSize(static_cast<int>(headerButton), static_cast<int>(headerButton));
         setCursor(Qt::PointingHandCursor);
-        setAccessibleName(l10n::Tr::tr(u"common.back"));
+        setFocusPolicy(Qt::StrongFocus);
+        onLanguageChange(this, [this] { setAccessibleName(l10n::Tr::tr(u"common.back")); });
+        if (onBack)
+            connect(this, &QAbstractButton::clicked, this, [onBack] { onBack(); });
     }
 
 protected:
@@ -124,15 +147,14 @@ protected:
             p, rect(),
             MaterialIcon{rtl ? QStringLiteral("arrow_forward") : QStringLiteral("arrow_back")},
             theme.scheme.onSurface, 24);
-    }
-    void mouseReleaseEvent(QMouseEvent* e) override {
-        if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()) && m_onBack)
-            m_onBack();
+        if (hasKeyboardFocus(this)) {
+            p.setRenderHint(QPainter::Antialiasing);
+            paintFocusRing(p, rect(), headerButton / 2, theme.controls.focusRing);
+        }
     }
 
 private:
     bool m_prominent;
-    std::function<void()> m_onBack;
 };
 
 } // namespace
@@ -222,7 +244,7 @@ BreadcrumbHeader::BreadcrumbHeader(BreadcrumbHeaderInput input, QWidget* parent)
                                     theme.tokens->brandInk);
         style.lineHeight = 1.3;
         m_title = new ContentText(theme, m_input.prominent ? m_input.heading : m_input.title,
-                                  {style, 0, readingAlignment(layoutDirection())}, this);
+                                  {style, 0, readingAlignment(layoutDirection()), true}, this);
     } else {
         m_title = new BreadcrumbTitle(m_input, this);
     }

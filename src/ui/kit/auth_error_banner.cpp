@@ -6,6 +6,7 @@
 #include "l10n/tr.h"
 #include "ui/kit/form_parts.h"
 #include "ui/widgets/live_change.h"
+#include "ui/widgets/tap_access.h"
 
 #include <QVBoxLayout>
 
@@ -45,6 +46,8 @@ AuthErrorBanner::AuthErrorBanner(core::TimerSource& timers, QWidget* parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_banner);
     setSizePolicy(m_banner->sizePolicy());
+    // One node, read by its own name: the banner inside is not read again.
+    makeTappable(this, {});
     ui::onLanguageChange(this, [this] {
         if (m_error)
             refresh();

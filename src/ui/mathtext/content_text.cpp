@@ -2,6 +2,7 @@
 
 #include "ui/mathtext/math_markup.h"
 #include "ui/mathtext/math_piece_views.h"
+#include "ui/mathtext/math_text_access.h"
 #include "ui/mathtext/rich_math_text.h"
 
 #include <QVBoxLayout>
@@ -12,7 +13,9 @@ ContentText::ContentText(const AppTheme& theme, const QString& text, ContentText
                          QWidget* parent)
     : QWidget(parent)
     , m_style(options.style)
-    , m_math(markup::hasMath(text)) {
+    , m_math(markup::hasMath(text))
+    , m_heading(options.heading) {
+    installMathTextAccessibility();
     setLayoutDirection(Qt::RightToLeft);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -32,7 +35,9 @@ ContentText::ContentText(const AppTheme& theme, const QString& text, ContentText
                                    options.alignment, options.maxLines, this);
     }
     column->addWidget(m_view);
+    // One node reads the text: this one, the view inside it is left out.
     setAccessibleName(m_view->accessibleName());
+    m_view->setAccessibleName(QString());
 }
 
 void ContentText::setTheme(const AppTheme& theme) {

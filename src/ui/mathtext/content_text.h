@@ -16,6 +16,7 @@ struct ContentTextOptions {
     std::optional<TextStyle> style;
     int maxLines = 0; // 0: no limit
     Qt::Alignment alignment = Qt::AlignLeading;
+    bool heading = false; // a title: screen readers hear a heading
 };
 
 class ContentText : public QWidget {
@@ -28,6 +29,7 @@ public:
     void setTheme(const AppTheme& theme);
 
     bool showsMath() const { return m_math; }
+    bool isHeading() const { return m_heading; }
     // A RichMathText or a PlainTextView.
     QWidget* view() const { return m_view; }
 
@@ -35,6 +37,7 @@ private:
     std::optional<TextStyle> m_style;
     QWidget* m_view = nullptr;
     bool m_math = false;
+    bool m_heading = false;
 };
 
 } // namespace orva::ui

@@ -1,11 +1,14 @@
 #include "ui/mathtext/formula_box.h"
 
 #include "l10n/tr.h"
+#include "ui/math/math_reading.h"
 #include "ui/mathtext/content_text.h"
 #include "ui/mathtext/math_piece_views.h"
 #include "ui/text/text_style.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/app_tokens.h"
+#include "ui/widgets/live_change.h"
+#include "ui/widgets/tap_access.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -87,7 +90,12 @@ FormulaBox::FormulaBox(const AppTheme& theme, const QString& latex,
     column->setSpacing(kFormulaCaptionGap);
 
     m_frame = new FormulaFrame(theme, this);
-    m_frame->setAccessibleName(l10n::Tr::tr(u"widgets.formula.semantics", {{"latex", tex}}));
+    // The frame is the formula's one node, read as symbols; the views inside it are left out.
+    makeTappable(m_frame, {});
+    onLanguageChange(m_frame, [this] {
+        m_frame->setAccessibleName(
+            l10n::Tr::tr(u"widgets.formula.semantics", {{"latex", math::readFormula(m_tex)}}));
+    });
     auto* inside = new QHBoxLayout(m_frame);
     inside->setContentsMargins(kFormulaBoxPadX, kFormulaBoxPadY, kFormulaBoxPadX, kFormulaBoxPadY);
     m_scroller =
@@ -103,7 +111,6 @@ FormulaBox::FormulaBox(const AppTheme& theme, const QString& latex,
         m_caption = new ContentText(theme, *caption, options, this);
         column->addWidget(m_caption);
     }
-    setAccessibleName(m_frame->accessibleName());
 }
 
 void FormulaBox::setTheme(const AppTheme& theme) {

@@ -1,5 +1,7 @@
 #include "ui/mathtext/math_markup.h"
 
+#include "ui/math/math_reading.h"
+
 #include <QRegularExpression>
 
 #include <atomic>
@@ -85,30 +87,46 @@ bool hasMath(const QString& text) {
     return mathPattern().match(protectDollars(text)).hasMatch();
 }
 
-QString plainText(const QString& text, const QString& gapWord) {
+namespace {
+
+template <typename ReadFormula>
+QString readMarkup(const QString& text, const QString& gapWord, ReadFormula readFormula) {
     const QString source = protectDollars(text);
-    QString withSources;
+    QString withFormulas;
     qsizetype from = 0;
     auto it = mathPattern().globalMatch(source);
     while (it.hasNext()) {
         const auto m = it.next();
-        withSources += QStringView(source).mid(from, m.capturedStart() - from);
-        withSources += (m.capturedStart(1) >= 0 ? m.captured(1) : m.captured(2)).trimmed();
+        withFormulas += QStringView(source).mid(from, m.capturedStart() - from);
+        withFormulas +=
+            readFormula((m.capturedStart(1) >= 0 ? m.captured(1) : m.captured(2)).trimmed());
         from = m.capturedEnd();
     }
-    withSources += QStringView(source).mid(from);
+    withFormulas += QStringView(source).mid(from);
     // The gap word goes in literally, never as a replacement pattern.
     QString out;
     from = 0;
-    auto gaps = gapPattern().globalMatch(withSources);
+    auto gaps = gapPattern().globalMatch(withFormulas);
     while (gaps.hasNext()) {
         const auto m = gaps.next();
-        out += QStringView(withSources).mid(from, m.capturedStart() - from);
+        out += QStringView(withFormulas).mid(from, m.capturedStart() - from);
         out += gapWord;
         from = m.capturedEnd();
     }
-    out += QStringView(withSources).mid(from);
+    out += QStringView(withFormulas).mid(from);
     return restoreDollars(out);
+}
+
+} // namespace
+
+QString plainText(const QString& text, const QString& gapWord) {
+    return readMarkup(text, gapWord, [](const QString& tex) { return tex; });
+}
+
+QString spokenText(const QString& text, const QString& gapWord) {
+    // A dollar inside a formula is the placeholder until the reader has it.
+    return readMarkup(text, gapWord,
+                      [](const QString& tex) { return math::readFormula(restoreDollars(tex)); });
 }
 
 int walkCount() {

@@ -41,6 +41,8 @@ QList<MathPiece> splitPieces(const QString& text);
 bool hasMath(const QString& text);
 // Formulas read as their TeX, gap markers as gapWord.
 QString plainText(const QString& text, const QString& gapWord = QStringLiteral("\u2026"));
+// The same with each formula read as a screen reader speaks it ("s⁻¹", not "s^{-1}").
+QString spokenText(const QString& text, const QString& gapWord = QStringLiteral("\u2026"));
 
 // How many times splitPieces ran, so that a test can see the plain path skip it.
 int walkCount();

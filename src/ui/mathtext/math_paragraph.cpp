@@ -298,11 +298,4 @@ void paintMathParagraph(QPainter& painter, const MathParagraphState& state,
     painter.restore();
 }
 
-QString readMathRuns(const QList<MathRun>& runs) {
-    QString out;
-    for (const MathRun& run : runs)
-        out += run.kind == MathRun::Kind::gap ? QString(QChar(kMathEllipsisChar)) : run.value;
-    return out;
-}
-
 } // namespace orva::ui

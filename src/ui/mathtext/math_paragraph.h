@@ -52,7 +52,4 @@ MathParagraphState layoutMathParagraph(const MathParagraphContent& content,
 // Text and formulas; gap slots are left to the views placed over them.
 void paintMathParagraph(QPainter& painter, const MathParagraphState& state, const QPointF& topLeft);
 
-// The reading of a paragraph for screen readers: formulas by their TeX.
-QString readMathRuns(const QList<MathRun>& runs);
-
 } // namespace orva::ui

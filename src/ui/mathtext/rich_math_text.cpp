@@ -2,6 +2,7 @@
 
 #include "ui/mathtext/math_markup.h"
 #include "ui/mathtext/math_piece_views.h"
+#include "ui/mathtext/math_text_access.h"
 #include "ui/theme/app_theme.h"
 
 #include <QVBoxLayout>
@@ -35,7 +36,7 @@ bool RichMathText::hasMath(const QString& text) {
 }
 
 QString RichMathText::plainText(const QString& text, const QString& gapWord) {
-    return markup::plainText(text, gapWord);
+    return markup::spokenText(text, gapWord);
 }
 
 RichMathText::RichMathText(const AppTheme& theme, const QString& text, MathTextOptions options,
@@ -43,6 +44,7 @@ RichMathText::RichMathText(const AppTheme& theme, const QString& text, MathTextO
     : QWidget(parent)
     , m_text(text)
     , m_style(options.style) {
+    installMathTextAccessibility();
     const TextStyle style = mergeTextStyle(ambientTextStyle(theme), options.style);
     const Qt::Alignment alignment = options.alignment.value_or(Qt::AlignLeading);
     auto* column = new QVBoxLayout(this);
@@ -53,7 +55,6 @@ RichMathText::RichMathText(const AppTheme& theme, const QString& text, MathTextO
         if (piece.display) {
             view = new DisplayFormulaView(layoutFormula(piece.tex, style, math::MathStyle::display),
                                           false, this);
-            view->setAccessibleName(piece.tex);
         } else {
             QList<QWidget*> gapViews;
             QList<QSizeF> gapSizes;
@@ -68,16 +69,15 @@ RichMathText::RichMathText(const AppTheme& theme, const QString& text, MathTextO
                 else
                     gapSizes.append(QSizeF());
             }
-            const QString reading = readMathRuns(piece.runs);
             view = new MathParagraphView(
                 prepareMathParagraph(std::move(piece.runs), style, std::move(gapSizes)), alignment,
                 options.maxLines, std::move(gapViews), this);
-            view->setAccessibleName(reading);
         }
         column->addWidget(view);
         m_pieces.append(view);
     }
-    setAccessibleName(markup::plainText(text));
+    // The pieces are read in this name, never on their own.
+    setAccessibleName(markup::spokenText(text));
 }
 
 void RichMathText::setTheme(const AppTheme& theme) {

@@ -36,6 +36,8 @@ public:
                  QWidget* parent = nullptr);
 
     static bool hasMath(const QString& text);
+    // What screen readers hear: the text with its formulas read as symbols ("s⁻¹", never
+    // "s^{-1}") and its gap markers as `gapWord`.
     static QString plainText(const QString& text,
                              const QString& gapWord = QStringLiteral("\u2026"));
 

@@ -22,6 +22,10 @@ int indexOfWidget(const ChoiceRowAccess& row, const QWidget* w) {
     return -1;
 }
 
+QAccessible::Role choiceRole(const ChoiceRowAccess* row) {
+    return row && row->choicesArePageTabs() ? QAccessible::PageTab : QAccessible::Button;
+}
+
 void addChoiceState(QAccessible::State& s, bool chosen) {
     s.checkable = true;
     s.checked = chosen;
@@ -66,7 +70,7 @@ public:
         const QRect r = rowOf(m_row)->choiceRect(m_index);
         return QRect(m_row->mapToGlobal(r.topLeft()), r.size());
     }
-    QAccessible::Role role() const override { return QAccessible::Button; }
+    QAccessible::Role role() const override { return choiceRole(rowOf(m_row)); }
     QAccessible::State state() const override {
         QAccessible::State s;
         if (!isValid()) {
@@ -105,6 +109,9 @@ class ChoiceRowAccessible : public QAccessibleWidget {
 public:
     explicit ChoiceRowAccessible(QWidget* w)
         : QAccessibleWidget(w, QAccessible::Grouping) {}
+    QAccessible::Role role() const override {
+        return row()->choicesArePageTabs() ? QAccessible::PageTabList : QAccessible::Grouping;
+    }
     ~ChoiceRowAccessible() override {
         for (const auto& [index, id] : m_children)
             QAccessible::deleteAccessibleInterface(id);
@@ -156,11 +163,16 @@ public:
     explicit ChoiceWidgetAccessible(QWidget* w)
         : QAccessibleWidget(w, QAccessible::Button) {}
 
+    QAccessible::Role role() const override { return choiceRole(row()); }
     QString text(QAccessible::Text t) const override {
         const int i = index();
         if (t == QAccessible::Name && i >= 0)
             return row()->choiceLabel(i);
-        return QAccessibleWidget::text(t);
+        const QString said = QAccessibleWidget::text(t);
+        // A tool tip that shows the label says nothing more.
+        if (t == QAccessible::Description && i >= 0 && said == row()->choiceLabel(i))
+            return {};
+        return said;
     }
     QAccessible::State state() const override {
         QAccessible::State s = QAccessibleWidget::state();

@@ -23,6 +23,8 @@ public:
     virtual QRect choiceRect(int index) const = 0;
     // A choice that is a child widget of the row; null: painted.
     virtual QWidget* choiceWidget(int) const { return nullptr; }
+    // The choices open pages (a tab bar): page tabs in a tab list, not buttons.
+    virtual bool choicesArePageTabs() const { return false; }
 
 protected:
     // Called from the row's constructor: puts the screen-reader view in place.

@@ -16,6 +16,7 @@
 #include "ui/kit/kit_text.h"
 #include "ui/widgets/announcer.h"
 
+#include <QAccessible>
 #include <QClipboard>
 #include <QFile>
 #include <QGlyphRun>
@@ -184,6 +185,36 @@ TEST_F(FieldTest, hardwareKeysTypeTheNumberAndThePower) {
             EXPECT_EQ(reported.last(), c.wire);
         }
         EXPECT_FALSE(reported.join(QString()).contains(u'e') && c.wire.indexOf(u'e') < 0);
+    }
+}
+
+// Screen readers meet an editable text field whose text is the number as typed.
+TEST_F(FieldTest, screenReadersReadTheTypedNumberAsTheFieldsText) {
+    const struct {
+        const char* typed;
+        const char* text;
+    } cases[] = {
+        {"", ""},
+        {"6.02E23", "6.02 × 10²³"},
+        {"−7,5", "−7.5"},
+        {"2e", "2 × 10^□"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        auto* f = field({}, {});
+        f->openKeypad();
+        typeText(f, QString::fromUtf8(c.typed));
+        QAccessibleInterface* node = QAccessible::queryAccessibleInterface(f->box());
+        ASSERT_NE(node, nullptr);
+        EXPECT_EQ(node->role(), QAccessible::EditableText);
+        EXPECT_TRUE(node->state().editable);
+        EXPECT_EQ(node->text(QAccessible::Value), f->entry().wire());
+        QAccessibleTextInterface* text = node->textInterface();
+        ASSERT_NE(text, nullptr);
+        const QString expected = QString::fromUtf8(c.text);
+        EXPECT_EQ(text->text(0, text->characterCount()), expected);
+        EXPECT_EQ(text->characterCount(), expected.size());
+        EXPECT_EQ(text->cursorPosition(), expected.size());
     }
 }
 

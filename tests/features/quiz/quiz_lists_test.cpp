@@ -322,7 +322,9 @@ TEST(MistakePreview, FirstLineGapsAndMath) {
     const std::pair<QString, QString> cases[] = {
         {QStringLiteral("one\ntwo\nthree"), QStringLiteral("one")},
         {QStringLiteral("R = [[g1]] and C = [[g2]]"), QStringLiteral("R = … and C = …")},
-        {QStringLiteral("$$F=ma$$"), QStringLiteral("F=ma")},
+        // Formulas as the symbols they show, never as TeX.
+        {QStringLiteral("$$F=ma$$"), QStringLiteral("F = ma")},
+        {QStringLiteral("$v = 3\\,\\mathrm{m\\,s^{-1}}$ donc"), QStringLiteral("v = 3 m s⁻¹ donc")},
     };
     for (const auto& [stem, line] : cases)
         EXPECT_EQ(mistakePreviewLine(stem), line) << stem.toStdString();

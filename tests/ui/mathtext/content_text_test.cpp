@@ -10,6 +10,7 @@
 #include "ui/mathtext/rich_math_text.h"
 #include "ui/theme/brand_palette.h"
 
+#include <QAccessible>
 #include <QCoreApplication>
 #include <QImage>
 #include <QLayout>
@@ -84,9 +85,39 @@ TEST_F(ContentTextTest, FormulaBoxCaptionAndAccessibleName) {
     ASSERT_NE(captioned.caption(), nullptr);
     EXPECT_TRUE(captioned.caption()->showsMath());
 
+    // The frame is the one node, read as symbols in the language of the moment.
     l10n::ScopedLanguage arabic(u"ar");
-    FormulaBox box(light, QStringLiteral("  E = mc^2 "));
-    EXPECT_EQ(box.frame()->accessibleName(), QStringLiteral("معادلة: E = mc^2"));
+    FormulaBox box(light, QStringLiteral("  E = mc^2 "), QStringLiteral("$\\Delta t$"));
+    QAccessibleInterface* frame = QAccessible::queryAccessibleInterface(box.frame());
+    EXPECT_EQ(frame->text(QAccessible::Name), QStringLiteral("معادلة: E = mc²"));
+    EXPECT_EQ(frame->childCount(), 0);
+    EXPECT_EQ(box.accessibleName(), QString());
+    QAccessibleInterface* caption = QAccessible::queryAccessibleInterface(box.caption());
+    EXPECT_EQ(caption->role(), QAccessible::StaticText);
+    EXPECT_EQ(caption->text(QAccessible::Name), QStringLiteral("Δt"));
+    EXPECT_EQ(caption->childCount(), 0);
+    l10n::Tr::setLanguage(u"fr");
+    QEvent change(QEvent::LanguageChange);
+    QCoreApplication::sendEvent(box.frame(), &change);
+    EXPECT_EQ(frame->text(QAccessible::Name), QStringLiteral("Formule : E = mc²"));
+}
+
+// Service text is one node: the view inside is not read again; a title's text is a heading.
+TEST_F(ContentTextTest, ScreenReadersHearOneNodeAndTitlesAsHeadings) {
+    for (const char* text : {"Plain text", "Loi $F = ma$"}) {
+        ContentText content(light, QString::fromUtf8(text));
+        QAccessibleInterface* node = QAccessible::queryAccessibleInterface(&content);
+        EXPECT_EQ(node->role(), QAccessible::StaticText) << text;
+        EXPECT_EQ(node->childCount(), 0) << text;
+        EXPECT_FALSE(node->text(QAccessible::Name).isEmpty()) << text;
+        EXPECT_EQ(content.view()->accessibleName(), QString()) << text;
+    }
+    ContentTextOptions title;
+    title.heading = true;
+    ContentText heading(light, QStringLiteral("$v_0$"), title);
+    QAccessibleInterface* node = QAccessible::queryAccessibleInterface(&heading);
+    EXPECT_EQ(node->role(), QAccessible::Heading);
+    EXPECT_EQ(node->text(QAccessible::Name), QStringLiteral("v₀"));
 }
 
 TEST_F(ContentTextTest, FormulaBoxCentresNarrowFormulasAndScrollsWideOnes) {

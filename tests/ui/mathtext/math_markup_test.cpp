@@ -1,5 +1,6 @@
 // The markup walk: which pieces and runs a marked-up text becomes, and its plain reading.
 #include "ui/mathtext/math_markup.h"
+#include "ui/mathtext/rich_math_text.h"
 
 #include <QStringList>
 
@@ -75,6 +76,16 @@ TEST(MathMarkupTest, PlainReadingUsesSourcesAndTheGapWord) {
               QStringLiteral("Solve x+1=2 for \\1$0"));
     EXPECT_EQ(markup::plainText(QStringLiteral("$$ \\frac{a}{b} $$ and $ \\$y $, \\$5 [[g11]]")),
               QStringLiteral("\\frac{a}{b} and $y, $5 [[g11]]"));
+}
+
+// The reading for screen readers: the same text, each formula as the symbols it shows.
+TEST(MathMarkupTest, SpokenReadingReadsFormulasAsSymbols) {
+    EXPECT_EQ(markup::spokenText(QStringLiteral("k = $0{,}012\\,\\mathrm{s^{-1}}$ pour [[g1]]"),
+                                 QStringLiteral("blank")),
+              QStringLiteral("k = 0,012 s⁻¹ pour blank"));
+    EXPECT_EQ(markup::spokenText(QStringLiteral("$$ \\frac{a}{b} $$ and $ \\$y $, \\$5 [[g11]]")),
+              QStringLiteral("a/b and $y, $5 [[g11]]"));
+    EXPECT_EQ(RichMathText::plainText(QStringLiteral("$v_0 = 3$ m")), QStringLiteral("v₀ = 3 m"));
 }
 
 } // namespace

@@ -5,12 +5,14 @@
 #include "ui/mathtext/math_piece_views.h"
 #include "ui/mathtext/rich_math_text.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QGlyphRun>
 #include <QImage>
 #include <QLayout>
 #include <QPainter>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -240,12 +242,37 @@ TEST_F(RichMathTextTest, GapMarkersTakeTheBuiltViewsOrAnEllipsis) {
     EXPECT_TRUE(plain->state().document->toPlainText().contains(QStringLiteral("x = \u2026 ")));
 }
 
-TEST_F(RichMathTextTest, ScreenReadersHearFormulasByTheirSource) {
-    RichMathText view(light, QStringLiteral("a $x^2$ b $$\\frac{1}{2}$$ [[g1]] \\$3"));
-    EXPECT_EQ(view.accessibleName(), QStringLiteral("a x^2 b \\frac{1}{2} \u2026 $3"));
+// A screen reader hears the text once, on the view itself, its formulas as the symbols they
+// show; a gap view inside stays a node of its own.
+TEST_F(RichMathTextTest, ScreenReadersHearTheTextOnceWithFormulasAsSymbols) {
+    RichMathText view(light, QStringLiteral("a $x^2$ b $$\\frac{1}{2}$$ [[g1]] \\$3 $s^{-1}$"));
+    QAccessibleInterface* node = QAccessible::queryAccessibleInterface(&view);
+    ASSERT_NE(node, nullptr);
+    EXPECT_EQ(node->role(), QAccessible::StaticText);
+    EXPECT_EQ(node->text(QAccessible::Name), QStringLiteral("a x² b 1/2 \u2026 $3 s⁻¹"));
+    EXPECT_EQ(node->childCount(), 0);
     ASSERT_EQ(view.pieces().size(), 3);
-    EXPECT_EQ(view.pieces()[0]->accessibleName(), QStringLiteral("a x^2 b "));
-    EXPECT_EQ(view.pieces()[1]->accessibleName(), QStringLiteral("\\frac{1}{2}"));
+    for (QWidget* piece : view.pieces())
+        EXPECT_EQ(piece->accessibleName(), QString());
+
+    MathTextOptions options;
+    options.gapBuilder = [](const QString& id) {
+        auto* gap = new QPushButton(id);
+        gap->setAccessibleName(id);
+        return gap;
+    };
+    RichMathText stem(light, QStringLiteral("$v_0$ = [[g1]]"), std::move(options));
+    QAccessibleInterface* stemNode = QAccessible::queryAccessibleInterface(&stem);
+    EXPECT_EQ(stemNode->text(QAccessible::Name), QStringLiteral("v₀ = \u2026"));
+    QStringList inside;
+    const std::function<void(QAccessibleInterface*)> walk = [&](QAccessibleInterface* n) {
+        for (int i = 0; i < n->childCount(); ++i) {
+            inside << n->child(i)->text(QAccessible::Name);
+            walk(n->child(i));
+        }
+    };
+    walk(stemNode);
+    EXPECT_EQ(inside.filter(QRegularExpression(QStringLiteral("."))), QStringList{"g1"});
 }
 
 } // namespace

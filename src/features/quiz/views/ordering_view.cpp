@@ -5,6 +5,7 @@
 #include "ui/cards/chips_badges.h"
 #include "ui/kit/kit_icon_button.h"
 #include "ui/kit/kit_text.h"
+#include "ui/mathtext/rich_math_text.h"
 #include "ui/text/icon_paint.h"
 #include "ui/theme/app_spacing.h"
 #include "ui/theme/app_theme.h"
@@ -339,7 +340,8 @@ void OrderTile::setDragged(bool dragged) {
 }
 
 QString OrderTile::tileLabel() const {
-    return QString::number(m_index + 1) + QStringLiteral(": ") + m_item.text.value_or(QString());
+    return QString::number(m_index + 1) + QStringLiteral(": ") +
+           ui::RichMathText::plainText(m_item.text.value_or(QString()));
 }
 
 int OrderTile::tileRole() const {

@@ -5,6 +5,7 @@
 #include "l10n/tr.h"
 #include "ui/kit/kit_text.h"
 #include "ui/math/math_layout_cache.h"
+#include "ui/math/math_reading.h"
 #include "ui/text/text_layout.h"
 #include "ui/theme/app_spacing.h"
 #include "ui/theme/app_theme.h"
@@ -58,9 +59,10 @@ std::optional<KeypadKey> keyOfCharacter(char32_t c, const QString& text) {
     return std::nullopt;
 }
 
-// The box as screen readers see it: one text field, its number as its value, a tap that opens
-// the keypad.
-class NumericBoxAccessible : public QAccessibleWidget {
+// The box as screen readers see it: one editable text field that reads the number typed, its
+// wire text as its value, a tap that opens the keypad. Keys reach it only from the keyboard and
+// the keypad, so its text cannot be set through the reader.
+class NumericBoxAccessible : public QAccessibleWidget, public QAccessibleTextInterface {
 public:
     explicit NumericBoxAccessible(NumericFieldBox* box)
         : QAccessibleWidget(box, QAccessible::EditableText) {}
@@ -71,6 +73,17 @@ public:
         if (t == QAccessible::Value)
             return box()->field()->entry().wire();
         return QAccessibleWidget::text(t);
+    }
+    QAccessible::State state() const override {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.editable = widget()->isEnabled();
+        s.readOnly = !widget()->isEnabled();
+        return s;
+    }
+    void* interface_cast(QAccessible::InterfaceType t) override {
+        if (t == QAccessible::TextInterface)
+            return static_cast<QAccessibleTextInterface*>(this);
+        return QAccessibleWidget::interface_cast(t);
     }
     int childCount() const override { return 0; }
     QAccessibleInterface* child(int) const override { return nullptr; }
@@ -86,6 +99,30 @@ public:
             box()->field()->openKeypad();
         else
             QAccessibleWidget::doAction(name);
+    }
+
+    // The text: the number, the caret at its end, nothing selected.
+    QString text(int start, int end) const override {
+        const QString all = box()->spokenText();
+        start = std::clamp(start, 0, int(all.size()));
+        end = end < 0 ? int(all.size()) : std::clamp(end, start, int(all.size()));
+        return all.mid(start, end - start);
+    }
+    int characterCount() const override { return int(box()->spokenText().size()); }
+    int cursorPosition() const override { return characterCount(); }
+    void setCursorPosition(int) override {}
+    void selection(int, int* start, int* end) const override { *start = *end = 0; }
+    int selectionCount() const override { return 0; }
+    void addSelection(int, int) override {}
+    void removeSelection(int) override {}
+    void setSelection(int, int, int) override {}
+    QRect characterRect(int) const override { return {}; }
+    int offsetAtPoint(const QPoint&) const override { return -1; }
+    void scrollToSubstring(int, int) override {}
+    QString attributes(int, int* start, int* end) const override {
+        *start = 0;
+        *end = characterCount();
+        return {};
     }
 };
 
@@ -230,6 +267,12 @@ void NumericAnswerField::refresh() {
     arrange(width(), true);
     m_box->update();
     updateGeometry();
+    const QString spoken = m_box->spokenText();
+    if (spoken != m_spoken && QAccessible::isActive()) {
+        QAccessibleTextUpdateEvent event(m_box, 0, m_spoken, spoken);
+        QAccessible::updateAccessibility(&event);
+    }
+    m_spoken = spoken;
 }
 
 int NumericAnswerField::arrange(int width, bool apply) const {
@@ -304,6 +347,13 @@ QString NumericFieldBox::shownText() const {
         return m_field->placeholderText();
     const NumericEntry& e = m_field->entry();
     return (e.negative() ? QStringLiteral("\u2212") : QString()) + e.mantissa();
+}
+
+QString NumericFieldBox::spokenText() const {
+    if (showsPlaceholder())
+        return {};
+    const QString power = powerTex();
+    return power.isEmpty() ? shownText() : math::readFormula(shownText() + power);
 }
 
 bool NumericFieldBox::showsCaret() const {

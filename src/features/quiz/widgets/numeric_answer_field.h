@@ -84,6 +84,7 @@ private:
     NumericEntry m_entry;
     bool m_open = false;
     bool m_pasteError = false;
+    QString m_spoken; // the box's text as last told to screen readers
     NumericFieldBox* m_box;
     ui::KitText* m_error;
     PhysicsKeypad* m_keypad;
@@ -101,6 +102,9 @@ public:
     QString shownText() const;
     bool showsPlaceholder() const;
     bool showsCaret() const;
+    // The number as screen readers read the field's text: "−6.02 × 10⁻³"; empty while nothing
+    // is typed.
+    QString spokenText() const;
     // Where the number (or the placeholder) and the unit chip are drawn.
     struct Pieces {
         QRectF text;

@@ -145,7 +145,7 @@ QuestionCard::QuestionCard(ui::ScreenContext& context, QuestionCardParts parts, 
             style.lineHeight = 1.6;
             return style;
         });
-        stem->setAccessibleDescription(QStringLiteral("header"));
+        stem->setHeading(true);
         m_stem = stem;
         column->addWidget(m_stem);
     }

@@ -86,7 +86,6 @@ void QuizBottomBar::setParts(QuizBottomBarParts parts) {
             m_hintIcon->setIcon({QStringLiteral("hourglass_empty")});
             m_hintIcon->setColor([](const ui::AppTheme& t) { return t.scheme.primary; });
         }
-        m_hintRow->setAccessibleName(*m_parts.hint);
     }
     m_hintRow->setVisible(m_parts.hint.has_value());
 

@@ -124,7 +124,7 @@ HeroCard::HeroCard(const models::Quiz& quiz, QWidget* parent)
     auto* title = new QuizText(quiz.title, [](const ui::AppTheme& t) {
         return t.text.headlineSmall.withSize(introTitleSize).withWeight(800);
     });
-    title->setAccessibleDescription(QStringLiteral("header"));
+    title->setHeading(true);
     column->addWidget(title);
 
     if (quiz.description && !quiz.description->trimmed().isEmpty()) {

@@ -9,6 +9,8 @@
 #include <QAccessibleWidget>
 #include <QEvent>
 
+#include <algorithm>
+
 namespace orva::features {
 
 QColor quizRight(const ui::AppTheme& theme) {
@@ -67,12 +69,20 @@ void QuizText::setTextDirection(Qt::LayoutDirection direction) {
     rebuild();
 }
 
+void QuizText::setHeading(bool heading) {
+    if (heading == m_heading)
+        return;
+    m_heading = heading;
+    rebuild();
+}
+
 void QuizText::rebuild() {
     delete m_content;
     const ui::AppTheme& theme = ui::themeOf(this);
     ui::ContentTextOptions options;
     options.style = m_style(theme);
     options.alignment = m_alignment;
+    options.heading = m_heading;
     m_content = new ui::ContentText(theme, m_text, options, this);
     if (m_direction != Qt::RightToLeft)
         m_content->setLayoutDirection(m_direction);
@@ -129,6 +139,11 @@ public:
         if (const auto checked = m_tile->tileChecked()) {
             s.checkable = true;
             s.checked = *checked;
+            // A choice no press changes (an answer under review) is only read.
+            const QList<TileAction> actions = m_tile->tileActions();
+            s.readOnly = std::none_of(actions.begin(), actions.end(), [](const TileAction& a) {
+                return a.name == QAccessibleActionInterface::pressAction();
+            });
         }
         return s;
     }

@@ -42,6 +42,8 @@ public:
     void restyle() { rebuild(); }
     // Left to right for numbers and formulas; service text reads right to left.
     void setTextDirection(Qt::LayoutDirection direction);
+    // A title or a question's stem: screen readers hear a heading.
+    void setHeading(bool heading);
     const QString& text() const { return m_text; }
     ui::ContentText* content() const { return m_content; }
 
@@ -61,6 +63,7 @@ private:
     QuizStyleOf m_style;
     Qt::Alignment m_alignment;
     Qt::LayoutDirection m_direction = Qt::RightToLeft;
+    bool m_heading = false;
     ui::ContentText* m_content = nullptr;
 };
 
