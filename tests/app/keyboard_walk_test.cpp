@@ -1,7 +1,8 @@
 // The application with the keyboard alone, as a pupil without a mouse uses it: sign in with a
 // device profile (the birth date picked by keys), reach the shell, open More and Settings,
-// switch the language and the theme, go back and return home. Every key goes to the widget
-// that has the focus, as the keyboard's would.
+// switch the language and the theme, go back and return home; play a quiz from its
+// introduction to its review. Every key goes to the widget that has the focus, as the
+// keyboard's would.
 
 #include "app_fixture.h"
 
@@ -9,6 +10,12 @@
 #include "features/auth/widgets/device_profile_sheet.h"
 #include "features/onboarding/onboarding_year_screen.h"
 #include "features/onboarding/stream_chips.h"
+#include "features/quiz/quiz_intro_screen.h"
+#include "features/quiz/quiz_player_screen.h"
+#include "features/quiz/quiz_result_screen.h"
+#include "features/quiz/quiz_review_screen.h"
+#include "features/quiz/views/choice_views.h"
+#include "features/quiz/widgets/quiz_bottom_bar.h"
 #include "features/settings/language_selector.h"
 #include "features/settings/settings_screen.h"
 #include "features/settings/theme_mode_selector.h"
@@ -16,11 +23,15 @@
 #include "features/shell/physics_shell.h"
 #include "providers/settings_providers.h"
 #include "ui/cards/card_kit.h"
+#include "ui/cards/chips_badges.h"
 #include "ui/kit/date_picker.h"
 #include "ui/kit/focus_ring.h"
 #include "ui/kit/form_parts.h"
+#include "ui/kit/kit_button.h"
 #include "ui/kit/section_header.h"
+#include "ui/navigation/app_nav.h"
 #include "ui/navigation/nav_state.h"
+#include "ui/navigation/routes.h"
 #include "ui/widgets/modal_route.h"
 
 #include <QKeySequence>
@@ -314,6 +325,101 @@ TEST(KeyboardWalk, EverySheetAndDialogOpensAndClosesByKeys) {
     h.settle();
     h.drawFrame();
     openAndClose(QStringLiteral("settings-delete-downloads"), "orva::ui::ModalCard");
+}
+
+models::QuizQuestion keyQuestion(qint64 id) {
+    return models::QuizQuestion::fromJson(
+        Json::parse(QStringLiteral(R"({"id":%1,"type":"single_choice","points":1,"stem":"?",
+            "payload":{"items":[{"key":"a","role":"option","text":"A"},
+                                {"key":"b","role":"option","text":"B"}]}})")
+                        .arg(id)
+                        .toStdString()));
+}
+
+// A quiz played with the keyboard alone: each new page takes the keyboard, the options come
+// before the buttons under them, Enter on the primary button never lands on close, and the
+// review's filter row says what it is.
+TEST(KeyboardWalk, AQuizFromItsIntroductionToItsReviewWithKeysAlone) {
+    AppHarness h;
+    ui::AppMotion::setPlatformReduced(true);
+    models::Quiz quiz;
+    quiz.id = 9;
+    quiz.title = QStringLiteral("Q");
+    quiz.questions = {keyQuestion(1), keyQuestion(2)};
+    quiz.questionsCount = 2;
+    h.api->answer(QStringLiteral("quiz"), quiz);
+    h.api->answer(QStringLiteral("submitQuiz"), models::QuizAttemptResult::fromJson(Json::parse(R"({
+        "id": 77, "quiz_id": 9, "title": "Q", "score": 1, "max_score": 2, "percent": 50,
+        "passed": true, "duration_seconds": 40, "pass_percent": 50, "questions_count": 2,
+        "correct_count": 1,
+        "results": [
+            {"question_id": 1, "type": "single_choice", "correct": true, "score_fraction": 1,
+             "points_earned": 1, "points": 1, "answer": {"selected": ["a"]}},
+            {"question_id": 2, "type": "single_choice", "correct": false, "score_fraction": 0,
+             "points_earned": 0, "points": 1, "answer": {"selected": ["b"]}}]})")));
+    h.seedSession(onboardedPupil());
+    h.start();
+    h.pastSplash();
+    QApplication::setActiveWindow(h.root.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(h.root.get()));
+    auto* shell = h.root->findChild<features::shell::PhysicsShell*>();
+    ASSERT_NE(shell, nullptr);
+    shell->navBar()->item(AppTab::home)->setFocus(Qt::TabFocusReason);
+    auto opened = orva::test::launch(
+        ui::openInTab(h.app()->context(), AppTab::home, ui::Routes::quizIntro(9)));
+    h.settle();
+    h.drawFrame();
+    h.settle();
+    ui::PageNavigator* home = ui::tabNavigatorKey(AppTab::home).navigator();
+    ASSERT_NE(home, nullptr);
+    auto* intro = dynamic_cast<features::QuizIntroScreen*>(home->topPage());
+    ASSERT_NE(intro, nullptr);
+    ASSERT_NE(intro->startBar(), nullptr);
+
+    tabTo(h, is(intro->startBar()->button()));
+    press(Qt::Key_Return);
+    h.settle();
+    h.drawFrame();
+    auto* player = dynamic_cast<features::QuizPlayerScreen*>(h.navigator()->topPage());
+    ASSERT_NE(player, nullptr);
+    ASSERT_TRUE(focused() && player->isAncestorOf(focused())) << "the player has no keyboard";
+    for (const char* key : {"a", "b"}) {
+        auto* view = dynamic_cast<features::ChoiceListView*>(player->questionView());
+        ASSERT_NE(view, nullptr);
+        ui::KitButton* primary = player->bottomBar()->primaryButton();
+        const QList<QWidget*> passed = tabTo(h, is(view->tiles().value(key[0] - 'a')));
+        EXPECT_FALSE(passed.contains(primary)) << "the bar before the options";
+        press(Qt::Key_Space);
+        h.settle();
+        tabTo(h, is(primary));
+        press(Qt::Key_Return); // next, then finish
+        h.settle();
+        EXPECT_TRUE(ui::ModalRoute::routesOf(h.root.get()).isEmpty()) << "asked to leave";
+    }
+    h.drawFrame();
+    h.advance(std::chrono::milliseconds(1000));
+    h.settle();
+    auto* result = dynamic_cast<features::QuizResultScreen*>(h.navigator()->topPage());
+    ASSERT_NE(result, nullptr);
+    ASSERT_TRUE(focused() && result->isAncestorOf(focused())) << "the result has no keyboard";
+    ASSERT_NE(result->reviewButton(), nullptr);
+    tabTo(h, is(result->reviewButton()));
+    press(Qt::Key_Return);
+    h.settle();
+    h.drawFrame();
+    auto* review = dynamic_cast<features::QuizReviewScreen*>(h.navigator()->topPage());
+    ASSERT_NE(review, nullptr);
+    ASSERT_TRUE(focused() && review->isAncestorOf(focused())) << "the review has no keyboard";
+    const QList<QWidget*> toFilter =
+        tabTo(h, [](QWidget* w) { return qobject_cast<ui::CategoryChips*>(w) != nullptr; });
+    ASSERT_FALSE(toFilter.isEmpty());
+    EXPECT_FALSE(toFilter.last()->accessibleName().isEmpty());
+
+    // Back from the review: the keyboard is on the button that opened it.
+    pressBack();
+    h.settle();
+    h.drawFrame();
+    EXPECT_EQ(focused(), result->reviewButton());
 }
 
 } // namespace

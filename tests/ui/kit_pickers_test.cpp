@@ -11,6 +11,7 @@
 #include "ui/widgets/modal_route.h"
 #include "ui/widgets/theme_lookup.h"
 
+#include <QApplication>
 #include <QTest>
 #include <QTextLayout>
 
@@ -162,6 +163,39 @@ TEST_F(KitPickers, ArrowsFollowTheLineSoLeftIsTheNextDayRightToLeft) {
         EXPECT_EQ(card->selected(), start.addDays(-7).addMonths(1));
         QTest::keyClick(card, Qt::Key_Escape);
     }
+}
+
+// Tab goes round the grid and the two buttons, both ways, and never leaves the dialog; the
+// grid shows the ring round the selected day while the keys act on it.
+TEST_F(KitPickers, TabGoesRoundTheGridAndTheButtonsAndTheGridShowsTheRing) {
+    auto* below = new KitButton(ButtonKind::filled, &window);
+    below->show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    below->setFocus(Qt::TabFocusReason);
+    openDatePicker(&window, kSpring);
+    auto* card = openCard<DatePickerCard>();
+    ASSERT_NE(card, nullptr);
+    ASSERT_EQ(QApplication::focusWidget(), card);
+    const auto tab = [](Qt::Key key) {
+        QTest::keyClick(QApplication::focusWidget(), key);
+        return QApplication::focusWidget();
+    };
+    QList<QWidget*> forward;
+    for (int i = 0; i < 3; ++i)
+        forward << tab(Qt::Key_Tab);
+    EXPECT_EQ(forward, (QList<QWidget*>{card->cancelButton(), card->okButton(), card}));
+    EXPECT_TRUE(card->state().ring.has_value());
+    const QRectF selected = cellOf(card->state(), QDate(2025, 3, 15))->rect;
+    EXPECT_TRUE(card->state().ring->intersects(selected));
+    QList<QWidget*> back;
+    for (int i = 0; i < 3; ++i)
+        back << tab(Qt::Key_Backtab);
+    EXPECT_EQ(back, (QList<QWidget*>{card->okButton(), card->cancelButton(), card}));
+    tab(Qt::Key_Tab);
+    EXPECT_FALSE(card->state().ring.has_value()); // the ring is the focus's only
+    tab(Qt::Key_Escape);
+    EXPECT_EQ(QApplication::focusWidget(), below);
 }
 
 TEST_F(KitPickers, WeeksStartOnTheFirstWeekdayOfTheLanguageAndTheGridMirrors) {

@@ -2,6 +2,7 @@
 
 #include "l10n/tr.h"
 #include "ui/blocks/document_pieces.h"
+#include "ui/kit/focus_ring.h"
 #include "ui/theme/app_motion.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/paint_decoration.h"
@@ -268,6 +269,9 @@ void PdfPageColumn::paintEvent(QPaintEvent*) {
         if (const QImage* image = pageImage(i, int(std::lround(shown.width() * ratio))))
             p.drawImage(shown, *image);
     }
+    // The keys scroll and zoom the pages while this ring shows.
+    if (ui::hasKeyboardFocus(this))
+        ui::paintFocusRing(p, QRectF(rect()), 0, theme.controls.focusRing);
 }
 
 void PdfPageColumn::resizeEvent(QResizeEvent*) {

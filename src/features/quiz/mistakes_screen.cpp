@@ -211,6 +211,8 @@ void MistakesScreen::renderChips() {
     for (const auto& unit : m_units)
         labels << unit.title;
     auto* chips = new ui::CategoryChips(labels, selected, [this](int i) { selectChip(i); });
+    // A Tab stop of its own: it says what its choices do.
+    chips->setAccessibleName(Tr::tr(u"quiz.mistakes.filter_label"));
     m_page->setHeader(chips);
     m_chips = chips;
 }

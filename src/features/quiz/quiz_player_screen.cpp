@@ -25,6 +25,7 @@
 #include "ui/theme/app_motion.h"
 #include "ui/theme/app_spacing.h"
 #include "ui/widgets/announcer.h"
+#include "ui/widgets/focus_keys.h"
 #include "ui/widgets/live_change.h"
 #include "ui/widgets/modal_route.h"
 #include "ui/widgets/snack_bar_host.h"
@@ -387,8 +388,12 @@ void QuizPlayerScreen::showQuestion(const QuizSessionState& state) {
                            was.verdict->correct == args.verdict->correct)) &&
         was.locked == args.locked && was.settings == args.settings &&
         static_cast<bool>(was.onCommit) == static_cast<bool>(args.onCommit);
-    if (!same)
-        m_view->setArgs(std::move(args));
+    if (same)
+        return;
+    m_view->setArgs(std::move(args));
+    // The card and its options come after the bar below it was built: Tab reads the page
+    // from top to bottom.
+    ui::placeTabOrderAfter(m_card, m_bottomBar);
 }
 
 void QuizPlayerScreen::fillBottomBar(const QuizSessionState& state) {

@@ -204,6 +204,8 @@ void QuizReviewScreen::rebuildChips() {
     auto* chips = new ui::CategoryChips(labels, static_cast<int>(m_filter), [this](int index) {
         setFilter(static_cast<ReviewFilter>(index));
     });
+    // A Tab stop of its own: it says what its choices do.
+    chips->setAccessibleName(l10n::Tr::tr(u"quiz.review.filter_label"));
     if (m_chips) {
         delete m_reviewColumn->replaceWidget(m_chips, chips); // the old item is ours to free
         m_chips->hide();

@@ -6,6 +6,7 @@
 #include "providers/settings_providers.h"
 #include "state/follow.h"
 #include "state/provider_container.h"
+#include "ui/kit/focus_ring.h"
 #include "ui/kit/kit_button.h"
 #include "ui/kit/kit_icon_button.h"
 #include "ui/kit/kit_switch.h"
@@ -31,6 +32,7 @@ namespace {
 using l10n::Tr;
 
 constexpr std::chrono::milliseconds settingsResize{180};
+constexpr qreal settingsRowRingRadius = 12;
 
 ui::KitText* settingsText(ui::LiveText text, ui::StyleOf style) {
     return new ui::KitText(std::move(text), std::move(style));
@@ -162,6 +164,7 @@ QuizSwitchRow::QuizSwitchRow(const char* icon, ui::LiveText title, ui::LiveText 
     m_switch->setOnToggled([this](bool) { toggle(); });
     row->addWidget(m_switch, 0, Qt::AlignVCenter);
     setFocusPolicy(Qt::StrongFocus);
+    ui::ringOverChildren(this, settingsRowRingRadius);
     ui::makeTappable(this, {[this] { toggle(); }, ui::TapRole::checkBox, [this] { return m_on; }});
     ui::onLanguageChange(this, [this, title = texts] {
         QStringList parts;

@@ -9,6 +9,7 @@
 #include "ui/theme/app_theme.h"
 #include "ui/theme/app_tokens.h"
 #include "ui/widgets/focus_keys.h"
+#include "ui/widgets/live_change.h"
 #include "ui/widgets/theme_lookup.h"
 
 #include <QKeyEvent>
@@ -47,6 +48,9 @@ ThemeModeSelector::ThemeModeSelector(state::ProviderContainer& container, QWidge
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setFocusPolicy(Qt::StrongFocus);
     setCursor(Qt::PointingHandCursor);
+    // A Tab stop of its own: it says what its choices set.
+    ui::onLanguageChange(
+        this, [this] { setAccessibleName(l10n::Tr::tr(u"settings.section.appearance")); });
     state::follow(m_lifetime, container, providers::themeModeProvider, [this](ThemeMode mode) {
         const bool changed = mode != m_mode;
         m_mode = mode;

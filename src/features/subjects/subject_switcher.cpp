@@ -6,12 +6,14 @@
 #include "providers/app_config_providers.h"
 #include "providers/subject_providers.h"
 #include "state/follow.h"
+#include "ui/kit/focus_ring.h"
 #include "ui/kit/kit_text.h"
 #include "ui/screen/screen_context.h"
 #include "ui/text/icon_paint.h"
 #include "ui/theme/app_spacing.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/app_tokens.h"
+#include "ui/widgets/focus_keys.h"
 #include "ui/widgets/modal_sheet.h"
 #include "ui/widgets/theme_lookup.h"
 
@@ -26,7 +28,8 @@ namespace detail {
 
 namespace {
 constexpr int kOptionCheck = 24;
-}
+constexpr qreal kOptionRadius = 14;
+} // namespace
 
 SubjectOption::SubjectOption(const models::Subject& subject, bool selected,
                              std::function<void()> onTap, QWidget* parent)
@@ -37,6 +40,8 @@ SubjectOption::SubjectOption(const models::Subject& subject, bool selected,
     setCheckable(true);
     setChecked(selected);
     setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::StrongFocus);
+    ui::useFocusKeys(this);
     setMinimumHeight(56);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(ui::AppSpacing::symmetric(ui::AppSpacing::sm, ui::AppSpacing::xs));
@@ -76,7 +81,7 @@ void SubjectOption::paintEvent(QPaintEvent*) {
     if (m_selected) {
         p.setPen(Qt::NoPen);
         p.setBrush(theme.tokens->brandSoft);
-        p.drawRoundedRect(QRectF(rect()), 14, 14);
+        p.drawRoundedRect(QRectF(rect()), kOptionRadius, kOptionRadius);
         const bool rtl = layoutDirection() == Qt::RightToLeft;
         const qreal x = rtl ? ui::AppSpacing::sm : width() - ui::AppSpacing::sm - kOptionCheck;
         ui::paintMaterialIcon(
@@ -85,8 +90,10 @@ void SubjectOption::paintEvent(QPaintEvent*) {
     } else if (underMouse()) {
         p.setPen(Qt::NoPen);
         p.setBrush(theme.tokens->softFill);
-        p.drawRoundedRect(QRectF(rect()), 14, 14);
+        p.drawRoundedRect(QRectF(rect()), kOptionRadius, kOptionRadius);
     }
+    if (ui::hasKeyboardFocus(this))
+        ui::paintFocusRing(p, QRectF(rect()), kOptionRadius, theme.controls.focusRing);
 }
 
 } // namespace detail

@@ -6,6 +6,7 @@
 #include "ui/cards/cover_image.h"
 #include "ui/cards/progress_views.h"
 #include "ui/cards/soft_kit.h"
+#include "ui/kit/focus_ring.h"
 #include "ui/kit/kit_icon_button.h"
 #include "ui/kit/kit_text.h"
 #include "ui/navigation/page_navigator.h"
@@ -31,6 +32,9 @@
 namespace orva::features::unit {
 
 namespace {
+
+// The corners of the ring round one part of a two-part card.
+constexpr qreal kHubTargetRingRadius = 12;
 
 QString joinForReaders(const QStringList& parts) {
     QStringList kept;
@@ -265,6 +269,8 @@ HubTarget::HubTarget(QString label, std::function<void()> onTap, QWidget* parent
     setFocusPolicy(Qt::StrongFocus);
     setMinimumHeight(48);
     setAccessibleName(label);
+    // Its texts and icons reach its edge: the ring goes over them.
+    ui::ringOverChildren(this, kHubTargetRingRadius);
 }
 
 void HubTarget::tap() {

@@ -1,6 +1,7 @@
 #include "ui/kit/date_picker.h"
 
 #include "l10n/tr.h"
+#include "ui/kit/focus_ring.h"
 #include "ui/kit/kit_button.h"
 #include "ui/text/icon_paint.h"
 #include "ui/theme/app_theme.h"
@@ -70,6 +71,28 @@ CalendarCell centredCell(const QRectF& rect, const QString& text, const TextStyl
     c.label = oneLine(text, style, rect.width(), direction, Qt::AlignHCenter);
     c.labelOrigin = QPointF(rect.left(), rect.center().y() - c.label.size.height() / 2);
     return c;
+}
+
+// The round mark of a day, or the pill of a year, in its cell.
+QRectF markOf(const CalendarCell& c, bool years) {
+    if (years)
+        return QRectF(c.rect.center() - QPointF(kYearPillWidth, kYearPillHeight) / 2,
+                      QSizeF(kYearPillWidth, kYearPillHeight));
+    const qreal d = std::min(c.rect.width(), c.rect.height()) - 2 * kDayInset;
+    return QRectF(c.rect.center() - QPointF(d, d) / 2, QSizeF(d, d));
+}
+
+// The ring round the selected cell's mark, out by the ring's room.
+void ringSelected(DatePickerState& s, const AppTheme& theme) {
+    for (const CalendarCell& c : s.cells) {
+        if (!c.selected)
+            continue;
+        const qreal room = focusRingRoom(theme.controls.focusRing);
+        const QRectF mark = markOf(c, s.yearsOpen).adjusted(-room, -room, room, room);
+        s.ring = mark;
+        s.ringRadius = mark.height() / 2;
+        s.ringSide = theme.controls.focusRing;
+    }
 }
 
 } // namespace
@@ -184,6 +207,8 @@ DatePickerState layoutDatePicker(qreal width, const DatePickerInput& in,
             c.label.color = c.selected ? s.onAccent : c.current ? s.accent : s.text;
             s.cells << c;
         }
+        if (in.focusRing)
+            ringSelected(s, theme);
         return s;
     }
 
@@ -211,6 +236,8 @@ DatePickerState layoutDatePicker(qreal width, const DatePickerInput& in,
                                      : s.text;
         s.cells << c;
     }
+    if (in.focusRing)
+        ringSelected(s, theme);
     return s;
 }
 
@@ -232,14 +259,7 @@ void paintDatePicker(QPainter& p, const DatePickerState& s) {
     for (const CalendarCell& c : s.weekdays)
         paintText(p, c.label, c.labelOrigin);
     for (const CalendarCell& c : s.cells) {
-        QRectF mark;
-        if (s.yearsOpen) {
-            mark = QRectF(c.rect.center() - QPointF(kYearPillWidth, kYearPillHeight) / 2,
-                          QSizeF(kYearPillWidth, kYearPillHeight));
-        } else {
-            const qreal d = std::min(c.rect.width(), c.rect.height()) - 2 * kDayInset;
-            mark = QRectF(c.rect.center() - QPointF(d, d) / 2, QSizeF(d, d));
-        }
+        const QRectF mark = markOf(c, s.yearsOpen);
         const qreal radius = mark.height() / 2;
         if (c.selected) {
             p.setPen(Qt::NoPen);
@@ -252,6 +272,8 @@ void paintDatePicker(QPainter& p, const DatePickerState& s) {
         }
         paintText(p, c.label, c.labelOrigin);
     }
+    if (s.ring)
+        paintFocusRing(p, *s.ring, s.ringRadius, s.ringSide);
 }
 
 DatePickerCard::DatePickerCard(DatePickerOptions options, QWidget* parent)
@@ -268,8 +290,9 @@ DatePickerCard::DatePickerCard(DatePickerOptions options, QWidget* parent)
 }
 
 DatePickerInput DatePickerCard::input() const {
-    return {m_options.first, m_options.last, m_selected,           m_month,   m_options.current,
-            m_years,         m_yearPage,     l10n::Tr::language(), helpText()};
+    return {
+        m_options.first, m_options.last, m_selected,           m_month,    m_options.current,
+        m_years,         m_yearPage,     l10n::Tr::language(), helpText(), hasKeyboardFocus(this)};
 }
 
 DatePickerState DatePickerCard::state() const {

@@ -7,6 +7,7 @@
 //     const std::optional<QDate> day = co_await showAppDatePicker(this, {.initial = ...});
 
 #include "ui/kit/picker_card.h"
+#include "ui/theme/decoration.h"
 
 #include <QCoro/QCoroTask>
 #include <QDate>
@@ -44,6 +45,7 @@ struct DatePickerInput {
     int yearPage = 0;   // the first year the year grid shows
     QString language;
     QString help;
+    bool focusRing = false; // the keys act on the grid: its selected cell is ringed
 };
 
 struct CalendarCell {
@@ -70,6 +72,9 @@ struct DatePickerState {
     QList<CalendarCell> weekdays; // column heads, in grid order
     QList<CalendarCell> cells;    // days of the month, or years
     QColor text, muted, disabled, line, accent, onAccent;
+    std::optional<QRectF> ring; // round the selected cell's mark
+    qreal ringRadius = 0;
+    BorderSide ringSide;
 };
 
 DatePickerState layoutDatePicker(qreal width, const DatePickerInput& input,

@@ -1,5 +1,8 @@
 #include "ui/kit/focus_ring.h"
 
+#include "ui/theme/app_theme.h"
+#include "ui/widgets/theme_lookup.h"
+
 #include <algorithm>
 
 #include <QCoreApplication>
@@ -44,7 +47,62 @@ void watchPointerOnce() {
     QCoreApplication::instance()->installEventFilter(watcher);
 }
 
+// Lies over the control's children, taking no pointer, and shows only while the control has the
+// focus; it draws the ring while that focus is the keyboard's (a press ends it with an update).
+class RingOverChildren : public QWidget {
+public:
+    RingOverChildren(QWidget* control, qreal radius)
+        : QWidget(control)
+        , m_radius(radius) {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setFocusPolicy(Qt::NoFocus);
+        hide();
+        control->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched != parent())
+            return false;
+        switch (event->type()) {
+        case QEvent::FocusIn:
+        case QEvent::FocusOut:
+        case QEvent::Resize:
+        case QEvent::Show:
+        case QEvent::ChildAdded:
+            follow();
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+    void paintEvent(QPaintEvent*) override {
+        if (!hasKeyboardFocus(static_cast<QWidget*>(parent())))
+            return;
+        QPainter painter(this);
+        paintFocusRing(painter, QRectF(rect()), m_radius, themeOf(this).controls.focusRing);
+    }
+
+private:
+    void follow() {
+        auto* control = static_cast<QWidget*>(parent());
+        const bool focused = control->hasFocus();
+        if (focused) {
+            setGeometry(control->rect());
+            raise();
+        }
+        setVisible(focused);
+    }
+
+    qreal m_radius;
+};
+
 } // namespace
+
+void ringOverChildren(QWidget* control, qreal radius) {
+    new RingOverChildren(control, radius);
+}
 
 bool hasKeyboardFocus(const QWidget* widget) {
     // Before any ring was asked for there was none to end.

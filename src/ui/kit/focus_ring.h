@@ -25,5 +25,9 @@ struct RingedBox {
 RingedBox ringAround(const QRectF& box, qreal radius, const BorderSide& ring);
 // The ring drawn just inside `box`, its corners rounded by `radius`.
 void paintFocusRing(QPainter& painter, const QRectF& box, qreal radius, const BorderSide& ring);
+// For a control whose child widgets cover its edge (a row of texts and icons): the ring drawn
+// over them along the control's edge, its corners rounded by `radius`, while it has keyboard
+// focus.
+void ringOverChildren(QWidget* control, qreal radius);
 
 } // namespace orva::ui

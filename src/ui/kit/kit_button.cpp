@@ -229,7 +229,11 @@ void KitButton::setHasAction(bool hasAction) {
 }
 
 void KitButton::refresh() {
+    // A busy button keeps the keyboard focus it has: Qt would hand it on to the next control,
+    // where the pupil's next Enter would land (the quiz's close after a check).
+    m_holdFocus = m_content.busy;
     setEnabled(m_hasAction && !m_content.busy);
+    m_holdFocus = false;
     m_spinner->setRunning(m_content.busy);
     refreshTexts();
 }
@@ -268,6 +272,10 @@ ButtonState KitButton::state() const {
 void KitButton::paintEvent(QPaintEvent*) {
     QPainter p(this);
     paintButton(p, state(), m_spinner->phase());
+}
+
+bool KitButton::focusNextPrevChild(bool next) {
+    return m_holdFocus || QAbstractButton::focusNextPrevChild(next);
 }
 
 void KitButton::changeEvent(QEvent* event) {

@@ -1,7 +1,8 @@
 #pragma once
 // The painted button of the kit, in the looks of the theme (primary, filled, outlined, text):
 // a label on one line, an optional icon after it, and a busy state that shows only a spinner
-// and cannot be pressed. Under keyboard focus a ring runs along its edge and the body steps in.
+// and cannot be pressed (a focused button keeps the focus through it). Under keyboard focus a
+// ring runs along its edge and the body steps in.
 
 #include "ui/text/text_layout.h"
 #include "ui/theme/app_icons.h"
@@ -81,6 +82,7 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void changeEvent(QEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
 
 private:
     ButtonLook look() const;
@@ -94,6 +96,7 @@ private:
     LiveText m_liveLabel;
     ButtonContent m_content;
     bool m_hasAction = true;
+    bool m_holdFocus = false;
     SpinnerClock* m_spinner;
 };
 

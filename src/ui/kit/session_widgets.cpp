@@ -8,11 +8,14 @@
 #include "providers/favorites_notifier.h"
 #include "providers/network_status_notifier.h"
 #include "state/follow.h"
+#include "ui/kit/focus_ring.h"
+#include "ui/kit/kit_icon_button.h"
 #include "ui/text/icon_paint.h"
 #include "ui/theme/app_motion.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/app_tokens.h"
 #include "ui/widgets/announcer.h"
+#include "ui/widgets/focus_keys.h"
 #include "ui/widgets/live_change.h"
 #include "ui/widgets/safe_area.h"
 #include "ui/widgets/size_reveal.h"
@@ -152,6 +155,8 @@ FavoriteButton::FavoriteButton(state::ProviderContainer& container, models::Favo
     , m_title(std::move(title)) {
     setCheckable(true);
     setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::StrongFocus);
+    useFocusKeys(this);
     connect(this, &QAbstractButton::clicked, this, [this] { toggle(); });
     onLanguageChange(this, [this] { render(m_saved); }); // its name and tip
     state::follow(m_lifetime, container, providers::isFavoriteProvider({id, type}),
@@ -196,8 +201,11 @@ QSize FavoriteButton::sizeHint() const {
 
 void FavoriteButton::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    const FavoriteLook look = favoriteLookOf(m_saved, themeOf(this));
-    paintMaterialIcon(p, QRectF(rect()), look.icon, look.color, kFavoriteIcon);
+    const AppTheme& theme = themeOf(this);
+    const FavoriteLook look = favoriteLookOf(m_saved, theme);
+    paintIconButton(p, layoutIconButton(QSizeF(size()), look.icon, kFavoriteIcon, look.color,
+                                        isEnabled(), hasKeyboardFocus(this), layoutDirection(),
+                                        theme));
 }
 
 } // namespace orva::ui

@@ -1,5 +1,6 @@
 #include "ui/kit/time_picker.h"
 
+#include "ui/kit/focus_ring.h"
 #include "ui/text/icon_paint.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/app_tokens.h"
@@ -88,6 +89,12 @@ TimePickerState layoutTimePicker(qreal width, const TimePickerInput& in,
         c.labelOrigin = centredIn(c.rect, c.label);
         s.cells << c;
     }
+    if (in.focusRing) {
+        const qreal room = focusRingRoom(theme.controls.focusRing);
+        s.ring = (hourActive ? s.hourBox : s.minuteBox).adjusted(-room, -room, room, room);
+        s.ringRadius = kBoxRadius + room;
+        s.ringSide = theme.controls.focusRing;
+    }
     return s;
 }
 
@@ -118,6 +125,8 @@ void paintTimePicker(QPainter& p, const TimePickerState& s) {
         }
         paintText(p, c.label, c.labelOrigin);
     }
+    if (s.ring)
+        paintFocusRing(p, *s.ring, s.ringRadius, s.ringSide);
 }
 
 TimePickerCard::TimePickerCard(TimePickerOptions options, QWidget* parent)
@@ -132,7 +141,7 @@ TimePickerCard::TimePickerCard(TimePickerOptions options, QWidget* parent)
 }
 
 TimePickerInput TimePickerCard::input() const {
-    return {m_hour, m_minute, m_field, helpText()};
+    return {m_hour, m_minute, m_field, helpText(), hasKeyboardFocus(this)};
 }
 
 TimePickerState TimePickerCard::state() const {

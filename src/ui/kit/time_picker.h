@@ -4,6 +4,7 @@
 // hours, or the minutes by five, and the arrows step one at a time.
 
 #include "ui/kit/picker_card.h"
+#include "ui/theme/decoration.h"
 
 #include <QCoro/QCoroTask>
 #include <QTime>
@@ -23,6 +24,7 @@ struct TimePickerInput {
     int hour = 0, minute = 0;
     TimeField field = TimeField::hour;
     QString help;
+    bool focusRing = false; // the keys act on the card: its active field is ringed
 };
 
 struct TimeCell {
@@ -42,6 +44,9 @@ struct TimePickerState {
     TimeField field = TimeField::hour;
     QList<TimeCell> cells; // the hours, or the minutes by five
     QColor text, activeFill, activeText, idleFill, accent, onAccent;
+    std::optional<QRectF> ring; // round the active field's box
+    qreal ringRadius = 0;
+    BorderSide ringSide;
 };
 
 TimePickerState layoutTimePicker(qreal width, const TimePickerInput& input,

@@ -1,5 +1,6 @@
 #include "ui/navigation/page_navigator.h"
 
+#include "ui/widgets/focus_keys.h"
 #include "ui/widgets/page_back.h"
 
 #include <QDebug>
@@ -53,6 +54,18 @@ QPixmap grabPageWithoutHeroes(QWidget* page, const QList<QWidget*>& heroes) {
         heroes[i]->setSizePolicy(kept[i]);
     }
     return picture;
+}
+
+// The focused widget of the window, when it is on `page`.
+QWidget* focusOn(const QWidget* page) {
+    if (!page)
+        return nullptr;
+    QWidget* focused = page->window()->focusWidget();
+    return focused && (focused == page || page->isAncestorOf(focused)) ? focused : nullptr;
+}
+
+bool canTakeFocus(const QWidget* w, const QWidget* page) {
+    return w && w->isEnabled() && w->isVisible() && page->isAncestorOf(w);
 }
 
 } // namespace
@@ -219,9 +232,14 @@ core::SharedFuture<QVariant> PageNavigator::push(AppPage page) {
     Route route = makeRoute(std::move(page));
     auto future = route.done.future();
     QWidget* lower = topPage();
+    // Taken before the new page is built round it: where the keyboard was.
+    route.opener = focusOn(lower);
     const TransitionShape lowerShape = m_routes.back().shape;
+    const bool keys = route.opener != nullptr;
     m_routes.push_back(std::move(route));
     animate(lower, lowerShape, topPage(), m_routes.back().shape, true);
+    if (keys)
+        focusPage(topPage());
     Q_EMIT routesChanged();
     return future;
 }
@@ -231,8 +249,13 @@ core::SharedFuture<QVariant> PageNavigator::replaceTop(AppPage page) {
     m_routes.pop_back();
     Route route = makeRoute(std::move(page));
     auto future = route.done.future();
+    // The new page goes back to where the old one was opened from.
+    route.opener = old.opener;
+    const bool keys = focusOn(old.widget) != nullptr;
     m_routes.push_back(std::move(route));
     animate(old.widget, old.shape, topPage(), m_routes.back().shape, true);
+    if (keys)
+        focusPage(topPage());
     if (old.widget) {
         old.widget->hide();
         old.widget->deleteLater();
@@ -247,13 +270,22 @@ void PageNavigator::pop(const QVariant& result) {
         return;
     Route popped = std::move(m_routes.back());
     m_routes.pop_back();
+    const bool keys = focusOn(popped.widget) != nullptr;
     animate(topPage(), m_routes.back().shape, popped.widget, popped.shape, false);
     if (popped.widget) {
         popped.widget->hide();
         popped.widget->deleteLater();
     }
+    QWidget* revealed = topPage();
+    if (keys)
+        focusPage(revealed, popped.opener);
     Q_EMIT routesChanged();
     popped.done.setValue(result);
+    // Whoever waited may have readied the opener again (a busy button): it takes the focus
+    // back unless a page came on top meanwhile.
+    if (keys && topPage() == revealed && popped.opener && focusOn(revealed) != popped.opener &&
+        canTakeFocus(popped.opener, revealed))
+        popped.opener->setFocus(Qt::OtherFocusReason);
 }
 
 PopGuard* PageNavigator::refusingGuard() const {
@@ -290,6 +322,7 @@ void PageNavigator::popToFirst() {
     std::vector<Route> popped(std::make_move_iterator(m_routes.begin() + 1),
                               std::make_move_iterator(m_routes.end()));
     m_routes.erase(m_routes.begin() + 1, m_routes.end());
+    const bool keys = focusOn(popped.back().widget) != nullptr;
     animate(topPage(), m_routes.back().shape, popped.back().widget, popped.back().shape, false);
     for (Route& route : popped) {
         if (route.widget) {
@@ -297,6 +330,8 @@ void PageNavigator::popToFirst() {
             route.widget->deleteLater();
         }
     }
+    if (keys)
+        focusPage(topPage(), popped.front().opener);
     Q_EMIT routesChanged();
     for (auto it = popped.rbegin(); it != popped.rend(); ++it)
         it->done.setValue(QVariant());
@@ -339,6 +374,17 @@ void PageNavigator::showOnly(QWidget* page) {
     }
     if (m_layer->isVisible())
         m_layer->raise();
+}
+
+void PageNavigator::focusPage(QWidget* page, QWidget* opener) {
+    if (!page)
+        return;
+    if (canTakeFocus(opener, page)) {
+        opener->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    QWidget* first = firstFocusWithin(page);
+    (first ? first : page)->setFocus(Qt::OtherFocusReason);
 }
 
 void PageNavigator::finishTransition() {

@@ -103,6 +103,8 @@ private:
         QPointer<QWidget> widget;
         core::SharedPromise<QVariant> done;
         TransitionShape shape = TransitionShape::deeper;
+        // The control on the page below that had the focus when this one came.
+        QPointer<QWidget> opener;
     };
     Route makeRoute(AppPage page);
     // A shown guard on the top page, not on a navigator inside it, that refuses to go.
@@ -112,6 +114,9 @@ private:
     void animate(QWidget* lower, TransitionShape lowerShape, QWidget* upper,
                  TransitionShape upperShape, bool forward);
     void showOnly(QWidget* page);
+    // The keyboard's place once `page` is on top: `opener` when it can take it, else the
+    // page's first control, else the page.
+    static void focusPage(QWidget* page, QWidget* opener = nullptr);
 
     ScreenContext& m_context;
     NavigatorKey* m_key;

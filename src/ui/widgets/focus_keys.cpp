@@ -81,6 +81,19 @@ QWidget* focusPageOf(const QWidget* widget) {
     return widget ? widget->window() : nullptr;
 }
 
+QWidget* firstFocusWithin(QWidget* scope) {
+    if (!scope)
+        return nullptr;
+    QWidget* start = scope->window();
+    QWidget* w = start;
+    do {
+        if (w != scope && scope->isAncestorOf(w) && takesTabFocus(w))
+            return w;
+        w = w->nextInFocusChain();
+    } while (w && w != start);
+    return nullptr;
+}
+
 bool moveFocusWithin(QWidget* scope, QWidget* from, bool forward) {
     if (!scope || !from)
         return false;
@@ -101,6 +114,33 @@ bool moveFocusWithin(QWidget* scope, QWidget* from, bool forward) {
     from->window()->setAttribute(Qt::WA_KeyboardFocusChange);
     inScope[to]->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
     return true;
+}
+
+void placeTabOrderAfter(QWidget* before, QWidget* after) {
+    if (!before || !after)
+        return;
+    // Each scope's Tab widgets in chain order, hidden or disabled ones too: they keep their
+    // place for when they come back.
+    const auto inChain = [](QWidget* scope) {
+        QList<QWidget*> found;
+        QWidget* start = scope->window();
+        QWidget* w = start;
+        do {
+            if ((w == scope || scope->isAncestorOf(w)) && (w->focusPolicy() & Qt::TabFocus) &&
+                !w->focusProxy())
+                found << w;
+            w = w->nextInFocusChain();
+        } while (w && w != start);
+        return found;
+    };
+    const QList<QWidget*> head = inChain(before);
+    if (head.isEmpty())
+        return;
+    QWidget* previous = head.last();
+    for (QWidget* w : inChain(after)) {
+        QWidget::setTabOrder(previous, w);
+        previous = w;
+    }
 }
 
 void useFocusKeys(QAbstractButton* button, QWidget* scope) {

@@ -17,9 +17,16 @@ bool isEnterKey(const QKeyEvent* event);
 // The page `widget` is on: the page of the nearest page navigator that holds it, else its
 // window.
 QWidget* focusPageOf(const QWidget* widget);
+// The first control inside `scope` that takes focus by Tab, in Tab order; none without one.
+QWidget* firstFocusWithin(QWidget* scope);
 // Moves the focus from `from` to the next (or previous) control inside `scope` that takes it
 // by Tab; false, and the focus stays, at the scope's edge.
 bool moveFocusWithin(QWidget* scope, QWidget* from, bool forward);
+
+// Puts the controls of `after` (itself and those inside it), in their order, right behind the
+// last control of `before` in Tab order: for parts built after the ones they come after on
+// screen.
+void placeTabOrderAfter(QWidget* before, QWidget* after);
 
 // Return and Enter press `button` as Space does; the arrow keys move the focus the way they
 // point on screen (mirrored right to left) to the neighbour inside `scope`, or inside the

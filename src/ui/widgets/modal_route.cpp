@@ -57,6 +57,11 @@ QWidget* firstFocusableIn(QWidget* content) {
     return content;
 }
 
+bool takesTabWithin(const QWidget* w, const QWidget* content) {
+    return (w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && w->isVisibleTo(content) &&
+           !w->focusProxy();
+}
+
 } // namespace
 
 ModalRoute* ModalRoute::open(QWidget* anchor, QWidget* content, ModalRouteOptions options) {
@@ -196,6 +201,26 @@ void ModalRoute::keyPressEvent(QKeyEvent* event) {
         return;
     }
     QWidget::keyPressEvent(event);
+}
+
+bool ModalRoute::focusNextPrevChild(bool next) {
+    // Tab goes round the content, which is a stop itself when it takes the keys (a picker's
+    // grid), and never on to the page under the route.
+    QWidget* from = QApplication::focusWidget();
+    QList<QWidget*> stops;
+    if (m_content == from || takesTabWithin(m_content, m_content))
+        stops << m_content;
+    for (QWidget* w = m_content->nextInFocusChain(); w && w != m_content; w = w->nextInFocusChain())
+        if (m_content->isAncestorOf(w) && (w == from || takesTabWithin(w, m_content)))
+            stops << w;
+    if (m_closing || stops.isEmpty())
+        return QWidget::focusNextPrevChild(next);
+    const qsizetype count = stops.size();
+    const qsizetype at = stops.indexOf(from);
+    QWidget* to = at < 0 ? (next ? stops.first() : stops.last())
+                         : stops[(at + (next ? 1 : count - 1)) % count];
+    to->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
 }
 
 void ModalRoute::resizeEvent(QResizeEvent*) {

@@ -10,6 +10,7 @@
 #include "features/quiz/controllers/quiz_draft_store.h"
 #include "features/quiz/controllers/quiz_session_controller.h"
 #include "features/quiz/quiz_routes.h"
+#include "features/quiz/views/choice_views.h"
 #include "features/quiz/views/question_view.h"
 #include "features/quiz/widgets/quiz_bottom_bar.h"
 #include "l10n/error_text.h"
@@ -34,7 +35,9 @@
 #include "ui/widgets/theme_lookup.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCoreApplication>
+#include <QTest>
 #include <QTextLayout>
 
 #include <gtest/gtest.h>
@@ -509,6 +512,124 @@ TEST_F(QuizPlayerScreenTest, WhileLoadingOnlyCloseWorksAndAFailedLoadCanBeRetrie
     ASSERT_NE(screen->topBar(), nullptr);
     EXPECT_FALSE(screen->allowsPop());
     EXPECT_EQ(api->count("quiz"), 2);
+}
+
+// --- the page by keys ---------------------------------------------------------------------------
+
+struct QuizPlayerKeysTest : QuizPlayerScreenTest {
+    QuizPlayerScreen* openActive() {
+        QuizPlayerScreen* screen = open();
+        QApplication::setActiveWindow(navigator.get());
+        EXPECT_TRUE(QTest::qWaitForWindowActive(navigator.get()));
+        return screen;
+    }
+    static QWidget* focused() { return QApplication::focusWidget(); }
+    void press(Qt::Key key) {
+        ASSERT_NE(focused(), nullptr);
+        QTest::keyClick(focused(), key);
+        settle();
+    }
+};
+
+// A second Enter after "check" or "finish" must not land on close and ask to leave.
+TEST_F(QuizPlayerKeysTest, TheFocusStaysOnThePrimaryButtonThroughACheckAndAFinish) {
+    api->answer("quiz", quizOf({question(1, "multiple_choice"), question(2, "multiple_choice")},
+                               models::RevealPolicy::immediate));
+    api->answer("checkQuizAnswer", test::verdict(1, true));
+    api->latency["checkQuizAnswer"] = core::Millis(500);
+    api->latency["submitQuiz"] = core::Millis(500);
+    openActive();
+    session().setAnswer(1, choice(QStringLiteral("a")));
+    settle();
+    ASSERT_EQ(primary()->content().label, playerTr("quiz.player.check"));
+    primary()->setFocus(Qt::TabFocusReason);
+
+    press(Qt::Key_Return);
+    EXPECT_TRUE(primary()->isBusy());
+    EXPECT_EQ(focused(), primary());
+    clock.advance(core::Millis(500));
+    settle();
+    EXPECT_EQ(primary()->content().label, playerTr("quiz.player.next"));
+    EXPECT_EQ(focused(), primary());
+    press(Qt::Key_Return);
+    EXPECT_EQ(state().index, 1);
+    EXPECT_EQ(focused(), primary());
+
+    // The last question, unanswered: finish asks first; Escape gives the button back.
+    ASSERT_EQ(primary()->content().label, playerTr("quiz.player.finish"));
+    press(Qt::Key_Return);
+    ASSERT_NE(dialog(), nullptr);
+    EXPECT_EQ(dialog()->options().title, playerTr("quiz.player.submit_confirm_title"));
+    press(Qt::Key_Escape);
+    EXPECT_TRUE(dialogs().isEmpty());
+    EXPECT_EQ(focused(), primary());
+    session().setAnswer(2, choice(QStringLiteral("a")));
+    settle();
+    // Checked or not, it is finished from here: the send keeps the focus while it runs.
+    primary()->setFocus(Qt::TabFocusReason);
+    while (primary()->content().label == playerTr("quiz.player.check")) {
+        api->answer("checkQuizAnswer", test::verdict(2, false));
+        press(Qt::Key_Return);
+        clock.advance(core::Millis(500));
+        settle();
+    }
+    EXPECT_EQ(focused(), primary());
+    press(Qt::Key_Return);
+    EXPECT_TRUE(dialogs().isEmpty()) << "asked to leave";
+    EXPECT_TRUE(primary()->isBusy());
+    EXPECT_EQ(focused(), primary());
+    clock.advance(core::Millis(500));
+    settle();
+    // The result takes the player's place, and the keyboard with it.
+    ASSERT_EQ(navigator->routeNames(),
+              (QStringList{QStringLiteral("home"), QStringLiteral("quiz-result")}));
+    ASSERT_NE(focused(), nullptr);
+    EXPECT_TRUE(navigator->topPage()->isAncestorOf(focused()))
+        << focused()->metaObject()->className();
+}
+
+TEST_F(QuizPlayerKeysTest, TabReadsTheOptionsBeforeTheBottomBarAndArrowsMoveAmongThem) {
+    Json four = Json::parse(R"({"items":[{"key":"a","role":"option"},{"key":"b","role":"option"},
+        {"key":"c","role":"option"},{"key":"d","role":"option"}]})");
+    api->answer("quiz", quizOf({question(1, "single_choice", four), question(2)}));
+    QuizPlayerScreen* screen = openActive();
+    auto* view = dynamic_cast<ChoiceListView*>(screen->questionView());
+    ASSERT_NE(view, nullptr);
+    const QList<QuizOptionTile*> tiles = view->tiles();
+    ASSERT_EQ(tiles.size(), 4);
+
+    screen->topBar()->closeButton()->setFocus(Qt::TabFocusReason);
+    QList<QWidget*> order;
+    for (int i = 0; i < 12 && focused() != primary(); ++i) {
+        press(Qt::Key_Tab);
+        order << focused();
+    }
+    ASSERT_TRUE(order.contains(primary()));
+    EXPECT_LT(order.indexOf(tiles.last()), order.indexOf(primary()));
+    for (int i = 0; i < tiles.size(); ++i)
+        EXPECT_EQ(order.indexOf(tiles[i]), order.indexOf(tiles[0]) + i) << i;
+
+    // The arrows: down and up, and sideways the way they point, stopping at the ends.
+    const bool ltr = tiles[0]->layoutDirection() == Qt::LeftToRight;
+    tiles[0]->setFocus(Qt::TabFocusReason);
+    press(Qt::Key_Down);
+    EXPECT_EQ(focused(), tiles[1]);
+    press(ltr ? Qt::Key_Right : Qt::Key_Left);
+    EXPECT_EQ(focused(), tiles[2]);
+    press(ltr ? Qt::Key_Left : Qt::Key_Right);
+    EXPECT_EQ(focused(), tiles[1]);
+    press(Qt::Key_Up);
+    press(Qt::Key_Up);
+    EXPECT_EQ(focused(), tiles[0]);
+    // The next question's options come before the bar too.
+    session().goTo(1);
+    settle();
+    auto* next = dynamic_cast<ChoiceListView*>(screen->questionView());
+    ASSERT_NE(next, nullptr);
+    primary()->setFocus(Qt::TabFocusReason);
+    press(Qt::Key_Backtab);
+    press(Qt::Key_Backtab);
+    EXPECT_EQ(focused(), next->tiles().last()) << focused()->metaObject()->className();
 }
 
 } // namespace

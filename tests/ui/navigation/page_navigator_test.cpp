@@ -6,6 +6,9 @@
 #include "ui/navigation/app_nav.h"
 #include "ui/widgets/page_back.h"
 
+#include <QApplication>
+#include <QPushButton>
+#include <QTest>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -111,6 +114,55 @@ TEST_F(PageNavigatorTest, BackActionsReplaceAndTheConclusion) {
     EXPECT_EQ(navigator.routeNames(), QStringList({"first", "quiz-result"}));
     navigator.pop(QVariant(3));
     EXPECT_EQ(**result, QVariant(3));
+}
+
+// A page of buttons named after it.
+AppPage buttonsPage(const QString& name) {
+    return AppPage{name, [name](ScreenContext&) -> QWidget* {
+                       auto* page = new QWidget;
+                       auto* column = new QVBoxLayout(page);
+                       for (int i = 0; i < 3; ++i)
+                           column->addWidget(new QPushButton(name + QString::number(i), page));
+                       return page;
+                   }};
+}
+
+QPushButton* buttonOf(QWidget* page, int index) {
+    return page->findChildren<QPushButton*>().value(index);
+}
+
+// The keyboard goes with the pages: into a new one, and back to the control that opened it
+// when it goes, also past a page put in its place and an opener made ready again only when
+// the page's result arrives (a busy start button).
+TEST_F(PageNavigatorTest, ANewPageTakesTheKeyboardAndGivesItBackToItsOpener) {
+    PageNavigator root(context, &rootNavigatorKey(), buttonsPage("first"));
+    root.resize(320, 480);
+    root.show();
+    QApplication::setActiveWindow(&root);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&root));
+    QWidget* first = root.topPage();
+    buttonOf(first, 1)->setFocus(Qt::TabFocusReason);
+
+    root.push(buttonsPage("second"));
+    EXPECT_EQ(QApplication::focusWidget(), buttonOf(root.topPage(), 0));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    root.pop();
+    EXPECT_EQ(QApplication::focusWidget(), buttonOf(first, 1));
+
+    root.push(buttonsPage("second"));
+    root.replaceTop(buttonsPage("third"));
+    EXPECT_EQ(QApplication::focusWidget(), buttonOf(root.topPage(), 0));
+    root.pop();
+    EXPECT_EQ(QApplication::focusWidget(), buttonOf(first, 1));
+
+    QPushButton* start = buttonOf(first, 2);
+    start->setFocus(Qt::TabFocusReason);
+    lifetime.track(root.push(buttonsPage("player")).task(),
+                   [start](const QVariant&) { start->setEnabled(true); });
+    start->setEnabled(false);
+    root.pop();
+    EXPECT_EQ(QApplication::focusWidget(), start);
+    root.hide();
 }
 
 TEST_F(PageNavigatorTest, ViewsOnAPageCloseItThroughItsBackHandler) {

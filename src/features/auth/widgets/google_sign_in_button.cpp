@@ -2,6 +2,7 @@
 
 #include "core/storage/asset_bundle.h"
 #include "l10n/tr.h"
+#include "ui/kit/focus_ring.h"
 #include "ui/text/icon_paint.h"
 #include "ui/theme/app_motion.h"
 #include "ui/theme/app_spacing.h"
@@ -22,7 +23,7 @@ namespace orva::features::auth {
 
 namespace {
 constexpr qreal kGoogleMark = 20, kGoogleGap = ui::AppSpacing::md, kGooglePadX = ui::AppSpacing::lg,
-                kGoogleMinHeight = 52;
+                kGoogleMinHeight = 52, kGoogleRadius = 12;
 
 const QByteArray& googleMarkSvg() {
     static const QByteArray svg = core::AssetBundle(core::AssetBundle::applicationRoot())
@@ -71,7 +72,7 @@ GoogleButtonState layoutGoogleButton(const QSizeF& size, const QString& label, b
 void paintGoogleButton(QPainter& p, const GoogleButtonState& s, qreal opacity, qreal phase) {
     p.setRenderHint(QPainter::Antialiasing);
     QPainterPath shape;
-    shape.addRoundedRect(s.bounds.adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
+    shape.addRoundedRect(s.bounds.adjusted(0.5, 0.5, -0.5, -0.5), kGoogleRadius, kGoogleRadius);
     p.fillPath(shape, s.fill);
     p.setPen(QPen(s.border, 1));
     p.drawPath(shape);
@@ -151,10 +152,12 @@ QSize GoogleSignInButton::sizeHint() const {
 
 void GoogleSignInButton::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    paintGoogleButton(
-        p,
-        layoutGoogleButton(size(), m_label.resolve(), m_busy, layoutDirection(), ui::themeOf(this)),
-        m_opacity, m_spinner->phase());
+    const ui::AppTheme& theme = ui::themeOf(this);
+    const GoogleButtonState s =
+        layoutGoogleButton(size(), m_label.resolve(), m_busy, layoutDirection(), theme);
+    paintGoogleButton(p, s, m_opacity, m_spinner->phase());
+    if (ui::hasKeyboardFocus(this))
+        ui::paintFocusRing(p, s.bounds, kGoogleRadius, theme.controls.focusRing);
 }
 
 } // namespace orva::features::auth

@@ -1,6 +1,7 @@
 #include "features/auth/widgets/otp_boxes.h"
 
 #include "core/format/input_formatters.h"
+#include "ui/kit/focus_ring.h"
 #include "ui/text/text_layout.h"
 #include "ui/text/text_style.h"
 #include "ui/theme/app_spacing.h"
@@ -19,6 +20,7 @@ namespace orva::features::auth {
 namespace {
 constexpr int kOtpLength = 6;
 constexpr qreal kOtpGap = ui::AppSpacing::sm, kOtpHeight = 56, kOtpUnbounded = 312;
+constexpr qreal kOtpRingRadius = 14;
 } // namespace
 
 OtpBoxesState layoutOtpBoxes(qreal width, const OtpBoxesInput& input, const ui::AppTheme& theme) {
@@ -163,7 +165,13 @@ QSize OtpBoxes::sizeHint() const {
 
 void OtpBoxes::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    paintOtpBoxes(p, state(), ui::themeOf(this));
+    const ui::AppTheme& theme = ui::themeOf(this);
+    const OtpBoxesState s = state();
+    paintOtpBoxes(p, s, theme);
+    // The active box alone says little under an error or success look: the keyboard's ring
+    // goes round the row.
+    if (ui::hasKeyboardFocus(m_edit))
+        ui::paintFocusRing(p, s.row, kOtpRingRadius, theme.controls.focusRing);
 }
 
 void OtpBoxes::resizeEvent(QResizeEvent* event) {

@@ -3,6 +3,7 @@
 #include "core/json/json_coercion.h"
 #include "features/quiz/widgets/dashed_border_painter.h"
 #include "l10n/tr.h"
+#include "ui/kit/focus_ring.h"
 #include "ui/text/icon_paint.h"
 #include "ui/text/text_layout.h"
 #include "ui/theme/app_spacing.h"
@@ -218,17 +219,25 @@ void BoolTile::paintEvent(QPaintEvent*) {
     painter.setRenderHint(QPainter::Antialiasing);
     const ui::AppTheme& theme = ui::themeOf(this);
     const OptionPalette pal = palette();
-    const QRectF box = tileBox();
+    // Under keyboard focus the ring takes the edge and the tile steps in, so that it shows
+    // beside a border of its own colour.
+    const bool ringed = ui::hasKeyboardFocus(this);
+    const ui::RingedBox ring = ui::ringAround(tileBox(), kBoolRadius, theme.controls.focusRing);
+    const QRectF box = ringed ? ring.box : tileBox();
+    const qreal radius = ringed ? ring.radius : kBoolRadius;
     QPainterPath fill;
-    fill.addRoundedRect(box, kBoolRadius, kBoolRadius);
+    fill.addRoundedRect(box, radius, radius);
     painter.fillPath(fill, pal.background);
     if (state() == QuizOptionState::missed) {
-        DashedBorderPainter{pal.border, kBoolRadius, kBoolStroke, 6, 4}.paint(painter, box.size());
+        painter.save();
+        painter.translate(box.topLeft());
+        DashedBorderPainter{pal.border, radius, kBoolStroke, 6, 4}.paint(painter, box.size());
+        painter.restore();
     } else {
         const qreal in = kBoolStroke / 2;
         painter.setPen(QPen(pal.border, kBoolStroke));
         painter.setBrush(Qt::NoBrush);
-        painter.drawRoundedRect(box.adjusted(in, in, -in, -in), kBoolRadius - in, kBoolRadius - in);
+        painter.drawRoundedRect(box.adjusted(in, in, -in, -in), radius - in, radius - in);
     }
     paintRipple(painter);
     const OptionPalette target = OptionPalette::of(theme, state(), locked());
@@ -240,6 +249,8 @@ void BoolTile::paintEvent(QPaintEvent*) {
     ui::paintMaterialIcon(painter, QRectF(0, top, width(), kBoolIconSize), shownIcon(), iconColor,
                           kBoolIconSize);
     ui::paintText(painter, text, QPointF(kBoolPad, top + kBoolIconSize + kBoolIconGap));
+    if (ringed)
+        ui::paintFocusRing(painter, ring.ring, ring.ringRadius, theme.controls.focusRing);
 }
 
 TrueFalseView::TrueFalseView(ui::ScreenContext& context, QWidget* parent)

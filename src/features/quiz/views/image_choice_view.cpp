@@ -4,6 +4,7 @@
 #include "core/json/json_coercion.h"
 #include "features/quiz/widgets/quiz_media_image.h"
 #include "l10n/tr.h"
+#include "ui/kit/focus_ring.h"
 #include "ui/mathtext/rich_math_text.h"
 #include "ui/pictures/app_network_image.h"
 #include "ui/text/icon_paint.h"
@@ -286,14 +287,19 @@ void ImageCard::paintEvent(QPaintEvent*) {
     painter.setRenderHint(QPainter::Antialiasing);
     const ui::AppTheme& theme = ui::themeOf(this);
     const OptionPalette pal = palette();
-    const QRectF box = tileBox();
+    // Under keyboard focus the ring takes the edge and the card steps in, so that it shows
+    // beside a chosen card's border of the same colour.
+    const bool ringed = ui::hasKeyboardFocus(this);
+    const ui::RingedBox ring = ui::ringAround(tileBox(), kCardRadius, theme.controls.focusRing);
+    const QRectF box = ringed ? ring.box : tileBox();
+    const qreal radius = ringed ? ring.radius : kCardRadius;
     const qreal stroke = borderWidth();
     const QColor border =
         state() == QuizOptionState::idle ? theme.controls.divider.color : pal.border;
     const QColor fill = isChecked(state()) ? pal.background : optionSurface(theme);
     QPainterPath frame;
     frame.addRoundedRect(box.adjusted(stroke / 2, stroke / 2, -stroke / 2, -stroke / 2),
-                         kCardRadius - stroke / 2, kCardRadius - stroke / 2);
+                         radius - stroke / 2, radius - stroke / 2);
     painter.fillPath(frame, fill);
     painter.setPen(QPen(border, stroke));
     painter.drawPath(frame);
@@ -303,6 +309,8 @@ void ImageCard::paintEvent(QPaintEvent*) {
     ground.addRoundedRect(picture, kPictureRadius, kPictureRadius);
     painter.fillPath(ground, theme.tokens->softFill);
     paintRipple(painter);
+    if (ringed)
+        ui::paintFocusRing(painter, ring.ring, ring.ringRadius, theme.controls.focusRing);
 }
 
 void ImageCard::paintOverlay(QPainter& painter) const {

@@ -4,6 +4,7 @@
 #include "features/quiz/widgets/quiz_answer_kit.h"
 #include "features/quiz/widgets/quiz_view_kit.h"
 #include "l10n/tr.h"
+#include "ui/kit/focus_ring.h"
 #include "ui/kit/kit_text.h"
 #include "ui/text/icon_paint.h"
 #include "ui/theme/app_spacing.h"
@@ -26,6 +27,7 @@ namespace orva::features {
 
 namespace {
 constexpr int kSaMaxLimit = 1000, kSaMinLines = 3, kSaMaxLines = 6, kSaFieldHeight = 48;
+constexpr qreal kSaRingRadius = 4;
 constexpr int kSaLabelGap = ui::AppSpacing::xs, kSaLineGap = ui::AppSpacing::md,
               kSaChipSpacing = ui::AppSpacing::sm;
 constexpr qreal kKwIconSize = 16, kKwPadX = 10, kKwPadY = 6, kKwIconGap = 6, kKwStroke = 1;
@@ -153,6 +155,7 @@ void ShortAnswerView::build() {
         m_text = new QPlainTextEdit(m_form);
         m_text->setPlainText(shortAnswerText(args()));
         m_text->setTabChangesFocus(true);
+        ui::ringOverChildren(m_text, kSaRingRadius);
         connect(m_text, &QPlainTextEdit::textChanged, this, [this] {
             QString text = m_text->toPlainText();
             // The plain editor has no length limit of its own.

@@ -3,6 +3,7 @@
 #include "features/quiz/widgets/physics_keypad.h"
 #include "grading/physics_number.h"
 #include "l10n/tr.h"
+#include "ui/kit/focus_ring.h"
 #include "ui/kit/kit_text.h"
 #include "ui/math/math_layout_cache.h"
 #include "ui/math/math_reading.h"
@@ -374,12 +375,20 @@ void NumericFieldBox::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const qreal stroke = open ? kNfOpenStroke : 1;
-    const QRectF frame = QRectF(rect()).adjusted(stroke / 2, stroke / 2, -stroke / 2, -stroke / 2);
+    // Under keyboard focus the ring takes the edge and the box steps in.
+    const bool ringed = ui::hasKeyboardFocus(this);
+    const ui::RingedBox ring =
+        ui::ringAround(QRectF(rect()), kNfFieldRadius, theme.controls.focusRing);
+    const QRectF box = ringed ? ring.box : QRectF(rect());
+    const qreal radius = ringed ? ring.radius : kNfFieldRadius;
+    const QRectF frame = box.adjusted(stroke / 2, stroke / 2, -stroke / 2, -stroke / 2);
     QPainterPath path;
-    path.addRoundedRect(frame, kNfFieldRadius, kNfFieldRadius);
+    path.addRoundedRect(frame, radius, radius);
     p.fillPath(path, isEnabled() ? theme.colors.surface : theme.tokens->softFill);
     p.setPen(QPen(open ? theme.scheme.primary : theme.colors.line, stroke));
     p.drawPath(path);
+    if (ringed)
+        ui::paintFocusRing(p, ring.ring, ring.ringRadius, theme.controls.focusRing);
     place(&p);
 }
 

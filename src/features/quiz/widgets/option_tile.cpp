@@ -11,6 +11,7 @@
 #include "ui/theme/app_spacing.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/app_tokens.h"
+#include "ui/widgets/focus_keys.h"
 #include "ui/widgets/ink_ripple.h"
 #include "ui/widgets/theme_lookup.h"
 
@@ -263,6 +264,31 @@ void QuizTileBase::keyPressEvent(QKeyEvent* event) {
         tap();
         return;
     }
+    // The arrows go from option to option of the question, the way they point on screen.
+    const bool rtl = layoutDirection() == Qt::RightToLeft;
+    std::optional<bool> forward;
+    if (!(event->modifiers() & ~Qt::KeypadModifier)) {
+        switch (event->key()) {
+        case Qt::Key_Down:
+            forward = true;
+            break;
+        case Qt::Key_Up:
+            forward = false;
+            break;
+        case Qt::Key_Left:
+            forward = rtl;
+            break;
+        case Qt::Key_Right:
+            forward = !rtl;
+            break;
+        default:
+            break;
+        }
+    }
+    if (forward) {
+        ui::moveFocusWithin(parentWidget(), this, *forward);
+        return;
+    }
     QWidget::keyPressEvent(event);
 }
 
@@ -418,25 +444,31 @@ void QuizOptionTile::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const OptionPalette pal = palette();
-    const QRectF box = tileBox();
+    // Under keyboard focus the ring takes the edge and the tile steps in, so that it shows
+    // beside a chosen tile's border of the same colour.
+    const ui::BorderSide& ringSide = ui::themeOf(this).controls.focusRing;
+    const bool ringed = ui::hasKeyboardFocus(this);
+    const ui::RingedBox ring = ui::ringAround(tileBox(), kTileRadius, ringSide);
+    const QRectF box = ringed ? ring.box : tileBox();
+    const qreal radius = ringed ? ring.radius : kTileRadius;
     QPainterPath fill;
-    fill.addRoundedRect(box, kTileRadius, kTileRadius);
+    fill.addRoundedRect(box, radius, radius);
     painter.fillPath(fill, pal.background);
     if (state() == QuizOptionState::missed) {
         painter.save();
         painter.translate(box.topLeft());
-        DashedBorderPainter{pal.border, kTileRadius, kTileStroke, 6, 4}.paint(painter, box.size());
+        DashedBorderPainter{pal.border, radius, kTileStroke, 6, 4}.paint(painter, box.size());
         painter.restore();
     } else {
         const qreal in = kTileStroke / 2;
         painter.setPen(QPen(pal.border, kTileStroke));
         painter.setBrush(Qt::NoBrush);
-        painter.drawRoundedRect(box.adjusted(in, in, -in, -in), kTileRadius - in, kTileRadius - in);
+        painter.drawRoundedRect(box.adjusted(in, in, -in, -in), radius - in, radius - in);
     }
     paintRipple(painter);
     paintLetterBadge(painter, badge());
-    if (ui::hasKeyboardFocus(this))
-        ui::paintFocusRing(painter, box, kTileRadius, ui::themeOf(this).controls.focusRing);
+    if (ringed)
+        ui::paintFocusRing(painter, ring.ring, ring.ringRadius, ringSide);
 }
 
 } // namespace orva::features

@@ -2,6 +2,7 @@
 
 #include "l10n/tr.h"
 #include "ui/kit/dialogs.h"
+#include "ui/kit/focus_ring.h"
 #include "ui/kit/kit_scroll_bars.h"
 #include "ui/kit/kit_text.h"
 #include "ui/text/text_style.h"
@@ -98,10 +99,17 @@ void QuestionNavigatorCell::paintEvent(QPaintEvent*) {
     const ui::AppTheme& theme = ui::themeOf(this);
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF box = QRectF(rect()).adjusted(navigatorBorder / 2, navigatorBorder / 2,
-                                               -navigatorBorder / 2, -navigatorBorder / 2);
+    // Under keyboard focus the ring takes the edge and the cell steps in, so that it shows
+    // beside the current cell's border of the same colour.
+    const bool ringed = ui::hasKeyboardFocus(this);
+    const ui::RingedBox ring =
+        ui::ringAround(QRectF(rect()), navigatorCellRadius, theme.controls.focusRing);
+    const QRectF box = (ringed ? ring.box : QRectF(rect()))
+                           .adjusted(navigatorBorder / 2, navigatorBorder / 2, -navigatorBorder / 2,
+                                     -navigatorBorder / 2);
+    const qreal radius = ringed ? ring.radius : navigatorCellRadius;
     QPainterPath path;
-    path.addRoundedRect(box, navigatorCellRadius, navigatorCellRadius);
+    path.addRoundedRect(box, radius, radius);
     painter.fillPath(path, navigatorFill(m_state, theme));
     if (m_current)
         painter.strokePath(path, QPen(theme.scheme.primary, navigatorBorder));
@@ -111,6 +119,8 @@ void QuestionNavigatorCell::paintEvent(QPaintEvent*) {
     painter.setPen(navigatorInk(m_state, theme));
     painter.setLayoutDirection(Qt::LeftToRight);
     painter.drawText(rect(), Qt::AlignCenter, QString::number(m_index + 1));
+    if (ringed)
+        ui::paintFocusRing(painter, ring.ring, ring.ringRadius, theme.controls.focusRing);
 }
 
 void QuestionNavigatorCell::mouseReleaseEvent(QMouseEvent* event) {

@@ -9,6 +9,7 @@
 #include "ui/kit/section_header.h"
 #include "ui/theme/app_spacing.h"
 #include "ui/theme/app_theme.h"
+#include "ui/widgets/focus_keys.h"
 #include "ui/widgets/theme_lookup.h"
 
 #include <QEvent>
@@ -117,6 +118,9 @@ void QuizBottomBar::setParts(QuizBottomBarParts parts) {
     column->addWidget(m_scroller);
     m_cardKey = m_parts.verdictKey;
     m_verdictArea->setChild(holder);
+    // The card stands above the buttons: Tab meets it first.
+    ui::placeTabOrderAfter(holder, m_previous);
+    ui::placeTabOrderAfter(m_previous, m_primary);
     limitVerdictHeight();
 }
 

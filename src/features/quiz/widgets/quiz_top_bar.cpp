@@ -3,6 +3,7 @@
 #include "core/format/numbers.h"
 #include "features/quiz/widgets/quiz_glyph.h"
 #include "l10n/tr.h"
+#include "ui/kit/focus_ring.h"
 #include "ui/kit/kit_icon_button.h"
 #include "ui/kit/kit_text.h"
 #include "ui/kit/progress_track.h"
@@ -33,6 +34,7 @@ constexpr qreal timerIconSize = 16;
 constexpr qreal timerTextSize = 14;
 constexpr qreal counterTextSize = 15;
 constexpr int counterMinWidth = 72;
+constexpr qreal counterRingRadius = 12;
 constexpr int timerSpaceWidth = 40;
 constexpr int trackHeight = 6;
 constexpr qreal trackGap = 4;
@@ -46,6 +48,7 @@ public:
         setCursor(Qt::PointingHandCursor);
         setFocusPolicy(Qt::StrongFocus);
         ui::makeTappable(this, {.press = [this] { tap(); }});
+        ui::ringOverChildren(this, counterRingRadius);
     }
     std::function<void()> onTap;
 

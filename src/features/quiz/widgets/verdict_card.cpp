@@ -5,6 +5,7 @@
 #include "features/quiz/widgets/quiz_glyph.h"
 #include "features/quiz/widgets/quiz_view_kit.h"
 #include "l10n/tr.h"
+#include "ui/kit/focus_ring.h"
 #include "ui/kit/kit_text.h"
 #include "ui/theme/app_motion.h"
 #include "ui/theme/app_spacing.h"
@@ -99,6 +100,7 @@ public:
         setCursor(Qt::PointingHandCursor);
         setFocusPolicy(Qt::StrongFocus);
         ui::makeTappable(this, {.press = [this] { m_onTap(); }});
+        ui::ringOverChildren(this, verdictBoxRadius);
     }
 
 protected:

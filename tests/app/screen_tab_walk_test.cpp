@@ -1,0 +1,169 @@
+// Every catalogue screen with the Tab key alone: each stop the focus makes is a control a pupil
+// can see change when it takes the focus (the ring), and one a screen reader can name; Tab
+// comes back to where the focus opened.
+
+#include "app/catalogue/catalogue_stage.h"
+#include "app/catalogue/screen_catalogue.h"
+#include "catalogue_looks.h"
+#include "core/theme/app_motion.h"
+#include "l10n/tr.h"
+#include "ui/app_fonts_fixture.h"
+#include "ui/manual_animation_driver.h"
+#include "ui/theme/app_spacing.h"
+#include "ui/widgets/modal_route.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPointer>
+#include <QRegularExpression>
+#include <QTest>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cxxabi.h>
+#include <typeinfo>
+
+namespace orva::test::app {
+namespace {
+
+using orva::app::CatalogueLook;
+using orva::app::CatalogueStage;
+using orva::app::screenCatalogue;
+
+constexpr int kMostStops = 80;
+// Pixels: a ring round the smallest target is several times this, a text cursor well under.
+constexpr int kLeastRing = 2 * ui::AppSpacing::tapTarget;
+
+// The widget's own class, also one without a meta-object of its own.
+QString classOf(const QWidget* w) {
+    int status = 0;
+    const char* mangled = typeid(*w).name();
+    char* name = abi::__cxa_demangle(mangled + (*mangled == '*'), nullptr, nullptr, &status);
+    const QString out = QString::fromLatin1(status == 0 ? name : w->metaObject()->className());
+    std::free(name);
+    return out;
+}
+
+QString describe(const QWidget* w) {
+    QString out = QStringLiteral("%1 \"%2\"").arg(classOf(w), w->objectName());
+    int up = 0;
+    for (const QWidget* p = w->parentWidget(); p && up < 3; p = p->parentWidget(), ++up)
+        out += QStringLiteral(" in %1").arg(classOf(p));
+    return out;
+}
+
+// Pixels that differ between two pictures of one place.
+int changedPixels(const QImage& a, const QImage& b) {
+    if (a.size() != b.size())
+        return a.width() * a.height();
+    int changed = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            if (a.pixel(x, y) != b.pixel(x, y))
+                ++changed;
+    return changed;
+}
+
+class ScreenTabWalk : public ::testing::TestWithParam<qsizetype> {
+protected:
+    static void SetUpTestSuite() {
+        ui::test::ensureAppFonts();
+        if (qEnvironmentVariableIsEmpty("ORVA_ASSET_ROOT"))
+            qputenv("ORVA_ASSET_ROOT", ORVA_SOURCE_DIR);
+    }
+    void TearDown() override {
+        l10n::Tr::setLanguage(u"ar");
+        QGuiApplication::setLayoutDirection(Qt::LeftToRight);
+        core::AppMotion::setUserReduced(false);
+    }
+    void finish(CatalogueStage& stage) {
+        for (int i = 0; i < 4; ++i) {
+            m_clock.advanceBy(400);
+            stage.settle();
+        }
+    }
+    // Tabs round the window once; the faults of every stop.
+    QStringList walk(const CatalogueLook& look) {
+        CatalogueStage stage(screenCatalogue()[GetParam()], look);
+        finish(stage);
+        QWidget& window = stage.window();
+        // A window of the platform's own, which the keyboard can reach.
+        window.setAttribute(Qt::WA_DontShowOnScreen, false);
+        window.hide();
+        window.show();
+        QApplication::setActiveWindow(&window);
+        stage.settle();
+        if (QApplication::activeWindow() != &window)
+            return {QStringLiteral("the window never became active")};
+        QStringList faults;
+        // Where the focus opens (a dialog's first control, a picker's grid).
+        QPointer<QWidget> opening = QApplication::focusWidget();
+        // As after any Tab: Qt marks the window only when the focus moves, not when a lone
+        // control keeps it.
+        window.setAttribute(Qt::WA_KeyboardFocusChange);
+        QList<QWidget*> stops;
+        for (int i = 0; i < kMostStops; ++i) {
+            QWidget* from = QApplication::focusWidget();
+            QTest::keyClick(from ? from : &window, Qt::Key_Tab);
+            stage.settle();
+            QWidget* now = QApplication::focusWidget();
+            if (!now || stops.contains(now))
+                break; // round the window
+            stops << now;
+            const QString who = describe(now);
+            QAccessibleInterface* node = QAccessible::queryAccessibleInterface(now);
+            if (!node || node->text(QAccessible::Name).trimmed().isEmpty())
+                faults << who + QStringLiteral(": a stop without a name");
+            if (!now->isVisible() ||
+                !window.rect().intersects(QRect(now->mapTo(&window, QPoint(0, 0)), now->size())))
+                faults << who + QStringLiteral(": a stop out of sight");
+            // The ring: the window looks different with the focus there than without it, by
+            // more than a text cursor (the ring may be the field's round its line edit).
+            const QImage focused = window.grab().toImage();
+            now->clearFocus();
+            stage.settle();
+            const QImage unfocused = window.grab().toImage();
+            now->setFocus(Qt::TabFocusReason);
+            stage.settle();
+            if (changedPixels(focused, unfocused) < kLeastRing)
+                faults << who + QStringLiteral(": no ring shows the focus");
+        }
+        // Unless a dialog covers it: Tab stays in the dialog.
+        const auto routes = window.findChildren<ui::ModalRoute*>();
+        const bool covered =
+            std::any_of(routes.begin(), routes.end(), [&opening](ui::ModalRoute* route) {
+                return route->isVisible() && !route->isAncestorOf(opening);
+            });
+        if (opening && (opening->focusPolicy() & Qt::TabFocus) && !covered &&
+            !stops.contains(opening))
+            faults << describe(opening) + QStringLiteral(": Tab never comes back here");
+        return faults;
+    }
+
+    ui::ManualAnimationDriver m_clock;
+};
+
+TEST_P(ScreenTabWalk, everyStopShowsTheRingAndHasAName) {
+    const QStringList arabic = walk(arabicLightLook());
+    EXPECT_TRUE(arabic.isEmpty()) << "Arabic:\n" << arabic.join(u'\n').toStdString();
+    const QStringList french = walk(frenchDarkLook());
+    EXPECT_TRUE(french.isEmpty()) << "French:\n" << french.join(u'\n').toStdString();
+}
+
+std::string tabWalkScreenName(const ::testing::TestParamInfo<qsizetype>& info) {
+    QString name = screenCatalogue()[info.param].name;
+    name.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9]+")), QStringLiteral("_"));
+    return QString::number(info.param).toStdString() + "_" + name.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Catalogue, ScreenTabWalk,
+                         ::testing::Range<qsizetype>(0, screenCatalogue().size()),
+                         tabWalkScreenName);
+
+} // namespace
+} // namespace orva::test::app
