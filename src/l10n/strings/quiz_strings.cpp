@@ -134,6 +134,8 @@ std::span<const StringEntry> quizStrings() {
         {"quiz.feedback.also_accepted", "مقبول أيضًا"},
         {"quiz.feedback.correct_answers", "الإجابات الصحيحة"},
         {"quiz.input.hotspot_help", "اضغط على الموضع المطلوب في الصورة — كبّر بإصبعين للدقة"},
+        {"quiz.input.hotspot_help_desktop", "انقر على الموضع المطلوب في الصورة — كبّر بعجلة الفأرة للدقة"},
+        {"quiz.input.hotspot_cursor", "المؤشر على بعد {x}٪ من اليسار و{y}٪ من الأعلى"},
         {"quiz.input.undo", "تراجع"},
         {"quiz.input.clear_all", "مسح الكل"},
         {"quiz.input.marker_placed", "تم وضع العلامة {n}"},

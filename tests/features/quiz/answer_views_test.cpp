@@ -11,10 +11,13 @@
 #include "features/quiz/widgets/physics_keypad.h"
 #include "features/quiz/widgets/quiz_answer_kit.h"
 #include "features/quiz/widgets/quiz_view_kit.h"
+#include "l10n/tr.h"
 #include "providers/quiz_providers.h"
+#include "ui/kit/form_parts.h"
 #include "ui/kit/kit_icon_button.h"
 #include "ui/kit/kit_text.h"
 #include "ui/widgets/announcer.h"
+#include "ui/widgets/live_change.h"
 
 #include <QAccessible>
 #include <QClipboard>
@@ -151,19 +154,20 @@ TEST_F(FieldTest, hardwareKeysTypeTheNumberAndThePower) {
         QString shown;
         QString power;
     };
+    // Shown with the Arabic interface's decimal comma.
     const QList<Case> cases = {
-        {QStringLiteral("6.02E23"), true, QStringLiteral("6.02e23"), QStringLiteral("6.02"),
+        {QStringLiteral("6.02E23"), true, QStringLiteral("6.02e23"), QStringLiteral("6,02"),
          QStringLiteral("\\times 10^{23}")},
-        {QStringLiteral("6.02E23"), false, QStringLiteral("6.0223"), QStringLiteral("6.0223"), {}},
+        {QStringLiteral("6.02E23"), false, QStringLiteral("6.0223"), QStringLiteral("6,0223"), {}},
         {QStringLiteral("\u0663\u06F3\u066B5"),
          true,
          QStringLiteral("33.5"),
-         QStringLiteral("33.5"),
+         QStringLiteral("33,5"),
          {}},
         {QStringLiteral("\u22127,5"),
          true,
          QStringLiteral("-7.5"),
-         QStringLiteral("\u22127.5"),
+         QStringLiteral("\u22127,5"),
          {}},
         {QStringLiteral("2e"), true, QStringLiteral("2"), QStringLiteral("2"),
          QStringLiteral("\\times 10^{\\square}")},
@@ -235,6 +239,43 @@ TEST_F(FieldTest, controlKeysBackspaceEnterAndRepeat) {
     EXPECT_TRUE(reported.isEmpty()); // done reports nothing
 }
 
+TEST_F(FieldTest, theDecimalMarkIsTheLanguagesAndBothMarksTypeThePoint) {
+    struct Case {
+        const char16_t* language;
+        QString mark;
+    };
+    for (const Case& c : {Case{u"ar", QStringLiteral(",")}, Case{u"fr", QStringLiteral(",")},
+                          Case{u"en", QStringLiteral(".")}}) {
+        SCOPED_TRACE(QString::fromUtf16(c.language).toStdString());
+        const l10n::ScopedLanguage language(c.language);
+        auto* f = field({}, {});
+        f->openKeypad();
+        features::KeypadKeyButton* point = f->keypad()->keyAt(3, 1);
+        EXPECT_EQ(point->shownText(), c.mark);
+        QTest::mouseClick(f->keypad()->keyAt(2, 0), Qt::LeftButton);
+        QTest::mouseClick(point, Qt::LeftButton);
+        QTest::mouseClick(f->keypad()->keyAt(1, 1), Qt::LeftButton);
+        EXPECT_EQ(f->entry().wire(), QStringLiteral("1.5"));
+        EXPECT_EQ(f->box()->shownText(), QStringLiteral("1") + c.mark + QStringLiteral("5"));
+        // Either mark typed on a keyboard is the point.
+        for (const QString& typed : {QStringLiteral("2,5"), QStringLiteral("2.5")}) {
+            f->setValue(QString());
+            typeText(f, typed);
+            EXPECT_EQ(f->entry().wire(), QStringLiteral("2.5"));
+        }
+        delete f;
+    }
+    // A keypad already shown changes its key with the language.
+    auto* f = field({}, {});
+    f->openKeypad();
+    {
+        const l10n::ScopedLanguage english(u"en");
+        ui::broadcastLanguageChange();
+        EXPECT_EQ(f->keypad()->keyAt(3, 1)->shownText(), QStringLiteral("."));
+    }
+    ui::broadcastLanguageChange();
+    EXPECT_EQ(f->keypad()->keyAt(3, 1)->shownText(), QStringLiteral(","));
+}
 TEST_F(FieldTest, pasteReadsNumbersAndShowsAnErrorForWords) {
     QClipboard* clipboard = QGuiApplication::clipboard();
     struct Case {
@@ -572,6 +613,60 @@ TEST_F(ShortAnswerTest, typingReportsUntrimmedTextAndBlanksAsNone) {
     EXPECT_EQ(multi->textEdit()->toPlainText(), QStringLiteral("abcd"));
     EXPECT_EQ(log.calls.last(), QStringLiteral(R"(changed:{"text":"abcd"})"));
     EXPECT_EQ(multi->counter()->text(), QStringLiteral("4/4"));
+}
+
+// The columns of `w` where its text is drawn: leftmost and rightmost.
+std::pair<int, int> inkSpan(QWidget* w) {
+    const QImage image = w->grab().toImage();
+    // The ground is the most common colour.
+    QHash<QRgb, int> counts;
+    for (int x = 0; x < image.width(); ++x)
+        for (int y = 0; y < image.height(); ++y)
+            ++counts[image.pixel(x, y)];
+    QRgb most = 0;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        if (it.value() > counts.value(most))
+            most = it.key();
+    const QColor ground = QColor::fromRgba(most);
+    int left = image.width(), right = -1;
+    // Inside a frame, if the edit draws one.
+    for (int x = 4; x < image.width() - 4; ++x)
+        for (int y = 4; y < image.height() - 4; ++y) {
+            const QColor c = image.pixelColor(x, y);
+            if (std::abs(c.lightness() - ground.lightness()) > 60) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+        }
+    return {left, right};
+}
+
+TEST_F(ShortAnswerTest, theKitsFieldHoldsTheTextOnTheSideItsDirectionStartsFrom) {
+    auto* view = show<ShortAnswerView>(args(question(QuestionType::shortAnswer, {})));
+    ASSERT_NE(view->textField(), nullptr);
+    QLineEdit* edit = view->lineEdit();
+    EXPECT_EQ(edit->parentWidget(), view->textField());
+    EXPECT_EQ(view->textField()->labelText()->text(), QStringLiteral("إجابتك"));
+    const auto typed = [&](const QString& text) {
+        edit->clear();
+        for (QChar c : text) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+            QCoreApplication::sendEvent(edit, &press);
+        }
+        QCoreApplication::processEvents();
+        return inkSpan(edit);
+    };
+    const int middle = edit->width() / 2;
+    edit->clearFocus(); // no caret in the picture
+    // The Arabic hint, then an Arabic answer, read from the right; a Latin one from the left.
+    const auto [hintLeft, hintRight] = inkSpan(edit);
+    EXPECT_GT(hintLeft, middle);
+    const auto [arabicLeft, arabicRight] = typed(QStringLiteral("سرعة"));
+    EXPECT_GT(arabicLeft, middle);
+    EXPECT_EQ(log.calls.last(), QStringLiteral(R"(changed:{"text":"سرعة"})"));
+    const auto [latinLeft, latinRight] = typed(QStringLiteral("v=2"));
+    EXPECT_LT(latinRight, middle);
+    EXPECT_GE(arabicRight, latinRight);
 }
 
 TEST_F(ShortAnswerTest, revealShowsAnswerModelAndKeywordsOnlyInKeywordMode) {

@@ -11,6 +11,7 @@
 #include "features/quiz/widgets/tap_place_controller.h"
 #include "ui/manual_animation_driver.h"
 #include "ui/text/text_layout.h"
+#include "ui/theme/app_spacing.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/app_tokens.h"
 #include "ui/widgets/modal_route.h"
@@ -25,6 +26,7 @@
 #include <QRawFont>
 #include <QSignalSpy>
 #include <QTextLayout>
+#include <QWindow>
 
 namespace orva::test::quiz {
 namespace {
@@ -270,6 +272,48 @@ TEST_F(MatchingViewTest, ActionsAndRevealLines) {
               QStringLiteral("x {value}: ب"));
 }
 
+TEST_F(MatchingViewTest, TheRowOutsideItsSlotTakesThePickedChip) {
+    auto* view = show<MatchingView>(args(question(QuestionType::matching, items())));
+    // Nothing picked: a tap on the row's text does nothing, and opens no sheet.
+    const auto onText = [&](int row) {
+        MatchRow* r = view->rows()[row];
+        QTest::mouseClick(r, Qt::LeftButton, {}, QPoint(r->width() - 24, r->height() / 2));
+        QCoreApplication::processEvents();
+    };
+    onText(0);
+    EXPECT_TRUE(log.calls.isEmpty());
+    EXPECT_TRUE(sheetTiles().isEmpty());
+    // Picked: the row takes it as its slot would, and the pick is spent.
+    click(view->poolChips()[2]);
+    QCoreApplication::processEvents();
+    onText(1);
+    EXPECT_EQ(log.calls, QStringList{QStringLiteral(R"(changed:{"pairs":{"l2":"r3"}})")});
+    EXPECT_EQ(view->tapPlace()->picked(), std::nullopt);
+    EXPECT_TRUE(sheetTiles().isEmpty());
+}
+
+TEST_F(MatchingViewTest, TheSheetTitleKeepsTheSheetsInset) {
+    window.resize(400, 700);
+    auto* view = show<MatchingView>(args(question(QuestionType::matching, items())));
+    window.resize(400, 700);
+    click(view->rows()[0]->slot());
+    QCoreApplication::processEvents();
+    const QList<QWidget*> tiles = sheetTiles();
+    ASSERT_FALSE(tiles.isEmpty());
+    QWidget* list = tiles[0]->parentWidget();
+    features::QuizText* title = nullptr;
+    for (auto* t : list->findChildren<features::QuizText*>(Qt::FindDirectChildrenOnly))
+        if (t->text().contains(QStringLiteral("يسار 1")))
+            title = t;
+    ASSERT_NE(title, nullptr);
+    // The title's text starts and ends as far in as the tiles' texts do.
+    EXPECT_GE(title->x(), ui::AppSpacing::lg);
+    EXPECT_LE(title->geometry().right(), list->width() - 1 - ui::AppSpacing::lg);
+    EXPECT_GE(title->y(), ui::AppSpacing::md);
+    ui::routeOf(tiles[0])->close(QVariant());
+    QCoreApplication::processEvents();
+}
+
 } // namespace
 } // namespace orva::test::quiz
 
@@ -477,6 +521,72 @@ TEST_F(ClassificationViewTest, BinTitleLeavesTheDotItsRoom) {
     ASSERT_NE(title, nullptr);
     const QRect placed(title->mapTo(bin, QPoint(0, 0)), title->size());
     EXPECT_LE(placed.right(), bin->width() - 8 - 10 - 4);
+}
+
+TEST_F(ClassificationViewTest, PlacedChipsGrowToTheirText) {
+    // A long item in a bin of half the width wraps over several lines; the chip and the bin
+    // grow with it, before checking and in review with the lines under the text.
+    const QString longText =
+        QStringLiteral("قوة الاحتكاك على جسم ينزلق فوق سطح أفقي خشن بسرعة ثابتة تحت تأثير قوة جر");
+    QList<models::QuizItem> list = items();
+    list[2].text = longText;
+    struct Case {
+        const char* what;
+        std::optional<models::QuestionVerdict> verdict;
+        bool locked;
+    };
+    const Case cases[] = {
+        {"play", std::nullopt, false},
+        {"review",
+         verdict({{"map", {{"a", "c2"}}}}, Json{{"items", {{"a", false}}}},
+                 {{QStringLiteral("a"), longText}}),
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto* view = show<ClassificationView>(args(question(QuestionType::classification, list),
+                                                   placed({{"a", "c1"}}), c.verdict, c.locked));
+        QCoreApplication::processEvents();
+        features::ClassBin* bin = view->bins()[0];
+        ASSERT_EQ(bin->chips().size(), 1);
+        features::ClassItemChip* chip = bin->chips()[0];
+        const QList<features::QuizText*> texts = chip->findChildren<features::QuizText*>();
+        ASSERT_FALSE(texts.isEmpty());
+        for (const features::QuizText* t : texts) {
+            SCOPED_TRACE(t->text().toStdString());
+            // Every line of the text is inside the chip, and the chip inside its bin.
+            EXPECT_GE(t->height(), t->heightForWidth(t->width()));
+            EXPECT_LE(t->geometry().bottom(), chip->height() - 1);
+        }
+        const QRect inBin(chip->mapTo(bin, QPoint(0, 0)), chip->size());
+        EXPECT_LE(inBin.bottom(), bin->height() - 1);
+        const QRect inView(bin->mapTo(view, QPoint(0, 0)), bin->size());
+        EXPECT_LE(inView.bottom(), view->height() - 1);
+        delete view;
+    }
+}
+
+TEST_F(ClassificationViewTest, APlacedChipGoesBackWhileAnotherIsPicked) {
+    // A tap anywhere on a placed chip's text, its last line too, returns it; only the bin
+    // around it takes the picked one.
+    QList<models::QuizItem> list = items();
+    list[2].text = QStringLiteral("قوة الاحتكاك على جسم ينزلق فوق سطح أفقي خشن بسرعة ثابتة");
+    auto* view = hosted<ClassificationView>(
+        args(question(QuestionType::classification, list), placed({{"a", "c1"}})));
+    QTest::mouseClick(view->poolChips()[0], Qt::LeftButton);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(view->tapPlace()->picked(), QStringLiteral("b"));
+    // Through the window, as a pointer would, on the text's last line.
+    features::ClassItemChip* placedChip = view->bins()[0]->chips()[0];
+    const auto* text = placedChip->findChild<features::QuizText*>();
+    ASSERT_NE(text, nullptr);
+    const QPoint lastLine =
+        text->mapTo(&window, QPoint(text->width() / 2, text->heightForWidth(text->width()) - 4));
+    QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {}, lastLine);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(log.calls, QStringList{QStringLiteral("changed:none")});
+    EXPECT_EQ(view->tapPlace()->picked(), QStringLiteral("b"));
+    EXPECT_TRUE(view->bins()[0]->chips().isEmpty());
 }
 
 TEST_F(ClassificationViewTest, FocusedChipsDrawThePrimaryFrameInsideTheirBox) {

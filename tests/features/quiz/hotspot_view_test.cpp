@@ -5,11 +5,16 @@
 #include "question_view_fixture.h"
 
 #include "features/quiz/views/hotspot_view.h"
+#include "l10n/tr.h"
 #include "ui/kit/kit_button.h"
+#include "ui/kit/kit_text.h"
 #include "ui/theme/app_theme.h"
 #include "ui/widgets/theme_lookup.h"
 
+#include <QAccessible>
 #include <QApplication>
+#include <QLineEdit>
+#include <QPointingDevice>
 
 namespace orva::test::quiz {
 namespace {
@@ -164,6 +169,84 @@ TEST_F(HotspotViewTest, ClicksPlaceAndDoubleClickZooms) {
     m_view->toggleZoom({0, 0});
     EXPECT_FALSE(m_view->zoomed());
     EXPECT_TRUE(m_view->transform().isIdentity());
+}
+
+TEST_F(HotspotViewTest, TheKeyboardMovesACursorAndPlacesAtIt) {
+    host(args(spotQuestion(3)));
+    auto* before = new QLineEdit(&window); // the last stop: Tab goes round to the picture
+    before->show();
+    QApplication::setActiveWindow(&window);
+    before->setFocus();
+    auto* stage = m_view->stage();
+    QTest::keyClick(before, Qt::Key_Tab);
+    ASSERT_TRUE(stage->hasFocus());
+    EXPECT_TRUE(stage->showsCursor());
+    const auto described = [&](int x, int y) {
+        return l10n::Tr::tr(u"quiz.input.hotspot_cursor",
+                            {{QStringLiteral("x"), x}, {QStringLiteral("y"), y}});
+    };
+    EXPECT_EQ(stage->accessibleDescription(), described(50, 50));
+    // Small steps, and ten times larger with Shift; kept on the picture.
+    for (int i = 0; i < 5; ++i)
+        QTest::keyClick(stage, Qt::Key_Right);
+    QTest::keyClick(stage, Qt::Key_Down, Qt::ShiftModifier);
+    EXPECT_NEAR(m_view->cursor().x(), 0.55, 1e-9);
+    EXPECT_NEAR(m_view->cursor().y(), 0.6, 1e-9);
+    EXPECT_EQ(stage->accessibleDescription(), described(55, 60));
+    QAccessibleInterface* node = QAccessible::queryAccessibleInterface(stage);
+    ASSERT_NE(node, nullptr);
+    EXPECT_EQ(node->role(), QAccessible::Button);
+    EXPECT_EQ(node->text(QAccessible::Description), described(55, 60));
+    QTest::keyClick(stage, Qt::Key_Return);
+    ASSERT_EQ(now().size(), 1);
+    EXPECT_NEAR(now()[0].x, 0.55, 1e-9);
+    EXPECT_NEAR(now()[0].y, 0.6, 1e-9);
+    for (int i = 0; i < 8; ++i)
+        QTest::keyClick(stage, Qt::Key_Up, Qt::ShiftModifier);
+    QTest::keyClick(stage, Qt::Key_Left, Qt::ShiftModifier);
+    EXPECT_NEAR(m_view->cursor().y(), 0.0, 1e-9);
+    QTest::keyClick(stage, Qt::Key_Space);
+    ASSERT_EQ(now().size(), 2);
+    EXPECT_NEAR(now()[1].x, 0.45, 1e-9);
+    EXPECT_EQ(now()[1].y, 0.0);
+    EXPECT_EQ(stage->accessibleDescription(), described(45, 0));
+    // Space on a placed marker removes it, as a click there does.
+    QTest::keyClick(stage, Qt::Key_Space);
+    EXPECT_EQ(now().size(), 1);
+    // Zoomed in, the picture pans to keep the cursor in view.
+    m_view->toggleZoom({0, 0});
+    for (int i = 0; i < 9; ++i)
+        QTest::keyClick(stage, Qt::Key_Down, Qt::ShiftModifier);
+    const QPointF shown = m_view->transform().map(
+        QPointF(m_view->cursor().x() * stage->width(), m_view->cursor().y() * stage->height()));
+    EXPECT_TRUE(QRectF(stage->rect()).contains(shown));
+}
+
+TEST_F(HotspotViewTest, ALockedPictureTakesNoFocusAndNoKeys) {
+    auto* view = show<HotspotView>(args(spotQuestion(3), std::nullopt, std::nullopt, true));
+    EXPECT_EQ(view->stage()->focusPolicy(), Qt::NoFocus);
+    QTest::keyClick(view->stage(), Qt::Key_Return);
+    EXPECT_TRUE(log.calls.isEmpty());
+}
+
+TEST_F(HotspotViewTest, TheHelpNamesPinchingOnlyWithATouchScreen) {
+    auto* desk = show<HotspotView>(args(spotQuestion(1)));
+    const QString wheel = l10n::Tr::tr(u"quiz.input.hotspot_help_desktop");
+    QStringList shown;
+    for (const ui::KitText* t : desk->findChildren<ui::KitText*>())
+        shown << t->text();
+    EXPECT_TRUE(shown.contains(wheel));
+    EXPECT_TRUE(desk->stage()->accessibleName().contains(wheel));
+
+    QPointingDevice* touch = QTest::createTouchDevice();
+    auto* tablet = show<HotspotView>(args(spotQuestion(1)));
+    const QString pinch = l10n::Tr::tr(u"quiz.input.hotspot_help");
+    shown.clear();
+    for (const ui::KitText* t : tablet->findChildren<ui::KitText*>())
+        shown << t->text();
+    EXPECT_TRUE(shown.contains(pinch));
+    EXPECT_FALSE(shown.contains(wheel));
+    delete touch;
 }
 
 } // namespace

@@ -12,7 +12,10 @@
 #include "features/quiz/quiz_routes.h"
 #include "features/quiz/views/choice_views.h"
 #include "features/quiz/views/question_view.h"
+#include "features/quiz/widgets/motion_size.h"
 #include "features/quiz/widgets/quiz_bottom_bar.h"
+#include "features/quiz/widgets/quiz_top_bar.h"
+#include "features/quiz/widgets/verdict_card.h"
 #include "l10n/error_text.h"
 #include "l10n/tr.h"
 #include "providers/backend_providers.h"
@@ -25,6 +28,8 @@
 #include "ui/kit/kit_button.h"
 #include "ui/kit/kit_icon_button.h"
 #include "ui/kit/kit_text.h"
+#include "ui/kit/progress_track.h"
+#include "ui/manual_animation_driver.h"
 #include "ui/navigation/page_navigator.h"
 #include "ui/navigation/placeholder_page.h"
 #include "ui/navigation/routes.h"
@@ -270,6 +275,53 @@ TEST_F(QuizPlayerScreenTest, ATapCheckedQuestionNeverShowsCheckButAMultipleChoic
     player()->questionView()->args().change(models::ChoiceAnswer{{QStringLiteral("a")}});
     settle();
     EXPECT_EQ(primary()->content().label, playerTr("quiz.player.check"));
+}
+
+TEST_F(QuizPlayerScreenTest, ALoneQuestionsBarFillsOnlyOnceItIsAnswered) {
+    // A mistakes run is often one question: its only segment must not read as half done.
+    api->answer("quiz", quizOf({question(1)}));
+    QuizPlayerScreen* screen = open();
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(screen->topBar()->counterText(), QStringLiteral("1 / 1"));
+    EXPECT_EQ(screen->topBar()->track()->plan().fractions, QList<double>{0.0});
+    auto* view = dynamic_cast<ChoiceListView*>(screen->questionView());
+    ASSERT_NE(view, nullptr);
+    QTest::mouseClick(view->tiles()[0], Qt::LeftButton);
+    settle();
+    EXPECT_EQ(player()->topBar()->track()->plan().fractions, QList<double>{1.0});
+}
+
+TEST_F(QuizPlayerScreenTest, TheVerdictSlidesInOverTheBarsTimeAndShowsItsHeader) {
+    core::AppMotion::setUserReduced(false);
+    ui::ManualAnimationDriver animations;
+    api->answer("quiz", quizOf({question(1, "multiple_choice"), question(2)},
+                               models::RevealPolicy::immediate));
+    api->answer("checkQuizAnswer", test::verdict(1, false, true));
+    QuizPlayerScreen* screen = open();
+    ASSERT_NE(screen, nullptr);
+    auto* view = dynamic_cast<ChoiceListView*>(screen->questionView());
+    ASSERT_NE(view, nullptr);
+    QTest::mouseClick(view->tiles()[0], Qt::LeftButton);
+    settle();
+    ASSERT_EQ(primary()->content().label, playerTr("quiz.player.check"));
+    QTest::mouseClick(primary(), Qt::LeftButton);
+    settle();
+    VerdictCard* card = player()->bottomBar()->verdictCard();
+    ASSERT_NE(card, nullptr);
+    ASSERT_TRUE(card->isExpanded());
+    MotionSize* area = nullptr;
+    for (QWidget* w = card; w && !area; w = w->parentWidget())
+        area = dynamic_cast<MotionSize*>(w);
+    ASSERT_NE(area, nullptr);
+    // Frame by frame, as the screen draws it: done once the bar's 240 ms have passed.
+    for (int elapsed = 0; elapsed <= 240 + 32; elapsed += 16)
+        animations.advanceBy(16);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(area->isMoving());
+    EXPECT_EQ(area->height(), area->child()->height());
+    // The header stands whole inside the bar.
+    const QPoint title = card->titleText()->mapTo(area, QPoint(0, 0));
+    EXPECT_GE(title.y(), 0);
 }
 
 TEST_F(QuizPlayerScreenTest, AFailedCheckSaysSoAndLeavesTheQuestionOpen) {

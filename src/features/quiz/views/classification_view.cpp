@@ -331,7 +331,10 @@ ClassItemChip::ClassItemChip(ClassChipInput input, QWidget* parent)
         setCursor(Qt::PointingHandCursor);
         setFocusPolicy(Qt::StrongFocus);
     }
-    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    // As tall as its text at the width it gets: a fixed height would hold it to one line.
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(kClassPad + 4, kClassPad, kClassPad + 4, kClassPad);
     column->setSpacing(ui::AppSpacing::xs);

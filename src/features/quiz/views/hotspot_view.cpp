@@ -10,10 +10,13 @@
 #include "ui/theme/app_theme.h"
 #include "ui/theme/app_tokens.h"
 #include "ui/widgets/announcer.h"
+#include "ui/widgets/tap_access.h"
 #include "ui/widgets/theme_lookup.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
+#include <QInputDevice>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTimer>
@@ -30,7 +33,8 @@ constexpr int kSpotMaxPoints = 5, kSpotMarker = 24, kSpotAfterArea = 8, kSpotLin
 constexpr qreal kSpotHit = 24, kSpotRadius = 12, kSpotMaxScale = 4, kSpotZoomScale = 2.5,
                 kSpotZoomedAbove = 1.01, kSpotRing = 3, kSpotMarkerFill = 0.6, kSpotNumberSize = 11,
                 kSpotRegionFill = 0.25, kSpotRegionStroke = 2, kSpotFeedbackSize = 13,
-                kSpotWheelStep = 1.0015;
+                kSpotWheelStep = 1.0015, kSpotKeyStep = 0.01, kSpotKeyBigStep = 0.1,
+                kSpotCursorDash = 2;
 
 std::optional<double> spotNumber(const Json& map, const char* key) {
     const Json& v = core::field(map, key);
@@ -62,7 +66,41 @@ protected:
 private:
     Json m_regions;
 };
+
+// The keyboard's cursor: a dashed ring with a cross in the primary colour.
+class SpotCursor : public QWidget {
+public:
+    explicit SpotCursor(QWidget* parent)
+        : QWidget(parent) {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setFixedSize(kSpotMarker, kSpotMarker);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const QColor ink = ui::themeOf(this).scheme.primary;
+        QPen ring(ink, kSpotRing / 2);
+        ring.setDashPattern({kSpotCursorDash, kSpotCursorDash});
+        p.setPen(ring);
+        p.drawEllipse(
+            QRectF(rect()).adjusted(kSpotRing / 2, kSpotRing / 2, -kSpotRing / 2, -kSpotRing / 2));
+        p.setPen(QPen(ink, kSpotRing / 2));
+        const QPointF c = QRectF(rect()).center();
+        const qreal arm = kSpotMarker / 4.0;
+        p.drawLine(c - QPointF(arm, 0), c + QPointF(arm, 0));
+        p.drawLine(c - QPointF(0, arm), c + QPointF(0, arm));
+    }
+};
 } // namespace
+
+const char* hotspotHelpKey() {
+    for (const QInputDevice* device : QInputDevice::devices())
+        if (device->type() == QInputDevice::DeviceType::TouchScreen)
+            return "quiz.input.hotspot_help";
+    return "quiz.input.hotspot_help_desktop";
+}
 
 int hotspotMaxPoints(const Json& payload) {
     const Json& v = core::field(payload, "max_points");
@@ -190,6 +228,45 @@ void HotspotView::toggleZoom(QPointF position) {
     m_zoomed = true;
 }
 
+void HotspotView::moveCursor(qreal dx, qreal dy) {
+    m_cursor =
+        QPointF(std::clamp(m_cursor.x() + dx, 0.0, 1.0), std::clamp(m_cursor.y() + dy, 0.0, 1.0));
+    if (m_stage && !m_transform.isIdentity()) {
+        // Zoomed in: pan just enough to keep the whole cursor in view.
+        const qreal w = m_stage->width(), h = m_stage->height(), s = m_transform.m11();
+        const QPointF at = m_transform.map(QPointF(m_cursor.x() * w, m_cursor.y() * h));
+        const qreal half = kSpotMarker / 2.0;
+        qreal dxNew = m_transform.dx(), dyNew = m_transform.dy();
+        if (at.x() < half)
+            dxNew += half - at.x();
+        else if (at.x() > w - half)
+            dxNew -= at.x() - (w - half);
+        if (at.y() < half)
+            dyNew += half - at.y();
+        else if (at.y() > h - half)
+            dyNew -= at.y() - (h - half);
+        m_transform = QTransform(s, 0, 0, s, std::clamp(dxNew, w - s * w, 0.0),
+                                 std::clamp(dyNew, h - s * h, 0.0));
+    }
+    placeMarkers();
+    describeCursor();
+}
+
+void HotspotView::placeAtCursor() {
+    if (!m_stage)
+        return;
+    const QSizeF size = m_stage->boxSize();
+    onTap(QPointF(m_cursor.x() * size.width(), m_cursor.y() * size.height()), size);
+}
+
+void HotspotView::describeCursor() {
+    if (!m_stage)
+        return;
+    m_stage->setAccessibleDescription(l10n::Tr::tr(
+        u"quiz.input.hotspot_cursor", {{QStringLiteral("x"), qRound(m_cursor.x() * 100)},
+                                       {QStringLiteral("y"), qRound(m_cursor.y() * 100)}}));
+}
+
 void HotspotView::setTransform(const QTransform& transform) {
     m_transform = transform;
     placeMarkers();
@@ -210,6 +287,8 @@ void HotspotView::build() {
         options.semanticLabel = a.question.media->alt;
     m_image = new ui::AppNetworkImage(context(), options, nullptr, m_stage);
     m_image->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_cursorMark = new SpotCursor(m_stage);
+    m_cursorMark->hide();
     m_column->addSpacing(kSpotAfterArea);
 
     m_controls = new QWidget(this);
@@ -245,7 +324,7 @@ void HotspotView::build() {
     row->addStretch(1);
     controls->addLayout(row);
     m_help = new ui::KitText(
-        ui::LiveText("quiz.input.hotspot_help"),
+        ui::LiveText(hotspotHelpKey()),
         [](const ui::AppTheme& t) { return t.text.bodySmall.withColor(t.tokens->textTertiary); },
         m_controls);
     controls->addWidget(m_help);
@@ -290,6 +369,13 @@ void HotspotView::showArgs() {
     placeMarkers();
 
     m_controls->setVisible(!a.locked);
+    // One node for screen readers: named with the help, described by where the cursor is,
+    // its press placing there as Enter does.
+    m_stage->setFocusPolicy(a.locked ? Qt::NoFocus : Qt::StrongFocus);
+    ui::TapAccess access;
+    if (!a.locked)
+        access.press = [this] { placeAtCursor(); };
+    ui::makeTappable(m_stage, std::move(access));
     m_undo->setEnabled(!list.isEmpty());
     m_clear->setEnabled(!list.isEmpty());
     m_counter->setVisible(counted);
@@ -324,11 +410,15 @@ void HotspotView::showArgs() {
 
 void HotspotView::changeEvent(QEvent* event) {
     if (m_stage && (!event || event->type() == QEvent::LanguageChange)) {
+        // A touch screen may have come or gone since: the help names the way to zoom.
+        const char* help = hotspotHelpKey();
+        m_help->setText(ui::LiveText(help));
         QStringList parts;
         if (args().question.media && args().question.media->alt)
             parts << *args().question.media->alt;
-        parts << l10n::Tr::tr(u"quiz.input.hotspot_help");
+        parts << l10n::Tr::tr(QString::fromLatin1(help));
         m_stage->setAccessibleName(joinSpoken(parts));
+        describeCursor();
     }
     if (event)
         QuestionView::changeEvent(event);
@@ -352,6 +442,12 @@ void HotspotView::placeMarkers() {
                                   kSpotMarker);
         m_markers[i]->raise();
     }
+    const QPointF cursor =
+        m_transform.map(QPointF(m_cursor.x() * m_stage->width(), m_cursor.y() * m_stage->height()));
+    m_cursorMark->move(int(std::round(cursor.x())) - kSpotMarker / 2,
+                       int(std::round(cursor.y())) - kSpotMarker / 2);
+    m_cursorMark->setVisible(m_stage->showsCursor());
+    m_cursorMark->raise();
 }
 
 int HotspotView::heightForWidth(int width) const {
@@ -370,8 +466,17 @@ HotspotStage::HotspotStage(HotspotView* view)
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
     m_tapTimer->setSingleShot(true);
-    // A click waits out the double click it may be the start of.
-    connect(m_tapTimer, &QTimer::timeout, this, [this] { m_view->onTap(m_pendingTap, boxSize()); });
+    // A click waits out the double click it may be the start of. The keyboard's cursor goes
+    // on from where the pointer placed.
+    connect(m_tapTimer, &QTimer::timeout, this, [this] {
+        if (width() > 0 && height() > 0) {
+            m_view->m_cursor = QPointF(std::clamp(m_pendingTap.x() / width(), 0.0, 1.0),
+                                       std::clamp(m_pendingTap.y() / height(), 0.0, 1.0));
+            m_view->placeMarkers();
+            m_view->describeCursor();
+        }
+        m_view->onTap(m_pendingTap, boxSize());
+    });
 }
 
 int HotspotStage::heightForWidth(int width) const {
@@ -460,6 +565,69 @@ void HotspotStage::wheelEvent(QWheelEvent* event) {
     m_view->setTransform(QTransform(next, 0, 0, next, dx, dy));
     m_view->m_zoomed = next > kSpotZoomedAbove;
     event->accept();
+}
+
+void HotspotStage::keyPressEvent(QKeyEvent* event) {
+    const qreal step = event->modifiers() & Qt::ShiftModifier ? kSpotKeyBigStep : kSpotKeyStep;
+    QPointF move;
+    bool place = false;
+    switch (event->key()) {
+    case Qt::Key_Left:
+        move = {-step, 0};
+        break;
+    case Qt::Key_Right:
+        move = {step, 0};
+        break;
+    case Qt::Key_Up:
+        move = {0, -step};
+        break;
+    case Qt::Key_Down:
+        move = {0, step};
+        break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+        place = true;
+        break;
+    default:
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    if (m_view->args().locked) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+    setKeyboard(true);
+    if (!place)
+        m_view->moveCursor(move.x(), move.y());
+    else if (!event->isAutoRepeat()) // a held key would place and remove in turn
+        m_view->placeAtCursor();
+}
+
+void HotspotStage::focusInEvent(QFocusEvent* event) {
+    QWidget::focusInEvent(event);
+    // A click shows no cursor until a key is pressed; the window coming back keeps the state.
+    if (event->reason() == Qt::MouseFocusReason)
+        setKeyboard(false);
+    else if (event->reason() != Qt::ActiveWindowFocusReason &&
+             event->reason() != Qt::PopupFocusReason)
+        setKeyboard(true);
+    m_view->placeMarkers();
+}
+
+void HotspotStage::focusOutEvent(QFocusEvent* event) {
+    QWidget::focusOutEvent(event);
+    if (event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason)
+        m_keyboard = false;
+    m_view->placeMarkers();
+}
+
+void HotspotStage::setKeyboard(bool keyboard) {
+    if (m_keyboard == keyboard)
+        return;
+    m_keyboard = keyboard;
+    m_view->placeMarkers();
 }
 
 // --- marker -------------------------------------------------------------------------------

@@ -1,8 +1,9 @@
 #pragma once
 // Places on the question's picture: a click places a numbered marker, a click on a marker
 // removes it, undo and clear-all edit the list; a double click (or the wheel) zooms for
-// precise placing, a drag pans while zoomed. After the reveal the markers are marked and the
-// target regions drawn over the picture.
+// precise placing, a drag pans while zoomed. From the keyboard the focused picture shows a
+// cursor that the arrow keys move and Enter or Space places (or removes) a marker at. After
+// the reveal the markers are marked and the target regions drawn over the picture.
 
 #include "features/quiz/views/question_view.h"
 #include "features/quiz/widgets/quiz_view_kit.h"
@@ -27,6 +28,8 @@ int hotspotMaxPoints(const Json& payload);
 qreal hotspotAspect(const std::optional<models::QuizMedia>& media);
 // The drawable regions in a box of `size`; skipped entries give no path.
 QList<QPainterPath> hotspotRegionPaths(const Json& regions, const QSizeF& size);
+// The help line's key: pinching on a touch screen, the wheel without one.
+const char* hotspotHelpKey();
 
 class HotspotMarker;
 class HotspotStage;
@@ -44,6 +47,12 @@ public:
     void onTap(QPointF position, QSizeF boxSize);
     // A double click at `position` in box coordinates.
     void toggleZoom(QPointF position);
+    // The keyboard's cursor, as fractions of the picture (the centre at first).
+    QPointF cursor() const { return m_cursor; }
+    // Moves the cursor by fractions of the picture, kept on it (and in view while zoomed).
+    void moveCursor(qreal dx, qreal dy);
+    // What a click at the cursor does.
+    void placeAtCursor();
     bool zoomed() const { return m_zoomed; }
     const QTransform& transform() const { return m_transform; }
 
@@ -65,6 +74,7 @@ private:
     void build();
     void setTransform(const QTransform& transform);
     void placeMarkers();
+    void describeCursor();
 
     QVBoxLayout* m_column;
     HotspotStage* m_stage = nullptr;
@@ -78,7 +88,9 @@ private:
     QWidget* m_feedbackBox = nullptr;
     QList<HotspotMarker*> m_markers;
     QList<QuizText*> m_feedback;
+    QWidget* m_cursorMark = nullptr;
     QTransform m_transform;
+    QPointF m_cursor{0.5, 0.5};
     bool m_zoomed = false;
 };
 
@@ -91,6 +103,8 @@ public:
     QRectF boxRect() const;
     QSizeF boxSize() const { return QSizeF(width(), height()); }
     QPointF toBox(QPointF stagePoint) const;
+    // The cursor is drawn once the keyboard has reached the focused picture.
+    bool showsCursor() const { return hasFocus() && m_keyboard; }
 
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
@@ -104,14 +118,20 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
+    void setKeyboard(bool keyboard);
+
     HotspotView* m_view;
     QTimer* m_tapTimer;
     QPointF m_pendingTap;
     std::optional<QPointF> m_dragFrom;
     bool m_dragged = false;
     bool m_doubled = false;
+    bool m_keyboard = false;
 };
 
 // A placed point: a ring in its colour, its number when the view counts points. Clicks go

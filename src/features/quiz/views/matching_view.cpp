@@ -269,9 +269,13 @@ void MatchingView::pick(const models::QuizItem& left) {
             l10n::Tr::tr(u"quiz.input.choose_for",
                          {{QStringLiteral("item"), matchPlain(left.text)}}),
             [](const ui::AppTheme& t) { return t.text.titleMedium; }, list);
-        title->setContentsMargins(ui::AppSpacing::lg, ui::AppSpacing::md, ui::AppSpacing::lg,
-                                  ui::AppSpacing::md);
-        column->addWidget(title);
+        // The text draws over its whole box: the sheet's inset goes around it, as around the
+        // tiles' texts.
+        auto* head = new QVBoxLayout;
+        head->setContentsMargins(ui::AppSpacing::lg, ui::AppSpacing::md, ui::AppSpacing::lg,
+                                 ui::AppSpacing::md);
+        head->addWidget(title);
+        column->addLayout(head);
         for (const models::QuizItem& right : rights) {
             std::optional<QString> usedWith;
             const auto user = usedBy.find(right.key);
@@ -375,6 +379,12 @@ void MatchingView::rebuild() {
             input.feedback = feedback.value(left.key);
         input.onTap = [this, left] { pick(left); };
         const QString leftKey = left.key;
+        // With a chip picked the whole row takes it, as its slot does.
+        if (!locked && m_tap->picked())
+            input.onRowTap = [this, leftKey] {
+                if (const std::optional<QString> picked = m_tap->take())
+                    assign(leftKey, *picked);
+            };
         input.onAccept = [this, leftKey](const QString& key) { assign(leftKey, key); };
         if (!locked)
             for (const models::QuizItem& r : rights) {
@@ -473,6 +483,8 @@ MatchRow::MatchRow(MatchRowInput input, QWidget* parent)
     , m_input(std::move(input)) {
     setLayoutDirection(Qt::RightToLeft);
     setAcceptDrops(!m_input.locked);
+    if (m_input.onRowTap)
+        setCursor(Qt::PointingHandCursor);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(kMatchRowPad, kMatchRowPad / 2, kMatchRowPad, kMatchRowPad / 2);
     column->setSpacing(kMatchLineGap);
@@ -517,6 +529,12 @@ MatchRow::MatchRow(MatchRowInput input, QWidget* parent)
 
 int MatchRow::heightForWidth(int width) const {
     return layout()->heightForWidth(width);
+}
+
+void MatchRow::mouseReleaseEvent(QMouseEvent* event) {
+    if (!m_input.locked && event->button() == Qt::LeftButton &&
+        rect().contains(event->position().toPoint()) && m_input.onRowTap)
+        m_input.onRowTap();
 }
 
 bool MatchRow::event(QEvent* event) {

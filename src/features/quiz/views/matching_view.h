@@ -98,6 +98,8 @@ struct MatchRowInput {
     std::optional<QString> correctText;
     std::optional<QString> feedback;
     std::function<void()> onTap;
+    // A tap on the row outside its slot; none while no chip is picked.
+    std::function<void()> onRowTap;
     std::function<void(const QString&)> onAccept;
     QList<TileAction> actions;
 };
@@ -121,6 +123,7 @@ public:
 protected:
     bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     MatchRowInput m_input;

@@ -5,6 +5,7 @@
 #include "features/quiz/widgets/quiz_view_kit.h"
 #include "l10n/tr.h"
 #include "ui/kit/focus_ring.h"
+#include "ui/kit/form_parts.h"
 #include "ui/kit/kit_text.h"
 #include "ui/text/icon_paint.h"
 #include "ui/theme/app_spacing.h"
@@ -58,6 +59,13 @@ void addRevealLine(QVBoxLayout* column, QWidget* parent, const char* label,
 
 QColor positiveInkOf(const ui::AppTheme& t) {
     return t.tokens->positiveInk;
+}
+
+// The line reads from the side its own text starts on (an Arabic answer from the right, a
+// Latin formula from the left); while empty, from its hint's.
+void alignByOwnDirection(QLineEdit* edit) {
+    const QString shown = edit->text().isEmpty() ? edit->placeholderText() : edit->text();
+    edit->setLayoutDirection(shown.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
 }
 } // namespace
 
@@ -147,11 +155,10 @@ void ShortAnswerView::build() {
     auto* form = new QVBoxLayout(m_form);
     form->setContentsMargins(0, 0, 0, 0);
     form->setSpacing(kSaLabelGap);
-    form->addWidget(new ui::KitText(
-        ui::LiveText("quiz.feedback.your_answer"),
-        [](const ui::AppTheme& t) { return t.text.labelLarge; }, m_form));
-    QWidget* edit = nullptr;
     if (multiline()) {
+        form->addWidget(new ui::KitText(
+            ui::LiveText("quiz.feedback.your_answer"),
+            [](const ui::AppTheme& t) { return t.text.labelLarge; }, m_form));
         m_text = new QPlainTextEdit(m_form);
         m_text->setPlainText(shortAnswerText(args()));
         m_text->setTabChangesFocus(true);
@@ -167,16 +174,20 @@ void ShortAnswerView::build() {
             }
             edited(text);
         });
-        edit = m_text;
+        m_text->setLayoutDirection(Qt::RightToLeft);
+        m_text->setMinimumHeight(kSaFieldHeight);
+        form->addWidget(m_text);
     } else {
-        m_line = new QLineEdit(m_form);
-        m_line->setText(shortAnswerText(args()));
-        connect(m_line, &QLineEdit::textEdited, this, [this](const QString& t) { edited(t); });
-        edit = m_line;
+        // Label and hint are given again in each language (changeEvent).
+        ui::TextFieldOptions options;
+        options.onChanged = [this](const QString& t) { edited(t); };
+        m_field = new ui::AppTextField(std::move(options), nullptr, m_form);
+        m_field->setLayoutDirection(Qt::RightToLeft);
+        m_field->edit()->setText(shortAnswerText(args()));
+        connect(m_field->edit(), &QLineEdit::textChanged, this,
+                [this] { alignByOwnDirection(m_field->edit()); });
+        form->addWidget(m_field);
     }
-    edit->setLayoutDirection(Qt::RightToLeft);
-    edit->setMinimumHeight(kSaFieldHeight);
-    form->addWidget(edit);
     m_counter = new ui::KitText(QString(), ui::TextStyle{}, m_form);
     m_counter->setStyle(
         [](const ui::AppTheme& t) { return t.text.labelSmall.withColor(t.tokens->textTertiary); });
@@ -191,9 +202,9 @@ void ShortAnswerView::showArgs() {
         build();
     const bool revealed = args().revealed();
     m_form->setVisible(!revealed);
-    if (m_line) {
-        m_line->setMaxLength(maxLength());
-        m_line->setEnabled(!args().locked);
+    if (m_field) {
+        m_field->edit()->setMaxLength(maxLength());
+        m_field->setEnabled(!args().locked);
     }
     if (m_text) {
         m_text->setEnabled(!args().locked);
@@ -212,9 +223,10 @@ void ShortAnswerView::changeEvent(QEvent* event) {
     if (!event || event->type() == QEvent::LanguageChange) {
         const QString hint = placeholder();
         const QString name = l10n::Tr::tr(u"quiz.feedback.your_answer");
-        if (m_line) {
-            m_line->setPlaceholderText(hint);
-            m_line->setAccessibleName(name);
+        if (m_field) {
+            m_field->setLabel(name);
+            m_field->setHint(hint);
+            alignByOwnDirection(m_field->edit());
         }
         if (m_text) {
             m_text->setPlaceholderText(hint);
@@ -228,7 +240,7 @@ void ShortAnswerView::changeEvent(QEvent* event) {
 }
 
 void ShortAnswerView::showCounter() {
-    const qsizetype used = m_line ? m_line->text().size() : m_text->toPlainText().size();
+    const qsizetype used = m_field ? m_field->edit()->text().size() : m_text->toPlainText().size();
     m_counter->setText(QStringLiteral("%1/%2").arg(used).arg(maxLength()));
 }
 
@@ -294,6 +306,10 @@ void ShortAnswerView::showReveal() {
     }
     m_column->addWidget(m_reveal);
     m_reveal->show();
+}
+
+QLineEdit* ShortAnswerView::lineEdit() const {
+    return m_field ? m_field->edit() : nullptr;
 }
 
 QStringList ShortAnswerView::revealLines() const {

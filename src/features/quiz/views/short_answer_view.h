@@ -9,8 +9,9 @@ class QPlainTextEdit;
 class QVBoxLayout;
 
 namespace orva::ui {
+class AppTextField;
 class KitText;
-}
+} // namespace orva::ui
 
 namespace orva::features {
 
@@ -47,8 +48,9 @@ public:
     int maxLength() const;
     // The hint shown in the empty field.
     QString placeholder() const;
-    // One of these two, by "multiline".
-    QLineEdit* lineEdit() const { return m_line; }
+    // One of these two, by "multiline"; the single line is the kit's field.
+    ui::AppTextField* textField() const { return m_field; }
+    QLineEdit* lineEdit() const;
     QPlainTextEdit* textEdit() const { return m_text; }
     ui::KitText* counter() const { return m_counter; }
     QuizRevealBox* revealBox() const { return m_reveal; }
@@ -72,7 +74,7 @@ private:
 
     QVBoxLayout* m_column = nullptr;
     QWidget* m_form = nullptr;
-    QLineEdit* m_line = nullptr;
+    ui::AppTextField* m_field = nullptr;
     QPlainTextEdit* m_text = nullptr;
     ui::KitText* m_counter = nullptr;
     QuizRevealBox* m_reveal = nullptr;

@@ -59,11 +59,18 @@ void MotionSize::refit() {
     }
     m_target = target;
     const auto duration = ui::AppMotion::durationOf(m_duration);
-    m_animation->stop();
     if (duration.count() == 0 || !isVisible()) {
+        m_animation->stop();
         m_shown = target;
         updateGeometry();
         place();
+        return;
+    }
+    // Asked again while moving (the holder relaid out, the content grew on its own): the
+    // running move heads for the new height in the time it has left. Starting afresh on
+    // every such call would begin each frame from the curve's still start, and crawl.
+    if (isMoving()) {
+        m_animation->setEndValue(target);
         return;
     }
     m_animation->setStartValue(m_shown);

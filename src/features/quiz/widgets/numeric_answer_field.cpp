@@ -317,6 +317,8 @@ void NumericAnswerField::changeEvent(QEvent* event) {
         }
         refresh();
     }
+    if (event->type() == QEvent::LanguageChange)
+        m_box->update(); // the decimal mark is the language's
     QWidget::changeEvent(event);
 }
 
@@ -347,7 +349,8 @@ QString NumericFieldBox::shownText() const {
     if (showsPlaceholder())
         return m_field->placeholderText();
     const NumericEntry& e = m_field->entry();
-    return (e.negative() ? QStringLiteral("\u2212") : QString()) + e.mantissa();
+    return (e.negative() ? QStringLiteral("\u2212") : QString()) +
+           QString(e.mantissa()).replace(u'.', decimalMark());
 }
 
 QString NumericFieldBox::spokenText() const {

@@ -1,5 +1,6 @@
 #include "features/quiz/widgets/physics_keypad.h"
 
+#include "l10n/tr.h"
 #include "ui/text/icon_paint.h"
 #include "ui/text/text_layout.h"
 #include "ui/theme/app_spacing.h"
@@ -18,6 +19,10 @@ namespace {
 constexpr int kKeypadGap = ui::AppSpacing::sm;
 constexpr qreal kKeyRadius = 12, kKeyTextSize = 20, kKeyIconSize = 22, kKeyMinWidth = 48;
 } // namespace
+
+QString decimalMark() {
+    return l10n::Tr::language() == u"en" ? QStringLiteral(".") : QStringLiteral(",");
+}
 
 KeypadKeyButton::KeypadKeyButton(std::optional<QString> text, std::optional<ui::MaterialIcon> icon,
                                  ui::LiveText label, bool primary, QWidget* parent)
@@ -39,6 +44,11 @@ KeypadKeyButton::KeypadKeyButton(std::optional<QString> text, std::optional<ui::
 
 QString KeypadKeyButton::shownText() const {
     return m_text ? *m_text : m_label.resolve();
+}
+
+void KeypadKeyButton::setShownText(const QString& text) {
+    m_text = text;
+    update();
 }
 
 QSize KeypadKeyButton::sizeHint() const {
@@ -112,10 +122,10 @@ PhysicsKeypad::PhysicsKeypad(std::function<void(const KeypadKey&)> onKey, bool a
             new KeypadKeyButton(QStringLiteral("×10ⁿ"), std::nullopt,
                                 ui::LiveText("quiz.keypad.exponent"), false, this),
             ExponentKey{});
-    put(13,
-        new KeypadKeyButton(QStringLiteral("."), std::nullopt, ui::LiveText("quiz.keypad.point"),
-                            false, this),
-        PointKey{});
+    auto* point = new KeypadKeyButton(decimalMark(), std::nullopt,
+                                      ui::LiveText("quiz.keypad.point"), false, this);
+    ui::onLanguageChange(point, [point] { point->setShownText(decimalMark()); });
+    put(13, point, PointKey{});
     put(15,
         new KeypadKeyButton(std::nullopt, std::nullopt, ui::LiveText("quiz.keypad.done"), true,
                             this),

@@ -14,6 +14,10 @@
 
 namespace orva::features {
 
+// The decimal mark of the interface language, as the lessons write numbers: "1,5" in Arabic
+// and French, "1.5" in English. The typed number keeps its point; only its look follows.
+QString decimalMark();
+
 // One key of the grid: a text or an icon, its label for tooltips and screen readers.
 class KeypadKeyButton : public QAbstractButton {
     Q_OBJECT
@@ -23,6 +27,7 @@ public:
     bool isPrimary() const { return m_primary; }
     // The text shown: the literal one, else the label (the done key).
     QString shownText() const;
+    void setShownText(const QString& text);
 
     QSize sizeHint() const override;
 

@@ -337,9 +337,12 @@ void QuizTopBar::setParts(QuizTopBarParts parts) {
     const ui::AppTheme& theme = ui::themeOf(this);
     QList<double> fills;
     QList<QColor> colors;
+    // The half-filled "you are here" segment says where among others; alone it would read
+    // as half done.
+    const bool several = m_parts.cells.size() > 1;
     for (int i = 0; i < m_parts.cells.size(); ++i) {
         const QuestionCellState state = m_parts.cells[i];
-        fills.append(cellFill(state, i == m_parts.index));
+        fills.append(cellFill(state, several && i == m_parts.index));
         colors.append(cellStateColor(state).value_or(theme.scheme.primary));
     }
     m_track->setColors(theme.scheme.primary, theme.colors.line, colors);
