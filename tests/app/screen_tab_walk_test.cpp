@@ -49,7 +49,7 @@ QString classOf(const QWidget* w) {
     return out;
 }
 
-QString describe(const QWidget* w) {
+QString describeStop(const QWidget* w) {
     QString out = QStringLiteral("%1 \"%2\"").arg(classOf(w), w->objectName());
     int up = 0;
     for (const QWidget* p = w->parentWidget(); p && up < 3; p = p->parentWidget(), ++up)
@@ -115,7 +115,7 @@ protected:
             if (!now || stops.contains(now))
                 break; // round the window
             stops << now;
-            const QString who = describe(now);
+            const QString who = describeStop(now);
             QAccessibleInterface* node = QAccessible::queryAccessibleInterface(now);
             if (!node || node->text(QAccessible::Name).trimmed().isEmpty())
                 faults << who + QStringLiteral(": a stop without a name");
@@ -141,7 +141,7 @@ protected:
             });
         if (opening && (opening->focusPolicy() & Qt::TabFocus) && !covered &&
             !stops.contains(opening))
-            faults << describe(opening) + QStringLiteral(": Tab never comes back here");
+            faults << describeStop(opening) + QStringLiteral(": Tab never comes back here");
         return faults;
     }
 

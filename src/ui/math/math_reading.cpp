@@ -5,6 +5,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace orva::math {
@@ -60,8 +61,12 @@ bool isScriptChar(QChar c) {
 // a radical or a script sign.
 bool readsAsOneTerm(const QString& text) {
     static const QRegularExpression linearScript(QStringLiteral(R"([_^](\([^()]*\)|\S+))"));
+    // A named copy: the range of a for over `QString(text).remove(...)` would be a reference
+    // into a temporary already gone.
+    QString stripped = text;
+    stripped.remove(linearScript);
     QString core;
-    for (const QChar c : QString(text).remove(linearScript))
+    for (const QChar c : std::as_const(stripped))
         if (!isScriptChar(c) && c.category() != QChar::Mark_NonSpacing)
             core += c;
     static const QRegularExpression number(QStringLiteral(R"(^\d+([.,]\d+)?$)"));

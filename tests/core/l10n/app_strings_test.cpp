@@ -59,10 +59,12 @@ TEST(AppStringsTable, FrenchGuillemetsHoldTheirWord) {
                 continue;
             const QString text = QString::fromUtf8(row.fr);
             for (qsizetype i = 0; i < text.size(); ++i) {
-                if (text[i] == u'«')
+                if (text[i] == u'«') {
                     EXPECT_TRUE(i + 1 < text.size() && noBreak(text[i + 1])) << row.key;
-                if (text[i] == u'»')
+                }
+                if (text[i] == u'»') {
                     EXPECT_TRUE(i > 0 && noBreak(text[i - 1])) << row.key;
+                }
             }
         }
     }

@@ -192,15 +192,16 @@ TEST_F(FieldTest, hardwareKeysTypeTheNumberAndThePower) {
     }
 }
 
-// Screen readers meet an editable text field whose text is the number as typed.
+// Screen readers meet an editable text field whose text is the number as shown, with the
+// interface's decimal mark.
 TEST_F(FieldTest, screenReadersReadTheTypedNumberAsTheFieldsText) {
     const struct {
         const char* typed;
         const char* text;
     } cases[] = {
         {"", ""},
-        {"6.02E23", "6.02 × 10²³"},
-        {"−7,5", "−7.5"},
+        {"6.02E23", "6,02 × 10²³"},
+        {"−7,5", "−7,5"},
         {"2e", "2 × 10^□"},
     };
     for (const auto& c : cases) {

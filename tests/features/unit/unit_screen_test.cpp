@@ -270,8 +270,9 @@ TEST(UnitHub, SkeletonCarriesTheOpenersTitleAndSubtitleOrTheBars) {
         ASSERT_NE(hero, nullptr);
         EXPECT_EQ(hero->chip()->text(), QStringLiteral("Third unit"));
         EXPECT_EQ(hero->titleBars() != nullptr, !subtitle);
-        if (subtitle)
+        if (subtitle) {
             EXPECT_EQ(hero->titleText()->text(), QStringLiteral("Electricity"));
+        }
     }
 }
 
