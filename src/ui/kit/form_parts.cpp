@@ -13,6 +13,8 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPlainTextEdit>
+#include <QTextDocument>
 
 #include <cmath>
 
@@ -273,6 +275,87 @@ void AppTextField::paintEvent(QPaintEvent*) {
     p.drawRoundedRect(box, s.radius, s.radius);
     if (!m_options.prefixIcon.ligature.isEmpty())
         paintMaterialIcon(p, s.prefixIcon, m_options.prefixIcon, s.iconColor, kFieldIcon);
+}
+
+InputBox::InputBox(QWidget* editor, QWidget* parent)
+    : QWidget(parent)
+    , m_editor(editor) {
+    m_editor->setParent(this);
+    if (auto* frame = qobject_cast<QFrame*>(m_editor))
+        frame->setFrameShape(QFrame::NoFrame);
+    if (auto* line = qobject_cast<QLineEdit*>(m_editor))
+        line->setFrame(false);
+    if (auto* text = qobject_cast<QPlainTextEdit*>(m_editor)) {
+        // The box's padding is the only margin.
+        text->document()->setDocumentMargin(0);
+        text->viewport()->setAutoFillBackground(false);
+    }
+    // Tab and clicks on the box go to the editor.
+    setFocusProxy(m_editor);
+    m_editor->installEventFilter(this);
+    setSizePolicy(m_editor->sizePolicy());
+    applyEditorLook();
+}
+
+QMargins InputBox::padding() {
+    const int side = qRound(kFieldPad), top = qRound(kFieldPad * 3 / 4);
+    return {side, top, side, top};
+}
+
+QSize InputBox::sizeHint() const {
+    const QMargins m = padding();
+    return m_editor->sizeHint().grownBy(m);
+}
+
+QSize InputBox::minimumSizeHint() const {
+    const QMargins m = padding();
+    return m_editor->minimumSizeHint().expandedTo(m_editor->minimumSize()).grownBy(m);
+}
+
+void InputBox::applyEditorLook() {
+    const AppTheme& t = themeOf(this);
+    m_editor->setFont(t.text.bodyLarge.toFont());
+    QPalette pal = m_editor->palette();
+    for (const QPalette::ColorRole role : {QPalette::Base, QPalette::Window, QPalette::Button})
+        pal.setColor(role, Qt::transparent);
+    pal.setColor(QPalette::Text, t.colors.text);
+    pal.setColor(QPalette::WindowText, t.colors.text);
+    pal.setColor(QPalette::ButtonText, t.colors.text);
+    pal.setColor(QPalette::PlaceholderText, t.tokens->textMuted);
+    m_editor->setPalette(pal);
+}
+
+void InputBox::resizeEvent(QResizeEvent*) {
+    m_editor->setGeometry(rect().marginsRemoved(padding()));
+}
+
+void InputBox::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::StyleChange)
+        applyEditorLook();
+    QWidget::changeEvent(event);
+}
+
+bool InputBox::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_editor) {
+        if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut ||
+            event->type() == QEvent::EnabledChange)
+            update(); // the outline follows the focus
+        else if (event->type() == QEvent::LayoutRequest)
+            updateGeometry();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void InputBox::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const AppTheme& t = themeOf(this);
+    const BorderSide border = inputBorder(t, m_editor->hasFocus(), false);
+    const qreal inset = border.width / 2;
+    p.setPen(QPen(border.color, border.width));
+    p.setBrush(t.controls.input.fill);
+    const qreal radius = t.controls.input.radius;
+    p.drawRoundedRect(QRectF(rect()).adjusted(inset, inset, -inset, -inset), radius, radius);
 }
 
 FormErrorBanner::FormErrorBanner(const QString& message, QWidget* parent)

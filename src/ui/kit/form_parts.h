@@ -102,6 +102,31 @@ private:
     core::TextEditValue m_lastValue; // what the formatter saw last
 };
 
+// The kit's input box around an editor AppTextField does not hold (several lines): its fill,
+// corners, text colours and the outline that follows the editor's focus.
+class InputBox : public QWidget {
+    Q_OBJECT
+public:
+    explicit InputBox(QWidget* editor, QWidget* parent = nullptr);
+    QWidget* editor() const { return m_editor; }
+    // Between the box's edge and its editor.
+    static QMargins padding();
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void applyEditorLook();
+
+    QWidget* m_editor;
+};
+
 class FormErrorBanner : public QWidget {
     Q_OBJECT
 public:

@@ -670,6 +670,72 @@ TEST_F(ShortAnswerTest, theKitsFieldHoldsTheTextOnTheSideItsDirectionStartsFrom)
     EXPECT_GE(arabicRight, latinRight);
 }
 
+TEST_F(ShortAnswerTest, theSeveralLinesBoxIsTheKitsAndEachParagraphReadsFromItsOwnSide) {
+    auto* view =
+        show<ShortAnswerView>(args(question(QuestionType::shortAnswer, {}, {{"multiline", true}})));
+    QPlainTextEdit* edit = view->textEdit();
+    ASSERT_NE(edit, nullptr);
+    EXPECT_NE(qobject_cast<ui::InputBox*>(edit->parentWidget()), nullptr);
+    EXPECT_EQ(edit->frameShape(), QFrame::NoFrame);
+    const auto typed = [&](const QString& text) {
+        edit->clear();
+        for (QChar c : text) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+            QCoreApplication::sendEvent(edit, &press);
+        }
+        QCoreApplication::processEvents();
+        return inkSpan(edit->viewport());
+    };
+    const int middle = edit->viewport()->width() / 2;
+    edit->clearFocus(); // no caret in the picture
+    const auto [hintLeft, hintRight] = inkSpan(edit->viewport());
+    EXPECT_GT(hintLeft, middle);
+    const auto [arabicLeft, arabicRight] = typed(QStringLiteral("سرعة"));
+    EXPECT_GT(arabicLeft, middle);
+    const auto [latinLeft, latinRight] = typed(QStringLiteral("v=2"));
+    EXPECT_LT(latinRight, middle);
+    // A change of language gives the hint again and reports no answer.
+    const qsizetype calls = log.calls.size();
+    QEvent change(QEvent::LanguageChange);
+    QCoreApplication::sendEvent(view, &change);
+    EXPECT_EQ(log.calls.size(), calls);
+}
+
+// Every editor a question shows is framed as the kit's fields are, never a bare native box.
+TEST_F(QuestionViewTest, EditorsStandInTheKitsInputBox) {
+    const struct {
+        const char* name;
+        models::QuizQuestion question;
+    } cases[] = {
+        {"short answer", question(QuestionType::shortAnswer, {})},
+        {"several lines", question(QuestionType::shortAnswer, {}, {{"multiline", true}})},
+        {"free unit", question(QuestionType::numeric, {}, {{"unit_mode", "free"}})},
+        {"text gap",
+         [] {
+             auto q =
+                 question(QuestionType::fillBlank, {}, {{"gaps", Json::array({{{"id", "g1"}}})}});
+             q.stem = QStringLiteral("الماء [[g1]].");
+             return q;
+         }()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QWidget* view = show(args(c.question));
+        QList<QWidget*> editors;
+        for (QLineEdit* e : view->findChildren<QLineEdit*>())
+            editors << e;
+        for (QPlainTextEdit* e : view->findChildren<QPlainTextEdit*>())
+            editors << e;
+        ASSERT_FALSE(editors.isEmpty());
+        for (QWidget* e : editors) {
+            QWidget* frame = e->parentWidget();
+            EXPECT_TRUE(qobject_cast<ui::AppTextField*>(frame) ||
+                        qobject_cast<ui::InputBox*>(frame))
+                << frame->metaObject()->className();
+        }
+    }
+}
+
 TEST_F(ShortAnswerTest, revealShowsAnswerModelAndKeywordsOnlyInKeywordMode) {
     const QString yours = QStringLiteral("إجابتك"), model = QStringLiteral("الإجابة النموذجية");
     struct Case {

@@ -4,8 +4,10 @@
 #include "features/quiz/widgets/drag_token.h"
 #include "features/quiz/widgets/numeric_answer_field.h"
 #include "l10n/tr.h"
+#include "ui/kit/form_parts.h"
 #include "ui/kit/kit_text.h"
 #include "ui/mathtext/rich_math_text.h"
+#include "ui/text/icon_paint.h"
 #include "ui/theme/app_spacing.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/app_tokens.h"
@@ -21,8 +23,6 @@
 #include <QPainter>
 #include <QScrollArea>
 #include <QSet>
-#include <QStyleOptionComboBox>
-#include <QStylePainter>
 #include <QVBoxLayout>
 
 namespace orva::features {
@@ -32,6 +32,7 @@ constexpr int kFillAfterStem = 16, kFillBankGap = ui::AppSpacing::sm, kFillRowGa
               kFillLabelGap = 4, kFillLineGap = 4, kFillBlockGap = 8, kFillTarget = 48,
               kFillGapHeight = 32, kFillGapMin = 56, kFillGapLong = 120, kFillGapPad = 10,
               kFillBankPad = 12, kFillFieldHeight = 48;
+constexpr qreal kChoiceArrow = 20, kChoiceArrowGap = 8;
 constexpr qreal kFillGapRadius = 8, kFillBankRadius = 12, kFillThick = 1.6, kFillStemSize = 18,
                 kFillStemLine = 2.0;
 constexpr int kFillMaxGap = 10;
@@ -43,24 +44,47 @@ ui::TextStyle fillGapText(const ui::AppTheme& t) {
 // A choice list that draws its text in the text's own direction. QPainter lays text out in
 // the application's direction, left to right in French, although the views read right to
 // left: "اختر…" drew its ellipsis on the wrong side.
+// The list of a choice gap, drawn as the kit's input box; its text reads in its own
+// direction, the hint while nothing is chosen.
 class FillChoiceBox : public QComboBox {
 public:
     using QComboBox::QComboBox;
 
 protected:
     void paintEvent(QPaintEvent*) override {
-        QStylePainter painter(this);
-        painter.setPen(palette().color(QPalette::Text));
-        QStyleOptionComboBox option;
-        initStyleOption(&option);
-        painter.drawComplexControl(QStyle::CC_ComboBox, option);
-        if (currentIndex() < 0 && !placeholderText().isEmpty()) {
-            option.palette.setBrush(QPalette::ButtonText, option.palette.placeholderText());
-            option.currentText = placeholderText();
-        }
-        painter.setLayoutDirection(option.currentText.isRightToLeft() ? Qt::RightToLeft
-                                                                      : Qt::LeftToRight);
-        painter.drawControl(QStyle::CE_ComboBoxLabel, option);
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const ui::AppTheme& t = ui::themeOf(this);
+        const ui::BorderSide border = ui::inputBorder(t, hasFocus(), false);
+        const qreal inset = border.width / 2, radius = t.controls.input.radius;
+        p.setPen(QPen(border.color, border.width));
+        p.setBrush(t.controls.input.fill);
+        p.drawRoundedRect(QRectF(rect()).adjusted(inset, inset, -inset, -inset), radius, radius);
+        const qreal pad = ui::AppTextField::inset;
+        const bool rtl = layoutDirection() == Qt::RightToLeft;
+        const QRectF arrow(rtl ? pad : width() - pad - kChoiceArrow, (height() - kChoiceArrow) / 2,
+                           kChoiceArrow, kChoiceArrow);
+        const QColor ink = isEnabled() ? t.controls.input.iconColor : t.tokens->textMuted;
+        ui::paintMaterialIcon(p, arrow, ui::MaterialIcon{QStringLiteral("expand_more")}, ink,
+                              kChoiceArrow);
+        const bool chosen = currentIndex() >= 0;
+        const QString text = chosen ? currentText() : placeholderText();
+        const qreal gap = pad + kChoiceArrow + kChoiceArrowGap;
+        const QRectF box = QRectF(rect()).adjusted(rtl ? gap : pad, 0, rtl ? -pad : -gap, 0);
+        p.setFont(t.text.bodyLarge.toFont());
+        p.setPen(chosen && isEnabled() ? t.colors.text : t.tokens->textMuted);
+        const Qt::Alignment side = text.isRightToLeft() ? Qt::AlignRight : Qt::AlignLeft;
+        p.setLayoutDirection(text.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
+        p.drawText(box, Qt::AlignVCenter | Qt::AlignAbsolute | side,
+                   p.fontMetrics().elidedText(text, Qt::ElideRight, qRound(box.width())));
+    }
+    void focusInEvent(QFocusEvent* event) override {
+        QComboBox::focusInEvent(event);
+        update(); // the outline follows the focus
+    }
+    void focusOutEvent(QFocusEvent* event) override {
+        QComboBox::focusOutEvent(event);
+        update();
     }
 };
 
@@ -423,10 +447,9 @@ void FillBlankView::buildInputs() {
             m_numbers.insert(id, field);
             rowColumn->addWidget(field);
         } else {
-            auto* edit = new QLineEdit(row);
+            auto* edit = new QLineEdit;
             edit->setText(map.value(id).value_or(QString()));
             edit->setLayoutDirection(Qt::RightToLeft);
-            edit->setMinimumHeight(kFillFieldHeight);
             edit->setPlaceholderText(l10n::Tr::tr(u"quiz.input.answer_placeholder"));
             edit->setAccessibleName(label.resolve());
             connect(edit, &QLineEdit::textEdited, this,
@@ -435,7 +458,9 @@ void FillBlankView::buildInputs() {
             connect(edit, &QLineEdit::returnPressed, this, [this, id] { focusAfter(id); });
             edit->installEventFilter(this);
             m_texts.insert(id, edit);
-            rowColumn->addWidget(edit);
+            auto* box = new ui::InputBox(edit, row);
+            box->setMinimumHeight(kFillFieldHeight);
+            rowColumn->addWidget(box);
         }
         m_rows.insert(id, row);
         column->addWidget(row);

@@ -6,6 +6,7 @@
 #include "features/quiz/widgets/quiz_view_kit.h"
 #include "grading/physics_number.h"
 #include "l10n/tr.h"
+#include "ui/kit/form_parts.h"
 #include "ui/kit/kit_text.h"
 #include "ui/theme/app_spacing.h"
 #include "ui/theme/app_theme.h"
@@ -101,10 +102,9 @@ void NumericView::build() {
     if (mode() == NumericUnitMode::free) {
         QVBoxLayout* unitColumn = nullptr;
         m_units = numericSection(this, kNvUnitGap, &unitColumn);
-        m_unitEdit = new QLineEdit(m_units);
+        m_unitEdit = new QLineEdit;
         m_unitEdit->setLayoutDirection(Qt::LeftToRight);
         m_unitEdit->setMaxLength(kNvFreeUnitMaxLength);
-        m_unitEdit->setMinimumHeight(kNvUnitEditHeight);
         m_unitEdit->setText(answer && answer->unit ? *answer->unit : QString());
         ui::onLanguageChange(m_unitEdit, [edit = m_unitEdit] {
             edit->setPlaceholderText(l10n::Tr::tr(u"quiz.input.unit"));
@@ -116,7 +116,9 @@ void NumericView::build() {
             showSuggestions();
             emitAnswer({std::nullopt, text, text.trimmed().isEmpty()});
         });
-        unitColumn->addWidget(m_unitEdit);
+        auto* unitBox = new ui::InputBox(m_unitEdit, m_units);
+        unitBox->setMinimumHeight(kNvUnitEditHeight);
+        unitColumn->addWidget(unitBox);
         m_suggestions = new QWidget(m_units);
         unitColumn->addWidget(m_suggestions);
     } else {

@@ -4,7 +4,6 @@
 #include "features/quiz/widgets/quiz_answer_kit.h"
 #include "features/quiz/widgets/quiz_view_kit.h"
 #include "l10n/tr.h"
-#include "ui/kit/focus_ring.h"
 #include "ui/kit/form_parts.h"
 #include "ui/kit/kit_text.h"
 #include "ui/text/icon_paint.h"
@@ -20,6 +19,8 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPlainTextEdit>
+#include <QTextDocument>
+#include <QTextOption>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -27,8 +28,7 @@
 namespace orva::features {
 
 namespace {
-constexpr int kSaMaxLimit = 1000, kSaMinLines = 3, kSaMaxLines = 6, kSaFieldHeight = 48;
-constexpr qreal kSaRingRadius = 4;
+constexpr int kSaMaxLimit = 1000, kSaMinLines = 3, kSaMaxLines = 6;
 constexpr int kSaLabelGap = ui::AppSpacing::xs, kSaLineGap = ui::AppSpacing::md,
               kSaChipSpacing = ui::AppSpacing::sm;
 constexpr qreal kKwIconSize = 16, kKwPadX = 10, kKwPadY = 6, kKwIconGap = 6, kKwStroke = 1;
@@ -67,6 +67,41 @@ void alignByOwnDirection(QLineEdit* edit) {
     const QString shown = edit->text().isEmpty() ? edit->placeholderText() : edit->text();
     edit->setLayoutDirection(shown.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
 }
+// Each paragraph reads from the side its own text starts on; the hint from its own.
+void alignParagraphsByOwnDirection(QPlainTextEdit* edit) {
+    QTextOption option = edit->document()->defaultTextOption();
+    option.setTextDirection(Qt::LayoutDirectionAuto);
+    edit->document()->setDefaultTextOption(option);
+}
+
+// The editor of several lines, whose hint reads from its own side (the plain editor's own
+// hint always starts at the left).
+class AnswerTextEdit : public QPlainTextEdit {
+public:
+    void setHint(const QString& hint) {
+        m_hint = hint;
+        viewport()->update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent* event) override {
+        QPlainTextEdit::paintEvent(event);
+        if (m_hint.isEmpty() || !document()->isEmpty())
+            return;
+        QPainter p(viewport());
+        p.setPen(palette().color(QPalette::PlaceholderText));
+        const bool rtl = m_hint.isRightToLeft();
+        p.setLayoutDirection(rtl ? Qt::RightToLeft : Qt::LeftToRight);
+        const qreal margin = document()->documentMargin();
+        p.drawText(QRectF(viewport()->rect()).adjusted(margin, margin, -margin, -margin),
+                   Qt::AlignTop | Qt::AlignAbsolute | Qt::TextWordWrap |
+                       (rtl ? Qt::AlignRight : Qt::AlignLeft),
+                   m_hint);
+    }
+
+private:
+    QString m_hint;
+};
 } // namespace
 
 KeywordChip::KeywordChip(QString keyword, bool hit, QWidget* parent)
@@ -159,10 +194,12 @@ void ShortAnswerView::build() {
         form->addWidget(new ui::KitText(
             ui::LiveText("quiz.feedback.your_answer"),
             [](const ui::AppTheme& t) { return t.text.labelLarge; }, m_form));
-        m_text = new QPlainTextEdit(m_form);
+        m_text = new AnswerTextEdit;
         m_text->setPlainText(shortAnswerText(args()));
         m_text->setTabChangesFocus(true);
-        ui::ringOverChildren(m_text, kSaRingRadius);
+        // Before the text is heard: the box and the text's options change the document too.
+        m_textBox = new ui::InputBox(m_text, m_form);
+        alignParagraphsByOwnDirection(m_text);
         connect(m_text, &QPlainTextEdit::textChanged, this, [this] {
             QString text = m_text->toPlainText();
             // The plain editor has no length limit of its own.
@@ -174,9 +211,7 @@ void ShortAnswerView::build() {
             }
             edited(text);
         });
-        m_text->setLayoutDirection(Qt::RightToLeft);
-        m_text->setMinimumHeight(kSaFieldHeight);
-        form->addWidget(m_text);
+        form->addWidget(m_textBox);
     } else {
         // Label and hint are given again in each language (changeEvent).
         ui::TextFieldOptions options;
@@ -208,14 +243,20 @@ void ShortAnswerView::showArgs() {
     }
     if (m_text) {
         m_text->setEnabled(!args().locked);
-        const int line = QFontMetrics(m_text->font()).lineSpacing();
-        const int frame = 2 * m_text->frameWidth() + int(2 * m_text->document()->documentMargin());
-        m_text->setMinimumHeight(kSaMinLines * line + frame);
-        m_text->setMaximumHeight(kSaMaxLines * line + frame);
+        sizeTextBox();
     }
     changeEvent(nullptr);
     showReveal();
     updateGeometry();
+}
+
+void ShortAnswerView::sizeTextBox() {
+    // The box's own text style, which it gives its editor: known before the editor has it.
+    const int line = QFontMetrics(ui::themeOf(this).text.bodyLarge.toFont()).lineSpacing();
+    const QMargins box = ui::InputBox::padding();
+    const int pad = box.top() + box.bottom();
+    m_textBox->setMinimumHeight(kSaMinLines * line + pad);
+    m_textBox->setMaximumHeight(kSaMaxLines * line + pad);
 }
 
 void ShortAnswerView::changeEvent(QEvent* event) {
@@ -229,12 +270,14 @@ void ShortAnswerView::changeEvent(QEvent* event) {
             alignByOwnDirection(m_field->edit());
         }
         if (m_text) {
-            m_text->setPlaceholderText(hint);
+            static_cast<AnswerTextEdit*>(m_text)->setHint(hint);
             m_text->setAccessibleName(name);
         }
         if (m_counter)
             showCounter();
     }
+    if (m_textBox && event && event->type() == QEvent::StyleChange)
+        sizeTextBox();
     if (event)
         QuestionView::changeEvent(event);
 }

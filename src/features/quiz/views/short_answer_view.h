@@ -10,6 +10,7 @@ class QVBoxLayout;
 
 namespace orva::ui {
 class AppTextField;
+class InputBox;
 class KitText;
 } // namespace orva::ui
 
@@ -70,12 +71,14 @@ private:
     void build();
     void edited(QString text);
     void showCounter();
+    void sizeTextBox();
     void showReveal();
 
     QVBoxLayout* m_column = nullptr;
     QWidget* m_form = nullptr;
     ui::AppTextField* m_field = nullptr;
     QPlainTextEdit* m_text = nullptr;
+    ui::InputBox* m_textBox = nullptr;
     ui::KitText* m_counter = nullptr;
     QuizRevealBox* m_reveal = nullptr;
     bool m_built = false;
