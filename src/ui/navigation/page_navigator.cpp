@@ -3,9 +3,11 @@
 #include "ui/widgets/focus_keys.h"
 #include "ui/widgets/page_back.h"
 
+#include <QApplication>
 #include <QDebug>
 #include <QPainter>
 #include <QPixmap>
+#include <QTimer>
 #include <QVariantAnimation>
 
 namespace orva::ui {
@@ -183,6 +185,8 @@ PageNavigator::PageNavigator(ScreenContext& context, NavigatorKey* key, AppPage 
     connect(m_animation, &QVariantAnimation::finished, this, [this] { finishTransition(); });
     m_routes.push_back(makeRoute(std::move(first)));
     showOnly(topPage());
+    connect(qApp, &QApplication::focusChanged, this,
+            [this](QWidget*, QWidget* now) { followFocus(now); });
 }
 
 PageNavigator::~PageNavigator() {
@@ -383,8 +387,51 @@ void PageNavigator::focusPage(QWidget* page, QWidget* opener) {
         opener->setFocus(Qt::OtherFocusReason);
         return;
     }
-    QWidget* first = firstFocusWithin(page);
-    (first ? first : page)->setFocus(Qt::OtherFocusReason);
+    // A page holding navigators of its own (the tabbed shell) gives the keyboard to the shown
+    // one's page, not to the bar beside it; a page still loading takes it itself, so that Tab
+    // reaches its controls first once they come.
+    QWidget* target = page;
+    for (bool deeper = true; deeper;) {
+        deeper = false;
+        for (PageNavigator* inner : target->findChildren<PageNavigator*>()) {
+            QWidget* top = inner->topPage();
+            if (top && top->isVisibleTo(page)) {
+                target = top;
+                deeper = true;
+                break;
+            }
+        }
+    }
+    QWidget* first = firstFocusWithin(target);
+    (first ? first : target)->setFocus(Qt::OtherFocusReason);
+}
+
+void PageNavigator::followFocus(QWidget* now) {
+    QWidget* page = topPage();
+    if (!page)
+        return;
+    if (now && page->isAncestorOf(now)) {
+        m_pageFocus = now;
+        m_pageFocusPage = page;
+        return;
+    }
+    if (m_pageFocusPage != page || !m_pageFocus)
+        return;
+    // Looked at once the page's rebuild is over: by then a deleted control is gone.
+    QTimer::singleShot(0, this, [this, page = QPointer<QWidget>(page)] { recoverFocus(page); });
+}
+
+void PageNavigator::recoverFocus(QWidget* page) {
+    if (!page || page != topPage() || !isVisible() || !page->isVisible())
+        return;
+    // Still there: the pupil or a sheet took the keyboard elsewhere on purpose.
+    if (m_pageFocus && m_pageFocus->isVisible())
+        return;
+    QWidget* focused = QApplication::focusWidget();
+    if (focused && page->isAncestorOf(focused))
+        return;
+    m_pageFocus = nullptr;
+    focusPage(page);
 }
 
 void PageNavigator::finishTransition() {

@@ -117,12 +117,18 @@ private:
     // The keyboard's place once `page` is on top: `opener` when it can take it, else the
     // page's first control, else the page.
     static void focusPage(QWidget* page, QWidget* opener = nullptr);
+    // A page that rebuilds (its content arriving, a list changing) takes the keyboard back
+    // when the control that had it goes and Qt hands it to a control outside the page.
+    void followFocus(QWidget* now);
+    void recoverFocus(QWidget* page);
 
     ScreenContext& m_context;
     NavigatorKey* m_key;
     std::vector<Route> m_routes;
     PageTransitionLayer* m_layer = nullptr;
     QVariantAnimation* m_animation = nullptr;
+    // The last control of the top page that had the keyboard, and that page.
+    QPointer<QWidget> m_pageFocus, m_pageFocusPage;
 };
 
 } // namespace orva::ui

@@ -165,6 +165,74 @@ TEST_F(PageNavigatorTest, ANewPageTakesTheKeyboardAndGivesItBackToItsOpener) {
     root.hide();
 }
 
+// A page whose content is replaced after it opens (the skeleton giving way to what arrived)
+// keeps the keyboard: it goes to the new first control, not to a bar beside the navigator.
+TEST_F(PageNavigatorTest, APageThatRebuildsKeepsTheKeyboard) {
+    QWidget window;
+    auto* column = new QVBoxLayout(&window);
+    auto* root = new PageNavigator(context, &rootNavigatorKey(), buttonsPage("first"), &window);
+    column->addWidget(root);
+    auto* bar = new QPushButton(QStringLiteral("bar"), &window);
+    column->addWidget(bar);
+    window.resize(320, 480);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    buttonOf(root->topPage(), 0)->setFocus(Qt::TabFocusReason);
+
+    root->push(buttonsPage("loading"));
+    QWidget* page = root->topPage();
+    ASSERT_EQ(QApplication::focusWidget(), buttonOf(page, 0));
+    for (QPushButton* b : page->findChildren<QPushButton*>()) {
+        b->hide(); // as a rebuild does: hidden, then deleted later
+        b->deleteLater();
+    }
+    auto* arrived = new QPushButton(QStringLiteral("arrived"), page);
+    page->layout()->addWidget(arrived);
+    arrived->show();
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), arrived);
+
+    // Where the pupil takes the keyboard on purpose, it stays.
+    bar->setFocus(Qt::TabFocusReason);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), bar);
+    window.hide();
+}
+
+// A page with a navigator of its own and a bar built before that navigator's pages (the
+// tabbed shell) gives the keyboard to the shown page's first control, or to that page while
+// it has none yet, never to the bar.
+TEST_F(PageNavigatorTest, APageOfTabsGivesTheKeyboardToTheShownTabsPage) {
+    for (const bool loading : {false, true}) {
+        SCOPED_TRACE(loading ? "loading" : "ready");
+        PageNavigator root(context, &rootNavigatorKey(), buttonsPage("gate"));
+        root.resize(320, 480);
+        root.show();
+        QApplication::setActiveWindow(&root);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&root));
+        buttonOf(root.topPage(), 0)->setFocus(Qt::TabFocusReason);
+        PageNavigator* inner = nullptr;
+        root.push(AppPage{QStringLiteral("shell"), [&](ScreenContext& c) -> QWidget* {
+                              auto* shell = new QWidget;
+                              auto* column = new QVBoxLayout(shell);
+                              auto* bar = new QPushButton(QStringLiteral("bar"), shell);
+                              inner = new PageNavigator(
+                                  c, &tabNavigatorKey(AppTab::home),
+                                  loading ? namedPage("home") : buttonsPage("home"), shell);
+                              column->addWidget(inner);
+                              column->addWidget(bar);
+                              return shell;
+                          }});
+        ASSERT_NE(inner, nullptr);
+        QWidget* page = inner->topPage();
+        EXPECT_EQ(QApplication::focusWidget(), loading ? page : buttonOf(page, 0));
+        root.hide();
+    }
+}
+
 TEST_F(PageNavigatorTest, ViewsOnAPageCloseItThroughItsBackHandler) {
     PageNavigator navigator(context, nullptr, namedPage("first"));
     const auto first = nearestPageBack(navigator.topPage());
