@@ -5,6 +5,7 @@
 #include "ui/kit/focus_ring.h"
 #include "ui/theme/app_motion.h"
 #include "ui/theme/app_theme.h"
+#include "ui/theme/app_tokens.h"
 #include "ui/theme/paint_decoration.h"
 #include "ui/widgets/theme_lookup.h"
 
@@ -263,7 +264,7 @@ void PdfPageColumn::paintEvent(QPaintEvent*) {
         if (shown.bottom() < 0 || shown.top() > height())
             continue;
         ui::BoxDecoration sheet;
-        sheet.color = QColor(Qt::white);
+        sheet.color = ui::paperWhite();
         sheet.shadows = shadows;
         ui::paintBoxDecoration(p, shown, sheet);
         if (const QImage* image = pageImage(i, int(std::lround(shown.width() * ratio))))

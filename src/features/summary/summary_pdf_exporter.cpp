@@ -191,7 +191,7 @@ QByteArray SummaryPdfExporter::writePages(QWidget& surface, const QString& title
         if (i > 0)
             writer.newPage();
         QImage page(plan.width, plan.pageHeight, QImage::Format_RGB32);
-        page.fill(Qt::white);
+        page.fill(ui::paperWhite());
         const int rows = plan.rowsOf(i, imageHeight);
         if (rows > 0) {
             QPainter painter(&page);

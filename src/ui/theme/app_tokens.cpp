@@ -18,9 +18,6 @@ QColor withAlpha(QColor c, int alpha) {
     c.setAlpha(alpha);
     return c;
 }
-QColor successGreen() {
-    return QColor::fromRgb(0x16A34A);
-}
 QColor onBrandWhite() {
     return QColor::fromRgb(0xFFFFFF);
 }
@@ -80,7 +77,8 @@ AppTokens AppTokens::buildLight(const BrandPalette& p) {
             p.brandPale,
             dangerRed(),
             successGreen(),
-            onBrandWhite()};
+            onBrandWhite(),
+            warningAmber()};
 }
 
 AppTokens AppTokens::buildDark(const BrandPalette& p) {
@@ -112,7 +110,8 @@ AppTokens AppTokens::buildDark(const BrandPalette& p) {
             p.formulaBorderDark,
             QColor::fromRgb(0xF87171),
             successGreen(),
-            onBrandWhite()};
+            onBrandWhite(),
+            warningAmber()};
 }
 
 const AppTokens& AppTokens::light() {
@@ -143,7 +142,7 @@ AppTokens AppTokens::lerp(const AppTokens* other, double t) const {
             m(sheetRule, o.sheetRule),     takeOther ? o.sectionGradients : sectionGradients,
             m(sectionInk, o.sectionInk),   m(formulaBorder, o.formulaBorder),
             m(danger, o.danger),           m(success, o.success),
-            m(onBrand, o.onBrand)};
+            m(onBrand, o.onBrand),         m(warning, o.warning)};
 }
 
 } // namespace orva::ui

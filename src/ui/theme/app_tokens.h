@@ -13,6 +13,20 @@ inline QColor dangerRed() {
     return QColor::fromRgb(dangerRedRgb);
 }
 
+// The fixed green of right answers and the amber of partly right ones and warnings, the same
+// in both brightnesses.
+inline QColor successGreen() {
+    return QColor::fromRgb(0x16A34A);
+}
+inline QColor warningAmber() {
+    return QColor::fromRgb(0xF59E0B);
+}
+
+// The white of paper: document pages shown and written, whatever the theme.
+inline QColor paperWhite() {
+    return QColor::fromRgb(0xFFFFFF);
+}
+
 // The card surface of the light theme (and of light pictures drawn without a theme).
 inline QColor lightSurface() {
     return QColor::fromRgb(0xFFFFFF);
@@ -51,6 +65,7 @@ struct AppTokens {
     QColor danger;
     QColor success; // done marks, saved notes, correct borders
     QColor onBrand; // text and icons on a brand-filled ground
+    QColor warning; // warning marks and partly right answers
 
     bool operator==(const AppTokens&) const = default;
 

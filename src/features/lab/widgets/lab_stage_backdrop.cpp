@@ -1,5 +1,6 @@
 #include "features/lab/widgets/lab_stage_backdrop.h"
 
+#include "ui/theme/app_tokens.h"
 #include "ui/theme/brand_palette.h"
 
 #include <QEvent>
@@ -32,9 +33,9 @@ LabBackdropColors labBackdropColorsOf(const std::optional<ui::AppHue>& hue, bool
     const auto& palette = ui::AppPalette::current();
     const QColor tint = hue ? hue->light() : palette.textSecondary;
     if (!dark)
-        return {labMix(tint, Qt::white, stage ? 0.93 : 0.86),
-                labMix(tint, Qt::white, stage ? 0.74 : 0.52),
-                labWithOpacity(Qt::white, stage ? 0.65 : 0.8)};
+        return {labMix(tint, ui::lightSurface(), stage ? 0.93 : 0.86),
+                labMix(tint, ui::lightSurface(), stage ? 0.74 : 0.52),
+                labWithOpacity(ui::lightSurface(), stage ? 0.65 : 0.8)};
     const QColor ground = stage ? palette.backgroundDark : palette.navyDeep;
     return {labMix(tint, ground, stage ? 0.86 : 0.8), labMix(tint, ground, stage ? 0.66 : 0.48),
             labWithOpacity(hue ? hue->dark() : kLabNeutralGlow, stage ? 0.22 : 0.42)};

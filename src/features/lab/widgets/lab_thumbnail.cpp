@@ -9,6 +9,7 @@
 #include "ui/screen/screen_context.h"
 #include "ui/theme/app_motion.h"
 #include "ui/theme/app_theme.h"
+#include "ui/theme/app_tokens.h"
 #include "ui/widgets/theme_lookup.h"
 
 #include <QEvent>
@@ -56,7 +57,7 @@ ExperimentGlyphInput ExperimentGlyphInput::forSlug(const QString& slug, bool onD
 
 QColor experimentGlyphColor(const ExperimentGlyphInput& input, const ui::AppTheme& theme) {
     if (input.onDark) {
-        QColor white(Qt::white);
+        QColor white = ui::lightSurface();
         white.setAlphaF(float(kLabGlyphOnDarkOpacity));
         return white;
     }

@@ -650,7 +650,7 @@ QColor HotspotMarker::color() const {
 void HotspotMarker::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    QColor fill = Qt::white;
+    QColor fill = ui::lightSurface();
     fill.setAlphaF(kSpotMarkerFill);
     const QColor ink = color();
     p.setBrush(fill);

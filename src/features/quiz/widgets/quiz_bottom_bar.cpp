@@ -9,6 +9,7 @@
 #include "ui/kit/section_header.h"
 #include "ui/theme/app_spacing.h"
 #include "ui/theme/app_theme.h"
+#include "ui/theme/app_tokens.h"
 #include "ui/widgets/focus_keys.h"
 #include "ui/widgets/theme_lookup.h"
 
@@ -25,8 +26,6 @@ namespace {
 constexpr std::chrono::milliseconds bottomBarMotion{240};
 constexpr qreal bottomBarHintIcon = 18;
 constexpr double verdictHeightShare = 0.42;
-// The amber of a warning line, the same in both brightnesses.
-const QColor bottomBarAmber = QColor::fromRgb(0xF59E0B);
 
 } // namespace
 
@@ -82,7 +81,7 @@ void QuizBottomBar::setParts(QuizBottomBarParts parts) {
         m_hintText->setText(ui::LiveText::literal(*m_parts.hint));
         if (m_parts.hintIsWarning) {
             m_hintIcon->setIcon({QStringLiteral("warning")});
-            m_hintIcon->setColor([](const ui::AppTheme&) { return bottomBarAmber; });
+            m_hintIcon->setColor([](const ui::AppTheme& t) { return t.tokens->warning; });
         } else {
             m_hintIcon->setIcon({QStringLiteral("hourglass_empty")});
             m_hintIcon->setColor([](const ui::AppTheme& t) { return t.scheme.primary; });

@@ -145,11 +145,11 @@ QString cellStateName(QuestionCellState state) {
 std::optional<QColor> cellStateColor(QuestionCellState state) {
     switch (state) {
     case QuestionCellState::correct:
-        return QColor::fromRgb(0x16A34A);
+        return ui::successGreen();
     case QuestionCellState::partial:
-        return QColor::fromRgb(0xF59E0B);
+        return ui::warningAmber();
     case QuestionCellState::wrong:
-        return QColor::fromRgb(0xDC2626);
+        return ui::dangerRed();
     default:
         return std::nullopt;
     }
