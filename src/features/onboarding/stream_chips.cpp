@@ -5,6 +5,7 @@
 #include "ui/text/icon_paint.h"
 #include "ui/text/text_layout.h"
 #include "ui/theme/app_motion.h"
+#include "ui/theme/app_radius.h"
 #include "ui/theme/app_spacing.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/app_tokens.h"
@@ -24,7 +25,8 @@ namespace {
 
 constexpr qreal kChipGap = ui::AppSpacing::sm, kChipPadX = ui::AppSpacing::xl,
                 kChipPadY = ui::AppSpacing::sm, kChipMinHeight = 48;
-constexpr qreal kChipRadius = 12, kChipCheck = 18, kChipCheckGap = ui::AppSpacing::xs;
+constexpr qreal kChipRadius = ui::AppRadius::md, kChipCheck = 18,
+                kChipCheckGap = ui::AppSpacing::xs;
 
 struct ChipLook {
     QColor fill, border, ink;

@@ -26,6 +26,7 @@
 #include "ui/screen/screen_context.h"
 #include "ui/theme/app_hues.h"
 #include "ui/theme/app_motion.h"
+#include "ui/theme/app_radius.h"
 #include "ui/theme/app_spacing.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/app_tokens.h"
@@ -50,7 +51,7 @@ constexpr qreal resultRingSize = 160;
 constexpr qreal resultRingStroke = 14;
 constexpr qreal resultScoreSize = 40;
 constexpr qreal resultScoreInset = 16;
-constexpr qreal resultBannerRadius = 12;
+constexpr qreal resultBannerRadius = ui::AppRadius::md;
 
 // The score in the ring: one left-to-right line, scaled down until it fits.
 class ResultScoreText : public QWidget {

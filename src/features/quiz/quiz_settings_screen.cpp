@@ -13,6 +13,7 @@
 #include "ui/kit/kit_text.h"
 #include "ui/kit/scroll_page.h"
 #include "ui/screen/screen_context.h"
+#include "ui/theme/app_radius.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/app_tokens.h"
 #include "ui/widgets/announcer.h"
@@ -32,7 +33,7 @@ namespace {
 using l10n::Tr;
 
 constexpr std::chrono::milliseconds settingsResize{180};
-constexpr qreal settingsRowRingRadius = 12;
+constexpr qreal settingsRowRingRadius = ui::AppRadius::md;
 
 ui::KitText* settingsText(ui::LiveText text, ui::StyleOf style) {
     return new ui::KitText(std::move(text), std::move(style));

@@ -3,6 +3,7 @@
 #include "ui/kit/focus_ring.h"
 #include "ui/text/icon_paint.h"
 #include "ui/theme/app_motion.h"
+#include "ui/theme/app_radius.h"
 #include "ui/theme/app_spacing.h"
 #include "ui/theme/app_surfaces.h"
 #include "ui/theme/app_theme.h"
@@ -22,7 +23,7 @@ namespace orva::features::settings {
 
 namespace {
 constexpr int kChoiceMark = 22;
-constexpr qreal kChoiceRadius = 16;
+constexpr qreal kChoiceRadius = ui::AppRadius::lg;
 
 // The check circle or the empty circle; hidden from screen readers.
 class ChoiceMark : public QWidget {

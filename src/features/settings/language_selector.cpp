@@ -7,6 +7,7 @@
 #include "ui/kit/focus_ring.h"
 #include "ui/kit/kit_text.h"
 #include "ui/text/text_layout.h"
+#include "ui/theme/app_radius.h"
 #include "ui/theme/app_spacing.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/app_tokens.h"
@@ -29,7 +30,7 @@ namespace orva::features::settings {
 
 namespace {
 constexpr int kLanguageRowHeight = 52;
-constexpr qreal kLanguageRowRadius = 12;
+constexpr qreal kLanguageRowRadius = ui::AppRadius::md;
 } // namespace
 
 // One radio row: the mark at the start, the language's own name after it.

@@ -5,6 +5,7 @@
 #include "ui/kit/focus_ring.h"
 #include "ui/text/icon_paint.h"
 #include "ui/text/text_layout.h"
+#include "ui/theme/app_radius.h"
 #include "ui/theme/app_spacing.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/app_tokens.h"
@@ -25,7 +26,7 @@ namespace orva::features::settings {
 using providers::ThemeMode;
 
 namespace {
-constexpr qreal kModeRadius = 12, kModeIcon = 18;
+constexpr qreal kModeRadius = ui::AppRadius::md, kModeIcon = 18;
 constexpr int kModeHeight = ui::AppSpacing::tapTarget;
 
 struct ModeSegment {

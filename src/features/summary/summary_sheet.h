@@ -3,6 +3,7 @@
 // blocks in the summary style. The screen shows it; the PDF export draws it off screen.
 
 #include "models/summary.h"
+#include "ui/theme/app_radius.h"
 
 #include <QPainterPath>
 #include <QWidget>
@@ -48,7 +49,7 @@ private:
 
 class SummarySheet : public QWidget {
 public:
-    static constexpr int radius = 16, padding = 16, gap = 16;
+    static constexpr int radius = ui::AppRadius::lg, padding = 16, gap = 16;
     static constexpr qreal border = 1.5;
 
     // `forExport`: no outer margin, no pointer input, and always the light look handed in by

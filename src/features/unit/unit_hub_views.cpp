@@ -14,6 +14,7 @@
 #include "ui/pictures/cover_view.h"
 #include "ui/text/icon_paint.h"
 #include "ui/theme/app_motion.h"
+#include "ui/theme/app_radius.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/app_tokens.h"
 #include "ui/widgets/live_change.h"
@@ -34,7 +35,7 @@ namespace orva::features::unit {
 namespace {
 
 // The corners of the ring round one part of a two-part card.
-constexpr qreal kHubTargetRingRadius = 12;
+constexpr qreal kHubTargetRingRadius = ui::AppRadius::md;
 
 QString joinForReaders(const QStringList& parts) {
     QStringList kept;

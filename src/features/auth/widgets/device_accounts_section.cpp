@@ -6,6 +6,7 @@
 #include "ui/kit/kit_icon_button.h"
 #include "ui/kit/kit_text.h"
 #include "ui/text/icon_paint.h"
+#include "ui/theme/app_radius.h"
 #include "ui/theme/app_spacing.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/app_tokens.h"
@@ -33,7 +34,7 @@ QString deviceAccountLetter(const core::DeviceAccount& account) {
 
 namespace {
 
-constexpr qreal kPickRingRadius = 12;
+constexpr qreal kPickRingRadius = ui::AppRadius::md;
 
 class AccountAvatar : public QWidget {
 public:

@@ -7,6 +7,7 @@
 #include "ui/mathtext/rich_math_text.h"
 #include "ui/text/icon_paint.h"
 #include "ui/theme/app_hues.h"
+#include "ui/theme/app_radius.h"
 #include "ui/theme/app_spacing.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/app_tokens.h"
@@ -27,9 +28,9 @@ namespace orva::features {
 namespace {
 constexpr int kClassChipGap = ui::AppSpacing::sm, kClassBinGap = 12, kClassAfterPool = 16,
               kClassTarget = 48, kClassBodyMin = 64, kClassPad = ui::AppSpacing::sm;
-constexpr qreal kClassRadius = 12, kClassIcon = 16, kClassDot = 10, kClassThick = 1.6,
-                kClassHoverAlpha = 0.4, kClassBelongsSize = 12, kClassFeedbackSize = 13,
-                kClassHeaderInk = 0.25;
+constexpr qreal kClassRadius = ui::AppRadius::md, kClassIcon = 16, kClassDot = 10,
+                kClassThick = 1.6, kClassHoverAlpha = 0.4, kClassBelongsSize = 12,
+                kClassFeedbackSize = 13, kClassHeaderInk = 0.25;
 
 QString classPlain(const std::optional<QString>& text) {
     return ui::RichMathText::plainText(text.value_or(QString()));

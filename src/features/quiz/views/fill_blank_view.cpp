@@ -8,6 +8,7 @@
 #include "ui/kit/kit_text.h"
 #include "ui/mathtext/rich_math_text.h"
 #include "ui/text/icon_paint.h"
+#include "ui/theme/app_radius.h"
 #include "ui/theme/app_spacing.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/app_tokens.h"
@@ -33,8 +34,8 @@ constexpr int kFillAfterStem = 16, kFillBankGap = ui::AppSpacing::sm, kFillRowGa
               kFillGapHeight = 32, kFillGapMin = 56, kFillGapLong = 120, kFillGapPad = 10,
               kFillBankPad = 12, kFillFieldHeight = 48;
 constexpr qreal kChoiceArrow = 20, kChoiceArrowGap = 8;
-constexpr qreal kFillGapRadius = 8, kFillBankRadius = 12, kFillThick = 1.6, kFillStemSize = 18,
-                kFillStemLine = 2.0;
+constexpr qreal kFillGapRadius = ui::AppRadius::sm, kFillBankRadius = ui::AppRadius::md,
+                kFillThick = 1.6, kFillStemSize = 18, kFillStemLine = 2.0;
 constexpr int kFillMaxGap = 10;
 
 ui::TextStyle fillGapText(const ui::AppTheme& t) {

@@ -10,6 +10,7 @@
 #include "ui/text/icon_paint.h"
 #include "ui/text/text_layout.h"
 #include "ui/theme/app_hues.h"
+#include "ui/theme/app_radius.h"
 #include "ui/theme/app_spacing.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/app_tokens.h"
@@ -30,10 +31,10 @@ namespace {
 constexpr int kCardGap = ui::AppSpacing::md, kCardPad = ui::AppSpacing::sm,
               kCardInner = ui::AppSpacing::xs, kCardZoomRow = ui::IconButton::target,
               kCardEmptyRow = 32;
-constexpr qreal kCardRadius = 16, kPictureRadius = 12, kCardBadge = 28, kCardBadgeInset = 4,
-                kCardStateIcon = 22, kCardMarkedBorder = 2.5, kCardPlainBorder = 1,
-                kCardCaptionSize = 13, kCardBadgeIcon = 18, kCardBadgeLetter = 14,
-                kCardMinAspect = 0.5, kCardMaxAspect = 2;
+constexpr qreal kCardRadius = ui::AppRadius::lg, kPictureRadius = ui::AppRadius::md,
+                kCardBadge = 28, kCardBadgeInset = 4, kCardStateIcon = 22, kCardMarkedBorder = 2.5,
+                kCardPlainBorder = 1, kCardCaptionSize = 13, kCardBadgeIcon = 18,
+                kCardBadgeLetter = 14, kCardMinAspect = 0.5, kCardMaxAspect = 2;
 // A press held this long is a long press (the desktop's stand-in for a touch hold).
 constexpr ulong kLongPressMs = 500;
 

@@ -9,6 +9,7 @@
 #include "ui/mathtext/rich_math_text.h"
 #include "ui/text/icon_paint.h"
 #include "ui/theme/app_hues.h"
+#include "ui/theme/app_radius.h"
 #include "ui/theme/app_spacing.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/app_tokens.h"
@@ -31,9 +32,9 @@ constexpr int kMatchPoolGap = ui::AppSpacing::sm, kMatchPoolAfter = ui::AppSpaci
               kMatchRowGap = ui::AppSpacing::sm, kMatchRowPad = ui::AppSpacing::md,
               kMatchLineGap = ui::AppSpacing::xs, kMatchTarget = 48, kMatchSlotMin = 112,
               kMatchSlotMax = 180, kMatchChipPad = 12, kMatchSheetTile = 56;
-constexpr qreal kMatchRadius = 12, kMatchMarkIcon = 20, kMatchDot = 10, kMatchChevron = 18,
-                kMatchPickedBorder = 1.6, kMatchMarkWash = 0.08, kMatchTitleSize = 13,
-                kMatchFeedbackSize = 13;
+constexpr qreal kMatchRadius = ui::AppRadius::md, kMatchMarkIcon = 20, kMatchDot = 10,
+                kMatchChevron = 18, kMatchPickedBorder = 1.6, kMatchMarkWash = 0.08,
+                kMatchTitleSize = 13, kMatchFeedbackSize = 13;
 
 QString matchPlain(const std::optional<QString>& text) {
     return ui::RichMathText::plainText(text.value_or(QString()));

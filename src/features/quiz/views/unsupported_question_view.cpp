@@ -3,6 +3,7 @@
 #include "l10n/tr.h"
 #include "ui/text/icon_paint.h"
 #include "ui/text/text_layout.h"
+#include "ui/theme/app_radius.h"
 #include "ui/theme/app_spacing.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/app_tokens.h"
@@ -19,7 +20,7 @@ namespace orva::features {
 
 namespace {
 constexpr int kNoticePad = ui::AppSpacing::lg, kNoticeGap = ui::AppSpacing::md;
-constexpr qreal kNoticeRadius = 12, kNoticeIcon = 24;
+constexpr qreal kNoticeRadius = ui::AppRadius::md, kNoticeIcon = 24;
 
 ui::TextBox noticeBox(const QString& text, int width, const ui::AppTheme& theme) {
     ui::TextRequest r;

@@ -2,6 +2,7 @@
 
 #include "features/quiz/widgets/chip_frame.h"
 
+#include "ui/theme/app_radius.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/app_tokens.h"
 #include "ui/widgets/theme_lookup.h"
@@ -19,8 +20,8 @@
 namespace orva::features {
 
 namespace {
-constexpr qreal kTokenRadius = 12, kTokenBorder = 1.6, kTokenFaded = 0.4, kTokenShadowBlur = 12,
-                kTokenShadowDrop = 3;
+constexpr qreal kTokenRadius = ui::AppRadius::md, kTokenBorder = 1.6, kTokenFaded = 0.4,
+                kTokenShadowBlur = 12, kTokenShadowDrop = 3;
 constexpr int kTokenShadowAlpha = 10;
 // #1E2A38, the shadow's ink.
 const QColor kTokenShadowInk(0x1E, 0x2A, 0x38);

@@ -8,6 +8,7 @@
 #include "ui/math/math_layout_cache.h"
 #include "ui/math/math_reading.h"
 #include "ui/text/text_layout.h"
+#include "ui/theme/app_radius.h"
 #include "ui/theme/app_spacing.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/app_tokens.h"
@@ -34,7 +35,7 @@ constexpr int kNfErrorGap = ui::AppSpacing::xs, kNfKeypadTopGap = ui::AppSpacing
 constexpr qreal kNfNumberSize = 22, kNfNumberCompactSize = 18, kNfPlaceholderSize = 16,
                 kNfErrorSize = 12, kNfUnitSize = 14;
 constexpr qreal kNfFieldRadius = 14, kNfOpenStroke = 1.6, kNfCaretWidth = 2, kNfCaretHeight = 24;
-constexpr qreal kNfPieceGap = 2, kNfUnitPad = 8, kNfUnitGap = 8, kNfUnitRadius = 8;
+constexpr qreal kNfPieceGap = 2, kNfUnitPad = 8, kNfUnitGap = 8, kNfUnitRadius = ui::AppRadius::sm;
 
 ui::TextStyle numberStyleOf(const ui::AppTheme& theme, bool compact) {
     return ui::AppTypography::tabular(theme.baseStyle()

@@ -3,6 +3,7 @@
 #include "l10n/tr.h"
 #include "ui/text/icon_paint.h"
 #include "ui/text/text_layout.h"
+#include "ui/theme/app_radius.h"
 #include "ui/theme/app_spacing.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/app_tokens.h"
@@ -17,7 +18,8 @@ namespace orva::features {
 
 namespace {
 constexpr int kKeypadGap = ui::AppSpacing::sm;
-constexpr qreal kKeyRadius = 12, kKeyTextSize = 20, kKeyIconSize = 22, kKeyMinWidth = 48;
+constexpr qreal kKeyRadius = ui::AppRadius::md, kKeyTextSize = 20, kKeyIconSize = 22,
+                kKeyMinWidth = 48;
 } // namespace
 
 QString decimalMark() {

@@ -6,6 +6,7 @@
 #include "ui/kit/kit_scroll_bars.h"
 #include "ui/kit/kit_text.h"
 #include "ui/text/text_style.h"
+#include "ui/theme/app_radius.h"
 #include "ui/theme/app_spacing.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/app_tokens.h"
@@ -29,7 +30,7 @@ namespace orva::features {
 namespace {
 
 constexpr int navigatorCellSide = 52;
-constexpr qreal navigatorCellRadius = 12;
+constexpr qreal navigatorCellRadius = ui::AppRadius::md;
 constexpr qreal navigatorBorder = 2;
 constexpr qreal navigatorNumberSize = 16;
 constexpr double navigatorWashAlpha = 0.16;

@@ -3,6 +3,7 @@
 #include "features/quiz/widgets/quiz_view_kit.h"
 #include "ui/kit/kit_text.h"
 #include "ui/text/text_layout.h"
+#include "ui/theme/app_radius.h"
 #include "ui/theme/app_spacing.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/app_tokens.h"
@@ -18,7 +19,7 @@ namespace orva::features {
 
 namespace {
 constexpr int kKitChipTarget = 48, kKitChipHeight = 36, kKitChipPad = ui::AppSpacing::md;
-constexpr qreal kKitChipRadius = 18, kKitRevealRadius = 12;
+constexpr qreal kKitChipRadius = 18, kKitRevealRadius = ui::AppRadius::md;
 constexpr int kKitRevealPad = ui::AppSpacing::md;
 
 ui::TextBox quizChipLabel(const ui::AppTheme& theme, const QString& text, bool checked) {

@@ -7,6 +7,7 @@
 #include "ui/kit/kit_button.h"
 #include "ui/kit/kit_text.h"
 #include "ui/kit/skeleton.h"
+#include "ui/theme/app_radius.h"
 #include "ui/theme/app_spacing.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/app_tokens.h"
@@ -21,7 +22,7 @@ namespace orva::features {
 namespace {
 
 constexpr qreal introHeroRadius = 20;
-constexpr qreal introBoxRadius = 16;
+constexpr qreal introBoxRadius = ui::AppRadius::lg;
 constexpr qreal introTile = 56;
 constexpr qreal introTileIcon = 28;
 constexpr qreal introChipIcon = 16;
@@ -29,7 +30,7 @@ constexpr qreal introTitleSize = 20;
 constexpr qreal introBestSize = 15;
 constexpr qreal introSkeletonHero = 240;
 constexpr qreal introSkeletonRules = 72;
-constexpr int introRoundRadius = 999; // fully rounded: the box clamps it to half its height
+constexpr int introRoundRadius = ui::AppRadius::full;
 
 QColor introBrandInk(const ui::AppTheme& t) {
     return t.tokens->brandInk;

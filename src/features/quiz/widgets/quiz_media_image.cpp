@@ -6,6 +6,7 @@
 #include "ui/navigation/page_navigator.h"
 #include "ui/pictures/app_network_image.h"
 #include "ui/theme/app_hues.h"
+#include "ui/theme/app_radius.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/app_tokens.h"
 #include "ui/widgets/theme_lookup.h"
@@ -26,7 +27,7 @@
 namespace orva::features {
 
 namespace {
-constexpr qreal kMediaRadius = 12, kMediaDefaultAspect = 16.0 / 9.0, kZoomInset = 4,
+constexpr qreal kMediaRadius = ui::AppRadius::md, kMediaDefaultAspect = 16.0 / 9.0, kZoomInset = 4,
                 kZoomSurfaceOpacity = 0.9, kWheelStep = 1.2;
 constexpr int kZoomTarget = ui::IconButton::target;
 

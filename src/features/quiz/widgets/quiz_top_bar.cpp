@@ -10,6 +10,7 @@
 #include "ui/text/text_layout.h"
 #include "ui/text/text_style.h"
 #include "ui/theme/app_motion.h"
+#include "ui/theme/app_radius.h"
 #include "ui/theme/app_spacing.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/app_tokens.h"
@@ -34,7 +35,7 @@ constexpr qreal timerIconSize = 16;
 constexpr qreal timerTextSize = 14;
 constexpr qreal counterTextSize = 15;
 constexpr int counterMinWidth = 72;
-constexpr qreal counterRingRadius = 12;
+constexpr qreal counterRingRadius = ui::AppRadius::md;
 constexpr int timerSpaceWidth = 40;
 constexpr int trackHeight = 6;
 constexpr qreal trackGap = 4;

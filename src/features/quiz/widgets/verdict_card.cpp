@@ -8,6 +8,7 @@
 #include "ui/kit/focus_ring.h"
 #include "ui/kit/kit_text.h"
 #include "ui/theme/app_motion.h"
+#include "ui/theme/app_radius.h"
 #include "ui/theme/app_spacing.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/app_tokens.h"
@@ -25,8 +26,8 @@ namespace orva::features {
 
 namespace {
 
-constexpr qreal verdictCardRadius = 16;
-constexpr qreal verdictBoxRadius = 12;
+constexpr qreal verdictCardRadius = ui::AppRadius::lg;
+constexpr qreal verdictBoxRadius = ui::AppRadius::md;
 constexpr qreal verdictIconSize = 28;
 constexpr qreal verdictSmallIcon = 20;
 constexpr std::chrono::milliseconds verdictOpenDuration{180};
