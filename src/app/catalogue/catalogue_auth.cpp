@@ -17,6 +17,7 @@
 #include "ui/kit/date_picker.h"
 #include "ui/kit/form_parts.h"
 #include "ui/kit/time_picker.h"
+#include "ui/theme/app_spacing.h"
 #include "ui/widgets/live_change.h"
 #include "ui/widgets/modal_sheet.h"
 
@@ -97,8 +98,8 @@ CatalogueSetup signedOut(bool accounts = false) {
 QWidget* authPieces(core::ManualClock& clock) {
     auto* box = new QWidget;
     auto* l = new QVBoxLayout(box);
-    l->setContentsMargins(16, 16, 16, 16);
-    l->setSpacing(14);
+    l->setContentsMargins(ui::AppSpacing::all(ui::AppSpacing::lg));
+    l->setSpacing(ui::AppSpacing::cozy);
     auto* typing = new OtpBoxes(ui::LiveText::literal(QStringLiteral("code")), {});
     typing->setCode(QStringLiteral("123"));
     l->addWidget(typing);

@@ -7,6 +7,7 @@
 #include "ui/mathtext/content_text.h"
 #include "ui/text/icon_paint.h"
 #include "ui/theme/app_motion.h"
+#include "ui/theme/app_spacing.h"
 #include "ui/theme/app_surfaces.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/app_tokens.h"
@@ -606,14 +607,14 @@ YearExamsCard::YearExamsCard(std::function<void()> onTap, QWidget* parent)
     auto* content = new QWidget;
     auto* row = new QHBoxLayout(content);
     row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(14);
+    row->setSpacing(ui::AppSpacing::cozy);
     ui::IconTileInput tile;
     tile.icon = ui::MaterialIcon{QStringLiteral("description")};
     tile.hue = *ui::AppHues::byName(u"blue");
     tile.size = 48;
     row->addWidget(ui::KitPieceView::iconTile(tile), 0, Qt::AlignVCenter);
     auto* texts = new QVBoxLayout;
-    texts->setSpacing(2);
+    texts->setSpacing(ui::AppSpacing::tight);
     auto* title =
         new ui::KitText(ui::LiveText("curriculum.units.exams.title"), [](const ui::AppTheme& t) {
             return t.text.titleMedium.withSize(15).withWeight(800).withColor(t.scheme.onSurface);

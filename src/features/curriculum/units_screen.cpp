@@ -18,6 +18,7 @@
 #include "ui/screen/screen_context.h"
 #include "ui/theme/app_hues.h"
 #include "ui/theme/app_motion.h"
+#include "ui/theme/app_spacing.h"
 #include "ui/widgets/safe_area.h"
 #include "ui/widgets/snack_bar_host.h"
 
@@ -92,7 +93,7 @@ Padded::Padded(QWidget* child, QWidget* parent)
     : QWidget(parent)
     , m_child(child) {
     auto* box = new QVBoxLayout(this);
-    box->setContentsMargins(16, 0, 16, 0);
+    box->setContentsMargins(ui::AppSpacing::symmetric(ui::AppSpacing::lg, 0));
     box->addWidget(child);
 }
 
@@ -104,7 +105,7 @@ UnitList::UnitList(ui::ScreenContext& context, const QList<models::UnitSummary>&
     ui::AppStaggerScope::install(this);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(12);
+    column->setSpacing(ui::AppSpacing::md);
     for (qsizetype i = 0; i < units.size(); ++i) {
         const models::UnitSummary& unit = units[i];
         auto* card = new UnitRowCard(context, unit, [onOpen, unit] { onOpen(unit); });
@@ -121,7 +122,7 @@ UnitsSkeleton::UnitsSkeleton(QWidget* parent)
     auto* boxes = new QWidget;
     auto* column = new QVBoxLayout(boxes);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(12);
+    column->setSpacing(ui::AppSpacing::md);
     for (int i = 0; i < 4; ++i)
         column->addWidget(new ui::SkeletonBox(148, std::nullopt, 24));
     auto* outer = new QVBoxLayout(this);
@@ -146,7 +147,7 @@ UnitsScreen::UnitsScreen(ui::ScreenContext& context, qint64 yearId, std::optiona
 
     auto* body = new QWidget;
     auto* column = new QVBoxLayout(body);
-    column->setContentsMargins(0, 0, 0, 32);
+    column->setContentsMargins(0, 0, 0, ui::AppSpacing::section);
     column->setSpacing(0);
     m_hero = new UnitsHero(
         {QString(), std::nullopt, std::nullopt, ui::LiveText("curriculum.units.progress"), false});
@@ -156,7 +157,7 @@ UnitsScreen::UnitsScreen(ui::ScreenContext& context, qint64 yearId, std::optiona
     });
     m_top = new UnitsTop(m_hero, m_exams);
     column->addWidget(m_top);
-    column->addSpacing(16);
+    column->addSpacing(ui::AppSpacing::lg);
     m_async = new ui::AsyncValueView<models::YearDetail>(
         [this](const models::YearDetail& detail) { return buildData(detail); });
     m_async->setAnimate(false);

@@ -12,6 +12,7 @@
 #include "ui/kit/status_views.h"
 #include "ui/text/icon_paint.h"
 #include "ui/theme/app_motion.h"
+#include "ui/theme/app_spacing.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/brand_palette.h"
 #include "ui/widgets/live_change.h"
@@ -59,7 +60,7 @@ protected:
 QWidget* makeErrorView(std::function<void()> onRetry, QWidget* parent) {
     auto* column = new QWidget;
     auto* layout = new QVBoxLayout(column);
-    layout->setSpacing(16);
+    layout->setSpacing(ui::AppSpacing::lg);
     auto* icon = new PdfErrorIcon(column);
     layout->addWidget(icon, 0, Qt::AlignHCenter);
     auto* text = new ui::KitText(

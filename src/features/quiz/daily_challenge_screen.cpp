@@ -24,6 +24,7 @@
 #include "ui/navigation/routes.h"
 #include "ui/screen/screen_context.h"
 #include "ui/theme/app_hues.h"
+#include "ui/theme/app_spacing.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/app_tokens.h"
 #include "ui/widgets/live_change.h"
@@ -109,22 +110,22 @@ DailyHeroCard::DailyHeroCard(const models::DailyChallenge& challenge, QWidget* p
     slot->setContentsMargins(0, 0, 0, 0);
     top->addWidget(m_badgeSlot, 0, Qt::AlignTop);
     column->addLayout(top);
-    column->addSpacing(16);
+    column->addSpacing(ui::AppSpacing::lg);
 
     auto* title = dailyText(ui::LiveText("quiz.daily.title"), [](const ui::AppTheme& t) {
         return t.text.headlineSmall.withSize(20).withWeight(800);
     });
     title->setRole(ui::TextRole::header);
     column->addWidget(title);
-    column->addSpacing(4);
+    column->addSpacing(ui::AppSpacing::xs);
     auto* date = dailyText(ui::LiveText::literal(dailyDateLabel(challenge.date)),
                            [](const ui::AppTheme& t) { return t.text.bodyMedium; });
     date->setTextDirection(Qt::RightToLeft); // Arabic in every language, as the title above
     column->addWidget(date);
-    column->addSpacing(16);
+    column->addSpacing(ui::AppSpacing::lg);
 
     auto* facts = new QHBoxLayout;
-    facts->setSpacing(4);
+    facts->setSpacing(ui::AppSpacing::xs);
     facts->addWidget(new QuizGlyph(ui::MaterialIcon{QStringLiteral("help")}, 18,
                                    [](const ui::AppTheme& t) { return t.tokens->brandInk; }),
                      0, Qt::AlignVCenter);
@@ -135,12 +136,12 @@ DailyHeroCard::DailyHeroCard(const models::DailyChallenge& challenge, QWidget* p
                          [factsText, challenge] { factsText->setText(dailyFactsLine(challenge)); });
     facts->addWidget(factsText, 1);
     column->addLayout(facts);
-    column->addSpacing(12);
+    column->addSpacing(ui::AppSpacing::md);
 
     auto* note = new QWidget;
     auto* noteRow = new QHBoxLayout(note);
     noteRow->setContentsMargins(0, 0, 0, 0);
-    noteRow->setSpacing(8);
+    noteRow->setSpacing(ui::AppSpacing::sm);
     noteRow->addWidget(new QuizGlyph(ui::MaterialIcon{QStringLiteral("info")}, 20,
                                      [](const ui::AppTheme& t) { return t.tokens->brandInk; }),
                        0, Qt::AlignTop);
@@ -187,16 +188,16 @@ DailyDoneCard::DailyDoneCard(const models::DailyChallenge& challenge,
         new QuizGlyph(ui::MaterialIcon{QStringLiteral("emoji_events")}, 56,
                       [amber](const ui::AppTheme& t) { return amber.mark(t.brightness); }),
         0, Qt::AlignHCenter);
-    column->addSpacing(12);
+    column->addSpacing(ui::AppSpacing::md);
     column->addWidget(dailyText(
         ui::LiveText("quiz.daily.done"), [](const ui::AppTheme& t) { return t.text.titleLarge; },
         true));
-    column->addSpacing(4);
+    column->addSpacing(ui::AppSpacing::xs);
     column->addWidget(dailyText(
         ui::LiveText::literal(dailyDateLabel(challenge.date)),
         [](const ui::AppTheme& t) { return t.text.bodyMedium; }, true));
     if (const auto& result = challenge.result) {
-        column->addSpacing(16);
+        column->addSpacing(ui::AppSpacing::lg);
         const bool passed = result->passed;
         auto* score = dailyText(
             ui::LiveText::literal(dailyScoreLine(*result)),
@@ -211,12 +212,12 @@ DailyDoneCard::DailyDoneCard(const models::DailyChallenge& challenge,
         column->addWidget(score);
         m_score = score;
     }
-    column->addSpacing(12);
+    column->addSpacing(ui::AppSpacing::md);
     column->addWidget(dailyText(
         ui::LiveText("quiz.daily.come_back"),
         [](const ui::AppTheme& t) { return t.text.bodyLarge; }, true));
     if (challenge.result && challenge.result->attemptId > 0) {
-        column->addSpacing(16);
+        column->addSpacing(ui::AppSpacing::lg);
         m_review = new ui::KitButton(ui::ButtonKind::outlined);
         m_review->setContent({{}, ui::MaterialIcon{QStringLiteral("checklist")}, false});
         m_review->setLabel(ui::LiveText("quiz.daily.view_result"));

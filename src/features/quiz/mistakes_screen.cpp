@@ -21,6 +21,7 @@
 #include "ui/navigation/routes.h"
 #include "ui/screen/screen_context.h"
 #include "ui/theme/app_hues.h"
+#include "ui/theme/app_spacing.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/app_tokens.h"
 #include "ui/widgets/live_change.h"
@@ -40,7 +41,7 @@ QWidget* mistakePreviewRow(const models::QuizQuestion& question) {
     auto* body = new QWidget;
     auto* row = new QHBoxLayout(body);
     row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(12);
+    row->setSpacing(ui::AppSpacing::md);
     const ui::AppHue red = *ui::AppHues::byName(u"red");
     row->addWidget(new QuizIconTile(
                        ui::MaterialIcon{QStringLiteral("replay")}, 40, 20, 12,
@@ -48,7 +49,7 @@ QWidget* mistakePreviewRow(const models::QuizQuestion& question) {
                        [red](const ui::AppTheme& t) { return red.mark(t.brightness); }),
                    0, Qt::AlignTop);
     auto* column = new QVBoxLayout;
-    column->setSpacing(2);
+    column->setSpacing(ui::AppSpacing::tight);
     auto* line = new ui::KitText(ui::LiveText::literal(mistakePreviewLine(question.stem)),
                                  [](const ui::AppTheme& t) { return t.text.bodyLarge; });
     line->setMaxLines(2);
@@ -241,7 +242,7 @@ QWidget* MistakesScreen::buildSet(const models::MistakesSet& set) {
     auto* list = new QWidget;
     auto* column = new QVBoxLayout(list);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(8);
+    column->setSpacing(ui::AppSpacing::sm);
     auto* heading = new ui::KitText(ui::LiveText::literal(QString()),
                                     [](const ui::AppTheme& t) { return t.text.titleMedium; });
     const qint64 total = set.totalCount;
@@ -251,7 +252,7 @@ QWidget* MistakesScreen::buildSet(const models::MistakesSet& set) {
                                        Tr::trCount(Tr::languageOf(key), u"questions", total)}}));
     });
     column->addWidget(heading);
-    column->addSpacing(8);
+    column->addSpacing(ui::AppSpacing::sm);
     for (const auto& question : set.questions)
         column->addWidget(mistakePreviewRow(question));
     m_heading = heading;

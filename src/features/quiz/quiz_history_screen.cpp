@@ -18,6 +18,7 @@
 #include "ui/navigation/app_nav.h"
 #include "ui/navigation/routes.h"
 #include "ui/screen/screen_context.h"
+#include "ui/theme/app_spacing.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/app_tokens.h"
 #include "ui/widgets/live_change.h"
@@ -92,10 +93,10 @@ AttemptRow::AttemptRow(models::QuizAttemptSummary attempt, std::function<void()>
                        [](const ui::AppTheme& t) { return t.tokens->brandSoft; },
                        [](const ui::AppTheme& t) { return t.tokens->brandInk; }),
                    0, Qt::AlignVCenter);
-    row->addSpacing(12);
+    row->addSpacing(ui::AppSpacing::md);
 
     auto* column = new QVBoxLayout;
-    column->setSpacing(2);
+    column->setSpacing(ui::AppSpacing::tight);
     column->addWidget(new QuizText(
         m_attempt.title, [](const ui::AppTheme& t) { return t.text.titleMedium.withSize(15); }));
     auto* facts = new QWidget;
@@ -107,7 +108,7 @@ AttemptRow::AttemptRow(models::QuizAttemptSummary attempt, std::function<void()>
     wrap->addWidget(historyNote(texts.duration, true));
     column->addWidget(facts);
     row->addLayout(column, 1);
-    row->addSpacing(8);
+    row->addSpacing(ui::AppSpacing::sm);
 
     auto* percent =
         new ui::KitText(ui::LiveText::literal(texts.percent), [passed](const ui::AppTheme& t) {
@@ -139,8 +140,8 @@ HistoryPageError::HistoryPageError(std::exception_ptr error, std::function<void(
                                    QWidget* parent)
     : QWidget(parent) {
     auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 12, 0, 12);
-    column->setSpacing(4);
+    column->setContentsMargins(ui::AppSpacing::symmetric(0, ui::AppSpacing::md));
+    column->setSpacing(ui::AppSpacing::xs);
     auto* text = new ui::KitText(ui::LiveText::literal(l10n::errorText(error)),
                                  [](const ui::AppTheme& t) { return t.text.bodyMedium; });
     text->setAlignment(Qt::AlignCenter);
@@ -240,7 +241,7 @@ QWidget* QuizHistoryScreen::buildList(const Page& first) {
     auto* host = new QWidget;
     auto* column = new QVBoxLayout(host);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(12);
+    column->setSpacing(ui::AppSpacing::md);
     m_listHost = host;
     renderList();
     return host;

@@ -14,6 +14,7 @@
 #include "ui/navigation/routes.h"
 #include "ui/screen/screen_context.h"
 #include "ui/theme/app_hues.h"
+#include "ui/theme/app_spacing.h"
 #include "ui/widgets/live_change.h"
 
 #include <QVBoxLayout>
@@ -84,7 +85,7 @@ QWidget* QuizListScreen::buildList(const QList<models::QuizListItem>& items) {
     auto* host = new QWidget;
     auto* column = new QVBoxLayout(host);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(12);
+    column->setSpacing(ui::AppSpacing::md);
     // The kit's quiz card keeps its texts and colours: built again after a change of either.
     ui::onSettingsChange(host, [this, host, items] { fillList(host, items); });
     m_list = host;

@@ -14,6 +14,7 @@
 #include "ui/kit/scroll_page.h"
 #include "ui/screen/screen_context.h"
 #include "ui/theme/app_radius.h"
+#include "ui/theme/app_spacing.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/app_tokens.h"
 #include "ui/widgets/announcer.h"
@@ -71,9 +72,9 @@ QuizStepper::QuizStepper(Input input, std::function<void(int)> onChanged, QWidge
     , m_onChanged(std::move(onChanged)) {
     auto* row = new QHBoxLayout;
     row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(8);
+    row->setSpacing(ui::AppSpacing::sm);
     auto* texts = new QVBoxLayout;
-    texts->setSpacing(2);
+    texts->setSpacing(ui::AppSpacing::tight);
     texts->addWidget(settingsText(m_input.label, settingsTitle(14)));
     m_sublabel = settingsText(ui::LiveText::literal(QString()), settingsNote());
     texts->addWidget(m_sublabel);
@@ -147,15 +148,15 @@ QuizSwitchRow::QuizSwitchRow(const char* icon, ui::LiveText title, ui::LiveText 
     setMinimumHeight(56);
     setCursor(Qt::PointingHandCursor);
     auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(16, 8, 16, 8);
-    row->setSpacing(12);
+    row->setContentsMargins(ui::AppSpacing::symmetric(ui::AppSpacing::lg, ui::AppSpacing::sm));
+    row->setSpacing(ui::AppSpacing::md);
     row->addWidget(new QuizGlyph(ui::MaterialIcon{QString::fromLatin1(icon)}, 24,
                                  [this](const ui::AppTheme& t) {
                                      return m_on ? t.tokens->brandInk : t.tokens->textMuted;
                                  }),
                    0, Qt::AlignVCenter);
     auto* texts = new QVBoxLayout;
-    texts->setSpacing(2);
+    texts->setSpacing(ui::AppSpacing::tight);
     texts->addWidget(settingsText(std::move(title), settingsTitle(15)));
     if (!subtitle.isEmpty())
         texts->addWidget(settingsText(std::move(subtitle), settingsNote()));
@@ -208,22 +209,22 @@ QuizSettingsScreen::QuizSettingsScreen(ui::ScreenContext& context, QWidget* pare
     column->addWidget(settingsText(ui::LiveText("quiz.settings.intro"), [](const ui::AppTheme& t) {
         return t.text.bodySmall.withColor(t.tokens->textTertiary);
     }));
-    column->addSpacing(16);
+    column->addSpacing(ui::AppSpacing::lg);
 
     // Feedback: the reveal selector, its note and the delay.
     auto* feedback = new QWidget;
     auto* block = new QVBoxLayout(feedback);
-    block->setContentsMargins(12, 12, 12, 12);
+    block->setContentsMargins(ui::AppSpacing::all(ui::AppSpacing::md));
     block->setSpacing(0);
     auto* heading = new QHBoxLayout;
-    heading->setSpacing(12);
+    heading->setSpacing(ui::AppSpacing::md);
     heading->addWidget(new QuizGlyph(ui::MaterialIcon{QStringLiteral("checklist")}, 24,
                                      [](const ui::AppTheme& t) { return t.tokens->brandInk; }));
     heading->addWidget(settingsText(ui::LiveText("quiz.settings.reveal"), settingsTitle(15)), 1);
     block->addLayout(heading);
-    block->addSpacing(8);
+    block->addSpacing(ui::AppSpacing::sm);
     auto* segments = new QHBoxLayout;
-    segments->setSpacing(8);
+    segments->setSpacing(ui::AppSpacing::sm);
     const auto segment = [this](models::QuizReveal reveal, const char* icon, const char* key) {
         auto* button = new ui::KitButton(ui::ButtonKind::outlined);
         button->setContent({{}, ui::MaterialIcon{QString::fromLatin1(icon)}, false});
@@ -246,7 +247,7 @@ QuizSettingsScreen::QuizSettingsScreen(ui::ScreenContext& context, QWidget* pare
     segments->addWidget(m_immediate, 1);
     segments->addWidget(m_atEnd, 1);
     block->addLayout(segments);
-    block->addSpacing(4);
+    block->addSpacing(ui::AppSpacing::xs);
     block->addWidget(settingsText(ui::LiveText("quiz.settings.reveal_note"), settingsNote()));
     m_delayArea = new MotionSize(nullptr, settingsResize, Qt::AlignTop);
     block->addWidget(m_delayArea);
@@ -293,13 +294,13 @@ QuizSettingsScreen::~QuizSettingsScreen() {
 QWidget* QuizSettingsScreen::group(const char* title, QWidget* content) {
     auto* box = new QWidget;
     auto* column = new QVBoxLayout(box);
-    column->setContentsMargins(0, 0, 0, 16);
-    column->setSpacing(8);
+    column->setContentsMargins(0, 0, 0, ui::AppSpacing::lg);
+    column->setSpacing(ui::AppSpacing::sm);
     auto* label = settingsText(ui::LiveText(title), [](const ui::AppTheme& t) {
         return t.text.labelMedium.withWeight(700).withColor(t.tokens->brandInk);
     });
     label->setRole(ui::TextRole::header);
-    label->setContentsMargins(4, 0, 0, 0);
+    label->setContentsMargins(ui::AppSpacing::xs, 0, 0, 0);
     column->addWidget(label);
     column->addWidget(new QuizBox(
         content,
@@ -359,7 +360,7 @@ void QuizSettingsScreen::render(const models::QuizSettings& settings) {
     if (immediate && !delayStepper()) {
         auto* holder = new QWidget;
         auto* box = new QVBoxLayout(holder);
-        box->setContentsMargins(0, 12, 0, 0);
+        box->setContentsMargins(0, ui::AppSpacing::md, 0, 0);
         box->addWidget(makeDelayStepper());
         m_delayArea->setChild(holder);
     } else if (!immediate && m_delayArea->child()) {
@@ -371,7 +372,7 @@ void QuizSettingsScreen::render(const models::QuizSettings& settings) {
     if (settings.timerEnabled && !m_minutesArea->child()) {
         auto* holder = new QWidget;
         auto* box = new QVBoxLayout(holder);
-        box->setContentsMargins(12, 0, 12, 12);
+        box->setContentsMargins(ui::AppSpacing::md, 0, ui::AppSpacing::md, ui::AppSpacing::md);
         box->addWidget(makeMinutesStepper());
         m_minutesArea->setChild(holder);
     } else if (!settings.timerEnabled && m_minutesArea->child()) {

@@ -3,6 +3,7 @@
 #include "ui/blocks/block_views.h"
 #include "ui/kit/kit_text.h"
 #include "ui/kit/skeleton.h"
+#include "ui/theme/app_spacing.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/app_tokens.h"
 #include "ui/theme/brand_palette.h"
@@ -152,8 +153,9 @@ void SummarySheet::paintEvent(QPaintEvent*) {
 QWidget* makeSummarySheetSkeleton(QWidget* parent) {
     auto* shapes = new QWidget;
     auto* column = new QVBoxLayout(shapes);
-    column->setContentsMargins(32, 20, 32, 0);
-    column->setSpacing(12);
+    column->setContentsMargins(ui::AppSpacing::section, ui::AppSpacing::xl, ui::AppSpacing::section,
+                               0);
+    column->setSpacing(ui::AppSpacing::md);
     column->addWidget(new ui::SkeletonBox(28, 200, 8), 0, Qt::AlignHCenter);
     const qreal lines[4][2] = {{1.0, 0.85}, {0.92, 0.7}, {1.0, 0.8}, {0.9, 0.6}};
     for (const auto& pair : lines) {

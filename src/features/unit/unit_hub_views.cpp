@@ -15,6 +15,7 @@
 #include "ui/text/icon_paint.h"
 #include "ui/theme/app_motion.h"
 #include "ui/theme/app_radius.h"
+#include "ui/theme/app_spacing.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/app_tokens.h"
 #include "ui/widgets/live_change.h"
@@ -87,7 +88,7 @@ QWidget* hubHeader(const HubSectionCardInput& in) {
     auto* row = new QWidget;
     auto* h = new QHBoxLayout(row);
     h->setContentsMargins(0, 0, 0, 0);
-    h->setSpacing(12);
+    h->setSpacing(ui::AppSpacing::md);
     ui::IconTileInput tile;
     tile.icon = in.icon;
     tile.hue = in.hue;
@@ -96,7 +97,7 @@ QWidget* hubHeader(const HubSectionCardInput& in) {
     auto* icon = ui::KitPieceView::iconTile(tile);
     h->addWidget(icon, 0, Qt::AlignTop);
     auto* column = new QVBoxLayout;
-    column->setSpacing(2);
+    column->setSpacing(ui::AppSpacing::tight);
     column->addWidget(hubText(
         in.title, [](const ui::AppTheme& t) { return t.text.titleMedium.withWeight(800); }, 2));
     if (!in.subtitle.trimmed().isEmpty())
@@ -106,7 +107,7 @@ QWidget* hubHeader(const HubSectionCardInput& in) {
             2));
     h->addLayout(column, 1);
     auto* end = new QVBoxLayout;
-    end->setSpacing(2);
+    end->setSpacing(ui::AppSpacing::tight);
     if (in.detailIcon)
         end->addWidget(new HubIcon(*in.detailIcon, 18, false), 0, Qt::AlignHCenter);
     auto* count = hubText(
@@ -127,12 +128,12 @@ QWidget* hubFooter(const HubSectionCardInput& in, ui::ThinProgress** bar, ui::Ki
     auto* box = new QWidget;
     auto* v = new QVBoxLayout(box);
     v->setContentsMargins(0, 0, 0, 0);
-    v->setSpacing(10);
+    v->setSpacing(ui::AppSpacing::compact);
     if (!in.progress) {
         auto* line = new QWidget;
         auto* h = new QHBoxLayout(line);
         h->setContentsMargins(0, 0, 0, 0);
-        h->setSpacing(6);
+        h->setSpacing(ui::AppSpacing::snug);
         h->addWidget(hubText(
             in.actionLabel.value_or(QString()),
             [](const ui::AppTheme& t) {
@@ -157,7 +158,7 @@ QWidget* hubFooter(const HubSectionCardInput& in, ui::ThinProgress** bar, ui::Ki
         auto* line = new QWidget;
         auto* h = new QHBoxLayout(line);
         h->setContentsMargins(0, 0, 0, 0);
-        h->setSpacing(6);
+        h->setSpacing(ui::AppSpacing::snug);
         h->addWidget(new HubIcon(ui::MaterialIcon{QStringLiteral("play_circle")}, 20, true), 0,
                      Qt::AlignTop);
         *cont = hubText(
@@ -173,7 +174,7 @@ QWidget* hubBadges(const QList<HubBadge>& badges) {
     auto* row = new QWidget;
     auto* h = new QHBoxLayout(row);
     h->setContentsMargins(0, 0, 0, 0);
-    h->setSpacing(8);
+    h->setSpacing(ui::AppSpacing::sm);
     for (const HubBadge& b : badges) {
         auto* chip = ui::KitPieceView::tagChip({b.label, b.icon, b.hue, true});
         chip->setAccessibleName(QString());
@@ -315,7 +316,7 @@ HubSectionCard::HubSectionCard(HubSectionCardInput input, QWidget* parent)
     auto* body = new QWidget;
     auto* column = new QVBoxLayout(body);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(14);
+    column->setSpacing(ui::AppSpacing::cozy);
     QWidget* header = hubHeader(m_input);
     QWidget* footer =
         m_input.hasFooter() ? hubFooter(m_input, &m_bar, &m_continue, &m_link) : nullptr;
@@ -412,12 +413,12 @@ UnitHero::UnitHero(ui::ScreenContext& context, UnitHeroInput input, QWidget* par
     m_column = new QWidget(this);
     auto* v = new QVBoxLayout(m_column);
     v->setContentsMargins(0, 0, 0, 0);
-    v->setSpacing(10);
+    v->setSpacing(ui::AppSpacing::compact);
     auto* chipRow = new QHBoxLayout;
-    chipRow->setSpacing(12);
+    chipRow->setSpacing(ui::AppSpacing::md);
     m_chipPlate = new BrandPill;
     auto* plate = new QHBoxLayout(m_chipPlate);
-    plate->setContentsMargins(12, 4, 12, 4);
+    plate->setContentsMargins(ui::AppSpacing::symmetric(ui::AppSpacing::md, ui::AppSpacing::xs));
     m_chip = new ui::KitText(input.chipText, [](const ui::AppTheme& t) {
         return t.text.labelLarge.withWeight(800).withColor(t.tokens->onBrand);
     });
@@ -509,9 +510,9 @@ UnitProgressCard::UnitProgressCard(int percent, qint64 done, qint64 total, QWidg
     auto* row = new QWidget;
     auto* h = new QHBoxLayout(row);
     h->setContentsMargins(0, 0, 0, 0);
-    h->setSpacing(12);
+    h->setSpacing(ui::AppSpacing::md);
     auto* column = new QVBoxLayout;
-    column->setSpacing(2);
+    column->setSpacing(ui::AppSpacing::tight);
     column->addWidget(
         new ui::KitText(ui::LiveText("unit.hub.progress.title"),
                         [](const ui::AppTheme& t) { return t.text.titleMedium.withWeight(800); }));

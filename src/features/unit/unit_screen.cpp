@@ -27,6 +27,7 @@
 #include "ui/navigation/page_navigator.h"
 #include "ui/screen/screen_context.h"
 #include "ui/theme/app_hues.h"
+#include "ui/theme/app_spacing.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/app_tokens.h"
 #include "ui/widgets/live_change.h"
@@ -491,14 +492,14 @@ QWidget* UnitScreen::buildSectionError(std::exception_ptr error) {
     auto* row = new QWidget;
     auto* h = new QHBoxLayout(row);
     h->setContentsMargins(0, 0, 0, 0);
-    h->setSpacing(12);
+    h->setSpacing(ui::AppSpacing::md);
     ui::IconTileInput tile;
     tile.icon = ui::MaterialIcon{QStringLiteral("science")};
     tile.hue = hubBlue();
     tile.size = 48;
     h->addWidget(ui::KitPieceView::iconTile(tile), 0, Qt::AlignTop);
     auto* column = new QVBoxLayout;
-    column->setSpacing(2);
+    column->setSpacing(ui::AppSpacing::tight);
     auto* title =
         new ui::KitText(ui::LiveText(sectionInfo(UnitSection::simulations).titleKey),
                         [](const ui::AppTheme& t) { return t.text.titleMedium.withWeight(800); });
@@ -535,7 +536,7 @@ QWidget* UnitScreen::buildSkeleton() {
     auto* boxes = new QWidget;
     auto* column = new QVBoxLayout(boxes);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(14);
+    column->setSpacing(ui::AppSpacing::cozy);
     column->addWidget(new ui::SkeletonBox(96, std::nullopt, 24));
     for (int i = 0; i < 3; ++i)
         column->addWidget(new ui::SkeletonBox(150, std::nullopt, 24));

@@ -29,6 +29,7 @@
 #include "ui/screen/screen_context.h"
 #include "ui/text/icon_paint.h"
 #include "ui/theme/app_hues.h"
+#include "ui/theme/app_spacing.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/app_tokens.h"
 #include "ui/widgets/live_change.h"
@@ -75,9 +76,9 @@ QWidget* lessonFooter(const std::optional<QString>& duration, bool completed, in
     auto* box = new QWidget;
     auto* v = new QVBoxLayout(box);
     v->setContentsMargins(0, 0, 0, 0);
-    v->setSpacing(8);
+    v->setSpacing(ui::AppSpacing::sm);
     auto* row = new QHBoxLayout;
-    row->setSpacing(8);
+    row->setSpacing(ui::AppSpacing::sm);
     if (duration)
         row->addWidget(ui::KitPieceView::tagChip(
             {*duration, ui::MaterialIcon{QStringLiteral("schedule")}, sectionHue(u"blue"), false}));
@@ -232,7 +233,7 @@ QWidget* sectionRowCard(SectionRowInput in) {
     auto* row = new QWidget;
     auto* h = new QHBoxLayout(row);
     h->setContentsMargins(0, 0, 0, 0);
-    h->setSpacing(14);
+    h->setSpacing(ui::AppSpacing::cozy);
     ui::IconTileInput tile;
     tile.icon = in.icon;
     tile.hue = in.hue;
@@ -242,10 +243,10 @@ QWidget* sectionRowCard(SectionRowInput in) {
     if (in.done)
         new SectionDoneMark(tileView, soft);
     auto* column = new QVBoxLayout;
-    column->setSpacing(2);
+    column->setSpacing(ui::AppSpacing::tight);
     if (in.eyebrow) {
         auto* top = new QHBoxLayout;
-        top->setSpacing(8);
+        top->setSpacing(ui::AppSpacing::sm);
         top->addWidget(new ui::KitText(ui::LiveText::literal(*in.eyebrow),
                                        [](const ui::AppTheme& t) {
                                            return t.text.titleMedium.withWeight(800);
@@ -266,7 +267,7 @@ QWidget* sectionRowCard(SectionRowInput in) {
     }
     const bool badgeInMeta = in.badge && !in.eyebrow;
     if (in.meta || in.extra || badgeInMeta) {
-        column->addSpacing(8);
+        column->addSpacing(ui::AppSpacing::sm);
         // The text, the extra item and the badge wrap as a whole rather than squeezing one.
         auto* line = new QWidget;
         auto* meta = new ui::WrapLayout(line, 8);
@@ -284,7 +285,7 @@ QWidget* sectionRowCard(SectionRowInput in) {
         column->addWidget(line);
     }
     if (in.progress) {
-        column->addSpacing(12);
+        column->addSpacing(ui::AppSpacing::md);
         column->addWidget(in.progress);
     }
     h->addLayout(column, 1);
@@ -406,7 +407,7 @@ QWidget* experimentCard(ui::ScreenContext& context, QWidget& from, core::Lifetim
     auto* footer = new QWidget;
     auto* row = new QHBoxLayout(footer);
     row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(8);
+    row->setSpacing(ui::AppSpacing::sm);
     if (duration)
         row->addWidget(ui::KitPieceView::tagChip(
             {*duration, ui::MaterialIcon{QStringLiteral("schedule")}, sectionHue(u"blue"), false}));
@@ -552,7 +553,7 @@ UnitPageTitle::UnitPageTitle(UnitSection section, QWidget* parent)
     const UnitSectionInfo& info = sectionInfo(section);
     auto* h = new QHBoxLayout(this);
     h->setContentsMargins(0, 0, 0, 0);
-    h->setSpacing(14);
+    h->setSpacing(ui::AppSpacing::cozy);
     ui::IconTileInput tile;
     tile.icon = ui::MaterialIcon{QString::fromLatin1(info.icon)};
     tile.hue = sectionHue(u"blue");
@@ -560,7 +561,7 @@ UnitPageTitle::UnitPageTitle(UnitSection section, QWidget* parent)
     tile.iconSize = 26;
     h->addWidget(ui::KitPieceView::iconTile(tile), 0, Qt::AlignTop);
     auto* column = new QVBoxLayout;
-    column->setSpacing(6);
+    column->setSpacing(ui::AppSpacing::snug);
     auto* title = new ui::KitText(ui::LiveText(info.titleKey), [](const ui::AppTheme& t) {
         return t.text.headlineSmall.withSize(24).withWeight(800);
     });
@@ -606,7 +607,7 @@ void UnitTabFrame::showLoading() {
     auto* boxes = new QWidget;
     auto* column = new QVBoxLayout(boxes);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(14);
+    column->setSpacing(ui::AppSpacing::cozy);
     for (int i = 0; i < 4; ++i)
         column->addWidget(new ui::SkeletonBox(m_placeholderHeight, std::nullopt, 24));
     place({new ui::Skeleton(boxes)}, true);
@@ -622,17 +623,18 @@ void UnitTabFrame::place(QList<QWidget*> items, bool placeholders) {
     auto* body = new QWidget;
     body->setAutoFillBackground(false);
     auto* v = new QVBoxLayout(body);
-    v->setContentsMargins(16, 16, 16, 32);
+    v->setContentsMargins(ui::AppSpacing::lg, ui::AppSpacing::lg, ui::AppSpacing::lg,
+                          ui::AppSpacing::section);
     v->setSpacing(0);
     v->addWidget(m_header);
-    v->addSpacing(16);
+    v->addSpacing(ui::AppSpacing::lg);
     auto* list = new QWidget;
     const bool stagger = !placeholders && !m_entered;
     if (stagger)
         ui::AppStaggerScope::install(list);
     auto* column = new QVBoxLayout(list);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(14);
+    column->setSpacing(ui::AppSpacing::cozy);
     for (qsizetype i = 0; i < items.size(); ++i) {
         if (stagger)
             ui::AppStaggerEntrance::attach(items[i], int(i));

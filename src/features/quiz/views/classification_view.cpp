@@ -469,7 +469,7 @@ ClassBin::ClassBin(models::QuizItem category, int hue, bool locked, std::functio
         setFocusPolicy(Qt::StrongFocus);
     }
     auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(1, 1, 1, 1);
+    column->setContentsMargins(ui::AppSpacing::all(ui::AppSpacing::hairline));
     column->setSpacing(0);
     m_header = new ClassBinHeader(m_category.text.value_or(QString()), m_hue, this);
     column->addWidget(m_header);

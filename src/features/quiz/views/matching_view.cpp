@@ -111,7 +111,7 @@ public:
                 ui::MaterialIcon{QStringLiteral("remove_circle")}, 24,
                 [](const ui::AppTheme&) { return quizWrong(); }, this));
         auto* column = new QVBoxLayout;
-        column->setSpacing(2);
+        column->setSpacing(ui::AppSpacing::tight);
         column->addWidget(matchText(
             text,
             [clear](const ui::AppTheme& t) {

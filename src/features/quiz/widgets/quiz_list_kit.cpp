@@ -4,6 +4,7 @@
 #include "ui/kit/session_widgets.h"
 #include "ui/screen/screen_context.h"
 #include "ui/text/icon_paint.h"
+#include "ui/theme/app_spacing.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/app_tokens.h"
 #include "ui/widgets/live_change.h"
@@ -30,7 +31,8 @@ QuizListPage::QuizListPage(ui::ScreenContext& context, ui::AppBarOptions bar,
     auto* body = new QWidget;
     body->setAutoFillBackground(false);
     m_column = new QVBoxLayout(body);
-    m_column->setContentsMargins(16, 12, 16, 24);
+    m_column->setContentsMargins(ui::AppSpacing::lg, ui::AppSpacing::md, ui::AppSpacing::lg,
+                                 ui::AppSpacing::xxl);
     m_column->setSpacing(0);
     m_scroll->setWidget(body);
     m_scroll->viewport()->setAutoFillBackground(false);
