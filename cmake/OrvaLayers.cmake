@@ -112,10 +112,10 @@ function(orva_shared_pch target headers)
     target_precompile_headers(${target} REUSE_FROM ${donor})
 endfunction()
 
-# orva_test(<layer-name> LINKS <targets> [GUI|WIDGETS] [PCH <headers>] [NO_UNITY])
+# orva_test(<layer-name> LINKS <targets> [GUI|WIDGETS] [PCH <headers>] [NO_UNITY] [SHARDS <n>])
 # Builds tests/<layer-name>/*.cpp into test_<layer-name> and registers it with CTest.
 function(orva_test name)
-    cmake_parse_arguments(ARG "GUI;WIDGETS;NO_UNITY" "" "LINKS;PCH" ${ARGN})
+    cmake_parse_arguments(ARG "GUI;WIDGETS;NO_UNITY" "SHARDS" "LINKS;PCH" ${ARGN})
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS
          ${CMAKE_CURRENT_SOURCE_DIR}/${name}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/${name}/*.h)
     list(FILTER sources EXCLUDE REGEX "/compile_fail/") # sources that must not compile
@@ -145,10 +145,23 @@ function(orva_test name)
     endif()
     # One CTest entry per program: its cases share one process, so start-up is paid once.
     # Every case's name and result is in the log (and in test-results/<program>.xml).
-    add_test(NAME test_${name}
-             COMMAND test_${name} --gtest_output=xml:${CMAKE_BINARY_DIR}/test-results/test_${name}.xml)
-    set_tests_properties(test_${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
-                         TIMEOUT 900)
+    if(NOT ARG_SHARDS OR ARG_SHARDS LESS 2)
+        add_test(NAME test_${name} COMMAND test_${name}
+                 --gtest_output=xml:${CMAKE_BINARY_DIR}/test-results/test_${name}.xml)
+        set_tests_properties(test_${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+                             TIMEOUT 900)
+        return()
+    endif()
+    # A long program runs as entries test_<name>.shard<i> that CTest runs side by side;
+    # GoogleTest deals every case to exactly one of them.
+    math(EXPR last "${ARG_SHARDS} - 1")
+    foreach(index RANGE ${last})
+        set(entry test_${name}.shard${index})
+        add_test(NAME ${entry} COMMAND test_${name}
+                 --gtest_output=xml:${CMAKE_BINARY_DIR}/test-results/${entry}.xml)
+        set_tests_properties(${entry} PROPERTIES TIMEOUT 900 ENVIRONMENT
+            "QT_QPA_PLATFORM=offscreen;GTEST_TOTAL_SHARDS=${ARG_SHARDS};GTEST_SHARD_INDEX=${index}")
+    endforeach()
 endfunction()
 
 # orva_bench(<name> LINKS <targets>): bench/<name>.cpp -> bench_<name>

@@ -14,7 +14,7 @@ get_filename_component(SRC "${SRC}" ABSOLUTE)
 # Layer folders (a path prefix under src/), most specific first.
 set(layers
     lab3d/engine lab3d/viewport lab3d/experiments ui/math ui
-    core l10n models state grading data providers platform features app)
+    core l10n models state grading data providers platform features app/catalogue app)
 
 # What each layer may include besides itself. l10n shares core's library and reads core's
 # Arabic counting and service errors, so core may not read the texts.
@@ -35,6 +35,8 @@ set(allow_features core l10n models state grading data providers platform ui ui/
     lab3d/engine lab3d/viewport lab3d/experiments)
 set(allow_app core l10n models state grading data providers platform ui ui/math lab3d/engine
     lab3d/viewport lab3d/experiments features)
+# The screen catalogue stages the app's screens; the app never reads it (it is not shipped).
+set(allow_app/catalogue ${allow_app} app)
 
 # The one exception to "a feature never includes another": the shell builds its tabs' root
 # screens.

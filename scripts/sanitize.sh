@@ -26,8 +26,9 @@ if [[ ! -f "$BUILD/build.ninja" ]]; then
 fi
 SELECT=()
 if (($#)); then
-    # The named programs, and the compile-fail checks of the state layer with its tests.
-    SELECT=(-R "^($(IFS='|'; echo "$*"))\$|^state\.ListenResult")
+    # The named programs (each entry of a sharded one: test_app.shard3), and the compile-fail
+    # checks of the state layer with its tests.
+    SELECT=(-R "^($(IFS='|'; echo "$*"))(\.shard[0-9]+)?\$|^state\.ListenResult")
     cmake --build "$BUILD" --parallel "$JOBS" --target "$@"
 else
     cmake --build "$BUILD" --parallel "$JOBS"

@@ -1,0 +1,2 @@
+#pragma once
+// What the catalogue stages; it may read the app.
