@@ -1,7 +1,7 @@
 # Checks every #include under SRC (default: src/) against the layer table: a file may include
 # its own layer and the layers that layer is allowed to use, nothing else; and a feature may
 # not include another feature. The "…", <…> and "../…" forms all count: each is resolved
-# against the including file's folder, then against SRC.
+# against the including file's folder, then against SRC, and normalised before it is classed.
 #     cmake -DSRC=<folder> -P cmake/check_layers.cmake
 # Fails naming each offending file and line.
 
@@ -61,24 +61,25 @@ function(feature_of path out)
     endif()
 endfunction()
 
-# The include `target` of `file` as a path under SRC: a "./" or "../" path from the file's
-# folder; otherwise the file beside it when there is one, else the path from SRC. Empty when
-# it leaves SRC.
+# The include `target` of `file` as a normalised path under SRC: a "./" or "../" path from the
+# file's folder; otherwise the file beside it when there is one, else the path from SRC. A
+# ".." inside the path is resolved too, so "models/../ui/x.h" counts as ui's. Empty when it
+# leaves SRC.
 function(resolve file target out)
     get_filename_component(folder "${SRC}/${file}" DIRECTORY)
-    set(beside "${folder}/${target}")
-    cmake_path(NORMAL_PATH beside)
-    if(target MATCHES "^\\.\\.?/" OR EXISTS "${beside}")
-        cmake_path(IS_PREFIX SRC "${beside}" NORMALIZE inside)
-        if(NOT inside)
-            set(${out} "" PARENT_SCOPE)
-            return()
-        endif()
-        file(RELATIVE_PATH relative "${SRC}" "${beside}")
-        set(${out} "${relative}" PARENT_SCOPE)
-    else()
-        set(${out} "${target}" PARENT_SCOPE)
+    set(path "${folder}/${target}")
+    cmake_path(NORMAL_PATH path)
+    if(NOT target MATCHES "^\\.\\.?/" AND NOT EXISTS "${path}")
+        set(path "${SRC}/${target}")
+        cmake_path(NORMAL_PATH path)
     endif()
+    cmake_path(IS_PREFIX SRC "${path}" NORMALIZE inside)
+    if(NOT inside)
+        set(${out} "" PARENT_SCOPE)
+        return()
+    endif()
+    file(RELATIVE_PATH relative "${SRC}" "${path}")
+    set(${out} "${relative}" PARENT_SCOPE)
 endfunction()
 
 file(GLOB_RECURSE files RELATIVE "${SRC}" "${SRC}/*.h" "${SRC}/*.cpp")

@@ -1,5 +1,6 @@
 #pragma once
-// The one way a widget or another long-lived object subscribes to a provider:
+// The one way a widget or another long-lived object subscribes to a provider (or to a value
+// outside the graph that tells its own listeners, below):
 //
 //     state::follow(m_lifetime, container, unitProvider(unitId),
 //                   [this](const AsyncValue<UnitDetail>& v) { render(v); });
@@ -13,6 +14,7 @@
 #include "state/provider_container.h"
 
 #include <concepts>
+#include <memory>
 #include <utility>
 
 namespace orva::state {
@@ -37,6 +39,27 @@ void follow(core::Lifetime& lifetime, ProviderContainer& container, const P& pro
     lifetime.add(container.listen(provider,
                                   detail::GuardedListener<F>{lifetime.guard(), std::move(callback)},
                                   ListenFlag::fireImmediately));
+}
+
+// A value kept outside the container that tells its own listeners (a lab controller's ticks
+// and events): `value()` now, and `listen(callback)` for each change until the Subscription
+// it gives ends.
+template <class S>
+concept SelfNotifying = requires(S& source) {
+    source.value();
+    {
+        source.listen([](const auto&) {})
+        } -> std::same_as<core::Subscription>;
+};
+
+// Follows such a value the way a provider is followed: at once with its current value, then
+// on every change, until `lifetime` ends (and not during its teardown). One `callback` object
+// takes every call, so it may keep state of its own.
+template <SelfNotifying S, class F> void follow(core::Lifetime& lifetime, S& source, F callback) {
+    auto listener = std::make_shared<detail::GuardedListener<F>>(
+        detail::GuardedListener<F>{lifetime.guard(), std::move(callback)});
+    lifetime.add(source.listen([listener](const auto& value) { (*listener)(value); }));
+    (*listener)(source.value());
 }
 
 } // namespace orva::state

@@ -4,6 +4,7 @@
 #include "state/notifier_provider.h"
 
 #include "core/async/lifetime.h"
+#include "core/async/listeners.h"
 #include "core/time/delay.h"
 #include "core/time/manual_clock.h"
 
@@ -113,6 +114,50 @@ TEST_F(HoldingTest, FollowFiresAtOnceAndKeepsTheProviderExactlyAsLongAsItsLifeti
     clock.advance(1s);
     EXPECT_TRUE(container.exists(lessonProvider));
     EXPECT_EQ(calls, 3);
+}
+
+// A value outside the graph that tells its own listeners.
+class Tally {
+public:
+    int value() const { return m_value; }
+    void set(int value) {
+        m_value = value;
+        m_listeners.notify(m_value);
+    }
+    orva::core::Subscription listen(std::function<void(const int&)> callback) {
+        return m_listeners.add(std::move(callback));
+    }
+    int listeners() const { return m_listeners.size(); }
+
+private:
+    int m_value = 0;
+    orva::core::Listeners<int> m_listeners;
+};
+
+TEST(FollowValueTest, AValueOutsideTheGraphIsFollowedOnlyWhileTheLifetimeRuns) {
+    Tally tally;
+    tally.set(3);
+    auto first = std::make_unique<Lifetime>();
+    auto second = std::make_unique<Lifetime>();
+    QList<int> heard, heardSecond;
+    follow(*first, tally, [&](int v) {
+        heard << v;
+        if (v == 5)
+            second.reset(); // the next follower goes in the middle of a change
+    });
+    follow(*second, tally, [&](int v) { heardSecond << v; });
+    EXPECT_EQ(heard, QList<int>{3});
+    tally.set(4);
+    tally.set(5);
+    EXPECT_EQ(heard, (QList<int>{3, 4, 5}));
+    EXPECT_EQ(heardSecond, (QList<int>{3, 4})); // gone before its turn
+
+    // A teardown that changes the value while the lifetime ends is not heard.
+    first->add([&] { tally.set(6); });
+    first->end();
+    tally.set(7);
+    EXPECT_EQ(heard, (QList<int>{3, 4, 5}));
+    EXPECT_EQ(tally.listeners(), 0);
 }
 
 TEST_F(HoldingTest, TrackDeliversDoneAndErrorOnlyWhileTheLifetimeLives) {

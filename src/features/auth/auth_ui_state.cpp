@@ -9,6 +9,8 @@
 #include "state/provider_container.h"
 #include "ui/kit/auth_error_banner.h"
 
+#include <QDebug>
+
 namespace orva::features::auth {
 
 bool googleClientIdConfigured(const std::optional<models::AppConfigData>& config) {
@@ -36,7 +38,11 @@ const state::FutureProvider<GoogleSignInStatus>
             available = gateway && co_await gateway->isAvailable();
         } catch (const state::ProviderDisposedError&) {
             throw;
+        } catch (const std::exception& e) {
+            qDebug() << "[auth] Google sign-in availability check failed:" << e.what();
+            available = false;
         } catch (...) {
+            qDebug() << "[auth] Google sign-in availability check failed";
             available = false;
         }
         co_return available ? GoogleSignInStatus::available : GoogleSignInStatus::unavailable;

@@ -30,6 +30,7 @@
 #include "ui/widgets/live_change.h"
 #include "ui/widgets/theme_lookup.h"
 
+#include <QDebug>
 #include <QLineEdit>
 #include <QVBoxLayout>
 
@@ -291,7 +292,10 @@ void LoginScreen::deviceLogin() {
             } catch (const core::ApiException& e) {
                 needsProfile = e.code() == core::ApiErrorCode::validationFailed &&
                                e.fieldError(u"name").has_value();
+            } catch (const std::exception& e) {
+                qDebug() << "[auth] device sign-in failed:" << e.what();
             } catch (...) {
+                qDebug() << "[auth] device sign-in failed";
             }
             m_deviceBusy = false;
             if (!needsProfile) {

@@ -2,8 +2,10 @@
 
 #include "features/lab/controllers/experiment_controller.h"
 #include "lab3d/experiments/kit/lab_experiment.h"
+#include "state/follow.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace orva::features::lab {
 
@@ -15,9 +17,13 @@ ExperimentGuide::ExperimentGuide(ExperimentController& controller, int stepCount
     : m_controller(&controller)
     , m_stepCount(std::max(stepCount, 0)) {
     m_engine = m_index = clampStep(controller.experiment().currentStep());
-    m_connections << connect(&controller.uiTick, &LabNotifierBase::changed, this, [this] {
-        followEngine();
-    }) << connect(&controller.lastEvent, &LabNotifierBase::changed, this, [this] { record(); });
+    state::follow(m_lifetime, controller.uiTick, [this](int) { followEngine(); });
+    // The event already there happened before this guide: only later ones are recorded.
+    state::follow(m_lifetime, controller.lastEvent,
+                  [this, replay = true](const std::optional<experiments::LabEvent>& event) mutable {
+                      if (!std::exchange(replay, false))
+                          record(event);
+                  });
 }
 
 ExperimentGuide::~ExperimentGuide() {
@@ -25,9 +31,7 @@ ExperimentGuide::~ExperimentGuide() {
 }
 
 void ExperimentGuide::dispose() {
-    for (const auto& c : std::as_const(m_connections))
-        QObject::disconnect(c);
-    m_connections.clear();
+    m_lifetime.end();
 }
 
 GuideStepStatus ExperimentGuide::statusOf(int i) const {
@@ -62,8 +66,7 @@ void ExperimentGuide::followEngine() {
     Q_EMIT changed();
 }
 
-void ExperimentGuide::record() {
-    const auto& event = m_controller->lastEvent.value();
+void ExperimentGuide::record(const std::optional<experiments::LabEvent>& event) {
     if (!event) {
         if (m_observations.isEmpty() && m_warnings.isEmpty())
             return;

@@ -2,6 +2,7 @@
 // The state behind the guided screen's step pager: the step shown, the step the experiment
 // has reached, and what happened at each step. It follows the controller and never changes it.
 
+#include "core/async/lifetime.h"
 #include "lab3d/experiments/kit/lab_event.h"
 
 #include <QHash>
@@ -44,7 +45,7 @@ private:
     int clampStep(int i) const;
     bool goTo(int i);
     void followEngine();
-    void record();
+    void record(const std::optional<experiments::LabEvent>& event);
 
     ExperimentController* m_controller;
     int m_stepCount;
@@ -52,7 +53,7 @@ private:
     int m_engine = 0;
     QHash<int, QList<experiments::LabEvent>> m_observations;
     QHash<int, experiments::LabEvent> m_warnings;
-    QList<QMetaObject::Connection> m_connections;
+    core::Lifetime m_lifetime; // last: it ends first
 };
 
 } // namespace orva::features::lab

@@ -25,6 +25,7 @@
 #include "ui/widgets/snack_bar_host.h"
 #include "ui/widgets/theme_lookup.h"
 
+#include <QDebug>
 #include <QHBoxLayout>
 #include <QPointer>
 #include <QVBoxLayout>
@@ -47,7 +48,10 @@ QString shareFailureText(const std::exception_ptr& error) {
         std::rethrow_exception(error);
     } catch (const platform::ShareUnavailable&) {
         return Tr::tr(u"more.share.unavailable");
+    } catch (const std::exception& e) {
+        qDebug() << "[more] sharing failed:" << e.what();
     } catch (...) {
+        qDebug() << "[more] sharing failed";
     }
     return l10n::errorText(error);
 }

@@ -24,6 +24,7 @@
 #include "ui/widgets/live_change.h"
 #include "ui/widgets/wrap_layout.h"
 
+#include <QDebug>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
@@ -203,8 +204,11 @@ QCoro::Task<void> QuizHistoryScreen::refresh() {
     auto first = m_context.container.future(providers::quizAttemptsProvider({1, m_quizId}));
     try {
         co_await first;
+    } catch (const std::exception& e) {
+        // The view shows the failure; the log keeps its cause.
+        qDebug() << "[quiz] attempts not refreshed:" << e.what();
     } catch (...) {
-        // The view shows the failure.
+        qDebug() << "[quiz] attempts not refreshed";
     }
 }
 

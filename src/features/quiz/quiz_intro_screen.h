@@ -32,6 +32,7 @@ class Rules;
 } // namespace intro
 
 class QuizIntroScreen : public QWidget {
+    Q_OBJECT
 public:
     QuizIntroScreen(ui::ScreenContext& context, qint64 quizId, QWidget* parent = nullptr);
     ~QuizIntroScreen() override;

@@ -51,6 +51,7 @@ std::optional<PlayerHint> playerHintOf(const QuizSessionState& state);
 std::optional<qint64> remainingSecondsOf(const QuizSessionState& state);
 
 class QuizPlayerScreen : public QWidget, public ui::PopGuard {
+    Q_OBJECT
 public:
     QuizPlayerScreen(ui::ScreenContext& context, models::QuizLaunch launch,
                      QWidget* parent = nullptr);

@@ -45,6 +45,7 @@ QuizResultFacts quizResultFacts(const models::QuizAttemptResult& result,
                                 const models::QuizLaunch& launch);
 
 class QuizResultScreen : public QWidget {
+    Q_OBJECT
 public:
     QuizResultScreen(ui::ScreenContext& context, models::QuizAttemptResult result,
                      QList<models::QuizQuestion> questions, models::QuizLaunch launch,

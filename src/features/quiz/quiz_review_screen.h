@@ -52,6 +52,7 @@ private:
 };
 
 class QuizReviewScreen : public QWidget {
+    Q_OBJECT
 public:
     QuizReviewScreen(ui::ScreenContext& context, qint64 attemptId,
                      std::optional<models::QuizAttemptResult> result = std::nullopt,

@@ -20,6 +20,7 @@ namespace orva::features::settings {
 class BrandRow;
 
 class BrandSettingsScreen : public QWidget {
+    Q_OBJECT
 public:
     explicit BrandSettingsScreen(ui::ScreenContext& context, QWidget* parent = nullptr);
     ~BrandSettingsScreen() override;

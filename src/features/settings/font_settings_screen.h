@@ -17,6 +17,7 @@ namespace orva::features::settings {
 class FontRow;
 
 class FontSettingsScreen : public QWidget {
+    Q_OBJECT
 public:
     explicit FontSettingsScreen(ui::ScreenContext& context, QWidget* parent = nullptr);
     ~FontSettingsScreen() override;

@@ -38,6 +38,7 @@ QString fontSubtitle(const models::FontSettings& fonts);
 QCoro::Task<> clearLocalCaches(state::ContainerHandle graph);
 
 class SettingsScreen : public QWidget {
+    Q_OBJECT
 public:
     explicit SettingsScreen(ui::ScreenContext& context, QWidget* parent = nullptr);
     ~SettingsScreen() override;

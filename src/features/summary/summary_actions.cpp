@@ -18,6 +18,7 @@
 #include "ui/widgets/live_change.h"
 #include "ui/widgets/snack_bar_host.h"
 
+#include <QDebug>
 #include <QRegularExpression>
 #include <QVBoxLayout>
 
@@ -36,7 +37,10 @@ QCoro::Task<void> dropSummaryCopies(providers::DownloadsNotifier* downloads,
         try {
             auto call = downloads->removeItem(kind, id);
             co_await std::move(call);
+        } catch (const std::exception& e) {
+            qDebug() << "[summary] saved copy of summary" << id << "not removed:" << e.what();
         } catch (...) {
+            qDebug() << "[summary] saved copy of summary" << id << "not removed";
         }
     }
     keep.reset();
@@ -231,7 +235,10 @@ void SummaryActionBar::press() {
                 std::rethrow_exception(error);
             } catch (const core::ApiException& api) {
                 text = l10n::errorText(api);
+            } catch (const std::exception& e) {
+                qDebug() << "[summary] PDF not made:" << e.what();
             } catch (...) {
+                qDebug() << "[summary] PDF not made";
             }
             if (auto* host = ui::SnackBarHost::of(this)) {
                 host->hideCurrent();

@@ -19,6 +19,7 @@
 #include "ui/widgets/theme_lookup.h"
 
 #include <QBuffer>
+#include <QDebug>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
@@ -73,7 +74,10 @@ QCoro::Task<void> fetchOne(std::shared_ptr<core::MediaFetcher> fetcher, QUrl url
     try {
         const QByteArray bytes = co_await fetcher->fetch(url, token);
         ui::AppNetworkImage::cache().put(path, bytes);
+    } catch (const std::exception& e) {
+        qDebug() << "[summary] picture for the PDF not fetched:" << path << e.what();
     } catch (...) {
+        qDebug() << "[summary] picture for the PDF not fetched:" << path;
     }
     if (--*left == 0)
         all.setValue();
@@ -109,7 +113,10 @@ QCoro::Task<void> prefetchApiImages(state::ContainerHandle graph, QStringList ur
     }
     try {
         co_await core::withTimeout(*timers, SummaryPdfExporter::imageWait, awaitAll(all.future()));
+    } catch (const std::exception& e) {
+        qDebug() << "[summary] the PDF goes without the pictures still missing:" << e.what();
     } catch (...) {
+        qDebug() << "[summary] the PDF goes without the pictures still missing";
     }
 }
 

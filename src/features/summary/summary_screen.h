@@ -22,6 +22,7 @@ namespace orva::features::summary {
 class SummaryActionBar;
 
 class SummaryScreen : public QWidget {
+    Q_OBJECT
 public:
     using Loaded = std::optional<models::SummaryDetail>; // none: the lesson has no summary
 

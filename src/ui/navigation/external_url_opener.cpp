@@ -20,7 +20,11 @@ QCoro::Task<bool> launchExternal(std::shared_ptr<platform::UrlLauncher> launcher
     }
     try {
         co_return launcher->openExternal(uri);
+    } catch (const std::exception& e) {
+        qDebug() << "[nav] the system did not open an address:" << uri.scheme() << e.what();
+        co_return false;
     } catch (...) {
+        qDebug() << "[nav] the system did not open an address:" << uri.scheme();
         co_return false;
     }
 }

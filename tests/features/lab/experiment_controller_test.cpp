@@ -3,6 +3,7 @@
 #include "core/async/app_lifecycle.h"
 #include "lab3d/engine/orbit_camera.h"
 #include "lab_test_support.h"
+#include "state/follow.h"
 #include "ui/manual_animation_driver.h"
 
 #include <gtest/gtest.h>
@@ -175,8 +176,11 @@ TEST_F(ControllerTest, EventsOfAFrameKeepTheTenNewest) {
         script->pending << experiments::LabEvent{.id = QStringLiteral("e%1").arg(i),
                                                  .level = LabEventLevel::success};
     QList<QString> heard;
-    QObject::connect(&c.lastEvent, &LabNotifierBase::changed,
-                     [&] { heard << c.lastEvent.value()->id; });
+    core::Lifetime lifetime;
+    state::follow(lifetime, c.lastEvent, [&](const std::optional<experiments::LabEvent>& e) {
+        if (e)
+            heard << e->id;
+    });
     c.play();
     frames(1);
     const auto log = c.eventLog();
@@ -190,8 +194,11 @@ TEST_F(ControllerTest, EventsOfAFrameKeepTheTenNewest) {
 TEST_F(ControllerTest, AnnouncementsAreSpacedTwoSecondsApart) {
     auto& c = make();
     QList<LabAnnouncement> said;
-    QObject::connect(&c.announcement, &LabNotifierBase::changed,
-                     [&] { said << *c.announcement.value(); });
+    core::Lifetime lifetime;
+    state::follow(lifetime, c.announcement, [&](const std::optional<LabAnnouncement>& a) {
+        if (a)
+            said << *a;
+    });
     for (const char* id : {"w1", "w2", "w3"}) {
         script->pending << labEvent(id, LabEventLevel::warning)
                         << labEvent("note", LabEventLevel::info)
@@ -237,11 +244,11 @@ TEST_F(ControllerTest, ControlsDoWhatTheySay) {
 TEST_F(ControllerTest, AFinishedRunIsSavedOnce) {
     auto& c = make({}, [](ScriptedExperiment& e) { e.finishAt = 0.5; });
     QList<LabSaveState> states;
-    QObject::connect(&c.saveState, &LabNotifierBase::changed,
-                     [&] { states << c.saveState.value(); });
+    core::Lifetime lifetime;
+    state::follow(lifetime, c.saveState, [&](LabSaveState s) { states << s; });
     int finishedSaid = 0;
-    QObject::connect(&c.announcement, &LabNotifierBase::changed, [&] {
-        finishedSaid += c.announcement.value()->kind == LabAnnouncementKind::finished;
+    state::follow(lifetime, c.announcement, [&](const std::optional<LabAnnouncement>& a) {
+        finishedSaid += a && a->kind == LabAnnouncementKind::finished;
     });
     c.play();
     frames(8);
@@ -251,7 +258,8 @@ TEST_F(ControllerTest, AFinishedRunIsSavedOnce) {
     ASSERT_EQ(api->uploads.size(), 1);
     EXPECT_EQ(api->uploads[0].first, QStringLiteral("scripted"));
     EXPECT_TRUE(api->uploads[0].second.finished());
-    EXPECT_EQ(states, (QList<LabSaveState>{LabSaveState::saving, LabSaveState::saved}));
+    EXPECT_EQ(states, (QList<LabSaveState>{LabSaveState::idle, // at once, then each change
+                                           LabSaveState::saving, LabSaveState::saved}));
     EXPECT_EQ(savedCalls, 1);
 
     c.replay();

@@ -10,10 +10,16 @@
 #include "providers/lab_providers.h"
 #include "providers/library_providers.h"
 #include "state/provider_container.h"
+#include "ui/manual_animation_driver.h"
 
 #include <QtGlobal>
 
 #include <gtest/gtest.h>
+
+#include <cstddef>
+#include <cstring>
+#include <new>
+#include <utility>
 
 using namespace orva;
 using namespace orva::features::lab;
@@ -204,6 +210,53 @@ TEST_F(GuideTest, ObservationsKeepTheNewestAndAReplayClearsThem) {
     EXPECT_FALSE(guide.warningOf(0));
     EXPECT_EQ(told, 1);
     c.replay(); // nothing recorded
+    EXPECT_EQ(told, 1);
+}
+
+// A guide in storage that is wiped once the guide is destroyed: a late call into it crashes at
+// once instead of reading what happens to be left.
+struct WipedGuide {
+    alignas(ExperimentGuide) std::byte bytes[sizeof(ExperimentGuide)];
+    ExperimentGuide* guide = nullptr;
+
+    WipedGuide(ExperimentController& controller, int stepCount)
+        : guide(new (bytes) ExperimentGuide(controller, stepCount)) {}
+    ~WipedGuide() {
+        if (guide)
+            drop();
+    }
+    void drop() {
+        std::exchange(guide, nullptr)->~ExperimentGuide();
+        std::memset(bytes, 0, sizeof bytes);
+    }
+};
+
+TEST_F(GuideTest, AGuideDroppedWhileItsControllerTicksIsNeverCalledAgain) {
+    ui::ManualAnimationDriver driver;
+    QObject screen;
+    auto& c = make();
+    c.bindVsync(&screen);
+    c.play();
+    WipedGuide held(c, 4);
+    int told = 0;
+    // The pager goes with the guide's first observation, while the controller is still
+    // telling the rest of that change (its step tick comes next).
+    QObject::connect(held.guide, &ExperimentGuide::changed, [&] {
+        ++told;
+        held.drop();
+    });
+    raise("o1", LabEventLevel::info);
+    EXPECT_EQ(held.guide, nullptr);
+
+    // The controller goes on: frames with new steps and events, a replay, a reset.
+    for (int step = 1; step < 4; ++step) {
+        script->guideStep = step;
+        script->pending << labEvent("o2", LabEventLevel::warning);
+        driver.advanceBy(250);
+    }
+    ASSERT_TRUE(c.isTicking());
+    c.replay();
+    c.resetAll();
     EXPECT_EQ(told, 1);
 }
 

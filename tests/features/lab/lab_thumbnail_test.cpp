@@ -207,9 +207,12 @@ TEST(LabThumbnailTest, GlyphsBySlug) {
 struct ThumbnailViewTest : ::testing::Test {
     core::ManualClock clock;
     core::ManualPostFrameScheduler frames;
-    state::ProviderContainer container{{providers::postFrameSchedulerProvider.overrideWithValue(
-                                           static_cast<core::PostFrameScheduler*>(&frames))},
-                                       &clock};
+    bool rendering = true; // what labThumbnailsEnabledProvider gives when next built
+    state::ProviderContainer container{
+        {providers::postFrameSchedulerProvider.overrideWithValue(
+             static_cast<core::PostFrameScheduler*>(&frames)),
+         labThumbnailsEnabledProvider.overrideWith([this](state::Ref&) { return rendering; })},
+        &clock};
     ui::ScreenContext context{container, frames};
 };
 
@@ -227,6 +230,38 @@ TEST_F(ThumbnailViewTest, AThumbnailShowsItsGlyphThenItsScene) {
     frames.drawFrame();
     EXPECT_TRUE(thumb.rendered()->showsImage());
     EXPECT_FALSE(thumb.rendered()->fallback()->isVisible());
+}
+
+TEST_F(ThumbnailViewTest, AThumbnailFollowsTheCacheAndTheSwitch) {
+    LabThumbnail thumb(context, QStringLiteral("rc-circuit"));
+    thumb.resize(160, 90);
+    thumb.show();
+    frames.drawFrame();
+    ASSERT_TRUE(thumb.rendered()->showsImage());
+
+    // The cache made afresh (the old one disposed once a later view reads the new one): a new
+    // size is drawn by the new cache.
+    container.invalidate(labCoverArtCacheProvider);
+    LabThumbnail later(context, QStringLiteral("rc-circuit"));
+    thumb.resize(200, 100);
+    frames.drawFrame();
+    ASSERT_TRUE(thumb.rendered()->notifier());
+    EXPECT_TRUE(thumb.rendered()->notifier()->image());
+
+    // Rendering switched off, then on again: the glyph, then the scene.
+    rendering = false;
+    container.invalidate(labThumbnailsEnabledProvider);
+    EXPECT_EQ(thumb.rendered(), nullptr);
+    EXPECT_EQ(thumb.backdrop()->child(), thumb.glyph());
+    EXPECT_TRUE(thumb.glyph()->isVisible());
+    thumb.resize(180, 90); // a size not drawn yet: the glyph stands in until it is
+    rendering = true;
+    container.invalidate(labThumbnailsEnabledProvider);
+    ASSERT_NE(thumb.rendered(), nullptr);
+    EXPECT_TRUE(thumb.glyph()->isVisible());
+    frames.drawFrame();
+    EXPECT_TRUE(thumb.rendered()->showsImage());
+    EXPECT_FALSE(thumb.glyph()->isVisible());
 }
 
 TEST_F(ThumbnailViewTest, CoverImagesShowTheLabThumbnailOnceInstalled) {

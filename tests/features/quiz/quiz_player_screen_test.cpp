@@ -60,6 +60,12 @@ QString playerTr(const char* key, l10n::TrArgs args = {}) {
     return l10n::Tr::tr(QString::fromLatin1(key), args);
 }
 
+QStringList g_checkLines;
+void keepCheckLines(QtMsgType, const QMessageLogContext&, const QString& text) {
+    if (text.startsWith(u"[quiz] answer check"))
+        g_checkLines << text;
+}
+
 QuizSessionState stateOf(QList<models::QuizQuestion> questions, int index, bool instant = false) {
     QuizPaper paper;
     paper.questions = std::move(questions);
@@ -331,14 +337,21 @@ TEST_F(QuizPlayerScreenTest, AFailedCheckSaysSoAndLeavesTheQuestionOpen) {
     QuizPlayerScreen* screen = open();
     screen->questionView()->args().change(models::ChoiceAnswer{{QStringLiteral("a")}});
     settle();
+    g_checkLines.clear();
+    const auto previous = qInstallMessageHandler(keepCheckLines);
     primary()->click();
     for (int i = 0; i < 5; ++i) {
         clock.advance(core::Millis(2000));
         settle();
     }
+    qInstallMessageHandler(previous);
     EXPECT_FALSE(state().isLocked(1));
     EXPECT_EQ(primary()->content().label, playerTr("quiz.player.check"));
     EXPECT_TRUE(primary()->isEnabled());
+    // The log keeps what failed.
+    ASSERT_EQ(g_checkLines.size(), 1) << g_checkLines.join(u'\n').toStdString();
+    EXPECT_TRUE(g_checkLines.first().startsWith(u"[quiz] answer check of question 1 failed: "))
+        << g_checkLines.first().toStdString();
 }
 
 TEST_F(QuizPlayerScreenTest, FinishingAsksOnlyWhileQuestionsAreLeft) {

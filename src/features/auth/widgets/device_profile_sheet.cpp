@@ -25,6 +25,7 @@
 #include "ui/widgets/tap_access.h"
 #include "ui/widgets/theme_lookup.h"
 
+#include <QDebug>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -339,7 +340,10 @@ void DeviceProfileSheet::finish(std::exception_ptr error) {
         std::rethrow_exception(error);
     } catch (const core::ApiException& e) {
         fields = e.fieldErrors();
+    } catch (const std::exception& e) {
+        qDebug() << "[auth] device profile sign-in failed:" << e.what();
     } catch (...) {
+        qDebug() << "[auth] device profile sign-in failed";
     }
     if (!fields.isEmpty()) {
         for (const auto& [field, messages] : fields)

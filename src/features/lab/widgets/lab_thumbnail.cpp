@@ -4,6 +4,7 @@
 #include "features/lab/widgets/lab_cover_art.h"
 #include "features/lab/widgets/lab_stage_backdrop.h"
 #include "lab3d/experiments/kit/registry.h"
+#include "state/follow.h"
 #include "state/provider_container.h"
 #include "ui/pictures/app_glyph.h"
 #include "ui/screen/screen_context.h"
@@ -15,6 +16,8 @@
 #include <QEvent>
 #include <QPainter>
 #include <QVariantAnimation>
+
+#include <utility>
 
 namespace orva::features::lab {
 
@@ -171,19 +174,37 @@ LabThumbnail::LabThumbnail(ui::ScreenContext& context, QString slug, QWidget* pa
         new LabStageBackdrop(category ? std::optional(labCategoryHue(*category)) : std::nullopt,
                              darkStage(), false, this);
     m_glyph = new ExperimentGlyphThumb(ExperimentGlyphInput::forSlug(m_slug, darkStage()));
-    const bool enabled = context.container.read(labThumbnailsEnabledProvider);
-    // A view's own size is always bounded.
-    if (labThumbnailContentOf(enabled, experiments::ExperimentRegistry::supports(m_slug), 0.0,
-                              0.0) == LabThumbnailContent::rendered) {
-        m_cache = context.container.read(labCoverArtCacheProvider);
-        m_rendered = new RenderedThumbnail(m_glyph);
-        m_backdrop->setChild(m_rendered);
-    } else {
-        m_backdrop->setChild(m_glyph);
-    }
+    m_backdrop->setChild(m_glyph);
+    if (!experiments::ExperimentRegistry::supports(m_slug))
+        return;
+    state::follow(m_lifetime, context.container, labThumbnailsEnabledProvider,
+                  [this](bool enabled) {
+                      // A view's own size is always bounded.
+                      showContent(labThumbnailContentOf(enabled, true, 0.0, 0.0));
+                  });
+    // A new cache (the old one disposed) is asked afresh.
+    state::follow(m_lifetime, context.container, labCoverArtCacheProvider,
+                  [this](const std::shared_ptr<LabCoverArtCache>& cache) {
+                      m_cache = cache;
+                      request();
+                  });
 }
 
 LabThumbnail::~LabThumbnail() = default;
+
+void LabThumbnail::showContent(LabThumbnailContent content) {
+    const bool rendered = content == LabThumbnailContent::rendered;
+    if (rendered == (m_rendered != nullptr))
+        return;
+    if (rendered) {
+        m_rendered = new RenderedThumbnail(m_glyph);
+        m_backdrop->setChild(m_rendered);
+        request();
+    } else {
+        m_backdrop->setChild(m_glyph); // out of the rendered view, which goes
+        delete std::exchange(m_rendered, nullptr);
+    }
+}
 
 bool LabThumbnail::darkStage() const {
     return ui::themeOf(this).isDark() || labDarkStageOf(m_slug);

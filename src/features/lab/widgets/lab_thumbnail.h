@@ -2,6 +2,7 @@
 // The picture of an experiment wherever one is shown: the category glyph on a painted stage
 // backdrop at once, replaced by the rendered scene once the cover art cache has it.
 
+#include "core/async/lifetime.h"
 #include "models/lab_category.h"
 
 #include <QImage>
@@ -104,13 +105,15 @@ protected:
 private:
     bool darkStage() const;
     void applyLook();
+    void showContent(LabThumbnailContent content);
     void request();
 
     QString m_slug;
-    std::shared_ptr<LabCoverArtCache> m_cache; // null: the glyph only
+    std::shared_ptr<LabCoverArtCache> m_cache; // null: the slug never renders
     LabStageBackdrop* m_backdrop;
     ExperimentGlyphThumb* m_glyph;
     RenderedThumbnail* m_rendered = nullptr;
+    core::Lifetime m_lifetime; // last: it ends first
 };
 
 } // namespace orva::features::lab

@@ -420,7 +420,10 @@ QCoro::Task<bool> QuizSessionController::check(qint64 questionId) {
                         ? api->checkQuestion(questionId, *answer)
                         : api->checkQuizAnswer(m_launch.quizId.value_or(0), questionId, *answer);
         verdict = co_await std::move(call);
+    } catch (const std::exception& e) {
+        qDebug() << "[quiz] answer check of question" << questionId << "failed:" << e.what();
     } catch (...) {
+        qDebug() << "[quiz] answer check of question" << questionId << "failed";
     }
     if (!alive(token))
         co_return verdict.has_value();

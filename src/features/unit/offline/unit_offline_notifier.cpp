@@ -65,8 +65,12 @@ QCoro::Task<void> UnitOfflineNotifier::_dropIfCleared(qint64 userId,
             marker = co_await cache->read(UnitOfflineKeys::marker(userId, m_unitId));
         } catch (const core::CancelledError&) {
             throw;
+        } catch (const std::exception& e) {
+            qDebug("[unit] offline marker unreadable, counted as missing: %s", e.what());
+            marker.reset();
         } catch (...) {
-            marker.reset(); // unreadable counts as missing
+            qDebug("[unit] offline marker unreadable, counted as missing");
+            marker.reset();
         }
         if (marker || m_generation != seen)
             co_return;
