@@ -190,6 +190,8 @@ PageNavigator::PageNavigator(ScreenContext& context, NavigatorKey* key, AppPage 
 }
 
 PageNavigator::~PageNavigator() {
+    // The widget's own teardown moves the focus; by then this is no navigator to hear it.
+    disconnect(qApp, &QApplication::focusChanged, this, nullptr);
     m_animation->disconnect(this);
     m_animation->stop();
     if (m_key && m_key->m_navigator == this)
