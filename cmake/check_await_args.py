@@ -145,17 +145,23 @@ def check_file(path, shown):
     return found
 
 
-def main(folders):
+def scan(folders, fixture, check):
+    """Runs `check(path, shown)` over every source under the folders; a folder named `fixture`
+    (a check's own plants) is passed over unless it is named itself."""
     found = []
     for folder in folders:
         folder = os.path.abspath(folder)
         for root, dirs, files in os.walk(folder):
-            # The check's own plants are checked only when named.
-            dirs[:] = sorted(d for d in dirs if d != "await_fixture")
+            dirs[:] = sorted(d for d in dirs if d != fixture)
             for name in sorted(files):
                 if name.endswith(SOURCE_SUFFIXES):
                     path = os.path.join(root, name)
-                    found += check_file(path, os.path.relpath(path, folder))
+                    found += check(path, os.path.relpath(path, folder))
+    return found
+
+
+def main(folders):
+    found = scan(folders, "await_fixture", check_file)
     for line in found:
         print(line)
     if found:

@@ -17,7 +17,7 @@ import re
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from check_await_args import SOURCE_SUFFIXES, blank_comments_and_literals  # noqa: E402
+from check_await_args import blank_comments_and_literals, scan  # noqa: E402
 
 NAMED = ("white|black|red|darkRed|green|darkGreen|blue|darkBlue|cyan|darkCyan|magenta|"
          "darkMagenta|yellow|darkYellow|gray|darkGray|lightGray|color0|color1")
@@ -48,15 +48,7 @@ def check_file(path, shown):
 
 
 def main(folders):
-    found = []
-    for folder in folders:
-        folder = os.path.abspath(folder)
-        for root, dirs, files in os.walk(folder):
-            dirs[:] = sorted(d for d in dirs if d != "color_fixture")
-            for name in sorted(files):
-                if name.endswith(SOURCE_SUFFIXES):
-                    path = os.path.join(root, name)
-                    found += check_file(path, os.path.relpath(path, folder))
+    found = scan(folders, "color_fixture", check_file)
     for line in found:
         print(line)
     if found:
