@@ -36,6 +36,15 @@ BorderSide inputBorder(const AppTheme& theme, bool focused, bool hasError) {
                     : (focused ? look.focusedBorder : look.enabledBorder);
 }
 
+void paintInputBox(QPainter& painter, const QRectF& box, const AppTheme& theme, bool focused,
+                   bool hasError) {
+    const BorderSide border = inputBorder(theme, focused, hasError);
+    const qreal inset = border.width / 2, radius = theme.controls.input.radius;
+    painter.setPen(QPen(border.color, border.width));
+    painter.setBrush(theme.controls.input.fill);
+    painter.drawRoundedRect(box.adjusted(inset, inset, -inset, -inset), radius, radius);
+}
+
 TextFieldState layoutTextField(qreal width, qreal labelHeight, qreal editHeight, qreal suffixWidth,
                                qreal errorHeight, qreal captionHeight, bool focused, bool hasError,
                                Qt::LayoutDirection direction, const AppTheme& theme) {
@@ -349,13 +358,7 @@ bool InputBox::eventFilter(QObject* watched, QEvent* event) {
 void InputBox::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    const AppTheme& t = themeOf(this);
-    const BorderSide border = inputBorder(t, m_editor->hasFocus(), false);
-    const qreal inset = border.width / 2;
-    p.setPen(QPen(border.color, border.width));
-    p.setBrush(t.controls.input.fill);
-    const qreal radius = t.controls.input.radius;
-    p.drawRoundedRect(QRectF(rect()).adjusted(inset, inset, -inset, -inset), radius, radius);
+    paintInputBox(p, QRectF(rect()), themeOf(this), m_editor->hasFocus());
 }
 
 FormErrorBanner::FormErrorBanner(const QString& message, QWidget* parent)

@@ -14,6 +14,7 @@
 #include <optional>
 
 class QLineEdit;
+class QPainter;
 
 namespace orva::ui {
 
@@ -49,6 +50,9 @@ struct TextFieldState {
 
 // The outline of an input box in a state; boxes drawn as inputs take it too.
 BorderSide inputBorder(const AppTheme& theme, bool focused, bool hasError);
+// An input box's fill and outline over `box`, for controls drawn as inputs.
+void paintInputBox(QPainter& painter, const QRectF& box, const AppTheme& theme, bool focused,
+                   bool hasError = false);
 
 // `editHeight` is the text line's height, `suffixWidth` 0 without a suffix.
 TextFieldState layoutTextField(qreal width, qreal labelHeight, qreal editHeight, qreal suffixWidth,

@@ -56,11 +56,7 @@ protected:
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         const ui::AppTheme& t = ui::themeOf(this);
-        const ui::BorderSide border = ui::inputBorder(t, hasFocus(), false);
-        const qreal inset = border.width / 2, radius = t.controls.input.radius;
-        p.setPen(QPen(border.color, border.width));
-        p.setBrush(t.controls.input.fill);
-        p.drawRoundedRect(QRectF(rect()).adjusted(inset, inset, -inset, -inset), radius, radius);
+        ui::paintInputBox(p, QRectF(rect()), t, hasFocus());
         const qreal pad = ui::AppTextField::inset;
         const bool rtl = layoutDirection() == Qt::RightToLeft;
         const QRectF arrow(rtl ? pad : width() - pad - kChoiceArrow, (height() - kChoiceArrow) / 2,
