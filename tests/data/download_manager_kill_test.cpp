@@ -79,6 +79,13 @@ TEST(DownloadManagerKill, EveryKillLeavesASavedVersionThatTheManifestNames) {
         while (!writer.canReadLine())
             ASSERT_TRUE(writer.waitForReadyRead(5000));
         ASSERT_EQ(writer.readLine(), QByteArray("ready\n"));
+        // Every other kill waits for a first save, so the versions move on however slowly the
+        // machine runs; the pause then lands it anywhere in a later save.
+        if (trial % 2 == 1) {
+            while (!writer.canReadLine())
+                ASSERT_TRUE(writer.waitForReadyRead(5000));
+            ASSERT_EQ(writer.readLine(), QByteArray("saved\n"));
+        }
         QThread::usleep(static_cast<unsigned long>(pauseUs(random)));
         writer.kill();
         ASSERT_TRUE(writer.waitForFinished(5000));

@@ -1,6 +1,7 @@
 // Saves ever newer versions of one document with the download manager until it is killed.
 // The download manager's kill test runs it: download_writer <support folder>
-// It prints "ready" once it has loaded the saved files and starts saving.
+// It prints "ready" once it has loaded the saved files and starts saving, then "saved" after
+// each version it has saved.
 #include "helpers/download_writer.h"
 #include "core/run_task.h"
 #include "core/storage/app_dirs.h"
@@ -30,6 +31,9 @@ int main(int argc, char** argv) {
         version = std::max(version, models::DownloadRequest::versionOf(file.key));
     std::fputs("ready\n", stdout);
     std::fflush(stdout);
-    for (;;)
+    for (;;) {
         test::runTask(manager.ensure(test::writerRequest(++version)));
+        std::fputs("saved\n", stdout);
+        std::fflush(stdout);
+    }
 }
