@@ -37,8 +37,8 @@ struct BenchHost {
         : container(QList<state::Override>{providers::assetBundleProvider.overrideWithValue(
               std::make_shared<const core::AssetBundle>(QStringLiteral(ORVA_SOURCE_DIR)))})
         , context(container, frames) {}
-    features::QuestionView* show(features::QuestionViewArgs args) {
-        auto* view = features::questionViewFor(args.question.type)(context, &window);
+    features::quiz::QuestionView* show(features::quiz::QuestionViewArgs args) {
+        auto* view = features::quiz::questionViewFor(args.question.type)(context, &window);
         view->setArgs(args);
         view->setGeometry(0, 0, 400, view->heightForWidth(400));
         window.resize(400, view->height());
@@ -54,7 +54,7 @@ struct BenchHost {
 
 void BM_HotspotPanFrame(benchmark::State& state) {
     BenchHost host;
-    features::QuestionViewArgs args;
+    features::quiz::QuestionViewArgs args;
     args.question = test::quiz::question(models::QuestionType::hotspot, {}, {{"max_points", 5}});
     QList<models::AnswerPoint> points;
     for (int i = 0; i < 5; ++i)
@@ -67,8 +67,8 @@ void BM_HotspotPanFrame(benchmark::State& state) {
     args.verdict = test::quiz::verdict({{"regions", regions}},
                                        Json{{"points", {true, false, true, true, false}}});
     args.locked = true;
-    auto* view = dynamic_cast<features::HotspotView*>(host.show(args));
-    features::HotspotStage* stage = view->stage();
+    auto* view = dynamic_cast<features::quiz::HotspotView*>(host.show(args));
+    features::quiz::HotspotStage* stage = view->stage();
     const QPointF centre = QRectF(stage->rect()).center();
     view->toggleZoom(centre);
     QApplication::processEvents();
@@ -99,8 +99,8 @@ BENCHMARK(BM_HotspotPanFrame)->Unit(benchmark::kMicrosecond);
 // Counts the paint events of each bin.
 class BinPaints : public QObject {
 public:
-    explicit BinPaints(const QList<features::ClassBin*>& bins) {
-        for (features::ClassBin* bin : bins) {
+    explicit BinPaints(const QList<features::quiz::ClassBin*>& bins) {
+        for (features::quiz::ClassBin* bin : bins) {
             counts.insert(bin, 0);
             bin->installEventFilter(this);
         }
@@ -126,15 +126,15 @@ void BM_BinDragMove(benchmark::State& state) {
     for (int i = 0; i < 6; ++i)
         items << test::quiz::item(QByteArray("i" + QByteArray::number(i)).constData(), "item",
                                   QStringLiteral("عنصر %1").arg(i + 1));
-    features::QuestionViewArgs args;
+    features::quiz::QuestionViewArgs args;
     args.question = test::quiz::question(models::QuestionType::classification, items);
     args.answer =
         models::MapAnswer{models::TextMap({{QStringLiteral("i0"), QStringLiteral("c0")},
                                            {QStringLiteral("i1"), QStringLiteral("c3")}})};
     args.onChanged = [](std::optional<models::QuizAnswer>) {};
-    auto* view = dynamic_cast<features::ClassificationView*>(host.show(args));
-    const QList<features::ClassBin*> bins = view->bins();
-    std::unique_ptr<QMimeData> mime(features::dragKeyData(QStringLiteral("i2")));
+    auto* view = dynamic_cast<features::quiz::ClassificationView*>(host.show(args));
+    const QList<features::quiz::ClassBin*> bins = view->bins();
+    std::unique_ptr<QMimeData> mime(features::quiz::dragKeyData(QStringLiteral("i2")));
     const auto over = [&mime](QWidget* bin, QEvent::Type type, int step) {
         const QPoint at = bin->rect().center() + QPoint(step % 7, step % 5);
         QDragMoveEvent e(at, Qt::MoveAction, mime.get(), Qt::LeftButton, {}, type);

@@ -16,7 +16,7 @@
 #include <ctime>
 
 using namespace orva;
-using features::KeypadKey;
+using features::quiz::KeypadKey;
 
 namespace {
 
@@ -33,11 +33,11 @@ void BM_NumericKey(benchmark::State& state) {
     core::ManualPostFrameScheduler frames;
     ui::ScreenContext context(container, frames);
     QWidget window;
-    auto* view = features::questionViewFor(models::QuestionType::numeric)(context, &window);
-    auto base = std::make_shared<features::QuestionViewArgs>();
+    auto* view = features::quiz::questionViewFor(models::QuestionType::numeric)(context, &window);
+    auto base = std::make_shared<features::quiz::QuestionViewArgs>();
     base->question = test::quiz::question(models::QuestionType::numeric, {});
     base->onChanged = [view, base](std::optional<models::QuizAnswer> next) {
-        features::QuestionViewArgs again = *base;
+        features::quiz::QuestionViewArgs again = *base;
         again.answer = std::move(next);
         view->setArgs(again);
     };
@@ -46,16 +46,16 @@ void BM_NumericKey(benchmark::State& state) {
     window.resize(400, view->height());
     window.show();
     QApplication::processEvents();
-    auto* numeric = dynamic_cast<features::NumericView*>(view);
-    features::NumericAnswerField* field = numeric->field();
+    auto* numeric = dynamic_cast<features::quiz::NumericView*>(view);
+    features::quiz::NumericAnswerField* field = numeric->field();
 
     QList<KeypadKey> keys;
     for (const char* d : {"6", ".", "0", "2", "e", "2", "3"})
-        keys << (*d == '.'   ? KeypadKey(features::PointKey{})
-                 : *d == 'e' ? KeypadKey(features::ExponentKey{})
-                             : KeypadKey(features::DigitKey{QString::fromLatin1(d)}));
+        keys << (*d == '.'   ? KeypadKey(features::quiz::PointKey{})
+                 : *d == 'e' ? KeypadKey(features::quiz::ExponentKey{})
+                             : KeypadKey(features::quiz::DigitKey{QString::fromLatin1(d)}));
     for (int i = 0; i < 7; ++i)
-        keys << KeypadKey(features::BackspaceKey{});
+        keys << KeypadKey(features::quiz::BackspaceKey{});
 
     double cpu = 0;
     qint64 pressed = 0;

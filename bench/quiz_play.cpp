@@ -99,11 +99,11 @@ void BM_ResultFrame(benchmark::State& state) {
     const models::QuizLaunch launch{models::QuizSource::quiz, 5, models::QuizModeArg::practice,
                                     std::nullopt};
     QImage frame(440, 860, QImage::Format_ARGB32_Premultiplied);
-    std::unique_ptr<features::QuizResultScreen> screen;
+    std::unique_ptr<features::quiz::QuizResultScreen> screen;
     const auto rebuild = [&] {
         state.PauseTiming();
         screen.reset();
-        screen = std::make_unique<features::QuizResultScreen>(
+        screen = std::make_unique<features::quiz::QuizResultScreen>(
             g.context, playBenchResult(10), playBenchQuestions(10), launch, false);
         screen->resize(440, 860);
         screen->show();
@@ -130,7 +130,7 @@ void BM_ReviewBuild50(benchmark::State& state) {
     const auto result = playBenchResult(50);
     const auto questions = playBenchQuestions(50);
     for (auto _ : state) {
-        features::QuizReviewScreen review(g.context, 41, result, questions);
+        features::quiz::QuizReviewScreen review(g.context, 41, result, questions);
         review.resize(440, 860);
         review.show();
         QApplication::processEvents();
@@ -142,14 +142,15 @@ BENCHMARK(BM_ReviewBuild50)->Unit(benchmark::kMillisecond);
 void BM_ReviewFilterSwitch(benchmark::State& state) {
     core::AppMotion::setUserReduced(true);
     PlayBenchGraph g;
-    features::QuizReviewScreen review(g.context, 41, playBenchResult(50), playBenchQuestions(50));
+    features::quiz::QuizReviewScreen review(g.context, 41, playBenchResult(50),
+                                            playBenchQuestions(50));
     review.resize(440, 860);
     review.show();
     QApplication::processEvents();
     for (auto _ : state) {
-        review.setFilter(features::ReviewFilter::wrong);
+        review.setFilter(features::quiz::ReviewFilter::wrong);
         QApplication::processEvents();
-        review.setFilter(features::ReviewFilter::all);
+        review.setFilter(features::quiz::ReviewFilter::all);
         QApplication::processEvents();
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }

@@ -64,11 +64,11 @@ void BM_PlayerTick40(benchmark::State& state) {
          providers::clockProvider.overrideWithValue(&clock),
          providers::physicsApiProvider.overrideWithValue(api),
          providers::sessionUserIdProvider.overrideWithValue(std::optional<qint64>(7)),
-         features::quizDataInvalidatorProvider.overrideWithValue(
+         features::quiz::quizDataInvalidatorProvider.overrideWithValue(
              [](state::ProviderContainer&, bool, std::optional<qint64>) {})},
         &clock);
     ui::ScreenContext context(container, frames);
-    features::installQuizRoutes(context.routes);
+    features::quiz::installQuizRoutes(context.routes);
 
     models::Quiz quiz;
     quiz.id = 5;
@@ -93,8 +93,8 @@ void BM_PlayerTick40(benchmark::State& state) {
         }
     };
     settle();
-    auto* player = dynamic_cast<features::QuizPlayerScreen*>(navigator.topPage());
-    auto* session = container.notifierHandle(features::quizSessionProvider(launch)).get();
+    auto* player = dynamic_cast<features::quiz::QuizPlayerScreen*>(navigator.topPage());
+    auto* session = container.notifierHandle(features::quiz::quizSessionProvider(launch)).get();
     if (!player || !session || !player->topBar() || !player->topBar()->timer()) {
         state.SkipWithError("the player did not open on a timed paper");
         return;

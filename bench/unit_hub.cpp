@@ -1,14 +1,16 @@
 // The unit hub's figures, computed on every build of the hub: UnitHubModel::of over 200 items
 // of each list (a quarter of the lessons and exercises changed on this device), and the
-// exercises grouped under 200 lessons. Then the whole hub (offscreen, on the test fakes) built
-// again after an exercise is marked solved or unsolved on this device, with 60 items in each
-// list.
+// exercises grouped under 200 lessons. Then the hub (offscreen, on the test fakes, 60 items in
+// each list): its first build, what is built again after an exercise is marked solved or
+// unsolved on this device, and a language change.
 #include "features/unit/unit_hub_model.h"
 #include "features/unit/unit_screen.h"
+#include "l10n/tr.h"
 #include "providers/exercise_status_overlay.h"
 #include "shell/study_graph.h"
 #include "ui/pictures/app_glyph.h"
 #include "ui/platform/app_fonts.h"
+#include "ui/widgets/live_change.h"
 
 #include <QApplication>
 
@@ -88,8 +90,8 @@ BENCHMARK(BM_GroupExercisesByLesson);
 
 constexpr int kHubItems = 60;
 
-void BM_UnitHubRebuildAfterOverlay(benchmark::State& state) {
-    test::study::StudyGraph graph(test::study::studyPupil(2, 21));
+// The service answers a unit with kHubItems of each kind of content.
+void answerHub(test::study::StudyGraph& graph) {
     QList<models::LessonListItem> lessons;
     QList<models::ExerciseListItem> exercises;
     QList<models::QuizListItem> quizzes;
@@ -138,28 +140,77 @@ void BM_UnitHubRebuildAfterOverlay(benchmark::State& state) {
     graph.api->answer("unitQuizzes", quizzes);
     graph.api->answer("unitSummaries", QList<models::SummaryListItem>{});
     graph.api->answer("experiments", experiments);
+}
 
+// The hub in a window, built and settled.
+struct OpenHub {
     QWidget window;
-    auto* screen = new features::unit::UnitScreen(*graph.context, 7, std::nullopt, std::nullopt);
-    screen->setParent(&window);
-    window.resize(420, 900);
-    screen->resize(window.size());
-    window.show();
-    for (int i = 0; i < 20; ++i)
-        graph.settle();
+    features::unit::UnitScreen* screen;
+
+    explicit OpenHub(test::study::StudyGraph& graph) {
+        screen = new features::unit::UnitScreen(*graph.context, 7, std::nullopt, std::nullopt);
+        screen->setParent(&window);
+        window.resize(420, 900);
+        screen->resize(window.size());
+        window.show();
+        for (int i = 0; i < 20; ++i)
+            graph.settle();
+    }
+};
+
+void BM_UnitHubFirstBuild(benchmark::State& state) {
+    test::study::StudyGraph graph(test::study::studyPupil(2, 21));
+    answerHub(graph);
+    for (auto _ : state) {
+        OpenHub hub(graph);
+        benchmark::DoNotOptimize(hub.screen->cards().size());
+    }
+}
+BENCHMARK(BM_UnitHubFirstBuild)->Unit(benchmark::kMillisecond);
+
+void BM_UnitHubRebuildAfterOverlay(benchmark::State& state) {
+    test::study::StudyGraph graph(test::study::studyPupil(2, 21));
+    answerHub(graph);
+    OpenHub hub(graph);
     auto overlay = graph.container->notifierHandle(providers::exerciseStatusOverlayProvider);
-    const int before = screen->hubBuilds();
+    const int hubBefore = hub.screen->hubBuilds();
+    const int cardsBefore = hub.screen->cardBuilds();
     bool solved = false;
     for (auto _ : state) {
         solved = !solved;
         overlay->record(models::ExerciseProgress{2, solved});
-        // The old body goes and the new one is laid out.
+        // The old card goes and the new one is laid out.
         QApplication::processEvents();
     }
+    const double n = double(state.iterations());
     state.counters["hub_builds"] =
-        benchmark::Counter(double(screen->hubBuilds() - before) / double(state.iterations()));
+        benchmark::Counter(double(hub.screen->hubBuilds() - hubBefore) / n);
+    state.counters["card_builds"] =
+        benchmark::Counter(double(hub.screen->cardBuilds() - cardsBefore) / n);
 }
 BENCHMARK(BM_UnitHubRebuildAfterOverlay)->Unit(benchmark::kMillisecond);
+
+void BM_UnitHubLanguageChange(benchmark::State& state) {
+    test::study::StudyGraph graph(test::study::studyPupil(2, 21));
+    answerHub(graph);
+    OpenHub hub(graph);
+    const int hubBefore = hub.screen->hubBuilds();
+    const int cardsBefore = hub.screen->cardBuilds();
+    bool french = false;
+    for (auto _ : state) {
+        french = !french;
+        l10n::Tr::setLanguage(french ? u"fr" : u"ar");
+        ui::broadcastLanguageChange();
+        QApplication::processEvents();
+    }
+    l10n::Tr::setLanguage(u"ar");
+    const double n = double(state.iterations());
+    state.counters["hub_builds"] =
+        benchmark::Counter(double(hub.screen->hubBuilds() - hubBefore) / n);
+    state.counters["card_builds"] =
+        benchmark::Counter(double(hub.screen->cardBuilds() - cardsBefore) / n);
+}
+BENCHMARK(BM_UnitHubLanguageChange)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

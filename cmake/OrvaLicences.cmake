@@ -10,10 +10,14 @@ set(ORVA_LIBRARY_nlohmann_json::nlohmann_json "nlohmann/json|MIT")
 set(ORVA_LIBRARY_Qt6Keychain::Qt6Keychain "QtKeychain|BSD-2-Clause")
 # Qt PDF renders with the PDFium engine it bundles.
 set(ORVA_LIBRARY_Qt6::Pdf "Qt Pdf|LGPL-3.0-only;PDFium|BSD-3-Clause")
+# Qt WebEngine embeds the Chromium engine.
+set(ORVA_LIBRARY_Qt6::WebEngineWidgets "Qt WebEngine|LGPL-3.0-only;Chromium|BSD-3-Clause")
+set(ORVA_LIBRARY_Qt6::WebEngineCore "Qt WebEngine|LGPL-3.0-only;Chromium|BSD-3-Clause")
 # Qt modules listed as "Qt <module>" under the LGPL. A module that bundles another engine (Pdf:
 # PDFium; WebEngine: Chromium) or is offered under the GPL only is not one of these: it needs
 # its own row.
-set(ORVA_QT_LGPL_MODULES Core Gui Widgets Network Svg DBus)
+set(ORVA_QT_LGPL_MODULES Core Gui Widgets Network Svg DBus WebChannel Quick Qml QmlModels OpenGL
+    OpenGLWidgets Positioning PrintSupport)
 
 # Fonts whose licence no npm package states: file-name prefix, lower case -> "licence|note key".
 # "Orva Symbols" is Debian's Noto Sans Symbols 2 renamed by tools/fonts/build_fonts.py.

@@ -40,7 +40,8 @@ set(allow_app/catalogue ${allow_app} app)
 
 # The one exception to "a feature never includes another": the shell builds its tabs' root
 # screens.
-set(shell_tab_roots features/more/more_screen.h)
+set(shell_tab_roots features/more/more_screen.h features/home/home_screen.h
+    features/library/library_screen.h)
 
 function(layer_of path out)
     foreach(layer IN LISTS layers)

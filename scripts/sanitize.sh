@@ -39,4 +39,6 @@ export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1:detect_stack_use_after_return=1"
 export LSAN_OPTIONS="suppressions=$ROOT/scripts/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
-ctest --output-on-failure --parallel "$JOBS" --timeout 600 "${SELECT[@]}"
+# The web view's tests drive the browser engine, a prebuilt Chromium whose allocator and threads
+# the sanitizers cannot follow; they run in the plain build (scripts/test.sh) only.
+ctest --output-on-failure --parallel "$JOBS" --timeout 600 -E '^test_web$' "${SELECT[@]}"

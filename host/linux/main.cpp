@@ -62,6 +62,8 @@ void onFirstFrame(void* data) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // The embedded web view shares GL contexts; it must be asked before the application exists.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication qt(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("zq.orvastudy"));
     // Resolved against the executable's own folder, so that a "data" folder planted in the

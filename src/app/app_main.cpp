@@ -36,6 +36,8 @@ QApplication& ensureApplication() {
         static int argc = 1;
         static char name[] = "orva_study";
         static char* argv[] = {name, nullptr};
+        // The embedded web view shares GL contexts: asked before the application exists.
+        QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
         app = new QApplication(argc, argv);
     }
     if (QCoreApplication::organizationName().isEmpty())

@@ -3,13 +3,20 @@
 #include "features/about/about_routes.h"
 #include "features/auth/auth_routes.h"
 #include "features/curriculum/curriculum_routes.h"
+#include "features/home/home_routes.h"
 #include "features/lab/lab_routes.h"
+#include "features/lesson/lesson_routes.h"
+#include "features/notifications/notifications_routes.h"
 #include "features/onboarding/onboarding_routes.h"
 #include "features/onboarding/onboarding_year_screen.h"
+#include "features/planner/planner_routes.h"
 #include "features/profile/profile_routes.h"
 #include "features/quiz/quiz_routes.h"
+#include "features/reviews/reviews_routes.h"
+#include "features/search/search_routes.h"
 #include "features/settings/settings_routes.h"
 #include "features/shell/physics_shell.h"
+#include "features/subjects/subjects_routes.h"
 #include "features/summary/summary_routes.h"
 #include "features/unit/unit_routes.h"
 #include "ui/navigation/external_links.h"
@@ -36,8 +43,15 @@ void installFeatureScreens(ui::ScreenContext& context) {
     features::installCurriculumRoutes(routes);
     features::lab::installLabRoutes(context);
     features::installSummaryRoutes(routes);
+    features::installLessonRoutes(routes);
     features::installUnitRoutes(routes);
-    features::installQuizRoutes(routes);
+    features::quiz::installQuizRoutes(routes);
+    features::installHomeRoutes(routes);
+    features::installSearchRoutes(routes);
+    features::installNotificationsRoutes(routes);
+    features::installSubjectsRoutes(routes);
+    features::installPlannerRoutes(routes);
+    features::installReviewsRoutes(routes);
 }
 
 QUrl supportMailto(const QString& email, const QString& subject) {

@@ -2,14 +2,32 @@
 
 namespace orva::providers {
 
-std::optional<QString> ReminderPayload::taskIdOf(const QString& payload) {
-    static const QString prefix = QStringLiteral("planner:");
-    if (!payload.startsWith(prefix) || payload.size() == prefix.size())
-        return std::nullopt;
-    return payload.mid(prefix.size());
+namespace {
+const QString kReminderPayloadPrefix = QStringLiteral("planner:");
 }
 
-const state::Provider<std::shared_ptr<NotificationScheduler>> notificationSchedulerProvider(
-    [](state::Ref&) { return std::make_shared<NotificationScheduler>(); });
+QCoro::Task<ReminderAccess> NoopNotificationScheduler::requestAccess() {
+    co_return ReminderAccess::unsupported;
+}
+
+QCoro::Task<bool> NoopNotificationScheduler::openSettings() {
+    co_return false;
+}
+
+QString ReminderPayload::of(const QString& taskId) {
+    return kReminderPayloadPrefix + taskId;
+}
+
+std::optional<QString> ReminderPayload::taskIdOf(const QString& payload) {
+    if (!payload.startsWith(kReminderPayloadPrefix) ||
+        payload.size() == kReminderPayloadPrefix.size())
+        return std::nullopt;
+    return payload.mid(kReminderPayloadPrefix.size());
+}
+
+const state::Provider<std::shared_ptr<NotificationScheduler>>
+    notificationSchedulerProvider([](state::Ref&) -> std::shared_ptr<NotificationScheduler> {
+        return std::make_shared<NoopNotificationScheduler>();
+    });
 
 } // namespace orva::providers

@@ -372,7 +372,7 @@ TEST(KeyboardWalk, AQuizFromItsIntroductionToItsReviewWithKeysAlone) {
     h.settle();
     ui::PageNavigator* home = ui::tabNavigatorKey(AppTab::home).navigator();
     ASSERT_NE(home, nullptr);
-    auto* intro = dynamic_cast<features::QuizIntroScreen*>(home->topPage());
+    auto* intro = dynamic_cast<features::quiz::QuizIntroScreen*>(home->topPage());
     ASSERT_NE(intro, nullptr);
     ASSERT_NE(intro->startBar(), nullptr);
 
@@ -380,11 +380,11 @@ TEST(KeyboardWalk, AQuizFromItsIntroductionToItsReviewWithKeysAlone) {
     press(Qt::Key_Return);
     h.settle();
     h.drawFrame();
-    auto* player = dynamic_cast<features::QuizPlayerScreen*>(h.navigator()->topPage());
+    auto* player = dynamic_cast<features::quiz::QuizPlayerScreen*>(h.navigator()->topPage());
     ASSERT_NE(player, nullptr);
     ASSERT_TRUE(focused() && player->isAncestorOf(focused())) << "the player has no keyboard";
     for (const char* key : {"a", "b"}) {
-        auto* view = dynamic_cast<features::ChoiceListView*>(player->questionView());
+        auto* view = dynamic_cast<features::quiz::ChoiceListView*>(player->questionView());
         ASSERT_NE(view, nullptr);
         ui::KitButton* primary = player->bottomBar()->primaryButton();
         const QList<QWidget*> passed = tabTo(h, is(view->tiles().value(key[0] - 'a')));
@@ -399,7 +399,7 @@ TEST(KeyboardWalk, AQuizFromItsIntroductionToItsReviewWithKeysAlone) {
     h.drawFrame();
     h.advance(std::chrono::milliseconds(1000));
     h.settle();
-    auto* result = dynamic_cast<features::QuizResultScreen*>(h.navigator()->topPage());
+    auto* result = dynamic_cast<features::quiz::QuizResultScreen*>(h.navigator()->topPage());
     ASSERT_NE(result, nullptr);
     ASSERT_TRUE(focused() && result->isAncestorOf(focused())) << "the result has no keyboard";
     ASSERT_NE(result->reviewButton(), nullptr);
@@ -407,7 +407,7 @@ TEST(KeyboardWalk, AQuizFromItsIntroductionToItsReviewWithKeysAlone) {
     press(Qt::Key_Return);
     h.settle();
     h.drawFrame();
-    auto* review = dynamic_cast<features::QuizReviewScreen*>(h.navigator()->topPage());
+    auto* review = dynamic_cast<features::quiz::QuizReviewScreen*>(h.navigator()->topPage());
     ASSERT_NE(review, nullptr);
     ASSERT_TRUE(focused() && review->isAncestorOf(focused())) << "the review has no keyboard";
     const QList<QWidget*> toFilter =

@@ -44,7 +44,7 @@ TEST(QuizListsReach, FromTheShellToEachQuizListPage) {
     h.settle();
     EXPECT_TRUE(QTest::qWaitFor([more] { return !more->isTransitioning(); }, 3000));
     EXPECT_EQ(more->routeNames().constLast(), QStringLiteral("quiz-settings"));
-    EXPECT_NE(dynamic_cast<features::QuizSettingsScreen*>(more->topPage()), nullptr);
+    EXPECT_NE(dynamic_cast<features::quiz::QuizSettingsScreen*>(more->topPage()), nullptr);
 
     // The others on the home tab.
     h.container().notifierHandle(ui::tabIndexProvider)->set(static_cast<int>(AppTab::home));
@@ -57,13 +57,15 @@ TEST(QuizListsReach, FromTheShellToEachQuizListPage) {
     };
     const Case cases[] = {
         {ui::Routes::quizList(5, QStringLiteral("Lesson")), "quiz-list",
-         [](QWidget* w) { return dynamic_cast<features::QuizListScreen*>(w) != nullptr; }},
+         [](QWidget* w) { return dynamic_cast<features::quiz::QuizListScreen*>(w) != nullptr; }},
         {ui::Routes::quizHistory(), "quiz-history",
-         [](QWidget* w) { return dynamic_cast<features::QuizHistoryScreen*>(w) != nullptr; }},
+         [](QWidget* w) { return dynamic_cast<features::quiz::QuizHistoryScreen*>(w) != nullptr; }},
         {ui::Routes::dailyChallenge(), "daily",
-         [](QWidget* w) { return dynamic_cast<features::DailyChallengeScreen*>(w) != nullptr; }},
+         [](QWidget* w) {
+             return dynamic_cast<features::quiz::DailyChallengeScreen*>(w) != nullptr;
+         }},
         {ui::Routes::mistakes(), "mistakes",
-         [](QWidget* w) { return dynamic_cast<features::MistakesScreen*>(w) != nullptr; }},
+         [](QWidget* w) { return dynamic_cast<features::quiz::MistakesScreen*>(w) != nullptr; }},
     };
     for (const Case& c : cases) {
         auto opened = launch(ui::AppNav::open(*home->topPage(), c.page));

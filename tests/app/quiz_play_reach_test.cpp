@@ -69,7 +69,7 @@ TEST(QuizPlayReach, FromTheHomeTabThroughTheIntroductionToTheResultAndItsReview)
     ASSERT_EQ(home->routeNames().constLast(), QStringLiteral("quiz-intro"));
     EXPECT_TRUE(QTest::qWaitFor([home] { return !home->isTransitioning(); }, 3000));
     h.settle();
-    auto* intro = dynamic_cast<features::QuizIntroScreen*>(home->topPage());
+    auto* intro = dynamic_cast<features::quiz::QuizIntroScreen*>(home->topPage());
     ASSERT_NE(intro, nullptr);
     ASSERT_NE(intro->startBar(), nullptr);
 
@@ -77,7 +77,7 @@ TEST(QuizPlayReach, FromTheHomeTabThroughTheIntroductionToTheResultAndItsReview)
     h.settle();
     h.drawFrame();
     ASSERT_EQ(h.navigator()->routeNames().constLast(), QStringLiteral("quiz-player"));
-    auto* player = dynamic_cast<features::QuizPlayerScreen*>(h.navigator()->topPage());
+    auto* player = dynamic_cast<features::quiz::QuizPlayerScreen*>(h.navigator()->topPage());
     ASSERT_NE(player, nullptr);
     for (int i = 0; i < 2; ++i) {
         player->questionView()->args().change(models::ChoiceAnswer{{QStringLiteral("a")}});
@@ -88,7 +88,7 @@ TEST(QuizPlayReach, FromTheHomeTabThroughTheIntroductionToTheResultAndItsReview)
     h.drawFrame();
     h.advance(std::chrono::milliseconds(1000));
     ASSERT_EQ(h.navigator()->routeNames().constLast(), QStringLiteral("quiz-result"));
-    auto* result = dynamic_cast<features::QuizResultScreen*>(h.navigator()->topPage());
+    auto* result = dynamic_cast<features::quiz::QuizResultScreen*>(h.navigator()->topPage());
     ASSERT_NE(result, nullptr);
     ASSERT_NE(result->reviewButton(), nullptr);
 
@@ -96,7 +96,7 @@ TEST(QuizPlayReach, FromTheHomeTabThroughTheIntroductionToTheResultAndItsReview)
     h.settle();
     h.drawFrame();
     ASSERT_EQ(h.navigator()->routeNames().constLast(), QStringLiteral("quiz-review"));
-    auto* review = dynamic_cast<features::QuizReviewScreen*>(h.navigator()->topPage());
+    auto* review = dynamic_cast<features::quiz::QuizReviewScreen*>(h.navigator()->topPage());
     ASSERT_NE(review, nullptr);
     EXPECT_EQ(review->items().size(), 2);
     EXPECT_EQ(h.calls(QStringLiteral("quizAttempt")), 0);

@@ -44,7 +44,7 @@ TEST(QuizPlayerReach, FromTheHomeTabThroughAPaperToTheResult) {
     h.settle();
     h.drawFrame();
     ASSERT_EQ(h.navigator()->routeNames().constLast(), QStringLiteral("quiz-player"));
-    auto* player = dynamic_cast<features::QuizPlayerScreen*>(h.navigator()->topPage());
+    auto* player = dynamic_cast<features::quiz::QuizPlayerScreen*>(h.navigator()->topPage());
     ASSERT_NE(player, nullptr);
     ASSERT_NE(player->questionView(), nullptr);
 

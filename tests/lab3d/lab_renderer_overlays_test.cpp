@@ -345,14 +345,16 @@ TEST(LabRendererLabels, PlainHaloAndChipPlateColours) {
     EXPECT_GT(countPixels(plain, 0xFF0F1B45), 10);
     EXPECT_GT(countPixels(plain, LabRenderer::stageMid(StageStyle::dark, Brightness::light)), 10);
 
-    // A chip there: light text on a light plate (the plate follows the brightness only).
+    // A chip there: light text on the dark plate of the ground the text was chosen for (a
+    // light plate under it would leave the chip blank).
     OverlayFixture g(StageStyle::dark);
     g.label(QStringLiteral("WM"), {}, LabelStyle::chip)->fontSize = 30;
     const QImage chip = g.draw(Brightness::light, noStage, {}, 0xFFFF0000);
     EXPECT_GT(countPixels(chip, 0xFFE6EDF8), 10);
     const quint32 plate = pixel(chip, 50 - 2, 40 + 17); // just inside the plate's lower edge
-    EXPECT_EQ(qRed(plate), 255);
-    EXPECT_NEAR(qGreen(plate), 224, 1);
+    // 0xE016263F over the red frame.
+    EXPECT_NEAR(qRed(plate), 50, 1);
+    EXPECT_NEAR(qGreen(plate), 33, 1);
     EXPECT_EQ(countPixels(chip, f.renderer.stageMid(StageStyle::dark, Brightness::light)), 0);
 
     // An empty chip draws no plate.

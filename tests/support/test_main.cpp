@@ -13,6 +13,7 @@ int main(int argc, char** argv) {
             qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     std::unique_ptr<QCoreApplication> app;
 #if ORVA_TEST_APP_KIND == 2
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts); // for the web view, if used
     app = std::make_unique<QApplication>(argc, argv);
 #elif ORVA_TEST_APP_KIND == 1
     app = std::make_unique<QGuiApplication>(argc, argv);

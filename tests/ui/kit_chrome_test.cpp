@@ -1,5 +1,6 @@
 // The kit's shared chrome: the app bar's layout and back button, the check box's look and
-// input, the overlay scroll bars and the icon button's direction.
+// input, the overlay scroll bars, the icon button's direction and the page frame's slots and
+// hero.
 
 #include "brand_guard.h"
 #include "manual_animation_driver.h"
@@ -18,14 +19,18 @@
 #include "ui/widgets/theme_lookup.h"
 
 #include <QAccessible>
+#include <QCoreApplication>
 #include <QCursor>
 #include <QImage>
 #include <QPainter>
+#include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
+
+#include "support/color_near.h"
 
 #include <gtest/gtest.h>
 
@@ -33,13 +38,6 @@ namespace orva::ui {
 namespace {
 
 using KitChrome = BrandGuard;
-
-bool near(QColor a, QColor b, int tolerance = 3) {
-    return std::abs(a.red() - b.red()) <= tolerance &&
-           std::abs(a.green() - b.green()) <= tolerance &&
-           std::abs(a.blue() - b.blue()) <= tolerance &&
-           std::abs(a.alpha() - b.alpha()) <= tolerance;
-}
 
 // --- app bar -------------------------------------------------------------------------------
 
@@ -173,12 +171,13 @@ TEST_F(KitChrome, TheCheckBoxFillsAndMarksWhenCheckedAndIsAnOutlineOtherwise) {
             p.end();
             // The 18-pixel box lies at (15, 15).
             if (checked) {
-                EXPECT_TRUE(near(image.pixelColor(15 + 14, 15 + 14), theme.colors.selection));
-                EXPECT_TRUE(near(image.pixelColor(15 + 7, 15 + 12), mark, 40))
+                EXPECT_TRUE(orva::test::nearRgba(image.pixelColor(15 + 14, 15 + 14),
+                                                 theme.colors.selection, 3));
+                EXPECT_TRUE(orva::test::nearRgba(image.pixelColor(15 + 7, 15 + 12), mark, 40))
                     << image.pixelColor(22, 27).name(QColor::HexArgb).toStdString();
             } else {
                 EXPECT_EQ(image.pixelColor(24, 24).alpha(), 0);
-                EXPECT_TRUE(near(image.pixelColor(15, 24), theme.colors.muted, 12))
+                EXPECT_TRUE(orva::test::nearRgba(image.pixelColor(15, 24), theme.colors.muted, 12))
                     << image.pixelColor(15, 24).name(QColor::HexArgb).toStdString();
             }
         }
@@ -338,6 +337,97 @@ TEST_F(KitChrome, TabSkipsThePageFrameItself) {
     before->setFocus(Qt::TabFocusReason);
     QTest::keyClick(before, Qt::Key_Tab);
     EXPECT_EQ(QApplication::focusWidget(), inside);
+}
+
+// A fixed-height block standing in for a page's parts.
+class Block : public QWidget {
+public:
+    explicit Block(int height)
+        : m_height(height) {}
+    QSize sizeHint() const override { return {10, m_height}; }
+
+private:
+    int m_height;
+};
+
+// The slots sit around the scrolling part at full width; a new one replaces the old.
+TEST_F(KitChrome, ScrollPageHeaderAndBottomFrameTheScrollingPart) {
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* page = new ScrollPage(ScrollPageOptions::titled(LiveText::literal(QStringLiteral("T"))));
+    layout->addWidget(page);
+    auto* header = new Block(40);
+    auto* bottom = new Block(60);
+    page->setHeader(header);
+    page->setBottom(bottom);
+    page->column()->addWidget(new Block(2000));
+    window.resize(300, 500);
+    window.show();
+    QCoreApplication::processEvents();
+    const QRect scroll = page->scrollArea()->geometry();
+    EXPECT_EQ(header->geometry(), QRect(0, page->appBar()->height(), 300, 40));
+    EXPECT_EQ(scroll.top(), header->geometry().bottom() + 1);
+    EXPECT_EQ(bottom->geometry(), QRect(0, scroll.bottom() + 1, 300, 60));
+    EXPECT_EQ(bottom->geometry().bottom(), 499);
+
+    QPointer<QWidget> old = bottom;
+    auto* next = new Block(30);
+    page->setBottom(next);
+    EXPECT_FALSE(old->isVisible());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(old.isNull());
+    EXPECT_EQ(page->bottom(), next);
+}
+
+// The hero's card rises over the band's last pixels inside the side margins; the bar lies clear
+// over the band and takes its ground and title once the band has scrolled away under it.
+TEST_F(KitChrome, ScrollPageHeroLiftsTheCardAndTheBarTakesTheTitleOnceTheBandIsGone) {
+    ManualAnimationDriver clock;
+    QWidget window;
+    window.setLayoutDirection(Qt::RightToLeft);
+    auto* layout = new QVBoxLayout(&window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* band = new Block(240);
+    auto* card = new Block(100);
+    ScrollPageOptions options = ScrollPageOptions::titled(LiveText::literal(QStringLiteral("T")));
+    options.hero = ScrollPageHero{band, card, 30};
+    auto* page = new ScrollPage(options);
+    layout->addWidget(page);
+    page->column()->addWidget(new Block(1500));
+    setPageBack(&window, {[] { return true; }, [] {}});
+    window.resize(320, 600);
+    window.show();
+    QCoreApplication::processEvents();
+
+    EXPECT_EQ(band->geometry(), QRect(0, 0, 320, 240));
+    EXPECT_EQ(card->geometry(), QRect(16, 240 - 30, 320 - 32, 100));
+    AppBar* bar = page->appBar();
+    EXPECT_EQ(bar->mapTo(&window, QPoint(0, 0)), QPoint(0, 0)); // over the band, not above it
+    EXPECT_TRUE(bar->backButton()->isVisible());
+    EXPECT_FALSE(bar->titleView()->isVisible());
+    EXPECT_EQ(bar->groundShown(), 0.0);
+
+    QScrollBar* scroll = page->scrollArea()->verticalScrollBar();
+    scroll->setValue(240 - bar->height());
+    EXPECT_FALSE(page->isCollapsed());
+    scroll->setValue(240 - bar->height() + 1);
+    EXPECT_TRUE(page->isCollapsed());
+    clock.advanceBy(400);
+    EXPECT_EQ(bar->groundShown(), 1.0);
+    EXPECT_TRUE(bar->titleView()->isVisible());
+    scroll->setValue(0);
+    clock.advanceBy(400);
+    EXPECT_EQ(bar->groundShown(), 0.0);
+    EXPECT_EQ(page->collapseFlips(), 2);
+
+    // A new hero replaces the old one and the scroll position stays.
+    scroll->setValue(100);
+    QPointer<QWidget> oldBand = band;
+    page->setHero({new Block(260), new Block(90), 30});
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(oldBand.isNull());
+    EXPECT_EQ(scroll->value(), 100);
 }
 
 } // namespace

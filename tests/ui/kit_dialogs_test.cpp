@@ -2,6 +2,7 @@
 
 #include "brand_guard.h"
 #include "manual_animation_driver.h"
+#include "task_collect.h"
 
 #include "l10n/tr.h"
 #include "ui/kit/dialogs.h"
@@ -33,9 +34,7 @@ ModalCard* cardOf(ModalRoute* route) {
     return qobject_cast<ModalCard*>(route->content());
 }
 
-template <class T> QCoro::Task<void> collect(QCoro::Task<T> task, std::optional<T>* out) {
-    *out = co_await std::move(task);
-}
+using test::collect;
 
 using KitDialogs = BrandGuard;
 

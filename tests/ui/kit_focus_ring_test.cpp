@@ -27,16 +27,12 @@
 #include <QTest>
 #include <QVBoxLayout>
 
+#include "support/color_near.h"
+
 #include <gtest/gtest.h>
 
 namespace orva::ui {
 namespace {
-
-bool near(QColor a, QColor b, int tolerance) {
-    return std::abs(a.red() - b.red()) <= tolerance &&
-           std::abs(a.green() - b.green()) <= tolerance &&
-           std::abs(a.blue() - b.blue()) <= tolerance;
-}
 
 // A window in one brightness: a focusable lead, then the control under test; Tab from the lead
 // reaches the control as the pupil's keyboard does.
@@ -75,8 +71,8 @@ struct FocusWindow {
         const QImage shot = window.grab().toImage();
         const QPoint at = control->mapTo(&window, edge);
         const QColor ring = theme().controls.focusRing.color;
-        return near(shot.pixelColor(at), ring, 8) &&
-               near(shot.pixelColor(at + QPoint(0, 2)), theme().colors.page, 8);
+        return orva::test::nearRgb(shot.pixelColor(at), ring, 8) &&
+               orva::test::nearRgb(shot.pixelColor(at + QPoint(0, 2)), theme().colors.page, 8);
     }
 };
 
@@ -242,10 +238,10 @@ TEST_F(KitFocusRing, TheFocusedTextFieldDrawsTheRingsLook) {
             const QRectF box = field->state().field;
             return shot.pixelColor(field->mapTo(&f.window, QPoint(0, int(box.center().y()))));
         };
-        EXPECT_FALSE(near(leftEdge(), f.theme().colors.selection, 8));
+        EXPECT_FALSE(orva::test::nearRgb(leftEdge(), f.theme().colors.selection, 8));
         f.tab();
         ASSERT_TRUE(field->edit()->hasFocus());
-        EXPECT_TRUE(near(leftEdge(), f.theme().colors.selection, 8));
+        EXPECT_TRUE(orva::test::nearRgb(leftEdge(), f.theme().colors.selection, 8));
     }
 }
 

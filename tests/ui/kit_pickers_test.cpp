@@ -1,6 +1,7 @@
 // The date and time pickers: limits, answers, keyboard, and the calendar of each language.
 
 #include "brand_guard.h"
+#include "task_collect.h"
 
 #include "l10n/tr.h"
 #include "ui/kit/date_picker.h"
@@ -22,9 +23,7 @@
 namespace orva::ui {
 namespace {
 
-template <class T> QCoro::Task<void> collect(QCoro::Task<T> task, std::optional<T>* out) {
-    *out = co_await std::move(task);
-}
+using test::collect;
 
 QString textOf(const TextBox& box) {
     return box.layout ? box.layout->text() : QString();

@@ -147,6 +147,30 @@ TEST_F(KitStatus, NotFoundOnAPageThatCanGoBackClosesItAndTheMessageIsAnnounced) 
     EXPECT_EQ(alerts, QStringList{view->model().message});
 }
 
+// The painted message is the view's name for a screen reader, in the language of the moment.
+TEST_F(KitStatus, AScreenReaderReadsTheErrorMessageAfterALanguageChange) {
+    QWidget page;
+    auto* view = new ErrorStateView(apiError(ApiErrorCode::notFound), {}, &page);
+    const auto named = [view] {
+        QStringList names;
+        for (const QWidget* w : view->findChildren<QWidget*>())
+            if (QAccessible::queryAccessibleInterface(const_cast<QWidget*>(w))
+                    ->text(QAccessible::Name) == view->model().message)
+                names << w->objectName();
+        return names.size();
+    };
+    EXPECT_EQ(named(), 1);
+    const QString arabic = view->model().message;
+    l10n::Tr::setLanguage(u"fr");
+    for (QWidget* w : page.findChildren<QWidget*>()) {
+        QEvent change(QEvent::LanguageChange);
+        QCoreApplication::sendEvent(w, &change);
+    }
+    ASSERT_NE(view->model().message, arabic);
+    EXPECT_EQ(named(), 1);
+    l10n::Tr::setLanguage(u"ar");
+}
+
 TEST_F(KitStatus, ReducedMotionSkeletonHasNoShimmerNoLabelAndGroundColouredBoxes) {
     core::AppMotion::setUserReduced(true);
     SkeletonList list(2, 40);

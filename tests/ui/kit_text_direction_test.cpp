@@ -13,6 +13,7 @@
 #include "ui/widgets/snack_bar_host.h"
 #include "ui/widgets/theme_lookup.h"
 
+#include <QApplication>
 #include <QRegularExpression>
 #include <QTextLayout>
 
@@ -151,6 +152,38 @@ TEST_F(KitTextDirection, AKeyGoesByItsLanguageALiteralByItsFirstLetterAFixedOneS
     const TextBox box = name.layoutAt(300);
     EXPECT_EQ(directionOf(box), Qt::RightToLeft);
     EXPECT_NEAR(box.layout->lineAt(0).naturalTextRect().left(), 0, 1.0);
+}
+
+// Counts and joined counts are read again in the new language like a key, and take the
+// interface language's direction; parts with no text drop out of a join.
+TEST_F(KitTextDirection, CountsAndJoinedCountsFollowTheLanguage) {
+    const LiveText stats =
+        LiveText::joined({LiveText::count(QStringLiteral("lessons"), 3), LiveText::literal({}),
+                          LiveText::count(QStringLiteral("tests"), 1)},
+                         QStringLiteral("unit.hub.list_separator"));
+    EXPECT_TRUE(stats.followsLanguage());
+    EXPECT_FALSE(stats.isEmpty());
+    EXPECT_EQ(stats,
+              LiveText::joined({LiveText::count(QStringLiteral("lessons"), 3),
+                                LiveText::literal({}), LiveText::count(QStringLiteral("tests"), 1)},
+                               QStringLiteral("unit.hub.list_separator")));
+    EXPECT_FALSE(LiveText::count(QStringLiteral("lessons"), 3) ==
+                 LiveText::count(QStringLiteral("lessons"), 4));
+
+    QWidget screen;
+    screen.setLayoutDirection(Qt::LeftToRight);
+    const l10n::ScopedLanguage french(u"fr");
+    KitText text(
+        stats, [](const AppTheme& t) { return t.text.bodyMedium; }, &screen);
+    EXPECT_EQ(text.text(), QStringLiteral("3 leçons, 1 devoir"));
+    EXPECT_EQ(text.textDirection(), Qt::LeftToRight);
+
+    l10n::Tr::setLanguage(u"ar");
+    QEvent change(QEvent::LanguageChange);
+    QApplication::sendEvent(&text, &change);
+    EXPECT_EQ(text.text().count(QStringLiteral("، ")), 1) << text.text().toStdString();
+    EXPECT_FALSE(hasLatinLetter(text.text()));
+    EXPECT_EQ(text.textDirection(), Qt::RightToLeft);
 }
 
 // The kit's painted texts take a sentence's own direction too: dialogs, status views, snack

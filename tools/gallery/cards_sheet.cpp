@@ -113,7 +113,9 @@ QList<SheetCell> cardsCells(ScreenContext& context, Qt::LayoutDirection dir) {
             il->addWidget(new ProgressRing(150, orange, 60, false));
             auto* bars = new QVBoxLayout;
             bars->addWidget(new ThinProgress(
-                {0.425, green, t("الدروس المكتملة", "Leçons terminées"), true, 6}, false));
+                {0.425, green, LiveText::literal(t("الدروس المكتملة", "Leçons terminées")), true,
+                 6},
+                false));
             bars->addWidget(new ThinProgress({0.8, orange, std::nullopt, false, 4}, false));
             il->addLayout(bars, 1);
             SoftCardInput card;

@@ -30,7 +30,6 @@
 #include "ui/theme/app_tokens.h"
 #include "ui/theme/paint_decoration.h"
 #include "ui/theme/theme_host.h"
-#include "ui/theme/v2_style.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -117,7 +116,7 @@ public:
         onLayer.end();
         m_painter = &m_main;
         paintBoxDecoration(m_main, QRectF(kMargin, top, kWidth - 2 * kMargin, h),
-                           V2Surfaces::card(m_theme));
+                           AppSurfaces::card(m_theme));
         m_main.drawImage(QPointF(0, top), layer);
         m_y += h + 12;
     }
@@ -261,19 +260,19 @@ void bands(Sheet& s) {
     const qreal w = kWidth - 2 * kMargin;
     QPainter& p = s.painter();
     const QRectF bar(kMargin, s.y(), w, 56);
-    paintBoxDecoration(p, bar, V2Bands::bar(t, s.dir()));
+    paintBoxDecoration(p, bar, AppBands::bar(t, s.dir()));
     s.text(l10n::Tr::tr(u"settings.brand.title"), t.controls.appBar.title, kMargin, s.y() + 14, w,
            1, Qt::AlignHCenter);
     s.advance(68);
     const QRectF hero(kMargin, s.y(), w, 110);
-    paintBoxDecoration(p, hero, V2Bands::hero(t, s.dir()));
+    paintBoxDecoration(p, hero, AppBands::hero(t, s.dir()));
     s.text(l10n::Tr::tr(u"settings.brand.intro"), t.text.headlineMedium, kMargin + 20, s.y() + 18,
            w - 40, 2);
     s.advance(122);
     const QRectF flat(kMargin, s.y(), w / 2 - 6, 70);
-    BoxDecoration plain = V2Surfaces::card(t, false);
+    BoxDecoration plain = AppSurfaces::card(t, false);
     paintBoxDecoration(p, s.box(kMargin, s.y(), w / 2 - 6, 70), plain);
-    paintBoxDecoration(p, s.box(kMargin + w / 2 + 6, s.y(), w / 2 - 6, 70), V2Surfaces::card(t));
+    paintBoxDecoration(p, s.box(kMargin + w / 2 + 6, s.y(), w / 2 - 6, 70), AppSurfaces::card(t));
     s.text(QStringLiteral("card(elevated: false)"), t.text.bodyMedium, kMargin + 16, s.y() + 24,
            flat.width() - 32, 1, s.startEdge(), Qt::LeftToRight);
     s.text(QStringLiteral("card()"), t.text.bodyMedium, kMargin + w / 2 + 22, s.y() + 24,

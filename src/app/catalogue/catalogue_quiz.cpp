@@ -24,7 +24,7 @@ namespace orva::app {
 
 namespace {
 
-using features::QuestionViewArgs;
+using features::quiz::QuestionViewArgs;
 using models::QuestionType;
 
 // The question views stacked on the page colour, each over its fixed record.
@@ -36,9 +36,9 @@ public:
         m_column->setContentsMargins(ui::AppSpacing::all(ui::AppSpacing::lg));
         m_column->setSpacing(ui::AppSpacing::xxl);
     }
-    features::QuestionView* add(QuestionViewArgs args) {
-        features::QuestionView* view =
-            features::questionViewFor(args.question.type)(m_context, this);
+    features::quiz::QuestionView* add(QuestionViewArgs args) {
+        features::quiz::QuestionView* view =
+            features::quiz::questionViewFor(args.question.type)(m_context, this);
         view->setArgs(std::move(args));
         m_column->addWidget(view);
         return view;
@@ -291,22 +291,23 @@ void holdOverTarget(QWidget* target, QMimeData* mime) {
 
 // Matching, classification and fill-blank with a chip picked and another held over a target.
 void midDragStage(QuizViewStage& s) {
-    auto* matching = dynamic_cast<features::MatchingView*>(s.add(viewArgs(
+    auto* matching = dynamic_cast<features::quiz::MatchingView*>(s.add(viewArgs(
         quizQuestion(QuestionType::matching, matchItems()),
         models::PairsAnswer{{{QStringLiteral("l1"), QStringLiteral("r1")}}}, std::nullopt, false)));
     matching->tapPlace()->toggle(QStringLiteral("r2"));
-    holdOverTarget(matching->rows()[1], features::dragKeyData(QStringLiteral("r3")));
-    auto* sorting = dynamic_cast<features::ClassificationView*>(s.add(viewArgs(
+    holdOverTarget(matching->rows()[1], features::quiz::dragKeyData(QStringLiteral("r3")));
+    auto* sorting = dynamic_cast<features::quiz::ClassificationView*>(s.add(viewArgs(
         quizQuestion(QuestionType::classification, classItems()),
         models::MapAnswer{{{QStringLiteral("fe"), QStringLiteral("c1")}}}, std::nullopt, false)));
     sorting->tapPlace()->toggle(QStringLiteral("cu"));
-    holdOverTarget(sorting->bins()[1], features::dragKeyData(QStringLiteral("o")));
+    holdOverTarget(sorting->bins()[1], features::quiz::dragKeyData(QStringLiteral("o")));
     const Json gaps =
         Json::array({{{"id", "g1"}}, {{"id", "g2"}, {"size", "long"}}, {{"id", "g3"}}});
-    auto* filling = dynamic_cast<features::FillBlankView*>(s.add(viewArgs(
+    auto* filling = dynamic_cast<features::quiz::FillBlankView*>(s.add(viewArgs(
         fillQuestion({{"gaps", gaps}, {"word_bank", {"100", "بخار", "جليد", "0"}}}),
         models::GapsAnswer{{{QStringLiteral("g1"), QStringLiteral("100")}}}, std::nullopt, false)));
-    holdOverTarget(filling->gapChips().value(QStringLiteral("g2")), features::dragIndexData(1));
+    holdOverTarget(filling->gapChips().value(QStringLiteral("g2")),
+                   features::quiz::dragIndexData(1));
     s.finish();
 }
 
@@ -343,7 +344,7 @@ void mediaStage(QuizViewStage& s, ui::ScreenContext& context) {
     media.alt = QStringLiteral("انكسار الضوء");
     media.width = 800;
     media.height = 600;
-    s.addWidget(new features::QuizMediaImage(context, media, &s));
+    s.addWidget(new features::quiz::QuizMediaImage(context, media, &s));
     s.add(viewArgs(quizQuestion(QuestionType::unknown, {}), std::nullopt, std::nullopt, false));
     s.finish();
 }
@@ -359,8 +360,8 @@ grading::UnitTable stageUnits() {
 }
 
 void numericFieldStage(QuizViewStage& s) {
-    using features::NumericAnswerField;
-    using features::NumericFieldOptions;
+    using features::quiz::NumericAnswerField;
+    using features::quiz::NumericFieldOptions;
     const auto noop = [](const QString&) {};
     NumericFieldOptions closed;
     closed.unit = QStringLiteral("m/s");
@@ -368,7 +369,7 @@ void numericFieldStage(QuizViewStage& s) {
     NumericFieldOptions open;
     open.autoOpen = true;
     auto* power = new NumericAnswerField(QStringLiteral("6.02"), open, noop, &s);
-    power->press(features::ExponentKey{});
+    power->press(features::quiz::ExponentKey{});
     s.addWidget(power);
     // A word on the clipboard, pasted; the pupil's clipboard is given back.
     QClipboard* clipboard = QGuiApplication::clipboard();
@@ -529,7 +530,7 @@ void addQuizScreens(QList<CatalogueScreen>& out) {
         size,
         {},
         [](CatalogueGraph& g, QWidget& w) {
-            fillWindow(w, new features::ImageZoomPage(
+            fillWindow(w, new features::quiz::ImageZoomPage(
                               g.context(), QStringLiteral("demo://files/images/refraction.png"),
                               QStringLiteral("انكسار الضوء")));
         }};

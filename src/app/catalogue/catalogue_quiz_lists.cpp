@@ -58,7 +58,7 @@ CatalogueSetup historySetup(ListsReply reply, bool empty = false) {
         const core::SharedPromise<void> gate;
         return {providers::quizAttemptsProvider.overrideWith(
             [reply, empty, gate](state::Ref&, const providers::QuizAttemptsKey& key) {
-                features::QuizHistoryScreen::Page page;
+                features::quiz::QuizHistoryScreen::Page page;
                 page.meta.page = static_cast<int>(key.page);
                 page.meta.lastPage = 2;
                 if (!empty) {
@@ -74,7 +74,7 @@ CatalogueSetup historySetup(ListsReply reply, bool empty = false) {
 }
 
 void showHistory(CatalogueGraph& g, QWidget& w) {
-    fillWindow(w, new features::QuizHistoryScreen(g.context(), std::nullopt));
+    fillWindow(w, new features::quiz::QuizHistoryScreen(g.context(), std::nullopt));
 }
 
 // --- mistakes -------------------------------------------------------------------------------
@@ -129,7 +129,7 @@ CatalogueSetup mistakesSetup(ListsReply reply, bool empty = false) {
 }
 
 void showMistakes(CatalogueGraph& g, QWidget& w) {
-    fillWindow(w, new features::MistakesScreen(g.context()));
+    fillWindow(w, new features::quiz::MistakesScreen(g.context()));
 }
 
 // --- daily ----------------------------------------------------------------------------------
@@ -171,7 +171,7 @@ models::DailyChallenge listsDaily(models::DailyStatus status) {
 }
 
 void showDaily(CatalogueGraph& g, QWidget& w) {
-    fillWindow(w, new features::DailyChallengeScreen(g.context()));
+    fillWindow(w, new features::quiz::DailyChallengeScreen(g.context()));
 }
 
 // --- list and settings ----------------------------------------------------------------------
@@ -208,14 +208,14 @@ CatalogueSetup quizListSetup(ListsReply reply, bool empty = false) {
 }
 
 void showQuizList(CatalogueGraph& g, QWidget& w) {
-    fillWindow(w, new features::QuizListScreen(
+    fillWindow(w, new features::quiz::QuizListScreen(
                       g.context(), 5,
                       QStringLiteral("اختبارات الدرس: القانون الثاني لنيوتن وتطبيقاته على "
                                      "حركة السقوط الشاقولي")));
 }
 
 void showQuizSettings(CatalogueGraph& g, QWidget& w) {
-    fillWindow(w, new features::QuizSettingsScreen(g.context()));
+    fillWindow(w, new features::quiz::QuizSettingsScreen(g.context()));
 }
 
 } // namespace

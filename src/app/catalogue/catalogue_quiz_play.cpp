@@ -140,18 +140,18 @@ CatalogueSetup playSetup(PlayLoad load, bool withQuestions = true, bool draft = 
     };
     if (draft)
         s.prepare = [](CatalogueGraph& g) {
-            features::QuizDraft d;
+            features::quiz::QuizDraft d;
             d.attemptsCount = 2;
             d.index = 1;
             d.savedAt = g.clock().now();
-            auto store = g.container().read(features::quizDraftStoreProvider);
+            auto store = g.container().read(features::quiz::quizDraftStoreProvider);
             g.lifetime().track(store->write(QStringLiteral("quiz.draft.5"), d), [store] {});
         };
     return s;
 }
 
 void showIntro(CatalogueGraph& g, QWidget& w) {
-    fillWindow(w, new features::QuizIntroScreen(g.context(), 5));
+    fillWindow(w, new features::quiz::QuizIntroScreen(g.context(), 5));
 }
 
 std::function<void(CatalogueGraph&, QWidget&)>
@@ -160,8 +160,8 @@ showResult(models::QuizAttemptResult result, models::QuizSource source, bool aut
         const models::QuizLaunch launch{
             source, source == models::QuizSource::quiz ? std::optional<qint64>(5) : std::nullopt,
             models::QuizModeArg::practice, std::nullopt};
-        fillWindow(w, new features::QuizResultScreen(g.context(), result, playQuestions(), launch,
-                                                     autoSubmitted));
+        fillWindow(w, new features::quiz::QuizResultScreen(g.context(), result, playQuestions(),
+                                                           launch, autoSubmitted));
     };
 }
 
@@ -196,28 +196,28 @@ void addQuizPlayScreens(QList<CatalogueScreen>& out) {
 
     out << CatalogueScreen{sheet, QStringLiteral("QuizReviewScreen · loading"), phone,
                            playSetup(PlayLoad::loading), [](CatalogueGraph& g, QWidget& w) {
-                               fillWindow(w, new features::QuizReviewScreen(g.context(), 41));
+                               fillWindow(w, new features::quiz::QuizReviewScreen(g.context(), 41));
                            }};
     out << CatalogueScreen{sheet, QStringLiteral("QuizReviewScreen · failed"), phone,
                            playSetup(PlayLoad::failed), [](CatalogueGraph& g, QWidget& w) {
-                               fillWindow(w, new features::QuizReviewScreen(g.context(), 41));
+                               fillWindow(w, new features::quiz::QuizReviewScreen(g.context(), 41));
                            }};
     out << CatalogueScreen{sheet, QStringLiteral("QuizReviewScreen · fetched, a question missing"),
                            tall, playSetup(PlayLoad::loaded), [](CatalogueGraph& g, QWidget& w) {
-                               fillWindow(w, new features::QuizReviewScreen(g.context(), 41));
+                               fillWindow(w, new features::quiz::QuizReviewScreen(g.context(), 41));
                            }};
     out << CatalogueScreen{sheet, QStringLiteral("QuizReviewScreen · empty filter"), phone,
                            playSetup(PlayLoad::loaded), [](CatalogueGraph& g, QWidget& w) {
                                models::QuizAttemptResult r = playResult(100, true, true);
                                r.results = QList<models::QuestionVerdict>{playVerdict(1, true)};
-                               auto* review = new features::QuizReviewScreen(g.context(), 41, r,
-                                                                             playQuestions());
-                               review->setFilter(features::ReviewFilter::wrong);
+                               auto* review = new features::quiz::QuizReviewScreen(
+                                   g.context(), 41, r, playQuestions());
+                               review->setFilter(features::quiz::ReviewFilter::wrong);
                                fillWindow(w, review);
                            }};
     out << CatalogueScreen{sheet, QStringLiteral("QuizReviewScreen · answers withheld"), phone,
                            playSetup(PlayLoad::loaded), [](CatalogueGraph& g, QWidget& w) {
-                               fillWindow(w, new features::QuizReviewScreen(
+                               fillWindow(w, new features::quiz::QuizReviewScreen(
                                                  g.context(), 41, playResult(75, true, false)));
                            }};
 }

@@ -12,10 +12,10 @@ namespace orva::app {
 
 namespace {
 
-using features::QuizSessionState;
+using features::quiz::QuizSessionState;
 
 // A session that shows one fixed state (none: it keeps loading).
-class FixedPlayerSession : public features::QuizSessionController {
+class FixedPlayerSession : public features::quiz::QuizSessionController {
 public:
     FixedPlayerSession(models::QuizLaunch launch, std::optional<QuizSessionState> state,
                        bool fails = false)
@@ -59,7 +59,7 @@ models::QuizQuestion playerQuestion(qint64 id, const char* type, const QString& 
 }
 
 QuizSessionState playerState(bool instant) {
-    features::QuizPaper paper;
+    features::quiz::QuizPaper paper;
     paper.questions = {
         playerQuestion(1, "single_choice",
                        QStringLiteral("ماذا يحدث لسرعة جسم لا تؤثر عليه أي قوة؟")),
@@ -80,7 +80,7 @@ CatalogueSetup playerSetup(std::optional<QuizSessionState> state, bool fails = f
     s.years = catalogueYears();
     s.subjects = catalogueSubjects();
     s.extra = [state, fails]() -> QList<state::Override> {
-        return {features::quizSessionProvider.overrideWith(
+        return {features::quiz::quizSessionProvider.overrideWith(
             [state, fails](const models::QuizLaunch& launch) {
                 return std::make_unique<FixedPlayerSession>(launch, state, fails);
             })};
@@ -89,21 +89,22 @@ CatalogueSetup playerSetup(std::optional<QuizSessionState> state, bool fails = f
 }
 
 void showPlayer(CatalogueGraph& g, QWidget& w) {
-    fillWindow(w, new features::QuizPlayerScreen(g.context(), playerLaunch));
+    fillWindow(w, new features::quiz::QuizPlayerScreen(g.context(), playerLaunch));
 }
 
 // The player with its question grid open over it.
 void showNavigator(CatalogueGraph& g, QWidget& w) {
-    auto* screen = new features::QuizPlayerScreen(g.context(), playerLaunch);
+    auto* screen = new features::quiz::QuizPlayerScreen(g.context(), playerLaunch);
     fillWindow(w, screen);
     settleEvents();
-    QList<features::QuestionCellState> cells(14, features::QuestionCellState::unanswered);
-    cells[0] = features::QuestionCellState::correct;
-    cells[1] = features::QuestionCellState::wrong;
-    cells[2] = features::QuestionCellState::partial;
-    cells[3] = features::QuestionCellState::answered;
-    cells[4] = features::QuestionCellState::started;
-    ui::openSheet(&w, new features::QuestionNavigatorSheet(cells, 5, [](int) {}), true);
+    QList<features::quiz::QuestionCellState> cells(14,
+                                                   features::quiz::QuestionCellState::unanswered);
+    cells[0] = features::quiz::QuestionCellState::correct;
+    cells[1] = features::quiz::QuestionCellState::wrong;
+    cells[2] = features::quiz::QuestionCellState::partial;
+    cells[3] = features::quiz::QuestionCellState::answered;
+    cells[4] = features::quiz::QuestionCellState::started;
+    ui::openSheet(&w, new features::quiz::QuestionNavigatorSheet(cells, 5, [](int) {}), true);
 }
 
 } // namespace
@@ -153,7 +154,7 @@ void addQuizPlayerScreens(QList<CatalogueScreen>& out) {
 
     QuizSessionState done = playerState(false);
     done.paper.source = models::QuizSource::daily;
-    done.paper.unavailable = features::QuizUnavailable::dailyDone;
+    done.paper.unavailable = features::quiz::QuizUnavailable::dailyDone;
     out << CatalogueScreen{sheet, QStringLiteral("QuizPlayerScreen · daily done"), phone,
                            playerSetup(done), showPlayer};
 }

@@ -6,6 +6,7 @@
 #include "features/unit/offline/unit_download_sheet.h"
 #include "features/unit/offline/unit_offline_notifier.h"
 #include "features/unit/unit_hub_views.h"
+#include "ui/kit/scroll_page.h"
 #include "ui/widgets/modal_sheet.h"
 
 #include <QVBoxLayout>
@@ -77,13 +78,17 @@ void showOfflineHero(CatalogueGraph& g, QWidget& w) {
     in.chipText = ui::LiveText("unit.hub.breadcrumb", {{QStringLiteral("n"), QStringLiteral("3")}});
     in.title = unit.title;
     in.emblem = true;
-    in.actions << new features::unit::UnitDownloadAction(g.context(), 7);
-    auto* page = new QWidget;
-    auto* column = new QVBoxLayout(page);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(new features::unit::UnitHero(g.context(), in));
-    column->addStretch(1);
-    fillWindow(w, page);
+    // The hub's top: the band under the bar that holds the action.
+    ui::AppBarOptions bar;
+    bar.backOnPlate = true;
+    bar.actions << new features::unit::HeroActions(
+        {new features::unit::UnitDownloadAction(g.context(), 7)});
+    ui::ScrollPageOptions page;
+    page.appBar = std::move(bar);
+    page.hero = ui::ScrollPageHero{new features::unit::UnitHero(g.context(), in), nullptr, 0};
+    page.margins = {};
+    page.paintsPage = false;
+    fillWindow(w, new ui::ScrollPage(std::move(page)));
 }
 
 } // namespace

@@ -91,6 +91,12 @@ const QList<CatalogueScreen>& screenCatalogue() {
         addDocumentsScreens(out);
         addUnitScreens(out);
         addUnitOfflineScreens(out);
+        addHomeScreens(out);
+        addPlannerScreens(out);
+        addReviewsScreens(out);
+        addLabScreens(out);
+        addLessonScreens(out);
+        addLibraryScreens(out);
         return out;
     }();
     return screens;

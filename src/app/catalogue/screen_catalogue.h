@@ -84,5 +84,16 @@ void addCurriculumScreens(QList<CatalogueScreen>& out);
 void addUnitScreens(QList<CatalogueScreen>& out);
 void addUnitOfflineScreens(QList<CatalogueScreen>& out);
 void addDocumentsScreens(QList<CatalogueScreen>& out);
+// The home tab, credits, search and the notifications sheet.
+void addHomeScreens(QList<CatalogueScreen>& out);
+void addPlannerScreens(QList<CatalogueScreen>& out);
+// The reviews hub, the flashcards page and the mind map.
+void addReviewsScreens(QList<CatalogueScreen>& out);
+// The lab list in its states.
+void addLabScreens(QList<CatalogueScreen>& out);
+// The lesson page in its states.
+void addLessonScreens(QList<CatalogueScreen>& out);
+// The library tab in its states.
+void addLibraryScreens(QList<CatalogueScreen>& out);
 
 } // namespace orva::app

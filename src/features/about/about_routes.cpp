@@ -6,8 +6,7 @@
 namespace orva::features {
 
 void installAboutRoutes(ui::RouteScreens& routes) {
-    routes.install<ui::route::About>(
-        [](ui::ScreenContext& context) -> QWidget* { return new about::AboutScreen(context); });
+    routes.install<ui::route::About, about::AboutScreen>();
 }
 
 } // namespace orva::features

@@ -16,11 +16,11 @@
 #include "ui/pictures/menu_tile.h"
 #include "ui/screen/screen_context.h"
 #include "ui/theme/app_spacing.h"
+#include "ui/theme/app_surfaces.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/app_tokens.h"
 #include "ui/theme/brand_palette.h"
 #include "ui/theme/paint_decoration.h"
-#include "ui/theme/v2_style.h"
 #include "ui/widgets/live_change.h"
 #include "ui/widgets/theme_lookup.h"
 
@@ -135,7 +135,7 @@ protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
         ui::paintBoxDecoration(p, QRectF(rect()).adjusted(2, 0, -2, -8),
-                               ui::V2Surfaces::card(ui::themeOf(this), true));
+                               ui::AppSurfaces::card(ui::themeOf(this), true));
     }
 };
 
@@ -238,20 +238,17 @@ void AboutScreen::render() {
     m_page->addRow(new VersionPill(m_version, nullptr), Qt::AlignHCenter);
     m_page->addGap(ui::AppSpacing::xl);
     m_page->addRow(new AboutCard(nullptr));
+    addLinks();
+}
 
-    m_page->addGap(ui::AppSpacing::md);
-    m_page->addRow(new ui::SectionHeader(ui::LiveText("about.links")));
-    m_page->addGap(ui::AppSpacing::xs);
+void AboutScreen::addLinks() {
+    m_page->addSection("about.links");
     for (ui::MenuTile* tile :
          ui::socialLinkTiles(m_page->body(), m_links, [this](QUrl uri) { open(uri); }))
         m_page->addRow(tile);
-    const auto tile = [this](const char* key, std::function<ui::MenuTileInput()> input,
-                             std::function<void()> onTap) {
-        ui::setLiveInput(m_page->addTile(key, input(), std::move(onTap)), input);
-    };
     const auto external = rowIcon("open_in_new");
     if (const auto privacy = ui::webLink(m_links.privacy))
-        tile(
+        m_page->addLiveTile(
             "about.privacy",
             [external] {
                 return ui::MenuTileInput{rowIcon("privacy_tip", true), Tr::tr(u"about.privacy"),
@@ -259,7 +256,7 @@ void AboutScreen::render() {
             },
             [this, uri = *privacy] { open(uri); });
     if (const auto terms = ui::webLink(m_links.terms))
-        tile(
+        m_page->addLiveTile(
             "about.terms",
             [external] {
                 return ui::MenuTileInput{rowIcon("gavel"), Tr::tr(u"about.terms"), std::nullopt,
@@ -267,7 +264,7 @@ void AboutScreen::render() {
             },
             [this, uri = *terms] { open(uri); });
     if (const auto deletion = ui::webLink(m_links.accountDelete))
-        tile(
+        m_page->addLiveTile(
             "about.account_delete",
             [external] {
                 return ui::MenuTileInput{rowIcon("person_remove", true),
@@ -277,14 +274,14 @@ void AboutScreen::render() {
             [this, uri = *deletion] { open(uri); });
     const QString email = m_links.supportEmail.value_or(QString()).trimmed();
     if (!email.isEmpty())
-        tile(
+        m_page->addLiveTile(
             "about.support",
             [email] {
                 return ui::MenuTileInput{rowIcon("support_agent"), Tr::tr(u"about.support"), email,
                                          true};
             },
             [this, email] { open(ui::mailtoUri(email)); });
-    tile(
+    m_page->addLiveTile(
         "about.licenses",
         [] {
             return ui::MenuTileInput{rowIcon("code"), Tr::tr(u"about.licenses"),

@@ -34,6 +34,7 @@ public:
 
 private:
     void render();
+    void addLinks();
     void open(const QUrl& uri);
 
     ui::ScreenContext& m_context;

@@ -8,16 +8,9 @@
 namespace orva::features {
 
 void installAuthRoutes(ui::RouteScreens& routes) {
-    routes.install<ui::route::Registration>(
-        [](ui::ScreenContext& context) -> QWidget* { return new auth::RegisterScreen(context); });
-    routes.install<ui::route::ForgotPassword>(
-        [](ui::ScreenContext& context, const std::optional<QString>& email) -> QWidget* {
-            return new auth::ForgotPasswordScreen(context, email);
-        });
-    routes.install<ui::route::ResetPassword>(
-        [](ui::ScreenContext& context, const QString& email) -> QWidget* {
-            return new auth::ResetPasswordScreen(context, email);
-        });
+    routes.install<ui::route::Registration, auth::RegisterScreen>();
+    routes.install<ui::route::ForgotPassword, auth::ForgotPasswordScreen>();
+    routes.install<ui::route::ResetPassword, auth::ResetPasswordScreen>();
 }
 
 } // namespace orva::features

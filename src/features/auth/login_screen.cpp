@@ -2,6 +2,7 @@
 
 #include "core/network/api_exception.h"
 #include "features/auth/widgets/auth_fields.h"
+#include "features/auth/widgets/auth_form_frame.h"
 #include "features/auth/widgets/auth_page.h"
 #include "features/auth/widgets/device_accounts_section.h"
 #include "features/auth/widgets/device_profile_sheet.h"
@@ -42,41 +43,27 @@ LoginScreen::LoginScreen(ui::ScreenContext& context, std::exception_ptr reason, 
     : QWidget(parent)
     , m_context(context)
     , m_reason(std::move(reason)) {
-    auto& container = context.container;
     m_content = new QWidget;
     auto* column = new QVBoxLayout(m_content);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-
-    auto* title = new ui::KitText(
-        ui::LiveText("auth.login.welcome"),
-        [](const ui::AppTheme& t) { return t.text.headlineMedium.withWeight(800); }, m_content);
-    title->setRole(ui::TextRole::header);
-    column->addWidget(title);
-    column->addWidget(ui::verticalGap(ui::AppSpacing::xs, m_content));
-    column->addWidget(new ui::KitText(
-        ui::LiveText("auth.login.subtitle"),
-        [](const ui::AppTheme& t) { return t.text.bodyLarge.withColor(t.scheme.onSurfaceVariant); },
-        m_content));
-
-    m_bannerGap = ui::verticalGap(ui::AppSpacing::lg, m_content);
-    column->addWidget(m_bannerGap);
-    m_banner = new ui::AuthErrorBanner(*container.read(providers::clockProvider), m_content);
-    m_banner->setOnCooldownEnd([this] {
-        m_error = nullptr;
-        render();
-    });
-    column->addWidget(m_banner);
-    column->addWidget(ui::verticalGap(ui::AppSpacing::xl, m_content));
+    const AuthHeading heading = addAuthHeading(
+        *column, "auth.login.welcome", "auth.login.subtitle", context.container,
+        [this] {
+            m_error = nullptr;
+            render();
+        },
+        m_content);
+    m_bannerGap = heading.bannerGap;
+    m_banner = heading.banner;
 
     m_accounts = new DeviceAccountsSection([this](const auto& a) { pickAccount(a); },
                                            [this](const auto& a) { removeAccount(a); }, m_content);
     column->addWidget(m_accounts);
     m_accountsGap = ui::verticalGap(ui::AppSpacing::xl, m_content);
     column->addWidget(m_accountsGap);
-
     m_google = new GoogleAuthSection(
-        container,
+        context.container,
         [this](bool busy) {
             m_googleBusy = busy;
             if (busy) {
@@ -87,9 +74,24 @@ LoginScreen::LoginScreen(ui::ScreenContext& context, std::exception_ptr reason, 
         },
         [this](std::exception_ptr error) { showError(std::move(error)); }, m_content);
     column->addWidget(m_google);
-
     m_deviceGap = ui::verticalGap(ui::AppSpacing::md, m_content);
     column->addWidget(m_deviceGap);
+    column->addWidget(buildDeviceBlock());
+    m_divider = new OrDivider(m_content);
+    column->addWidget(m_divider);
+    column->addWidget(buildEmailForm());
+    m_unavailable = makeAuthUnavailable(m_content);
+    m_unavailable->setContentsMargins(ui::AppSpacing::symmetric(0, ui::AppSpacing::lg));
+    column->addWidget(m_unavailable);
+
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(new AuthPage(m_content, false, {}, this));
+    followSettings();
+    render();
+}
+
+QWidget* LoginScreen::buildDeviceBlock() {
     m_deviceBlock = new QWidget(m_content);
     auto* device = new QVBoxLayout(m_deviceBlock);
     device->setContentsMargins(0, 0, 0, 0);
@@ -108,12 +110,10 @@ LoginScreen::LoginScreen(ui::ScreenContext& context, std::exception_ptr reason, 
         m_deviceBlock);
     hint->setAlignment(Qt::AlignHCenter);
     device->addWidget(hint);
-    column->addWidget(m_deviceBlock);
+    return m_deviceBlock;
+}
 
-    m_divider = new OrDivider(m_content);
-    column->addWidget(m_divider);
-
-    // The e-mail form.
+QWidget* LoginScreen::buildEmailForm() {
     m_form = new QWidget(m_content);
     auto* form = new QVBoxLayout(m_form);
     form->setContentsMargins(0, 0, 0, 0);
@@ -150,19 +150,11 @@ LoginScreen::LoginScreen(ui::ScreenContext& context, std::exception_ptr reason, 
     m_register =
         addAuthSwitchRow(*form, "auth.login.no_account", "auth.login.create_account", m_form);
     connect(m_register, &QAbstractButton::clicked, this, [this] { openRegister(); });
-    column->addWidget(m_form);
+    return m_form;
+}
 
-    m_unavailable = new ui::KitText(
-        ui::LiveText("auth.login.unavailable"),
-        [](const ui::AppTheme& t) { return t.text.bodyLarge; }, m_content);
-    m_unavailable->setAlignment(Qt::AlignHCenter);
-    m_unavailable->setContentsMargins(ui::AppSpacing::symmetric(0, ui::AppSpacing::lg));
-    column->addWidget(m_unavailable);
-
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(new AuthPage(m_content, false, {}, this));
-
+void LoginScreen::followSettings() {
+    auto& container = m_context.container;
     // Flags count as on until a configuration says otherwise.
     state::follow(m_lifetime, container, providers::appConfigProvider,
                   [this](const state::AsyncValue<std::optional<models::AppConfigData>>& v) {
@@ -172,20 +164,15 @@ LoginScreen::LoginScreen(ui::ScreenContext& context, std::exception_ptr reason, 
                       m_deviceOn = !known || (*config)->features.deviceLogin;
                       render();
                   });
-    state::follow(m_lifetime, container, googleSignInStatusProvider,
-                  [this](const state::AsyncValue<GoogleSignInStatus>& v) {
-                      const auto* status = v.valueOrNull();
-                      m_googleStatus = status && !v.isLoading() && !v.hasError()
-                                           ? std::optional(*status)
-                                           : std::nullopt;
-                      render();
-                  });
+    followGoogleStatus(m_lifetime, container, [this](std::optional<GoogleSignInStatus> status) {
+        m_googleStatus = status;
+        render();
+    });
     state::follow(m_lifetime, container, providers::deviceAccountsProvider,
                   [this](const QList<core::DeviceAccount>& accounts) {
                       m_accountList = accounts;
                       render();
                   });
-    render();
 }
 
 LoginScreen::~LoginScreen() = default;

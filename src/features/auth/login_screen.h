@@ -58,6 +58,9 @@ public:
     void deviceLogin();
 
 private:
+    QWidget* buildDeviceBlock();
+    QWidget* buildEmailForm();
+    void followSettings();
     bool busy() const { return m_signingIn || m_googleBusy || m_deviceBusy; }
     bool coolingDown() const;
     void showError(std::exception_ptr error);

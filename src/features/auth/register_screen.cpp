@@ -2,6 +2,7 @@
 
 #include "core/network/api_exception.h"
 #include "features/auth/widgets/auth_fields.h"
+#include "features/auth/widgets/auth_form_frame.h"
 #include "features/auth/widgets/auth_page.h"
 #include "features/auth/widgets/google_auth_section.h"
 #include "l10n/tr.h"
@@ -46,35 +47,56 @@ bool registerFormKnows(const QString& field) {
 RegisterScreen::RegisterScreen(ui::ScreenContext& context, QWidget* parent)
     : QWidget(parent)
     , m_context(context) {
-    auto& container = context.container;
     m_content = new QWidget;
     auto* column = new QVBoxLayout(m_content);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-
-    auto* title = new ui::KitText(
-        ui::LiveText("auth.register.title"),
-        [](const ui::AppTheme& t) { return t.text.headlineMedium.withWeight(800); }, m_content);
-    title->setRole(ui::TextRole::header);
-    column->addWidget(title);
-    column->addWidget(ui::verticalGap(ui::AppSpacing::xs, m_content));
-    m_intro = new ui::KitText(
-        ui::LiveText("auth.register.intro"),
-        [](const ui::AppTheme& t) { return t.text.bodyLarge.withColor(t.scheme.onSurfaceVariant); },
+    const AuthHeading heading = addAuthHeading(
+        *column, "auth.register.title", "auth.register.intro", context.container,
+        [this] {
+            m_error = nullptr;
+            render();
+        },
         m_content);
-    column->addWidget(m_intro);
+    m_intro = heading.subtitle;
+    m_bannerGap = heading.bannerGap;
+    m_banner = heading.banner;
+    column->addWidget(buildForm());
+    m_divider = new OrDivider(m_content);
+    column->addWidget(m_divider);
+    m_google = new GoogleAuthSection(
+        context.container,
+        [this](bool busy) {
+            m_googleBusy = busy;
+            if (busy) {
+                m_error = nullptr;
+                m_fieldErrors.clear();
+            }
+            render();
+        },
+        [this](std::exception_ptr error) { showError(std::move(error)); }, m_content);
+    column->addWidget(m_google);
+    m_unavailableGap = ui::verticalGap(ui::AppSpacing::xl, m_content);
+    column->addWidget(m_unavailableGap);
+    m_unavailable = makeAuthUnavailable(m_content);
+    column->addWidget(m_unavailable);
+    column->addWidget(ui::verticalGap(ui::AppSpacing::lg, m_content));
+    m_signIn =
+        addAuthSwitchRow(*column, "auth.register.have_account", "auth.register.sign_in", m_content);
+    connect(m_signIn, &QAbstractButton::clicked, this, [this] { goBack(); });
 
-    m_bannerGap = ui::verticalGap(ui::AppSpacing::lg, m_content);
-    column->addWidget(m_bannerGap);
-    m_banner = new ui::AuthErrorBanner(*container.read(providers::clockProvider), m_content);
-    m_banner->setOnCooldownEnd([this] {
-        m_error = nullptr;
-        render();
-    });
-    column->addWidget(m_banner);
-    column->addWidget(ui::verticalGap(ui::AppSpacing::xl, m_content));
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(new AuthPage(
+        m_content, false, [this] { goBack(); }, this));
+    followSettings();
+    if (!m_linksKnown)
+        setLinks(std::nullopt, std::nullopt);
+    render();
+}
 
-    // The form: fields validate only on submit.
+QWidget* RegisterScreen::buildForm() {
+    // Fields validate only on submit.
     m_form = new QWidget(m_content);
     auto* form = new QVBoxLayout(m_form);
     form->setContentsMargins(0, 0, 0, 0);
@@ -115,43 +137,12 @@ RegisterScreen::RegisterScreen(ui::ScreenContext& context, QWidget* parent)
     m_submit->setParent(m_form);
     ui::onLanguageChange(m_submit, [this] { m_submit->setLabel(Tr::tr(u"auth.register.submit")); });
     form->addWidget(m_submit);
-    column->addWidget(m_form);
+    return m_form;
+}
 
-    m_divider = new OrDivider(m_content);
-    column->addWidget(m_divider);
-    m_google = new GoogleAuthSection(
-        container,
-        [this](bool busy) {
-            m_googleBusy = busy;
-            if (busy) {
-                m_error = nullptr;
-                m_fieldErrors.clear();
-            }
-            render();
-        },
-        [this](std::exception_ptr error) { showError(std::move(error)); }, m_content);
-    column->addWidget(m_google);
-
-    m_unavailableGap = ui::verticalGap(ui::AppSpacing::xl, m_content);
-    column->addWidget(m_unavailableGap);
-    m_unavailable = new ui::KitText(
-        ui::LiveText("auth.login.unavailable"),
-        [](const ui::AppTheme& t) { return t.text.bodyLarge; }, m_content);
-    m_unavailable->setAlignment(Qt::AlignHCenter);
-    column->addWidget(m_unavailable);
-
-    column->addWidget(ui::verticalGap(ui::AppSpacing::lg, m_content));
-    m_signIn =
-        addAuthSwitchRow(*column, "auth.register.have_account", "auth.register.sign_in", m_content);
-    connect(m_signIn, &QAbstractButton::clicked, this, [this] { goBack(); });
-
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(new AuthPage(
-        m_content, false, [this] { goBack(); }, this));
-
+void RegisterScreen::followSettings() {
     // E-mail registration counts as on until a configuration says otherwise.
-    state::follow(m_lifetime, container, providers::appConfigProvider,
+    state::follow(m_lifetime, m_context.container, providers::appConfigProvider,
                   [this](const state::AsyncValue<std::optional<models::AppConfigData>>& v) {
                       const auto* config = v.valueOrNull();
                       const bool known = config && *config;
@@ -160,17 +151,11 @@ RegisterScreen::RegisterScreen(ui::ScreenContext& context, QWidget* parent)
                                known ? (*config)->links.privacy : std::nullopt);
                       render();
                   });
-    state::follow(m_lifetime, container, googleSignInStatusProvider,
-                  [this](const state::AsyncValue<GoogleSignInStatus>& v) {
-                      const auto* status = v.valueOrNull();
-                      m_googleStatus = status && !v.isLoading() && !v.hasError()
-                                           ? std::optional(*status)
-                                           : std::nullopt;
-                      render();
-                  });
-    if (!m_linksKnown)
-        setLinks(std::nullopt, std::nullopt);
-    render();
+    followGoogleStatus(m_lifetime, m_context.container,
+                       [this](std::optional<GoogleSignInStatus> status) {
+                           m_googleStatus = status;
+                           render();
+                       });
 }
 
 RegisterScreen::~RegisterScreen() = default;

@@ -54,6 +54,8 @@ public:
     void openLink(const QString& link);
 
 private:
+    QWidget* buildForm();
+    void followSettings();
     bool busy() const { return m_submitting || m_googleBusy; }
     bool coolingDown() const;
     void showError(std::exception_ptr error);

@@ -3,7 +3,6 @@
 #include "l10n/tr.h"
 #include "ui/cards/progress_views.h"
 #include "ui/cards/soft_kit.h"
-#include "ui/kit/kit_icon_button.h"
 #include "ui/mathtext/content_text.h"
 #include "ui/text/icon_paint.h"
 #include "ui/theme/app_motion.h"
@@ -13,7 +12,6 @@
 #include "ui/theme/app_tokens.h"
 #include "ui/theme/brand_palette.h"
 #include "ui/theme/system_bars.h"
-#include "ui/widgets/page_back.h"
 #include "ui/widgets/safe_area.h"
 #include "ui/widgets/theme_lookup.h"
 
@@ -33,7 +31,6 @@ namespace orva::features::curriculum {
 namespace {
 
 constexpr int heroSide = 8, heroBackSlot = 48, heroRadius = 28;
-constexpr int headerHeight = 56;
 constexpr std::chrono::milliseconds heroRingFill{300};
 
 ui::AppHue brandHue() {
@@ -61,9 +58,6 @@ public:
         const QObject* o = object();
         if (const auto* ring = dynamic_cast<const HeroRing*>(o); ring && ring->isPlaceholder())
             s.invisible = true;
-        if (const auto* header = dynamic_cast<const CurriculumHeader*>(o);
-            header && header->isInert())
-            s.invisible = true;
         if (dynamic_cast<const PlaceholderBar*>(o))
             s.invisible = true;
         return s;
@@ -79,8 +73,6 @@ public:
 QAccessibleInterface* curriculumAccessibleFactory(const QString&, QObject* object) {
     if (auto* ring = dynamic_cast<HeroRing*>(object))
         return new CurriculumAccessible(ring, QAccessible::ProgressBar);
-    if (auto* header = dynamic_cast<CurriculumHeader*>(object))
-        return new CurriculumAccessible(header, QAccessible::ToolBar);
     if (auto* bar = dynamic_cast<PlaceholderBar*>(object))
         return new CurriculumAccessible(bar, QAccessible::Graphic);
     return nullptr;
@@ -191,144 +183,27 @@ void PlaceholderBar::paintEvent(QPaintEvent*) {
     p.drawRoundedRect(QRectF(rect()), r, r);
 }
 
-// --- Back button --------------------------------------------------------------------------
+// --- The curriculum's bar -----------------------------------------------------------------
 
-ui::IconButton* makeCurriculumBack(QWidget* parent) {
-    auto* back = new ui::IconButton(ui::MaterialIcon{QStringLiteral("arrow_back")}, 24, parent);
-    back->setObjectName(QStringLiteral("curriculum.back"));
-    back->setColor([](const ui::AppTheme& t) { return t.scheme.onSurface; });
-    back->setLabel(ui::LiveText("common.back"));
-    QObject::connect(back, &QAbstractButton::clicked, back, [back] {
-        if (const auto page = ui::nearestPageBack(back); page && page->goBack)
-            page->goBack();
-    });
-    back->hide();
-    return back;
-}
-
-void refreshCurriculumBack(ui::IconButton* back) {
-    const auto page = ui::nearestPageBack(back);
-    back->setVisible(page && page->canGoBack && page->canGoBack());
-}
-
-// --- CurriculumHeader ---------------------------------------------------------------------
-
-CurriculumHeader::CurriculumHeader(ui::LiveText title, bool math, bool compact, QWidget* parent)
-    : QWidget(parent)
-    , m_math(math)
-    , m_compact(compact)
-    , m_back(makeCurriculumBack(this)) {
-    installCurriculumAccessible();
-    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-    policy.setHeightForWidth(true);
-    setSizePolicy(policy);
-    setTitle(std::move(title));
-}
-
-void CurriculumHeader::setTitle(ui::LiveText title) {
-    if (m_title && title == m_text)
-        return;
-    m_text = std::move(title);
-    delete m_title;
-    m_title = nullptr;
-    if (m_text.isEmpty()) {
-        relayout();
-        return;
-    }
-    const bool compact = m_compact;
+QWidget* curriculumTitle(const ui::LiveText& title, bool math, bool compact) {
     ui::StyleOf style = [compact](const ui::AppTheme& t) {
         return (compact ? t.text.titleMedium.withSize(17) : t.text.titleLarge.withSize(22))
             .withWeight(800)
             .withColor(t.scheme.onSurface);
     };
-    if (m_math) {
-        m_title =
-            new LiveContentText(m_text.resolve(), style, Qt::AlignLeading, compact ? 1 : 0, this);
-    } else {
-        auto* text = new ui::KitText(m_text, style, this);
-        text->setRole(ui::TextRole::header);
-        text->setMaxLines(compact ? 1 : 0);
-        m_title = text;
-    }
-    m_title->show();
-    relayout();
-    updateGeometry();
+    if (math && !title.isEmpty())
+        return new LiveContentText(title.resolve(), style, Qt::AlignLeading, compact ? 1 : 0);
+    auto* text = new ui::KitText(title, style);
+    text->setRole(ui::TextRole::header);
+    text->setMaxLines(compact ? 1 : 0);
+    return text;
 }
 
-void CurriculumHeader::setInert(bool inert) {
-    m_inert = inert;
-    setAttribute(Qt::WA_TransparentForMouseEvents, inert);
-    for (QWidget* child : findChildren<QWidget*>())
-        child->setAttribute(Qt::WA_TransparentForMouseEvents, inert);
-}
-
-int CurriculumHeader::topInset() const {
-    return ui::safeAreaInsets(this).top();
-}
-
-int CurriculumHeader::heightForWidth(int width) const {
-    const int back = m_back->isVisibleTo(this) ? heroBackSlot : 0;
-    const int titleW = std::max(0, width - 2 * 16 - back);
-    const int titleH = heightAt(m_title, titleW);
-    const int row = m_compact ? headerHeight : std::max(titleH + 24, headerHeight);
-    return topInset() + row + 1; // the hairline
-}
-
-QSize CurriculumHeader::sizeHint() const {
-    return {360, heightForWidth(360)};
-}
-
-void CurriculumHeader::relayout() {
-    const int w = width();
-    const bool rtl = layoutDirection() == Qt::RightToLeft;
-    const int top = topInset();
-    const int rowH = height() - top - 1;
-    const bool back = m_back->isVisibleTo(this);
-    const int backX = rtl ? w - 4 - heroBackSlot : 4;
-    const int titleStart = back ? 4 + heroBackSlot + 4 : 16;
-    const int titleW = std::max(0, w - titleStart - 16);
-    if (m_compact) {
-        m_back->setGeometry(backX, top + (rowH - heroBackSlot) / 2, heroBackSlot, heroBackSlot);
-    } else {
-        m_back->setGeometry(backX, top + 4, heroBackSlot, heroBackSlot);
-    }
-    if (m_title) {
-        const int th = heightAt(m_title, titleW);
-        // Beside the button the first line sits level with it; compact: centred.
-        const int y = m_compact ? top + (rowH - th) / 2 : top + 12;
-        m_title->setGeometry(rtl ? w - titleStart - titleW : titleStart, y, titleW, th);
-    }
-}
-
-void CurriculumHeader::paintEvent(QPaintEvent*) {
-    QPainter p(this);
-    const ui::AppTheme& theme = ui::themeOf(this);
-    p.fillRect(rect(), theme.colors.page);
-    p.fillRect(QRect(0, height() - 1, width(), 1), theme.tokens->hairline);
-}
-
-void CurriculumHeader::resizeEvent(QResizeEvent*) {
-    relayout();
-}
-
-void CurriculumHeader::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
-    const bool before = m_back->isVisibleTo(this);
-    refreshCurriculumBack(m_back);
-    if (before != m_back->isVisibleTo(this)) {
-        updateGeometry();
-        relayout();
-    }
-    // A desktop window has no system bars; the style is kept for the platform layer.
-    ui::SystemBars::of(ui::themeOf(this).isDark());
-}
-
-bool CurriculumHeader::event(QEvent* event) {
-    if (event->type() == ui::safeAreaChanged() || event->type() == QEvent::LayoutRequest) {
-        updateGeometry();
-        relayout();
-    }
-    return QWidget::event(event);
+ui::AppBarOptions curriculumBar(const ui::LiveText& title, bool math, bool compact) {
+    ui::AppBarOptions bar;
+    bar.titleView = curriculumTitle(title, math, compact);
+    bar.hairline = true;
+    return bar;
 }
 
 // --- HeroRing -----------------------------------------------------------------------------
@@ -408,8 +283,7 @@ void HeroRing::paintEvent(QPaintEvent*) {
 
 UnitsHero::UnitsHero(UnitsHeroInput input, QWidget* parent)
     : QWidget(parent)
-    , m_input(std::move(input))
-    , m_back(makeCurriculumBack(this)) {
+    , m_input(std::move(input)) {
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
@@ -511,8 +385,6 @@ int UnitsHero::layoutAt(int width, bool place) {
     const int titleH = m_title ? heightAt(m_title, titleW) : (m_titleBar ? 22 : 0);
     const int rowH = std::max(heroBackSlot, titleH);
     if (place) {
-        m_back->setGeometry(rtl ? width - heroSide - heroBackSlot : heroSide,
-                            y + (rowH - heroBackSlot) / 2, heroBackSlot, heroBackSlot);
         if (m_title)
             m_title->setGeometry(slot, y + (rowH - titleH) / 2, titleW, titleH);
         if (m_titleBar)
@@ -580,7 +452,7 @@ void UnitsHero::resizeEvent(QResizeEvent*) {
 
 void UnitsHero::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    refreshCurriculumBack(m_back);
+    // A desktop window has no system bars; the style is kept for the platform layer.
     ui::SystemBars::of(ui::themeOf(this).isDark());
 }
 
@@ -645,12 +517,6 @@ QSize YearExamsCard::sizeHint() const {
 
 void YearExamsCard::resizeEvent(QResizeEvent*) {
     m_card->setGeometry(rect());
-}
-
-// --- PullUp -------------------------------------------------------------------------------
-
-int PullUp::boxHeight(int childHeight, int by) {
-    return std::max(0, childHeight - by);
 }
 
 } // namespace orva::features::curriculum

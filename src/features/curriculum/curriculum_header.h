@@ -1,8 +1,8 @@
 #pragma once
-// The pieces around a year's units: the slim header, the coloured band with the year's title,
-// its availability caption and progress ring, the card to the year's exam papers, and the rule
-// that lifts that card over the band's lower edge.
+// The pieces around a year's units: the curriculum's app bar, the coloured band with the year's
+// title, its availability caption and progress ring, and the card to the year's exam papers.
 
+#include "ui/kit/app_bar.h"
 #include "ui/kit/kit_text.h"
 #include "ui/widgets/live_change.h"
 
@@ -14,7 +14,6 @@
 class QVariantAnimation;
 
 namespace orva::ui {
-class IconButton;
 class SoftCard;
 struct AppTheme;
 } // namespace orva::ui
@@ -58,42 +57,12 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 };
 
-// The back button of the curriculum's headers: shown while the page can go back.
-ui::IconButton* makeCurriculumBack(QWidget* parent);
-void refreshCurriculumBack(ui::IconButton* back);
-
-class CurriculumHeader : public QWidget {
-    Q_OBJECT
-public:
-    // `math`: the title may hold math markup (then it is a service text, taken literally).
-    CurriculumHeader(ui::LiveText title, bool math, bool compact, QWidget* parent = nullptr);
-    void setTitle(ui::LiveText title);
-    ui::IconButton* backButton() const { return m_back; }
-    // The title view; null while the title is empty.
-    QWidget* titleView() const { return m_title; }
-    // Taps pass through and screen readers skip it.
-    void setInert(bool inert);
-    bool isInert() const { return m_inert; }
-
-    bool hasHeightForWidth() const override { return true; }
-    int heightForWidth(int width) const override;
-    QSize sizeHint() const override;
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
-    void showEvent(QShowEvent* event) override;
-    bool event(QEvent* event) override;
-
-private:
-    void relayout();
-    int topInset() const;
-    ui::LiveText m_text;
-    bool m_math, m_compact;
-    bool m_inert = false;
-    ui::IconButton* m_back;
-    QWidget* m_title = nullptr;
-};
+// The curriculum's app bar: its title at the start edge in the curriculum's heading style,
+// a hairline under the bar, the kit's back button. `math`: the title may hold math markup
+// (then it is a service text, taken literally); `compact`: one line, smaller.
+ui::AppBarOptions curriculumBar(const ui::LiveText& title, bool math, bool compact);
+// The title view of such a bar; an empty title: an empty view.
+QWidget* curriculumTitle(const ui::LiveText& title, bool math, bool compact);
 
 // The progress ring of the band: one node for screen readers ("Progress", "58%").
 class HeroRing : public QWidget {
@@ -134,6 +103,7 @@ class UnitsHero : public QWidget {
     Q_OBJECT
 public:
     // Room the band leaves under its content; its last `overlap` pixels lie under the card.
+    // Its first row leaves room at both sides for the app bar's buttons over it.
     static constexpr int overlap = 36, bottomRoom = 20 + overlap;
     explicit UnitsHero(UnitsHeroInput input, QWidget* parent = nullptr);
     void setInput(UnitsHeroInput input);
@@ -141,7 +111,6 @@ public:
     // The gradient's two colours: the brand band's in light, a dark brand surface twice in dark.
     static std::pair<QColor, QColor> bandColors(bool dark);
 
-    ui::IconButton* backButton() const { return m_back; }
     QWidget* titleView() const { return m_title; }
     QWidget* titleBar() const { return m_titleBar; }
     ui::KitText* caption() const { return m_caption; }
@@ -162,7 +131,6 @@ private:
     void rebuild();
     int layoutAt(int width, bool place);
     UnitsHeroInput m_input;
-    ui::IconButton* m_back;
     QWidget* m_title = nullptr;
     QWidget* m_titleBar = nullptr;
     ui::KitText* m_caption = nullptr;
@@ -185,14 +153,6 @@ protected:
 
 private:
     ui::SoftCard* m_card;
-};
-
-// A box whose child is drawn `by` pixels above its top edge: the box is as high as the child
-// less `by` (not below 0). Widgets cannot take input outside their parent, so the lifted child
-// is placed as a sibling over what lies above.
-struct PullUp {
-    static int boxHeight(int childHeight, int by);
-    static int childTop(int boxTop, int by) { return boxTop - by; }
 };
 
 } // namespace orva::features::curriculum

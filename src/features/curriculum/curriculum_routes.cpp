@@ -7,13 +7,8 @@
 namespace orva::features {
 
 void installCurriculumRoutes(ui::RouteScreens& routes) {
-    routes.install<ui::route::Years>([](ui::ScreenContext& context) -> QWidget* {
-        return new curriculum::SchoolYearsScreen(context);
-    });
-    routes.install<ui::route::Units>([](ui::ScreenContext& context, qint64 yearId,
-                                        const std::optional<QString>& title) -> QWidget* {
-        return new curriculum::UnitsScreen(context, yearId, title);
-    });
+    routes.install<ui::route::Years, curriculum::SchoolYearsScreen>();
+    routes.install<ui::route::Units, curriculum::UnitsScreen>();
 }
 
 } // namespace orva::features

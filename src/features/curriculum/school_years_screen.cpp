@@ -86,7 +86,7 @@ void SchoolYearsScreen::render(const Shown& shown) {
         column->setContentsMargins(0, 0, 0, 0);
         column->setSpacing(0);
         column->addWidget(
-            new CurriculumHeader(ui::LiveText("curriculum.years.title"), false, false));
+            new ui::AppBar(curriculumBar(ui::LiveText("curriculum.years.title"), false, false)));
         ui::EmptyStateOptions empty;
         empty.title = ui::LiveText("curriculum.years.no_year");
         empty.message = ui::LiveText("curriculum.years.no_year_hint");

@@ -2,8 +2,8 @@
 // The picture card of one unit in a year's list: its cover, title, description and where the
 // pupil stands; a unit without lessons shows its coming-soon form.
 
-#include "features/curriculum/unit_rules.h"
 #include "ui/cards/cover_image.h"
+#include "ui/cards/unit_rules.h"
 
 #include <QWidget>
 
@@ -17,6 +17,13 @@ class KitText;
 } // namespace orva::ui
 
 namespace orva::features::curriculum {
+
+// The unit rules live with the cards, which the library reads too.
+using ui::isUnitOpen;
+using ui::unitOrdinal;
+using ui::unitPercent;
+using ui::UnitStatus;
+using ui::yearProgressPercent;
 
 class UnitStatusChip : public QWidget {
     Q_OBJECT

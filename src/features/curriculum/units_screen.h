@@ -1,7 +1,7 @@
 #pragma once
 // The units of one school year: the band with the year's title and progress, the card to the
-// year's exam papers, then one card per unit; a slim header fades in once the band has
-// scrolled away.
+// year's exam papers, then one card per unit; the app bar takes the year's title once the band
+// has scrolled away.
 
 #include "core/async/lifetime.h"
 #include "models/curriculum.h"
@@ -15,33 +15,21 @@
 #include <optional>
 
 class QScrollArea;
-class QGraphicsOpacityEffect;
-class QVariantAnimation;
 
 namespace orva::ui {
 struct ScreenContext;
+class AppBar;
 class AsyncValueViewBase;
 template <class T> class AsyncValueView;
 class PullToRefresh;
+class ScrollPage;
 } // namespace orva::ui
 
 namespace orva::features::curriculum {
 
-class CurriculumHeader;
 class UnitsHero;
 class YearExamsCard;
 class UnitRowCard;
-
-// Its child, inset 16 px at both sides.
-class Padded : public QWidget {
-    Q_OBJECT
-public:
-    explicit Padded(QWidget* child, QWidget* parent = nullptr);
-    QWidget* child() const { return m_child; }
-
-private:
-    QWidget* m_child;
-};
 
 // One card per unit, 12 px apart, entering one after another.
 class UnitList : public QWidget {
@@ -77,20 +65,18 @@ public:
 
     UnitsHero* hero() const { return m_hero; }
     YearExamsCard* examsCard() const { return m_exams; }
-    CurriculumHeader* header() const { return m_header; }
-    QScrollArea* scrollArea() const { return m_scroll; }
-    ui::PullToRefresh* refresher() const { return m_refresh; }
+    ui::ScrollPage* page() const { return m_page; }
+    // The app bar over the band; it takes the year's title once the band has scrolled away.
+    ui::AppBar* header() const;
+    QScrollArea* scrollArea() const;
+    ui::PullToRefresh* refresher() const;
     ui::AsyncValueViewBase* content() const;
     UnitList* list() const;
-    bool isCollapsed() const { return m_collapsed; }
-    // How many times the unit list was built, and the header told of a flip (for the
-    // performance checks).
+    bool isCollapsed() const;
+    // How many times the unit list was built, and the bar turned (for the performance
+    // checks).
     int listBuilds() const { return m_listBuilds; }
-    int headerFlips() const { return m_headerFlips; }
-
-protected:
-    void resizeEvent(QResizeEvent* event) override;
-    bool event(QEvent* event) override;
+    int headerFlips() const;
 
 private:
     void followYear(std::optional<qint64> streamId);
@@ -99,9 +85,6 @@ private:
     QWidget* buildData(const models::YearDetail& detail);
     bool severalStreams(const models::YearDetail& detail) const;
     void openUnit(const models::UnitSummary& unit);
-    void syncCollapsed();
-    void setCollapsed(bool collapsed);
-    void placeHeader();
 
     ui::ScreenContext& m_context;
     qint64 m_yearId;
@@ -111,18 +94,12 @@ private:
     state::AsyncValue<models::YearDetail> m_year;
     std::optional<QList<models::SchoolYear>> m_years;
 
-    QScrollArea* m_scroll;
-    ui::PullToRefresh* m_refresh;
-    QWidget* m_top;
+    ui::ScrollPage* m_page;
     UnitsHero* m_hero;
     YearExamsCard* m_exams;
     ui::AsyncValueView<models::YearDetail>* m_async;
-    CurriculumHeader* m_header;
-    QGraphicsOpacityEffect* m_headerFade;
-    QVariantAnimation* m_headerTween;
-    bool m_collapsed = false;
+    QString m_barTitle;
     int m_listBuilds = 0;
-    int m_headerFlips = 0;
 
     core::Lifetime m_yearsLifetime;
     core::Lifetime m_yearLifetime;

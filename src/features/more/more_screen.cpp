@@ -1,6 +1,5 @@
 #include "features/more/more_screen.h"
 
-#include "features/more/share_sheet_provider.h"
 #include "l10n/error_text.h"
 #include "l10n/tr.h"
 #include "providers/app_config_providers.h"
@@ -18,6 +17,7 @@
 #include "ui/navigation/external_links.h"
 #include "ui/navigation/routes.h"
 #include "ui/pictures/menu_tile.h"
+#include "ui/platform/share_sheet_provider.h"
 #include "ui/screen/screen_context.h"
 #include "ui/theme/app_spacing.h"
 #include "ui/theme/app_theme.h"
@@ -103,40 +103,47 @@ MoreScreen::MoreScreen(ui::ScreenContext& context, QWidget* parent)
 
 void MoreScreen::render() {
     m_page->clearRows();
-    const auto openPage = [this](ui::AppPage (*route)()) {
-        return [this, route] {
-            m_lifetime.track([&] { return ui::AppNav::open(*this, route()); },
-                             [](const QVariant&) {});
-        };
-    };
     if (m_user) {
-        auto* card = new ui::ProfileCard(m_context, *m_user, openPage(ui::Routes::profile));
+        auto* card = new ui::ProfileCard(m_context, *m_user, opener(ui::Routes::profile));
         card->setObjectName(QStringLiteral("more.profile_card"));
         m_page->addGap(ui::AppSpacing::sm);
         m_page->addRow(card);
     }
-    const auto tile = [this](const char* key, std::function<ui::MenuTileInput()> input,
-                             std::function<void()> onTap) {
-        ui::setLiveInput(m_page->addTile(key, input(), std::move(onTap)), input);
+    addAccountSection();
+    addAppSection();
+    addSupportSection();
+    auto* footer = new VersionFooter(m_version);
+    footer->setObjectName(QStringLiteral("more.version"));
+    m_page->addRow(footer);
+}
+
+std::function<void()> MoreScreen::opener(ui::AppPage (*route)()) {
+    return [this, route] {
+        m_lifetime.track([&] { return ui::AppNav::open(*this, route()); }, [](const QVariant&) {});
     };
-    addSection("more.section.account");
-    tile(
+}
+
+void MoreScreen::addAccountSection() {
+    m_page->addSection("more.section.account");
+    m_page->addLiveTile(
         "more.profile",
         [] {
             return ui::MenuTileInput{rowIcon("person_outline"), Tr::tr(u"more.item.profile"),
                                      Tr::tr(u"more.item.profile_hint")};
         },
-        openPage(ui::Routes::profile));
-    tile(
+        opener(ui::Routes::profile));
+    m_page->addLiveTile(
         "more.year",
         [year = m_user ? ui::yearLine(*m_user) : std::nullopt] {
             return ui::MenuTileInput{rowIcon("school", true), Tr::tr(u"more.item.year"),
                                      year.value_or(Tr::tr(u"widgets.value.unset"))};
         },
-        openPage(ui::Routes::onboarding));
+        opener(ui::Routes::onboarding));
+}
 
-    addSection("more.section.app");
-    tile(
+void MoreScreen::addAppSection() {
+    m_page->addSection("more.section.app");
+    m_page->addLiveTile(
         "more.notifications",
         [] {
             return ui::MenuTileInput{rowIcon("notifications_none"),
@@ -146,34 +153,36 @@ void MoreScreen::render() {
         [this] {
             // Nothing until the notifications feature fills its entry.
             if (const auto open = m_context.routes.entry<ui::route::NotificationsSheet>())
-                open(m_context, this);
+                m_lifetime.track([&] { return open(m_context, this); }, [] {});
         });
-    tile(
+    m_page->addLiveTile(
         "more.settings",
         [] {
             return ui::MenuTileInput{rowIcon("settings", true), Tr::tr(u"more.item.settings"),
                                      Tr::tr(u"more.item.settings_hint")};
         },
-        openPage(ui::Routes::settings));
-    tile(
+        opener(ui::Routes::settings));
+    m_page->addLiveTile(
         "more.quiz_settings",
         [] {
             return ui::MenuTileInput{rowIcon("tune"), Tr::tr(u"more.item.quiz_settings"),
                                      Tr::tr(u"more.item.quiz_settings_hint")};
         },
-        openPage(ui::Routes::quizSettings));
+        opener(ui::Routes::quizSettings));
+}
 
-    addSection("more.section.support");
+void MoreScreen::addSupportSection() {
+    m_page->addSection("more.section.support");
     const QString email = m_links.supportEmail.value_or(QString()).trimmed();
     if (!email.isEmpty())
-        tile(
+        m_page->addLiveTile(
             "more.contact",
             [email] {
                 return ui::MenuTileInput{rowIcon("mail_outline"), Tr::tr(u"more.item.contact"),
                                          email, true};
             },
             [this, email] { open(ui::mailtoUri(email, Tr::tr(u"more.contact.subject"))); });
-    tile(
+    m_page->addLiveTile(
         "more.share",
         [] {
             return ui::MenuTileInput{rowIcon("share"), Tr::tr(u"more.item.share"),
@@ -182,7 +191,7 @@ void MoreScreen::render() {
         [this] { share(); });
     const auto external = rowIcon("open_in_new");
     if (const auto privacy = ui::webLink(m_links.privacy))
-        tile(
+        m_page->addLiveTile(
             "more.privacy",
             [external] {
                 return ui::MenuTileInput{rowIcon("privacy_tip", true), Tr::tr(u"more.item.privacy"),
@@ -190,20 +199,20 @@ void MoreScreen::render() {
             },
             [this, uri = *privacy] { open(uri); });
     if (const auto terms = ui::webLink(m_links.terms))
-        tile(
+        m_page->addLiveTile(
             "more.terms",
             [external] {
                 return ui::MenuTileInput{rowIcon("gavel"), Tr::tr(u"more.item.terms"), std::nullopt,
                                          false, external};
             },
             [this, uri = *terms] { open(uri); });
-    tile(
+    m_page->addLiveTile(
         "more.about",
         [] {
             return ui::MenuTileInput{rowIcon("info", true), Tr::tr(u"more.item.about")};
         },
-        openPage(ui::Routes::about));
-    tile(
+        opener(ui::Routes::about));
+    m_page->addLiveTile(
         "more.logout",
         [] {
             ui::MenuTileInput logout{rowIcon("logout"), Tr::tr(u"more.item.logout")};
@@ -211,15 +220,6 @@ void MoreScreen::render() {
             return logout;
         },
         [this] { confirmSignOut(); });
-    auto* footer = new VersionFooter(m_version);
-    footer->setObjectName(QStringLiteral("more.version"));
-    m_page->addRow(footer);
-}
-
-void MoreScreen::addSection(const char* key) {
-    m_page->addGap(ui::AppSpacing::md);
-    m_page->addRow(new ui::SectionHeader(ui::LiveText(key)));
-    m_page->addGap(ui::AppSpacing::xs);
 }
 
 void MoreScreen::open(const QUrl& uri) {
@@ -238,7 +238,7 @@ void MoreScreen::share() {
     if (store)
         text += QLatin1Char('\n') + *store;
     m_lifetime.track(
-        shareThrough(container.read(shareSheetProvider), text, Tr::tr(u"more.share.subject")),
+        shareThrough(container.read(ui::shareSheetProvider), text, Tr::tr(u"more.share.subject")),
         [] {},
         [host](std::exception_ptr error) {
             if (!host)

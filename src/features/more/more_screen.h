@@ -8,12 +8,14 @@
 
 #include <QWidget>
 
+#include <functional>
 #include <optional>
 
 namespace orva::ui {
 struct ScreenContext;
 class KitText;
 class AccountPage;
+struct AppPage;
 } // namespace orva::ui
 
 namespace orva::features::more {
@@ -41,8 +43,11 @@ public:
 
 private:
     void render();
-    // A section title re-read on each language change.
-    void addSection(const char* key);
+    void addAccountSection();
+    void addAppSection();
+    void addSupportSection();
+    // Opens the page `route` makes, for as long as this screen lives.
+    std::function<void()> opener(ui::AppPage (*route)());
     void open(const QUrl& uri);
 
     ui::ScreenContext& m_context;

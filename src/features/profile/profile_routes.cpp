@@ -6,8 +6,7 @@
 namespace orva::features {
 
 void installProfileRoutes(ui::RouteScreens& routes) {
-    routes.install<ui::route::Profile>(
-        [](ui::ScreenContext& context) -> QWidget* { return new profile::ProfileScreen(context); });
+    routes.install<ui::route::Profile, profile::ProfileScreen>();
 }
 
 } // namespace orva::features

@@ -59,15 +59,24 @@ void ProfileScreen::render() {
     m_page->clearRows();
     if (!m_user)
         return;
-    const models::AppUser& user = *m_user;
-    const bool device = user.isDeviceAccount;
-    const auto tile = [this](const char* key, std::function<ui::MenuTileInput()> input,
-                             std::function<void()> onTap = {}) {
-        auto* row = m_page->addTile(key, input(), std::move(onTap));
-        ui::setLiveInput(row, input);
-        return row;
-    };
+    addIdentity(*m_user);
+    addAccountSection(*m_user);
+    addSecuritySection(*m_user);
+    m_page->addSection("profile.section.manage");
+    m_page->addLiveTile(
+        "profile.delete",
+        [] {
+            ui::MenuTileInput remove{rowIcon("delete_forever"), Tr::tr(u"profile.delete"),
+                                     Tr::tr(u"profile.delete.hint")};
+            remove.destructive = true;
+            return remove;
+        },
+        [this] { deleteAccount(); });
+}
 
+// The avatar, the name and the account line centred over the sections.
+void ProfileScreen::addIdentity(const models::AppUser& user) {
+    const bool device = user.isDeviceAccount;
     m_page->addGap(ui::AppSpacing::sm);
     m_page->addRow(new ui::UserAvatar(m_context, user, 96), Qt::AlignHCenter);
     m_page->addGap(ui::AppSpacing::md);
@@ -87,53 +96,22 @@ void ProfileScreen::render() {
     if (!device)
         account->setTextDirection(Qt::LeftToRight);
     m_page->addRow(account);
+}
 
-    addSection("profile.section.account");
-    tile(
+void ProfileScreen::addAccountSection(const models::AppUser& user) {
+    m_page->addSection("profile.section.account");
+    m_page->addLiveTile(
         "profile.name",
         [name = user.name.trimmed()] {
             return ui::MenuTileInput{rowIcon("person_outline"), Tr::tr(u"profile.name"), name,
                                      false, rowIcon("edit", true)};
         },
         [this] { editName(); });
-    if (device) {
-        const bool hasPhone = user.phone && !user.phone->trimmed().isEmpty();
-        tile("profile.phone", [hasPhone, phone = user.phone.value_or(QString()).trimmed()] {
-            return ui::MenuTileInput{rowIcon("phone_android"), Tr::tr(u"profile.phone"),
-                                     hasPhone ? phone : Tr::tr(u"widgets.value.unset"), hasPhone};
-        });
-        if (user.birthDate)
-            tile("profile.birth_date", [date = models::DeviceLoginRequest::ymd(*user.birthDate)] {
-                return ui::MenuTileInput{rowIcon("cake", true), Tr::tr(u"profile.birth_date"), date,
-                                         true};
-            });
-    } else {
-        auto* email = tile("profile.email", [email = user.email] {
-            return ui::MenuTileInput{rowIcon("mail_outline"), Tr::tr(u"profile.email"), email,
-                                     true};
-        });
-        email->setTrailing(user.emailVerified
-                               ? new ui::InfoChip(
-                                     ui::LiveText("profile.email.verified"),
-                                     [](const ui::AppTheme& t) { return t.tokens->successWash; },
-                                     [](const ui::AppTheme& t) { return t.tokens->positiveInk; },
-                                     rowIcon("verified"))
-                               : new ui::InfoChip(
-                                     ui::LiveText("profile.email.unverified"),
-                                     [](const ui::AppTheme& t) { return t.tokens->warningWash; },
-                                     [](const ui::AppTheme& t) { return t.tokens->cautionInk; }));
-        const bool linked = user.hasGoogle();
-        auto* google = tile("profile.google", [linked] {
-            return ui::MenuTileInput{
-                rowIcon("account_circle", true), Tr::tr(u"profile.google"),
-                Tr::tr(linked ? u"profile.google.linked" : u"profile.google.unlinked")};
-        });
-        google->setTrailing(ui::accountIcon(
-            rowIcon(linked ? "link" : "link_off"), 22, [linked](const ui::AppTheme& t) {
-                return linked ? t.tokens->positiveInk : t.tokens->textMuted;
-            }));
-    }
-    tile(
+    if (user.isDeviceAccount)
+        addDeviceRows(user);
+    else
+        addEmailRows(user);
+    m_page->addLiveTile(
         "profile.year",
         [year = ui::yearLine(user)] {
             return ui::MenuTileInput{rowIcon("school", true), Tr::tr(u"profile.year"),
@@ -143,10 +121,53 @@ void ProfileScreen::render() {
             m_lifetime.track([&] { return ui::AppNav::open(*this, ui::Routes::onboarding()); },
                              [](const QVariant&) {});
         });
+}
 
-    addSection("profile.section.security");
-    if (!device)
-        tile(
+void ProfileScreen::addDeviceRows(const models::AppUser& user) {
+    const bool hasPhone = user.phone && !user.phone->trimmed().isEmpty();
+    m_page->addLiveTile(
+        "profile.phone", [hasPhone, phone = user.phone.value_or(QString()).trimmed()] {
+            return ui::MenuTileInput{rowIcon("phone_android"), Tr::tr(u"profile.phone"),
+                                     hasPhone ? phone : Tr::tr(u"widgets.value.unset"), hasPhone};
+        });
+    if (user.birthDate)
+        m_page->addLiveTile("profile.birth_date",
+                            [date = models::DeviceLoginRequest::ymd(*user.birthDate)] {
+                                return ui::MenuTileInput{rowIcon("cake", true),
+                                                         Tr::tr(u"profile.birth_date"), date, true};
+                            });
+}
+
+void ProfileScreen::addEmailRows(const models::AppUser& user) {
+    auto* email = m_page->addLiveTile("profile.email", [email = user.email] {
+        return ui::MenuTileInput{rowIcon("mail_outline"), Tr::tr(u"profile.email"), email, true};
+    });
+    email->setTrailing(user.emailVerified
+                           ? new ui::InfoChip(
+                                 ui::LiveText("profile.email.verified"),
+                                 [](const ui::AppTheme& t) { return t.tokens->successWash; },
+                                 [](const ui::AppTheme& t) { return t.tokens->positiveInk; },
+                                 rowIcon("verified"))
+                           : new ui::InfoChip(
+                                 ui::LiveText("profile.email.unverified"),
+                                 [](const ui::AppTheme& t) { return t.tokens->warningWash; },
+                                 [](const ui::AppTheme& t) { return t.tokens->cautionInk; }));
+    const bool linked = user.hasGoogle();
+    auto* google = m_page->addLiveTile("profile.google", [linked] {
+        return ui::MenuTileInput{
+            rowIcon("account_circle", true), Tr::tr(u"profile.google"),
+            Tr::tr(linked ? u"profile.google.linked" : u"profile.google.unlinked")};
+    });
+    google->setTrailing(
+        ui::accountIcon(rowIcon(linked ? "link" : "link_off"), 22, [linked](const ui::AppTheme& t) {
+            return linked ? t.tokens->positiveInk : t.tokens->textMuted;
+        }));
+}
+
+void ProfileScreen::addSecuritySection(const models::AppUser& user) {
+    m_page->addSection("profile.section.security");
+    if (!user.isDeviceAccount)
+        m_page->addLiveTile(
             "profile.password",
             [hasPassword = user.hasPassword] {
                 return ui::MenuTileInput{
@@ -154,30 +175,13 @@ void ProfileScreen::render() {
                     Tr::tr(hasPassword ? u"profile.password.change" : u"profile.password.set")};
             },
             [this] { changePassword(); });
-    tile(
+    m_page->addLiveTile(
         "profile.logout_all",
         [] {
             return ui::MenuTileInput{rowIcon("devices_other"), Tr::tr(u"profile.logout_all"),
                                      Tr::tr(u"profile.logout_all.hint")};
         },
         [this] { signOutEverywhere(); });
-
-    addSection("profile.section.manage");
-    tile(
-        "profile.delete",
-        [] {
-            ui::MenuTileInput remove{rowIcon("delete_forever"), Tr::tr(u"profile.delete"),
-                                     Tr::tr(u"profile.delete.hint")};
-            remove.destructive = true;
-            return remove;
-        },
-        [this] { deleteAccount(); });
-}
-
-void ProfileScreen::addSection(const char* key) {
-    m_page->addGap(ui::AppSpacing::md);
-    m_page->addRow(new ui::SectionHeader(ui::LiveText(key)));
-    m_page->addGap(ui::AppSpacing::xs);
 }
 
 void ProfileScreen::editName() {

@@ -29,8 +29,11 @@ public:
 
 private:
     void render();
-    // A section title re-read on each language change.
-    void addSection(const char* key);
+    void addIdentity(const models::AppUser& user);
+    void addAccountSection(const models::AppUser& user);
+    void addDeviceRows(const models::AppUser& user);
+    void addEmailRows(const models::AppUser& user);
+    void addSecuritySection(const models::AppUser& user);
 
     ui::ScreenContext& m_context;
     ui::AccountPage* m_page;

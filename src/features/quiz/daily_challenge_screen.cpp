@@ -17,6 +17,7 @@
 #include "ui/kit/form_parts.h"
 #include "ui/kit/kit_button.h"
 #include "ui/kit/kit_text.h"
+#include "ui/kit/scroll_page.h"
 #include "ui/kit/section_header.h"
 #include "ui/kit/skeleton.h"
 #include "ui/kit/status_views.h"
@@ -32,7 +33,7 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
-namespace orva::features {
+namespace orva::features::quiz {
 
 namespace {
 
@@ -238,7 +239,7 @@ DailyChallengeScreen::DailyChallengeScreen(ui::ScreenContext& context, QWidget* 
     , m_context(context) {
     ui::AppBarOptions bar;
     bar.title = ui::LiveText("quiz.daily.app_bar");
-    m_page = new QuizListPage(context, bar, [this] {
+    m_page = quizListScrollPage(context, bar, [this] {
         return m_context.container.reload(providers::dailyChallengeProvider);
     });
     auto* outer = new QVBoxLayout(this);
@@ -360,4 +361,4 @@ void DailyChallengeScreen::open(ui::AppPage page) {
                      [](const QVariant&) {});
 }
 
-} // namespace orva::features
+} // namespace orva::features::quiz

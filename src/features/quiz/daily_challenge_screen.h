@@ -18,15 +18,15 @@
 namespace orva::ui {
 struct AppPage;
 struct ScreenContext;
+class ScrollPage;
 class KitButton;
 class StickyCta;
 template <class T> class AsyncValueView;
 } // namespace orva::ui
 
-namespace orva::features {
+namespace orva::features::quiz {
 
 class QuizDraftStore;
-class QuizListPage;
 
 // The date text as a long Arabic date; the text itself when it does not read as a date.
 QString dailyDateLabel(const QString& text);
@@ -74,7 +74,7 @@ public:
 
     bool isBusy() const { return m_busy; }
     bool hasDraft() const;
-    QuizListPage* page() const { return m_page; }
+    ui::ScrollPage* page() const { return m_page; }
     ui::StickyCta* startBar() const { return m_cta; }
     DailyHeroCard* heroCard() const { return m_hero; }
     DailyDoneCard* doneCard() const { return m_done; }
@@ -91,7 +91,7 @@ private:
     std::shared_ptr<QuizDraftStore> m_drafts;
     std::optional<models::Streak> m_streak;
 
-    QuizListPage* m_page;
+    ui::ScrollPage* m_page;
     ui::AsyncValueView<models::DailyChallenge>* m_async;
     ui::StickyCta* m_cta = nullptr; // removed only through the page
     QPointer<DailyHeroCard> m_hero;
@@ -100,4 +100,4 @@ private:
     core::Lifetime m_lifetime;
 };
 
-} // namespace orva::features
+} // namespace orva::features::quiz

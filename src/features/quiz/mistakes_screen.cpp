@@ -13,6 +13,7 @@
 #include "ui/kit/async_value_view.h"
 #include "ui/kit/form_parts.h"
 #include "ui/kit/kit_text.h"
+#include "ui/kit/scroll_page.h"
 #include "ui/kit/section_header.h"
 #include "ui/kit/skeleton.h"
 #include "ui/kit/status_views.h"
@@ -30,7 +31,7 @@
 #include <QSet>
 #include <QVBoxLayout>
 
-namespace orva::features {
+namespace orva::features::quiz {
 
 namespace {
 
@@ -79,7 +80,7 @@ QString mistakePreviewLine(const QString& stem) {
 }
 
 QString mistakeSubline(const models::QuizQuestion& question) {
-    QString line = quiz::questionHint(question);
+    QString line = questionHint(question);
     if (question.origin)
         line += QStringLiteral(" • ") + question.origin->quizTitle;
     return line;
@@ -105,7 +106,7 @@ MistakesScreen::MistakesScreen(ui::ScreenContext& context, QWidget* parent)
     , m_context(context) {
     ui::AppBarOptions bar;
     bar.title = ui::LiveText("quiz.mistakes.title");
-    m_page = new QuizListPage(context, bar, [this] {
+    m_page = quizListScrollPage(context, bar, [this] {
         return m_context.container.reload(providers::mistakesProvider(m_unitId));
     });
     auto* outer = new QVBoxLayout(this);
@@ -294,4 +295,4 @@ void MistakesScreen::start() {
                      });
 }
 
-} // namespace orva::features
+} // namespace orva::features::quiz

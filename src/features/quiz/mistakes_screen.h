@@ -15,15 +15,14 @@
 
 namespace orva::ui {
 struct ScreenContext;
+class ScrollPage;
 class CategoryChips;
 class StickyCta;
 class KitText;
 template <class T> class AsyncValueView;
 } // namespace orva::ui
 
-namespace orva::features {
-
-class QuizListPage;
+namespace orva::features::quiz {
 
 // The preview line of a question: its plain reading (math as source, gaps as "…") up to the
 // first line break.
@@ -42,7 +41,7 @@ public:
 
     std::optional<qint64> unitId() const { return m_unitId; }
     bool isBusy() const { return m_busy; }
-    QuizListPage* page() const { return m_page; }
+    ui::ScrollPage* page() const { return m_page; }
     // Null while there is no chip row.
     ui::CategoryChips* chips() const { return m_chips; }
     ui::StickyCta* startBar() const { return m_cta; }
@@ -69,7 +68,7 @@ private:
     std::optional<QList<models::UnitSummary>> m_yearUnits;
     QList<models::UnitSummary> m_units;
 
-    QuizListPage* m_page;
+    ui::ScrollPage* m_page;
     ui::AsyncValueView<models::MistakesSet>* m_async;
     // Removed only through the page, which clears them.
     ui::CategoryChips* m_chips = nullptr;
@@ -82,4 +81,4 @@ private:
     core::Lifetime m_lifetime;
 };
 
-} // namespace orva::features
+} // namespace orva::features::quiz

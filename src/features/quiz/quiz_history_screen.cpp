@@ -13,6 +13,7 @@
 #include "ui/kit/async_value_view.h"
 #include "ui/kit/kit_button.h"
 #include "ui/kit/kit_text.h"
+#include "ui/kit/scroll_page.h"
 #include "ui/kit/skeleton.h"
 #include "ui/kit/status_views.h"
 #include "ui/navigation/app_nav.h"
@@ -30,7 +31,7 @@
 
 #include <chrono>
 
-namespace orva::features {
+namespace orva::features::quiz {
 
 namespace {
 
@@ -166,7 +167,7 @@ QuizHistoryScreen::QuizHistoryScreen(ui::ScreenContext& context, std::optional<q
     , m_quizId(quizId) {
     ui::AppBarOptions bar;
     bar.title = ui::LiveText("quiz.history.title");
-    m_page = new QuizListPage(context, bar, [this] { return refresh(); });
+    m_page = quizListScrollPage(context, bar, [this] { return refresh(); });
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(m_page);
@@ -327,4 +328,4 @@ void QuizHistoryScreen::openAttempt(qint64 id) {
                      [](const QVariant&) {});
 }
 
-} // namespace orva::features
+} // namespace orva::features::quiz

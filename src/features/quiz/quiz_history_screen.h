@@ -23,14 +23,13 @@ class QVBoxLayout;
 
 namespace orva::ui {
 struct ScreenContext;
+class ScrollPage;
 class KitButton;
 class SoftCard;
 template <class T> class AsyncValueView;
 } // namespace orva::ui
 
-namespace orva::features {
-
-class QuizListPage;
+namespace orva::features::quiz {
 
 // What a history row shows besides the title.
 struct AttemptRowTexts {
@@ -80,7 +79,7 @@ public:
     QCoro::Task<void> refresh();
 
     int pages() const { return m_pages; }
-    QuizListPage* page() const { return m_page; }
+    ui::ScrollPage* page() const { return m_page; }
     QList<AttemptRow*> rows() const;
     // The button, spinner or page error under the rows; null: none.
     QWidget* footer() const { return m_footer; }
@@ -102,7 +101,7 @@ private:
     std::map<int, std::unique_ptr<core::Lifetime>> m_laterLifetimes;
     bool m_rendering = false;
 
-    QuizListPage* m_page;
+    ui::ScrollPage* m_page;
     ui::AsyncValueView<Page>* m_async;
     QPointer<QWidget> m_listHost;
     QPointer<QWidget> m_footer;
@@ -110,4 +109,4 @@ private:
     core::Lifetime m_lifetime;
 };
 
-} // namespace orva::features
+} // namespace orva::features::quiz

@@ -8,7 +8,7 @@
 #include "state/provider_container.h"
 #include "ui/kit/app_bar.h"
 #include "ui/kit/form_parts.h"
-#include "ui/kit/kit_scroll_bars.h"
+#include "ui/kit/scroll_page.h"
 #include "ui/kit/section_header.h"
 #include "ui/kit/session_widgets.h"
 #include "ui/kit/status_views.h"
@@ -18,11 +18,9 @@
 #include "ui/theme/app_spacing.h"
 #include "ui/widgets/safe_area.h"
 
-#include <QScrollArea>
-#include <QScrollBar>
 #include <QVBoxLayout>
 
-namespace orva::features {
+namespace orva::features::quiz {
 
 QuizIntroScreen::QuizIntroScreen(ui::ScreenContext& context, qint64 quizId, QWidget* parent)
     : QWidget(parent)
@@ -103,7 +101,7 @@ void QuizIntroScreen::render() {
     const models::Quiz* quiz = m_value.hasError() ? nullptr : m_value.valueOrNull();
     renderAppBar(quiz != nullptr);
     if (!quiz) {
-        m_scroll = nullptr;
+        m_page = nullptr;
         m_hero = nullptr;
         m_rules = nullptr;
         m_best = nullptr;
@@ -117,15 +115,14 @@ void QuizIntroScreen::render() {
             setContent(intro::introSkeleton(), Mode::skeleton);
     } else {
         if (m_mode != Mode::loaded) {
-            m_scroll = new QScrollArea;
-            m_scroll->setFrameShape(QFrame::NoFrame);
-            m_scroll->setWidgetResizable(true);
-            m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-            ui::useKitScrollBars(m_scroll);
-            m_scroll->viewport()->setAutoFillBackground(false);
-            setContent(new ui::SessionRefreshIndicator(m_context.container, m_scroll,
-                                                       [this] { return reload(); }),
-                       Mode::loaded);
+            ui::ScrollPageOptions options;
+            options.margins = ui::AppSpacing::all(ui::AppSpacing::lg);
+            options.paintsPage = false;
+            options.refresh = [this] { return reload(); };
+            options.session = &m_context.container;
+            m_page = new ui::ScrollPage(std::move(options));
+            m_page->column()->setSpacing(ui::AppSpacing::lg);
+            setContent(m_page, Mode::loaded);
         }
         fillList(*quiz);
     }
@@ -150,12 +147,10 @@ void QuizIntroScreen::render() {
 }
 
 void QuizIntroScreen::fillList(const models::Quiz& quiz) {
-    const int offset = m_scroll->verticalScrollBar()->value();
-    auto* list = new QWidget;
-    list->setAutoFillBackground(false);
-    auto* column = new QVBoxLayout(list);
-    column->setContentsMargins(ui::AppSpacing::all(ui::AppSpacing::lg));
-    column->setSpacing(ui::AppSpacing::lg);
+    // The old list may hold the button being pressed: it goes once control is back. The
+    // column stays, and with it the scroll position.
+    m_page->clearColumn();
+    QVBoxLayout* column = m_page->column();
     m_hero = new intro::HeroCard(quiz);
     column->addWidget(m_hero);
     m_rules = new intro::Rules(quiz);
@@ -174,13 +169,6 @@ void QuizIntroScreen::fillList(const models::Quiz& quiz) {
         column->addWidget(m_draft);
     }
     column->addStretch(1);
-    // The old list may hold the button being pressed: it goes once control is back.
-    if (QWidget* old = m_scroll->takeWidget()) {
-        old->hide();
-        old->deleteLater();
-    }
-    m_scroll->setWidget(list);
-    m_scroll->verticalScrollBar()->setValue(offset);
 }
 
 void QuizIntroScreen::start(bool fresh) {
@@ -219,4 +207,4 @@ void QuizIntroScreen::openPlayer(const models::Quiz& quiz) {
         });
 }
 
-} // namespace orva::features
+} // namespace orva::features::quiz

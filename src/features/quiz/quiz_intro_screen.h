@@ -12,16 +12,16 @@
 
 #include <memory>
 
-class QScrollArea;
 class QVBoxLayout;
 
 namespace orva::ui {
 struct ScreenContext;
 class AppBar;
+class ScrollPage;
 class StickyCta;
 } // namespace orva::ui
 
-namespace orva::features {
+namespace orva::features::quiz {
 
 class QuizDraftStore;
 namespace intro {
@@ -73,7 +73,7 @@ private:
     bool m_barLoaded = false;
     QWidget* m_content = nullptr;
     Mode m_mode = Mode::none;
-    QScrollArea* m_scroll = nullptr;
+    ui::ScrollPage* m_page = nullptr;
     ui::StickyCta* m_cta = nullptr;
     intro::HeroCard* m_hero = nullptr;
     intro::Rules* m_rules = nullptr;
@@ -82,4 +82,4 @@ private:
     core::Lifetime m_lifetime;
 };
 
-} // namespace orva::features
+} // namespace orva::features::quiz

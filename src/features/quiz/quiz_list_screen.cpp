@@ -8,6 +8,7 @@
 #include "state/provider_container.h"
 #include "ui/cards/card_kit.h"
 #include "ui/kit/async_value_view.h"
+#include "ui/kit/scroll_page.h"
 #include "ui/kit/skeleton.h"
 #include "ui/kit/status_views.h"
 #include "ui/navigation/app_nav.h"
@@ -19,7 +20,7 @@
 
 #include <QVBoxLayout>
 
-namespace orva::features {
+namespace orva::features::quiz {
 
 QString quizMeta(const models::QuizListItem& item) {
     QString meta = l10n::Tr::trCount(u"questions", item.questionsCount);
@@ -37,8 +38,8 @@ QuizListScreen::QuizListScreen(ui::ScreenContext& context, qint64 lessonId, QStr
     ui::AppBarOptions bar;
     bar.title = ui::LiveText::literal(std::move(title));
     bar.wholeTitle = true;
-    m_page = new QuizListPage(context, bar,
-                              [this, provider] { return m_context.container.reload(provider); });
+    m_page = quizListScrollPage(context, bar,
+                                [this, provider] { return m_context.container.reload(provider); });
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(m_page);
@@ -119,4 +120,4 @@ void QuizListScreen::openQuiz(qint64 id) {
                      [](const QVariant&) {});
 }
 
-} // namespace orva::features
+} // namespace orva::features::quiz

@@ -11,12 +11,11 @@
 
 namespace orva::ui {
 struct ScreenContext;
+class ScrollPage;
 template <class T> class AsyncValueView;
 } // namespace orva::ui
 
-namespace orva::features {
-
-class QuizListPage;
+namespace orva::features::quiz {
 
 // The questions phrase, then " • " and the time limit when the quiz has one.
 QString quizMeta(const models::QuizListItem& item);
@@ -28,7 +27,7 @@ public:
                    QWidget* parent = nullptr);
     ~QuizListScreen() override;
 
-    QuizListPage* page() const { return m_page; }
+    ui::ScrollPage* page() const { return m_page; }
     // The cards of the loaded list, in order; empty otherwise.
     QList<QWidget*> cards() const;
 
@@ -39,11 +38,11 @@ private:
 
     ui::ScreenContext& m_context;
     qint64 m_lessonId;
-    QuizListPage* m_page;
+    ui::ScrollPage* m_page;
     ui::AsyncValueView<QList<models::QuizListItem>>* m_async;
     QPointer<QWidget> m_list;
 
     core::Lifetime m_lifetime;
 };
 
-} // namespace orva::features
+} // namespace orva::features::quiz

@@ -18,7 +18,7 @@
 #include "state/provider_container.h"
 #include "ui/kit/async_value_view.h"
 #include "ui/kit/dialogs.h"
-#include "ui/kit/kit_scroll_bars.h"
+#include "ui/kit/scroll_page.h"
 #include "ui/navigation/app_nav.h"
 #include "ui/navigation/routes.h"
 #include "ui/screen/screen_context.h"
@@ -36,7 +36,7 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
-namespace orva::features {
+namespace orva::features::quiz {
 
 namespace {
 
@@ -275,26 +275,17 @@ void QuizPlayerScreen::render() {
 
 void QuizPlayerScreen::showPaper(const QuizSessionState& state) {
     if (m_bodyKind != playerPaper) {
-        auto* paper = new QWidget;
-        auto* column = new QVBoxLayout(paper);
-        column->setContentsMargins(0, 0, 0, 0);
-        column->setSpacing(0);
-        auto* top = new QuizTopBar(paper);
-        column->addWidget(top);
-        auto* scroll = new QScrollArea(paper);
-        scroll->setFrameShape(QFrame::NoFrame);
-        scroll->setWidgetResizable(true);
-        scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        ui::useKitScrollBars(scroll);
-        scroll->viewport()->setAutoFillBackground(false);
-        auto* holder = new QWidget;
-        auto* cards = new QVBoxLayout(holder);
-        cards->setContentsMargins(ui::AppSpacing::all(ui::AppSpacing::lg));
+        ui::ScrollPageOptions options;
+        options.margins = ui::AppSpacing::all(ui::AppSpacing::lg);
+        options.paintsPage = false;
+        auto* paper = new ui::ScrollPage(std::move(options));
+        auto* top = new QuizTopBar;
+        paper->setHeader(top);
+        QVBoxLayout* cards = paper->column();
         cards->addStretch(1);
-        scroll->setWidget(holder);
-        column->addWidget(scroll, 1);
-        auto* bottom = new QuizBottomBar(paper);
-        column->addWidget(bottom);
+        auto* bottom = new QuizBottomBar;
+        paper->setBottom(bottom);
+        QScrollArea* scroll = paper->scrollArea();
         setBody(paper, playerPaper);
         m_topBar = top;
         m_scroll = scroll;
@@ -336,7 +327,7 @@ void QuizPlayerScreen::showQuestion(const QuizSessionState& state) {
     if (fresh) {
         QuestionView* view = questionViewFor(question->type)(m_context, nullptr);
         ++m_viewsBuilt;
-        auto* card = new quiz::QuestionCard(m_context, {*question, view});
+        auto* card = new QuestionCard(m_context, {*question, view});
         if (m_card) {
             m_cardColumn->removeWidget(m_card);
             m_card->deleteLater();
@@ -634,4 +625,4 @@ void QuizPlayerScreen::chooseYear() {
                                 [](const QVariant&) {});
 }
 
-} // namespace orva::features
+} // namespace orva::features::quiz

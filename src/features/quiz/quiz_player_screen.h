@@ -25,14 +25,12 @@ namespace orva::ui {
 struct ScreenContext;
 }
 
-namespace orva::features {
+namespace orva::features::quiz {
 
 class QuestionView;
 class QuizBottomBar;
 class QuizSessionController;
-namespace quiz {
 class QuestionCard;
-}
 
 // One state per question, in paper order.
 QList<QuestionCellState> questionCells(const QuizSessionState& state);
@@ -64,7 +62,7 @@ public:
     bool isLeaving() const { return m_leaving; }
     QuizTopBar* topBar() const { return m_topBar; }
     QuizBottomBar* bottomBar() const { return m_bottomBar; }
-    quiz::QuestionCard* card() const { return m_card; }
+    QuestionCard* card() const { return m_card; }
     QuestionView* questionView() const { return m_view; }
     // What the body shows now: the loading view, the error, the unavailable view or the paper.
     QWidget* body() const { return m_body; }
@@ -109,7 +107,7 @@ private:
     QuizTopBar* m_topBar = nullptr;
     QScrollArea* m_scroll = nullptr;
     QVBoxLayout* m_cardColumn = nullptr;
-    quiz::QuestionCard* m_card = nullptr;
+    QuestionCard* m_card = nullptr;
     QuestionView* m_view = nullptr;
     std::optional<qint64> m_shownId;
     QuizBottomBar* m_bottomBar = nullptr;
@@ -117,4 +115,4 @@ private:
     core::Lifetime m_lifetime;
 };
 
-} // namespace orva::features
+} // namespace orva::features::quiz

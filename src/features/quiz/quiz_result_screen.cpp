@@ -17,8 +17,8 @@
 #include "ui/kit/app_bar.h"
 #include "ui/kit/kit_button.h"
 #include "ui/kit/kit_icon_button.h"
-#include "ui/kit/kit_scroll_bars.h"
 #include "ui/kit/kit_text.h"
+#include "ui/kit/scroll_page.h"
 #include "ui/navigation/nav_state.h"
 #include "ui/navigation/page_navigator.h"
 #include "ui/navigation/routes.h"
@@ -42,7 +42,7 @@
 #include <algorithm>
 #include <chrono>
 
-namespace orva::features {
+namespace orva::features::quiz {
 
 namespace {
 
@@ -164,7 +164,6 @@ QuizResultScreen::QuizResultScreen(ui::ScreenContext& context, models::QuizAttem
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
     ui::AppBarOptions bar;
     bar.title = ui::LiveText("quiz.result.title");
     bar.leading = ui::AppBarLeading::none;
@@ -172,17 +171,14 @@ QuizResultScreen::QuizResultScreen(ui::ScreenContext& context, models::QuizAttem
     closeButton->setLabel(ui::LiveText("quiz.player.close"));
     connect(closeButton, &QAbstractButton::clicked, this, [this] { close(); });
     bar.actions << closeButton;
-    column->addWidget(new ui::AppBar(std::move(bar)));
-
-    auto* scroll = new QScrollArea;
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    ui::useKitScrollBars(scroll);
-    scroll->viewport()->setAutoFillBackground(false);
-    scroll->setWidget(buildBody());
-    column->addWidget(scroll, 1);
-    m_scroll = scroll;
+    ui::ScrollPageOptions page;
+    page.appBar = std::move(bar);
+    page.margins = {};
+    page.paintsPage = false;
+    auto* frame = new ui::ScrollPage(std::move(page));
+    frame->column()->addWidget(buildBody(), 1);
+    column->addWidget(frame);
+    m_scroll = frame->scrollArea();
 
     if (m_facts.excellent && m_settings.animations && !ui::AppMotion::reducedOf()) {
         m_confetti = new ConfettiBurst(this);
@@ -207,43 +203,7 @@ QWidget* QuizResultScreen::buildBody() {
     auto* column = new QVBoxLayout(body);
     column->setContentsMargins(ui::AppSpacing::all(ui::AppSpacing::xl));
     column->setSpacing(0);
-    const auto centred = [](ui::KitText* text) {
-        text->setAlignment(Qt::AlignHCenter);
-        return text;
-    };
-
-    if (m_facts.titleLine) {
-        m_title = centred(new ui::KitText(*m_facts.titleLine, [](const ui::AppTheme& t) {
-            return t.text.titleMedium.withColor(t.tokens->textTertiary);
-        }));
-        column->addWidget(m_title);
-        column->addSpacing(ui::AppSpacing::lg);
-    }
-
-    m_ring =
-        new ScoreRing(m_result.percent / 100.0, m_result.passed,
-                      new ResultScoreText(m_facts.scoreText), resultRingSize, resultRingStroke);
-    column->addWidget(m_ring, 0, Qt::AlignHCenter);
-    column->addSpacing(ui::AppSpacing::lg);
-
-    auto* passLine = centred(new ui::KitText(
-        ui::LiveText("quiz.result.pass_line",
-                     {{QStringLiteral("percent"), isolatedPercent(m_result.percent)},
-                      {QStringLiteral("pass"), isolatedPercent(double(m_result.passPercent))}}),
-        [](const ui::AppTheme& t) { return t.text.bodyLarge; }));
-    // The quiz texts are Arabic in every interface language: their numbers sit in an Arabic
-    // sentence even in a left-to-right layout.
-    passLine->setTextDirection(Qt::RightToLeft);
-    column->addWidget(passLine);
-    column->addSpacing(ui::AppSpacing::xs);
-    const bool passed = m_result.passed;
-    m_sentence =
-        centred(new ui::KitText(ui::LiveText(m_facts.sentenceKey), [passed](const ui::AppTheme& t) {
-            return t.text.titleLarge.withWeight(700).withColor(passed ? t.tokens->positiveInk
-                                                                      : t.tokens->negativeInk);
-        }));
-    column->addWidget(m_sentence);
-
+    addScore(*column);
     if (m_autoSubmitted) {
         column->addSpacing(ui::AppSpacing::lg);
         m_autoBanner = resultBanner("quiz.result.auto_submitted", "timer_off");
@@ -264,30 +224,74 @@ QWidget* QuizResultScreen::buildBody() {
     }
 
     column->addSpacing(ui::AppSpacing::xl);
+    addActions(*column, body);
+    column->addStretch(1);
+    return body;
+}
+
+// The title line, the ring with the score, the pass line and the sentence.
+void QuizResultScreen::addScore(QVBoxLayout& column) {
+    const auto centred = [](ui::KitText* text) {
+        text->setAlignment(Qt::AlignHCenter);
+        return text;
+    };
+    if (m_facts.titleLine) {
+        m_title = centred(new ui::KitText(*m_facts.titleLine, [](const ui::AppTheme& t) {
+            return t.text.titleMedium.withColor(t.tokens->textTertiary);
+        }));
+        column.addWidget(m_title);
+        column.addSpacing(ui::AppSpacing::lg);
+    }
+
+    m_ring =
+        new ScoreRing(m_result.percent / 100.0, m_result.passed,
+                      new ResultScoreText(m_facts.scoreText), resultRingSize, resultRingStroke);
+    column.addWidget(m_ring, 0, Qt::AlignHCenter);
+    column.addSpacing(ui::AppSpacing::lg);
+
+    auto* passLine = centred(new ui::KitText(
+        ui::LiveText("quiz.result.pass_line",
+                     {{QStringLiteral("percent"), isolatedPercent(m_result.percent)},
+                      {QStringLiteral("pass"), isolatedPercent(double(m_result.passPercent))}}),
+        [](const ui::AppTheme& t) { return t.text.bodyLarge; }));
+    // The quiz texts are Arabic in every interface language: their numbers sit in an Arabic
+    // sentence even in a left-to-right layout.
+    passLine->setTextDirection(Qt::RightToLeft);
+    column.addWidget(passLine);
+    column.addSpacing(ui::AppSpacing::xs);
+    const bool passed = m_result.passed;
+    m_sentence =
+        centred(new ui::KitText(ui::LiveText(m_facts.sentenceKey), [passed](const ui::AppTheme& t) {
+            return t.text.titleLarge.withWeight(700).withColor(passed ? t.tokens->positiveInk
+                                                                      : t.tokens->negativeInk);
+        }));
+    column.addWidget(m_sentence);
+}
+
+// Review, retry and mistakes as the attempt offers them, then the way back.
+void QuizResultScreen::addActions(QVBoxLayout& column, QWidget* body) {
     if (m_facts.offersReview) {
         m_review = resultButton(ui::ButtonKind::outlined, "quiz.result.review", "checklist", body);
         connect(m_review, &QAbstractButton::clicked, this, [this] { review(); });
-        column->addWidget(m_review);
-        column->addSpacing(ui::AppSpacing::md);
+        column.addWidget(m_review);
+        column.addSpacing(ui::AppSpacing::md);
     }
     if (m_facts.offersRetry) {
         m_retry = resultButton(ui::ButtonKind::primary, "quiz.result.retry", "replay", body);
         connect(m_retry, &QAbstractButton::clicked, this, [this] { retry(); });
-        column->addWidget(m_retry);
-        column->addSpacing(ui::AppSpacing::md);
+        column.addWidget(m_retry);
+        column.addSpacing(ui::AppSpacing::md);
     }
     if (m_facts.offersMistakes) {
         m_mistakes = resultButton(ui::ButtonKind::outlined, "quiz.result.mistakes",
                                   "replay_circle_filled", body);
         connect(m_mistakes, &QAbstractButton::clicked, this, [this] { mistakes(); });
-        column->addWidget(m_mistakes);
-        column->addSpacing(ui::AppSpacing::md);
+        column.addWidget(m_mistakes);
+        column.addSpacing(ui::AppSpacing::md);
     }
     m_back = resultButton(ui::ButtonKind::text, "quiz.result.back", nullptr, body);
     connect(m_back, &QAbstractButton::clicked, this, [this] { close(); });
-    column->addWidget(m_back, 0, Qt::AlignHCenter);
-    column->addStretch(1);
-    return body;
+    column.addWidget(m_back, 0, Qt::AlignHCenter);
 }
 
 void QuizResultScreen::fillStats() {
@@ -388,4 +392,4 @@ void QuizResultScreen::close() {
         navigator->pop();
 }
 
-} // namespace orva::features
+} // namespace orva::features::quiz

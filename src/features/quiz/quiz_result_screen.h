@@ -21,7 +21,7 @@ class KitButton;
 class KitText;
 } // namespace orva::ui
 
-namespace orva::features {
+namespace orva::features::quiz {
 
 class ConfettiBurst;
 class ScoreRing;
@@ -74,6 +74,8 @@ protected:
 
 private:
     QWidget* buildBody();
+    void addScore(QVBoxLayout& column);
+    void addActions(QVBoxLayout& column, QWidget* body);
     void fillStats();
     void review();
     void retry();
@@ -106,4 +108,4 @@ private:
     core::Lifetime m_lifetime;
 };
 
-} // namespace orva::features
+} // namespace orva::features::quiz

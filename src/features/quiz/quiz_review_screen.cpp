@@ -13,8 +13,8 @@
 #include "state/provider_container.h"
 #include "ui/cards/chips_badges.h"
 #include "ui/kit/app_bar.h"
-#include "ui/kit/kit_scroll_bars.h"
 #include "ui/kit/kit_text.h"
+#include "ui/kit/scroll_page.h"
 #include "ui/kit/skeleton.h"
 #include "ui/kit/status_views.h"
 #include "ui/screen/screen_context.h"
@@ -24,10 +24,9 @@
 #include "ui/widgets/live_change.h"
 
 #include <QHBoxLayout>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
-namespace orva::features {
+namespace orva::features::quiz {
 
 namespace {
 
@@ -247,15 +246,11 @@ void QuizReviewScreen::fillList() {
         m_empty = new ui::EmptyState(none);
         m_listArea = m_empty;
     } else {
-        auto* scroll = new QScrollArea;
-        scroll->setFrameShape(QFrame::NoFrame);
-        scroll->setWidgetResizable(true);
-        scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        ui::useKitScrollBars(scroll);
-        scroll->viewport()->setAutoFillBackground(false);
-        auto* list = new QWidget;
-        auto* column = new QVBoxLayout(list);
-        column->setContentsMargins(ui::AppSpacing::all(ui::AppSpacing::lg));
+        ui::ScrollPageOptions options;
+        options.margins = ui::AppSpacing::all(ui::AppSpacing::lg);
+        options.paintsPage = false;
+        auto* page = new ui::ScrollPage(std::move(options));
+        QVBoxLayout* column = page->column();
         column->setSpacing(ui::AppSpacing::md);
         for (const ReviewEntry& entry : entries) {
             QWidget* item = itemFor(entry);
@@ -263,8 +258,7 @@ void QuizReviewScreen::fillList() {
             column->addWidget(item);
         }
         column->addStretch(1);
-        scroll->setWidget(list);
-        m_listArea = scroll;
+        m_listArea = page;
     }
     m_reviewColumn->addWidget(m_listArea, 1);
 }
@@ -284,11 +278,10 @@ QWidget* QuizReviewScreen::itemFor(const ReviewEntry& entry) {
     args.settings = m_settings;
     args.units = m_units;
     view->setArgs(std::move(args));
-    auto* card =
-        new quiz::QuestionCard(m_context, {*question, view, new VerdictCard(v, false),
-                                           ui::PillView::numberDisc(entry.number, reviewDisc)});
+    auto* card = new QuestionCard(m_context, {*question, view, new VerdictCard(v, false),
+                                              ui::PillView::numberDisc(entry.number, reviewDisc)});
     card->setObjectName(QStringLiteral("review-") + QString::number(question->id));
     return card;
 }
 
-} // namespace orva::features
+} // namespace orva::features::quiz

@@ -15,7 +15,6 @@
 
 #include <optional>
 
-class QScrollArea;
 class QVBoxLayout;
 
 namespace orva::ui {
@@ -24,7 +23,7 @@ class CategoryChips;
 class EmptyState;
 } // namespace orva::ui
 
-namespace orva::features {
+namespace orva::features::quiz {
 
 class VerdictCard;
 
@@ -104,4 +103,4 @@ private:
     core::Lifetime m_lifetime;
 };
 
-} // namespace orva::features
+} // namespace orva::features::quiz

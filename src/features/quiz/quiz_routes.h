@@ -5,8 +5,8 @@ namespace orva::ui {
 class RouteScreens;
 }
 
-namespace orva::features {
+namespace orva::features::quiz {
 
 void installQuizRoutes(ui::RouteScreens& routes);
 
-} // namespace orva::features
+} // namespace orva::features::quiz

@@ -27,7 +27,7 @@
 #include <algorithm>
 #include <chrono>
 
-namespace orva::features {
+namespace orva::features::quiz {
 
 namespace {
 
@@ -393,4 +393,4 @@ void QuizSettingsScreen::save(const models::QuizSettings::Changes& changes) {
     m_lifetime.track(notifier->save(next), [] {});
 }
 
-} // namespace orva::features
+} // namespace orva::features::quiz

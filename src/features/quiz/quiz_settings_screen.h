@@ -21,7 +21,7 @@ class KitText;
 class ScrollPage;
 } // namespace orva::ui
 
-namespace orva::features {
+namespace orva::features::quiz {
 
 class MotionSize;
 
@@ -118,4 +118,4 @@ private:
     core::Lifetime m_lifetime;
 };
 
-} // namespace orva::features
+} // namespace orva::features::quiz

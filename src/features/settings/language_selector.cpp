@@ -9,10 +9,10 @@
 #include "ui/text/text_layout.h"
 #include "ui/theme/app_radius.h"
 #include "ui/theme/app_spacing.h"
+#include "ui/theme/app_surfaces.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/app_tokens.h"
 #include "ui/theme/paint_decoration.h"
-#include "ui/theme/v2_style.h"
 #include "ui/widgets/focus_keys.h"
 #include "ui/widgets/live_change.h"
 #include "ui/widgets/tap_access.h"
@@ -163,7 +163,7 @@ void LanguageSelector::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     ui::paintBoxDecoration(painter, QRectF(m_card->geometry()),
-                           ui::V2Surfaces::card(ui::themeOf(this), false));
+                           ui::AppSurfaces::card(ui::themeOf(this), false));
 }
 
 } // namespace orva::features::settings

@@ -8,12 +8,9 @@
 namespace orva::features {
 
 void installSettingsRoutes(ui::RouteScreens& routes) {
-    routes.install<ui::route::Settings>(
-        [](ui::ScreenContext& c) -> QWidget* { return new settings::SettingsScreen(c); });
-    routes.install<ui::route::FontSettings>(
-        [](ui::ScreenContext& c) -> QWidget* { return new settings::FontSettingsScreen(c); });
-    routes.install<ui::route::BrandSettings>(
-        [](ui::ScreenContext& c) -> QWidget* { return new settings::BrandSettingsScreen(c); });
+    routes.install<ui::route::Settings, settings::SettingsScreen>();
+    routes.install<ui::route::FontSettings, settings::FontSettingsScreen>();
+    routes.install<ui::route::BrandSettings, settings::BrandSettingsScreen>();
 }
 
 } // namespace orva::features

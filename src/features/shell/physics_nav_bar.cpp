@@ -4,10 +4,10 @@
 #include "ui/kit/focus_ring.h"
 #include "ui/text/icon_paint.h"
 #include "ui/theme/app_motion.h"
+#include "ui/theme/app_surfaces.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/app_tokens.h"
 #include "ui/theme/paint_decoration.h"
-#include "ui/theme/v2_style.h"
 #include "ui/widgets/focus_keys.h"
 #include "ui/widgets/live_change.h"
 #include "ui/widgets/safe_area.h"
@@ -246,7 +246,7 @@ void PhysicsNavBar::paintEvent(QPaintEvent*) {
     look.color = theme.scheme.surface;
     look.border = ui::BoxBorder::all({theme.tokens->hairline, 1});
     look.radius = kNavRadius;
-    look.shadows = ui::V2Shadows::of(theme, ui::V2Shadows::navBar());
+    look.shadows = ui::AppShadows::of(theme, ui::AppShadows::navBar());
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     ui::paintBoxDecoration(p, state().bar, look);

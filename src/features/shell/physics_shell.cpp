@@ -1,6 +1,8 @@
 #include "features/shell/physics_shell.h"
 
 #include "core/feedback/haptics.h"
+#include "features/home/home_screen.h"
+#include "features/library/library_screen.h"
 #include "features/more/more_screen.h"
 #include "features/shell/physics_nav_bar.h"
 #include "providers/network_status_notifier.h"
@@ -32,16 +34,20 @@ int clampedTab(int index) {
 QWidget* shellRootFor(AppTab tab, ui::ScreenContext& context) {
     switch (tab) {
     case AppTab::library:
-        return new ui::PlaceholderPage(QStringLiteral("LibraryScreen"), QStringLiteral("library"));
+        return new library::LibraryScreen(context);
     case AppTab::more:
         return makeMoreTabRoot(context, nullptr);
     case AppTab::home:
         break;
     }
-    return new ui::PlaceholderPage(QStringLiteral("HomeScreen"), QStringLiteral("home"));
+    return makeHomeTabRoot(context, nullptr);
 }
 
 } // namespace
+
+QWidget* makeHomeTabRoot(ui::ScreenContext& context, QWidget* parent) {
+    return new home::HomeScreen(context, parent);
+}
 
 QWidget* makeMoreTabRoot(ui::ScreenContext& context, QWidget* parent) {
     return new more::MoreScreen(context, parent);

@@ -25,6 +25,8 @@ namespace orva::features::shell {
 
 class PhysicsNavBar;
 
+// The home tab's first page.
+QWidget* makeHomeTabRoot(ui::ScreenContext& context, QWidget* parent);
 // The more tab's first page.
 QWidget* makeMoreTabRoot(ui::ScreenContext& context, QWidget* parent);
 

@@ -6,10 +6,7 @@
 namespace orva::features {
 
 void installSummaryRoutes(ui::RouteScreens& routes) {
-    routes.install<ui::route::Summary>(
-        [](ui::ScreenContext& context, const ui::SummaryRef& ref) -> QWidget* {
-            return new summary::SummaryScreen(context, ref);
-        });
+    routes.install<ui::route::Summary, summary::SummaryScreen>();
 }
 
 } // namespace orva::features

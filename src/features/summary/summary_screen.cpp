@@ -8,34 +8,26 @@
 #include "state/provider_container.h"
 #include "ui/kit/app_bar.h"
 #include "ui/kit/async_value_view.h"
-#include "ui/kit/kit_scroll_bars.h"
+#include "ui/kit/scroll_page.h"
 #include "ui/kit/session_widgets.h"
 #include "ui/kit/status_views.h"
 #include "ui/screen/screen_context.h"
 #include "ui/theme/app_hues.h"
 
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace orva::features::summary {
 
 namespace {
 
-QWidget* scrolledSheet(ui::ScreenContext& context, const models::SummaryDetail& summary) {
-    auto* scroll = new QScrollArea;
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    ui::useKitScrollBars(scroll);
-    scroll->viewport()->setAutoFillBackground(false);
-    // The sheet hugs its content; the room below stays the page's ground.
+// The sheet hugs its content; the room below stays the page's ground.
+QWidget* sheetHolder(ui::ScreenContext& context, const models::SummaryDetail& summary) {
     auto* holder = new QWidget;
     auto* column = new QVBoxLayout(holder);
     column->setContentsMargins(0, 0, 0, 0);
     column->addWidget(new SummarySheet(context, summary, false));
     column->addStretch(1);
-    scroll->setWidget(holder);
-    scroll->setObjectName(QStringLiteral("summary-sheet"));
-    return scroll;
+    return holder;
 }
 
 } // namespace
@@ -63,27 +55,27 @@ SummaryScreen::SummaryScreen(ui::ScreenContext& context, ui::SummaryRef ref, QWi
     , m_ref(std::move(ref)) {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    m_appBar = new ui::AppBar({.title = ui::LiveText("summary.title")}, this);
-    column->addWidget(m_appBar);
-    m_body = new ui::AsyncValueView<Loaded>(
-        [this](const Loaded& loaded) -> QWidget* {
-            if (!loaded) {
-                ui::EmptyStateOptions empty;
-                empty.title = ui::LiveText("summary.empty");
-                empty.message = ui::LiveText("summary.empty_message");
-                empty.icon =
-                    ui::MaterialIcon{QStringLiteral("description"), ui::IconStyle::outlined};
-                if (const ui::AppHue* amber = ui::AppHues::byName(u"amber"))
-                    empty.hue = *amber;
-                return new ui::EmptyState(empty);
-            }
-            return scrolledSheet(m_context, *loaded);
-        },
-        this);
+    ui::ScrollPageOptions page;
+    page.appBar = ui::AppBarOptions{.title = ui::LiveText("summary.title")};
+    page.margins = {};
+    page.paintsPage = false;
+    m_page = new ui::ScrollPage(std::move(page), this);
+    column->addWidget(m_page);
+    m_body = new ui::AsyncValueView<Loaded>([this](const Loaded& loaded) -> QWidget* {
+        if (!loaded) {
+            ui::EmptyStateOptions empty;
+            empty.title = ui::LiveText("summary.empty");
+            empty.message = ui::LiveText("summary.empty_message");
+            empty.icon = ui::MaterialIcon{QStringLiteral("description"), ui::IconStyle::outlined};
+            if (const ui::AppHue* amber = ui::AppHues::byName(u"amber"))
+                empty.hue = *amber;
+            return new ui::EmptyState(empty);
+        }
+        return sheetHolder(m_context, *loaded);
+    });
     m_body->setLoading([] { return makeSummarySheetSkeleton(); });
     m_body->setOnRetry([this] { reload(); });
-    column->addWidget(m_body, 1);
+    m_page->column()->addWidget(m_body, 1);
 
     if (const auto* byLesson = std::get_if<ui::SummaryByLesson>(&m_ref))
         state::follow(m_lifetime, context.container,
@@ -96,6 +88,10 @@ SummaryScreen::SummaryScreen(ui::ScreenContext& context, ui::SummaryRef ref, QWi
 }
 
 SummaryScreen::~SummaryScreen() = default;
+
+ui::AppBar* SummaryScreen::appBar() const {
+    return m_page->appBar();
+}
 
 void SummaryScreen::reload() {
     if (const auto* byLesson = std::get_if<ui::SummaryByLesson>(&m_ref))
@@ -119,7 +115,7 @@ void SummaryScreen::render(const state::AsyncValue<models::SummaryDetail>& value
     if (same)
         return;
     m_shown = summary;
-    delete m_actions;
+    m_page->setBottom(nullptr);
     m_actions = nullptr;
     m_favorite = nullptr;
     // The bar takes its actions when made: made again with or without the toggle.
@@ -129,14 +125,11 @@ void SummaryScreen::render(const state::AsyncValue<models::SummaryDetail>& value
                                             summary->id, summary->title);
         bar.actions = {m_favorite};
     }
-    auto* column = static_cast<QVBoxLayout*>(layout());
-    delete m_appBar;
-    m_appBar = new ui::AppBar(std::move(bar), this);
-    column->insertWidget(0, m_appBar);
+    m_page->setAppBar(std::move(bar));
     if (!summary)
         return;
     m_actions = new SummaryActionBar(m_context, *summary, this);
-    column->addWidget(m_actions);
+    m_page->setBottom(m_actions);
 }
 
 } // namespace orva::features::summary

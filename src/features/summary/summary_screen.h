@@ -14,6 +14,7 @@
 namespace orva::ui {
 struct ScreenContext;
 class AppBar;
+class ScrollPage;
 template <class T> class AsyncValueView;
 } // namespace orva::ui
 
@@ -29,7 +30,7 @@ public:
     SummaryScreen(ui::ScreenContext& context, ui::SummaryRef ref, QWidget* parent = nullptr);
     ~SummaryScreen() override;
 
-    ui::AppBar* appBar() const { return m_appBar; }
+    ui::AppBar* appBar() const;
     SummaryActionBar* actionBar() const { return m_actions; }
     ui::AsyncValueView<Loaded>* body() const { return m_body; }
 
@@ -43,7 +44,7 @@ private:
 
     ui::ScreenContext& m_context;
     ui::SummaryRef m_ref;
-    ui::AppBar* m_appBar;
+    ui::ScrollPage* m_page;
     ui::AsyncValueView<Loaded>* m_body;
     QWidget* m_favorite = nullptr;
     SummaryActionBar* m_actions = nullptr;

@@ -219,17 +219,19 @@ UnitHubModel UnitHubModel::of(const models::UnitDetail& unit,
     return m;
 }
 
-QString UnitHubModel::stats() const {
-    QStringList parts;
-    const auto add = [&parts](QStringView noun, qint64 n) {
+ui::LiveText UnitHubModel::stats() const {
+    std::vector<ui::LiveText> parts;
+    const auto add = [&parts](const char* noun, qint64 n) {
         if (n > 0)
-            parts << l10n::Tr::trCount(noun, n);
+            parts.push_back(ui::LiveText::count(QString::fromLatin1(noun), n));
     };
-    add(u"lessons", lessonsTotal);
-    add(u"exercises", exercisesTotal);
-    add(u"exams", quizzesTotal);
-    add(u"tests", examsTotal);
-    return parts.join(l10n::Tr::tr(u"unit.hub.list_separator"));
+    add("lessons", lessonsTotal);
+    add("exercises", exercisesTotal);
+    add("exams", quizzesTotal);
+    add("tests", examsTotal);
+    if (parts.empty())
+        return {};
+    return ui::LiveText::joined(std::move(parts), QStringLiteral("unit.hub.list_separator"));
 }
 
 } // namespace orva::features::unit

@@ -11,6 +11,7 @@
 #include "models/summary.h"
 #include "providers/exercise_status_overlay.h"
 #include "providers/progress_overlay.h"
+#include "ui/widgets/live_change.h"
 
 #include <QList>
 #include <QString>
@@ -51,8 +52,8 @@ struct UnitHubModel {
                            const OptList<models::QuizListItem>& quizzes,
                            const OptList<models::ExperimentSummary>& experiments);
 
-    // The hero's line of counts in the interface language; empty when all are 0.
-    QString stats() const;
+    // The hero's line of counts; empty when all are 0.
+    ui::LiveText stats() const;
 };
 
 // A lesson's progress with the local entry merged over it.

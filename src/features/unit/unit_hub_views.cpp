@@ -7,7 +7,6 @@
 #include "ui/cards/progress_views.h"
 #include "ui/cards/soft_kit.h"
 #include "ui/kit/focus_ring.h"
-#include "ui/kit/kit_icon_button.h"
 #include "ui/kit/kit_text.h"
 #include "ui/navigation/page_navigator.h"
 #include "ui/pictures/cover_painter.h"
@@ -77,8 +76,8 @@ private:
     bool m_brand;
 };
 
-ui::KitText* hubText(const QString& text, ui::StyleOf style, int maxLines) {
-    auto* label = new ui::KitText(ui::LiveText::literal(text), std::move(style));
+ui::KitText* hubText(ui::LiveText text, ui::StyleOf style, int maxLines) {
+    auto* label = new ui::KitText(std::move(text), std::move(style));
     label->setMaxLines(maxLines);
     label->setAttribute(Qt::WA_TransparentForMouseEvents);
     return label;
@@ -100,7 +99,7 @@ QWidget* hubHeader(const HubSectionCardInput& in) {
     column->setSpacing(ui::AppSpacing::tight);
     column->addWidget(hubText(
         in.title, [](const ui::AppTheme& t) { return t.text.titleMedium.withWeight(800); }, 2));
-    if (!in.subtitle.trimmed().isEmpty())
+    if (!in.subtitle.isEmpty())
         column->addWidget(hubText(
             in.subtitle,
             [](const ui::AppTheme& t) { return t.text.bodySmall.withColor(t.tokens->textMuted); },
@@ -135,7 +134,7 @@ QWidget* hubFooter(const HubSectionCardInput& in, ui::ThinProgress** bar, ui::Ki
         h->setContentsMargins(0, 0, 0, 0);
         h->setSpacing(ui::AppSpacing::snug);
         h->addWidget(hubText(
-            in.actionLabel.value_or(QString()),
+            in.actionLabel.value_or(ui::LiveText()),
             [](const ui::AppTheme& t) {
                 return t.text.labelLarge.withWeight(700).withColor(t.tokens->brandInk);
             },
@@ -162,7 +161,7 @@ QWidget* hubFooter(const HubSectionCardInput& in, ui::ThinProgress** bar, ui::Ki
         h->addWidget(new HubIcon(ui::MaterialIcon{QStringLiteral("play_circle")}, 20, true), 0,
                      Qt::AlignTop);
         *cont = hubText(
-            *in.continueTitle,
+            ui::LiveText::literal(*in.continueTitle),
             [](const ui::AppTheme& t) { return t.text.bodyMedium.withWeight(600); }, 2);
         h->addWidget(*cont, 1);
         v->addWidget(line);
@@ -176,7 +175,7 @@ QWidget* hubBadges(const QList<HubBadge>& badges) {
     h->setContentsMargins(0, 0, 0, 0);
     h->setSpacing(ui::AppSpacing::sm);
     for (const HubBadge& b : badges) {
-        auto* chip = ui::KitPieceView::tagChip({b.label, b.icon, b.hue, true});
+        auto* chip = ui::KitPieceView::tagChip({b.label.resolve(), b.icon, b.hue, true});
         chip->setAccessibleName(QString());
         h->addWidget(chip);
     }
@@ -246,15 +245,23 @@ protected:
 
 // --- HubSectionCardInput ------------------------------------------------------------------
 
+bool HubSectionCardInput::sameAs(const HubSectionCardInput& o) const {
+    return icon == o.icon && hue == o.hue && title == o.title && subtitle == o.subtitle &&
+           count == o.count && detailIcon == o.detailIcon && progress == o.progress &&
+           actionLabel == o.actionLabel && continueTitle == o.continueTitle &&
+           continueTarget == o.continueTarget && bool(onContinue) == bool(o.onContinue) &&
+           badges == o.badges;
+}
+
 QString HubSectionCardInput::headerLabel() const {
-    QStringList parts{title, subtitle, count};
+    QStringList parts{title.resolve(), subtitle.resolve(), count.resolve()};
     for (const HubBadge& b : badges)
-        parts << b.label;
+        parts << b.label.resolve();
     return joinForReaders(parts);
 }
 
 QString HubSectionCardInput::footerLabel() const {
-    QStringList parts{actionLabel.value_or(QString())};
+    QStringList parts{actionLabel.value_or(ui::LiveText()).resolve()};
     if (progress)
         parts << ui::ThinProgress::percentText(*progress);
     parts << continueTitle.value_or(QString());
@@ -310,22 +317,22 @@ HubSectionCard::HubSectionCard(HubSectionCardInput input, QWidget* parent)
             if (onTap)
                 onTap();
         };
-        card.semanticLabel = joinForReaders({m_input.headerLabel(), m_input.footerLabel()});
     }
     m_card = new ui::SoftCard(card);
     auto* body = new QWidget;
     auto* column = new QVBoxLayout(body);
+    m_column = column;
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(ui::AppSpacing::cozy);
     QWidget* header = hubHeader(m_input);
     QWidget* footer =
         m_input.hasFooter() ? hubFooter(m_input, &m_bar, &m_continue, &m_link) : nullptr;
     if (two) {
-        m_header = new HubTarget(m_input.headerLabel(), m_input.onTap);
+        m_header = new HubTarget(QString(), m_input.onTap);
         auto* hv = new QVBoxLayout(m_header);
         hv->setContentsMargins(0, 0, 0, 0);
         hv->addWidget(header);
-        m_footer = new HubTarget(m_input.footerLabel(), m_input.onContinue);
+        m_footer = new HubTarget(QString(), m_input.onContinue);
         auto* fv = new QVBoxLayout(m_footer);
         fv->setContentsMargins(0, 0, 0, 0);
         fv->addWidget(footer);
@@ -338,12 +345,32 @@ HubSectionCard::HubSectionCard(HubSectionCardInput input, QWidget* parent)
         if (footer)
             column->addWidget(footer);
     }
-    if (!m_input.badges.isEmpty())
-        column->addWidget(hubBadges(m_input.badges));
     m_card->setChild(body);
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(m_card);
+    ui::onLanguageChange(this, [this] { applyLanguage(); });
+}
+
+void HubSectionCard::applyLanguage() {
+    const QString header = m_input.headerLabel();
+    const QString footer = m_input.footerLabel();
+    if (m_header) {
+        m_header->setAccessibleName(header);
+        m_footer->setAccessibleName(footer);
+    } else {
+        m_card->setAccessibleName(joinForReaders({header, footer}));
+    }
+    if (m_input.badges.isEmpty())
+        return;
+    QWidget* badges = hubBadges(m_input.badges);
+    if (m_badges) {
+        delete m_column->replaceWidget(m_badges, badges);
+        m_badges->deleteLater();
+    } else {
+        m_column->addWidget(badges);
+    }
+    m_badges = badges;
 }
 
 // --- HeroPlate ----------------------------------------------------------------------------
@@ -373,6 +400,18 @@ void HeroPlate::paintEvent(QPaintEvent*) {
     p.drawRoundedRect(plate, plate.height() / 2, plate.height() / 2);
 }
 
+// --- HeroActions --------------------------------------------------------------------------
+
+HeroActions::HeroActions(const QList<QWidget*>& actions, QWidget* parent)
+    : QWidget(parent) {
+    // The bar keeps 4 from the edge and centres its 56: 8 more at the side and the top.
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(ui::AppSpacing::sm, ui::AppSpacing::sm, ui::AppSpacing::sm, 0);
+    row->setSpacing(ui::AppSpacing::sm);
+    for (QWidget* action : actions)
+        row->addWidget(action);
+}
+
 // --- UnitHero -----------------------------------------------------------------------------
 
 UnitHero::UnitHero(ui::ScreenContext& context, UnitHeroInput input, QWidget* parent)
@@ -395,20 +434,6 @@ UnitHero::UnitHero(ui::ScreenContext& context, UnitHeroInput input, QWidget* par
     }
     if (input.heroTag && !ui::AppMotion::reducedOf())
         ui::setHeroTag(m_art, *input.heroTag);
-
-    auto* back = new ui::IconButton(ui::MaterialIcon{QStringLiteral("arrow_back")});
-    back->setLabel(ui::LiveText("common.back"));
-    back->setColor([](const ui::AppTheme& t) { return t.tokens->brandInk; });
-    connect(back, &QAbstractButton::clicked, this, [this] {
-        if (auto* nav = ui::PageNavigator::of(this))
-            nav->maybePop();
-    });
-    m_back = new HeroPlate(back, this);
-    m_back->hide();
-    for (QWidget* action : input.actions) {
-        action->setParent(this);
-        m_actions << action;
-    }
 
     m_column = new QWidget(this);
     auto* v = new QVBoxLayout(m_column);
@@ -435,7 +460,7 @@ UnitHero::UnitHero(ui::ScreenContext& context, UnitHeroInput input, QWidget* par
     v->addLayout(chipRow);
     if (input.title) {
         m_title = hubText(
-            *input.title,
+            ui::LiveText::literal(*input.title),
             [](const ui::AppTheme& t) { return t.text.headlineSmall.withWeight(800); }, 3);
         m_title->setRole(ui::TextRole::header);
         v->addWidget(m_title);
@@ -443,9 +468,9 @@ UnitHero::UnitHero(ui::ScreenContext& context, UnitHeroInput input, QWidget* par
         m_bars = new TitleBars;
         v->addWidget(m_bars);
     }
-    if (input.stats && !input.stats->trimmed().isEmpty()) {
+    if (!input.stats.isEmpty()) {
         m_stats = hubText(
-            *input.stats,
+            input.stats,
             [](const ui::AppTheme& t) { return t.text.bodyMedium.withColor(t.tokens->textMuted); },
             2);
         v->addWidget(m_stats);
@@ -456,28 +481,14 @@ UnitHero::UnitHero(ui::ScreenContext& context, UnitHeroInput input, QWidget* par
 }
 
 int UnitHero::heightForWidth(int width) const {
-    // Top bar, the column, and room for the cards that rise over the lower edge.
+    // The app bar's room, the column, and room for the cards that rise over the lower edge.
     return 8 + 48 + 8 + hubHeightAt(m_column, std::max(0, width - 40)) + 20 + overlap;
 }
 
 void UnitHero::resizeEvent(QResizeEvent*) {
     const int w = width();
-    const bool rtl = layoutDirection() == Qt::RightToLeft;
     m_art->setGeometry(rect());
     m_art->lower();
-    const auto* nav = ui::PageNavigator::of(this);
-    m_back->setVisible(nav && nav->canPop());
-    const auto at = [&](int x, int width) { return rtl ? w - x - width : x; };
-    m_back->setGeometry(at(12, 48), 8, 48, 48);
-    int x = 12;
-    for (QWidget* action : m_actions) {
-        if (!action->isVisibleTo(this))
-            continue; // a hidden action takes no room
-        const QSize s = action->sizeHint().expandedTo(QSize(48, 48));
-        x += s.width();
-        action->setGeometry(rtl ? x - s.width() : w - x, 8, s.width(), s.height());
-        x += 8;
-    }
     m_column->setGeometry(20, 64, std::max(0, w - 40), hubHeightAt(m_column, std::max(0, w - 40)));
     update();
 }
@@ -525,8 +536,10 @@ UnitProgressCard::UnitProgressCard(int percent, qint64 done, qint64 total, QWidg
             }));
     column->addStretch(1);
     h->addLayout(column, 1);
-    h->addWidget(new ui::ProgressRing(percent, *ui::AppHues::byName(u"blue"), 64, true,
-                                      l10n::Tr::tr(u"unit.hub.progress.title")));
+    auto* ring = new ui::ProgressRing(percent, *ui::AppHues::byName(u"blue"), 64, true);
+    ui::onLanguageChange(
+        ring, [ring] { ring->setAccessibleName(l10n::Tr::tr(u"unit.hub.progress.title")); });
+    h->addWidget(ring);
     card->setChild(row);
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);

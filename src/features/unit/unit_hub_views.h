@@ -11,6 +11,8 @@
 #include <functional>
 #include <optional>
 
+class QVBoxLayout;
+
 namespace orva::ui {
 struct ScreenContext;
 class KitText;
@@ -27,26 +29,31 @@ namespace orva::features::unit {
 struct HubBadge {
     ui::AppHue hue;
     ui::MaterialIcon icon;
-    QString label;
+    ui::LiveText label;
+    bool operator==(const HubBadge&) const = default;
 };
 
-// Texts come already in the interface language: the hub rebuilds on every change.
+// Texts stay keys: the card follows a language change without being built again.
 struct HubSectionCardInput {
     ui::MaterialIcon icon;
     ui::AppHue hue;
-    QString title;
+    ui::LiveText title;
     std::function<void()> onTap;
-    QString subtitle;
-    QString count;
+    ui::LiveText subtitle;
+    ui::LiveText count;
     std::optional<ui::MaterialIcon> detailIcon;
     std::optional<double> progress; // 0..1
-    std::optional<QString> actionLabel;
+    std::optional<ui::LiveText> actionLabel;
     std::optional<QString> continueTitle;
+    // What onContinue opens ("lesson:12"), so that two inputs compare without their actions.
+    QString continueTarget;
     std::function<void()> onContinue;
     QList<HubBadge> badges;
 
     bool hasFooter() const { return progress || actionLabel; }
     bool twoTargets() const { return hasFooter() && bool(onContinue); }
+    // Shows the same, and its parts open the same (the actions themselves are not compared).
+    bool sameAs(const HubSectionCardInput& other) const;
     QString headerLabel() const;
     QString footerLabel() const;
 };
@@ -80,8 +87,14 @@ public:
     QWidget* linkLine() const { return m_link; }
 
 private:
+    // The names screen readers read, and the badges (painted texts), in the language of the
+    // moment.
+    void applyLanguage();
+
     HubSectionCardInput m_input;
     ui::SoftCard* m_card = nullptr;
+    QVBoxLayout* m_column = nullptr;
+    QWidget* m_badges = nullptr;
     HubTarget* m_header = nullptr;
     HubTarget* m_footer = nullptr;
     ui::ThinProgress* m_bar = nullptr;
@@ -95,11 +108,11 @@ struct UnitHeroInput {
     std::optional<QString> heroTag;
     ui::LiveText chipText;
     std::optional<QString> title; // none: two placeholder bars
-    std::optional<QString> stats;
-    QList<QWidget*> actions;
+    ui::LiveText stats;           // empty: no line
     bool emblem = false;
 };
 
+// The band of the unit hub under the page's app bar: its first row is the bar's room.
 class UnitHero : public QWidget {
     Q_OBJECT
 public:
@@ -124,8 +137,6 @@ protected:
 
 private:
     QWidget* m_art;
-    QWidget* m_back = nullptr;
-    QList<QWidget*> m_actions;
     QWidget* m_chipPlate;
     ui::KitText* m_chip;
     QWidget* m_emblem = nullptr;
@@ -156,6 +167,14 @@ protected:
 
 private:
     QWidget* m_child;
+};
+
+// The hub's actions as one item of the app bar over the band, in reading order, 8 apart and as
+// far from the edge and the top as the band's own row.
+class HeroActions : public QWidget {
+    Q_OBJECT
+public:
+    explicit HeroActions(const QList<QWidget*>& actions, QWidget* parent = nullptr);
 };
 
 } // namespace orva::features::unit

@@ -6,11 +6,7 @@
 namespace orva::features {
 
 void installUnitRoutes(ui::RouteScreens& routes) {
-    routes.install<ui::route::Unit>([](ui::ScreenContext& context, qint64 unitId,
-                                       const std::optional<QString>& title,
-                                       const std::optional<QString>& subtitle) -> QWidget* {
-        return new unit::UnitScreen(context, unitId, title, subtitle);
-    });
+    routes.install<ui::route::Unit, unit::UnitScreen>();
 }
 
 } // namespace orva::features

@@ -18,10 +18,9 @@
 #include "ui/cards/soft_kit.h"
 #include "ui/kit/kit_button.h"
 #include "ui/kit/kit_icon_button.h"
-#include "ui/kit/kit_scroll_bars.h"
 #include "ui/kit/kit_text.h"
 #include "ui/kit/motion.h"
-#include "ui/kit/session_widgets.h"
+#include "ui/kit/scroll_page.h"
 #include "ui/kit/skeleton.h"
 #include "ui/kit/status_views.h"
 #include "ui/navigation/page_navigator.h"
@@ -31,11 +30,8 @@
 #include "ui/theme/app_theme.h"
 #include "ui/theme/app_tokens.h"
 #include "ui/widgets/live_change.h"
-#include "ui/widgets/safe_area.h"
 
 #include <QHBoxLayout>
-#include <QScrollArea>
-#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -44,14 +40,8 @@ namespace orva::features::unit {
 
 namespace {
 
-constexpr int hubLift = UnitHero::overlap;
-
 const ui::AppHue& hubBlue() {
     return *ui::AppHues::byName(u"blue");
-}
-
-int hubBodyHeightAt(const QWidget* w, int width) {
-    return w->hasHeightForWidth() ? w->heightForWidth(width) : w->sizeHint().height();
 }
 
 std::optional<QString> nonBlank(const std::optional<QString>& text) {
@@ -60,50 +50,19 @@ std::optional<QString> nonBlank(const std::optional<QString>& text) {
     return std::nullopt;
 }
 
-// The band with the cards raised over its last pixels; the cards are the band's siblings,
-// stacked above it, so that a tap on their upper part reaches them.
-class HubBody : public QWidget {
-public:
-    HubBody(UnitHero* hero, QWidget* cards, int bottom, QWidget* parent = nullptr)
-        : QWidget(parent)
-        , m_hero(hero)
-        , m_cards(cards)
-        , m_bottom(bottom) {
-        hero->setParent(this);
-        cards->setParent(this);
-        cards->raise();
-        QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-        policy.setHeightForWidth(true);
-        setSizePolicy(policy);
-    }
-    bool hasHeightForWidth() const override { return true; }
-    int heightForWidth(int width) const override {
-        return hubBodyHeightAt(m_hero, width) - hubLift +
-               hubBodyHeightAt(m_cards, std::max(0, width - 32)) + m_bottom;
-    }
-    QSize sizeHint() const override { return {360, heightForWidth(360)}; }
-
-protected:
-    void resizeEvent(QResizeEvent*) override {
-        const int w = width();
-        const int heroH = hubBodyHeightAt(m_hero, w);
-        m_hero->setGeometry(0, 0, w, heroH);
-        const int cardsW = std::max(0, w - 32);
-        m_cards->setGeometry(16, heroH - hubLift, cardsW, hubBodyHeightAt(m_cards, cardsW));
-    }
-    bool event(QEvent* e) override {
-        if (e->type() == QEvent::LayoutRequest) {
-            updateGeometry();
-            resizeEvent(nullptr);
-        }
-        return QWidget::event(e);
-    }
-
-private:
-    UnitHero* m_hero;
-    QWidget* m_cards;
-    int m_bottom;
-};
+// The hub's frame: the band under an app bar with the back button on a plate (the band may
+// be a picture) that takes the unit's title once the band has scrolled away.
+ui::ScrollPageOptions hubPage(const std::optional<QString>& title, int bottom) {
+    ui::ScrollPageOptions options;
+    ui::AppBarOptions bar;
+    bar.title = ui::LiveText::literal(title.value_or(QString()));
+    bar.backOnPlate = true;
+    options.appBar = std::move(bar);
+    options.hero = ui::ScrollPageHero{};
+    options.margins = {ui::AppSpacing::lg, 0, ui::AppSpacing::lg, bottom};
+    options.paintsPage = false;
+    return options;
+}
 
 QWidget* hubColumn(const QList<QWidget*>& items, bool stagger, int spacing) {
     auto* column = new QWidget;
@@ -120,13 +79,49 @@ QWidget* hubColumn(const QList<QWidget*>& items, bool stagger, int spacing) {
     return column;
 }
 
-QString actionLabel(bool done, bool started) {
-    return l10n::Tr::tr(done      ? u"unit.section.done"
-                        : started ? u"unit.section.continue"
-                                  : u"unit.section.start");
+ui::LiveText actionLabel(bool done, bool started) {
+    return ui::LiveText(done      ? "unit.section.done"
+                        : started ? "unit.section.continue"
+                                  : "unit.section.start");
+}
+
+ui::LiveText countOf(const char* noun, qint64 n) {
+    return ui::LiveText::count(QString::fromLatin1(noun), n);
+}
+
+UnitScreen::Item cardItem(UnitSection section, HubSectionCardInput card) {
+    UnitScreen::Item item;
+    item.id = QString::fromLatin1(sectionInfo(section).titleKey);
+    item.card = std::move(card);
+    return item;
+}
+
+// What the band shows, to tell whether it must be built again; the counts, not their text,
+// which a language change alone would alter.
+QStringList heroLookOf(const models::UnitDetail& unit, const UnitHubModel& m,
+                       const std::optional<models::SummaryListItem>& summary) {
+    QStringList look{QString::number(unit.id),
+                     QString::number(unit.number),
+                     unit.title,
+                     unit.color.value_or(QString()),
+                     unit.domain.value_or(QString()),
+                     unit.icon.value_or(QString()),
+                     unit.coverImageUrl.value_or(QString())};
+    for (const qint64 n : {m.lessonsTotal, m.exercisesTotal, m.quizzesTotal, m.examsTotal})
+        look << QString::number(n);
+    if (summary)
+        look << QString::number(summary->id) << QString::number(int(summary->kind));
+    return look;
 }
 
 } // namespace
+
+bool UnitScreen::Item::sameAs(const Item& other) const {
+    if (id != other.id || figures != other.figures || error != other.error ||
+        bool(card) != bool(other.card))
+        return false;
+    return !card || card->sameAs(*other.card);
+}
 
 UnitScreen::UnitScreen(ui::ScreenContext& context, qint64 unitId, std::optional<QString> title,
                        std::optional<QString> subtitle, QWidget* parent)
@@ -138,21 +133,18 @@ UnitScreen::UnitScreen(ui::ScreenContext& context, qint64 unitId, std::optional<
     m_layout = new QVBoxLayout(this);
     m_layout->setContentsMargins(0, 0, 0, 0);
     m_layout->setSpacing(0);
-    state::follow(
-        m_lifetime, context.container, providers::unitProvider(unitId),
-        [this](const state::AsyncValue<models::UnitDetail>& value) { unitChanged(value); });
-    // Texts, and the cover tile's palette, are read when the hub is built; the placeholders
-    // follow by themselves (a new shimmer would start over).
-    ui::onSettingsChange(this, [this] {
-        if (m_content && m_mode != Mode::skeleton)
-            rebuild();
+    state::follow(m_lifetime, context.container, unitHubProvider(unitId),
+                  [this](const UnitHub& hub) { hubChanged(hub); });
+    // The hub's texts follow the language by themselves; the error page's plain header takes
+    // its title when it is built.
+    ui::onLanguageChange(this, [this] {
+        if (m_mode == Mode::error)
+            setContent(buildError(m_hub.unit.error()), Mode::error);
     });
 }
 
 UnitScreen::~UnitScreen() {
     m_lifetime.end();
-    m_summariesLifetime.end();
-    m_contentLifetime.end();
     m_tasks.end();
 }
 
@@ -160,17 +152,23 @@ void UnitScreen::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     // The error's app bar learns on the navigator whether it has a way back.
     if (m_mode == Mode::error)
-        rebuild();
+        setContent(buildError(m_hub.unit.error()), Mode::error);
 }
 
 QString UnitScreen::screenTitle() const {
     return m_title ? *m_title : l10n::Tr::tr(u"unit.header.fallback");
 }
 
+std::optional<QString> UnitScreen::unitTitle() const {
+    if (const auto* unit = m_hub.unit.valueOrNull())
+        return unit->title;
+    return std::nullopt;
+}
+
 QCoro::Task<void> UnitScreen::refresh() {
     auto& c = m_context.container;
     std::optional<qint64> yearId;
-    if (const auto* unit = m_unit.valueOrNull())
+    if (const auto* unit = m_hub.unit.valueOrNull())
         yearId = unit->schoolYearId;
     c.invalidate(providers::unitLessonsProvider(m_unitId));
     c.invalidate(providers::unitSummariesProvider(m_unitId));
@@ -188,115 +186,31 @@ QCoro::Task<void> UnitScreen::refresh() {
     co_await c.reload(providers::unitProvider(m_unitId));
 }
 
-void UnitScreen::unitChanged(const state::AsyncValue<models::UnitDetail>& value) {
-    m_unit = value;
-    if (const auto* unit = value.valueOrNull(); unit && !value.hasError())
-        followContent(*unit);
-    rebuild();
-}
-
-void UnitScreen::followContent(const models::UnitDetail& unit) {
-    auto& c = m_context.container;
-    if (!m_following) {
-        m_following = true;
-        const auto listOf = [this](auto& slot) {
-            return [this, &slot](const auto& value) {
-                using List = std::decay_t<decltype(*value.valueOrNull())>;
-                slot = value.hasError() || !value.valueOrNull()
-                           ? std::optional<List>()
-                           : std::optional<List>(*value.valueOrNull());
-                rebuild();
-            };
-        };
-        state::follow(m_contentLifetime, c, providers::unitLessonsProvider(m_unitId),
-                      listOf(m_lessons));
-        state::follow(m_contentLifetime, c, providers::unitExercisesProvider(m_unitId),
-                      listOf(m_exercises));
-        state::follow(m_contentLifetime, c, providers::unitQuizzesProvider(m_unitId),
-                      listOf(m_quizzes));
-        state::follow(m_contentLifetime, c, unitExperimentsProvider(m_unitId),
-                      [this](const state::AsyncValue<QList<models::ExperimentSummary>>& value) {
-                          m_experiments = value;
-                          rebuild();
-                      });
-        state::follow(m_contentLifetime, c, providers::progressOverlayProvider,
-                      [this](const providers::LessonProgressMap& overlay) {
-                          m_lessonOverlay = overlay;
-                          rebuild();
-                      });
-        state::follow(m_contentLifetime, c, providers::exerciseStatusOverlayProvider,
-                      [this](const providers::ExerciseProgressMap& overlay) {
-                          m_exerciseOverlay = overlay;
-                          rebuild();
-                      });
-        state::follow(m_contentLifetime, c, providers::reviewMarksProvider,
-                      [this](const QList<providers::ReviewMark>&) {
-                          m_reviewCount =
-                              m_context.container.notifierHandle(providers::reviewMarksProvider)
-                                  ->countForUnit(m_unitId);
-                          rebuild();
-                      });
-    }
-    const bool wantsSummaries = unit.counts.summaries + unit.counts.mindmaps >= 1;
-    if (wantsSummaries && !m_followingSummaries) {
-        m_followingSummaries = true;
-        state::follow(m_summariesLifetime, c, providers::unitSummariesProvider(m_unitId),
-                      [this](const state::AsyncValue<QList<models::SummaryListItem>>& value) {
-                          m_summaries =
-                              value.hasError() || !value.valueOrNull()
-                                  ? OptList<models::SummaryListItem>()
-                                  : OptList<models::SummaryListItem>(*value.valueOrNull());
-                          rebuild();
-                      });
-    } else if (!wantsSummaries && m_followingSummaries) {
-        m_followingSummaries = false;
-        m_summariesLifetime.end();
-        m_summaries.reset();
-    }
-}
-
-void UnitScreen::rebuild() {
-    // The follows above fire at once while they are set up; one build at the end is enough.
-    if (m_rebuilding)
-        return;
-    const models::UnitDetail* unit = m_unit.valueOrNull();
-    if (unit) {
-        if (m_mode == Mode::hub && m_scroll)
-            m_scrollOffset = m_scroll->verticalScrollBar()->value();
-        m_rebuilding = true;
-        QWidget* body = buildHubBody(*unit);
-        m_rebuilding = false;
-        if (m_mode != Mode::hub || !m_scroll) {
-            m_scroll = new QScrollArea;
-            m_scroll->setObjectName(QStringLiteral("unit-%1-hub").arg(m_unitId));
-            m_scroll->setFrameShape(QFrame::NoFrame);
-            m_scroll->setWidgetResizable(true);
-            m_scroll->setFocusPolicy(Qt::NoFocus);
-            m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-            ui::useKitScrollBars(m_scroll);
-            m_scroll->viewport()->setAutoFillBackground(false);
-            m_refresh = new ui::SessionRefreshIndicator(
-                m_context.container, m_scroll, [this] { return refresh(); },
-                ui::safeAreaInsets(this).top());
-            setContent(m_refresh, Mode::hub);
-        }
-        body->setAutoFillBackground(false);
-        m_scroll->setWidget(body);
-        m_scroll->verticalScrollBar()->setValue(m_scrollOffset);
-        ++m_hubBuilds;
+void UnitScreen::hubChanged(const UnitHub& hub) {
+    m_hub = hub;
+    if (const models::UnitDetail* unit = m_hub.unit.valueOrNull()) {
+        showHub(*unit);
         return;
     }
+    clearHub();
+    if (m_hub.unit.hasError())
+        setContent(buildError(m_hub.unit.error()), Mode::error);
+    else
+        setContent(buildSkeleton(), Mode::skeleton);
+}
+
+void UnitScreen::clearHub() {
+    m_page = nullptr;
     m_scroll = nullptr;
     m_refresh = nullptr;
     m_hero = nullptr;
+    m_column = nullptr;
+    m_items.clear();
     m_cards.clear();
     m_sectionError = nullptr;
     m_summaryButton = nullptr;
+    m_heroLook.clear();
     m_model.reset();
-    if (m_unit.hasError())
-        setContent(buildError(m_unit.error()), Mode::error);
-    else
-        setContent(buildSkeleton(), Mode::skeleton);
 }
 
 void UnitScreen::setContent(QWidget* content, Mode mode) {
@@ -310,29 +224,132 @@ void UnitScreen::setContent(QWidget* content, Mode mode) {
     m_layout->addWidget(content);
 }
 
-QWidget* UnitScreen::buildHubBody(const models::UnitDetail& unit) {
-    const OptList<models::ExperimentSummary> experiments =
-        m_experiments.hasError() || !m_experiments.valueOrNull()
-            ? OptList<models::ExperimentSummary>()
-            : OptList<models::ExperimentSummary>(*m_experiments.valueOrNull());
-    m_model = UnitHubModel::of(unit, m_lessons, m_lessonOverlay, m_exercises, m_exerciseOverlay,
-                               m_quizzes, experiments);
-    const UnitHubModel& m = *m_model;
+void UnitScreen::showHub(const models::UnitDetail& unit) {
+    m_model = m_hub.model();
+    QList<Item> items = planItems(*m_model);
+    const QStringList look = heroLookOf(unit, *m_model, m_hub.summary());
+    if (m_mode != Mode::hub || !m_page) {
+        m_heroLook = look;
+        buildPage(unit, std::move(items));
+        return;
+    }
+    if (look != m_heroLook) {
+        // The band and the bar's actions go; the column of cards stays where it is scrolled.
+        m_heroLook = look;
+        ui::ScrollPageOptions options = hubPage(unit.title, ui::AppSpacing::xxl);
+        options.appBar->actions = {new HeroActions(buildBarActions(unit))};
+        m_page->setAppBar(std::move(options.appBar));
+        m_hero = buildHero(unit);
+        m_page->setHero({m_hero, m_column, UnitHero::overlap});
+    }
+    updateColumn(std::move(items));
+}
 
-    std::optional<models::SummaryListItem> summary;
-    if (m_summaries)
-        summary = unitLevelSummary(*m_summaries);
+void UnitScreen::buildPage(const models::UnitDetail& unit, QList<Item> items) {
+    ui::ScrollPageOptions options = hubPage(unit.title, ui::AppSpacing::xxl);
+    options.appBar->actions = {new HeroActions(buildBarActions(unit))};
+    options.refresh = [this] { return refresh(); };
+    options.session = &m_context.container;
+    m_page = new ui::ScrollPage(std::move(options));
+    m_scroll = m_page->scrollArea();
+    m_scroll->setObjectName(QStringLiteral("unit-%1-hub").arg(m_unitId));
+    m_refresh = m_page->refresher();
+    setContent(m_page, Mode::hub);
+    m_hero = buildHero(unit);
+    const bool stagger = !m_entered;
+    m_entered = true;
+    m_column = buildColumn(items, stagger);
+    m_items = std::move(items);
+    noteCards();
+    m_page->setHero({m_hero, m_column, UnitHero::overlap});
+}
 
+void UnitScreen::updateColumn(QList<Item> items) {
+    bool sameEntries = items.size() == m_items.size();
+    for (qsizetype i = 0; sameEntries && i < items.size(); ++i)
+        sameEntries = items[i].id == m_items[i].id;
+    if (!sameEntries) {
+        // A kind of content came or went: the column is built again, in place.
+        m_column = buildColumn(items, false);
+        m_items = std::move(items);
+        noteCards();
+        m_page->setHero({m_hero, m_column, UnitHero::overlap});
+        return;
+    }
+    auto* column = static_cast<QVBoxLayout*>(m_column->layout());
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        if (items[i].sameAs(m_items[i])) {
+            items[i].widget = m_items[i].widget;
+            continue;
+        }
+        items[i].widget = buildItem(items[i]);
+        QWidget* old = m_items[i].widget;
+        delete column->replaceWidget(old, items[i].widget);
+        old->hide();
+        old->deleteLater();
+    }
+    m_items = std::move(items);
+    noteCards();
+}
+
+QWidget* UnitScreen::buildColumn(QList<Item>& items, bool stagger) {
+    QList<QWidget*> widgets;
+    for (Item& item : items) {
+        item.widget = buildItem(item);
+        widgets << item.widget;
+    }
+    ++m_hubBuilds;
+    return hubColumn(widgets, stagger, 14);
+}
+
+void UnitScreen::noteCards() {
+    m_cards.clear();
+    m_sectionError = nullptr;
+    for (const Item& item : m_items) {
+        if (item.card)
+            m_cards << static_cast<HubSectionCard*>(item.widget);
+        else if (item.error)
+            m_sectionError = item.widget;
+    }
+}
+
+QWidget* UnitScreen::buildItem(const Item& item) {
+    ++m_cardBuilds;
+    if (item.card)
+        return new HubSectionCard(*item.card);
+    if (item.error)
+        return buildSectionError(item.error);
+    if (item.id == u"progress")
+        return new UnitProgressCard(int(item.figures[0]), item.figures[1], item.figures[2]);
+    ui::SoftCardInput in;
+    in.inset = QMargins(20, 20, 20, 20);
+    auto* card = new ui::SoftCard(in);
+    ui::EmptyStateOptions empty;
+    empty.title = ui::LiveText("unit.hub.empty");
+    empty.message = ui::LiveText("unit.hub.empty.message");
+    empty.icon = ui::MaterialIcon{QStringLiteral("auto_stories")};
+    empty.hue = hubBlue();
+    card->setChild(new ui::EmptyState(empty));
+    return card;
+}
+
+UnitHero* UnitScreen::buildHero(const models::UnitDetail& unit) {
     UnitHeroInput hero;
     hero.unit = &unit;
     hero.heroTag = QStringLiteral("unit-") + QString::number(unit.id);
     hero.chipText =
         ui::LiveText("unit.hub.breadcrumb", {{QStringLiteral("n"), unitNumberText(unit.number)}});
     hero.title = unit.title;
-    hero.stats = m.stats();
+    hero.stats = m_model->stats();
     hero.emblem = true;
+    return new UnitHero(m_context, hero, this);
+}
+
+QList<QWidget*> UnitScreen::buildBarActions(const models::UnitDetail& unit) {
+    // The bar lays its actions out in reading order: the summary ends the row.
+    QList<QWidget*> actions{new UnitDownloadAction(m_context, unit.id)};
     m_summaryButton = nullptr;
-    if (summary) {
+    if (const std::optional<models::SummaryListItem> summary = m_hub.summary()) {
         auto* button = new ui::IconButton(ui::MaterialIcon{
             summary->kind == models::SummaryKind::mindmap ? QStringLiteral("account_tree")
                                                           : QStringLiteral("summarize")});
@@ -341,148 +358,154 @@ QWidget* UnitScreen::buildHubBody(const models::UnitDetail& unit) {
         connect(button, &QAbstractButton::clicked, this,
                 [this, s = *summary] { openUnitSummary(*this, m_tasks, s); });
         m_summaryButton = button;
-        hero.actions << new HeroPlate(button);
+        actions << new HeroPlate(button);
     }
-    hero.actions << new UnitDownloadAction(m_context, unit.id);
-    m_hero = new UnitHero(m_context, hero, this);
-
-    QList<QWidget*> items = buildCards(unit, m);
-    if (items.isEmpty()) {
-        ui::SoftCardInput in;
-        in.inset = QMargins(20, 20, 20, 20);
-        auto* card = new ui::SoftCard(in);
-        ui::EmptyStateOptions empty;
-        empty.title = ui::LiveText("unit.hub.empty");
-        empty.message = ui::LiveText("unit.hub.empty.message");
-        empty.icon = ui::MaterialIcon{QStringLiteral("auto_stories")};
-        empty.hue = hubBlue();
-        card->setChild(new ui::EmptyState(empty));
-        items << card;
-    } else {
-        items.prepend(new UnitProgressCard(m.percent, m.lessonsDone, m.lessonsTotal));
-    }
-    const bool stagger = !m_entered;
-    m_entered = true;
-    return new HubBody(m_hero, hubColumn(items, stagger, 14), 24);
+    return actions;
 }
 
-QList<QWidget*> UnitScreen::buildCards(const models::UnitDetail& unit, const UnitHubModel& m) {
-    m_cards.clear();
-    m_sectionError = nullptr;
-    QList<QWidget*> items;
-    const std::optional<QString> unitTitle = unit.title;
-    const auto base = [&](UnitSection section, const char* icon, const char* detail,
-                          const QString& count) {
-        const UnitSectionInfo& info = sectionInfo(section);
-        HubSectionCardInput in;
-        in.icon = ui::MaterialIcon{QString::fromLatin1(icon)};
-        in.hue = hubBlue();
-        in.title = l10n::Tr::tr(QString::fromLatin1(info.titleKey));
-        in.subtitle = l10n::Tr::tr(QString::fromLatin1(info.subtitleKey));
-        in.count = count;
-        if (detail)
-            in.detailIcon = ui::MaterialIcon{QString::fromLatin1(detail)};
-        in.onTap = [this, section, unitTitle] {
-            openUnitSection(*this, m_tasks, section, m_unitId, unitTitle);
-        };
-        return in;
+QList<UnitScreen::Item> UnitScreen::planItems(const UnitHubModel& m) {
+    QList<Item> items;
+    const auto add = [&items](std::optional<Item> item) {
+        if (item)
+            items << std::move(*item);
     };
-    const auto add = [&](HubSectionCardInput in) {
-        auto* card = new HubSectionCard(std::move(in));
-        m_cards << card;
-        items << card;
-    };
-    const auto count = [](QStringView noun, qint64 n) { return l10n::Tr::trCount(noun, n); };
-
-    if (m.lessonsTotal > 0) {
-        auto in = base(UnitSection::lessons, "menu_book", "format_list_numbered",
-                       count(u"lessons", m.lessonsTotal));
-        in.progress = double(m.lessonsDone) / double(m.lessonsTotal);
-        const bool done = m.lessonsDone >= m.lessonsTotal;
-        in.actionLabel = actionLabel(done, m.started);
-        if (m.nextLesson) {
-            in.continueTitle = m.nextLesson->title;
-            in.onContinue = [this, l = *m.nextLesson] { openUnitLesson(*this, m_tasks, l); };
-        }
-        if (m_reviewCount > 0)
-            in.badges << HubBadge{*ui::AppHues::byName(u"orange"),
-                                  ui::MaterialIcon{QStringLiteral("history")},
-                                  l10n::Tr::tr(u"unit.section.review",
-                                               {{QStringLiteral("n"), qint64(m_reviewCount)}})};
-        add(std::move(in));
-    }
+    add(lessonsItem(m));
     if (m.summariesTotal > 0) {
-        auto in = base(UnitSection::summaries, "account_tree", "layers",
-                       count(u"summaries", m.summariesTotal));
-        in.actionLabel = l10n::Tr::tr(u"unit.section.summaries.action");
-        add(std::move(in));
+        auto in = sectionCard(UnitSection::summaries, "account_tree", "layers",
+                              countOf("summaries", m.summariesTotal));
+        in.actionLabel = ui::LiveText("unit.section.summaries.action");
+        items << cardItem(UnitSection::summaries, std::move(in));
     }
-    if (m.exercisesTotal > 0) {
-        auto in = base(UnitSection::exercises, "edit_note", "checklist",
-                       count(u"exercises", m.exercisesTotal));
-        if (m.exercisesSolved) {
-            in.progress = double(*m.exercisesSolved) / double(m.exercisesTotal);
-            in.actionLabel =
-                actionLabel(*m.exercisesSolved >= m.exercisesTotal, *m.exercisesSolved > 0);
-            if (m.nextExercise) {
-                in.continueTitle = m.nextExercise->title;
-                in.onContinue = [this, e = *m.nextExercise] {
-                    openUnitExercise(*this, m_tasks, e);
-                };
-            }
-        }
-        add(std::move(in));
-    }
+    add(exercisesItem(m));
     if (m.seriesTotal > 0) {
-        auto in = base(UnitSection::series, "library_books", "format_list_numbered",
-                       count(u"series", m.seriesTotal));
-        in.actionLabel = l10n::Tr::tr(u"unit.section.series.action");
-        add(std::move(in));
+        auto in = sectionCard(UnitSection::series, "library_books", "format_list_numbered",
+                              countOf("series", m.seriesTotal));
+        in.actionLabel = ui::LiveText("unit.section.series.action");
+        items << cardItem(UnitSection::series, std::move(in));
     }
     if (m.prepTotal > 0) {
-        auto in = base(UnitSection::prep, "assignment", "assignment_turned_in",
-                       count(u"papers", m.prepTotal));
-        in.actionLabel = l10n::Tr::tr(u"unit.section.prep.action");
-        add(std::move(in));
+        auto in = sectionCard(UnitSection::prep, "assignment", "assignment_turned_in",
+                              countOf("papers", m.prepTotal));
+        in.actionLabel = ui::LiveText("unit.section.prep.action");
+        items << cardItem(UnitSection::prep, std::move(in));
     }
-    if (m.quizzesTotal + m.examsTotal > 0) {
-        QStringList counts;
-        if (m.quizzesTotal > 0)
-            counts << count(u"exams", m.quizzesTotal);
-        if (m.examsTotal > 0)
-            counts << count(u"tests", m.examsTotal);
-        auto in = base(UnitSection::quizzes, "quiz", "done_all",
-                       counts.join(l10n::Tr::tr(u"unit.hub.list_separator")));
-        if (m.quizzesTotal == 0) {
-            in.actionLabel = l10n::Tr::tr(u"unit.section.quizzes.action");
-        } else if (m.quizzesPassed) {
-            in.progress = double(*m.quizzesPassed) / double(m.quizzesTotal);
-            in.actionLabel =
-                actionLabel(*m.quizzesPassed >= m.quizzesTotal, m.quizzesAttempted > 0);
-            if (m.nextQuiz) {
-                in.continueTitle = m.nextQuiz->title;
-                in.onContinue = [this, q = *m.nextQuiz] { openUnitQuiz(*this, m_tasks, q); };
-            }
-        }
-        add(std::move(in));
+    add(quizzesItem(m));
+    add(simulationsItem(m));
+    if (items.isEmpty()) {
+        Item empty;
+        empty.id = QStringLiteral("empty");
+        items << empty;
+        return items;
     }
-    if (m_experiments.hasError() && !m_experiments.valueOrNull()) {
-        m_sectionError = buildSectionError(m_experiments.error());
-        items << m_sectionError;
-    } else if (m.experiments && !m.experiments->isEmpty()) {
-        const qint64 total = m.experiments->size();
-        auto in = base(UnitSection::simulations, "science", nullptr, count(u"experiments", total));
-        in.progress = double(m.experimentsRun) / double(total);
-        in.actionLabel = actionLabel(m.experimentsRun >= total, m.experimentsRun > 0);
-        if (m.nextExperiment) {
-            in.continueTitle = m.nextExperiment->title;
-            in.onContinue = [this, e = *m.nextExperiment] {
-                openExperiment(*this, m_tasks, e.slug, e.title);
-            };
-        }
-        add(std::move(in));
-    }
+    Item progress;
+    progress.id = QStringLiteral("progress");
+    progress.figures = {m.percent, m.lessonsDone, m.lessonsTotal};
+    items.prepend(progress);
     return items;
+}
+
+HubSectionCardInput UnitScreen::sectionCard(UnitSection section, const char* icon,
+                                            const char* detail, ui::LiveText count) {
+    const UnitSectionInfo& info = sectionInfo(section);
+    HubSectionCardInput in;
+    in.icon = ui::MaterialIcon{QString::fromLatin1(icon)};
+    in.hue = hubBlue();
+    in.title = ui::LiveText(info.titleKey);
+    in.subtitle = ui::LiveText(info.subtitleKey);
+    in.count = std::move(count);
+    if (detail)
+        in.detailIcon = ui::MaterialIcon{QString::fromLatin1(detail)};
+    // The unit's title as it is when the card is pressed.
+    in.onTap = [this, section] { openUnitSection(*this, m_tasks, section, m_unitId, unitTitle()); };
+    return in;
+}
+
+std::optional<UnitScreen::Item> UnitScreen::lessonsItem(const UnitHubModel& m) {
+    if (m.lessonsTotal <= 0)
+        return std::nullopt;
+    auto in = sectionCard(UnitSection::lessons, "menu_book", "format_list_numbered",
+                          countOf("lessons", m.lessonsTotal));
+    in.progress = double(m.lessonsDone) / double(m.lessonsTotal);
+    in.actionLabel = actionLabel(m.lessonsDone >= m.lessonsTotal, m.started);
+    if (m.nextLesson) {
+        in.continueTitle = m.nextLesson->title;
+        in.continueTarget = QStringLiteral("lesson:%1").arg(m.nextLesson->id);
+        in.onContinue = [this, l = *m.nextLesson] { openUnitLesson(*this, m_tasks, l); };
+    }
+    if (m_hub.reviewCount > 0)
+        in.badges << HubBadge{*ui::AppHues::byName(u"orange"),
+                              ui::MaterialIcon{QStringLiteral("history")},
+                              ui::LiveText("unit.section.review",
+                                           {{QStringLiteral("n"), qint64(m_hub.reviewCount)}})};
+    return cardItem(UnitSection::lessons, std::move(in));
+}
+
+std::optional<UnitScreen::Item> UnitScreen::exercisesItem(const UnitHubModel& m) {
+    if (m.exercisesTotal <= 0)
+        return std::nullopt;
+    auto in = sectionCard(UnitSection::exercises, "edit_note", "checklist",
+                          countOf("exercises", m.exercisesTotal));
+    if (m.exercisesSolved) {
+        in.progress = double(*m.exercisesSolved) / double(m.exercisesTotal);
+        in.actionLabel =
+            actionLabel(*m.exercisesSolved >= m.exercisesTotal, *m.exercisesSolved > 0);
+        if (m.nextExercise) {
+            in.continueTitle = m.nextExercise->title;
+            in.continueTarget = QStringLiteral("exercise:%1").arg(m.nextExercise->id);
+            in.onContinue = [this, e = *m.nextExercise] { openUnitExercise(*this, m_tasks, e); };
+        }
+    }
+    return cardItem(UnitSection::exercises, std::move(in));
+}
+
+std::optional<UnitScreen::Item> UnitScreen::quizzesItem(const UnitHubModel& m) {
+    if (m.quizzesTotal + m.examsTotal <= 0)
+        return std::nullopt;
+    std::vector<ui::LiveText> counts;
+    if (m.quizzesTotal > 0)
+        counts.push_back(countOf("exams", m.quizzesTotal));
+    if (m.examsTotal > 0)
+        counts.push_back(countOf("tests", m.examsTotal));
+    auto in = sectionCard(
+        UnitSection::quizzes, "quiz", "done_all",
+        ui::LiveText::joined(std::move(counts), QStringLiteral("unit.hub.list_separator")));
+    if (m.quizzesTotal == 0) {
+        in.actionLabel = ui::LiveText("unit.section.quizzes.action");
+    } else if (m.quizzesPassed) {
+        in.progress = double(*m.quizzesPassed) / double(m.quizzesTotal);
+        in.actionLabel = actionLabel(*m.quizzesPassed >= m.quizzesTotal, m.quizzesAttempted > 0);
+        if (m.nextQuiz) {
+            in.continueTitle = m.nextQuiz->title;
+            in.continueTarget = QStringLiteral("quiz:%1").arg(m.nextQuiz->id);
+            in.onContinue = [this, q = *m.nextQuiz] { openUnitQuiz(*this, m_tasks, q); };
+        }
+    }
+    return cardItem(UnitSection::quizzes, std::move(in));
+}
+
+std::optional<UnitScreen::Item> UnitScreen::simulationsItem(const UnitHubModel& m) {
+    const auto& experiments = m_hub.experiments;
+    if (experiments.hasError() && !experiments.valueOrNull()) {
+        Item error;
+        error.id = QStringLiteral("simulations-error");
+        error.error = experiments.error();
+        return error;
+    }
+    if (!m.experiments || m.experiments->isEmpty())
+        return std::nullopt;
+    const qint64 total = m.experiments->size();
+    auto in =
+        sectionCard(UnitSection::simulations, "science", nullptr, countOf("experiments", total));
+    in.progress = double(m.experimentsRun) / double(total);
+    in.actionLabel = actionLabel(m.experimentsRun >= total, m.experimentsRun > 0);
+    if (m.nextExperiment) {
+        in.continueTitle = m.nextExperiment->title;
+        in.continueTarget = QStringLiteral("experiment:") + m.nextExperiment->slug;
+        in.onContinue = [this, e = *m.nextExperiment] {
+            openExperiment(*this, m_tasks, e.slug, e.title);
+        };
+    }
+    return cardItem(UnitSection::simulations, std::move(in));
 }
 
 QWidget* UnitScreen::buildSectionError(std::exception_ptr error) {
@@ -505,10 +528,12 @@ QWidget* UnitScreen::buildSectionError(std::exception_ptr error) {
                         [](const ui::AppTheme& t) { return t.text.titleMedium.withWeight(800); });
     title->setMaxLines(1);
     column->addWidget(title);
-    auto* message =
-        new ui::KitText(ui::LiveText::literal(l10n::errorText(error)), [](const ui::AppTheme& t) {
-            return t.text.bodySmall.withColor(t.tokens->textTertiary);
-        });
+    auto* message = new ui::KitText(ui::LiveText(), [](const ui::AppTheme& t) {
+        return t.text.bodySmall.withColor(t.tokens->textTertiary);
+    });
+    ui::onLanguageChange(message, [message, error] {
+        message->setText(ui::LiveText::literal(l10n::errorText(error)));
+    });
     message->setMaxLines(3);
     column->addWidget(message);
     h->addLayout(column, 1);
@@ -516,7 +541,7 @@ QWidget* UnitScreen::buildSectionError(std::exception_ptr error) {
     retry->setLabel(ui::LiveText("common.retry"));
     retry->setHasAction(true);
     connect(retry, &QAbstractButton::clicked, this, [this] {
-        if (const auto* unit = m_unit.valueOrNull())
+        if (const auto* unit = m_hub.unit.valueOrNull())
             m_context.container.invalidate(providers::experimentsProvider(
                 providers::ExperimentsKey{std::nullopt, unit->schoolYearId}));
         m_context.container.invalidate(unitExperimentsProvider(m_unitId));
@@ -527,7 +552,6 @@ QWidget* UnitScreen::buildSectionError(std::exception_ptr error) {
 }
 
 QWidget* UnitScreen::buildSkeleton() {
-    auto* page = new QWidget;
     UnitHeroInput hero;
     hero.chipText =
         m_title ? ui::LiveText::literal(*m_title) : ui::LiveText("unit.header.fallback");
@@ -540,12 +564,9 @@ QWidget* UnitScreen::buildSkeleton() {
     column->addWidget(new ui::SkeletonBox(96, std::nullopt, 24));
     for (int i = 0; i < 3; ++i)
         column->addWidget(new ui::SkeletonBox(150, std::nullopt, 24));
-    auto* body = new HubBody(band, new ui::Skeleton(boxes), 0);
-    auto* v = new QVBoxLayout(page);
-    v->setContentsMargins(0, 0, 0, 0);
-    v->addWidget(body);
-    v->addStretch(1);
-    return page;
+    ui::ScrollPageOptions options = hubPage(m_subtitle, 0);
+    options.hero = ui::ScrollPageHero{band, new ui::Skeleton(boxes), UnitHero::overlap};
+    return new ui::ScrollPage(std::move(options));
 }
 
 QWidget* UnitScreen::buildError(std::exception_ptr error) {

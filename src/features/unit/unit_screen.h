@@ -1,9 +1,13 @@
 #pragma once
 // The unit hub: the unit's band with its cover, number and counts, then one card per kind of
-// content with the pupil's progress and a way straight to the next item.
+// content with the pupil's progress and a way straight to the next item. It follows one value,
+// the unit's hub; a change builds again only the cards it touches, and texts follow the
+// language without a rebuild.
 
 #include "core/async/lifetime.h"
-#include "features/unit/unit_hub_model.h"
+#include "features/unit/unit_hub_provider.h"
+#include "features/unit/unit_hub_views.h"
+#include "features/unit/unit_sections.h"
 #include "state/async_value.h"
 
 #include <QCoro/QCoroTask>
@@ -17,6 +21,7 @@ class QVBoxLayout;
 namespace orva::ui {
 struct ScreenContext;
 class PullToRefresh;
+class ScrollPage;
 } // namespace orva::ui
 
 namespace orva::features::unit {
@@ -49,55 +54,74 @@ public:
     QScrollArea* scrollArea() const { return m_scroll; }
     ui::PullToRefresh* refresher() const { return m_refresh; }
     QWidget* content() const { return m_content; }
+    // How often the whole column of cards was built, and how many cards were built in all
+    // (a change rebuilds only the cards it touches).
     int hubBuilds() const { return m_hubBuilds; }
+    int cardBuilds() const { return m_cardBuilds; }
+
+    // One entry of the column under the band: what it shows, compared to build only what
+    // changed.
+    struct Item {
+        QString id; // "progress", "lessons", "simulations-error", "empty"…
+        std::optional<HubSectionCardInput> card;
+        QList<qint64> figures;
+        std::exception_ptr error;
+        QWidget* widget = nullptr;
+        bool sameAs(const Item& other) const;
+    };
 
 protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void unitChanged(const state::AsyncValue<models::UnitDetail>& value);
-    void followContent(const models::UnitDetail& unit);
-    void rebuild();
+    void hubChanged(const UnitHub& hub);
+    void showHub(const models::UnitDetail& unit);
+    void clearHub();
     void setContent(QWidget* content, Mode mode);
-    QWidget* buildHubBody(const models::UnitDetail& unit);
+    void buildPage(const models::UnitDetail& unit, QList<Item> items);
+    void updateColumn(QList<Item> items);
+    QWidget* buildColumn(QList<Item>& items, bool stagger);
+    QWidget* buildItem(const Item& item);
+    UnitHero* buildHero(const models::UnitDetail& unit);
+    QList<QWidget*> buildBarActions(const models::UnitDetail& unit);
     QWidget* buildSkeleton();
     QWidget* buildError(std::exception_ptr error);
     QWidget* buildSectionError(std::exception_ptr error);
-    QList<QWidget*> buildCards(const models::UnitDetail& unit, const UnitHubModel& m);
+    void noteCards();
+
+    QList<Item> planItems(const UnitHubModel& m);
+    HubSectionCardInput sectionCard(UnitSection section, const char* icon, const char* detail,
+                                    ui::LiveText count);
+    std::optional<Item> lessonsItem(const UnitHubModel& m);
+    std::optional<Item> exercisesItem(const UnitHubModel& m);
+    std::optional<Item> quizzesItem(const UnitHubModel& m);
+    std::optional<Item> simulationsItem(const UnitHubModel& m);
+    std::optional<QString> unitTitle() const;
 
     ui::ScreenContext& m_context;
     qint64 m_unitId;
     std::optional<QString> m_title, m_subtitle;
-    state::AsyncValue<models::UnitDetail> m_unit;
-    bool m_following = false;
-    bool m_followingSummaries = false;
-
-    OptList<models::LessonListItem> m_lessons;
-    OptList<models::ExerciseListItem> m_exercises;
-    OptList<models::QuizListItem> m_quizzes;
-    OptList<models::SummaryListItem> m_summaries;
-    state::AsyncValue<QList<models::ExperimentSummary>> m_experiments;
-    providers::LessonProgressMap m_lessonOverlay;
-    providers::ExerciseProgressMap m_exerciseOverlay;
-    int m_reviewCount = 0;
+    UnitHub m_hub;
 
     std::optional<UnitHubModel> m_model;
+    // What the band shows; a change builds the band again, the cards stay.
+    QStringList m_heroLook;
+    QList<Item> m_items;
     Mode m_mode = Mode::skeleton;
     QVBoxLayout* m_layout;
     QWidget* m_content = nullptr;
+    ui::ScrollPage* m_page = nullptr;
     QScrollArea* m_scroll = nullptr;
     ui::PullToRefresh* m_refresh = nullptr;
     UnitHero* m_hero = nullptr;
+    QWidget* m_column = nullptr;
     QList<HubSectionCard*> m_cards;
     QWidget* m_sectionError = nullptr;
     QWidget* m_summaryButton = nullptr;
-    int m_scrollOffset = 0;
     int m_hubBuilds = 0;
+    int m_cardBuilds = 0;
     bool m_entered = false;
-    bool m_rebuilding = false;
 
-    core::Lifetime m_contentLifetime;
-    core::Lifetime m_summariesLifetime;
     core::Lifetime m_tasks;
     core::Lifetime m_lifetime;
 };

@@ -25,6 +25,7 @@ namespace orva::ui {
 struct ScreenContext;
 class PullToRefresh;
 class BreadcrumbHeader;
+class ScrollPage;
 } // namespace orva::ui
 
 namespace orva::features::unit {
@@ -66,7 +67,7 @@ public:
     }
 
     const QString& storageKey() const { return m_storageKey; }
-    QScrollArea* scrollArea() const { return m_scroll; }
+    QScrollArea* scrollArea() const;
     QList<QWidget*> items() const { return m_items; }
     bool showsPlaceholders() const { return m_placeholders; }
 
@@ -77,8 +78,7 @@ private:
     QString m_storageKey;
     int m_placeholderHeight;
     QWidget* m_header;
-    QScrollArea* m_scroll;
-    ui::PullToRefresh* m_refresh;
+    ui::ScrollPage* m_page;
     QList<QWidget*> m_items;
     bool m_placeholders = false;
     bool m_shown = false;
@@ -104,6 +104,12 @@ private:
     void renderHeader();
     void renderRows();
     void followSection();
+    void followLessons();
+    void followSummaries();
+    void followExercises();
+    void followSimulations();
+    void followQuizzes();
+    void followPapers();
     QCoro::Task<void> refreshSection();
     data::ExamsFilter papersFilter() const;
 

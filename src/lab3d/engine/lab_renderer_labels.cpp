@@ -124,8 +124,9 @@ void LabRenderer::drawLabel(QPainter& painter, const Label3D& label, Brightness 
     if (label.style == LabelStyle::chip) {
         QPainterPath plate;
         plate.addRoundedRect(QRectF(topLeft - QPointF(6, 3), box + QSizeF(12, 6)), 8, 8);
-        painter.fillPath(
-            plate, QColor::fromRgba(brightness == Brightness::dark ? 0xE016263F : 0xE0FFFFFF));
+        // The plate follows the ground the text was chosen for: a white plate under the light
+        // text of a dark stage would leave it blank.
+        painter.fillPath(plate, QColor::fromRgba(darkBackground ? 0xE016263F : 0xE0FFFFFF));
     }
     if (paint.halo) {
         paint.halo->paint(painter, topLeft);

@@ -12,12 +12,12 @@
 #include "ui/pictures/app_glyph.h"
 #include "ui/pictures/app_network_image.h"
 #include "ui/text/icon_paint.h"
+#include "ui/theme/app_hues.h"
 #include "ui/theme/app_spacing.h"
 #include "ui/theme/app_surfaces.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/app_tokens.h"
 #include "ui/theme/paint_decoration.h"
-#include "ui/theme/v2_style.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

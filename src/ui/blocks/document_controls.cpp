@@ -2,10 +2,12 @@
 
 #include "l10n/tr.h"
 #include "ui/blocks/document_pieces.h"
+#include "ui/kit/focus_ring.h"
 #include "ui/text/icon_paint.h"
 #include "ui/theme/app_icons.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/app_tokens.h"
+#include "ui/widgets/tap_access.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -41,16 +43,23 @@ BookToggle::BookToggle(const AppTheme& theme, bool on, std::function<void(bool)>
     , m_font(theme.text.labelLarge.withWeight(800).toFont())
     , m_text(l10n::Tr::tr(u"documents.viewer.book")) {
     setObjectName(QStringLiteral("documents.viewer.book"));
+    // Before the name: naming makes the plain accessible node, which would then be kept.
+    makeTappable(this, TapAccess{[this] {
+                                     if (m_onChanged)
+                                         m_onChanged(!m_on);
+                                 },
+                                 TapRole::checkBox, [this] { return m_on; }});
     setAccessibleName(m_text);
     setFocusPolicy(Qt::StrongFocus);
     setCursor(Qt::PointingHandCursor);
+    m_ring = theme.controls.focusRing;
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setMinimumSize(sizeHint());
 }
 
 QSize BookToggle::sizeHint() const {
     const qreal text = QFontMetricsF(m_font).horizontalAdvance(m_text);
-    return {static_cast<int>(std::ceil(12 + bookIconSize + 4 + text + 12)), 40};
+    return {static_cast<int>(std::ceil(12 + bookIconSize + 4 + text + 12)), 48};
 }
 
 void BookToggle::paintEvent(QPaintEvent*) {
@@ -58,8 +67,10 @@ void BookToggle::paintEvent(QPaintEvent*) {
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
     painter.setBrush(m_fill);
-    const qreal r = height() / 2.0;
-    painter.drawRoundedRect(QRectF(rect()), r, r);
+    // A 40 pill in the 48 target.
+    const QRectF pill = QRectF(rect()).adjusted(0, 4, 0, -4);
+    const qreal r = pill.height() / 2.0;
+    painter.drawRoundedRect(pill, r, r);
     const bool rtl = layoutDirection() == Qt::RightToLeft;
     const qreal iconX = rtl ? width() - 12 - bookIconSize : 12;
     paintMaterialIcon(
@@ -71,6 +82,8 @@ void BookToggle::paintEvent(QPaintEvent*) {
         rtl ? QRectF(12, 0, width() - 28 - bookIconSize, height())
             : QRectF(16 + bookIconSize, 0, width() - 28 - bookIconSize, height());
     painter.drawText(textBox, Qt::AlignVCenter | Qt::AlignHCenter, m_text);
+    if (hasKeyboardFocus(this))
+        paintFocusRing(painter, pill, r, m_ring);
 }
 
 void BookToggle::mouseReleaseEvent(QMouseEvent*) {

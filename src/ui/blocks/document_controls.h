@@ -1,6 +1,8 @@
 #pragma once
 // The book-mode pill and the three zoom buttons of the document screens.
 
+#include "ui/theme/decoration.h"
+
 #include <QWidget>
 
 #include <functional>
@@ -13,6 +15,7 @@ struct AppTheme;
 
 // Holds no state: a press reports the opposite of the value it was built with.
 class BookToggle : public QWidget {
+    Q_OBJECT
 public:
     BookToggle(const AppTheme& theme, bool on, std::function<void(bool)> onChanged,
                QWidget* parent = nullptr);
@@ -27,6 +30,7 @@ private:
     bool m_on;
     std::function<void(bool)> m_onChanged;
     QColor m_fill, m_ink;
+    BorderSide m_ring;
     QFont m_font;
     QString m_text;
 };

@@ -7,11 +7,11 @@
 #include "ui/kit/focus_ring.h"
 #include "ui/mathtext/content_text.h"
 #include "ui/text/icon_paint.h"
+#include "ui/theme/app_surfaces.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/app_tokens.h"
 #include "ui/theme/brand_palette.h"
 #include "ui/theme/paint_decoration.h"
-#include "ui/theme/v2_style.h"
 #include "ui/widgets/announcer.h"
 #include "ui/widgets/live_change.h"
 #include "ui/widgets/theme_lookup.h"
@@ -221,7 +221,7 @@ HeaderGeometry layoutHeader(qreal width, const HeaderGeometryInput& in,
 BoxDecoration headerBackground(bool prominent, const AppTheme& theme,
                                Qt::LayoutDirection direction) {
     if (prominent)
-        return V2Bands::bar(theme, direction);
+        return AppBands::bar(theme, direction);
     BoxDecoration d;
     d.color = theme.colors.page;
     BoxBorder border;

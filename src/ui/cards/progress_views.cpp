@@ -1,10 +1,10 @@
 #include "ui/cards/progress_views.h"
 
 #include "l10n/tr.h"
+#include "ui/theme/app_hues.h"
 #include "ui/theme/app_motion.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/app_tokens.h"
-#include "ui/theme/v2_style.h"
 #include "ui/widgets/theme_lookup.h"
 
 #include <QPainter>
@@ -159,7 +159,8 @@ ThinProgressState layoutThinProgress(qreal width, const ThinProgressInput& input
             TextStyle ls = theme.text.bodySmall.withWeight(600).withColor(ink);
             ls.lineHeight = 1.3;
             const qreal room = std::max<qreal>(0, width - percentW);
-            s.label = layoutText({*input.label, ls, room, direction, Qt::AlignLeading, 1});
+            s.label =
+                layoutText({input.label->resolve(), ls, room, direction, Qt::AlignLeading, 1});
             s.labelAt = QPointF(rtl ? width - room : 0, 0);
             rowH = std::max(rowH, s.label->size.height());
         }
@@ -199,7 +200,11 @@ ThinProgress::ThinProgress(ThinProgressInput input, bool animate, QWidget* paren
     });
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     if (m_input.label)
-        setAccessibleName(*m_input.label);
+        onLanguageChange(this, [this] {
+            setAccessibleName(m_input.label->resolve());
+            updateGeometry();
+            update();
+        });
     setAccessibleDescription(percentText(m_input.fraction));
 }
 

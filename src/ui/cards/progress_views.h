@@ -6,6 +6,8 @@
 #include "ui/text/text_layout.h"
 #include "ui/theme/app_hues.h"
 
+#include "ui/widgets/live_change.h"
+
 #include <QWidget>
 
 #include <optional>
@@ -67,7 +69,7 @@ private:
 struct ThinProgressInput {
     double fraction = 0;
     AppHue hue{};
-    std::optional<QString> label{};
+    std::optional<LiveText> label{};
     bool showPercent = false;
     qreal height = 6;
 };

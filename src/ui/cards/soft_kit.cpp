@@ -4,11 +4,12 @@
 #include "l10n/tr.h"
 #include "ui/kit/focus_ring.h"
 #include "ui/text/icon_paint.h"
+#include "ui/theme/app_hues.h"
 #include "ui/theme/app_motion.h"
+#include "ui/theme/app_surfaces.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/app_tokens.h"
 #include "ui/theme/paint_decoration.h"
-#include "ui/theme/v2_style.h"
 #include "ui/widgets/ink_ripple.h"
 #include "ui/widgets/motion_effect.h"
 #include "ui/widgets/tap_access.h"
@@ -59,7 +60,7 @@ SoftCardState layoutSoftCard(const QSizeF& size, const SoftCardInput& input, boo
     s.body.color = theme.scheme.surface;
     s.body.radius = input.radius;
     const QRectF whole = s.box;
-    s.body.shadows = V2Shadows::of(theme);
+    s.body.shadows = AppShadows::of(theme);
     s.border = theme.tokens->hairline;
     const bool rtl = direction == Qt::RightToLeft;
     const qreal left = rtl ? input.inset.right() : input.inset.left();
@@ -363,7 +364,7 @@ NumberPillState layoutNumberPill(int number, const AppTheme& theme) {
     s.box = QRectF(0, 0, s.text.size.width() + 2 * padX, s.text.size.height() + 2 * padY);
     s.body.color = theme.scheme.surface;
     s.body.radius = 10;
-    s.body.shadows = V2Shadows::of(theme);
+    s.body.shadows = AppShadows::of(theme);
     s.textAt = QPointF(padX, padY);
     return s;
 }

@@ -3,6 +3,7 @@
 #include "ui/kit/gap.h"
 #include "ui/kit/section_header.h"
 #include "ui/pictures/menu_tile.h"
+#include "ui/theme/app_spacing.h"
 #include "ui/widgets/theme_lookup.h"
 
 #include <QVBoxLayout>
@@ -54,10 +55,17 @@ MenuTile* AccountPage::addTile(const char* key, MenuTileInput input, std::functi
     return tile;
 }
 
-void AccountPage::addSection(const QString& title) {
-    addGap(12);
-    addRow(new SectionHeader(title, false, {}, {}, body()));
-    addGap(4);
+MenuTile* AccountPage::addLiveTile(const char* key, std::function<MenuTileInput()> input,
+                                   std::function<void()> onTap) {
+    auto* tile = addTile(key, input(), std::move(onTap));
+    setLiveInput(tile, std::move(input));
+    return tile;
+}
+
+void AccountPage::addSection(const char* key) {
+    addGap(AppSpacing::md);
+    addRow(new SectionHeader(LiveText(key), false, {}, {}, body()));
+    addGap(AppSpacing::xs);
 }
 
 const AppTheme& AccountPage::theme() const {

@@ -29,7 +29,11 @@ public:
     void addGap(int height);
     // A menu row named `key` for tests; `onTap` null: not tappable.
     MenuTile* addTile(const char* key, MenuTileInput input, std::function<void()> onTap = {});
-    void addSection(const QString& title);
+    // A menu row whose texts are asked of `input` again on each language change.
+    MenuTile* addLiveTile(const char* key, std::function<MenuTileInput()> input,
+                          std::function<void()> onTap = {});
+    // A section title read again on each language change, with its gaps.
+    void addSection(const char* key);
     const AppTheme& theme() const;
 };
 

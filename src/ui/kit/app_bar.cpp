@@ -6,11 +6,13 @@
 #include "ui/kit/two_line_title.h"
 #include "ui/theme/app_spacing.h"
 #include "ui/theme/app_theme.h"
+#include "ui/theme/app_tokens.h"
 #include "ui/widgets/page_back.h"
 #include "ui/widgets/safe_area.h"
 #include "ui/widgets/theme_lookup.h"
 
 #include <QEvent>
+#include <QGraphicsOpacityEffect>
 #include <QPainter>
 #include <QtMath>
 
@@ -20,6 +22,33 @@ namespace orva::ui {
 
 namespace {
 constexpr int kAppBarSideInset = 4, kAppBarTitleSpacing = 16, kAppBarBackIcon = 24;
+
+// The back button on a round plate, readable over a picture.
+class BackPlate : public QWidget {
+public:
+    BackPlate(IconButton* button, QWidget* parent)
+        : QWidget(parent)
+        , m_button(button) {
+        button->setParent(this);
+    }
+    QSize sizeHint() const override { return m_button->sizeHint(); }
+
+protected:
+    void resizeEvent(QResizeEvent*) override { m_button->setGeometry(rect()); }
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const AppTheme& t = themeOf(this);
+        p.setPen(QPen(t.tokens->hairline, 1));
+        p.setBrush(t.colors.surface);
+        const QRectF plate = QRectF(rect()).adjusted(2.5, 2.5, -2.5, -2.5);
+        p.drawRoundedRect(plate, plate.height() / 2, plate.height() / 2);
+    }
+
+private:
+    IconButton* m_button;
+};
+
 } // namespace
 
 AppBarGeometry layoutAppBar(const AppBarLayoutInput& in) {
@@ -67,6 +96,7 @@ AppBar::AppBar(AppBarOptions options, QWidget* parent)
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
+    m_groundShown = m_options.overGround ? 0 : 1;
     if (m_options.titleView) {
         m_title = m_options.titleView;
         m_title->setParent(this);
@@ -83,17 +113,22 @@ AppBar::AppBar(AppBarOptions options, QWidget* parent)
         m_titleText->setMaxLines(m_options.wholeTitle ? 0 : 1);
         m_title = m_titleText;
     }
+    fadeTitle();
     if (m_options.leadingView) {
         m_leading = m_options.leadingView;
         m_leading->setParent(this);
     } else if (m_options.leading == AppBarLeading::back) {
         m_back = new IconButton(MaterialIcon{QStringLiteral("arrow_back")}, kAppBarBackIcon, this);
         m_back->setObjectName(QStringLiteral("appbar.back"));
-        m_back->setColor([](const AppTheme& t) { return t.controls.appBar.foreground; });
+        if (m_options.backOnPlate)
+            m_back->setColor([](const AppTheme& t) { return t.tokens->brandInk; });
+        else
+            m_back->setColor([](const AppTheme& t) { return t.controls.appBar.foreground; });
         m_back->setLabel(LiveText("common.back"));
         connect(m_back, &QAbstractButton::clicked, this, [this] { goBack(); });
-        m_leading = m_back;
-        m_back->hide(); // shown once a page that can go back holds the bar
+        m_leading =
+            m_options.backOnPlate ? static_cast<QWidget*>(new BackPlate(m_back, this)) : m_back;
+        m_leading->hide(); // shown once a page that can go back holds the bar
     }
     for (QWidget* action : m_options.actions)
         action->setParent(this);
@@ -108,6 +143,41 @@ void AppBar::setTitle(LiveText title) {
     updateGeometry();
 }
 
+void AppBar::setTitleView(QWidget* view) {
+    if (view == m_title)
+        return;
+    delete m_title;
+    m_titleText = nullptr;
+    m_title = view;
+    m_options.titleView = view;
+    view->setParent(this);
+    view->show();
+    fadeTitle();
+    relayout();
+    updateGeometry();
+}
+
+void AppBar::setGroundShown(qreal shown) {
+    if (!m_options.overGround)
+        return;
+    m_groundShown = std::clamp(shown, 0.0, 1.0);
+    fadeTitle();
+    update();
+}
+
+void AppBar::fadeTitle() {
+    if (!m_options.overGround)
+        return;
+    // Hidden while the bar is clear: the band under it reads the same title.
+    m_title->setVisible(m_groundShown > 0);
+    auto* fade = qobject_cast<QGraphicsOpacityEffect*>(m_title->graphicsEffect());
+    if (!fade) {
+        fade = new QGraphicsOpacityEffect(m_title);
+        m_title->setGraphicsEffect(fade);
+    }
+    fade->setOpacity(m_groundShown);
+}
+
 void AppBar::refreshBack() {
     if (!m_back)
         return;
@@ -117,8 +187,8 @@ void AppBar::refreshBack() {
     } else if (const auto page = nearestPageBack(this)) {
         can = page->canGoBack && page->canGoBack();
     }
-    if (can != m_back->isVisibleTo(this)) {
-        m_back->setVisible(can);
+    if (can != m_leading->isVisibleTo(this)) {
+        m_leading->setVisible(can);
         relayout();
     }
 }
@@ -133,6 +203,8 @@ void AppBar::goBack() {
 }
 
 int AppBar::toolbarHeightAt(int width) const {
+    if (m_options.toolbarHeight)
+        return m_options.toolbarHeight(width);
     if (!m_options.wholeTitle || !m_titleText)
         return toolbarHeight;
     int actionsWidth = 0;
@@ -210,7 +282,14 @@ bool AppBar::event(QEvent* event) {
 }
 
 void AppBar::paintEvent(QPaintEvent*) {
-    QPainter(this).fillRect(rect(), themeOf(this).controls.appBar.background);
+    QPainter p(this);
+    const AppTheme& theme = themeOf(this);
+    if (m_groundShown <= 0)
+        return;
+    p.setOpacity(m_groundShown);
+    p.fillRect(rect(), theme.controls.appBar.background);
+    if (m_options.hairline)
+        p.fillRect(QRect(0, height() - 1, width(), 1), theme.tokens->hairline);
 }
 
 void AppBar::resizeEvent(QResizeEvent* event) {

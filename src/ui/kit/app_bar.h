@@ -28,6 +28,16 @@ struct AppBarOptions {
     std::function<void()> onBack;
     QList<QWidget*> actions; // at the end edge, in reading order
     bool wholeTitle = false; // a long title wraps, and the bar grows to show all of it
+    // The bar lies clear over a ground of the page's own (a band, a brand header): its ground,
+    // its hairline and its title show only as far as setGroundShown says.
+    bool overGround = false;
+    // The back button sits on a round plate of the surface colour (over a picture).
+    bool backOnPlate = false;
+    // A hairline along the lower edge (with the ground).
+    bool hairline = false;
+    // The toolbar's height at a width, measured by a page for a title view of its own; none:
+    // as the title needs.
+    std::function<int(int width)> toolbarHeight;
 };
 
 struct AppBarLayoutInput {
@@ -61,6 +71,8 @@ public:
     explicit AppBar(AppBarOptions options = {}, QWidget* parent = nullptr);
 
     void setTitle(LiveText title);
+    // Replaces the caller's title view (the former one is deleted).
+    void setTitleView(QWidget* view);
     // The live title; null when the caller gave a view of its own.
     KitText* titleText() const { return m_titleText; }
     QWidget* titleView() const { return m_title; }
@@ -70,6 +82,9 @@ public:
     const QList<QWidget*>& actions() const { return m_options.actions; }
     // Asks again whether the back button shows (after the page's own state changed).
     void refreshBack();
+    // Over a ground of the page's own: 0 shows the bar clear (no title), 1 its whole ground.
+    void setGroundShown(qreal shown);
+    qreal groundShown() const { return m_groundShown; }
 
     AppBarGeometry geometryAt(int width) const;
     bool hasHeightForWidth() const override { return true; }
@@ -85,6 +100,7 @@ protected:
 
 private:
     void relayout();
+    void fadeTitle();
     void goBack();
     int toolbarHeightAt(int width) const;
 
@@ -93,6 +109,7 @@ private:
     KitText* m_titleText = nullptr;
     QWidget* m_leading = nullptr;
     IconButton* m_back = nullptr;
+    qreal m_groundShown = 1;
 };
 
 } // namespace orva::ui

@@ -318,7 +318,7 @@ std::function<ConfirmDialogOptions()> confirmDialogOf(ConfirmDialogKeys keys) {
     return [keys] {
         ConfirmDialogOptions o;
         o.title = l10n::Tr::tr(keys.title);
-        o.message = l10n::Tr::tr(keys.message);
+        o.message = l10n::Tr::tr(keys.message, keys.messageArgs);
         o.confirmLabel = l10n::Tr::tr(keys.confirmLabel);
         if (keys.cancelLabel)
             o.cancelLabel = l10n::Tr::tr(keys.cancelLabel);

@@ -3,6 +3,7 @@
 // showConfirmDialog, showInfoDialog and showAppSheet. The dialogs share one card: a tinted
 // disc with the icon, the title, the message (scrolling when long) and the buttons.
 
+#include "l10n/app_strings.h"
 #include "ui/text/text_layout.h"
 #include "ui/theme/app_icons.h"
 
@@ -103,6 +104,7 @@ struct ConfirmDialogKeys {
     const char16_t* cancelLabel = nullptr; // none: "common.cancel"
     bool danger = false;
     std::optional<MaterialIcon> icon{};
+    l10n::TrArgs messageArgs{}; // the message's placeholders
 };
 std::function<ConfirmDialogOptions()> confirmDialogOf(ConfirmDialogKeys keys);
 

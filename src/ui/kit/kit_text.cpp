@@ -124,8 +124,8 @@ void KitText::setRole(TextRole role) {
 Qt::LayoutDirection KitText::textDirection() const {
     if (m_direction)
         return *m_direction;
-    if (!m_live.key.isEmpty())
-        return l10n::Tr::languageOf(m_live.key) == u"ar" ? Qt::RightToLeft : layoutDirection();
+    if (m_live.followsLanguage())
+        return m_live.language() == u"ar" ? Qt::RightToLeft : layoutDirection();
     return paragraphDirection(m_text, layoutDirection());
 }
 
@@ -137,7 +137,7 @@ TextBox KitText::layoutAt(qreal width) const {
     r.direction = textDirection();
     // A key's text is a paragraph of its language, aligned to its own side. A literal (a name, a
     // title, a sentence put together) keeps its place on the screen; only its order follows it.
-    const bool literal = !m_direction && m_live.key.isEmpty();
+    const bool literal = !m_direction && !m_live.followsLanguage();
     r.alignment = literal ? visualAlignment(layoutDirection(), m_alignment) : m_alignment;
     r.maxLines = m_maxLines;
     return layoutText(r);
@@ -172,7 +172,7 @@ void KitText::paintEvent(QPaintEvent*) {
 void KitText::changeEvent(QEvent* event) {
     if (event->type() == QEvent::LayoutDirectionChange)
         update();
-    if (event->type() == QEvent::LanguageChange && !m_live.key.isEmpty())
+    if (event->type() == QEvent::LanguageChange && m_live.followsLanguage())
         showText(m_live.resolve());
     QWidget::changeEvent(event);
 }

@@ -6,9 +6,9 @@
 #include "l10n/tr.h"
 #include "ui/kit/kit_button.h"
 #include "ui/text/icon_paint.h"
+#include "ui/theme/app_hues.h"
 #include "ui/theme/app_spacing.h"
 #include "ui/theme/app_theme.h"
-#include "ui/theme/v2_style.h"
 #include "ui/widgets/announcer.h"
 #include "ui/widgets/live_change.h"
 #include "ui/widgets/page_back.h"
@@ -32,11 +32,20 @@ public:
         QSizePolicy p(QSizePolicy::Preferred, QSizePolicy::Preferred);
         p.setHeightForWidth(true);
         setSizePolicy(p);
+        refresh();
         // The texts may be of another language now.
-        onLanguageChange(this, [this] {
-            updateGeometry();
-            update();
-        });
+        onLanguageChange(this, [this] { refresh(); });
+    }
+    // The painted texts are what a screen reader reads of the view.
+    void refresh() {
+        const StatusColumnOptions options = m_options();
+        QStringList texts;
+        for (const QString& text : {options.title, options.message})
+            if (!text.isEmpty())
+                texts << text;
+        setAccessibleName(texts.join(QLatin1Char('\n')));
+        updateGeometry();
+        update();
     }
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int w) const override {
@@ -193,6 +202,7 @@ ErrorStateView::ErrorStateView(std::exception_ptr error, std::function<void()> o
             return s;
         },
         nullptr);
+    m_column = column;
     m_button = new KitButton(ButtonKind::outlined);
     // The message and the label are read again in the language of the moment.
     onLanguageChange(this, [this] {
@@ -219,6 +229,7 @@ void ErrorStateView::refreshModel(const QWidget* from) {
 }
 
 void ErrorStateView::applyModel() {
+    static_cast<StatusColumn*>(m_column)->refresh();
     m_button->setContent({m_model.buttonLabel, std::nullopt, false});
     m_button->setHasAction(m_model.buttonEnabled);
 }

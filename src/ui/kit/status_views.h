@@ -87,6 +87,7 @@ private:
     std::exception_ptr m_error;
     std::function<void()> m_onRetry;
     ErrorStateModel m_model;
+    QWidget* m_column;
     KitButton* m_button;
     bool m_announced = false;
 };

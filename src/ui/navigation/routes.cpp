@@ -47,53 +47,70 @@ QString routeArg(const char* label, std::optional<qint64> value) {
 QString routeFlag(const char* label, bool value) {
     return routeArg(label, value ? QStringLiteral("true") : QStringLiteral("false"));
 }
+// Shown whole, without a label.
+QString routeArg(const char*, const SummaryRef& ref) {
+    return describe(ref);
+}
+QString routeArg(const char*, const models::QuizLaunch& launch) {
+    return launch.toString();
+}
+QString routeArg(const char* label, std::optional<int> value) {
+    return routeArg(label, value ? std::optional<qint64>(*value) : std::optional<qint64>());
+}
+QString routeArg(const char* label, bool value) {
+    return routeFlag(label, value);
+}
+QString routeArg(const char* label, const core::PdfSource& source) {
+    return routeArg(label, core::pdfDisplayName(source));
+}
+QString routeArg(const char* label, const std::optional<QDateTime>& version) {
+    return routeArg(label, version ? std::optional(version->toString(Qt::ISODate))
+                                   : std::optional<QString>());
+}
+
+// The page of a route whose screen a feature fills in; its name, push kind and argument labels
+// come from the route's tag.
+template <class Route, class... Args> AppPage featurePage(const Args&... args) {
+    constexpr route::RouteInfo info = Route::info;
+    QStringList details;
+    [[maybe_unused]] std::size_t label = 0;
+    ((details << routeArg(info.labels[label++], args)), ...);
+    return featureRoute(placeholderRoute(QLatin1String(info.name), info.kind, details),
+                        [args...](ScreenContext& c) -> QWidget* {
+                            const auto make = c.routes.entry<Route>();
+                            return make ? make(c, args...) : nullptr;
+                        });
+}
+
+std::optional<QString> nonEmpty(const QString& text) {
+    return text.isEmpty() ? std::nullopt : std::optional(text);
+}
 
 } // namespace
 
+AppPage Routes::years() {
+    return featurePage<route::Years>();
+}
 AppPage Routes::units(qint64 schoolYearId, const QString& yearTitle) {
-    return featureRoute(
-        placeholderRoute(QStringLiteral("units"), PushKind::deeper,
-                         {routeArg("year", schoolYearId), routeArg("title", yearTitle)}),
-        [schoolYearId, yearTitle](ScreenContext& c) -> QWidget* {
-            const auto make = c.routes.entry<route::Units>();
-            return make ? make(c, schoolYearId,
-                               yearTitle.isEmpty() ? std::nullopt : std::optional(yearTitle))
-                        : nullptr;
-        });
+    return featurePage<route::Units>(schoolYearId, nonEmpty(yearTitle));
 }
 AppPage Routes::unit(qint64 id, OptText title, OptText subtitle) {
-    return featureRoute(placeholderRoute(QStringLiteral("unit"), PushKind::deeper,
-                                         {routeArg("id", id), routeArg("title", title),
-                                          routeArg("subtitle", subtitle)}),
-                        [id, title, subtitle](ScreenContext& c) -> QWidget* {
-                            const auto make = c.routes.entry<route::Unit>();
-                            return make ? make(c, id, title, subtitle) : nullptr;
-                        });
+    return featurePage<route::Unit>(id, title, subtitle);
 }
 AppPage Routes::search() {
-    return placeholderRoute(QStringLiteral("search"), PushKind::deeper);
+    return featurePage<route::Search>();
 }
 AppPage Routes::credits() {
-    return placeholderRoute(QStringLiteral("credits"), PushKind::deeper);
+    return featurePage<route::Credits>();
 }
 AppPage Routes::lesson(qint64 id, std::optional<int> initialSection) {
-    return placeholderRoute(
-        QStringLiteral("lesson"), PushKind::deeper,
-        {routeArg("id", id),
-         routeArg("section", initialSection ? std::optional<qint64>(*initialSection)
-                                            : std::optional<qint64>())});
+    return featurePage<route::Lesson>(id, initialSection);
 }
 AppPage Routes::lessonPage(qint64 lessonId, const QString& lessonTitle) {
-    return placeholderRoute(QStringLiteral("lesson-page"), PushKind::takeover,
-                            {routeArg("id", lessonId), routeArg("title", lessonTitle)});
+    return featurePage<route::LessonPage>(lessonId, lessonTitle);
 }
 AppPage Routes::summary(const SummaryRef& ref) {
-    return featureRoute(
-        placeholderRoute(QStringLiteral("summary"), PushKind::overShell, {describe(ref)}),
-        [ref](ScreenContext& c) -> QWidget* {
-            const auto make = c.routes.entry<route::Summary>();
-            return make ? make(c, ref) : nullptr;
-        });
+    return featurePage<route::Summary>(ref);
 }
 AppPage Routes::exercise(qint64 id) {
     return placeholderRoute(QStringLiteral("exercise"), PushKind::deeper, {routeArg("id", id)});
@@ -119,150 +136,80 @@ AppPage Routes::examPdf(qint64 id, const QString& title, bool hasSolution, ExamP
 }
 AppPage Routes::pdf(const core::PdfSource& source, const QString& title, bool downloadable,
                     std::optional<QDateTime> version) {
-    return placeholderRoute(
-        QStringLiteral("pdf"), PushKind::takeover,
-        {routeArg("source", core::pdfDisplayName(source)), routeArg("title", title),
-         routeFlag("downloadable", downloadable),
-         routeArg("version", version ? std::optional(version->toString(Qt::ISODate))
-                                     : std::optional<QString>())});
+    return featurePage<route::Pdf>(source, title, downloadable, version);
 }
 AppPage Routes::quizList(qint64 lessonId, const QString& title) {
-    return featureRoute(placeholderRoute(QStringLiteral("quiz-list"), PushKind::deeper,
-                                         {routeArg("lesson", lessonId), routeArg("title", title)}),
-                        [lessonId, title](ScreenContext& c) -> QWidget* {
-                            const auto make = c.routes.entry<route::QuizList>();
-                            return make ? make(c, lessonId, title) : nullptr;
-                        });
+    return featurePage<route::QuizList>(lessonId, title);
 }
 AppPage Routes::quizIntro(qint64 id) {
-    return featureRoute(
-        placeholderRoute(QStringLiteral("quiz-intro"), PushKind::deeper, {routeArg("id", id)}),
-        [id](ScreenContext& c) -> QWidget* {
-            const auto make = c.routes.entry<route::QuizIntro>();
-            return make ? make(c, id) : nullptr;
-        });
+    return featurePage<route::QuizIntro>(id);
 }
 AppPage Routes::quizPlayer(const models::QuizLaunch& launch) {
-    return featureRoute(
-        placeholderRoute(QStringLiteral("quiz-player"), PushKind::takeover, {launch.toString()}),
-        [launch](ScreenContext& c) -> QWidget* {
-            const auto make = c.routes.entry<route::QuizPlayer>();
-            return make ? make(c, launch) : nullptr;
-        });
+    return featurePage<route::QuizPlayer>(launch);
 }
 AppPage Routes::quizReview(qint64 attemptId) {
-    return featureRoute(placeholderRoute(QStringLiteral("quiz-review"), PushKind::takeover,
-                                         {routeArg("attempt", attemptId)}),
-                        [attemptId](ScreenContext& c) -> QWidget* {
-                            const auto make = c.routes.entry<route::QuizReview>();
-                            return make ? make(c, attemptId) : nullptr;
-                        });
+    return featurePage<route::QuizReview>(attemptId);
 }
 AppPage Routes::quizHistory(OptId quizId) {
-    return featureRoute(placeholderRoute(QStringLiteral("quiz-history"), PushKind::deeper,
-                                         {routeArg("quiz", quizId)}),
-                        [quizId](ScreenContext& c) -> QWidget* {
-                            const auto make = c.routes.entry<route::QuizHistory>();
-                            return make ? make(c, quizId) : nullptr;
-                        });
+    return featurePage<route::QuizHistory>(quizId);
 }
 AppPage Routes::quizSettings() {
-    return featureRoute(placeholderRoute(QStringLiteral("quiz-settings"), PushKind::deeper),
-                        [](ScreenContext& c) -> QWidget* {
-                            const auto make = c.routes.entry<route::QuizSettings>();
-                            return make ? make(c) : nullptr;
-                        });
+    return featurePage<route::QuizSettings>();
 }
 AppPage Routes::dailyChallenge() {
-    return featureRoute(placeholderRoute(QStringLiteral("daily"), PushKind::deeper),
-                        [](ScreenContext& c) -> QWidget* {
-                            const auto make = c.routes.entry<route::DailyChallenge>();
-                            return make ? make(c) : nullptr;
-                        });
+    return featurePage<route::DailyChallenge>();
 }
 AppPage Routes::mistakes() {
-    return featureRoute(placeholderRoute(QStringLiteral("mistakes"), PushKind::deeper),
-                        [](ScreenContext& c) -> QWidget* {
-                            const auto make = c.routes.entry<route::Mistakes>();
-                            return make ? make(c) : nullptr;
-                        });
+    return featurePage<route::Mistakes>();
 }
 AppPage Routes::virtualLab() {
-    return placeholderRoute(QStringLiteral("virtual-lab"), PushKind::deeper);
+    return featurePage<route::VirtualLab>();
 }
 AppPage Routes::experiment(const QString& slug, OptText title) {
-    return placeholderRoute(QStringLiteral("experiment"), PushKind::deeper,
-                            {routeArg("slug", slug), routeArg("title", title)});
+    return featurePage<route::Experiment>(slug, title);
 }
 AppPage Routes::experimentFullscreen(const QString& slug) {
-    return placeholderRoute(QStringLiteral("experiment-fullscreen"), PushKind::takeover,
-                            {routeArg("slug", slug)});
+    return featurePage<route::ExperimentFullscreen>(slug);
 }
 AppPage Routes::planner() {
-    return placeholderRoute(QStringLiteral("planner"), PushKind::deeper);
+    return featurePage<route::Planner>();
 }
 AppPage Routes::reviews(OptId schoolYearId) {
-    return placeholderRoute(QStringLiteral("reviews"), PushKind::deeper,
-                            {routeArg("year", schoolYearId)});
+    return featurePage<route::Reviews>(schoolYearId);
 }
 AppPage Routes::mindMap(qint64 id, OptText title) {
-    return placeholderRoute(QStringLiteral("mind-map"), PushKind::deeper,
-                            {routeArg("id", id), routeArg("title", title)});
+    return featurePage<route::MindMap>(id, title);
 }
 AppPage Routes::flashcards(OptId unitId, OptText title) {
-    return placeholderRoute(QStringLiteral("flashcards"), PushKind::takeover,
-                            {routeArg("unit", unitId), routeArg("title", title)});
+    return featurePage<route::Flashcards>(unitId, title);
 }
-namespace {
-// A deeper route with no arguments whose screen a feature fills in.
-template <class Route> AppPage plainFeatureRoute(const char* name) {
-    return featureRoute(placeholderRoute(QLatin1String(name), PushKind::deeper),
-                        [](ScreenContext& c) -> QWidget* {
-                            const auto make = c.routes.entry<Route>();
-                            return make ? make(c) : nullptr;
-                        });
-}
-} // namespace
 
-AppPage Routes::years() {
-    return plainFeatureRoute<route::Years>("years");
-}
 AppPage Routes::registration() {
-    return plainFeatureRoute<route::Registration>("register");
+    return featurePage<route::Registration>();
 }
 AppPage Routes::forgotPassword(OptText email) {
-    return featureRoute(placeholderRoute(QStringLiteral("forgot-password"), PushKind::deeper,
-                                         {routeArg("email", email)}),
-                        [email](ScreenContext& c) -> QWidget* {
-                            const auto make = c.routes.entry<route::ForgotPassword>();
-                            return make ? make(c, email) : nullptr;
-                        });
+    return featurePage<route::ForgotPassword>(email);
 }
 AppPage Routes::resetPassword(const QString& email) {
-    return featureRoute(placeholderRoute(QStringLiteral("reset-password"), PushKind::deeper,
-                                         {routeArg("email", email)}),
-                        [email](ScreenContext& c) -> QWidget* {
-                            const auto make = c.routes.entry<route::ResetPassword>();
-                            return make ? make(c, email) : nullptr;
-                        });
+    return featurePage<route::ResetPassword>(email);
 }
 AppPage Routes::onboarding() {
-    return plainFeatureRoute<route::Onboarding>("onboarding");
+    return featurePage<route::Onboarding>();
 }
 AppPage Routes::profile() {
-    return plainFeatureRoute<route::Profile>("profile");
+    return featurePage<route::Profile>();
 }
 AppPage Routes::about() {
-    return plainFeatureRoute<route::About>("about");
+    return featurePage<route::About>();
 }
 AppPage Routes::settings() {
-    return plainFeatureRoute<route::Settings>("settings");
+    return featurePage<route::Settings>();
 }
 AppPage Routes::fontSettings() {
-    return plainFeatureRoute<route::FontSettings>("font-settings");
+    return featurePage<route::FontSettings>();
 }
 AppPage Routes::brandSettings() {
-    return plainFeatureRoute<route::BrandSettings>("brand-settings");
+    return featurePage<route::BrandSettings>();
 }
 
 } // namespace orva::ui

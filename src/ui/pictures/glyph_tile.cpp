@@ -3,8 +3,8 @@
 #include "ui/widgets/theme_lookup.h"
 
 #include "ui/text/icon_paint.h"
+#include "ui/theme/app_hues.h"
 #include "ui/theme/app_theme.h"
-#include "ui/theme/v2_style.h"
 
 #include <QPainter>
 

@@ -3,9 +3,10 @@
 #include "ui/widgets/theme_lookup.h"
 
 #include "ui/text/icon_paint.h"
+#include "ui/theme/app_hues.h"
+#include "ui/theme/app_surfaces.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/paint_decoration.h"
-#include "ui/theme/v2_style.h"
 
 #include <QPainter>
 
@@ -17,7 +18,7 @@ StatTileState layoutStatTile(qreal width, const StatTileInput& input, Qt::Layout
                              const AppTheme& theme) {
     constexpr qreal padX = 4, padY = 12, circle = 44, mark = 22;
     StatTileState s;
-    s.surface = V2Surfaces::card(theme);
+    s.surface = AppSurfaces::card(theme);
     const qreal inner = std::max<qreal>(0, width - 2 * padX);
     const qreal centre = width / 2;
     s.circle = QRectF(centre - circle / 2, padY, circle, circle);

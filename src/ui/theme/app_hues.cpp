@@ -1,6 +1,8 @@
 #include "ui/theme/app_hues.h"
 
 #include "ui/theme/app_surfaces.h"
+#include "ui/theme/app_theme.h"
+#include "ui/theme/app_tokens.h"
 #include "ui/theme/brand_palette.h"
 
 #include <QHash>
@@ -80,6 +82,44 @@ AppHue AppHues::resolve(const std::optional<QString>& text, const AppHue& fallba
     const auto lift = [](int c) { return qRound(c + 0.35 * (255 - c)); };
     const QColor dark(lift(light.red()), lift(light.green()), lift(light.blue()));
     return {QStringLiteral("custom"), light, dark, std::nullopt};
+}
+
+namespace {
+
+bool isBlue(const AppHue& hue) {
+    return hue.name == u"blue";
+}
+
+} // namespace
+
+QColor AppHueInk::ink(const AppHue& hue, const AppTheme& theme) {
+    if (isBlue(hue))
+        return theme.tokens->brandInk;
+    if (theme.isDark())
+        return hue.dark();
+    const QColor l = hue.light();
+    const auto toward = [](int c, int target) { return qRound(c + (target - c) * 0.32); };
+    return QColor(toward(l.red(), 0), toward(l.green(), 0), toward(l.blue(), 0),
+                  toward(l.alpha(), 255));
+}
+
+QColor AppHueInk::tint(const AppHue& hue, const AppTheme& theme, qreal lightAlpha,
+                       qreal darkAlpha) {
+    QColor c = hue.light();
+    c.setAlphaF(static_cast<float>(theme.isDark() ? darkAlpha : lightAlpha));
+    return c;
+}
+
+QColor AppHueInk::brandMark(const AppHue& hue, const AppTheme& theme) {
+    if (isBlue(hue)) {
+        const BrandPalette& p = AppPalette::current();
+        return theme.isDark() ? p.primaryLight : p.brand;
+    }
+    return hue.mark(theme.brightness);
+}
+
+QColor AppHueInk::brandWash(const AppHue& hue, const AppTheme& theme) {
+    return isBlue(hue) ? theme.tokens->brandSoft : hue.wash(theme.brightness);
 }
 
 } // namespace orva::ui

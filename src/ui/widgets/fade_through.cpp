@@ -175,4 +175,12 @@ QSize FadeThroughSwitcher::minimumSizeHint() const {
     return m_current ? m_current->minimumSizeHint() : QSize(0, 0);
 }
 
+bool FadeThroughSwitcher::hasHeightForWidth() const {
+    return m_current && m_current->hasHeightForWidth();
+}
+
+int FadeThroughSwitcher::heightForWidth(int width) const {
+    return m_current ? m_current->heightForWidth(width) : 0;
+}
+
 } // namespace orva::ui

@@ -67,6 +67,9 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
+    // The view's own: a view of wrapping texts is as tall as they are at the width it gets.
+    bool hasHeightForWidth() const override;
+    int heightForWidth(int width) const override;
 
 private:
     void finish();

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QPointer>
+#include <QStringList>
 #include <QWidget>
 
 #include <utility>
@@ -28,12 +29,41 @@ LiveText LiveText::literal(QString text) {
     return t;
 }
 
+LiveText LiveText::count(QString noun, qint64 n) {
+    LiveText t;
+    t.countNoun = std::move(noun);
+    t.countOf = n;
+    return t;
+}
+
+LiveText LiveText::joined(std::vector<LiveText> parts, QString separatorKey) {
+    LiveText t;
+    t.parts = std::move(parts);
+    t.separatorKey = std::move(separatorKey);
+    return t;
+}
+
 QString LiveText::resolve() const {
+    if (!parts.empty()) {
+        QStringList texts;
+        for (const LiveText& part : parts)
+            if (QString text = part.resolve(); !text.isEmpty())
+                texts << text;
+        return texts.join(l10n::Tr::tr(separatorKey));
+    }
+    if (!countNoun.isEmpty())
+        return l10n::Tr::trCount(countNoun, countOf);
     return key.isEmpty() ? text : l10n::Tr::tr(key, args);
 }
 
+QString LiveText::language() const {
+    return key.isEmpty() ? l10n::Tr::language() : l10n::Tr::languageOf(key);
+}
+
 bool LiveText::operator==(const LiveText& other) const {
-    if (key != other.key || text != other.text || args.size() != other.args.size())
+    if (key != other.key || text != other.text || args.size() != other.args.size() ||
+        countNoun != other.countNoun || countOf != other.countOf ||
+        separatorKey != other.separatorKey || parts != other.parts)
         return false;
     for (qsizetype i = 0; i < args.size(); ++i)
         if (args[i].name != other.args[i].name || args[i].value != other.args[i].value)

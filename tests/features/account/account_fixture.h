@@ -7,7 +7,6 @@
 #include "core/async/post_frame.h"
 #include "core/async/shared_future.h"
 #include "core/run_task.h"
-#include "features/more/share_sheet_provider.h"
 #include "models/app_config_data.h"
 #include "models/user.h"
 #include "providers/app_config_providers.h"
@@ -19,6 +18,7 @@
 #include "ui/navigation/external_url_opener.h"
 #include "ui/navigation/page_navigator.h"
 #include "ui/pictures/menu_tile.h"
+#include "ui/platform/share_sheet_provider.h"
 #include "ui/screen/screen_context.h"
 #include "ui/widgets/modal_route.h"
 #include "ui/widgets/snack_bar_host.h"
@@ -102,7 +102,7 @@ struct AccountGraph {
                 std::shared_ptr<platform::UrlLauncher>(launcher)),
         });
         if (recordShares)
-            overrides.append(features::more::shareSheetProvider.overrideWithValue(
+            overrides.append(ui::shareSheetProvider.overrideWithValue(
                 std::shared_ptr<platform::ShareSheet>(shares)));
         container = std::make_unique<state::ProviderContainer>(overrides);
         context = std::make_unique<ui::ScreenContext>(*container, frames);

@@ -135,6 +135,10 @@ TEST(MoreScreen, WithoutAUserTheCardIsAbsentAndTheYearIsUnset) {
     EXPECT_EQ(footer->text(), Tr::tr(u"more.version") + QStringLiteral(" 2.4.1"));
 }
 
+QCoro::Task<void> closedAtOnce() {
+    co_return;
+}
+
 TEST(MoreScreen, TheNotificationsRowOpensTheSheetOfItsContextsEntry) {
     AccountGraph graph;
     graph.signIn(emailPupil());
@@ -148,6 +152,7 @@ TEST(MoreScreen, TheNotificationsRowOpensTheSheetOfItsContextsEntry) {
     graph.context->routes.install<ui::route::NotificationsSheet>(
         [&opened](ui::ScreenContext& context, QWidget* from) {
             opened.append({&context, from});
+            return closedAtOnce();
         });
     h.tap(h.tile("more.notifications"));
     ASSERT_EQ(opened.size(), 1);

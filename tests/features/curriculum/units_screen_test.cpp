@@ -1,5 +1,6 @@
 // The units of a year as the pupil sees them: the unit rules, what the year's answer shows,
-// the taps, the collapsing header and the ring; and the page that leads to the pupil's year.
+// the taps, the bar that takes the title and the ring; and the page that leads to the pupil's
+// year.
 #include "../shell/study_graph.h"
 
 #include "core/run_task.h"
@@ -7,14 +8,17 @@
 #include "features/curriculum/curriculum_routes.h"
 #include "features/curriculum/school_years_screen.h"
 #include "features/curriculum/unit_row_card.h"
-#include "features/curriculum/unit_rules.h"
 #include "features/curriculum/units_screen.h"
 #include "l10n/tr.h"
 #include "providers/auth_notifier.h"
 #include "ui/cards/progress_views.h"
 #include "ui/cards/soft_kit.h"
+#include "ui/cards/unit_rules.h"
+#include "ui/kit/app_bar.h"
 #include "ui/kit/async_value_view.h"
 #include "ui/kit/kit_button.h"
+#include "ui/kit/kit_icon_button.h"
+#include "ui/kit/kit_text.h"
 #include "ui/kit/skeleton.h"
 #include "ui/kit/status_views.h"
 #include "ui/manual_animation_driver.h"
@@ -23,10 +27,11 @@
 #include "ui/widgets/snack_bar_host.h"
 
 #include <QAccessible>
-#include <QGraphicsOpacityEffect>
+#include <QCoreApplication>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include <algorithm>
 
@@ -316,35 +321,35 @@ TEST(UnitsScreenCollapse, HeaderFlipsOnlyAtTheBandAndTheListIsBuiltOnce) {
         units << unitOf(i, 4, 1, 25);
     graph.api->answer("year", yearWith(2, {21}, units));
     UnitsHarness h(graph, 2, std::nullopt, QSize(420, 600));
-    auto* header = h.screen->header();
-    auto* fade = static_cast<QGraphicsOpacityEffect*>(header->graphicsEffect());
+    ui::AppBar* bar = h.screen->header();
     EXPECT_FALSE(h.screen->isCollapsed());
-    EXPECT_TRUE(header->isInert());
-    EXPECT_TRUE(QAccessible::queryAccessibleInterface(header)->state().invisible);
+    // Clear over the band: the title is the band's alone.
+    EXPECT_EQ(bar->groundShown(), 0.0);
+    EXPECT_FALSE(bar->titleView()->isVisible());
 
-    auto* bar = h.screen->scrollArea()->verticalScrollBar();
-    const int threshold = h.screen->hero()->height() - header->height();
-    bar->setValue(threshold);
+    auto* scroll = h.screen->scrollArea()->verticalScrollBar();
+    const int threshold = h.screen->hero()->height() - bar->height();
+    scroll->setValue(threshold);
     EXPECT_FALSE(h.screen->isCollapsed());
-    bar->setValue(threshold + 1);
+    scroll->setValue(threshold + 1);
     EXPECT_TRUE(h.screen->isCollapsed());
-    EXPECT_FALSE(header->isInert());
     clock.advanceBy(90);
-    EXPECT_GT(fade->opacity(), 0.0);
-    EXPECT_LT(fade->opacity(), 1.0);
+    EXPECT_TRUE(bar->titleView()->isVisible());
+    EXPECT_GT(bar->groundShown(), 0.0);
+    EXPECT_LT(bar->groundShown(), 1.0);
     clock.advanceBy(100);
-    EXPECT_DOUBLE_EQ(fade->opacity(), 1.0);
+    EXPECT_DOUBLE_EQ(bar->groundShown(), 1.0);
 
     for (int i = 0; i < 200; ++i)
-        bar->setValue((i * 37) % (bar->maximum() + 1));
-    bar->setValue(0);
+        scroll->setValue((i * 37) % (scroll->maximum() + 1));
+    scroll->setValue(0);
     EXPECT_FALSE(h.screen->isCollapsed());
     EXPECT_EQ(h.screen->listBuilds(), 1);
     const int flips = h.screen->headerFlips();
     // Each flip crossed the threshold: never more than the steps that crossed it.
     EXPECT_GE(flips, 2);
-    bar->setValue(1);
-    bar->setValue(2);
+    scroll->setValue(1);
+    scroll->setValue(2);
     EXPECT_EQ(h.screen->headerFlips(), flips);
 }
 
@@ -358,8 +363,7 @@ TEST(UnitsScreenCollapse, ReducedMotionShowsTheHeaderAtOnce) {
     UnitsHarness h(graph, 2, std::nullopt, QSize(420, 500));
     h.screen->scrollArea()->verticalScrollBar()->setValue(
         h.screen->scrollArea()->verticalScrollBar()->maximum());
-    auto* fade = static_cast<QGraphicsOpacityEffect*>(h.screen->header()->graphicsEffect());
-    EXPECT_DOUBLE_EQ(fade->opacity(), 1.0);
+    EXPECT_DOUBLE_EQ(h.screen->header()->groundShown(), 1.0);
     ui::AppMotion::setPlatformReduced(false);
 }
 
@@ -390,11 +394,24 @@ TEST(HeroRingView, FillsOverThreeHundredMillisecondsAndIsOneNode) {
     EXPECT_EQ(node->childCount(), 0);
 }
 
-TEST(CurriculumHeaderView, AnEmptyTitleShowsOnlyTheBackButton) {
-    CurriculumHeader header(ui::LiveText::literal(QString()), false, false);
-    EXPECT_EQ(header.titleView(), nullptr);
-    EXPECT_EQ(PullUp::boxHeight(80, 36), 44);
-    EXPECT_EQ(PullUp::boxHeight(20, 36), 0);
+TEST(CurriculumBarView, TheYearsBarShowsItsTitleAtTheStartAndNoBackOnATabRoot) {
+    QWidget host;
+    host.setLayoutDirection(Qt::RightToLeft);
+    auto* layout = new QVBoxLayout(&host);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* bar = new ui::AppBar(curriculumBar(ui::LiveText("curriculum.years.title"), false, false));
+    layout->addWidget(bar);
+    layout->addStretch(1);
+    host.resize(400, 300);
+    host.show();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(bar->backButton()->isVisible());
+    auto* title = qobject_cast<ui::KitText*>(bar->titleView());
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->text(), l10n::Tr::tr(u"curriculum.years.title"));
+    // Right to left the title's first letter stands at the right edge, inset 16.
+    const QRect box(title->mapTo(&host, QPoint(0, 0)), title->size());
+    EXPECT_EQ(box.right() + 1, 400 - 16);
 }
 
 // --- School years -------------------------------------------------------------------------
@@ -482,9 +499,8 @@ TEST(SchoolYearsScreenView, AYearChangeShowsTheNewYearFromTheTopWithTheHeaderOpe
               (QStringList{QStringLiteral("Unit title 40"), QStringLiteral("Unit title 41")}));
     EXPECT_EQ(after->scrollArea()->verticalScrollBar()->value(), 0);
     EXPECT_FALSE(after->isCollapsed());
-    EXPECT_TRUE(after->header()->isInert());
-    EXPECT_DOUBLE_EQ(
-        static_cast<QGraphicsOpacityEffect*>(after->header()->graphicsEffect())->opacity(), 0.0);
+    EXPECT_FALSE(after->header()->titleView()->isVisible());
+    EXPECT_DOUBLE_EQ(after->header()->groundShown(), 0.0);
     EXPECT_TRUE(after->isVisible());
     if (after != before) {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -1,9 +1,9 @@
 // The document zoom and its buttons, full screen, and the page view: how bytes reach the
 // pages, what shows while they load or fail, the retry, and the overlays in both directions.
-#include "features/documents/pdf_fullscreen.h"
 #include "features/documents/pdf_page_column.h"
 #include "features/documents/pdf_source_view.h"
 #include "features/documents/pdf_zoom.h"
+#include "ui/blocks/pdf_fullscreen.h"
 
 #include "core/async/shared_future.h"
 #include "core/device/app_orientation.h"
@@ -112,32 +112,32 @@ TEST(PdfFullscreen, AsksOnceRestoresOnCloseAndSitsAtTheStart) {
         content.setLayoutDirection(direction);
         content.resize(400, 300);
         bool headerHidden = false;
-        auto* fullscreen = new PdfFullscreen(
+        auto* fullscreen = new ui::PdfFullscreen(
             &content, [&](bool on) { headerHidden = on; }, orientation);
         EXPECT_EQ(orientation.openRotatingViews(), 1);
         fullscreen->setFullscreen(true);
         fullscreen->setFullscreen(true);
         EXPECT_TRUE(headerHidden);
-        EXPECT_EQ(fullscreen->systemUiRequests(), QList{SystemUiMode::immersiveSticky});
+        EXPECT_EQ(fullscreen->systemUiRequests(), QList{ui::SystemUiMode::immersiveSticky});
         const QRect exit = fullscreen->exitButton()->geometry();
-        EXPECT_EQ(exit.top(), ExitFullscreenButton::inset);
+        EXPECT_EQ(exit.top(), ui::ExitFullscreenButton::inset);
         EXPECT_GE(exit.height(), 48);
         if (direction == Qt::RightToLeft)
-            EXPECT_EQ(exit.right(), 400 - 1 - ExitFullscreenButton::inset);
+            EXPECT_EQ(exit.right(), 400 - 1 - ui::ExitFullscreenButton::inset);
         else
-            EXPECT_EQ(exit.left(), ExitFullscreenButton::inset);
+            EXPECT_EQ(exit.left(), ui::ExitFullscreenButton::inset);
 
         delete fullscreen;
         EXPECT_EQ(orientation.openRotatingViews(), 0);
     }
     // Leaving by the pill: edge to edge again.
     QWidget content;
-    PdfFullscreen fullscreen(&content, {}, orientation);
+    ui::PdfFullscreen fullscreen(&content, {}, orientation);
     fullscreen.setFullscreen(true);
     fullscreen.exitButton()->click();
     EXPECT_FALSE(fullscreen.isOn());
     EXPECT_EQ(fullscreen.systemUiRequests(),
-              (QList{SystemUiMode::immersiveSticky, SystemUiMode::edgeToEdge}));
+              (QList{ui::SystemUiMode::immersiveSticky, ui::SystemUiMode::edgeToEdge}));
 }
 
 // A loader the test answers by hand.

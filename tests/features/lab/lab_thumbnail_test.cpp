@@ -15,6 +15,8 @@
 #include <QImage>
 #include <QPainter>
 
+#include "support/color_near.h"
+
 #include <gtest/gtest.h>
 
 using namespace orva;
@@ -27,11 +29,6 @@ QColor mixed(const QColor& a, const QColor& b, double t) {
     return QColor::fromRgbF(a.redF() + (b.redF() - a.redF()) * t,
                             a.greenF() + (b.greenF() - a.greenF()) * t,
                             a.blueF() + (b.blueF() - a.blueF()) * t);
-}
-
-bool near(const QColor& a, const QColor& b) {
-    return std::abs(a.red() - b.red()) <= 1 && std::abs(a.green() - b.green()) <= 1 &&
-           std::abs(a.blue() - b.blue()) <= 1 && std::abs(a.alpha() - b.alpha()) <= 1;
 }
 
 TEST(LabBackdropTest, ColoursFollowThemeAndPlace) {
@@ -54,9 +51,9 @@ TEST(LabBackdropTest, ColoursFollowThemeAndPlace) {
     };
     for (const auto& c : cases) {
         const auto colors = LabStageBackdrop::colorsOf(c.hue, c.dark, c.stage);
-        EXPECT_TRUE(near(colors.start, c.start)) << c.dark << c.stage;
-        EXPECT_TRUE(near(colors.end, c.end)) << c.dark << c.stage;
-        EXPECT_TRUE(near(colors.glow, c.glow)) << c.dark << c.stage;
+        EXPECT_TRUE(orva::test::nearRgba(colors.start, c.start, 1)) << c.dark << c.stage;
+        EXPECT_TRUE(orva::test::nearRgba(colors.end, c.end, 1)) << c.dark << c.stage;
+        EXPECT_TRUE(orva::test::nearRgba(colors.glow, c.glow, 1)) << c.dark << c.stage;
     }
 }
 

@@ -38,15 +38,15 @@
 namespace orva::test::quiz {
 namespace {
 
-using features::DigitKey;
-using features::KeypadKey;
-using features::NumericAnswerField;
-using features::NumericFieldOptions;
-using features::NumericView;
-using features::PhysicsKeypad;
-using features::ShortAnswerView;
-using features::SliderScale;
-using features::SliderView;
+using features::quiz::DigitKey;
+using features::quiz::KeypadKey;
+using features::quiz::NumericAnswerField;
+using features::quiz::NumericFieldOptions;
+using features::quiz::NumericView;
+using features::quiz::PhysicsKeypad;
+using features::quiz::ShortAnswerView;
+using features::quiz::SliderScale;
+using features::quiz::SliderView;
 
 // --- Keypad ----------------------------------------------------------------------------
 
@@ -251,7 +251,7 @@ TEST_F(FieldTest, theDecimalMarkIsTheLanguagesAndBothMarksTypeThePoint) {
         const l10n::ScopedLanguage language(c.language);
         auto* f = field({}, {});
         f->openKeypad();
-        features::KeypadKeyButton* point = f->keypad()->keyAt(3, 1);
+        features::quiz::KeypadKeyButton* point = f->keypad()->keyAt(3, 1);
         EXPECT_EQ(point->shownText(), c.mark);
         QTest::mouseClick(f->keypad()->keyAt(2, 0), Qt::LeftButton);
         QTest::mouseClick(point, Qt::LeftButton);
@@ -310,7 +310,7 @@ TEST_F(FieldTest, pasteReadsNumbersAndShowsAnErrorForWords) {
     EXPECT_EQ(f->errorLine()->text(), QStringLiteral("صيغة العدد غير صحيحة"));
     EXPECT_TRUE(reported.isEmpty());
     EXPECT_EQ(f->entry().wire(), QStringLiteral("9"));
-    f->press(features::DoneKey{});
+    f->press(features::quiz::DoneKey{});
     EXPECT_TRUE(f->pasteError()); // done leaves it
     f->press(DigitKey{QStringLiteral("1")});
     EXPECT_FALSE(f->pasteError());
@@ -320,7 +320,7 @@ TEST_F(FieldTest, pasteReadsNumbersAndShowsAnErrorForWords) {
 TEST_F(FieldTest, openEmptyPowerSurvivesTheOwnersEcho) {
     auto* f = field(QStringLiteral("6.02"), {});
     f->openKeypad();
-    f->press(features::ExponentKey{});
+    f->press(features::quiz::ExponentKey{});
     EXPECT_EQ(reported.last(), QStringLiteral("6.02"));
     EXPECT_TRUE(f->entry().editingExponent()); // the echo kept the place of typing
     EXPECT_EQ(f->box()->powerTex(), QStringLiteral("\\times 10^{\\square}"));
@@ -417,8 +417,8 @@ TEST_F(NumericViewTest, readingLineFollowsTheTypedValue) {
     }
     auto* view = hosted(args(question(QuestionType::numeric, {})));
     view->field()->press(DigitKey{QStringLiteral("1")});
-    view->field()->press(features::PointKey{});
-    view->field()->press(features::PointKey{});
+    view->field()->press(features::quiz::PointKey{});
+    view->field()->press(features::quiz::PointKey{});
     EXPECT_EQ(log.calls.last(), QStringLiteral(R"(changed:{"value":"1.","unit":null})"));
 }
 
@@ -522,12 +522,12 @@ TEST_F(NumericViewTest, freeUnitReportsTrimmedBlanksAsNoUnitAndSuggests) {
 TEST_F(NumericViewTest, unitModesChipsAndFixedUnit) {
     struct Case {
         Json mode;
-        features::NumericUnitMode expected;
+        features::quiz::NumericUnitMode expected;
     };
-    for (const Case& c : QList<Case>{{"fixed", features::NumericUnitMode::fixed},
-                                     {"Fixed", features::NumericUnitMode::none},
-                                     {3, features::NumericUnitMode::none},
-                                     {"choose", features::NumericUnitMode::choose}}) {
+    for (const Case& c : QList<Case>{{"fixed", features::quiz::NumericUnitMode::fixed},
+                                     {"Fixed", features::quiz::NumericUnitMode::none},
+                                     {3, features::quiz::NumericUnitMode::none},
+                                     {"choose", features::quiz::NumericUnitMode::choose}}) {
         auto* view =
             show<NumericView>(args(question(QuestionType::numeric, {}, {{"unit_mode", c.mode}})));
         EXPECT_EQ(view->mode(), c.expected);
@@ -829,10 +829,10 @@ TEST_F(SliderTest, dragSendsSnappedValuesFirstMoveAlways) {
                                       {{"min", 0}, {"max", 1}, {"step", 0.1}, {"decimals", 1}})));
     EXPECT_FALSE(view->decreaseButton()->isEnabled()); // at min before any touch
     EXPECT_EQ(view->pillText(), QStringLiteral("حرّك المؤشر لاختيار قيمة"));
-    features::QuizSlider* slider = view->slider();
+    features::quiz::QuizSlider* slider = view->slider();
     const auto xOf = [slider](double t) {
-        return QPoint(int(features::QuizSlider::inset +
-                          t * (slider->width() - 2 * features::QuizSlider::inset)),
+        return QPoint(int(features::quiz::QuizSlider::inset +
+                          t * (slider->width() - 2 * features::quiz::QuizSlider::inset)),
                       slider->height() / 2);
     };
     QTest::mousePress(slider, Qt::LeftButton, {}, xOf(0.3));
@@ -847,8 +847,8 @@ TEST_F(SliderTest, dragSendsSnappedValuesFirstMoveAlways) {
     auto* fresh = hosted(args(question(QuestionType::slider, {}, {{"initial", 40}})));
     QTest::mouseClick(
         fresh->slider(), Qt::LeftButton, {},
-        QPoint(int(features::QuizSlider::inset +
-                   0.4 * (fresh->slider()->width() - 2 * features::QuizSlider::inset)),
+        QPoint(int(features::quiz::QuizSlider::inset +
+                   0.4 * (fresh->slider()->width() - 2 * features::quiz::QuizSlider::inset)),
                10));
     EXPECT_EQ(log.calls, QStringList{QStringLiteral(R"(changed:{"value":40})")});
 }
@@ -897,19 +897,19 @@ TEST_F(SliderTest, revealedStripTicksAndAnswerLine) {
 }
 
 TEST(RevealStrip, drawsOnlyWhatItHas) {
-    const auto paint = [](const features::RevealStripPainter& s) {
+    const auto paint = [](const features::quiz::RevealStripPainter& s) {
         QImage image(100, 20, QImage::Format_ARGB32);
         image.fill(Qt::transparent);
         QPainter p(&image);
         s.paint(p, QSizeF(100, 20));
         return image;
     };
-    features::RevealStripPainter lineOnly;
+    features::quiz::RevealStripPainter lineOnly;
     lineOnly.target = 50;
     QImage a = paint(lineOnly);
     EXPECT_GT(qAlpha(a.pixel(50, 2)), 200);
     EXPECT_EQ(qAlpha(a.pixel(30, 10)), 0);
-    features::RevealStripPainter bandOnly;
+    features::quiz::RevealStripPainter bandOnly;
     bandOnly.bandStart = 20;
     bandOnly.bandEnd = 80;
     QImage b = paint(bandOnly);

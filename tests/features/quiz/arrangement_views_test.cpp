@@ -31,10 +31,10 @@
 namespace orva::test::quiz {
 namespace {
 
-using features::DragToken;
-using features::MatchingView;
-using features::MatchRow;
-using features::TapPlaceController;
+using features::quiz::DragToken;
+using features::quiz::MatchingView;
+using features::quiz::MatchRow;
+using features::quiz::TapPlaceController;
 
 TEST(TapPlaceController, TogglesTakesAndClears) {
     TapPlaceController tap;
@@ -78,8 +78,8 @@ TEST(DragToken, StartsOnPressAndMoveUnlessDisabled) {
         window.show();
         std::optional<QString> carried;
         token.setDragRunner([&](QDrag* drag) {
-            carried = features::droppedKey(drag->mimeData());
-            EXPECT_FALSE(features::droppedIndex(drag->mimeData())); // one kind per drag
+            carried = features::quiz::droppedKey(drag->mimeData());
+            EXPECT_FALSE(features::quiz::droppedIndex(drag->mimeData())); // one kind per drag
         });
         const int far = QApplication::startDragDistance() + 2;
         sendMouse(chip, QEvent::MouseButtonPress, {10, 10}, Qt::LeftButton);
@@ -157,10 +157,10 @@ TEST_F(MatchingViewTest, PairsByDropAndPoolFollowsOneToOne) {
         auto* view = show<MatchingView>(
             args(question(QuestionType::matching, items(), c.payload), pairs({{"l1", "r1"}})));
         EXPECT_EQ(poolKeys(view), c.pool);
-        EXPECT_TRUE(drop(view->rows()[1], features::dragKeyData(QStringLiteral("r1"))));
+        EXPECT_TRUE(drop(view->rows()[1], features::quiz::dragKeyData(QStringLiteral("r1"))));
         EXPECT_EQ(log.calls, QStringList{c.expected});
         // Data of another kind is no key: nothing.
-        drop(view->rows()[2], features::dragIndexData(0));
+        drop(view->rows()[2], features::quiz::dragIndexData(0));
         EXPECT_EQ(log.calls.size(), 1);
         delete view;
     }
@@ -172,7 +172,7 @@ TEST_F(MatchingViewTest, PickedChipThenRowPairsWithoutSheet) {
     EXPECT_EQ(view->tapPlace()->picked(), QStringLiteral("r2"));
     QCoreApplication::processEvents();
     // A drop pairs but leaves the pick.
-    drop(view->rows()[0], features::dragKeyData(QStringLiteral("r3")));
+    drop(view->rows()[0], features::quiz::dragKeyData(QStringLiteral("r3")));
     EXPECT_EQ(view->tapPlace()->picked(), QStringLiteral("r2"));
     click(view->rows()[1]->slot());
     EXPECT_EQ(log.calls, (QStringList{QStringLiteral(R"(changed:{"pairs":{"l1":"r3"}})"),
@@ -190,9 +190,10 @@ TEST_F(MatchingViewTest, SheetMarksPairUsersAndClears) {
     ASSERT_EQ(tiles.size(), 3);
     ui::ModalRoute* route = ui::routeOf(tiles[0]);
     ASSERT_NE(route, nullptr);
-    auto* tile0 = dynamic_cast<features::TileAccess*>(tiles[0]);
+    auto* tile0 = dynamic_cast<features::quiz::TileAccess*>(tiles[0]);
     EXPECT_EQ(tile0->tileLabel(), QStringLiteral("أ، مستعمل مع: يسار 1"));
-    EXPECT_EQ(dynamic_cast<features::TileAccess*>(tiles[2])->tileLabel(), QStringLiteral("ج"));
+    EXPECT_EQ(dynamic_cast<features::quiz::TileAccess*>(tiles[2])->tileLabel(),
+              QStringLiteral("ج"));
     route->close(QVariant());
     QCoreApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -206,9 +207,9 @@ TEST_F(MatchingViewTest, SheetMarksPairUsersAndClears) {
     click(view->rows()[0]->slot());
     tiles = sheetTiles();
     ASSERT_EQ(tiles.size(), 4);
-    EXPECT_EQ(dynamic_cast<features::TileAccess*>(tiles[0])->tileChecked(), true);
-    EXPECT_EQ(dynamic_cast<features::TileAccess*>(tiles[1])->tileChecked(), std::nullopt);
-    EXPECT_EQ(dynamic_cast<features::TileAccess*>(tiles[3])->tileLabel(),
+    EXPECT_EQ(dynamic_cast<features::quiz::TileAccess*>(tiles[0])->tileChecked(), true);
+    EXPECT_EQ(dynamic_cast<features::quiz::TileAccess*>(tiles[1])->tileChecked(), std::nullopt);
+    EXPECT_EQ(dynamic_cast<features::quiz::TileAccess*>(tiles[3])->tileLabel(),
               QStringLiteral("إزالة الاختيار"));
     click(tiles[3]);
     QCoreApplication::processEvents();
@@ -227,10 +228,10 @@ TEST_F(MatchingViewTest, TitlesHuesAndLockedRows) {
     MatchRow* row = view->rows()[0];
     EXPECT_FALSE(row->acceptDrops());
     EXPECT_FALSE(row->slot()->hasChevron());
-    EXPECT_TRUE(dynamic_cast<features::TileAccess*>(row->slot())->tileActions().isEmpty());
+    EXPECT_TRUE(dynamic_cast<features::quiz::TileAccess*>(row->slot())->tileActions().isEmpty());
     // Clicks, drops and actions change nothing.
     click(row->slot());
-    drop(row, features::dragKeyData(QStringLiteral("r1")));
+    drop(row, features::quiz::dragKeyData(QStringLiteral("r1")));
     view->assign(QStringLiteral("l1"), QStringLiteral("r1"));
     EXPECT_TRUE(log.calls.isEmpty());
     EXPECT_TRUE(sheetTiles().isEmpty());
@@ -243,8 +244,8 @@ TEST_F(MatchingViewTest, TitlesHuesAndLockedRows) {
 
 TEST_F(MatchingViewTest, ActionsAndRevealLines) {
     auto* view = show<MatchingView>(args(question(QuestionType::matching, items())));
-    const QList<features::TileAction> actions =
-        dynamic_cast<features::TileAccess*>(view->rows()[0]->slot())->tileActions();
+    const QList<features::quiz::TileAction> actions =
+        dynamic_cast<features::quiz::TileAccess*>(view->rows()[0]->slot())->tileActions();
     ASSERT_EQ(actions.size(), 4); // press, then one per right item
     EXPECT_EQ(actions[2].name, QStringLiteral("اربط بـ ب"));
     actions[2].run();
@@ -259,7 +260,7 @@ TEST_F(MatchingViewTest, ActionsAndRevealLines) {
                      Json{{"pairs", {{"l1", false}, {"l2", false}, {"l3", true}}}}),
              true));
     ASSERT_NE(view->rows()[0]->correctLine(), nullptr);
-    EXPECT_EQ(static_cast<features::QuizText*>(view->rows()[0]->correctLine())->text(),
+    EXPECT_EQ(static_cast<features::quiz::QuizText*>(view->rows()[0]->correctLine())->text(),
               QStringLiteral("الصحيح: \u2068أ\u2069"));
     EXPECT_EQ(view->rows()[1]->correctLine(), nullptr);
     EXPECT_EQ(view->rows()[2]->correctLine(), nullptr);
@@ -268,7 +269,7 @@ TEST_F(MatchingViewTest, ActionsAndRevealLines) {
     QList<models::QuizItem> odd = items(1);
     odd[0].text = QStringLiteral("x {value}");
     view = show<MatchingView>(args(question(QuestionType::matching, odd), pairs({{"l1", "r2"}})));
-    EXPECT_EQ(dynamic_cast<features::TileAccess*>(view->rows()[0]->slot())->tileLabel(),
+    EXPECT_EQ(dynamic_cast<features::quiz::TileAccess*>(view->rows()[0]->slot())->tileLabel(),
               QStringLiteral("x {value}: ب"));
 }
 
@@ -301,8 +302,8 @@ TEST_F(MatchingViewTest, TheSheetTitleKeepsTheSheetsInset) {
     const QList<QWidget*> tiles = sheetTiles();
     ASSERT_FALSE(tiles.isEmpty());
     QWidget* list = tiles[0]->parentWidget();
-    features::QuizText* title = nullptr;
-    for (auto* t : list->findChildren<features::QuizText*>(Qt::FindDirectChildrenOnly))
+    features::quiz::QuizText* title = nullptr;
+    for (auto* t : list->findChildren<features::quiz::QuizText*>(Qt::FindDirectChildrenOnly))
         if (t->text().contains(QStringLiteral("يسار 1")))
             title = t;
     ASSERT_NE(title, nullptr);
@@ -320,7 +321,7 @@ TEST_F(MatchingViewTest, TheSheetTitleKeepsTheSheetsInset) {
 namespace orva::test::quiz {
 namespace {
 
-using features::ClassificationView;
+using features::quiz::ClassificationView;
 
 class ClassificationViewTest : public QuestionViewTest {
 protected:
@@ -336,7 +337,7 @@ protected:
         return models::MapAnswer{models::TextMap(e)};
     }
     static void dropKey(QWidget* target, const QString& key) {
-        QMimeData* mime = features::dragKeyData(key);
+        QMimeData* mime = features::quiz::dragKeyData(key);
         const QPoint at = target->rect().center();
         QDragEnterEvent enter(at, Qt::MoveAction, mime, Qt::LeftButton, {});
         QApplication::sendEvent(target, &enter);
@@ -362,7 +363,7 @@ TEST_F(ClassificationViewTest, PlacesByPickDropAndReturn) {
     click(view->poolChips()[1]);
     QCoreApplication::processEvents();
     {
-        QMimeData* mime = features::dragKeyData(QStringLiteral("a"));
+        QMimeData* mime = features::quiz::dragKeyData(QStringLiteral("a"));
         QDragEnterEvent enter(QPoint(5, 5), Qt::MoveAction, mime, Qt::LeftButton, {});
         QApplication::sendEvent(view->bins()[0], &enter);
         EXPECT_TRUE(view->bins()[0]->hovered());
@@ -425,17 +426,17 @@ TEST_F(ClassificationViewTest, ChipAndBinColoursEaseOverTheirTime) {
         const ui::AppTheme& theme = ui::themeOf(view);
         click(view->poolChips()[0]);
         QCoreApplication::processEvents();
-        const features::ClassItemChip* chip = view->poolChips()[0];
+        const features::quiz::ClassItemChip* chip = view->poolChips()[0];
         ASSERT_TRUE(chip->input().selected);
         EXPECT_EQ(chip->stateLook().fill, theme.tokens->brandSoft);
         EXPECT_EQ(chip->shownLook() == chip->stateLook(), reduced);
 
-        features::ClassBin* bin = view->bins()[1];
-        QMimeData* mime = features::dragKeyData(QStringLiteral("b"));
+        features::quiz::ClassBin* bin = view->bins()[1];
+        QMimeData* mime = features::quiz::dragKeyData(QStringLiteral("b"));
         QDragEnterEvent enter(QPoint(5, 5), Qt::MoveAction, mime, Qt::LeftButton, {});
         QApplication::sendEvent(bin, &enter);
         delete mime;
-        const features::ChipLook hovered = bin->stateLook();
+        const features::quiz::ChipLook hovered = bin->stateLook();
         EXPECT_EQ(hovered.fill, theme.tokens->brandSoft);
         EXPECT_EQ(hovered.border.rgb(), theme.scheme.primary.rgb());
         EXPECT_NEAR(hovered.border.alphaF(), 0.4, 1e-3);
@@ -486,7 +487,7 @@ TEST_F(ClassificationViewTest, ServedNumbersKeepTheirOrderInTheRevealLines) {
         verdict({{"map", {{"a", "c2"}, {"b", "c1"}}}}, Json{{"items", {{"a", false}}}}), true));
     const ui::AppTheme& theme = ui::themeOf(sorting);
     QString belongs;
-    for (const auto* t : sorting->bins()[0]->chips()[0]->findChildren<features::QuizText*>())
+    for (const auto* t : sorting->bins()[0]->chips()[0]->findChildren<features::quiz::QuizText*>())
         if (t->text().contains(QStringLiteral("مكانها")))
             belongs = t->text();
     ASSERT_EQ(sorting->unplacedLines().size(), 1);
@@ -504,7 +505,7 @@ TEST_F(ClassificationViewTest, ServedNumbersKeepTheirOrderInTheRevealLines) {
     const QList<Line> lines = {
         {belongs, QStringLiteral("-5")},
         {sorting->unplacedLines()[0]->text(), QStringLiteral("2%")},
-        {static_cast<features::QuizText*>(matching->rows()[0]->correctLine())->text(),
+        {static_cast<features::quiz::QuizText*>(matching->rows()[0]->correctLine())->text(),
          QStringLiteral("-7")},
     };
     for (const Line& line : lines) {
@@ -516,8 +517,8 @@ TEST_F(ClassificationViewTest, ServedNumbersKeepTheirOrderInTheRevealLines) {
 TEST_F(ClassificationViewTest, BinTitleLeavesTheDotItsRoom) {
     // The dot is painted at the header's start (right); the title must end before it.
     auto* view = show<ClassificationView>(args(question(QuestionType::classification, items())));
-    const features::ClassBin* bin = view->bins()[0];
-    const auto* title = bin->findChild<features::QuizText*>();
+    const features::quiz::ClassBin* bin = view->bins()[0];
+    const auto* title = bin->findChild<features::quiz::QuizText*>();
     ASSERT_NE(title, nullptr);
     const QRect placed(title->mapTo(bin, QPoint(0, 0)), title->size());
     EXPECT_LE(placed.right(), bin->width() - 8 - 10 - 4);
@@ -547,12 +548,13 @@ TEST_F(ClassificationViewTest, PlacedChipsGrowToTheirText) {
         auto* view = show<ClassificationView>(args(question(QuestionType::classification, list),
                                                    placed({{"a", "c1"}}), c.verdict, c.locked));
         QCoreApplication::processEvents();
-        features::ClassBin* bin = view->bins()[0];
+        features::quiz::ClassBin* bin = view->bins()[0];
         ASSERT_EQ(bin->chips().size(), 1);
-        features::ClassItemChip* chip = bin->chips()[0];
-        const QList<features::QuizText*> texts = chip->findChildren<features::QuizText*>();
+        features::quiz::ClassItemChip* chip = bin->chips()[0];
+        const QList<features::quiz::QuizText*> texts =
+            chip->findChildren<features::quiz::QuizText*>();
         ASSERT_FALSE(texts.isEmpty());
-        for (const features::QuizText* t : texts) {
+        for (const features::quiz::QuizText* t : texts) {
             SCOPED_TRACE(t->text().toStdString());
             // Every line of the text is inside the chip, and the chip inside its bin.
             EXPECT_GE(t->height(), t->heightForWidth(t->width()));
@@ -577,8 +579,8 @@ TEST_F(ClassificationViewTest, APlacedChipGoesBackWhileAnotherIsPicked) {
     QCoreApplication::processEvents();
     ASSERT_EQ(view->tapPlace()->picked(), QStringLiteral("b"));
     // Through the window, as a pointer would, on the text's last line.
-    features::ClassItemChip* placedChip = view->bins()[0]->chips()[0];
-    const auto* text = placedChip->findChild<features::QuizText*>();
+    features::quiz::ClassItemChip* placedChip = view->bins()[0]->chips()[0];
+    const auto* text = placedChip->findChild<features::quiz::QuizText*>();
     ASSERT_NE(text, nullptr);
     const QPoint lastLine =
         text->mapTo(&window, QPoint(text->width() / 2, text->heightForWidth(text->width()) - 4));

@@ -27,8 +27,8 @@
 namespace orva::test::quiz {
 namespace {
 
-using features::FillBlankView;
-using features::FillGapChip;
+using features::quiz::FillBlankView;
+using features::quiz::FillGapChip;
 
 Json gapsPayload(Json gaps, Json bank = nullptr) {
     Json p = {{"gaps", std::move(gaps)}};
@@ -80,7 +80,7 @@ Json threeGaps() {
 }
 
 TEST(FillBlankParse, GapsAndBank) {
-    const auto gaps = features::parseFillGaps(gapsPayload(Json::array(
+    const auto gaps = features::quiz::parseFillGaps(gapsPayload(Json::array(
         {{{"id", "g1"}, {"input", "choice"}, {"choices", {"a", 3, "b"}}, {"size", "long"}},
          "not a map",
          {{"id", 5}},
@@ -95,12 +95,12 @@ TEST(FillBlankParse, GapsAndBank) {
     EXPECT_EQ(gaps[1].unitSuffix, QStringLiteral("kg"));
     EXPECT_EQ(gaps[2].input, QStringLiteral("text"));
     EXPECT_TRUE(gaps[2].choices.isEmpty());
-    EXPECT_TRUE(features::parseFillGaps(Json{{"gaps", "x"}}).isEmpty());
-    EXPECT_EQ(features::parseWordBank(Json{{"word_bank", {" يغلي ", "  ", 4, "يغلي"}}}),
+    EXPECT_TRUE(features::quiz::parseFillGaps(Json{{"gaps", "x"}}).isEmpty());
+    EXPECT_EQ(features::quiz::parseWordBank(Json{{"word_bank", {" يغلي ", "  ", 4, "يغلي"}}}),
               (QStringList{QStringLiteral(" يغلي "), QStringLiteral("يغلي")}));
-    EXPECT_EQ(features::gapMarker(10), QStringLiteral("⑩"));
-    EXPECT_EQ(features::gapMarker(1), QStringLiteral("①"));
-    EXPECT_EQ(features::gapMarker(11), QStringLiteral("11"));
+    EXPECT_EQ(features::quiz::gapMarker(10), QStringLiteral("⑩"));
+    EXPECT_EQ(features::quiz::gapMarker(1), QStringLiteral("①"));
+    EXPECT_EQ(features::quiz::gapMarker(11), QStringLiteral("11"));
 }
 
 TEST_F(FillBlankViewTest, BankModeShowsNoInputsAndInputModeARowPerGap) {
@@ -140,12 +140,12 @@ TEST_F(FillBlankViewTest, ChipShowsMarkerOrValueAndItsMark) {
              gaps({{QStringLiteral("g1"), QStringLiteral("x")}}),
              verdict(Json::object(), Json{{"gaps", {{"g1", false}, {"g2", false}}}}), true));
     EXPECT_EQ(view->gapChips()[QStringLiteral("g10")]->shownText(), QStringLiteral("⑩"));
-    EXPECT_EQ(features::gapMarker(view->gaps()[10].n), QStringLiteral("11"));
+    EXPECT_EQ(features::quiz::gapMarker(view->gaps()[10].n), QStringLiteral("11"));
     const ui::AppTheme& theme = ui::themeOf(view);
     // A false gap is red on the danger wash, filled or empty; an unmarked empty gap is soft.
     for (const char* id : {"g1", "g2"}) {
         const FillGapChip* chip = view->gapChips()[QString::fromLatin1(id)];
-        EXPECT_EQ(chip->borderColor(), features::quizWrong()) << id;
+        EXPECT_EQ(chip->borderColor(), features::quiz::quizWrong()) << id;
         EXPECT_EQ(chip->fillColor(), theme.tokens->dangerWash) << id;
     }
     EXPECT_EQ(view->gapChips()[QStringLiteral("g1")]->shownText(), QStringLiteral("x"));
@@ -184,7 +184,7 @@ TEST_F(FillBlankViewTest, PlacingWithEveryGapFilled) {
     view->placeWord(1, QStringLiteral("g3")); // a given gap: replaced
     EXPECT_EQ(log.calls.last(), QStringLiteral(R"(changed:{"gaps":{"g1":"أ","g2":"ب","g3":"ب"}})"));
     // A drop carries the bank index onto a gap.
-    QMimeData* mime = features::dragIndexData(0);
+    QMimeData* mime = features::quiz::dragIndexData(0);
     FillGapChip* chip = view->gapChips()[QStringLiteral("g2")];
     const QPoint at = chip->rect().center();
     QDragEnterEvent enter(at, Qt::MoveAction, mime, Qt::LeftButton, {});
@@ -229,7 +229,8 @@ TEST_F(FillBlankViewTest, LockedChangesNothing) {
     click(bank->gapChips()[QStringLiteral("g1")]);
     bank->placeWord(0, QStringLiteral("g1"));
     EXPECT_FALSE(bank->gapChips()[QStringLiteral("g1")]->acceptDrops());
-    auto* token = dynamic_cast<features::DragToken<int>*>(bank->bankChips()[0]->parentWidget());
+    auto* token =
+        dynamic_cast<features::quiz::DragToken<int>*>(bank->bankChips()[0]->parentWidget());
     ASSERT_NE(token, nullptr);
     EXPECT_FALSE(token->dragEnabled());
     EXPECT_TRUE(log.calls.isEmpty());
@@ -359,7 +360,7 @@ TEST_F(FillBlankViewTest, TypingIntoALockedViewChangesNothing) {
                                                 {QStringLiteral("g2"), QStringLiteral("12")}}),
                                           {}, true));
     QLineEdit* edit = view->textFields()[QStringLiteral("g1")];
-    features::NumericAnswerField* number = view->numberFields()[QStringLiteral("g2")];
+    features::quiz::NumericAnswerField* number = view->numberFields()[QStringLiteral("g2")];
     edit->setFocus();
     QTest::keyClicks(edit, QStringLiteral("abc"));
     QTest::keyClick(edit, Qt::Key_Backspace);
@@ -386,7 +387,7 @@ TEST_F(FillBlankViewTest, ChipColoursEaseOnTheAnimationClock) {
         const ui::AppTheme& theme = ui::themeOf(view);
         tap(view->bankChips()[0]);
         const FillGapChip* gap = view->gapChips()[QStringLiteral("g1")];
-        const features::FillBankChip* word = view->bankChips()[0];
+        const features::quiz::FillBankChip* word = view->bankChips()[0];
         EXPECT_EQ(gap->stateLook().fill, theme.tokens->brandSoft);
         EXPECT_EQ(word->stateLook().fill, theme.tokens->softFill);
         EXPECT_EQ(gap->shownLook() == gap->stateLook(), reduced);

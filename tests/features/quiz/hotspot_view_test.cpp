@@ -19,7 +19,7 @@
 namespace orva::test::quiz {
 namespace {
 
-using features::HotspotView;
+using features::quiz::HotspotView;
 
 models::QuizQuestion spotQuestion(Json maxPoints, std::optional<models::QuizMedia> media = {}) {
     Json payload = Json::object();
@@ -61,16 +61,16 @@ TEST(HotspotParse, MaxPointsAspectAndRegions) {
         Json payload = Json::object();
         if (!value.is_null())
             payload["max_points"] = value;
-        EXPECT_EQ(features::hotspotMaxPoints(payload), expected) << value.dump();
+        EXPECT_EQ(features::quiz::hotspotMaxPoints(payload), expected) << value.dump();
     }
     models::QuizMedia media;
     media.url = QStringLiteral("x");
-    EXPECT_DOUBLE_EQ(features::hotspotAspect(media), 4.0 / 3.0);
+    EXPECT_DOUBLE_EQ(features::quiz::hotspotAspect(media), 4.0 / 3.0);
     media.width = 0;
     media.height = 600;
-    EXPECT_DOUBLE_EQ(features::hotspotAspect(media), 4.0 / 3.0);
+    EXPECT_DOUBLE_EQ(features::quiz::hotspotAspect(media), 4.0 / 3.0);
     media.width = 1200;
-    EXPECT_DOUBLE_EQ(features::hotspotAspect(media), 2.0);
+    EXPECT_DOUBLE_EQ(features::quiz::hotspotAspect(media), 2.0);
 
     const Json regions =
         Json::array({{{"shape", "polygon"}, {"points", {{0.1, 0.1}, {0.2, 0.2}}}},
@@ -79,7 +79,7 @@ TEST(HotspotParse, MaxPointsAspectAndRegions) {
                      "not a map",
                      {{"shape", "rect"}, {"x", 0.1}, {"y", 0.2}, {"w", 0.5}, {"h", 0.25}},
                      {{"shape", "polygon"}, {"points", {{0, 0}, {1, 0}, "skip", {1, 1}}}}});
-    const auto paths = features::hotspotRegionPaths(regions, QSizeF(200, 100));
+    const auto paths = features::quiz::hotspotRegionPaths(regions, QSizeF(200, 100));
     ASSERT_EQ(paths.size(), 2);
     EXPECT_EQ(paths[0].boundingRect(), QRectF(20, 20, 100, 25));
     EXPECT_EQ(paths[1].boundingRect(), QRectF(0, 0, 200, 100));
@@ -135,8 +135,8 @@ TEST_F(HotspotViewTest, MarksColourMarkersAndLockHidesControls) {
                                                  {QStringLiteral("q"), QStringLiteral("  ")}}),
                                         true));
     ASSERT_EQ(view->markers().size(), 3);
-    EXPECT_EQ(view->markers()[0]->color(), features::quizRight(ui::themeOf(view)));
-    EXPECT_EQ(view->markers()[1]->color(), features::quizWrong());
+    EXPECT_EQ(view->markers()[0]->color(), features::quiz::quizRight(ui::themeOf(view)));
+    EXPECT_EQ(view->markers()[1]->color(), features::quiz::quizWrong());
     EXPECT_EQ(view->markers()[2]->color(), ui::themeOf(view).scheme.primary);
     EXPECT_FALSE(view->undoButton()->isVisibleTo(view));
     ASSERT_EQ(view->feedbackLines().size(), 1);

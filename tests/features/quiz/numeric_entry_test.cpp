@@ -7,7 +7,7 @@
 
 #include <random>
 
-namespace orva::features {
+namespace orva::features::quiz {
 namespace {
 
 // "6.02E23<±" : digits, "." point, "E" exponent, "±" sign, "<" backspace, "=" done.
@@ -138,4 +138,4 @@ TEST(NumericEntry, wireOfAnyKeySequenceReadsBack) {
 }
 
 } // namespace
-} // namespace orva::features
+} // namespace orva::features::quiz

@@ -12,10 +12,10 @@
 namespace orva::test::quiz {
 namespace {
 
-using features::choiceState;
-using features::QuestionViewArgs;
-using features::QuizOptionState;
-using features::revealedCorrect;
+using features::quiz::choiceState;
+using features::quiz::QuestionViewArgs;
+using features::quiz::QuizOptionState;
+using features::quiz::revealedCorrect;
 
 TEST(QuestionViewContract, choiceStateTable) {
     const std::optional<QSet<QString>> none;
@@ -106,12 +106,12 @@ int alphaAlong(const QImage& image, const QPainterPath& contour, qreal d) {
 }
 
 TEST(DashedBorder, dashesOfSixAndGapsOfFourFromEachContourStart) {
-    features::DashedBorderPainter painter{Qt::black};
+    features::quiz::DashedBorderPainter painter{Qt::black};
     const QSizeF size(200, 60);
     const QList<QPainterPath> pieces = painter.pieces(size);
     QPainterPath outline;
     outline.addRoundedRect(QRectF(QPointF(0, 0), size).adjusted(0.8, 0.8, -0.8, -0.8), 16, 16);
-    const QList<QPainterPath> contours = features::contoursOf(outline);
+    const QList<QPainterPath> contours = features::quiz::contoursOf(outline);
     ASSERT_EQ(contours.size(), 1);
     const qreal length = contours[0].length();
     EXPECT_EQ(pieces.size(), qsizetype(std::ceil(length / 10)));
@@ -138,10 +138,10 @@ TEST(DashedBorder, dashesOfSixAndGapsOfFourFromEachContourStart) {
 }
 
 TEST(DashedBorder, aTinyBoxGetsOnePiecePerContourAndOnlyColourRepaints) {
-    features::DashedBorderPainter painter{Qt::green};
+    features::quiz::DashedBorderPainter painter{Qt::green};
     painter.radius = 0.5;
     EXPECT_EQ(painter.pieces(QSizeF(2.8, 2.8)).size(), 1); // the outline is 4 long
-    features::DashedBorderPainter same = painter;
+    features::quiz::DashedBorderPainter same = painter;
     same.dash = 9;
     EXPECT_FALSE(same.shouldRepaint(painter));
     same.color = Qt::red;

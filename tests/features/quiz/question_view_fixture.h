@@ -21,7 +21,7 @@
 
 namespace orva::test::quiz {
 
-using features::QuestionViewArgs;
+using features::quiz::QuestionViewArgs;
 using models::QuestionType;
 
 inline models::QuizItem item(const char* key, const char* role, const QString& text = {},
@@ -92,8 +92,9 @@ protected:
     }
 
     // The view for the record's type, shown at `width` in a window of its own.
-    template <class View = features::QuestionView> View* show(QuestionViewArgs a, int width = 400) {
-        auto* view = features::questionViewFor(a.question.type)(context, &window);
+    template <class View = features::quiz::QuestionView>
+    View* show(QuestionViewArgs a, int width = 400) {
+        auto* view = features::quiz::questionViewFor(a.question.type)(context, &window);
         view->setArgs(std::move(a));
         view->setGeometry(0, 0, width, view->heightForWidth(width));
         window.resize(width, view->height());

@@ -23,9 +23,9 @@
 namespace orva::test::quiz {
 namespace {
 
-using features::OptionPalette;
-using features::QuizOptionState;
-using features::QuizOptionTile;
+using features::quiz::OptionPalette;
+using features::quiz::QuizOptionState;
+using features::quiz::QuizOptionTile;
 
 QList<models::QuizItem> options() {
     return {item("a", "option", QStringLiteral("أ")), item("b", "option", QStringLiteral("ب")),
@@ -90,7 +90,7 @@ TEST_F(TileTest, lettersWeightsBadgeAndFeedback) {
     tile.resize(300, tile.heightForWidth(300));
     ui::ManualAnimationDriver clock;
     clock.advanceBy(400);
-    const features::LetterBadgeState badge = tile.badge();
+    const features::quiz::LetterBadgeState badge = tile.badge();
     const ui::AppTheme& theme = ui::themeOf(&tile);
     EXPECT_EQ(badge.fill.alpha(), 0);
     ASSERT_TRUE(badge.border);
@@ -98,7 +98,7 @@ TEST_F(TileTest, lettersWeightsBadgeAndFeedback) {
     EXPECT_EQ(badge.letterColor, QColor(0x16A34A));
     ASSERT_TRUE(badge.icon);
     EXPECT_EQ(badge.icon->style, ui::IconStyle::outlined);
-    EXPECT_EQ(tile.palette().background, features::optionSurface(theme));
+    EXPECT_EQ(tile.palette().background, features::quiz::optionSurface(theme));
 
     tile.setFeedback(QStringLiteral("سبب"));
     EXPECT_NE(tile.feedbackView(), nullptr);
@@ -123,7 +123,7 @@ TEST_F(TileTest, lockedChosenKeepsSelectedAndReducedMotionRepaintsAtOnce) {
 class ChoiceViews : public QuestionViewTest {};
 
 TEST_F(ChoiceViews, singleChoiceCommitsANewPickAndClearsTheSameOne) {
-    auto* view = show<features::SingleChoiceView>(
+    auto* view = show<features::quiz::SingleChoiceView>(
         args(question(QuestionType::singleChoice, options()), picked({kA})));
     click(view->tiles()[0]);
     click(view->tiles()[2]);
@@ -134,18 +134,18 @@ TEST_F(ChoiceViews, singleChoiceCommitsANewPickAndClearsTheSameOne) {
 
 TEST_F(ChoiceViews, gridTwoSetsTwoColumnsOnlyForSingleChoice) {
     const Json grid = {{"layout", "grid2"}};
-    auto* single = show<features::SingleChoiceView>(
+    auto* single = show<features::quiz::SingleChoiceView>(
         args(question(QuestionType::singleChoice, options(), grid)), 412);
     EXPECT_EQ(single->tiles()[0]->width(), (412 - 12) / 2);
     EXPECT_EQ(single->tiles()[0]->y(), single->tiles()[1]->y());
     EXPECT_GT(single->tiles()[0]->x(), single->tiles()[1]->x()); // right to left
-    auto* multiple = show<features::MultipleChoiceView>(
+    auto* multiple = show<features::quiz::MultipleChoiceView>(
         args(question(QuestionType::multipleChoice, options(), grid)), 412);
     EXPECT_EQ(multiple->tiles()[0]->width(), 412);
 }
 
 TEST_F(ChoiceViews, multipleKeepsPickOrderUnknownKeysAndNeverCommits) {
-    auto* view = show<features::MultipleChoiceView>(args(
+    auto* view = show<features::quiz::MultipleChoiceView>(args(
         question(QuestionType::multipleChoice, options()), picked({QStringLiteral("gone"), kC})));
     click(view->tiles()[0]);
     click(view->tiles()[2]);
@@ -158,7 +158,7 @@ TEST_F(ChoiceViews, multipleKeepsPickOrderUnknownKeysAndNeverCommits) {
 }
 
 TEST_F(ChoiceViews, anAnswerOfAnotherKindShowsNoChoiceAndIsReplaced) {
-    auto* view = show<features::SingleChoiceView>(
+    auto* view = show<features::quiz::SingleChoiceView>(
         args(question(QuestionType::singleChoice, options()), models::BoolAnswer{true}));
     for (auto* tile : view->tiles())
         EXPECT_EQ(tile->state(), QuizOptionState::idle);
@@ -167,7 +167,7 @@ TEST_F(ChoiceViews, anAnswerOfAnotherKindShowsNoChoiceAndIsReplaced) {
 }
 
 TEST_F(ChoiceViews, revealMarksAndFeedbackOnlyUnderWrongChoices) {
-    auto* view = show<features::SingleChoiceView>(
+    auto* view = show<features::quiz::SingleChoiceView>(
         args(question(QuestionType::singleChoice, options()), picked({kA}),
              verdict({{"correct", {"b"}}}, std::nullopt,
                      {{kA, QStringLiteral("لماذا")}, {kB, QStringLiteral("هنا")}}),
@@ -180,7 +180,7 @@ TEST_F(ChoiceViews, revealMarksAndFeedbackOnlyUnderWrongChoices) {
 }
 
 TEST_F(ChoiceViews, trueFalseStatesLabelsAndFeedback) {
-    auto* view = show<features::TrueFalseView>(args(
+    auto* view = show<features::quiz::TrueFalseView>(args(
         question(QuestionType::trueFalse, {}), std::nullopt, verdict({{"value", true}}), true));
     EXPECT_EQ(view->trueTile()->state(), QuizOptionState::missed);
     EXPECT_EQ(view->falseTile()->state(), QuizOptionState::idle);
@@ -212,7 +212,7 @@ TEST_F(ChoiceViews, trueFalseStatesLabelsAndFeedback) {
 }
 
 TEST_F(ChoiceViews, trueFalseTapsCommitAndClear) {
-    auto* view = show<features::TrueFalseView>(
+    auto* view = show<features::quiz::TrueFalseView>(
         args(question(QuestionType::trueFalse, {}), models::BoolAnswer{true}));
     click(view->falseTile());
     click(view->trueTile());
@@ -221,15 +221,15 @@ TEST_F(ChoiceViews, trueFalseTapsCommitAndClear) {
 }
 
 TEST(ImageChoiceReading, columnsAspectAndMultiple) {
-    EXPECT_EQ(features::imageChoiceColumns({{"columns", 3}}), 3);
-    EXPECT_EQ(features::imageChoiceColumns({{"columns", 4}}), 2);
-    EXPECT_EQ(features::imageChoiceColumns({{"columns", "3"}}), 2);
+    EXPECT_EQ(features::quiz::imageChoiceColumns({{"columns", 3}}), 3);
+    EXPECT_EQ(features::quiz::imageChoiceColumns({{"columns", 4}}), 2);
+    EXPECT_EQ(features::quiz::imageChoiceColumns({{"columns", "3"}}), 2);
     for (const Json& aspect : {Json(0.4), Json(2.5), Json("1.5")})
-        EXPECT_EQ(features::imageChoiceAspect({{"aspect", aspect}}), 1) << aspect.dump();
-    EXPECT_EQ(features::imageChoiceAspect({{"aspect", 0.5}}), 0.5);
-    EXPECT_EQ(features::imageChoiceAspect({{"aspect", 2}}), 2);
-    EXPECT_TRUE(features::imageChoiceMultiple({{"multiple", true}}));
-    EXPECT_FALSE(features::imageChoiceMultiple({{"multiple", "true"}}));
+        EXPECT_EQ(features::quiz::imageChoiceAspect({{"aspect", aspect}}), 1) << aspect.dump();
+    EXPECT_EQ(features::quiz::imageChoiceAspect({{"aspect", 0.5}}), 0.5);
+    EXPECT_EQ(features::quiz::imageChoiceAspect({{"aspect", 2}}), 2);
+    EXPECT_TRUE(features::quiz::imageChoiceMultiple({{"multiple", true}}));
+    EXPECT_FALSE(features::quiz::imageChoiceMultiple({{"multiple", "true"}}));
 }
 
 class ImageChoice : public QuestionViewTest {};
@@ -240,13 +240,13 @@ QList<models::QuizItem> pictures() {
 }
 
 TEST_F(ImageChoice, singlePickCommitsSeveralNever) {
-    auto* single = show<features::ImageChoiceView>(
+    auto* single = show<features::quiz::ImageChoiceView>(
         args(question(QuestionType::imageChoice, pictures(), {{"multiple", "yes"}})));
     click(single->cards()[1]);
     EXPECT_EQ(log.calls, (QStringList{QStringLiteral(R"(changed:{"selected":["b"]})"),
                                       QStringLiteral("commit")}));
     log.calls.clear();
-    auto* several = show<features::ImageChoiceView>(
+    auto* several = show<features::quiz::ImageChoiceView>(
         args(question(QuestionType::imageChoice, pictures(), {{"multiple", true}}), picked({kA})));
     click(several->cards()[1]);
     click(several->cards()[0]);
@@ -255,13 +255,13 @@ TEST_F(ImageChoice, singlePickCommitsSeveralNever) {
 }
 
 TEST_F(ImageChoice, zoomOnlyWithAPictureAndMarksWithoutDashes) {
-    auto* view = show<features::ImageChoiceView>(
+    auto* view = show<features::quiz::ImageChoiceView>(
         args(question(QuestionType::imageChoice, pictures(), {{"columns", 3}}), picked({kB}),
              verdict({{"correct", {"a"}}}, std::nullopt,
                      {{kA, QStringLiteral("x")}, {kB, QStringLiteral("y")}}),
              true));
-    features::ImageCard* withPicture = view->cards()[0];
-    features::ImageCard* without = view->cards()[1];
+    features::quiz::ImageCard* withPicture = view->cards()[0];
+    features::quiz::ImageCard* without = view->cards()[1];
     EXPECT_NE(withPicture->zoomButton(), nullptr);
     EXPECT_EQ(without->zoomButton(), nullptr);
     auto names = [](QWidget* w) {
@@ -283,24 +283,24 @@ TEST_F(MediaImage, showsOnlyImagesInTheirFrame) {
     models::QuizMedia media;
     media.url = QStringLiteral("asset:assets/none.png");
     media.kind = QStringLiteral("video");
-    EXPECT_FALSE(features::QuizMediaImage(context, media).showsImage());
-    EXPECT_FALSE(features::QuizMediaImage(context, std::nullopt).showsImage());
-    EXPECT_EQ(features::QuizMediaImage(context, std::nullopt).heightForWidth(400), 0);
+    EXPECT_FALSE(features::quiz::QuizMediaImage(context, media).showsImage());
+    EXPECT_FALSE(features::quiz::QuizMediaImage(context, std::nullopt).showsImage());
+    EXPECT_EQ(features::quiz::QuizMediaImage(context, std::nullopt).heightForWidth(400), 0);
     media.kind = QStringLiteral("image");
-    EXPECT_NEAR(features::mediaAspect(media), 16.0 / 9, 1e-9);
+    EXPECT_NEAR(features::quiz::mediaAspect(media), 16.0 / 9, 1e-9);
     media.width = 800;
     media.height = 0;
-    EXPECT_NEAR(features::mediaAspect(media), 16.0 / 9, 1e-9);
+    EXPECT_NEAR(features::quiz::mediaAspect(media), 16.0 / 9, 1e-9);
     media.height = 600;
-    EXPECT_NEAR(features::mediaAspect(media), 4.0 / 3, 1e-9);
-    features::QuizMediaImage shown(context, media);
+    EXPECT_NEAR(features::quiz::mediaAspect(media), 4.0 / 3, 1e-9);
+    features::quiz::QuizMediaImage shown(context, media);
     EXPECT_TRUE(shown.showsImage());
     EXPECT_NE(shown.zoomButton(), nullptr);
 }
 
 TEST_F(MediaImage, zoomStaysBetweenFittedAndFiveTimes) {
-    features::ImageZoomViewer viewer(context, QStringLiteral("asset:assets/none.png"),
-                                     QStringLiteral("صورة"));
+    features::quiz::ImageZoomViewer viewer(context, QStringLiteral("asset:assets/none.png"),
+                                           QStringLiteral("صورة"));
     viewer.resize(300, 200);
     viewer.zoomTo(0.2, {150, 100});
     EXPECT_EQ(viewer.scale(), 1);
@@ -326,7 +326,8 @@ QStringList keysOf(const QList<models::QuizItem>& items) {
 }
 
 TEST_F(Ordering, shownSequenceAndMoves) {
-    auto* view = show<features::OrderingView>(args(question(QuestionType::ordering, steps())));
+    auto* view =
+        show<features::quiz::OrderingView>(args(question(QuestionType::ordering, steps())));
     EXPECT_EQ(keysOf(view->shownItems()), (QStringList{"x", "y", "z"}));
     EXPECT_TRUE(log.calls.isEmpty());
     EXPECT_FALSE(view->tiles()[0]->upButton()->isEnabled());
@@ -339,12 +340,13 @@ TEST_F(Ordering, shownSequenceAndMoves) {
     view->setArgs(args(question(QuestionType::ordering, steps()),
                        models::OrderAnswer{{QStringLiteral("z"), QStringLiteral("gone")}}));
     EXPECT_EQ(keysOf(view->shownItems()), (QStringList{"z", "x", "y"}));
-    EXPECT_EQ(features::dropTarget(0, 3), 2); // dropped after the third
-    EXPECT_EQ(features::dropTarget(2, 0), 0);
+    EXPECT_EQ(features::quiz::dropTarget(0, 3), 2); // dropped after the third
+    EXPECT_EQ(features::quiz::dropTarget(2, 0), 0);
 }
 
 TEST_F(Ordering, dragFromFirstToAfterThird) {
-    auto* view = show<features::OrderingView>(args(question(QuestionType::ordering, steps())));
+    auto* view =
+        show<features::quiz::OrderingView>(args(question(QuestionType::ordering, steps())));
     const auto& tiles = view->tiles();
     view->dragStart(0, tiles[0]->geometry().center().y());
     view->dragMove(tiles[2]->geometry().bottom() + 4);
@@ -354,7 +356,7 @@ TEST_F(Ordering, dragFromFirstToAfterThird) {
 
 TEST_F(Ordering, marksAndTheCorrectOrderBlock) {
     const Json key = {{"order", {"x", "y", "z"}}};
-    auto* view = show<features::OrderingView>(
+    auto* view = show<features::quiz::OrderingView>(
         args(question(QuestionType::ordering, steps()), std::nullopt,
              verdict(key, Json{{"positions", {true, true, true}}}), true));
     EXPECT_EQ(view->correctOrderBlock(), nullptr);
@@ -369,14 +371,14 @@ TEST_F(Ordering, marksAndTheCorrectOrderBlock) {
 class Locked : public QuestionViewTest {};
 
 TEST_F(Locked, nothingChangesTheAnswer) {
-    auto* single = show<features::SingleChoiceView>(
+    auto* single = show<features::quiz::SingleChoiceView>(
         args(question(QuestionType::singleChoice, options()), picked({kA}), {}, true));
     click(single->tiles()[1]);
     auto* tile = QAccessible::queryAccessibleInterface(single->tiles()[1]);
     EXPECT_TRUE(tile->actionInterface()->actionNames().isEmpty());
     EXPECT_EQ(single->tiles()[0]->state(), QuizOptionState::selected);
 
-    auto* order = show<features::OrderingView>(
+    auto* order = show<features::quiz::OrderingView>(
         args(question(QuestionType::ordering, steps()), std::nullopt, {}, true));
     EXPECT_EQ(order->tiles()[1]->upButton(), nullptr);
     EXPECT_EQ(order->tiles()[1]->handle(), nullptr);
@@ -388,7 +390,7 @@ TEST_F(Locked, nothingChangesTheAnswer) {
     order->dragEnd(500);
     order->move(0, 2);
 
-    auto* image = show<features::ImageChoiceView>(
+    auto* image = show<features::quiz::ImageChoiceView>(
         args(question(QuestionType::imageChoice, pictures()), {}, {}, true));
     click(image->cards()[1]);
     EXPECT_TRUE(QAccessible::queryAccessibleInterface(image->cards()[0])
@@ -399,8 +401,8 @@ TEST_F(Locked, nothingChangesTheAnswer) {
 }
 
 TEST_F(Locked, unknownTypesShowTheNoticeAndReportNothing) {
-    auto* view =
-        show<features::UnsupportedQuestionView>(args(question(QuestionType::unknown, options())));
+    auto* view = show<features::quiz::UnsupportedQuestionView>(
+        args(question(QuestionType::unknown, options())));
     EXPECT_EQ(view->noticeText(), QStringLiteral("هذا النوع من الأسئلة يتطلب تحديث التطبيق."));
     QTest::mouseClick(view, Qt::LeftButton);
     EXPECT_TRUE(log.calls.isEmpty());

@@ -13,7 +13,7 @@
 #include <gtest/gtest.h>
 
 using namespace orva;
-using namespace orva::features;
+using namespace orva::features::quiz;
 using namespace std::chrono_literals;
 using models::QuizLaunch;
 using models::QuizModeArg;

@@ -39,7 +39,7 @@
 
 #include <gtest/gtest.h>
 
-namespace orva::features {
+namespace orva::features::quiz {
 namespace {
 
 using orva::test::choice;
@@ -335,4 +335,4 @@ TEST_F(QuizIntroScreenTest, AFailedLoadShowsTheErrorAndNoStart) {
 }
 
 } // namespace
-} // namespace orva::features
+} // namespace orva::features::quiz

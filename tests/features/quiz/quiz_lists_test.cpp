@@ -36,6 +36,7 @@
 #include "ui/kit/kit_button.h"
 #include "ui/kit/kit_icon_button.h"
 #include "ui/kit/kit_text.h"
+#include "ui/kit/scroll_page.h"
 #include "ui/kit/section_header.h"
 #include "ui/kit/status_views.h"
 #include "ui/navigation/page_navigator.h"
@@ -55,7 +56,7 @@
 #include <map>
 #include <set>
 
-namespace orva::features {
+namespace orva::features::quiz {
 namespace {
 
 using l10n::Tr;
@@ -330,9 +331,9 @@ TEST(MistakePreview, FirstLineGapsAndMath) {
         EXPECT_EQ(mistakePreviewLine(stem), line) << stem.toStdString();
 
     models::QuizQuestion q = mistakeOf(1, std::nullopt);
-    EXPECT_EQ(mistakeSubline(q), quiz::questionHint(q));
+    EXPECT_EQ(mistakeSubline(q), questionHint(q));
     q.origin = models::QuestionOrigin{QString(), 3};
-    EXPECT_EQ(mistakeSubline(q), quiz::questionHint(q) + QStringLiteral(" • "));
+    EXPECT_EQ(mistakeSubline(q), questionHint(q) + QStringLiteral(" • "));
 }
 
 TEST(MistakeUnits, OnlyTheYearsUnitsThatHoldMistakesInTheYearsOrder) {
@@ -755,4 +756,4 @@ TEST_F(QuizSettingsTest, EachSwitchIsStoredAtOnce) {
 }
 
 } // namespace
-} // namespace orva::features
+} // namespace orva::features::quiz

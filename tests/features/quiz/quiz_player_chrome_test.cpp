@@ -34,7 +34,7 @@
 
 #include <gtest/gtest.h>
 
-namespace orva::features {
+namespace orva::features::quiz {
 namespace {
 
 using orva::test::question;
@@ -87,7 +87,7 @@ TEST_F(ChromeTest, TheHintFollowsTheTypeAndTheCountInArabicAgreement) {
         {"true_false", Json::object(), chromeTr("quiz.hint.true_false")},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(quiz::questionHint(question(1, c.type, c.payload)), c.expected)
+        EXPECT_EQ(questionHint(question(1, c.type, c.payload)), c.expected)
             << c.type << " " << c.payload.dump();
     (void)answers;
 }
@@ -112,13 +112,13 @@ TEST_F(ChromeTest, TheCardLeavesOutWhatTheViewDrawsAndAnEmptyOrigin) {
         q.media = media;
         if (c.originTitle)
             q.origin = models::QuestionOrigin{*c.originTitle, std::nullopt};
-        quiz::QuestionCard card(context, {q, new QWidget});
+        QuestionCard card(context, {q, new QWidget});
         EXPECT_EQ(card.stem() != nullptr, c.stem) << c.type;
         EXPECT_EQ(card.media() != nullptr, c.image) << c.type;
         EXPECT_EQ(card.origin() != nullptr, c.origin) << c.type;
     }
     models::QuizQuestion q = question(1, "fill_blank", {{"gaps", Json::array({1})}});
-    quiz::QuestionCard card(context, {q, new QWidget});
+    QuestionCard card(context, {q, new QWidget});
     EXPECT_EQ(card.hint()->text(), chromeTr("quiz.hint.fill_blank_one"));
 }
 
@@ -486,4 +486,4 @@ TEST_F(ChromeTest, TheUnavailableViewExplainsEachReason) {
 }
 
 } // namespace
-} // namespace orva::features
+} // namespace orva::features::quiz

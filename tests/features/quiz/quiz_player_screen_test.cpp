@@ -47,7 +47,7 @@
 
 #include <gtest/gtest.h>
 
-namespace orva::features {
+namespace orva::features::quiz {
 namespace {
 
 using models::QuizLaunch;
@@ -698,4 +698,4 @@ TEST_F(QuizPlayerKeysTest, TabReadsTheOptionsBeforeTheBottomBarAndArrowsMoveAmon
 }
 
 } // namespace
-} // namespace orva::features
+} // namespace orva::features::quiz

@@ -39,7 +39,7 @@
 
 #include <limits>
 
-namespace orva::features {
+namespace orva::features::quiz {
 namespace {
 
 using models::QuizLaunch;
@@ -319,4 +319,4 @@ TEST_F(QuizResultScreenTest, LeavingDuringTheConfettiDisposesItCleanly) {
 }
 
 } // namespace
-} // namespace orva::features
+} // namespace orva::features::quiz

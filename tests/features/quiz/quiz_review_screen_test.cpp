@@ -24,7 +24,7 @@
 
 #include <gtest/gtest.h>
 
-namespace orva::features {
+namespace orva::features::quiz {
 namespace {
 
 using orva::test::question;
@@ -135,7 +135,7 @@ TEST_F(QuizReviewScreenTest, ReviewViewsAreLockedWithThePupilsAnswerAndVerdict) 
     show(new QuizReviewScreen(*context, 41, reviewResult(2, {2}), reviewQuestions(2)));
     ASSERT_EQ(screen->items().size(), 2);
     for (QWidget* item : screen->items()) {
-        auto* card = dynamic_cast<quiz::QuestionCard*>(item);
+        auto* card = dynamic_cast<QuestionCard*>(item);
         auto* view = card ? dynamic_cast<QuestionView*>(card->body()) : nullptr;
         ASSERT_NE(view, nullptr);
         EXPECT_TRUE(view->args().locked);
@@ -186,7 +186,7 @@ TEST_F(QuizReviewScreenTest, AMissingQuestionKeepsItsNumberAndVerdict) {
     EXPECT_EQ(missing->number(), 3);
     EXPECT_EQ(missing->verdictCard()->verdict().questionId, 3);
     EXPECT_EQ(missing->verdictCard()->outcome(), VerdictOutcome::wrong);
-    EXPECT_NE(dynamic_cast<quiz::QuestionCard*>(screen->items()[0]), nullptr);
+    EXPECT_NE(dynamic_cast<QuestionCard*>(screen->items()[0]), nullptr);
 
     // Verdicts without any questions: every entry is a missing card.
     show(new QuizReviewScreen(*context, 41, result));
@@ -208,8 +208,8 @@ TEST_F(QuizReviewScreenTest, ByIdItFetchesTheAttemptAndRetriesAFailure) {
     settle();
     EXPECT_EQ(api->count(QStringLiteral("quizAttempt")), 2);
     EXPECT_EQ(screen->items().size(), 3);
-    EXPECT_NE(dynamic_cast<quiz::QuestionCard*>(screen->items()[0]), nullptr);
+    EXPECT_NE(dynamic_cast<QuestionCard*>(screen->items()[0]), nullptr);
 }
 
 } // namespace
-} // namespace orva::features
+} // namespace orva::features::quiz

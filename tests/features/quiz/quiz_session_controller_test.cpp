@@ -18,7 +18,7 @@
 #include <functional>
 
 using namespace orva;
-using namespace orva::features;
+using namespace orva::features::quiz;
 using namespace std::chrono_literals;
 using core::ApiErrorCode;
 using models::QuizLaunch;

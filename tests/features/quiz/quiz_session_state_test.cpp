@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 using namespace orva;
-using namespace orva::features;
+using namespace orva::features::quiz;
 using orva::test::choice;
 using orva::test::question;
 

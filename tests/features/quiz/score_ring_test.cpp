@@ -22,7 +22,7 @@
 #include <limits>
 #include <numbers>
 
-namespace orva::features {
+namespace orva::features::quiz {
 namespace {
 
 const QString isolateOpen(QChar(0x2066));
@@ -219,4 +219,4 @@ TEST(ConfettiBurstLife, LeavingMidBurstDisposesItCleanly) {
 }
 
 } // namespace
-} // namespace orva::features
+} // namespace orva::features::quiz

@@ -5,6 +5,8 @@
 #include "study_graph.h"
 
 #include "core/theme/app_motion.h"
+#include "features/home/home_screen.h"
+#include "features/library/library_screen.h"
 #include "features/more/more_screen.h"
 #include "features/onboarding/onboarding_routes.h"
 #include "features/onboarding/onboarding_year_screen.h"
@@ -78,7 +80,7 @@ QString placeholderName(QWidget* page) {
 
 TEST(ShellTabs, BuildsEachTabOnItsFirstVisitWithItsRootPage) {
     ShellHarness h;
-    EXPECT_EQ(placeholderName(h.tab(AppTab::home)->topPage()), u"HomeScreen");
+    EXPECT_NE(qobject_cast<home::HomeScreen*>(h.tab(AppTab::home)->topPage()), nullptr);
     EXPECT_EQ(h.tab(AppTab::library), nullptr);
     EXPECT_EQ(ui::tabNavigatorKey(AppTab::library).navigator(), nullptr);
     EXPECT_EQ(h.tab(AppTab::more), nullptr);
@@ -86,7 +88,7 @@ TEST(ShellTabs, BuildsEachTabOnItsFirstVisitWithItsRootPage) {
     h.tapItem(AppTab::library);
     ASSERT_NE(h.tab(AppTab::library), nullptr);
     EXPECT_EQ(ui::tabNavigatorKey(AppTab::library).navigator(), h.tab(AppTab::library));
-    EXPECT_EQ(placeholderName(h.tab(AppTab::library)->topPage()), u"LibraryScreen");
+    EXPECT_NE(qobject_cast<library::LibraryScreen*>(h.tab(AppTab::library)->topPage()), nullptr);
     EXPECT_EQ(h.tab(AppTab::more), nullptr);
     h.tapItem(AppTab::more);
     EXPECT_NE(qobject_cast<more::MoreScreen*>(h.tab(AppTab::more)->topPage()), nullptr);
@@ -142,6 +144,8 @@ TEST(ShellBack, ClosesAPageElseGoesHomeElseClosesTheWindow) {
         installOnboardingRoutes(h.graph.context->routes);
         h.graph.api->answer("years",
                             QList<models::SchoolYear>{test::study::schoolYear(1, "1AS", {11, 12})});
+        // The home tab read the years when the shell was built.
+        h.graph.container->invalidate(providers::yearsProvider);
         h.setIndex(static_cast<int>(c.tab));
         if (c.pushPage)
             h.tab(c.tab)->push(plainPage("unit"));

@@ -14,6 +14,7 @@
 #include "providers/app_config_providers.h"
 #include "providers/auth_test_support.h"
 #include "providers/notification_scheduler.h"
+#include "providers/test_notification_scheduler.h"
 #include "state/provider_container.h"
 #include "ui/screen/screen_context.h"
 
@@ -90,17 +91,19 @@ inline models::SchoolYear schoolYear(qint64 id, const char* name, QList<qint64> 
 struct StudyGraph {
     auth::AuthFixture base;
     std::shared_ptr<ProfileApi> api = std::make_shared<ProfileApi>();
-    std::shared_ptr<providers::NotificationScheduler> scheduler =
-        std::make_shared<providers::NotificationScheduler>();
+    std::shared_ptr<TestNotificationScheduler> scheduler =
+        std::make_shared<TestNotificationScheduler>();
     core::ManualPostFrameScheduler frames;
     RecordingHaptics haptics;
     std::unique_ptr<state::ProviderContainer> container;
     std::unique_ptr<ui::ScreenContext> context;
 
+    // `extra`: further overrides, none of the ones below.
     explicit StudyGraph(models::AppUser user = studyPupil(1),
-                        std::optional<models::AppConfigData> config = models::AppConfigData{}) {
+                        std::optional<models::AppConfigData> config = models::AppConfigData{},
+                        QList<state::Override> extra = {}) {
         api->user = user;
-        container = std::make_unique<state::ProviderContainer>(QList<state::Override>{
+        QList<state::Override> overrides{
             providers::localStoreProvider.overrideWithValue(base.store),
             providers::clockProvider.overrideWithValue(&base.clock),
             providers::physicsApiProvider.overrideWithValue(std::shared_ptr<data::PhysicsApi>(api)),
@@ -114,8 +117,10 @@ struct StudyGraph {
             providers::appConfigProvider.overrideWithValue(config),
             providers::authProvider.overrideWith(
                 [user] { return std::make_unique<SignedInAuthNotifier>(user); }),
-            providers::notificationSchedulerProvider.overrideWithValue(scheduler),
-        });
+            providers::notificationSchedulerProvider.overrideWithValue(
+                std::shared_ptr<providers::NotificationScheduler>(scheduler)),
+        };
+        container = std::make_unique<state::ProviderContainer>(overrides + extra);
         context = std::make_unique<ui::ScreenContext>(*container, frames);
     }
 

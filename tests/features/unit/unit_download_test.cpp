@@ -12,6 +12,7 @@
 #include "l10n/tr.h"
 #include "models/font_settings.h"
 #include "ui/cards/progress_views.h"
+#include "ui/kit/app_bar.h"
 #include "ui/kit/kit_button.h"
 #include "ui/kit/kit_text.h"
 #include "ui/theme/app_theme.h"
@@ -164,20 +165,20 @@ TEST(UnitDownloadControl, FollowsTheFeatureFlag) {
           Case{"no configuration yet", std::nullopt, true}}) {
         SCOPED_TRACE(c.name);
         DownloadHarness h(c.config);
-        UnitHeroInput in;
-        in.title = QStringLiteral("Electricity");
         auto* download = new UnitDownloadAction(*h.graph.context, 12);
         auto* other = new HeroPlate(new QWidget);
-        in.actions = {download, other};
-        UnitHero hero(*h.graph.context, in, &h.window);
-        hero.setLayoutDirection(Qt::LeftToRight);
-        hero.resize(420, 300);
-        hero.show();
+        ui::AppBarOptions options;
+        options.leading = ui::AppBarLeading::none;
+        options.actions = {other, download};
+        auto* bar = new ui::AppBar(std::move(options), &h.window);
+        bar->setLayoutDirection(Qt::LeftToRight);
+        bar->resize(420, ui::AppBar::toolbarHeight);
+        bar->show();
         h.graph.settle();
-        EXPECT_EQ(download->isVisibleTo(&hero), c.shown);
+        EXPECT_EQ(download->isVisibleTo(bar), c.shown);
         // A hidden control leaves its place to the next action.
         const int otherEnd = 420 - other->geometry().right() - 1;
-        EXPECT_EQ(otherEnd, c.shown ? 12 + download->width() + 8 : 12);
+        EXPECT_EQ(otherEnd, c.shown ? 4 + download->width() : 4);
     }
 }
 

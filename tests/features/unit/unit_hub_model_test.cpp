@@ -191,14 +191,14 @@ TEST(UnitHubModel, StatsJoinTheNonZeroCountsInTheLanguage) {
     m.examsTotal = 1;
     {
         l10n::ScopedLanguage fr(u"fr");
-        EXPECT_EQ(m.stats(), QStringLiteral("3 leçons, 2 tests, 1 devoir"));
+        EXPECT_EQ(m.stats().resolve(), QStringLiteral("3 leçons, 2 tests, 1 devoir"));
     }
     {
         l10n::ScopedLanguage ar(u"ar");
-        EXPECT_TRUE(m.stats().contains(QStringLiteral("، ")));
-        EXPECT_EQ(m.stats().count(QStringLiteral("، ")), 2);
+        EXPECT_TRUE(m.stats().resolve().contains(QStringLiteral("، ")));
+        EXPECT_EQ(m.stats().resolve().count(QStringLiteral("، ")), 2);
     }
-    EXPECT_EQ(UnitHubModel{}.stats(), QString());
+    EXPECT_EQ(UnitHubModel{}.stats().resolve(), QString());
 }
 
 models::ExerciseListItem groupedExercise(qint64 id, std::optional<qint64> lesson,

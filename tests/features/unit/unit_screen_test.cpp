@@ -20,8 +20,9 @@
 #include "ui/kit/kit_text.h"
 #include "ui/kit/status_views.h"
 #include "ui/navigation/page_navigator.h"
+#include "ui/theme/app_hues.h"
 #include "ui/theme/app_motion.h"
-#include "ui/theme/v2_style.h"
+#include "ui/widgets/live_change.h"
 #include "ui/widgets/pull_to_refresh.h"
 #include "ui/widgets/theme_lookup.h"
 
@@ -92,7 +93,7 @@ struct Hub {
     HubSectionCard* card(UnitSection section) const {
         const QString title = l10n::Tr::tr(QString::fromLatin1(sectionInfo(section).titleKey));
         for (auto* c : screen->cards())
-            if (c->input().title == title)
+            if (c->input().title.resolve() == title)
                 return c;
         return nullptr;
     }
@@ -136,8 +137,8 @@ TEST(UnitHub, PapersOnlyGiveTheBrowseLinkWithoutBar) {
     Hub h(graph);
     auto* quizzes = h.card(UnitSection::quizzes);
     ASSERT_NE(quizzes, nullptr);
-    EXPECT_EQ(quizzes->input().count, QStringLiteral("2 term tests"));
-    EXPECT_EQ(quizzes->input().actionLabel, QStringLiteral("Browse papers"));
+    EXPECT_EQ(quizzes->input().count.resolve(), QStringLiteral("2 term tests"));
+    EXPECT_EQ(quizzes->input().actionLabel->resolve(), QStringLiteral("Browse papers"));
     EXPECT_EQ(quizzes->bar(), nullptr);
     EXPECT_EQ(quizzes->continueLine(), nullptr);
     EXPECT_NE(quizzes->linkLine(), nullptr);
@@ -156,7 +157,7 @@ TEST(UnitHub, ExercisesCardGainsItsSecondTargetWhenTheListArrives) {
     Hub h(graph);
     auto* before = h.card(UnitSection::exercises);
     ASSERT_NE(before, nullptr);
-    EXPECT_EQ(before->input().count, QStringLiteral("5 exercises"));
+    EXPECT_EQ(before->input().count.resolve(), QStringLiteral("5 exercises"));
     EXPECT_EQ(before->bar(), nullptr);
     EXPECT_FALSE(before->input().actionLabel.has_value());
     EXPECT_EQ(before->continueLine(), nullptr);
@@ -167,10 +168,10 @@ TEST(UnitHub, ExercisesCardGainsItsSecondTargetWhenTheListArrives) {
     graph.settle();
     auto* after = h.card(UnitSection::exercises);
     ASSERT_NE(after, nullptr);
-    EXPECT_EQ(after->input().count, QStringLiteral("2 exercises"));
+    EXPECT_EQ(after->input().count.resolve(), QStringLiteral("2 exercises"));
     ASSERT_NE(after->footerTarget(), nullptr);
     EXPECT_EQ(after->input().continueTitle, QStringLiteral("Exercise 2"));
-    EXPECT_EQ(after->input().actionLabel, QStringLiteral("Continue where you left off"));
+    EXPECT_EQ(after->input().actionLabel->resolve(), QStringLiteral("Continue where you left off"));
 }
 
 TEST(UnitHub, FinishedLessonsAndReviewMarks) {
@@ -184,7 +185,7 @@ TEST(UnitHub, FinishedLessonsAndReviewMarks) {
     Hub h(graph);
     auto* lessons = h.card(UnitSection::lessons);
     ASSERT_NE(lessons, nullptr);
-    EXPECT_EQ(lessons->input().actionLabel, QStringLiteral("Section completed"));
+    EXPECT_EQ(lessons->input().actionLabel->resolve(), QStringLiteral("Section completed"));
     ASSERT_NE(lessons->bar(), nullptr);
     EXPECT_DOUBLE_EQ(*lessons->input().progress, 1.0);
     EXPECT_EQ(lessons->continueLine(), nullptr);
@@ -204,7 +205,61 @@ TEST(UnitHub, FinishedLessonsAndReviewMarks) {
     graph.settle();
     lessons = h.card(UnitSection::lessons);
     ASSERT_EQ(lessons->input().badges.size(), 1);
-    EXPECT_EQ(lessons->input().badges[0].label, QStringLiteral("2 to review"));
+    EXPECT_EQ(lessons->input().badges[0].label.resolve(), QStringLiteral("2 to review"));
+}
+
+// The hub follows one value: a language change reaches the texts of the cards it has, and a
+// change of progress builds again only the card it touches.
+TEST(UnitHub, ALanguageChangeKeepsEveryCardAndProgressRebuildsOnlyItsCard) {
+    StudyGraph graph(studyPupil(2, 21));
+    answerLists(graph);
+    graph.api->answer("unitLessons", QList{hubLessonOf(1, true), hubLessonOf(2, false)});
+    graph.api->answer("unitExercises", QList{hubExerciseOf(1, false), hubExerciseOf(2, false)});
+    auto unit = hubUnitOf();
+    unit.counts.lessons = 2;
+    unit.counts.exercises = 2;
+    graph.api->answer("unit", unit);
+    Hub h(graph);
+    const QList<HubSectionCard*> cards = h.screen->cards();
+    ASSERT_EQ(cards.size(), 2);
+    HubSectionCard* lessons = h.card(UnitSection::lessons);
+    ASSERT_NE(lessons, nullptr);
+    ASSERT_NE(lessons->headerTarget(), nullptr);
+    const int hubBuilds = h.screen->hubBuilds();
+    const int cardBuilds = h.screen->cardBuilds();
+    const auto paintedTexts = [](QWidget* w) {
+        QStringList texts;
+        for (auto* t : w->findChildren<ui::KitText*>())
+            texts << t->text();
+        return texts;
+    };
+    {
+        const l10n::ScopedLanguage english(u"en");
+        ui::broadcastLanguageChange();
+        graph.settle();
+        EXPECT_EQ(h.screen->cards(), cards);
+        EXPECT_EQ(h.screen->hubBuilds(), hubBuilds);
+        EXPECT_EQ(h.screen->cardBuilds(), cardBuilds);
+        EXPECT_TRUE(paintedTexts(lessons).contains(QStringLiteral("2 lessons")))
+            << paintedTexts(lessons).join(u'|').toStdString();
+        EXPECT_TRUE(lessons->headerTarget()->accessibleName().contains(QStringLiteral("Lessons")));
+        ASSERT_NE(h.screen->hero()->statsText(), nullptr);
+        EXPECT_EQ(h.screen->hero()->statsText()->text(), QStringLiteral("2 lessons, 2 exercises"));
+    }
+    ui::broadcastLanguageChange();
+    graph.settle();
+    EXPECT_FALSE(paintedTexts(lessons).contains(QStringLiteral("2 lessons")));
+
+    graph.container->notifierHandle(providers::exerciseStatusOverlayProvider)
+        ->record(models::ExerciseProgress{1, true});
+    graph.settle();
+    EXPECT_EQ(h.screen->cardBuilds(), cardBuilds + 1);
+    EXPECT_EQ(h.screen->hubBuilds(), hubBuilds);
+    EXPECT_EQ(h.card(UnitSection::lessons), lessons);
+    HubSectionCard* exercises = h.card(UnitSection::exercises);
+    ASSERT_NE(exercises, nullptr);
+    EXPECT_NE(exercises, cards[1]);
+    EXPECT_DOUBLE_EQ(*exercises->input().progress, 0.5);
 }
 
 TEST(UnitHub, ChipNumberAndSummaryButton) {

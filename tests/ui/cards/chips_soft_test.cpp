@@ -13,7 +13,6 @@
 #include "ui/theme/app_hues.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/app_tokens.h"
-#include "ui/theme/v2_style.h"
 
 #include <QLabel>
 #include <QTest>

@@ -6,9 +6,9 @@
 #include "l10n/tr.h"
 #include "models/font_settings.h"
 #include "ui/cards/progress_views.h"
+#include "ui/theme/app_hues.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/app_tokens.h"
-#include "ui/theme/v2_style.h"
 
 #include <QImage>
 #include <QPainter>
@@ -82,7 +82,7 @@ TEST_F(ProgressViewsTest, RingRunsClockwiseFromTheTop) {
 }
 
 TEST_F(ProgressViewsTest, BarFillsFromTheStartEdgeWithLabelAndPercent) {
-    ThinProgressInput in{0.25, hue, QStringLiteral("Leçons"), true, 6};
+    ThinProgressInput in{0.25, hue, LiveText::literal(QStringLiteral("Leçons")), true, 6};
     const auto ltr = layoutThinProgress(200, in, 0.25, Qt::LeftToRight, theme);
     const auto rtl = layoutThinProgress(200, in, 0.25, Qt::RightToLeft, theme);
     EXPECT_EQ(ltr.bar.fill, QRectF(0, 0, 50, 6));

@@ -9,10 +9,10 @@
 #include "ui/pictures/glyph_tile.h"
 #include "ui/pictures/menu_tile.h"
 #include "ui/pictures/stat_tile.h"
+#include "ui/theme/app_hues.h"
 #include "ui/theme/app_surfaces.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/app_tokens.h"
-#include "ui/theme/v2_style.h"
 #include "ui/widgets/ink_ripple.h"
 
 #include <QCheckBox>
@@ -20,6 +20,8 @@
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include "support/color_near.h"
 
 #include <gtest/gtest.h>
 
@@ -190,12 +192,6 @@ QColor composite(const QColor& under, const QColor& over) {
     return one.pixelColor(0, 0);
 }
 
-bool near(const QColor& a, const QColor& b, int tolerance = 2) {
-    return std::abs(a.red() - b.red()) <= tolerance &&
-           std::abs(a.green() - b.green()) <= tolerance &&
-           std::abs(a.blue() - b.blue()) <= tolerance;
-}
-
 TEST_F(GlyphsTilesTest, MenuTileIconBoxIsWashedInTheFixedDangerRedOrTheBrandInk) {
     for (const bool destructive : {true, false}) {
         MenuTileInput input{MaterialIcon{QStringLiteral("logout")}, QStringLiteral("Sign out")};
@@ -207,7 +203,7 @@ TEST_F(GlyphsTilesTest, MenuTileIconBoxIsWashedInTheFixedDangerRedOrTheBrandInk)
         const QPoint probe(static_cast<int>(s.iconBox.center().x()),
                            static_cast<int>(s.iconBox.top()) + 4);
         const QColor expected = composite(s.surface, AppSurfaces::wash(theme->brightness, accent));
-        EXPECT_TRUE(near(paintedTile(s).pixelColor(probe), expected))
+        EXPECT_TRUE(orva::test::nearRgb(paintedTile(s).pixelColor(probe), expected, 2))
             << "destructive " << destructive;
     }
 }
@@ -227,15 +223,15 @@ TEST_F(GlyphsTilesTest, MenuTileRippleGrowsFromThePressInsideTheRoundedRow) {
     const QImage midImage = paintedTile(mid);
     const QColor washed = composite(mid.surface, InkRipple::colorOf(*theme));
     EXPECT_NE(washed, mid.surface);
-    EXPECT_TRUE(near(midImage.pixelColor(at), washed));
+    EXPECT_TRUE(orva::test::nearRgb(midImage.pixelColor(at), washed, 2));
     // Beyond the ripple's edge the card is bare.
     const QPoint far(10, 34);
     ASSERT_GT(QLineF(far, at).length(), mid.rippleRadius);
-    EXPECT_TRUE(near(midImage.pixelColor(far), mid.surface));
+    EXPECT_TRUE(orva::test::nearRgb(midImage.pixelColor(far), mid.surface, 2));
 
     clock.advanceBy(AppMotion::transition.count());
     const QImage full = paintedTile(tile.state());
-    EXPECT_TRUE(near(full.pixelColor(far), washed));
+    EXPECT_TRUE(orva::test::nearRgb(full.pixelColor(far), washed, 2));
     EXPECT_EQ(full.pixelColor(0, 0).alpha(), 0); // clipped to the radius: corners stay clear
 
     QTest::mouseRelease(&tile, Qt::LeftButton, {}, at);

@@ -1,8 +1,8 @@
 #include "features/auth/widgets/auth_page.h"
 
 #include "l10n/tr.h"
+#include "ui/kit/app_bar.h"
 #include "ui/kit/kit_button.h"
-#include "ui/kit/kit_icon_button.h"
 #include "ui/kit/kit_text.h"
 #include "ui/kit/scroll_page.h"
 #include "ui/text/icon_paint.h"
@@ -42,8 +42,10 @@ ui::KitButton* addAuthSwitchRow(QBoxLayout& column, const char* promptKey, const
 
 namespace {
 
-// The demo pill's side padding and icon; the intro's icon circle.
+// The demo pill's side padding and icon; the intro's icon circle; the header's bar inset, which
+// with the bar's own 4 puts its buttons at the header's 16.
 constexpr int kPillPad = ui::AppSpacing::md, kPillIcon = 14, kIntroCircle = 72;
+constexpr int kBarInset = ui::AppSpacing::md;
 
 // The logo tile: an open book on the surface colour.
 class AuthLogoTile : public QWidget {
@@ -133,27 +135,24 @@ QColor AuthHeader::ground(const QWidget* context) {
 AuthHeader::AuthHeader(bool demo, std::function<void()> onBack, QWidget* parent)
     : QWidget(parent) {
     auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(ui::AppSpacing::lg, ui::AppSpacing::xs, ui::AppSpacing::lg,
-                               ui::AppSpacing::xxl);
-    column->setSpacing(ui::AppSpacing::xs);
+    column->setContentsMargins(0, 0, 0, ui::AppSpacing::xxl);
+    column->setSpacing(0);
 
-    auto* bar = new QHBoxLayout;
-    bar->setContentsMargins(0, 0, 0, 0);
-    auto* barHolder = new QWidget(this);
-    barHolder->setFixedHeight(48);
-    barHolder->setLayout(bar);
+    // The kit's bar, clear over the brand ground; its buttons keep the header's inset.
+    ui::AppBarOptions options;
+    options.overGround = true;
     if (onBack) {
-        auto* back =
-            new ui::IconButton(ui::MaterialIcon{QStringLiteral("arrow_back")}, 24, barHolder);
-        back->setColor([](const ui::AppTheme& t) { return t.scheme.onSurface; });
-        back->setLabel(ui::LiveText("common.back"));
-        connect(back, &QAbstractButton::clicked, this, [onBack] { onBack(); });
-        bar->addWidget(back);
+        options.canGoBack = [] { return true; };
+        options.onBack = std::move(onBack);
+    } else {
+        options.leading = ui::AppBarLeading::none;
     }
-    bar->addStretch(1);
     if (demo)
-        bar->addWidget(new AuthDemoPill(barHolder), 0, Qt::AlignVCenter);
-    column->addWidget(barHolder);
+        options.actions << new AuthDemoPill(nullptr);
+    auto* barRow = new QHBoxLayout;
+    barRow->setContentsMargins(kBarInset, 0, kBarInset, 0);
+    barRow->addWidget(new ui::AppBar(std::move(options), this));
+    column->addLayout(barRow);
 
     // The brand block: one node for screen readers.
     auto* brandBlock = new QWidget(this);
@@ -191,7 +190,10 @@ AuthHeader::AuthHeader(bool demo, std::function<void()> onBack, QWidget* parent)
     names->addWidget(tagline);
     brandRow->addLayout(names);
     brandRow->addStretch(1);
-    column->addWidget(brandBlock);
+    auto* brandLine = new QHBoxLayout;
+    brandLine->setContentsMargins(ui::AppSpacing::lg, 0, ui::AppSpacing::lg, 0);
+    brandLine->addWidget(brandBlock);
+    column->addLayout(brandLine);
 }
 
 void AuthHeader::paintEvent(QPaintEvent*) {

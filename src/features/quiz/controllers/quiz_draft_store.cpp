@@ -10,7 +10,7 @@
 
 #include <algorithm>
 
-namespace orva::features {
+namespace orva::features::quiz {
 
 namespace {
 
@@ -171,4 +171,4 @@ const state::Provider<std::shared_ptr<QuizDraftStore>> quizDraftStoreProvider([]
         std::move(store), [clock] { return clock->now(); }, userId);
 });
 
-} // namespace orva::features
+} // namespace orva::features::quiz

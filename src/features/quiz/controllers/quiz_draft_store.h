@@ -26,7 +26,7 @@ namespace orva::core {
 class LocalStore;
 } // namespace orva::core
 
-namespace orva::features {
+namespace orva::features::quiz {
 
 struct QuizDraft {
     qint64 attemptsCount = 0;
@@ -82,4 +82,4 @@ private:
 // Rebuilt when the local store, the clock or the signed-in pupil changes.
 extern const state::Provider<std::shared_ptr<QuizDraftStore>> quizDraftStoreProvider;
 
-} // namespace orva::features
+} // namespace orva::features::quiz

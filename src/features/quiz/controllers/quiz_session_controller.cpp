@@ -14,7 +14,7 @@
 
 #include <algorithm>
 
-namespace orva::features {
+namespace orva::features::quiz {
 
 using models::QuestionType;
 using models::QuizSource;
@@ -580,4 +580,4 @@ QCoro::Task<SubmitOutcome> QuizSessionController::submit(bool automatic) {
 const state::NotifierProviderFamily<QuizSessionController, models::QuizLaunch>
     quizSessionProvider(state::autoDispose);
 
-} // namespace orva::features
+} // namespace orva::features::quiz

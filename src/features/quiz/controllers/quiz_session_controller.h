@@ -25,7 +25,7 @@ namespace orva::data {
 class PhysicsApi;
 } // namespace orva::data
 
-namespace orva::features {
+namespace orva::features::quiz {
 
 class QuizDraftStore;
 struct QuizDraft;
@@ -100,4 +100,4 @@ private:
 extern const state::NotifierProviderFamily<QuizSessionController, models::QuizLaunch>
     quizSessionProvider;
 
-} // namespace orva::features
+} // namespace orva::features::quiz

@@ -4,7 +4,7 @@
 #include "providers/settings_providers.h"
 #include "state/provider_container.h"
 
-namespace orva::features {
+namespace orva::features::quiz {
 
 models::QuizSettings readQuizSettings(state::Ref& ref) {
     return ref.read(providers::quizSettingsProvider);
@@ -14,4 +14,4 @@ const state::Provider<QuizDataInvalidator> quizDataInvalidatorProvider([](state:
     return QuizDataInvalidator(&providers::invalidateAfterQuizSubmit);
 });
 
-} // namespace orva::features
+} // namespace orva::features::quiz

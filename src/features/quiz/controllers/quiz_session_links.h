@@ -15,7 +15,7 @@ class ProviderContainer;
 class Ref;
 } // namespace orva::state
 
-namespace orva::features {
+namespace orva::features::quiz {
 
 models::QuizSettings readQuizSettings(state::Ref& ref);
 
@@ -25,4 +25,4 @@ using QuizDataInvalidator =
     std::function<void(state::ProviderContainer&, bool daily, std::optional<qint64> unitId)>;
 extern const state::Provider<QuizDataInvalidator> quizDataInvalidatorProvider;
 
-} // namespace orva::features
+} // namespace orva::features::quiz

@@ -2,7 +2,7 @@
 
 #include "grading/answer_sanitising.h"
 
-namespace orva::features {
+namespace orva::features::quiz {
 
 QuizSessionState QuizSessionState::initial(QuizPaper paper, bool instantFeedback) {
     QuizSessionState s;
@@ -67,4 +67,4 @@ QuizSessionState QuizSessionState::copyWith(Changes c) const {
     return s;
 }
 
-} // namespace orva::features
+} // namespace orva::features::quiz

@@ -19,7 +19,7 @@
 #include <optional>
 #include <variant>
 
-namespace orva::features {
+namespace orva::features::quiz {
 
 // Why a paper cannot be played.
 enum class QuizUnavailable { none, empty, noMistakes, dailyDone, noYear };
@@ -93,4 +93,4 @@ struct SubmitFailed {
 struct SubmitIgnored {};
 using SubmitOutcome = std::variant<SubmitSucceeded, SubmitFailed, SubmitIgnored>;
 
-} // namespace orva::features
+} // namespace orva::features::quiz

@@ -18,7 +18,7 @@
 
 #include <algorithm>
 
-namespace orva::features {
+namespace orva::features::quiz {
 
 namespace {
 constexpr int kChoiceGap = ui::AppSpacing::md, kBoolFeedbackGap = ui::AppSpacing::sm;
@@ -371,4 +371,4 @@ void TrueFalseView::changeEvent(QEvent* event) {
     QuestionView::changeEvent(event);
 }
 
-} // namespace orva::features
+} // namespace orva::features::quiz

@@ -5,7 +5,7 @@
 #include "features/quiz/views/question_view.h"
 #include "features/quiz/widgets/option_tile.h"
 
-namespace orva::features {
+namespace orva::features::quiz {
 
 class QuizText;
 
@@ -121,4 +121,4 @@ private:
     bool m_feedbackShown = false;
 };
 
-} // namespace orva::features
+} // namespace orva::features::quiz

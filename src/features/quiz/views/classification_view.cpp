@@ -23,7 +23,7 @@
 #include <QPainterPath>
 #include <QVBoxLayout>
 
-namespace orva::features {
+namespace orva::features::quiz {
 
 namespace {
 constexpr int kClassChipGap = ui::AppSpacing::sm, kClassBinGap = 12, kClassAfterPool = 16,
@@ -170,73 +170,69 @@ void ClassificationView::showArgs() {
     rebuild();
 }
 
+// The chips and bins of the last build, by key: the new ones ease from the looks they showed.
+struct ClassificationView::Looks {
+    QHash<QString, ChipLook> pool, placed, bins;
+};
+
 void ClassificationView::rebuild() {
-    // The new chips and bins ease from the looks the old ones showed.
-    QHash<QString, ChipLook> poolLooks, placedLooks, binLooks;
+    Looks looks;
     for (const ClassItemChip* chip : std::as_const(m_pool))
-        poolLooks.insert(chip->input().item.key, chip->shownLook());
+        looks.pool.insert(chip->input().item.key, chip->shownLook());
     for (const ClassBin* bin : std::as_const(m_bins)) {
-        binLooks.insert(bin->categoryKey(), bin->shownLook());
+        looks.bins.insert(bin->categoryKey(), bin->shownLook());
         for (const ClassItemChip* chip : bin->chips())
-            placedLooks.insert(chip->input().item.key, chip->shownLook());
-    }
-    // The old chips may be handling the event that led here: they go once it is over.
-    if (m_body) {
-        m_body->hide();
-        m_body->deleteLater();
+            looks.placed.insert(chip->input().item.key, chip->shownLook());
     }
     m_poolHeading = nullptr;
     m_pool.clear();
     m_bins.clear();
     m_unplaced.clear();
-    m_body = new QWidget(this);
-    auto* column = new QVBoxLayout(m_body);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    const QuestionViewArgs& a = args();
-    const bool locked = a.locked;
+    QVBoxLayout* column = freshBody(m_column, m_body);
     const models::TextMap map = placed();
-    const QList<models::QuizItem> items = a.question.itemsOf(QStringLiteral("item"));
-    const QList<models::QuizItem> categories = a.question.itemsOf(QStringLiteral("category"));
     QList<models::QuizItem> unplaced;
-    for (const models::QuizItem& item : items)
+    for (const models::QuizItem& item : args().question.itemsOf(QStringLiteral("item")))
         if (!map.contains(item.key))
             unplaced << item;
+    if (!unplaced.isEmpty())
+        addPool(column, unplaced, looks);
+    addBins(column, map, looks);
+    if (args().revealed() && !unplaced.isEmpty())
+        addUnplacedLines(column, unplaced);
+    updateGeometry();
+}
 
-    if (!unplaced.isEmpty()) {
-        m_poolHeading = classText(
-            l10n::Tr::tr(u"quiz.input.items_pool"),
-            [](const ui::AppTheme& t) { return t.text.labelMedium.withWeight(700); }, m_body);
-        column->addWidget(m_poolHeading);
-        column->addSpacing(ui::AppSpacing::sm);
-        auto* poolBox = new QWidget(m_body);
-        auto* wrap = new ui::WrapLayout(poolBox, kClassChipGap);
-        wrap->setContentsMargins(0, 0, 0, 0);
-        for (const models::QuizItem& item : unplaced) {
-            ClassChipInput input;
-            input.item = item;
-            input.locked = locked;
-            if (!locked)
-                input.actions = actionsFor(item.key);
-            const QString key = item.key;
-            input.onTap = [this, key] {
-                if (m_tap->toggle(key))
-                    ui::announce(this, l10n::Tr::tr(u"quiz.input.pick_place"), Qt::RightToLeft);
-            };
-            input.selected = m_tap->picked() == key;
-            auto* chip = new ClassItemChip(std::move(input), poolBox);
-            if (const auto look = poolLooks.constFind(key); look != poolLooks.cend())
-                chip->easeFrom(*look);
-            m_pool << chip;
-            wrap->addWidget(new DragToken<QString>(key, chip, !locked, poolBox));
-        }
-        column->addWidget(poolBox);
-        column->addSpacing(kClassAfterPool);
+void ClassificationView::addPool(QVBoxLayout* column, const QList<models::QuizItem>& unplaced,
+                                 const Looks& looks) {
+    const bool locked = args().locked;
+    m_poolHeading = classText(
+        l10n::Tr::tr(u"quiz.input.items_pool"),
+        [](const ui::AppTheme& t) { return t.text.labelMedium.withWeight(700); }, m_body);
+    column->addWidget(m_poolHeading);
+    column->addSpacing(ui::AppSpacing::sm);
+    auto* pool = new ChipPool(kClassChipGap, m_body);
+    for (const models::QuizItem& item : unplaced) {
+        ClassChipInput input;
+        input.item = item;
+        input.locked = locked;
+        if (!locked)
+            input.actions = actionsFor(item.key);
+        const QString key = item.key;
+        input.onTap = [this, key] { m_tap->toggleWithHint(key, this, u"quiz.input.pick_place"); };
+        input.selected = m_tap->picked() == key;
+        auto* chip = new ClassItemChip(std::move(input), pool);
+        if (const auto look = looks.pool.constFind(key); look != looks.pool.cend())
+            chip->easeFrom(*look);
+        m_pool << chip;
+        pool->add(key, chip, !locked);
     }
+    column->addWidget(pool);
+    column->addSpacing(kClassAfterPool);
+}
 
-    const Json keyMap = core::field(a.key(), "map");
-    const Json marks = core::field(a.marks(), "items");
-    const QMap<QString, QString> feedback = a.itemFeedback();
+void ClassificationView::addBins(QVBoxLayout* column, const models::TextMap& map,
+                                 const Looks& looks) {
+    const QList<models::QuizItem> categories = args().question.itemsOf(QStringLiteral("category"));
     auto* grid = new QGridLayout;
     grid->setSpacing(kClassBinGap);
     grid->setColumnStretch(0, 1);
@@ -245,7 +241,7 @@ void ClassificationView::rebuild() {
     for (int i = 0; i < categories.size(); ++i) {
         const QString categoryKey = categories[i].key;
         auto* bin = new ClassBin(
-            categories[i], i % hues, locked,
+            categories[i], i % hues, args().locked,
             [this, categoryKey] {
                 if (const auto picked = m_tap->take())
                     place(*picked, categoryKey);
@@ -255,61 +251,67 @@ void ClassificationView::rebuild() {
                 place(itemKey, categoryKey);
             },
             m_body);
-        for (const models::QuizItem& item : items) {
+        for (const models::QuizItem& item : args().question.itemsOf(QStringLiteral("item"))) {
             if (map.value(item.key) != categoryKey)
                 continue;
-            ClassChipInput input;
-            input.item = item;
-            input.locked = locked;
-            if (!locked)
-                input.actions = actionsFor(item.key);
-            const QString key = item.key;
-            input.onTap = [this, key] { place(key, std::nullopt); };
-            input.placed = true;
-            const Json& mark = core::field(marks, core::toStdString(key).c_str());
-            if (mark.is_boolean())
-                input.correct = mark.get<bool>();
-            if (input.correct == false) {
-                const Json& entry = core::field(keyMap, core::toStdString(key).c_str());
-                input.belongsTo = entry.is_string()
-                                      ? categoryText(core::toQString(entry.get<std::string>()))
-                                      : QString();
-            }
-            if (feedback.contains(key))
-                input.feedback = feedback.value(key);
-            auto* chip = new ClassItemChip(std::move(input), bin);
-            if (const auto look = placedLooks.constFind(key); look != placedLooks.cend())
+            auto* chip = new ClassItemChip(placedChipInput(item), bin);
+            if (const auto look = looks.placed.constFind(item.key); look != looks.placed.cend())
                 chip->easeFrom(*look);
             bin->addChip(chip);
         }
-        if (const auto look = binLooks.constFind(categoryKey); look != binLooks.cend())
+        if (const auto look = looks.bins.constFind(categoryKey); look != looks.bins.cend())
             bin->easeFrom(*look);
         m_bins << bin;
         grid->addWidget(bin, i / 2, i % 2, Qt::AlignTop);
     }
     column->addLayout(grid);
+}
 
-    if (a.revealed() && !unplaced.isEmpty()) {
-        column->addSpacing(kClassBinGap);
-        for (const models::QuizItem& item : unplaced) {
-            const Json& entry = core::field(keyMap, core::toStdString(item.key).c_str());
-            const QString category = entry.is_string()
-                                         ? categoryText(core::toQString(entry.get<std::string>()))
-                                         : QString();
-            auto* line = classText(
-                classIsolated(classPlain(item.text)) + QStringLiteral(" — ") +
-                    l10n::Tr::tr(
-                        u"quiz.feedback.belongs_to",
-                        {{QStringLiteral("category"), classIsolated(classPlain(category))}}),
-                [](const ui::AppTheme& t) { return t.text.bodySmall; }, m_body);
-            if (!m_unplaced.isEmpty())
-                column->addSpacing(ui::AppSpacing::xs);
-            m_unplaced << line;
-            column->addWidget(line);
-        }
+// A chip in a bin: a tap sends it back; after the reveal it is marked, and a wrong one names
+// the bin it belongs in.
+ClassChipInput ClassificationView::placedChipInput(const models::QuizItem& item) {
+    const QuestionViewArgs& a = args();
+    ClassChipInput input;
+    input.item = item;
+    input.locked = a.locked;
+    if (!a.locked)
+        input.actions = actionsFor(item.key);
+    const QString key = item.key;
+    input.onTap = [this, key] { place(key, std::nullopt); };
+    input.placed = true;
+    const Json& mark = core::field(core::field(a.marks(), "items"), core::toStdString(key).c_str());
+    if (mark.is_boolean())
+        input.correct = mark.get<bool>();
+    if (input.correct == false)
+        input.belongsTo = belongsTo(key);
+    const QMap<QString, QString> feedback = a.itemFeedback();
+    if (feedback.contains(key))
+        input.feedback = feedback.value(key);
+    return input;
+}
+
+// The text of the bin the key puts `itemKey` in; empty when the key names none.
+QString ClassificationView::belongsTo(const QString& itemKey) const {
+    const Json& entry =
+        core::field(core::field(args().key(), "map"), core::toStdString(itemKey).c_str());
+    return entry.is_string() ? categoryText(core::toQString(entry.get<std::string>())) : QString();
+}
+
+void ClassificationView::addUnplacedLines(QVBoxLayout* column,
+                                          const QList<models::QuizItem>& unplaced) {
+    column->addSpacing(kClassBinGap);
+    for (const models::QuizItem& item : unplaced) {
+        auto* line = classText(
+            classIsolated(classPlain(item.text)) + QStringLiteral(" — ") +
+                l10n::Tr::tr(
+                    u"quiz.feedback.belongs_to",
+                    {{QStringLiteral("category"), classIsolated(classPlain(belongsTo(item.key)))}}),
+            [](const ui::AppTheme& t) { return t.text.bodySmall; }, m_body);
+        if (!m_unplaced.isEmpty())
+            column->addSpacing(ui::AppSpacing::xs);
+        m_unplaced << line;
+        column->addWidget(line);
     }
-    m_column->addWidget(m_body);
-    updateGeometry();
 }
 
 int ClassificationView::heightForWidth(int width) const {
@@ -323,9 +325,8 @@ void ClassificationView::resizeEvent(QResizeEvent* event) {
 // --- item chip ----------------------------------------------------------------------------
 
 ClassItemChip::ClassItemChip(ClassChipInput input, QWidget* parent)
-    : QWidget(parent)
-    , m_input(std::move(input))
-    , m_tween(new ChipTween(this, kChipColourChange)) {
+    : EasedChip(kChipColourChange, parent)
+    , m_input(std::move(input)) {
     installTileAccessibility();
     setLayoutDirection(Qt::RightToLeft);
     if (!m_input.locked) {
@@ -422,20 +423,6 @@ ChipLook ClassItemChip::stateLook() const {
     return {theme.colors.surface, theme.controls.divider.color, 1};
 }
 
-ChipLook ClassItemChip::shownLook() const {
-    return m_tween->shown(stateLook());
-}
-
-void ClassItemChip::easeFrom(const ChipLook& look) {
-    m_tween->start(look, stateLook());
-}
-
-void ClassItemChip::changeEvent(QEvent* event) {
-    if (event->type() == QEvent::StyleChange)
-        m_tween->finish();
-    QWidget::changeEvent(event);
-}
-
 void ClassItemChip::paintEvent(QPaintEvent*) {
     const ui::AppTheme& theme = ui::themeOf(this);
     QPainter p(this);
@@ -454,13 +441,12 @@ void ClassItemChip::mouseReleaseEvent(QMouseEvent* event) {
 
 ClassBin::ClassBin(models::QuizItem category, int hue, bool locked, std::function<void()> onTap,
                    std::function<void(const QString&)> onDrop, QWidget* parent)
-    : QWidget(parent)
+    : EasedChip(kChipColourChange, parent)
     , m_category(std::move(category))
     , m_hue(hue)
     , m_locked(locked)
     , m_onTap(std::move(onTap))
-    , m_onDrop(std::move(onDrop))
-    , m_tween(new ChipTween(this, kChipColourChange)) {
+    , m_onDrop(std::move(onDrop)) {
     installTileAccessibility();
     setLayoutDirection(Qt::RightToLeft);
     setAcceptDrops(!m_locked);
@@ -511,14 +497,6 @@ ChipLook ClassBin::stateLook() const {
     return {theme.colors.surface, theme.controls.divider.color, 1};
 }
 
-ChipLook ClassBin::shownLook() const {
-    return m_tween->shown(stateLook());
-}
-
-void ClassBin::easeFrom(const ChipLook& look) {
-    m_tween->start(look, stateLook());
-}
-
 bool ClassBin::event(QEvent* event) {
     switch (event->type()) {
     case QEvent::DragEnter:
@@ -531,19 +509,13 @@ bool ClassBin::event(QEvent* event) {
         const ChipLook before = shownLook();
         handleKeyDrop(this, event, m_hovered, m_onDrop);
         if (m_hovered != was)
-            m_tween->start(before, stateLook());
+            tween()->start(before, stateLook());
         return true;
     }
     default:
         break;
     }
     return QWidget::event(event);
-}
-
-void ClassBin::changeEvent(QEvent* event) {
-    if (event->type() == QEvent::StyleChange)
-        m_tween->finish();
-    QWidget::changeEvent(event);
 }
 
 void ClassBin::paintEvent(QPaintEvent*) {
@@ -570,4 +542,4 @@ void ClassBin::mouseReleaseEvent(QMouseEvent* event) {
         m_onTap();
 }
 
-} // namespace orva::features
+} // namespace orva::features::quiz

@@ -9,11 +9,12 @@
 
 class QVBoxLayout;
 
-namespace orva::features {
+namespace orva::features::quiz {
 
 class TapPlaceController;
 class ClassBin;
 class ClassItemChip;
+struct ClassChipInput;
 
 class ClassificationView : public QuestionView {
     Q_OBJECT
@@ -40,7 +41,13 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    struct Looks;
     void rebuild();
+    void addPool(QVBoxLayout* column, const QList<models::QuizItem>& unplaced, const Looks& looks);
+    void addBins(QVBoxLayout* column, const models::TextMap& map, const Looks& looks);
+    ClassChipInput placedChipInput(const models::QuizItem& item);
+    QString belongsTo(const QString& itemKey) const;
+    void addUnplacedLines(QVBoxLayout* column, const QList<models::QuizItem>& unplaced);
     models::TextMap placed() const;
     QString categoryText(const QString& key) const;
 
@@ -65,16 +72,13 @@ struct ClassChipInput {
     std::optional<QString> feedback;
 };
 
-class ClassItemChip : public QWidget, public TileAccess {
+class ClassItemChip : public EasedChip, public TileAccess {
     Q_OBJECT
 public:
     explicit ClassItemChip(ClassChipInput input, QWidget* parent = nullptr);
     const ClassChipInput& input() const { return m_input; }
     // The look of its state, and the look it shows now (eased from an earlier one).
-    ChipLook stateLook() const;
-    ChipLook shownLook() const;
-    // Eases from the look of the chip this one replaces.
-    void easeFrom(const ChipLook& look);
+    ChipLook stateLook() const override;
 
     QString tileLabel() const override;
     std::optional<bool> tileChecked() const override;
@@ -86,17 +90,15 @@ public:
     QSize sizeHint() const override;
 
 protected:
-    void changeEvent(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     ClassChipInput m_input;
-    ChipTween* m_tween;
 };
 
 // A category: a drop target for item keys unless locked; a tap places the picked item.
-class ClassBin : public QWidget, public TileAccess {
+class ClassBin : public EasedChip, public TileAccess {
     Q_OBJECT
 public:
     ClassBin(models::QuizItem category, int hue, bool locked, std::function<void()> onTap,
@@ -107,9 +109,7 @@ public:
     int hue() const { return m_hue; }
     bool hovered() const { return m_hovered; }
     // The body's fill and the card's border: of its state, and shown now.
-    ChipLook stateLook() const;
-    ChipLook shownLook() const;
-    void easeFrom(const ChipLook& look);
+    ChipLook stateLook() const override;
 
     QString tileLabel() const override;
     int tileRole() const override;
@@ -120,7 +120,6 @@ public:
 
 protected:
     bool event(QEvent* event) override;
-    void changeEvent(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 
@@ -134,7 +133,6 @@ private:
     QWidget* m_body;
     QList<ClassItemChip*> m_chips;
     bool m_hovered = false;
-    ChipTween* m_tween;
 };
 
-} // namespace orva::features
+} // namespace orva::features::quiz

@@ -3,6 +3,7 @@
 #include "core/json/json_coercion.h"
 #include "features/quiz/widgets/drag_token.h"
 #include "features/quiz/widgets/numeric_answer_field.h"
+#include "features/quiz/widgets/tap_place_controller.h"
 #include "l10n/tr.h"
 #include "ui/kit/form_parts.h"
 #include "ui/kit/kit_text.h"
@@ -26,7 +27,7 @@
 #include <QSet>
 #include <QVBoxLayout>
 
-namespace orva::features {
+namespace orva::features::quiz {
 
 namespace {
 constexpr int kFillAfterStem = 16, kFillBankGap = ui::AppSpacing::sm, kFillRowGap = 12,
@@ -325,24 +326,12 @@ void FillBlankView::changeEvent(QEvent* event) {
     QuestionView::changeEvent(event);
 }
 
-// Old widgets may be handling the event that led here: they go once it is over.
-static void fillClear(QWidget* box) {
-    QLayout* layout = box->layout();
-    while (QLayoutItem* item = layout->takeAt(0)) {
-        if (QWidget* w = item->widget()) {
-            w->hide();
-            w->deleteLater();
-        }
-        delete item;
-    }
-}
-
 void FillBlankView::rebuildStem() {
     // The new chips ease from the looks the old ones showed.
     QHash<QString, ChipLook> looks;
     for (auto it = m_chips.cbegin(); it != m_chips.cend(); ++it)
         looks.insert(it.key(), it.value()->shownLook());
-    fillClear(m_stem);
+    retireWidgets(m_stem->layout());
     m_chips.clear();
     const QuestionViewArgs& a = args();
     const models::TextMap map = values();
@@ -382,11 +371,9 @@ void FillBlankView::rebuildBank() {
     QList<ChipLook> looks;
     for (const FillBankChip* chip : std::as_const(m_bankChips))
         looks << chip->shownLook();
-    fillClear(m_bankBox);
+    retireWidgets(m_bankBox->layout());
     m_bankChips.clear();
-    auto* wrapBox = new QWidget(m_bankBox);
-    auto* wrap = new ui::WrapLayout(wrapBox, kFillBankGap);
-    wrap->setContentsMargins(0, 0, 0, 0);
+    auto* pool = new ChipPool(kFillBankGap, m_bankBox);
     QSet<int> used;
     const QMap<QString, int> use = bankUse();
     for (int i : use)
@@ -398,10 +385,10 @@ void FillBlankView::rebuildBank() {
         if (i < looks.size())
             chip->easeFrom(looks[i]);
         m_bankChips << chip;
-        wrap->addWidget(new DragToken<int>(i, chip, chip->active(), wrapBox));
+        pool->add(i, chip, chip->active());
     }
-    m_bankBox->layout()->addWidget(wrapBox);
-    wrapBox->show();
+    m_bankBox->layout()->addWidget(pool);
+    pool->show();
 }
 
 void FillBlankView::buildInputs() {
@@ -505,7 +492,7 @@ void FillBlankView::refreshInputs() {
 }
 
 void FillBlankView::rebuildCorrections() {
-    fillClear(m_correctionBox);
+    retireWidgets(m_correctionBox->layout());
     m_corrections.clear();
     const QuestionViewArgs& a = args();
     const Json& keyGaps = core::field(a.key(), "gaps");
@@ -567,15 +554,14 @@ int FillBlankView::heightForWidth(int width) const {
 FillGapChip::FillGapChip(FillGap gap, std::optional<QString> value, bool selected,
                          std::optional<bool> correct, bool locked, std::function<void()> onTap,
                          std::function<void(int)> onDrop, QWidget* parent)
-    : QWidget(parent)
+    : EasedChip(kGapChipChange, parent)
     , m_gap(std::move(gap))
     , m_value(std::move(value))
     , m_selected(selected)
     , m_correct(correct)
     , m_locked(locked)
     , m_onTap(std::move(onTap))
-    , m_onDrop(std::move(onDrop))
-    , m_tween(new ChipTween(this, kGapChipChange)) {
+    , m_onDrop(std::move(onDrop)) {
     installTileAccessibility();
     setLayoutDirection(Qt::RightToLeft);
     setAcceptDrops(bool(m_onDrop));
@@ -643,14 +629,6 @@ ChipLook FillGapChip::stateLook() const {
     return {fillColor(), borderColor(), m_selected || m_correct ? kFillThick : 1};
 }
 
-ChipLook FillGapChip::shownLook() const {
-    return m_tween->shown(stateLook());
-}
-
-void FillGapChip::easeFrom(const ChipLook& look) {
-    m_tween->start(look, stateLook());
-}
-
 bool FillGapChip::event(QEvent* event) {
     switch (event->type()) {
     case QEvent::DragEnter:
@@ -680,16 +658,10 @@ bool FillGapChip::event(QEvent* event) {
             dropped = index;
     }
     if (m_hovered != was)
-        m_tween->start(before, stateLook());
+        tween()->start(before, stateLook());
     if (dropped)
         m_onDrop(*dropped);
     return true;
-}
-
-void FillGapChip::changeEvent(QEvent* event) {
-    if (event->type() == QEvent::StyleChange)
-        m_tween->finish();
-    QWidget::changeEvent(event);
 }
 
 void FillGapChip::paintEvent(QPaintEvent*) {
@@ -717,13 +689,12 @@ void FillGapChip::mouseReleaseEvent(QMouseEvent* event) {
 
 FillBankChip::FillBankChip(QString word, bool used, bool locked, int index,
                            std::function<void()> onTap, QWidget* parent)
-    : QWidget(parent)
+    : EasedChip(kChipColourChange, parent)
     , m_word(std::move(word))
     , m_used(used)
     , m_locked(locked)
     , m_index(index)
-    , m_onTap(std::move(onTap))
-    , m_tween(new ChipTween(this, kChipColourChange)) {
+    , m_onTap(std::move(onTap)) {
     installTileAccessibility();
     setLayoutDirection(Qt::RightToLeft);
     if (active()) {
@@ -783,20 +754,6 @@ ChipLook FillBankChip::stateLook() const {
             1};
 }
 
-ChipLook FillBankChip::shownLook() const {
-    return m_tween->shown(stateLook());
-}
-
-void FillBankChip::easeFrom(const ChipLook& look) {
-    m_tween->start(look, stateLook());
-}
-
-void FillBankChip::changeEvent(QEvent* event) {
-    if (event->type() == QEvent::StyleChange)
-        m_tween->finish();
-    QWidget::changeEvent(event);
-}
-
 void FillBankChip::paintEvent(QPaintEvent*) {
     const ui::AppTheme& theme = ui::themeOf(this);
     QPainter p(this);
@@ -818,4 +775,4 @@ void FillBankChip::mouseReleaseEvent(QMouseEvent* event) {
         m_onTap();
 }
 
-} // namespace orva::features
+} // namespace orva::features::quiz

@@ -14,7 +14,7 @@ class QVBoxLayout;
 class QLineEdit;
 class QComboBox;
 
-namespace orva::features {
+namespace orva::features::quiz {
 
 class NumericAnswerField;
 
@@ -101,7 +101,7 @@ private:
 
 // A gap inside the stem: its text or number marker, its mark after checking; a drop target
 // for bank words when it has a drop handler.
-class FillGapChip : public QWidget, public TileAccess {
+class FillGapChip : public EasedChip, public TileAccess {
     Q_OBJECT
 public:
     FillGapChip(FillGap gap, std::optional<QString> value, bool selected,
@@ -116,10 +116,7 @@ public:
     QColor fillColor() const;
     // The look of its state (the drop highlight while a word hovers), and the look it shows
     // now, eased from an earlier one.
-    ChipLook stateLook() const;
-    ChipLook shownLook() const;
-    // Eases from the look of the chip this one replaces.
-    void easeFrom(const ChipLook& look);
+    ChipLook stateLook() const override;
 
     QString tileLabel() const override;
     int tileRole() const override;
@@ -128,7 +125,6 @@ public:
 
 protected:
     bool event(QEvent* event) override;
-    void changeEvent(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 
@@ -143,11 +139,10 @@ private:
     std::function<void()> m_onTap;
     std::function<void(int)> m_onDrop;
     bool m_hovered = false;
-    ChipTween* m_tween;
 };
 
 // A word of the bank; a used word stays, struck through and inactive.
-class FillBankChip : public QWidget, public TileAccess {
+class FillBankChip : public EasedChip, public TileAccess {
     Q_OBJECT
 public:
     FillBankChip(QString word, bool used, bool locked, int index, std::function<void()> onTap,
@@ -155,9 +150,7 @@ public:
     bool active() const { return !m_used && !m_locked; }
     bool used() const { return m_used; }
     int index() const { return m_index; }
-    ChipLook stateLook() const;
-    ChipLook shownLook() const;
-    void easeFrom(const ChipLook& look);
+    ChipLook stateLook() const override;
 
     QString tileLabel() const override;
     int tileRole() const override;
@@ -167,7 +160,6 @@ public:
     int heightForWidth(int width) const override;
 
 protected:
-    void changeEvent(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -180,7 +172,6 @@ private:
     std::function<void()> m_onTap;
     QuizText* m_text;
     QWidget* m_strike = nullptr;
-    ChipTween* m_tween;
 };
 
-} // namespace orva::features
+} // namespace orva::features::quiz

@@ -25,7 +25,7 @@
 
 #include <cmath>
 
-namespace orva::features {
+namespace orva::features::quiz {
 
 namespace {
 constexpr int kSpotMaxPoints = 5, kSpotMarker = 24, kSpotAfterArea = 8, kSpotLineGap = 4,
@@ -666,4 +666,4 @@ void HotspotMarker::paintEvent(QPaintEvent*) {
     }
 }
 
-} // namespace orva::features
+} // namespace orva::features::quiz

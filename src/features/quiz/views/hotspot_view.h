@@ -20,7 +20,7 @@ class KitButton;
 class KitText;
 } // namespace orva::ui
 
-namespace orva::features {
+namespace orva::features::quiz {
 
 // "max_points": a whole number clamped to 1..5; anything else 1.
 int hotspotMaxPoints(const Json& payload);
@@ -151,4 +151,4 @@ private:
     std::optional<int> m_number;
 };
 
-} // namespace orva::features
+} // namespace orva::features::quiz

@@ -25,7 +25,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace orva::features {
+namespace orva::features::quiz {
 
 namespace {
 constexpr int kCardGap = ui::AppSpacing::md, kCardPad = ui::AppSpacing::sm,
@@ -459,4 +459,4 @@ void ImageChoiceView::resizeEvent(QResizeEvent*) {
     arrange(width(), true);
 }
 
-} // namespace orva::features
+} // namespace orva::features::quiz

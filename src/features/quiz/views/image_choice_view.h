@@ -11,7 +11,7 @@ namespace orva::ui {
 class AppNetworkImage;
 }
 
-namespace orva::features {
+namespace orva::features::quiz {
 
 class ZoomButton;
 
@@ -105,4 +105,4 @@ private:
     QList<ImageCard*> m_cards;
 };
 
-} // namespace orva::features
+} // namespace orva::features::quiz

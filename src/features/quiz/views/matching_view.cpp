@@ -25,7 +25,7 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
-namespace orva::features {
+namespace orva::features::quiz {
 
 namespace {
 constexpr int kMatchPoolGap = ui::AppSpacing::sm, kMatchPoolAfter = ui::AppSpacing::lg,
@@ -308,45 +308,49 @@ void MatchingView::showArgs() {
 }
 
 void MatchingView::rebuild() {
-    // The old rows may be handling the event that led here: they go once it is over.
-    if (m_body) {
-        m_body->hide();
-        m_body->deleteLater();
-    }
     m_rows.clear();
     m_chips.clear();
     m_notChosen = nullptr;
-    m_body = new QWidget(this);
-    auto* column = new QVBoxLayout(m_body);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
+    QVBoxLayout* column = freshBody(m_column, m_body);
     const QuestionViewArgs& a = args();
-    const bool locked = a.locked;
-    const models::TextMap map = pairs();
-    const QList<models::QuizItem> lefts = a.question.itemsOf(QStringLiteral("left"));
-    const QList<models::QuizItem> rights = a.question.itemsOf(QStringLiteral("right"));
-
     const QList<models::QuizItem> poolItems = pool();
-    if (!locked && !poolItems.isEmpty()) {
-        auto* poolBox = new QWidget(m_body);
-        auto* wrap = new ui::WrapLayout(poolBox, kMatchPoolGap);
-        wrap->setContentsMargins(0, 0, 0, 0);
-        for (const models::QuizItem& item : poolItems) {
-            const QString key = item.key;
-            auto* chip = new MatchPoolChip(
-                item.text.value_or(QString()), m_tap->picked() == key, key, [this, key] {
-                    if (m_tap->toggle(key))
-                        ui::announce(this, l10n::Tr::tr(u"quiz.input.pick_target"),
-                                     Qt::RightToLeft);
-                });
-            m_chips << chip;
-            wrap->addWidget(new DragToken<QString>(key, chip, true, poolBox));
-        }
-        column->addWidget(poolBox);
-        column->addSpacing(kMatchPoolAfter);
+    if (!a.locked && !poolItems.isEmpty())
+        addPool(column, poolItems);
+    addTitles(column);
+    const QList<models::QuizItem> lefts = a.question.itemsOf(QStringLiteral("left"));
+    for (int i = 0; i < lefts.size(); ++i) {
+        if (i > 0)
+            column->addSpacing(kMatchRowGap);
+        auto* row = new MatchRow(rowInput(lefts[i], i), m_body);
+        m_rows << row;
+        column->addWidget(row);
     }
+    if (a.locked && pairs().isEmpty() && !a.revealed()) {
+        column->addSpacing(kMatchRowGap);
+        m_notChosen = matchText(
+            l10n::Tr::tr(u"quiz.input.not_chosen"),
+            [](const ui::AppTheme& t) { return t.text.bodySmall; }, m_body);
+        column->addWidget(m_notChosen);
+    }
+    updateGeometry();
+}
 
-    // The titles stand over the rows' texts and over their slots (at the least slot width).
+void MatchingView::addPool(QVBoxLayout* column, const QList<models::QuizItem>& items) {
+    auto* pool = new ChipPool(kMatchPoolGap, m_body);
+    for (const models::QuizItem& item : items) {
+        const QString key = item.key;
+        auto* chip = new MatchPoolChip(
+            item.text.value_or(QString()), m_tap->picked() == key, key,
+            [this, key] { m_tap->toggleWithHint(key, this, u"quiz.input.pick_target"); });
+        m_chips << chip;
+        pool->add(key, chip, true);
+    }
+    column->addWidget(pool);
+    column->addSpacing(kMatchPoolAfter);
+}
+
+// The titles stand over the rows' texts and over their slots (at the least slot width).
+void MatchingView::addTitles(QVBoxLayout* column) {
     auto* titles = new QHBoxLayout;
     titles->setSpacing(ui::AppSpacing::sm);
     titles->setContentsMargins(kMatchRowPad, 0, kMatchRowPad, 0);
@@ -360,56 +364,40 @@ void MatchingView::rebuild() {
     titles->addWidget(right);
     column->addLayout(titles);
     column->addSpacing(kMatchRowGap);
+}
 
-    const QList<ui::AppHue>& hues = ui::AppHues::named();
-    const Json keyPairs = core::field(a.key(), "pairs");
-    const Json markPairs = core::field(a.marks(), "pairs");
+MatchRowInput MatchingView::rowInput(const models::QuizItem& left, int index) {
+    const QuestionViewArgs& a = args();
+    const bool locked = a.locked;
+    MatchRowInput input;
+    input.item = left;
+    if (const auto chosen = pairs().value(left.key))
+        input.choice = rightText(*chosen);
+    input.hue = index % int(ui::AppHues::named().size());
+    input.locked = locked;
+    input.mark = matchBoolEntry(core::field(a.marks(), "pairs"), left.key);
+    if (const auto correct = matchTextEntry(core::field(a.key(), "pairs"), left.key))
+        input.correctText = rightText(*correct);
     const QMap<QString, QString> feedback = a.itemFeedback();
-    for (int i = 0; i < lefts.size(); ++i) {
-        const models::QuizItem& left = lefts[i];
-        MatchRowInput input;
-        input.item = left;
-        if (const auto chosen = map.value(left.key))
-            input.choice = rightText(*chosen);
-        input.hue = i % int(hues.size());
-        input.locked = locked;
-        input.mark = matchBoolEntry(markPairs, left.key);
-        if (const auto correct = matchTextEntry(keyPairs, left.key))
-            input.correctText = rightText(*correct);
-        if (feedback.contains(left.key))
-            input.feedback = feedback.value(left.key);
-        input.onTap = [this, left] { pick(left); };
-        const QString leftKey = left.key;
-        // With a chip picked the whole row takes it, as its slot does.
-        if (!locked && m_tap->picked())
-            input.onRowTap = [this, leftKey] {
-                if (const std::optional<QString> picked = m_tap->take())
-                    assign(leftKey, *picked);
-            };
-        input.onAccept = [this, leftKey](const QString& key) { assign(leftKey, key); };
-        if (!locked)
-            for (const models::QuizItem& r : rights) {
-                const QString rightKey = r.key;
-                input.actions << TileAction{
-                    l10n::Tr::tr(u"quiz.input.link_to",
-                                 {{QStringLiteral("item"), matchPlain(r.text)}}),
-                    [this, leftKey, rightKey] { assign(leftKey, rightKey); }};
-            }
-        if (i > 0)
-            column->addSpacing(kMatchRowGap);
-        auto* row = new MatchRow(std::move(input), m_body);
-        m_rows << row;
-        column->addWidget(row);
-    }
-    if (locked && map.isEmpty() && !a.revealed()) {
-        column->addSpacing(kMatchRowGap);
-        m_notChosen = matchText(
-            l10n::Tr::tr(u"quiz.input.not_chosen"),
-            [](const ui::AppTheme& t) { return t.text.bodySmall; }, m_body);
-        column->addWidget(m_notChosen);
-    }
-    m_column->addWidget(m_body);
-    updateGeometry();
+    if (feedback.contains(left.key))
+        input.feedback = feedback.value(left.key);
+    input.onTap = [this, left] { pick(left); };
+    const QString leftKey = left.key;
+    // With a chip picked the whole row takes it, as its slot does.
+    if (!locked && m_tap->picked())
+        input.onRowTap = [this, leftKey] {
+            if (const std::optional<QString> picked = m_tap->take())
+                assign(leftKey, *picked);
+        };
+    input.onAccept = [this, leftKey](const QString& key) { assign(leftKey, key); };
+    if (!locked)
+        for (const models::QuizItem& r : a.question.itemsOf(QStringLiteral("right"))) {
+            const QString rightKey = r.key;
+            input.actions << TileAction{
+                l10n::Tr::tr(u"quiz.input.link_to", {{QStringLiteral("item"), matchPlain(r.text)}}),
+                [this, leftKey, rightKey] { assign(leftKey, rightKey); }};
+        }
+    return input;
 }
 
 int MatchingView::heightForWidth(int width) const {
@@ -670,4 +658,4 @@ void MatchSlot::mouseReleaseEvent(QMouseEvent* event) {
         m_input.onTap();
 }
 
-} // namespace orva::features
+} // namespace orva::features::quiz

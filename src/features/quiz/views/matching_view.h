@@ -12,11 +12,12 @@
 
 class QVBoxLayout;
 
-namespace orva::features {
+namespace orva::features::quiz {
 
 class TapPlaceController;
 class MatchRow;
 class MatchPoolChip;
+struct MatchRowInput;
 
 class MatchingView : public QuestionView {
     Q_OBJECT
@@ -48,6 +49,9 @@ protected:
 
 private:
     void rebuild();
+    void addPool(QVBoxLayout* column, const QList<models::QuizItem>& items);
+    void addTitles(QVBoxLayout* column);
+    MatchRowInput rowInput(const models::QuizItem& left, int index);
     models::TextMap pairs() const;
     QString rightText(const QString& key) const;
 
@@ -156,4 +160,4 @@ private:
     QuizText* m_text;
 };
 
-} // namespace orva::features
+} // namespace orva::features::quiz

@@ -16,7 +16,7 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
-namespace orva::features {
+namespace orva::features::quiz {
 
 namespace {
 constexpr int kNvReadingGap = ui::AppSpacing::xs, kNvUnitGap = ui::AppSpacing::md,
@@ -359,4 +359,4 @@ QSize NumericView::sizeHint() const {
     return {360, heightForWidth(360)};
 }
 
-} // namespace orva::features
+} // namespace orva::features::quiz

@@ -14,7 +14,7 @@ namespace orva::ui {
 class KitText;
 }
 
-namespace orva::features {
+namespace orva::features::quiz {
 
 class NumericAnswerField;
 class QuizChip;
@@ -76,4 +76,4 @@ private:
     bool m_built = false;
 };
 
-} // namespace orva::features
+} // namespace orva::features::quiz

@@ -1,6 +1,7 @@
 #include "features/quiz/views/ordering_view.h"
 
 #include "core/json/json_coercion.h"
+#include "features/quiz/widgets/tap_place_controller.h"
 #include "l10n/tr.h"
 #include "ui/cards/chips_badges.h"
 #include "ui/kit/kit_icon_button.h"
@@ -21,7 +22,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace orva::features {
+namespace orva::features::quiz {
 
 namespace {
 constexpr int kOrderGap = ui::AppSpacing::sm, kOrderPadH = ui::AppSpacing::md,
@@ -130,11 +131,9 @@ void OrderingView::move(int from, int to) {
 }
 
 void OrderingView::clear() {
-    // A tile's own button may be delivering this record: the old parts go afterwards.
-    for (QWidget* part : std::as_const(m_parts)) {
-        part->hide();
-        part->deleteLater();
-    }
+    // A tile's own button may be delivering this record.
+    for (QWidget* part : std::as_const(m_parts))
+        retireLater(part);
     m_parts.clear();
     m_tiles.clear();
     m_start = nullptr;
@@ -473,4 +472,4 @@ void OrderTile::paintEvent(QPaintEvent*) {
     }
 }
 
-} // namespace orva::features
+} // namespace orva::features::quiz

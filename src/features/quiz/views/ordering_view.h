@@ -14,7 +14,7 @@ class IconButton;
 class KitText;
 } // namespace orva::ui
 
-namespace orva::features {
+namespace orva::features::quiz {
 
 class OrderTile;
 
@@ -114,4 +114,4 @@ private:
     bool m_dragged = false;
 };
 
-} // namespace orva::features
+} // namespace orva::features::quiz

@@ -14,7 +14,7 @@
 
 #include <QEvent>
 
-namespace orva::features {
+namespace orva::features::quiz {
 
 QuestionView::QuestionView(ui::ScreenContext& context, QWidget* parent)
     : QWidget(parent)
@@ -79,4 +79,4 @@ QuestionViewBuilder questionViewFor(models::QuestionType type) {
     };
 }
 
-} // namespace orva::features
+} // namespace orva::features::quiz

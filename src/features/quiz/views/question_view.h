@@ -16,7 +16,7 @@ namespace orva::ui {
 struct ScreenContext;
 }
 
-namespace orva::features {
+namespace orva::features::quiz {
 
 class QuestionView : public QWidget {
     Q_OBJECT
@@ -46,4 +46,4 @@ using QuestionViewBuilder = std::function<QuestionView*(ui::ScreenContext&, QWid
 // the type; `unknown` gets the update notice.
 QuestionViewBuilder questionViewFor(models::QuestionType type);
 
-} // namespace orva::features
+} // namespace orva::features::quiz

@@ -2,7 +2,7 @@
 
 #include "core/json/json_coercion.h"
 
-namespace orva::features {
+namespace orva::features::quiz {
 
 namespace {
 const Json& revealMap(const std::optional<models::QuestionVerdict>& verdict, bool marks) {
@@ -79,4 +79,4 @@ bool isNonBlank(const std::optional<QString>& text) {
     return text && !text->trimmed().isEmpty();
 }
 
-} // namespace orva::features
+} // namespace orva::features::quiz

@@ -15,7 +15,7 @@
 #include <functional>
 #include <optional>
 
-namespace orva::features {
+namespace orva::features::quiz {
 
 struct QuestionViewArgs {
     models::QuizQuestion question;
@@ -67,4 +67,4 @@ std::optional<QString> nonBlankText(const Json& value);
 // A text that is not blank after trimming.
 bool isNonBlank(const std::optional<QString>& text);
 
-} // namespace orva::features
+} // namespace orva::features::quiz

@@ -25,7 +25,7 @@
 
 #include <cmath>
 
-namespace orva::features {
+namespace orva::features::quiz {
 
 namespace {
 constexpr int kSaMaxLimit = 1000, kSaMinLines = 3, kSaMaxLines = 6;
@@ -371,4 +371,4 @@ QSize ShortAnswerView::sizeHint() const {
     return {360, heightForWidth(360)};
 }
 
-} // namespace orva::features
+} // namespace orva::features::quiz

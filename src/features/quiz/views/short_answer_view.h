@@ -14,7 +14,7 @@ class InputBox;
 class KitText;
 } // namespace orva::ui
 
-namespace orva::features {
+namespace orva::features::quiz {
 
 class QuizRevealBox;
 class QuizText;
@@ -84,4 +84,4 @@ private:
     bool m_built = false;
 };
 
-} // namespace orva::features
+} // namespace orva::features::quiz

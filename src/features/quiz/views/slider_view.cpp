@@ -23,7 +23,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace orva::features {
+namespace orva::features::quiz {
 
 namespace {
 constexpr int kSlMaxDivisions = 1000, kSlMaxDecimals = 6, kSlTrackHeight = 48, kSlStripHeight = 20,
@@ -308,7 +308,19 @@ void SliderView::build() {
     m_pill = pill;
     m_region = new ui::LiveRegion(pill);
     column->addWidget(pill);
+    column->addWidget(buildSliderRow());
+    column->addWidget(buildBandRow());
+    m_answerLine = new ui::KitText(QString(), ui::TextStyle{}, this);
+    m_answerLine->setStyle([](const ui::AppTheme& t) {
+        return t.text.bodyMedium.withWeight(700).withColor(t.tokens->positiveInk);
+    });
+    ui::onLanguageChange(m_answerLine, [this] { showAnswerLine(); });
+    column->addWidget(m_answerLine);
+    m_built = true;
+}
 
+// The minus button, the slider and the plus button, left to right in every language.
+QWidget* SliderView::buildSliderRow() {
     auto* row = new QWidget(this);
     row->setLayoutDirection(Qt::LeftToRight);
     auto* rowLayout = new QHBoxLayout(row);
@@ -322,7 +334,6 @@ void SliderView::build() {
     rowLayout->addWidget(m_minus);
     rowLayout->addWidget(m_slider, 1);
     rowLayout->addWidget(m_plus);
-    column->addWidget(row);
     connect(m_minus, &QAbstractButton::clicked, this,
             [this] { emitValue(position() - scale().step); });
     connect(m_plus, &QAbstractButton::clicked, this,
@@ -334,7 +345,11 @@ void SliderView::build() {
     m_slider->onPick = [this, valueAt](int division) { emitValue(valueAt(division)); };
     connect(m_slider, &QAbstractSlider::actionTriggered, this,
             [this, valueAt](int) { emitValue(valueAt(m_slider->sliderPosition())); });
+    return row;
+}
 
+// The ticks under the track and, after the reveal, the strip of the accepted band.
+QWidget* SliderView::buildBandRow() {
     // The band lines up with the slider's track: the buttons' width on either side.
     auto* bandRow = new QWidget(this);
     auto* bandLayout = new QHBoxLayout(bandRow);
@@ -367,15 +382,7 @@ void SliderView::build() {
     };
     bandLayout->addWidget(band);
     m_band = band;
-    column->addWidget(bandRow);
-
-    m_answerLine = new ui::KitText(QString(), ui::TextStyle{}, this);
-    m_answerLine->setStyle([](const ui::AppTheme& t) {
-        return t.text.bodyMedium.withWeight(700).withColor(t.tokens->positiveInk);
-    });
-    ui::onLanguageChange(m_answerLine, [this] { showAnswerLine(); });
-    column->addWidget(m_answerLine);
-    m_built = true;
+    return bandRow;
 }
 
 void SliderView::showArgs() {
@@ -464,4 +471,4 @@ QSize SliderView::sizeHint() const {
     return {360, heightForWidth(360)};
 }
 
-} // namespace orva::features
+} // namespace orva::features::quiz

@@ -16,7 +16,7 @@ class KitText;
 class LiveRegion;
 } // namespace orva::ui
 
-namespace orva::features {
+namespace orva::features::quiz {
 
 class QuizText;
 
@@ -98,6 +98,8 @@ protected:
 
 private:
     void build();
+    QWidget* buildSliderRow();
+    QWidget* buildBandRow();
     void showAnswerLine();
 
     QuizText* m_caption = nullptr;
@@ -112,4 +114,4 @@ private:
     bool m_built = false;
 };
 
-} // namespace orva::features
+} // namespace orva::features::quiz

@@ -16,7 +16,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace orva::features {
+namespace orva::features::quiz {
 
 namespace {
 constexpr int kNoticePad = ui::AppSpacing::lg, kNoticeGap = ui::AppSpacing::md;
@@ -79,4 +79,4 @@ void UnsupportedQuestionView::changeEvent(QEvent* event) {
     QuestionView::changeEvent(event);
 }
 
-} // namespace orva::features
+} // namespace orva::features::quiz

@@ -4,7 +4,7 @@
 
 #include "features/quiz/views/question_view.h"
 
-namespace orva::features {
+namespace orva::features::quiz {
 
 class UnsupportedQuestionView : public QuestionView {
     Q_OBJECT
@@ -29,4 +29,4 @@ private:
     std::optional<models::QuestionType> m_type;
 };
 
-} // namespace orva::features
+} // namespace orva::features::quiz

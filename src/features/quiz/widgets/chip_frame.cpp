@@ -1,5 +1,7 @@
 #include "features/quiz/widgets/chip_frame.h"
 
+#include <QEvent>
+
 #include "ui/theme/app_motion.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/app_tokens.h"
@@ -11,7 +13,7 @@
 
 #include <algorithm>
 
-namespace orva::features {
+namespace orva::features::quiz {
 
 namespace {
 constexpr qreal kFrameHighlightStroke = 1.6, kFrameHighlightAlpha = 0.4, kFrameFocusStroke = 2;
@@ -99,4 +101,22 @@ void ChipTween::finish() {
     m_chip->update();
 }
 
-} // namespace orva::features
+EasedChip::EasedChip(std::chrono::milliseconds duration, QWidget* parent)
+    : QWidget(parent)
+    , m_tween(new ChipTween(this, duration)) {}
+
+ChipLook EasedChip::shownLook() const {
+    return m_tween->shown(stateLook());
+}
+
+void EasedChip::easeFrom(const ChipLook& look) {
+    m_tween->start(look, stateLook());
+}
+
+void EasedChip::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::StyleChange)
+        m_tween->finish();
+    QWidget::changeEvent(event);
+}
+
+} // namespace orva::features::quiz

@@ -7,6 +7,7 @@
 #include <QColor>
 #include <QObject>
 #include <QRectF>
+#include <QWidget>
 
 #include <chrono>
 #include <optional>
@@ -14,13 +15,12 @@
 class QPainter;
 class QPainterPath;
 class QVariantAnimation;
-class QWidget;
 
 namespace orva::ui {
 struct AppTheme;
 }
 
-namespace orva::features {
+namespace orva::features::quiz {
 
 struct ChipLook {
     QColor fill;
@@ -66,4 +66,21 @@ private:
     qreal m_t = 1;
 };
 
-} // namespace orva::features
+// A chip or target that paints shownLook(): the look of its state, eased from the look an
+// earlier chip showed. A theme change lands on the new look at once.
+class EasedChip : public QWidget {
+public:
+    EasedChip(std::chrono::milliseconds duration, QWidget* parent);
+    virtual ChipLook stateLook() const = 0;
+    ChipLook shownLook() const;
+    void easeFrom(const ChipLook& look);
+
+protected:
+    ChipTween* tween() const { return m_tween; }
+    void changeEvent(QEvent* event) override;
+
+private:
+    ChipTween* m_tween;
+};
+
+} // namespace orva::features::quiz

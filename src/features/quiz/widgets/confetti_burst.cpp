@@ -10,7 +10,7 @@
 #include <cmath>
 #include <numbers>
 
-namespace orva::features {
+namespace orva::features::quiz {
 
 namespace {
 
@@ -149,4 +149,4 @@ void ConfettiBurst::paintEvent(QPaintEvent*) {
     }
 }
 
-} // namespace orva::features
+} // namespace orva::features::quiz

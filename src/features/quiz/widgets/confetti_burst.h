@@ -13,7 +13,7 @@
 
 class QAbstractAnimation;
 
-namespace orva::features {
+namespace orva::features::quiz {
 
 struct ConfettiSettings {
     int particlesPerEmission = 18;
@@ -93,4 +93,4 @@ private:
     bool m_played = false;
 };
 
-} // namespace orva::features
+} // namespace orva::features::quiz

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace orva::features {
+namespace orva::features::quiz {
 
 namespace {
 // Fine enough that a 6-pixel dash follows a 16-pixel corner without visible facets.
@@ -79,4 +79,4 @@ void DashedBorderPainter::paint(QPainter& painter, const QSizeF& size) const {
     painter.restore();
 }
 
-} // namespace orva::features
+} // namespace orva::features::quiz

@@ -10,7 +10,7 @@
 
 class QPainter;
 
-namespace orva::features {
+namespace orva::features::quiz {
 
 struct DashedBorderPainter {
     QColor color;
@@ -33,4 +33,4 @@ QList<QPainterPath> contoursOf(const QPainterPath& path);
 // The piece of a contour between two lengths along it.
 QPainterPath pieceOf(const QPainterPath& contour, qreal from, qreal to);
 
-} // namespace orva::features
+} // namespace orva::features::quiz

@@ -17,7 +17,7 @@
 #include <QPainterPath>
 #include <QPointer>
 
-namespace orva::features {
+namespace orva::features::quiz {
 
 namespace {
 constexpr qreal kTokenRadius = ui::AppRadius::md, kTokenBorder = 1.6, kTokenFaded = 0.4,
@@ -226,4 +226,4 @@ bool handleKeyDrop(QWidget* target, QEvent* event, bool& hovered,
     }
 }
 
-} // namespace orva::features
+} // namespace orva::features::quiz

@@ -16,7 +16,7 @@ namespace orva::ui {
 struct AppTheme;
 }
 
-namespace orva::features {
+namespace orva::features::quiz {
 
 // A chip's key, or an index into a list.
 inline constexpr char kDragKeyMime[] = "application/x-orva-quiz-key";
@@ -99,4 +99,4 @@ void paintDropHighlight(QPainter& painter, const QRectF& box, const ui::AppTheme
 bool handleKeyDrop(QWidget* target, QEvent* event, bool& hovered,
                    const std::function<void(const QString&)>& accept);
 
-} // namespace orva::features
+} // namespace orva::features::quiz

@@ -5,7 +5,7 @@
 #include <QEvent>
 #include <QVariantAnimation>
 
-namespace orva::features {
+namespace orva::features::quiz {
 
 MotionSize::MotionSize(QWidget* child, std::chrono::milliseconds duration, Qt::Alignment alignment,
                        QWidget* parent)
@@ -119,4 +119,4 @@ void MotionSize::place() {
     m_child->setGeometry(0, top, width(), full);
 }
 
-} // namespace orva::features
+} // namespace orva::features::quiz

@@ -9,7 +9,7 @@
 
 class QVariantAnimation;
 
-namespace orva::features {
+namespace orva::features::quiz {
 
 class MotionSize : public QWidget {
 public:
@@ -43,4 +43,4 @@ private:
     int m_target = 0;
 };
 
-} // namespace orva::features
+} // namespace orva::features::quiz

@@ -27,7 +27,7 @@
 
 #include <algorithm>
 
-namespace orva::features {
+namespace orva::features::quiz {
 
 namespace {
 constexpr int kNfFieldHeight = 56, kNfFieldCompactHeight = 48, kNfFieldPad = ui::AppSpacing::lg;
@@ -129,7 +129,7 @@ public:
 };
 
 QAccessibleInterface* numericBoxFactory(const QString& className, QObject* object) {
-    if (className != QLatin1String("orva::features::NumericFieldBox"))
+    if (className != QLatin1String("orva::features::quiz::NumericFieldBox"))
         return nullptr;
     return new NumericBoxAccessible(static_cast<NumericFieldBox*>(object));
 }
@@ -399,7 +399,6 @@ void NumericFieldBox::paintEvent(QPaintEvent*) {
 NumericFieldBox::Pieces NumericFieldBox::place(QPainter* painter) const {
     const ui::AppTheme& theme = ui::themeOf(this);
     const NumericFieldOptions& options = m_field->options();
-    const bool open = m_field->isOpen();
     Pieces pieces;
     std::optional<ui::TextBox> unit;
     qreal unitRoom = 0;
@@ -408,79 +407,91 @@ NumericFieldBox::Pieces NumericFieldBox::place(QPainter* painter) const {
             *options.unit, theme.baseStyle().withSize(kNfUnitSize).withColor(theme.colors.text)});
         unitRoom = unit->size.width() + 2 * kNfUnitPad + kNfUnitGap;
     }
+    const qreal end = showsPlaceholder() ? placePlaceholder(painter, unitRoom, pieces)
+                                         : placeEntry(painter, pieces);
+    if (unit)
+        pieces.unit = placeUnit(painter, *unit, end);
+    return pieces;
+}
 
+qreal NumericFieldBox::placePlaceholder(QPainter* painter, qreal unitRoom, Pieces& pieces) const {
+    const ui::AppTheme& theme = ui::themeOf(this);
+    const qreal x = kNfFieldPad;
+    ui::TextRequest r{shownText(), theme.baseStyle()
+                                       .withSize(kNfPlaceholderSize)
+                                       .withWeight(500)
+                                       .withColor(theme.tokens->textMuted)};
+    // The question's own hint may be Arabic: it reads in its own direction, from the field's
+    // start, and leaves the unit chip its room.
+    r.direction = shownText().isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight;
+    r.alignment = Qt::AlignLeft | Qt::AlignAbsolute;
+    r.maxLines = 1;
+    r.maxWidth = std::max<qreal>(1, width() - 2 * kNfFieldPad - unitRoom);
+    const ui::TextBox t = ui::layoutText(r);
+    const qreal shown =
+        t.lines > 0 ? std::min(t.size.width(), t.layout->lineAt(0).naturalTextWidth()) : 0;
+    pieces.text = QRectF(x, height() / 2.0 - t.size.height() / 2, shown, t.size.height());
+    pieces.textElided = t.elided;
+    if (painter)
+        ui::paintText(*painter, t, QPointF(x, pieces.text.top()));
+    return x + shown + kNfPieceGap;
+}
+
+// The digits, the caret where the keys go, and the power of ten typeset as math.
+qreal NumericFieldBox::placeEntry(QPainter* painter, Pieces& pieces) const {
+    const ui::AppTheme& theme = ui::themeOf(this);
+    const ui::TextStyle style = numberStyleOf(theme, m_field->options().compact);
+    const NumericEntry& e = m_field->entry();
+    const bool open = m_field->isOpen();
     const qreal midY = height() / 2.0;
     qreal x = kNfFieldPad;
-    if (showsPlaceholder()) {
-        ui::TextRequest r{shownText(), theme.baseStyle()
-                                           .withSize(kNfPlaceholderSize)
-                                           .withWeight(500)
-                                           .withColor(theme.tokens->textMuted)};
-        // The question's own hint may be Arabic: it reads in its own direction, from the
-        // field's start, and leaves the unit chip its room.
-        r.direction = shownText().isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight;
-        r.alignment = Qt::AlignLeft | Qt::AlignAbsolute;
-        r.maxLines = 1;
-        r.maxWidth = std::max<qreal>(1, width() - 2 * kNfFieldPad - unitRoom);
-        const ui::TextBox t = ui::layoutText(r);
-        const qreal shown =
-            t.lines > 0 ? std::min(t.size.width(), t.layout->lineAt(0).naturalTextWidth()) : 0;
-        pieces.text = QRectF(x, midY - t.size.height() / 2, shown, t.size.height());
-        pieces.textElided = t.elided;
+    const auto caret = [&] {
         if (painter)
-            ui::paintText(*painter, t, QPointF(x, pieces.text.top()));
-        x += shown + kNfPieceGap;
-    } else {
-        const ui::TextStyle style = numberStyleOf(theme, options.compact);
-        const NumericEntry& e = m_field->entry();
-        const auto caret = [&] {
-            if (painter)
-                painter->fillRect(
-                    QRectF(x, midY - kNfCaretHeight / 2, kNfCaretWidth, kNfCaretHeight),
-                    theme.scheme.primary);
-            x += kNfCaretWidth + kNfPieceGap;
-        };
-        const qreal start = x;
-        const QString text = shownText();
-        if (!text.isEmpty()) {
-            const ui::TextBox t = ui::layoutText(ui::TextRequest{text, style});
-            if (painter)
-                ui::paintText(*painter, t, QPointF(x, midY - t.size.height() / 2));
-            x += t.size.width() + kNfPieceGap;
-        }
-        if (open && !e.editingExponent())
-            caret();
-        const QString tex = powerTex();
-        if (!tex.isEmpty()) {
-            math::MathLayoutOptions mo;
-            mo.fontSize = style.size;
-            mo.textFont = style.toFont();
-            const math::MathResult result = math::MathLayoutCache::shared().layout(tex, mo);
-            if (const auto* box = std::get_if<math::MathBox>(&result)) {
-                const qreal baseline = midY + (box->height() - box->depth()) / 2;
-                if (painter)
-                    box->paint(*painter, QPointF(x, baseline), theme.colors.text);
-                x += box->width() + kNfPieceGap;
-            }
-        }
-        if (open && e.editingExponent())
-            caret();
-        pieces.text = QRectF(start, 0, x - start, height());
+            painter->fillRect(QRectF(x, midY - kNfCaretHeight / 2, kNfCaretWidth, kNfCaretHeight),
+                              theme.scheme.primary);
+        x += kNfCaretWidth + kNfPieceGap;
+    };
+    const qreal start = x;
+    const QString text = shownText();
+    if (!text.isEmpty()) {
+        const ui::TextBox t = ui::layoutText(ui::TextRequest{text, style});
+        if (painter)
+            ui::paintText(*painter, t, QPointF(x, midY - t.size.height() / 2));
+        x += t.size.width() + kNfPieceGap;
     }
-    if (unit) {
-        const qreal chipW = unit->size.width() + 2 * kNfUnitPad,
-                    chipH = unit->size.height() + kNfUnitPad;
-        const qreal chipX = std::min(x + kNfUnitGap, width() - kNfFieldPad - chipW);
-        const QRectF chip(chipX, midY - chipH / 2, chipW, chipH);
-        pieces.unit = chip;
-        if (painter) {
-            QPainterPath pill;
-            pill.addRoundedRect(chip, kNfUnitRadius, kNfUnitRadius);
-            painter->fillPath(pill, theme.tokens->softFill);
-            ui::paintText(*painter, *unit, chip.topLeft() + QPointF(kNfUnitPad, kNfUnitPad / 2));
+    if (open && !e.editingExponent())
+        caret();
+    const QString tex = powerTex();
+    if (!tex.isEmpty()) {
+        math::MathLayoutOptions mo;
+        mo.fontSize = style.size;
+        mo.textFont = style.toFont();
+        const math::MathResult result = math::MathLayoutCache::shared().layout(tex, mo);
+        if (const auto* box = std::get_if<math::MathBox>(&result)) {
+            const qreal baseline = midY + (box->height() - box->depth()) / 2;
+            if (painter)
+                box->paint(*painter, QPointF(x, baseline), theme.colors.text);
+            x += box->width() + kNfPieceGap;
         }
     }
-    return pieces;
+    if (open && e.editingExponent())
+        caret();
+    pieces.text = QRectF(start, 0, x - start, height());
+    return x;
+}
+
+// The unit chip after the text, kept inside the field.
+QRectF NumericFieldBox::placeUnit(QPainter* painter, const ui::TextBox& unit, qreal after) const {
+    const qreal chipW = unit.size.width() + 2 * kNfUnitPad, chipH = unit.size.height() + kNfUnitPad;
+    const qreal chipX = std::min(after + kNfUnitGap, width() - kNfFieldPad - chipW);
+    const QRectF chip(chipX, height() / 2.0 - chipH / 2, chipW, chipH);
+    if (painter) {
+        QPainterPath pill;
+        pill.addRoundedRect(chip, kNfUnitRadius, kNfUnitRadius);
+        painter->fillPath(pill, ui::themeOf(this).tokens->softFill);
+        ui::paintText(*painter, unit, chip.topLeft() + QPointF(kNfUnitPad, kNfUnitPad / 2));
+    }
+    return chip;
 }
 
 void NumericFieldBox::mousePressEvent(QMouseEvent* event) {
@@ -506,4 +517,4 @@ void NumericFieldBox::focusOutEvent(QFocusEvent* event) {
     QWidget::focusOutEvent(event);
 }
 
-} // namespace orva::features
+} // namespace orva::features::quiz

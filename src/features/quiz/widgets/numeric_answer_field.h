@@ -18,9 +18,10 @@ class QPainter;
 
 namespace orva::ui {
 class KitText;
-}
+struct TextBox;
+} // namespace orva::ui
 
-namespace orva::features {
+namespace orva::features::quiz {
 
 class PhysicsKeypad;
 class NumericFieldBox;
@@ -126,8 +127,12 @@ protected:
 private:
     // Measures the pieces, and draws them when given a painter.
     Pieces place(QPainter* painter) const;
+    // Each returns where the next piece may start.
+    qreal placePlaceholder(QPainter* painter, qreal unitRoom, Pieces& pieces) const;
+    qreal placeEntry(QPainter* painter, Pieces& pieces) const;
+    QRectF placeUnit(QPainter* painter, const ui::TextBox& unit, qreal after) const;
 
     NumericAnswerField* m_field;
 };
 
-} // namespace orva::features
+} // namespace orva::features::quiz

@@ -2,7 +2,7 @@
 
 #include <QRegularExpression>
 
-namespace orva::features {
+namespace orva::features::quiz {
 
 namespace {
 int mantissaDigitCount(const QString& mantissa) {
@@ -119,4 +119,4 @@ NumericEntry NumericEntry::apply(const KeypadKey& key, bool allowScientific) con
         key);
 }
 
-} // namespace orva::features
+} // namespace orva::features::quiz

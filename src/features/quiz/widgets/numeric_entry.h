@@ -8,7 +8,7 @@
 #include <optional>
 #include <variant>
 
-namespace orva::features {
+namespace orva::features::quiz {
 
 struct DigitKey {
     QString digit; // one of "0" … "9"
@@ -69,4 +69,4 @@ private:
     bool m_editingExponent = false;
 };
 
-} // namespace orva::features
+} // namespace orva::features::quiz

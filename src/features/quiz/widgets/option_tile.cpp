@@ -25,7 +25,7 @@
 #include <algorithm>
 #include <utility>
 
-namespace orva::features {
+namespace orva::features::quiz {
 
 namespace {
 constexpr qreal kTileStroke = 1.6, kTileRadius = 16;
@@ -471,4 +471,4 @@ void QuizOptionTile::paintEvent(QPaintEvent*) {
         ui::paintFocusRing(painter, ring.ring, ring.ringRadius, ringSide);
 }
 
-} // namespace orva::features
+} // namespace orva::features::quiz

@@ -18,7 +18,7 @@ namespace orva::ui {
 class InkRipple;
 }
 
-namespace orva::features {
+namespace orva::features::quiz {
 
 struct OptionPalette {
     QColor border;
@@ -154,4 +154,4 @@ private:
     QuizText* m_feedback;
 };
 
-} // namespace orva::features
+} // namespace orva::features::quiz

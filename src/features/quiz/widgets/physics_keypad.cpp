@@ -14,7 +14,7 @@
 
 #include <algorithm>
 
-namespace orva::features {
+namespace orva::features::quiz {
 
 namespace {
 constexpr int kKeypadGap = ui::AppSpacing::sm;
@@ -155,4 +155,4 @@ void PhysicsKeypad::resizeEvent(QResizeEvent*) {
     }
 }
 
-} // namespace orva::features
+} // namespace orva::features::quiz

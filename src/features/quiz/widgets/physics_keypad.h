@@ -12,7 +12,7 @@
 #include <functional>
 #include <optional>
 
-namespace orva::features {
+namespace orva::features::quiz {
 
 // The decimal mark of the interface language, as the lessons write numbers: "1,5" in Arabic
 // and French, "1.5" in English. The typed number keeps its point; only its look follows.
@@ -64,4 +64,4 @@ private:
     KeypadKeyButton* m_cells[16] = {};
 };
 
-} // namespace orva::features
+} // namespace orva::features::quiz

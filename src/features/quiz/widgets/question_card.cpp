@@ -6,10 +6,10 @@
 #include "l10n/tr.h"
 #include "ui/kit/kit_text.h"
 #include "ui/theme/app_spacing.h"
+#include "ui/theme/app_surfaces.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/app_tokens.h"
 #include "ui/theme/paint_decoration.h"
-#include "ui/theme/v2_style.h"
 #include "ui/widgets/live_change.h"
 #include "ui/widgets/theme_lookup.h"
 
@@ -166,7 +166,7 @@ QuestionCard::QuestionCard(ui::ScreenContext& context, QuestionCardParts parts, 
 
 void QuestionCard::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    ui::BoxDecoration card = ui::V2Surfaces::card(ui::themeOf(this));
+    ui::BoxDecoration card = ui::AppSurfaces::card(ui::themeOf(this));
     card.radius = questionCardRadius;
     ui::paintBoxDecoration(painter, QRectF(rect()), card);
 }

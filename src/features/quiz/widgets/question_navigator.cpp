@@ -3,8 +3,8 @@
 #include "l10n/tr.h"
 #include "ui/kit/dialogs.h"
 #include "ui/kit/focus_ring.h"
-#include "ui/kit/kit_scroll_bars.h"
 #include "ui/kit/kit_text.h"
+#include "ui/kit/scroll_page.h"
 #include "ui/text/text_style.h"
 #include "ui/theme/app_radius.h"
 #include "ui/theme/app_spacing.h"
@@ -25,7 +25,7 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
-namespace orva::features {
+namespace orva::features::quiz {
 
 namespace {
 
@@ -150,12 +150,6 @@ QuestionNavigatorSheet::QuestionNavigatorSheet(const QList<QuestionCellState>& c
     column->addWidget(title);
     m_title = title;
 
-    auto* scroll = new QScrollArea(this);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    ui::useKitScrollBars(scroll);
-    scroll->viewport()->setAutoFillBackground(false);
     auto* grid = new QWidget;
     auto* wrap = new ui::WrapLayout(grid, ui::AppSpacing::sm);
     wrap->setContentsMargins(0, 0, 0, 0);
@@ -165,8 +159,8 @@ QuestionNavigatorSheet::QuestionNavigatorSheet(const QList<QuestionCellState>& c
         wrap->addWidget(cell);
         m_cells.append(cell);
     }
-    scroll->setWidget(grid);
-    grid->setAutoFillBackground(false); // setWidget turned it on; the sheet paints the surface
+    // The sheet paints the surface under the grid.
+    QScrollArea* scroll = ui::kitScrollArea(grid, this);
     m_grid = grid;
     column->addWidget(scroll, 1);
 }
@@ -199,4 +193,4 @@ QCoro::Task<void> showQuestionNavigator(QWidget* context, QList<QuestionCellStat
         onPick(**picked);
 }
 
-} // namespace orva::features
+} // namespace orva::features::quiz

@@ -10,7 +10,7 @@
 
 #include <functional>
 
-namespace orva::features {
+namespace orva::features::quiz {
 
 // One question's square: a button for screen readers, selected when current.
 class QuestionNavigatorCell : public QWidget {
@@ -56,4 +56,4 @@ private:
 QCoro::Task<void> showQuestionNavigator(QWidget* context, QList<QuestionCellState> cells,
                                         int current, std::function<void(int)> onPick);
 
-} // namespace orva::features
+} // namespace orva::features::quiz

@@ -15,7 +15,7 @@
 #include <QPainterPath>
 #include <QVBoxLayout>
 
-namespace orva::features {
+namespace orva::features::quiz {
 
 namespace {
 constexpr int kKitChipTarget = 48, kKitChipHeight = 36, kKitChipPad = ui::AppSpacing::md;
@@ -111,4 +111,4 @@ int columnHeightFor(const QWidget* widget, int width) {
                                        : layout->totalSizeHint().height();
 }
 
-} // namespace orva::features
+} // namespace orva::features::quiz

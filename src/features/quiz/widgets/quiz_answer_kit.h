@@ -12,7 +12,7 @@
 
 class QVBoxLayout;
 
-namespace orva::features {
+namespace orva::features::quiz {
 
 // A pill inside a 48 px target; checkable for a choice, plain for an action.
 class QuizChip : public QAbstractButton {
@@ -55,4 +55,4 @@ private:
 // A column layout's height at a width, whether or not an item wraps.
 int columnHeightFor(const QWidget* widget, int width);
 
-} // namespace orva::features
+} // namespace orva::features::quiz

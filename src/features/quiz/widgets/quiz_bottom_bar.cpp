@@ -4,8 +4,8 @@
 #include "features/quiz/widgets/quiz_glyph.h"
 #include "features/quiz/widgets/verdict_card.h"
 #include "ui/kit/kit_button.h"
-#include "ui/kit/kit_scroll_bars.h"
 #include "ui/kit/kit_text.h"
+#include "ui/kit/scroll_page.h"
 #include "ui/kit/section_header.h"
 #include "ui/theme/app_spacing.h"
 #include "ui/theme/app_theme.h"
@@ -19,7 +19,7 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
-namespace orva::features {
+namespace orva::features::quiz {
 
 namespace {
 
@@ -105,14 +105,8 @@ void QuizBottomBar::setParts(QuizBottomBarParts parts) {
     auto* holder = new QWidget;
     auto* column = new QVBoxLayout(holder);
     column->setContentsMargins(0, 0, 0, ui::AppSpacing::md);
-    m_scroller = new QScrollArea(holder);
-    m_scroller->setFrameShape(QFrame::NoFrame);
-    m_scroller->setWidgetResizable(true);
-    m_scroller->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    ui::useKitScrollBars(m_scroller);
-    m_scroller->viewport()->setAutoFillBackground(false);
     m_card = new VerdictCard(*m_parts.verdict, true);
-    m_scroller->setWidget(m_card);
+    m_scroller = ui::kitScrollArea(m_card, holder);
     m_card->installEventFilter(this);
     column->addWidget(m_scroller);
     m_cardKey = m_parts.verdictKey;
@@ -154,4 +148,4 @@ void QuizBottomBar::paintEvent(QPaintEvent*) {
     painter.fillRect(QRect(0, 0, width(), ui::AppSpacing::hairline), theme.colors.line);
 }
 
-} // namespace orva::features
+} // namespace orva::features::quiz

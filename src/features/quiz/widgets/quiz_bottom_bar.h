@@ -19,7 +19,7 @@ class KitButton;
 class KitText;
 } // namespace orva::ui
 
-namespace orva::features {
+namespace orva::features::quiz {
 
 class MotionSize;
 class QuizGlyph;
@@ -70,4 +70,4 @@ private:
     ui::KitButton* m_primary;
 };
 
-} // namespace orva::features
+} // namespace orva::features::quiz

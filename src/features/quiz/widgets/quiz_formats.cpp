@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-namespace orva::features {
+namespace orva::features::quiz {
 
 namespace {
 
@@ -36,4 +36,4 @@ QString quizDurationLabel(qint64 seconds) {
     return l10n::Tr::trCount(u"minutes", minutes);
 }
 
-} // namespace orva::features
+} // namespace orva::features::quiz

@@ -3,7 +3,7 @@
 
 #include <QString>
 
-namespace orva::features {
+namespace orva::features::quiz {
 
 // The text between a left-to-right isolate and its closing mark, so that digits, slashes
 // and percent signs keep their order inside an Arabic sentence.
@@ -13,4 +13,4 @@ QString isolatedPercent(double value);
 // In Arabic the duration in words; elsewhere the counted minutes, rounded half away from zero.
 QString quizDurationLabel(qint64 seconds);
 
-} // namespace orva::features
+} // namespace orva::features::quiz

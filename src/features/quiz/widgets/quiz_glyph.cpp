@@ -6,7 +6,7 @@
 
 #include <QPainter>
 
-namespace orva::features {
+namespace orva::features::quiz {
 
 QuizGlyph::QuizGlyph(ui::MaterialIcon icon, qreal size, QuizColorOf color, QWidget* parent)
     : QWidget(parent)
@@ -36,4 +36,4 @@ void QuizGlyph::paintEvent(QPaintEvent*) {
     ui::paintMaterialIcon(painter, QRectF(rect()), m_icon, m_color(ui::themeOf(this)), m_size);
 }
 
-} // namespace orva::features
+} // namespace orva::features::quiz

@@ -13,7 +13,7 @@ namespace orva::ui {
 struct AppTheme;
 }
 
-namespace orva::features {
+namespace orva::features::quiz {
 
 using QuizColorOf = std::function<QColor(const ui::AppTheme&)>;
 
@@ -33,4 +33,4 @@ private:
     QuizColorOf m_color;
 };
 
-} // namespace orva::features
+} // namespace orva::features::quiz

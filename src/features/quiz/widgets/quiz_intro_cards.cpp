@@ -17,7 +17,7 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
-namespace orva::features {
+namespace orva::features::quiz {
 
 namespace {
 
@@ -269,4 +269,4 @@ QWidget* introSkeleton() {
 }
 
 } // namespace intro
-} // namespace orva::features
+} // namespace orva::features::quiz

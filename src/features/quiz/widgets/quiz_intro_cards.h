@@ -15,7 +15,7 @@ class KitButton;
 class KitText;
 } // namespace orva::ui
 
-namespace orva::features {
+namespace orva::features::quiz {
 
 class QuizGlyph;
 
@@ -94,4 +94,4 @@ private:
 QWidget* introSkeleton();
 
 } // namespace intro
-} // namespace orva::features
+} // namespace orva::features::quiz

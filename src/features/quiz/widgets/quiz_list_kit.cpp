@@ -1,7 +1,6 @@
 #include "features/quiz/widgets/quiz_list_kit.h"
 
-#include "ui/kit/kit_scroll_bars.h"
-#include "ui/kit/session_widgets.h"
+#include "ui/kit/scroll_page.h"
 #include "ui/screen/screen_context.h"
 #include "ui/text/icon_paint.h"
 #include "ui/theme/app_spacing.h"
@@ -11,67 +10,21 @@
 #include "ui/widgets/spinner.h"
 #include "ui/widgets/theme_lookup.h"
 
-#include <QCoreApplication>
 #include <QPainter>
 #include <QPainterPath>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
-namespace orva::features {
+namespace orva::features::quiz {
 
-QuizListPage::QuizListPage(ui::ScreenContext& context, ui::AppBarOptions bar,
-                           ui::PullToRefresh::Refresh refresh, QWidget* parent)
-    : QWidget(parent) {
-    m_bar = new ui::AppBar(std::move(bar));
-    m_scroll = new QScrollArea;
-    m_scroll->setFrameShape(QFrame::NoFrame);
-    m_scroll->setWidgetResizable(true);
-    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    ui::useKitScrollBars(m_scroll);
-    auto* body = new QWidget;
-    body->setAutoFillBackground(false);
-    m_column = new QVBoxLayout(body);
-    m_column->setContentsMargins(ui::AppSpacing::lg, ui::AppSpacing::md, ui::AppSpacing::lg,
-                                 ui::AppSpacing::xxl);
-    m_column->setSpacing(0);
-    m_scroll->setWidget(body);
-    m_scroll->viewport()->setAutoFillBackground(false);
-    m_refresh = new ui::SessionRefreshIndicator(context.container, m_scroll, std::move(refresh));
-
-    m_outer = new QVBoxLayout(this);
-    m_outer->setContentsMargins(0, 0, 0, 0);
-    m_outer->setSpacing(0);
-    m_outer->addWidget(m_bar);
-    m_outer->addWidget(m_refresh, 1);
-    // A wrapped title is measured again once every widget has taken the new fonts.
-    ui::onSettingsChange(m_bar, [bar = m_bar] {
-        QCoreApplication::postEvent(bar, new QEvent(QEvent::LayoutRequest));
-    });
-}
-
-void QuizListPage::setHeader(QWidget* header) {
-    if (m_header)
-        m_header->deleteLater();
-    m_header = header;
-    if (header)
-        m_outer->insertWidget(1, header);
-}
-
-void QuizListPage::setBottom(QWidget* bottom) {
-    if (m_bottom == bottom)
-        return;
-    if (m_bottom) {
-        m_bottom->hide();
-        m_bottom->deleteLater();
-    }
-    m_bottom = bottom;
-    if (bottom)
-        m_outer->addWidget(bottom);
-}
-
-void QuizListPage::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
-    painter.fillRect(rect(), ui::themeOf(this).colors.page);
+ui::ScrollPage* quizListScrollPage(ui::ScreenContext& context, ui::AppBarOptions bar,
+                                   ui::PullToRefresh::Refresh refresh) {
+    ui::ScrollPageOptions options;
+    options.appBar = std::move(bar);
+    options.margins = {ui::AppSpacing::lg, ui::AppSpacing::md, ui::AppSpacing::lg,
+                       ui::AppSpacing::xxl};
+    options.refresh = std::move(refresh);
+    options.session = &context.container;
+    return new ui::ScrollPage(std::move(options));
 }
 
 QuizBox::QuizBox(QWidget* child, QuizBoxLookOf look, qreal radius, QMargins inset, QWidget* parent)
@@ -143,4 +96,4 @@ void QuizSpinner::hideEvent(QHideEvent*) {
     m_clock->setRunning(false);
 }
 
-} // namespace orva::features
+} // namespace orva::features::quiz

@@ -1,7 +1,6 @@
 #pragma once
-// What the quiz list pages share: the page frame (the kit's app bar over a refreshable
-// scrolling column, with an optional bar at the bottom), a rounded box painted from the theme
-// around a child, and a rounded tile holding one icon.
+// What the quiz list pages share: the page frame's settings, a rounded box painted from the
+// theme around a child, and a rounded tile holding one icon.
 
 #include "features/quiz/widgets/quiz_glyph.h"
 #include "ui/kit/app_bar.h"
@@ -13,45 +12,17 @@
 #include <functional>
 #include <optional>
 
-class QScrollArea;
-class QVBoxLayout;
-
 namespace orva::ui {
 struct ScreenContext;
-class PullToRefresh;
+class ScrollPage;
 class SpinnerClock;
 } // namespace orva::ui
 
-namespace orva::features {
+namespace orva::features::quiz {
 
-class QuizListPage : public QWidget {
-    Q_OBJECT
-public:
-    QuizListPage(ui::ScreenContext& context, ui::AppBarOptions bar,
-                 ui::PullToRefresh::Refresh refresh, QWidget* parent = nullptr);
-    ui::AppBar* appBar() const { return m_bar; }
-    QScrollArea* scrollArea() const { return m_scroll; }
-    ui::PullToRefresh* refresher() const { return m_refresh; }
-    // The scrolling column, inset 16 at the sides.
-    QVBoxLayout* column() const { return m_column; }
-    // Above the scrolling part, full width (filter chips).
-    void setHeader(QWidget* header);
-    // Under the scrolling part; null: none.
-    void setBottom(QWidget* bottom);
-    QWidget* bottom() const { return m_bottom; }
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-
-private:
-    ui::AppBar* m_bar;
-    QScrollArea* m_scroll;
-    ui::PullToRefresh* m_refresh;
-    QVBoxLayout* m_column;
-    QVBoxLayout* m_outer;
-    QWidget* m_header = nullptr;
-    QWidget* m_bottom = nullptr;
-};
+// The quiz lists' page: the kit's frame with the lists' margins, refreshed by a pull.
+ui::ScrollPage* quizListScrollPage(ui::ScreenContext& context, ui::AppBarOptions bar,
+                                   ui::PullToRefresh::Refresh refresh);
 
 struct QuizBoxLook {
     QColor fill;
@@ -105,4 +76,4 @@ private:
     ui::SpinnerClock* m_clock;
 };
 
-} // namespace orva::features
+} // namespace orva::features::quiz

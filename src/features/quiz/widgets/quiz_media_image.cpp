@@ -24,7 +24,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace orva::features {
+namespace orva::features::quiz {
 
 namespace {
 constexpr qreal kMediaRadius = ui::AppRadius::md, kMediaDefaultAspect = 16.0 / 9.0, kZoomInset = 4,
@@ -260,4 +260,4 @@ void ImageZoomPage::paintEvent(QPaintEvent*) {
     painter.fillRect(rect(), ui::themeOf(this).colors.page);
 }
 
-} // namespace orva::features
+} // namespace orva::features::quiz

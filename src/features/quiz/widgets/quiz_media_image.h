@@ -18,7 +18,7 @@ struct ScreenContext;
 class AppNetworkImage;
 } // namespace orva::ui
 
-namespace orva::features {
+namespace orva::features::quiz {
 
 // Width over height when both are at least 1, else 16:9.
 qreal mediaAspect(const models::QuizMedia& media);
@@ -119,4 +119,4 @@ private:
     ImageZoomViewer* m_viewer;
 };
 
-} // namespace orva::features
+} // namespace orva::features::quiz

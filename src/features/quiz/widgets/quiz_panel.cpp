@@ -1,13 +1,13 @@
 #include "features/quiz/widgets/quiz_panel.h"
 
+#include "ui/theme/app_surfaces.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/paint_decoration.h"
-#include "ui/theme/v2_style.h"
 #include "ui/widgets/theme_lookup.h"
 
 #include <QPainter>
 
-namespace orva::features {
+namespace orva::features::quiz {
 
 QuizPanel::QuizPanel(qreal radius, PanelSurface surface, QWidget* parent)
     : QWidget(parent)
@@ -27,9 +27,9 @@ void QuizPanel::paintEvent(QPaintEvent*) {
     if (m_fill)
         box.color = m_fill(theme);
     else
-        box = ui::V2Surfaces::card(theme, m_elevated);
+        box = ui::AppSurfaces::card(theme, m_elevated);
     box.radius = m_radius;
     ui::paintBoxDecoration(painter, QRectF(rect()), box);
 }
 
-} // namespace orva::features
+} // namespace orva::features::quiz

@@ -11,7 +11,7 @@ namespace orva::ui {
 struct AppTheme;
 }
 
-namespace orva::features {
+namespace orva::features::quiz {
 
 enum class PanelSurface { elevatedCard, flatCard };
 
@@ -33,4 +33,4 @@ private:
     FillOf m_fill;
 };
 
-} // namespace orva::features
+} // namespace orva::features::quiz

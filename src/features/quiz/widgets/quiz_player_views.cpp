@@ -9,7 +9,7 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
-namespace orva::features {
+namespace orva::features::quiz {
 
 namespace {
 
@@ -95,4 +95,4 @@ QuizUnavailableView::QuizUnavailableView(const QuizSessionState& state,
     column->addWidget(m_empty, 1);
 }
 
-} // namespace orva::features
+} // namespace orva::features::quiz

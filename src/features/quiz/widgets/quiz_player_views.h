@@ -13,7 +13,7 @@ class IconButton;
 class EmptyState;
 } // namespace orva::ui
 
-namespace orva::features {
+namespace orva::features::quiz {
 
 class QuizCloseBar : public QWidget {
 public:
@@ -40,4 +40,4 @@ private:
     ui::EmptyState* m_empty;
 };
 
-} // namespace orva::features
+} // namespace orva::features::quiz

@@ -27,7 +27,7 @@
 
 #include <chrono>
 
-namespace orva::features {
+namespace orva::features::quiz {
 
 namespace {
 
@@ -350,4 +350,4 @@ void QuizTopBar::setParts(QuizTopBarParts parts) {
     m_track->setValues(fills);
 }
 
-} // namespace orva::features
+} // namespace orva::features::quiz

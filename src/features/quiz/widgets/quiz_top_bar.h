@@ -18,7 +18,7 @@ class KitText;
 class SegmentedTrack;
 } // namespace orva::ui
 
-namespace orva::features {
+namespace orva::features::quiz {
 
 class QuizGlyph;
 
@@ -93,4 +93,4 @@ private:
     ui::SegmentedTrack* m_track;
 };
 
-} // namespace orva::features
+} // namespace orva::features::quiz

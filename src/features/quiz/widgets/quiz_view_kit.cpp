@@ -11,7 +11,7 @@
 
 #include <algorithm>
 
-namespace orva::features {
+namespace orva::features::quiz {
 
 QColor quizRight(const ui::AppTheme& theme) {
     return theme.tokens->success;
@@ -192,4 +192,4 @@ void TileAccess::installTileAccessibility() {
     Q_UNUSED(installed);
 }
 
-} // namespace orva::features
+} // namespace orva::features::quiz

@@ -16,7 +16,7 @@ struct AppTheme;
 class ContentText;
 } // namespace orva::ui
 
-namespace orva::features {
+namespace orva::features::quiz {
 
 // #16A34A and #DC2626, the same in both brightnesses.
 QColor quizRight(const ui::AppTheme& theme);
@@ -90,4 +90,4 @@ protected:
     static void installTileAccessibility();
 };
 
-} // namespace orva::features
+} // namespace orva::features::quiz

@@ -3,7 +3,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
-namespace orva::features {
+namespace orva::features::quiz {
 
 namespace {
 // The same green in both brightnesses, as the other marks of right answers.
@@ -37,4 +37,4 @@ void RevealStripPainter::paint(QPainter& p, const QSizeF& size) const {
     p.restore();
 }
 
-} // namespace orva::features
+} // namespace orva::features::quiz

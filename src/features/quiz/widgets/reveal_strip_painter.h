@@ -9,7 +9,7 @@
 
 class QPainter;
 
-namespace orva::features {
+namespace orva::features::quiz {
 
 struct RevealStripPainter {
     std::optional<qreal> target;
@@ -23,4 +23,4 @@ struct RevealStripPainter {
     bool operator==(const RevealStripPainter&) const = default;
 };
 
-} // namespace orva::features
+} // namespace orva::features::quiz

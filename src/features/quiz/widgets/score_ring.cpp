@@ -12,7 +12,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace orva::features {
+namespace orva::features::quiz {
 
 namespace {
 
@@ -118,4 +118,4 @@ void ScoreRing::setShown(double fraction) {
         update();
 }
 
-} // namespace orva::features
+} // namespace orva::features::quiz

@@ -16,7 +16,7 @@ namespace orva::ui {
 struct AppTheme;
 }
 
-namespace orva::features {
+namespace orva::features::quiz {
 
 struct RingPainter {
     qreal value = 0; // the fraction to fill; 0 or less (or not a number) draws the track only
@@ -68,4 +68,4 @@ private:
     QVariantAnimation* m_fill;
 };
 
-} // namespace orva::features
+} // namespace orva::features::quiz

@@ -22,7 +22,7 @@
 #include <QPainterPath>
 #include <QVBoxLayout>
 
-namespace orva::features {
+namespace orva::features::quiz {
 
 namespace {
 
@@ -267,4 +267,4 @@ void VerdictCard::paintEvent(QPaintEvent*) {
     painter.fillPath(path, verdictLookOf(outcome(), ui::themeOf(this)).fill);
 }
 
-} // namespace orva::features
+} // namespace orva::features::quiz

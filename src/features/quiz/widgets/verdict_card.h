@@ -12,7 +12,7 @@ namespace orva::ui {
 class KitText;
 }
 
-namespace orva::features {
+namespace orva::features::quiz {
 
 class MotionSize;
 class QuizGlyph;
@@ -59,4 +59,4 @@ private:
     std::optional<QString> m_explanationShown;
 };
 
-} // namespace orva::features
+} // namespace orva::features::quiz

@@ -232,7 +232,7 @@ QWidget* UnitDownloadSheet::buildBody() {
         ui::ThinProgressInput bar;
         bar.fraction = m_state.fraction();
         bar.hue = offlineBlue();
-        bar.label = l10n::Tr::tr(u"unit.offline.sheet.progress",
+        bar.label = ui::LiveText("unit.offline.sheet.progress",
                                  {{QStringLiteral("done"), QString::number(m_state.done)},
                                   {QStringLiteral("total"), QString::number(m_state.total)}});
         bar.showPercent = true;

@@ -242,10 +242,21 @@ struct PrefetchRun {
     // --- the run ---------------------------------------------------------------------------
 
     void buildTasks();
+    void lessonTasks();
+    void summaryTasks();
+    void listTasks();
+    void paperTasks();
     QCoro::Task<int> run();
 };
 
 void PrefetchRun::buildTasks() {
+    lessonTasks();
+    summaryTasks();
+    listTasks();
+    paperTasks();
+}
+
+void PrefetchRun::lessonTasks() {
     auto* self = this;
     QSet<qint64> withSummary, withExercises;
     for (const models::SummaryListItem& s : summaries)
@@ -279,7 +290,10 @@ void PrefetchRun::buildTasks() {
                 tasks << [self, slot, k] { return self->documentAt(slot, k); };
         }
     }
+}
 
+void PrefetchRun::summaryTasks() {
+    auto* self = this;
     for (const models::SummaryListItem& s : summaries) {
         const qint64 id = s.id;
         if (!s.isDownloadable) {
@@ -292,7 +306,11 @@ void PrefetchRun::buildTasks() {
             tasks << keepTask(DownloadKind::summary, id, s.updatedAt, s.title,
                               [self, id] { return self->api().summaryPdf(id); });
     }
+}
 
+// Exercises, quizzes and experiments: one fetch each.
+void PrefetchRun::listTasks() {
+    auto* self = this;
     for (const models::ExerciseListItem& e : exercises) {
         const qint64 id = e.id;
         if (e.isDownloadable)
@@ -301,7 +319,6 @@ void PrefetchRun::buildTasks() {
         else
             forget(OfflineItemKind::exercise, id);
     }
-
     for (const models::QuizListItem& q : quizzes) {
         const qint64 id = q.id;
         if (q.isDownloadable)
@@ -309,13 +326,16 @@ void PrefetchRun::buildTasks() {
         else
             forget(OfflineItemKind::quiz, id);
     }
-
     for (const models::ExperimentSummary& e : experiments) {
         const QString slug = e.slug;
         tasks << fetchTask<models::ExperimentDetail>(
             [self, slug] { return self->api().experiment(slug); });
     }
+}
 
+// A paper listed twice (preparation, series, unit) is fetched once.
+void PrefetchRun::paperTasks() {
+    auto* self = this;
     QSet<qint64> taken;
     for (const QList<models::Exam>* papers : {&prepPapers, &seriesPapers, &unitPapers}) {
         for (const models::Exam& paper : *papers) {

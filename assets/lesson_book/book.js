@@ -1,0 +1,108 @@
+// Book presentation of a served page: the content flows into columns shown two pages at a
+// time, turned with the arrow keys or a click on either half, with a sound per turn. Marks are
+// pages the pupil pinned; they go back to the app as the JSON text of a list.
+(function () {
+    if (window.zqBookSetup) return;
+    var setup = { sounds: {}, marks: [], toc: null };
+    var on = false, page = 0, style = null, bar = null;
+
+    function play(uri) {
+        if (!uri) return;
+        try { new Audio(uri).play().catch(function () {}); } catch (e) {}
+    }
+    function flipSound() {
+        var flips = setup.sounds.flip || [];
+        if (flips.length) play(flips[Math.floor(Math.random() * flips.length)]);
+    }
+    function pageWidth() { return Math.floor(window.innerWidth / 2); }
+    function pageCount() {
+        return Math.max(1, Math.ceil(document.body.scrollWidth / pageWidth()));
+    }
+    function show() {
+        page = Math.max(0, Math.min(page, pageCount() - 1));
+        page -= page % 2;
+        window.scrollTo(page * pageWidth(), 0);
+        if (bar) {
+            var marked = setup.marks.some(function (m) { return m.page === page; });
+            bar.querySelector('.zq-mark').textContent = marked ? '\u2605' : '\u2606';
+            bar.querySelector('.zq-at').textContent = (page + 1) + ' / ' + pageCount();
+        }
+    }
+    function turn(by) {
+        var next = page + 2 * by;
+        if (next < 0 || next >= pageCount()) return;
+        page = next;
+        flipSound();
+        show();
+    }
+    function toggleMark() {
+        var at = setup.marks.findIndex(function (m) { return m.page === page; });
+        if (at >= 0) setup.marks.splice(at, 1); else setup.marks.push({ page: page });
+        if (window.zqMarks) window.zqMarks(JSON.stringify(setup.marks));
+        show();
+    }
+    function onKey(e) {
+        var rtl = getComputedStyle(document.documentElement).direction === 'rtl';
+        if (e.key === 'ArrowRight') turn(rtl ? -1 : 1);
+        else if (e.key === 'ArrowLeft') turn(rtl ? 1 : -1);
+        else return;
+        e.preventDefault();
+    }
+    function onClick(e) {
+        if (bar && bar.contains(e.target)) return;
+        if (e.target.closest && e.target.closest('a')) return;
+        var rtl = getComputedStyle(document.documentElement).direction === 'rtl';
+        var forward = (e.clientX > window.innerWidth / 2) !== rtl;
+        turn(forward ? 1 : -1);
+    }
+    function enter() {
+        style = document.createElement('style');
+        style.textContent =
+            'html,body{height:100%;overflow:hidden}' +
+            'body{column-width:' + (pageWidth() - 48) + 'px;column-gap:48px;' +
+            'column-fill:auto;padding:24px;box-sizing:border-box}' +
+            '.zq-bar{position:fixed;bottom:8px;left:50%;transform:translateX(-50%);' +
+            'display:flex;gap:12px;align-items:center;padding:4px 12px;border-radius:16px;' +
+            'background:rgba(0,0,0,.6);color:#fff;font:14px sans-serif;z-index:9999}' +
+            '.zq-bar button{background:none;border:0;color:inherit;font:inherit;cursor:pointer}';
+        document.head.appendChild(style);
+        bar = document.createElement('div');
+        bar.className = 'zq-bar';
+        bar.innerHTML = '<button class="zq-prev">\u2039</button><span class="zq-at"></span>' +
+            '<button class="zq-mark"></button><button class="zq-next">\u203a</button>';
+        bar.querySelector('.zq-prev').onclick = function () { turn(-1); };
+        bar.querySelector('.zq-next').onclick = function () { turn(1); };
+        bar.querySelector('.zq-mark').onclick = toggleMark;
+        document.body.appendChild(bar);
+        document.addEventListener('keydown', onKey);
+        document.addEventListener('click', onClick);
+        play(setup.sounds.open);
+        show();
+    }
+    function leave() {
+        if (style) style.remove();
+        if (bar) bar.remove();
+        style = bar = null;
+        document.removeEventListener('keydown', onKey);
+        document.removeEventListener('click', onClick);
+        window.scrollTo(0, 0);
+        play(setup.sounds.close);
+    }
+
+    window.zqBookSetup = function (value) {
+        setup.sounds = value.sounds || {};
+        setup.marks = Array.isArray(value.marks) ? value.marks.slice() : [];
+        setup.toc = value.toc || null;
+        if (window.__zqBookPending) {
+            window.__zqBookPending = false;
+            window.zqBook(true);
+        }
+    };
+    window.zqBook = function (value) {
+        value = !!value;
+        if (value === on) return;
+        on = value;
+        if (on) enter(); else leave();
+    };
+    window.addEventListener('resize', function () { if (on) { leave(); on = false; window.zqBook(true); } });
+})();

@@ -1,0 +1,147 @@
+// The library's recent activity: the latest attempt of each quiz and run of each experiment,
+// newest first, picked from an overview of 1,000 attempts and 1,000 lab runs. Then the saved
+// tab (offscreen, on the test fakes) with 200 favourites and 200 review marks: built and laid
+// out, and a mark removed and put back as its undo does.
+#include "core/run_task.h"
+#include "features/library/library_rules.h"
+#include "features/library/saved_tab.h"
+#include "providers/review_marks_notifier.h"
+#include "shell/study_graph.h"
+#include "ui/navigation/page_navigator.h"
+#include "ui/pictures/app_glyph.h"
+#include "ui/platform/app_fonts.h"
+#include "ui/theme/app_motion.h"
+
+#include <QApplication>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+using namespace orva;
+
+namespace {
+
+models::LibraryData bigOverview() {
+    models::LibraryData data;
+    const QDateTime start = QDateTime::fromSecsSinceEpoch(1'700'000'000, Qt::UTC);
+    for (int i = 0; i < 1000; ++i) {
+        models::QuizAttemptSummary a;
+        a.id = i;
+        // A quarter are practice attempts; the others spread over 200 quizzes.
+        if (i % 4)
+            a.quizId = i % 200;
+        a.source = i % 4 ? QStringLiteral("quiz") : QStringLiteral("practice");
+        a.title = QStringLiteral("Quiz %1").arg(i % 200);
+        a.submittedAt = start.addSecs((i * 7919) % 100000);
+        data.recentAttempts << a;
+        models::LabRunSummary r;
+        r.id = i;
+        r.experimentId = i % 150;
+        r.slug = i % 3 ? QStringLiteral("exp-%1").arg(i % 150) : QString();
+        r.title = QStringLiteral("Run %1").arg(i % 150);
+        r.finished = i % 2;
+        if (i % 10)
+            r.createdAt = start.addSecs((i * 104729) % 100000);
+        data.labRuns << r;
+    }
+    return data;
+}
+
+void BM_RecentActivity1000x1000(benchmark::State& state) {
+    const models::LibraryData data = bigOverview();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(features::library::recentActivity(data));
+}
+BENCHMARK(BM_RecentActivity1000x1000)->Unit(benchmark::kMicrosecond);
+
+constexpr int kSaved = 200;
+
+providers::ReviewMark markOf(int i) {
+    providers::ReviewMark m;
+    m.lessonId = 1000 + i;
+    m.sectionIndex = i % 3;
+    m.unitId = 7;
+    m.lessonTitle = QStringLiteral("الدرس %1").arg(i);
+    m.sectionTitle = QStringLiteral("الجزء %1").arg(i % 3 + 1);
+    m.markedAt = QDateTime::fromSecsSinceEpoch(1'700'000'000 + i * 60, Qt::UTC);
+    return m;
+}
+
+// A pupil with 200 favourites of every type and 200 marked sections.
+struct SavedGraph {
+    test::study::StudyGraph graph{test::study::studyPupil(1)};
+    std::unique_ptr<ui::PageNavigator> navigator;
+
+    SavedGraph() {
+        QList<models::FavoriteItem> favorites;
+        for (int i = 0; i < kSaved; ++i) {
+            models::FavoriteItem f;
+            f.type = models::FavoriteType(i % 6);
+            f.id = i + 1;
+            f.title = QStringLiteral("العنصر %1").arg(i);
+            f.subtitle = QStringLiteral("الوحدة %1").arg(i % 8);
+            f.slug = QStringLiteral("exp-%1").arg(i);
+            favorites << f;
+        }
+        graph.api->answer(QStringLiteral("favorites"), favorites);
+        auto marks = graph.container->notifierHandle(providers::reviewMarksProvider);
+        for (int i = 0; i < kSaved; ++i)
+            test::runTask(marks->toggle(markOf(i)));
+    }
+    features::library::SavedTab* open() {
+        features::library::SavedTab* tab = nullptr;
+        navigator = std::make_unique<ui::PageNavigator>(
+            *graph.context, nullptr,
+            ui::AppPage{QStringLiteral("library"), [&tab](ui::ScreenContext& c) {
+                            tab = new features::library::SavedTab(c);
+                            return static_cast<QWidget*>(tab);
+                        }});
+        navigator->resize(420, 760);
+        navigator->show();
+        graph.settle();
+        return tab;
+    }
+};
+
+void BM_SavedTabBuild200And200(benchmark::State& state) {
+    SavedGraph g;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(g.open());
+        g.navigator.reset();
+        QApplication::processEvents();
+    }
+}
+BENCHMARK(BM_SavedTabBuild200And200)->Unit(benchmark::kMillisecond);
+
+// Undo puts the removed mark back through the notifier; the tab lists it in its place again.
+void BM_SavedTabRemoveAndUndoAMark(benchmark::State& state) {
+    SavedGraph g;
+    g.open();
+    auto marks = g.graph.container->notifierHandle(providers::reviewMarksProvider);
+    const providers::ReviewMark mark = markOf(kSaved / 2);
+    for (auto _ : state) {
+        test::runTask(marks->toggle(mark));
+        g.graph.settle();
+        test::runTask(marks->toggle(mark));
+        g.graph.settle();
+    }
+}
+BENCHMARK(BM_SavedTabRemoveAndUndoAMark)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("ORVA_ASSET_ROOT"))
+        qputenv("ORVA_ASSET_ROOT", ORVA_SOURCE_DIR);
+    QApplication app(argc, argv);
+    ui::registerAppFonts(QStringLiteral(ORVA_SOURCE_DIR "/assets/fonts"));
+    ui::GlyphDrawings::setSharedRoot(QStringLiteral(ORVA_SOURCE_DIR));
+    ui::AppMotion::setPlatformReduced(true);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,53 @@
+#!/usr/bin/env python3
+"""Fails on a scroll area a screen builds for itself: pages scroll inside the kit's ScrollPage.
+
+A page that makes its own QScrollArea (`new QScrollArea`, `setWidgetResizable`) leaves the
+frame every other page shares: its margins, scroll bars, pull to refresh, header and bottom
+slots and hero. A scrolling part that is not a page takes ui::kitScrollArea.
+
+    check_page_scrolls.py <folder>...
+
+A folder named scroll_fixture (the check's own plants) is passed over unless it is named.
+
+Names each offence by file and line, then how many there are; exits 1 if there is any.
+"""
+
+import os
+import re
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from check_await_args import blank_comments_and_literals, scan  # noqa: E402
+
+# Comments and literals are blanked first: a name in either is never caught.
+PATTERNS = [
+    (re.compile(r"\bnew\s+(?:::)?QScrollArea\b"), "a scroll area of its own"),
+    (re.compile(r"\bsetWidgetResizable\s*\("), "a scroll area of its own"),
+]
+
+
+def check_file(path, shown):
+    with open(path, encoding="utf-8", errors="replace") as f:
+        text = blank_comments_and_literals(f.read())
+    found = []
+    for pattern, kind in PATTERNS:
+        for m in pattern.finditer(text):
+            line = text.count("\n", 0, m.start()) + 1
+            found.append((line, f"{shown}:{line}: {kind}"))
+    return [message for _, message in sorted(set(found))]
+
+
+def main(folders):
+    found = scan(folders, "scroll_fixture", check_file)
+    for line in found:
+        print(line)
+    if found:
+        print(f"{len(found)} scroll area(s) built by a screen; use ui::ScrollPage"
+              " (or ui::kitScrollArea for a part that is not a page)")
+        return 1
+    return 0
+
+
+if __name__ == "__main__":
+    here = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "src")
+    sys.exit(main(sys.argv[1:] or [os.path.join(here, "features"), os.path.join(here, "app")]))

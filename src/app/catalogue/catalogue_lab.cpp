@@ -1,0 +1,127 @@
+#include "app/catalogue/catalogue_stage.h"
+#include "app/catalogue/screen_catalogue.h"
+
+#include "core/async/shared_future.h"
+#include "features/lab/virtual_lab_screen.h"
+#include "providers/lab_providers.h"
+
+namespace orva::app {
+
+namespace {
+
+const QString labSlug = QStringLiteral("rc-circuit");
+
+models::ExperimentSummary labSummary(qint64 id, const QString& slug, const char* title,
+                                     const char* subtitle, qint64 runs) {
+    models::ExperimentSummary e;
+    e.id = id;
+    e.slug = slug;
+    e.category = models::LabCategory::electricity;
+    e.title = QString::fromUtf8(title);
+    e.subtitle = QString::fromUtf8(subtitle);
+    e.runsCount = runs;
+    e.schoolYearId = 3;
+    return e;
+}
+
+QList<providers::LabChapter> labChapters() {
+    models::UnitSummary electric;
+    electric.id = 7;
+    electric.schoolYearId = 3;
+    electric.number = 2;
+    electric.title = QStringLiteral("الظواهر الكهربائية");
+    models::UnitSummary motion;
+    motion.id = 8;
+    motion.schoolYearId = 3;
+    motion.number = 3;
+    motion.title = QStringLiteral("تطور جملة ميكانيكية");
+    return {
+        {electric,
+         {labSummary(1, labSlug, "شحن مكثفة", "ثنائي القطب RC", 3),
+          labSummary(2, QStringLiteral("rl-circuit"), "ثنائي القطب RL", "تأسيس التيار", 0),
+          labSummary(3, QStringLiteral("van-de-graaff"), "مولد فان دي غراف", "", 0)}},
+        {motion, {labSummary(4, QStringLiteral("simple-pendulum"), "النواس البسيط", "", 1)}},
+    };
+}
+
+models::ExperimentDetail labPage(const QString& slug) {
+    models::ExperimentDetail d;
+    d.id = 1;
+    d.slug = slug;
+    d.category = models::LabCategory::electricity;
+    d.title = slug == labSlug ? QStringLiteral("شحن مكثفة") : QStringLiteral("مولد فان دي غراف");
+    d.objective = QStringLiteral("دراسة تطور التوتر $u_C$ بين طرفي المكثفة أثناء الشحن");
+    d.description = QStringLiteral("نشحن مكثفة عبر ناقل أومي ونتابع التوتر بين طرفيها.");
+    d.estimatedMinutes = 12;
+    d.lessonId = 70;
+    d.quiz = models::ExperimentQuizRef{31};
+    if (slug != labSlug)
+        d.steps = {QStringLiteral("اربط الدارة"), QStringLiteral("أغلق القاطعة"),
+                   QStringLiteral("سجّل القياسات")};
+    return d;
+}
+
+models::AppUser labPupil() {
+    models::AppUser u = cataloguePupil(3, 31);
+    u.schoolYear = models::YearRef{3, QStringLiteral("bac"), QStringLiteral("السنة الثالثة ثانوي"),
+                                   QStringLiteral("3AS")};
+    u.stream = models::StreamRef{31, QStringLiteral("se"), QStringLiteral("علوم تجريبية")};
+    return u;
+}
+
+// Chapters that never come.
+core::SharedPromise<void>& heldChapters() {
+    static core::SharedPromise<void> held;
+    return held;
+}
+
+CatalogueSetup labSetup(bool chaptersLoad = true) {
+    CatalogueSetup s;
+    s.user = labPupil();
+    s.subjects = catalogueSubjects();
+    s.extra = [chaptersLoad] {
+        return QList<state::Override>{
+            providers::labChaptersProvider.overrideWith(
+                [chaptersLoad](state::Ref&, const providers::YearKey&)
+                    -> QCoro::Task<QList<providers::LabChapter>> {
+                    if (!chaptersLoad)
+                        co_await heldChapters().future();
+                    co_return labChapters();
+                }),
+            providers::experimentProvider.overrideWith(
+                [](state::Ref&, const QString& slug) -> QCoro::Task<models::ExperimentDetail> {
+                    co_return labPage(slug);
+                }),
+        };
+    };
+    return s;
+}
+
+} // namespace
+
+void addLabScreens(QList<CatalogueScreen>& out) {
+    const QString sheet = QStringLiteral("lab-screens");
+    const QSize phone(440, 860);
+    out << CatalogueScreen{sheet, QStringLiteral("VirtualLabScreen · loaded"), phone, labSetup(),
+                           [](CatalogueGraph& g, QWidget& w) {
+                               fillWindow(w, new features::lab::VirtualLabScreen(g.context()));
+                           }};
+    out << CatalogueScreen{sheet, QStringLiteral("VirtualLabScreen · loading"), phone,
+                           labSetup(false), [](CatalogueGraph& g, QWidget& w) {
+                               fillWindow(w, new features::lab::VirtualLabScreen(g.context()));
+                           }};
+    CatalogueSetup off = labSetup();
+    off.config.features.lab = false;
+    out << CatalogueScreen{sheet, QStringLiteral("VirtualLabScreen · disabled"), phone, off,
+                           [](CatalogueGraph& g, QWidget& w) {
+                               fillWindow(w, new features::lab::VirtualLabScreen(g.context()));
+                           }};
+    CatalogueSetup noYear = labSetup();
+    noYear.user = cataloguePupil(std::nullopt, std::nullopt);
+    out << CatalogueScreen{sheet, QStringLiteral("VirtualLabScreen · no year"), phone, noYear,
+                           [](CatalogueGraph& g, QWidget& w) {
+                               fillWindow(w, new features::lab::VirtualLabScreen(g.context()));
+                           }};
+}
+
+} // namespace orva::app

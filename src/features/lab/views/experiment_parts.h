@@ -1,0 +1,113 @@
+#pragma once
+// The parts the experiment screens share: the texts spoken and read for a run, the sheets of
+// parameters, panels and theory, the update card, the result card, the data section and the
+// links to the lesson and the self test.
+
+#include "core/async/lifetime.h"
+#include "features/lab/controllers/experiment_controller.h"
+#include "models/experiment.h"
+
+#include <QWidget>
+
+#include <memory>
+
+class QVBoxLayout;
+
+namespace orva::ui {
+struct ScreenContext;
+class KitButton;
+class KitText;
+class TabController;
+} // namespace orva::ui
+
+namespace orva::features::lab {
+
+class ReadoutsPanel;
+class ParamsPanel;
+
+QString labViewportLabel(const ExperimentController& controller);
+// The steps the screens show: the page's, else the experiment's own Arabic ones.
+QStringList labStepsOf(const ExperimentController& controller);
+QString labAnnouncementText(const ExperimentController& controller,
+                            const LabAnnouncement& announcement);
+
+// The sheets complete when they close; they start through `lifetime`.
+void showParamsSheet(QWidget* from, core::Lifetime& lifetime,
+                     std::shared_ptr<ExperimentController> controller);
+void showLabPanelsSheet(ui::ScreenContext& context, QWidget* from, core::Lifetime& lifetime,
+                        std::shared_ptr<ExperimentController> controller,
+                        models::ExperimentDetail detail);
+void showTheorySheet(ui::ScreenContext& context, QWidget* from, core::Lifetime& lifetime,
+                     models::ExperimentDetail detail);
+
+// Opens the quiz's introduction without waiting for it.
+void openLabQuiz(QWidget& from, core::Lifetime& lifetime, const models::ExperimentQuizRef& quiz);
+
+// Asks to update the app; the button only with a store address, which only the external
+// opener receives.
+class UpdateAppCard : public QWidget {
+    Q_OBJECT
+public:
+    UpdateAppCard(ui::ScreenContext& context, QWidget* parent = nullptr);
+    ~UpdateAppCard() override;
+    ui::KitButton* button() const { return m_button; }
+
+private:
+    ui::ScreenContext& m_context;
+    ui::KitButton* m_button = nullptr;
+    core::Lifetime m_lifetime;
+};
+
+// The end of a run: summary readouts, the first chart, the save line, self test and replay.
+class ResultCard : public QWidget {
+    Q_OBJECT
+public:
+    ResultCard(std::shared_ptr<ExperimentController> controller, QWidget* parent = nullptr);
+    ~ResultCard() override;
+    QStringList summaryKeysShown() const;
+    QString saveText() const;
+    ui::KitButton* selfTestButton() const { return m_selfTest; }
+    ui::KitButton* replayButton() const { return m_replay; }
+    bool confettiStarted() const { return m_confetti; }
+
+private:
+    void syncSave(LabSaveState state);
+    std::shared_ptr<ExperimentController> m_controller;
+    QStringList m_keys;
+    ui::KitText* m_save = nullptr;
+    QWidget* m_saveRow = nullptr;
+    ui::KitButton* m_selfTest = nullptr;
+    ui::KitButton* m_replay = nullptr;
+    bool m_confetti = false;
+    core::Lifetime m_lifetime;
+};
+
+// Parameters, readouts and theory under tabs the host keeps.
+class LabDataSection : public QWidget {
+    Q_OBJECT
+public:
+    LabDataSection(ui::ScreenContext& context, ExperimentController& controller,
+                   models::ExperimentDetail detail, ui::TabController* tabs,
+                   QWidget* parent = nullptr);
+    QWidget* content() const { return m_content; }
+
+private:
+    void showTab();
+    ui::ScreenContext& m_context;
+    ExperimentController& m_controller;
+    models::ExperimentDetail m_detail;
+    ui::TabController* m_tabs;
+    QWidget* m_tabsView = nullptr;
+    QWidget* m_content = nullptr;
+    QVBoxLayout* m_holder = nullptr;
+};
+
+// The theory blocks, or the empty-theory text.
+QWidget* labTheoryContent(ui::ScreenContext& context, const models::ExperimentDetail& detail);
+// Objective, description, year, difficulty and duration.
+QWidget* labAboutExperiment(ui::ScreenContext& context, const models::ExperimentDetail& detail);
+// Lesson and self test; none of either: null.
+QWidget* labLinkedContentRow(QWidget& from, core::Lifetime& lifetime,
+                             const models::ExperimentDetail& detail);
+
+} // namespace orva::features::lab

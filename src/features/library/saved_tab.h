@@ -1,0 +1,62 @@
+#pragma once
+// The second tab of the library: the lesson sections marked for review, newest first, then
+// the favourites by type. A row swiped toward the start is removed, with an undo offer.
+
+#include "core/async/lifetime.h"
+#include "models/library.h"
+#include "providers/review_marks_notifier.h"
+#include "state/async_value.h"
+
+#include <QCoro/QCoroTask>
+#include <QWidget>
+
+namespace orva::ui {
+struct ScreenContext;
+class AsyncValueViewBase;
+template <class T> class AsyncValueView;
+class ScrollPage;
+class SwipeRow;
+} // namespace orva::ui
+
+namespace orva::features::library {
+
+class SavedTab : public QWidget {
+    Q_OBJECT
+public:
+    explicit SavedTab(ui::ScreenContext& context, QWidget* parent = nullptr);
+    ~SavedTab() override;
+
+    ui::ScrollPage* page() const { return m_page; }
+    ui::AsyncValueViewBase* content() const;
+    QCoro::Task<void> refresh();
+    // The row of a favourite ("saved-lesson-4") or a mark ("review-mark-4-0"), when listed.
+    ui::SwipeRow* row(const QString& identity) const;
+
+    static QString keyOf(const models::FavoriteItem& favorite);
+    static QString keyOf(const providers::ReviewMark& mark);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void start();
+    void render();
+    QWidget* buildList(const QList<models::FavoriteItem>& favorites);
+    QWidget* favoriteRow(const models::FavoriteItem& favorite, QWidget* parent);
+    QWidget* markRow(const providers::ReviewMark& mark, QWidget* parent);
+    void open(const models::FavoriteItem& favorite);
+    void removeFavorite(const models::FavoriteItem& favorite);
+    void restoreFavorite(const models::FavoriteItem& favorite);
+    void removeMark(const providers::ReviewMark& mark);
+    void restoreMark(const providers::ReviewMark& mark);
+
+    ui::ScreenContext& m_context;
+    ui::ScrollPage* m_page;
+    ui::AsyncValueView<QList<models::FavoriteItem>>* m_async;
+    state::AsyncValue<QList<models::FavoriteItem>> m_favorites;
+    QList<providers::ReviewMark> m_marks;
+    bool m_started = false;
+    core::Lifetime m_lifetime;
+};
+
+} // namespace orva::features::library

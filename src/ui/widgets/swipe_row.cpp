@@ -1,0 +1,314 @@
+#include "ui/widgets/swipe_row.h"
+
+#include "ui/text/icon_paint.h"
+#include "ui/text/text_layout.h"
+#include "ui/theme/app_motion.h"
+#include "ui/theme/app_radius.h"
+#include "ui/theme/app_spacing.h"
+#include "ui/theme/app_theme.h"
+#include "ui/widgets/theme_lookup.h"
+
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QApplication>
+#include <QChildEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QVariantAnimation>
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+namespace orva::ui {
+
+namespace {
+
+constexpr qreal kSwipeSlop = 10;
+constexpr qreal kSwipeIcon = 22;
+
+int swipeIndex(SwipeDirection direction) {
+    return direction == SwipeDirection::towardEnd ? 0 : 1;
+}
+
+// Positive offsets move the child right: toward the end left to right, toward the start right
+// to left.
+SwipeDirection swipeDirectionOf(qreal offset, Qt::LayoutDirection layout) {
+    const bool right = offset > 0;
+    const bool towardEnd = layout == Qt::RightToLeft ? !right : right;
+    return towardEnd ? SwipeDirection::towardEnd : SwipeDirection::towardStart;
+}
+
+class SwipeRowAccessible : public QAccessibleWidget {
+public:
+    explicit SwipeRowAccessible(QWidget* w)
+        : QAccessibleWidget(w, QAccessible::Grouping) {}
+    SwipeRow* row() const { return static_cast<SwipeRow*>(widget()); }
+    QStringList actionNames() const override {
+        QStringList names;
+        if (row()->isBusy() || row()->isDismissed())
+            return names;
+        for (const SwipeDirection d : {SwipeDirection::towardEnd, SwipeDirection::towardStart})
+            if (const auto& side = row()->side(d))
+                names << side->label.resolve();
+        return names;
+    }
+    void doAction(const QString& name) override {
+        for (const SwipeDirection d : {SwipeDirection::towardEnd, SwipeDirection::towardStart})
+            if (const auto& side = row()->side(d); side && side->label.resolve() == name) {
+                row()->trigger(d);
+                return;
+            }
+    }
+};
+
+QAccessibleInterface* swipeRowFactory(const QString& className, QObject* object) {
+    if (className == QLatin1String("orva::ui::SwipeRow") && object->isWidgetType())
+        return new SwipeRowAccessible(static_cast<QWidget*>(object));
+    return nullptr;
+}
+
+} // namespace
+
+SwipeBackgroundState layoutSwipeBackground(const QSizeF& size, qreal offset,
+                                           const std::optional<SwipeSide>& towardEnd,
+                                           const std::optional<SwipeSide>& towardStart,
+                                           Qt::LayoutDirection direction, const AppTheme& theme) {
+    SwipeBackgroundState s;
+    if (std::abs(offset) < 0.5)
+        return s;
+    const SwipeDirection d = swipeDirectionOf(offset, direction);
+    const std::optional<SwipeSide>& side = d == SwipeDirection::towardEnd ? towardEnd : towardStart;
+    if (!side)
+        return s;
+    s.valid = true;
+    // The uncovered strip is on the side the child moved away from.
+    const bool leftStrip = offset > 0;
+    s.area = leftStrip ? QRectF(0, 0, offset, size.height())
+                       : QRectF(size.width() + offset, 0, -offset, size.height());
+    s.fill = side->background ? side->background(theme) : theme.colors.soft;
+    s.ink = side->foreground ? side->foreground(theme) : theme.colors.text;
+    s.label = side->label.resolve();
+    s.glyph = side->icon;
+    const qreal pad = AppSpacing::xl;
+    const qreal iconX = leftStrip ? pad : size.width() - pad - kSwipeIcon;
+    s.icon = QRectF(iconX, (size.height() - kSwipeIcon) / 2, kSwipeIcon, kSwipeIcon);
+    s.labelAt = QPointF(leftStrip ? iconX + kSwipeIcon + AppSpacing::sm : iconX - AppSpacing::sm,
+                        size.height() / 2);
+    return s;
+}
+
+SwipeRow::SwipeRow(QWidget* child, QWidget* parent)
+    : QWidget(parent)
+    , m_child(child)
+    , m_animation(new QVariantAnimation(this)) {
+    static const bool installed = [] {
+        QAccessible::installFactory(swipeRowFactory);
+        return true;
+    }();
+    Q_UNUSED(installed);
+    m_child->setParent(this);
+    watch(m_child);
+    m_animation->setEasingCurve(AppMotion::changeCurve());
+    connect(m_animation, &QVariantAnimation::valueChanged, this,
+            [this](const QVariant& v) { setOffset(v.toReal()); });
+    connect(m_animation, &QVariantAnimation::finished, this, [this] {
+        if (auto then = std::exchange(m_afterAnimation, nullptr))
+            then();
+    });
+    setSizePolicy(QSizePolicy::Preferred, m_child->sizePolicy().verticalPolicy());
+}
+
+void SwipeRow::setSide(SwipeDirection direction, SwipeSide side) {
+    m_sides[swipeIndex(direction)] = std::move(side);
+}
+
+const std::optional<SwipeSide>& SwipeRow::side(SwipeDirection direction) const {
+    return m_sides[swipeIndex(direction)];
+}
+
+void SwipeRow::watch(QObject* object) {
+    object->installEventFilter(this);
+    for (QObject* child : object->children())
+        if (child->isWidgetType())
+            watch(child);
+}
+
+bool SwipeRow::hasHeightForWidth() const {
+    return m_child->hasHeightForWidth();
+}
+
+int SwipeRow::heightForWidth(int width) const {
+    return m_child->hasHeightForWidth() ? m_child->heightForWidth(width)
+                                        : m_child->sizeHint().height();
+}
+
+QSize SwipeRow::sizeHint() const {
+    return m_child->sizeHint();
+}
+
+QSize SwipeRow::minimumSizeHint() const {
+    return m_child->minimumSizeHint();
+}
+
+void SwipeRow::resizeEvent(QResizeEvent*) {
+    m_child->setGeometry(QRect(QPoint(qRound(m_offset), 0), size()));
+}
+
+void SwipeRow::setOffset(qreal offset) {
+    m_offset = offset;
+    m_child->setGeometry(QRect(QPoint(qRound(m_offset), 0), size()));
+    update();
+}
+
+std::optional<SwipeDirection> SwipeRow::directionOf(qreal offset) const {
+    if (offset == 0)
+        return std::nullopt;
+    const SwipeDirection d = swipeDirectionOf(offset, layoutDirection());
+    return side(d) ? std::optional(d) : std::nullopt;
+}
+
+bool SwipeRow::event(QEvent* event) {
+    // The child is placed by hand: a change of its size hint is this row's own.
+    if (event->type() == QEvent::LayoutRequest) {
+        updateGeometry();
+        m_child->setGeometry(QRect(QPoint(qRound(m_offset), 0), size()));
+    }
+    return QWidget::event(event);
+}
+
+bool SwipeRow::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+    case QEvent::ChildAdded: {
+        QObject* added = static_cast<QChildEvent*>(event)->child();
+        if (added->isWidgetType())
+            watch(added);
+        break;
+    }
+    case QEvent::MouseButtonPress: {
+        auto* e = static_cast<QMouseEvent*>(event);
+        if (e->button() == Qt::LeftButton && !m_busy && !m_dismissed) {
+            m_animation->stop();
+            m_pressAt = e->globalPosition() - QPointF(m_offset, 0);
+            m_pressTarget = qobject_cast<QWidget*>(watched);
+        }
+        break;
+    }
+    case QEvent::MouseMove: {
+        auto* e = static_cast<QMouseEvent*>(event);
+        if (!m_pressAt || !(e->buttons() & Qt::LeftButton))
+            break;
+        const QPointF moved = e->globalPosition() - *m_pressAt;
+        if (!m_dragging) {
+            if (std::abs(moved.x()) < kSwipeSlop || std::abs(moved.x()) < std::abs(moved.y()))
+                break;
+            if (!directionOf(moved.x()))
+                break;
+            m_dragging = true;
+            // The press under the finger becomes a drag: let go of it away from the target,
+            // so it neither taps nor stays pressed.
+            if (QWidget* target = m_pressTarget) {
+                QMouseEvent cancel(QEvent::MouseButtonRelease, QPointF(-1e5, -1e5),
+                                   QPointF(-1e5, -1e5), Qt::LeftButton, Qt::NoButton,
+                                   Qt::NoModifier);
+                target->removeEventFilter(this);
+                QApplication::sendEvent(target, &cancel);
+                target->installEventFilter(this);
+            }
+        }
+        const qreal limited = directionOf(moved.x()) ? moved.x() : 0;
+        setOffset(std::clamp(limited, -qreal(width()), qreal(width())));
+        return true;
+    }
+    case QEvent::MouseButtonRelease: {
+        auto* e = static_cast<QMouseEvent*>(event);
+        if (e->button() != Qt::LeftButton)
+            break;
+        m_pressAt.reset();
+        if (m_dragging) {
+            m_dragging = false;
+            release();
+            return true;
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void SwipeRow::release() {
+    const auto direction = directionOf(m_offset);
+    if (!direction || std::abs(m_offset) < threshold * width()) {
+        animateTo(0, nullptr);
+        return;
+    }
+    trigger(*direction);
+}
+
+void SwipeRow::trigger(SwipeDirection direction) {
+    const auto& chosen = side(direction);
+    if (!chosen || m_busy || m_dismissed)
+        return;
+    m_busy = true;
+    // Out to the edge first, so the side's background shows while its action runs.
+    const bool right =
+        (direction == SwipeDirection::towardEnd) == (layoutDirection() != Qt::RightToLeft);
+    animateTo(right ? width() : -width(), nullptr);
+    if (!chosen->onSwiped) {
+        finish(direction, false);
+        return;
+    }
+    m_lifetime.track([&] { return chosen->onSwiped(); },
+                     [this, direction](bool dismiss) { finish(direction, dismiss); },
+                     [this, direction](std::exception_ptr) { finish(direction, false); });
+}
+
+void SwipeRow::finish(SwipeDirection direction, bool dismiss) {
+    if (!dismiss) {
+        m_busy = false;
+        animateTo(0, nullptr);
+        return;
+    }
+    m_dismissed = true;
+    m_busy = false;
+    const std::function<void()> after = side(direction)->onDismissed;
+    hide();
+    if (after)
+        after();
+}
+
+void SwipeRow::animateTo(qreal target, std::function<void()> then) {
+    m_animation->stop();
+    m_afterAnimation = std::move(then);
+    m_animation->setStartValue(m_offset);
+    m_animation->setEndValue(target);
+    AppMotion::start(*m_animation, AppMotion::stateChange);
+}
+
+void SwipeRow::paintEvent(QPaintEvent*) {
+    const AppTheme& theme = themeOf(this);
+    const SwipeBackgroundState s = layoutSwipeBackground(QSizeF(size()), m_offset, m_sides[0],
+                                                         m_sides[1], layoutDirection(), theme);
+    if (!s.valid)
+        return;
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setClipRect(s.area);
+    p.setPen(Qt::NoPen);
+    p.setBrush(s.fill);
+    p.drawRoundedRect(QRectF(rect()), AppRadius::xl, AppRadius::xl);
+    paintMaterialIcon(p, s.icon, s.glyph, s.ink, kSwipeIcon);
+    TextRequest request;
+    request.text = s.label;
+    request.style = theme.text.labelLarge.withColor(s.ink).withWeight(700);
+    request.direction = layoutDirection();
+    request.maxLines = 1;
+    const TextBox label = layoutText(request);
+    const bool fromLeft = s.icon.left() < width() / 2.0;
+    const qreal x = fromLeft ? s.labelAt.x() : s.labelAt.x() - label.size.width();
+    paintText(p, label, QPointF(x, s.labelAt.y() - label.size.height() / 2));
+}
+
+} // namespace orva::ui

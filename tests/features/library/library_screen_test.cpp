@@ -1,0 +1,553 @@
+// The library as the pupil uses it: its cards, the continue tab over the overview and the
+// year, the saved tab's sections and undo, the downloads tab's swipes, and the delete-all
+// control of the screen.
+#include "../shell/study_graph.h"
+
+#include "core/run_task.h"
+#include "core/storage/app_dirs.h"
+#include "core/storage/offline_vault.h"
+#include "data/download_manager.h"
+#include "features/library/continue_tab.h"
+#include "features/library/downloads_tab.h"
+#include "features/library/library_cards.h"
+#include "features/library/library_screen.h"
+#include "features/library/saved_tab.h"
+#include "l10n/tr.h"
+#include "providers/downloads_notifier.h"
+#include "providers/favorites_notifier.h"
+#include "providers/library_providers.h"
+#include "providers/recording_local_store.h"
+#include "providers/review_marks_notifier.h"
+#include "ui/cards/card_kit.h"
+#include "ui/cards/list_card.h"
+#include "ui/cards/progress_views.h"
+#include "ui/cards/segmented_tabs.h"
+#include "ui/kit/async_value_view.h"
+#include "ui/kit/dialogs.h"
+#include "ui/kit/kit_button.h"
+#include "ui/kit/kit_text.h"
+#include "ui/kit/scroll_page.h"
+#include "ui/kit/section_header.h"
+#include "ui/kit/status_views.h"
+#include "ui/navigation/page_navigator.h"
+#include "ui/theme/app_motion.h"
+#include "ui/widgets/modal_route.h"
+#include "ui/widgets/snack_bar_host.h"
+#include "ui/widgets/swipe_row.h"
+#include "ui/widgets/tab_pager.h"
+#include "ui/widgets/theme_lookup.h"
+
+#include <QApplication>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace orva::features::library {
+namespace {
+
+using l10n::Tr;
+using models::FavoriteType;
+using test::study::StudyGraph;
+using test::study::studyPupil;
+
+// Swipes and tab slides land at once.
+struct Instant {
+    Instant() { ui::AppMotion::setPlatformReduced(true); }
+    ~Instant() { ui::AppMotion::setPlatformReduced(false); }
+};
+
+QDateTime minute(int m) {
+    return QDateTime::fromSecsSinceEpoch(1'700'000'000 + m * 60, Qt::UTC);
+}
+
+models::ContinueLearning lessonOf(qint64 id) {
+    models::ContinueLearning l;
+    l.lessonId = id;
+    l.title = QStringLiteral("Lesson %1").arg(id);
+    l.unitTitle = QStringLiteral("Unit");
+    l.progressPercent = 40;
+    return l;
+}
+
+models::UnitSummary unitOf(qint64 id, qint64 lessons, qint64 percent) {
+    models::UnitSummary u;
+    u.id = id;
+    u.number = id;
+    u.title = QStringLiteral("Unit %1").arg(id);
+    u.lessonsCount = lessons;
+    u.progressPercent = percent;
+    return u;
+}
+
+models::FavoriteItem favoriteOf(FavoriteType type, qint64 id, const char* title) {
+    models::FavoriteItem f;
+    f.type = type;
+    f.id = id;
+    f.title = QString::fromLatin1(title);
+    f.subtitle = QStringLiteral("details");
+    return f;
+}
+
+// A signed-in pupil of year 1; the saved documents live in a store whose writes can fail.
+struct LibraryGraph {
+    std::shared_ptr<test::RecordingLocalStore> files =
+        std::make_shared<test::RecordingLocalStore>();
+    QTemporaryDir root;
+    core::AppDirs dirs{root.filePath(QStringLiteral("support")),
+                       root.filePath(QStringLiteral("cache"))};
+    core::OfflineVault vault;
+    core::ManualClock savedAt;
+    std::shared_ptr<data::DownloadManager> manager =
+        std::make_shared<data::DownloadManager>(&savedAt, nullptr, dirs, *files, vault);
+    StudyGraph graph;
+    std::unique_ptr<ui::PageNavigator> navigator;
+
+    explicit LibraryGraph(models::AppUser user = studyPupil(1))
+        : graph(std::move(user), models::AppConfigData{},
+                {providers::downloadManagerProvider.overrideWithValue(manager)}) {}
+
+    // Saves a document; each one later than the one before.
+    void save(const char* key, const char* title, qint64 bytes = 2048) {
+        savedAt.advance(std::chrono::minutes(1));
+        auto downloads = graph.container->notifierHandle(providers::downloadsProvider);
+        models::DownloadRequest request{QString::fromLatin1(key), models::DownloadKind::summary,
+                                        QString::fromLatin1(title),
+                                        core::MemoryPdfSource{QByteArray(bytes, 'x'), "d.pdf"}};
+        test::runTask(downloads->ensure(std::move(request)));
+    }
+
+    template <class W> W* open(QSize size = QSize(420, 760)) {
+        W* screen = nullptr;
+        navigator = std::make_unique<ui::PageNavigator>(
+            *graph.context, nullptr,
+            ui::AppPage{QStringLiteral("library"), [&screen](ui::ScreenContext& c) {
+                            screen = new W(c);
+                            return static_cast<QWidget*>(screen);
+                        }});
+        navigator->resize(size);
+        navigator->show();
+        settle();
+        return screen;
+    }
+    void settle() { graph.settle(); }
+    QString snack() const {
+        auto* host = ui::SnackBarHost::existing(navigator.get());
+        return host ? host->currentText() : QString();
+    }
+    void pressSnackAction() {
+        auto* host = ui::SnackBarHost::existing(navigator.get());
+        ASSERT_NE(host, nullptr);
+        QWidget* window = navigator->window();
+        const ui::SnackBarState bar = ui::layoutSnackBar(
+            QSizeF(window->size()), host->currentText(), window->layoutDirection(), 0,
+            ui::themeOf(window), Tr::tr(u"library.saved.undo"));
+        QTest::mouseClick(host, Qt::LeftButton, {}, bar.actionRect.center().toPoint());
+        settle();
+    }
+};
+
+void tap(QWidget* w) {
+    ASSERT_NE(w, nullptr);
+    QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
+}
+
+// Drags a row sideways by `dx` with the left button held.
+void drag(QWidget* w, int dx) {
+    const QPoint from = w->rect().center();
+    QTest::mousePress(w, Qt::LeftButton, {}, from);
+    for (int step = 1; step <= 4; ++step) {
+        const QPoint p = from + QPoint(dx * step / 4, 0);
+        QMouseEvent move(QEvent::MouseMove, p, w->mapToGlobal(p), Qt::NoButton, Qt::LeftButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(w, &move);
+    }
+    QTest::mouseRelease(w, Qt::LeftButton, {}, from + QPoint(dx, 0));
+}
+
+// Toward the reading start: to the left in a left-to-right layout.
+void swipeAway(ui::SwipeRow* row) {
+    ASSERT_NE(row, nullptr);
+    drag(row->child(), row->layoutDirection() == Qt::LeftToRight ? -row->width() : row->width());
+}
+
+template <class W> QStringList namesOf(QWidget* root) {
+    QStringList out;
+    for (W* w : root->findChildren<W*>())
+        if (w->isVisibleTo(root))
+            out << w->objectName();
+    return out;
+}
+
+// The widget of that name in the tab's current view (a view being replaced may linger).
+template <class Tab> QWidget* shown(Tab* tab, const char* name) {
+    QWidget* view = tab->content()->current();
+    if (!view)
+        return nullptr;
+    if (view->objectName() == QLatin1String(name))
+        return view;
+    return view->findChild<QWidget*>(QString::fromLatin1(name));
+}
+
+// --- Cards --------------------------------------------------------------------------------
+
+TEST(LibraryCards, SummaryBoundsHeadingsAndFigures) {
+    const l10n::ScopedLanguage english(u"en");
+    models::LibraryStats stats;
+    stats.lessonsTotal = 10;
+    stats.lessonsCompleted = 14;
+    stats.streak.current = -2;
+    {
+        ProgressSummaryCard card(stats, QStringLiteral("   "), QStringLiteral("  "));
+        EXPECT_EQ(card.heading(), Tr::tr(u"library.progress.title"));
+        EXPECT_EQ(card.subHeading(), nullptr);
+        ASSERT_NE(card.bar(), nullptr);
+        EXPECT_EQ(card.barSpoken(), QStringLiteral("10 of 10 lessons completed"));
+        EXPECT_EQ(card.figures()[1]->value(), Tr::tr(u"library.stats.none"));
+        EXPECT_EQ(card.figures()[1]->spoken(), QStringLiteral("Average: No average yet"));
+        EXPECT_EQ(card.figures()[3]->value(), QStringLiteral("0"));
+        EXPECT_EQ(card.figures()[3]->spoken(),
+                  Tr::tr(u"widgets.streak.semantics",
+                         {{QStringLiteral("days"), Tr::trCount(u"days", 0)}}));
+    }
+    stats.lessonsCompleted = -3;
+    stats.averagePercent = 76.6;
+    stats.streak = {3, 8, {}};
+    {
+        ProgressSummaryCard card(stats, QStringLiteral(" Year 2 "), QStringLiteral("Sciences"));
+        EXPECT_EQ(card.heading(), QStringLiteral("Year 2"));
+        EXPECT_EQ(card.subHeading()->text(), QStringLiteral("Sciences"));
+        EXPECT_EQ(card.barSpoken(), QStringLiteral("0 of 10 lessons completed"));
+        EXPECT_EQ(card.figures()[1]->value(), QStringLiteral("77%"));
+        EXPECT_TRUE(card.figures()[3]->spoken().contains(
+            Tr::tr(u"widgets.streak.best", {{QStringLiteral("days"), Tr::trCount(u"days", 8)}})));
+    }
+    for (qint64 total : {0, -4}) {
+        stats.lessonsTotal = total;
+        ProgressSummaryCard card(stats, std::nullopt, std::nullopt);
+        EXPECT_EQ(card.bar(), nullptr);
+        ASSERT_NE(card.noLessons(), nullptr);
+        EXPECT_EQ(card.noLessons()->text(), Tr::tr(u"library.progress.none"));
+    }
+}
+
+TEST(LibraryCards, ResumeCardAndUnitRows) {
+    const l10n::ScopedLanguage english(u"en");
+    StudyGraph graph;
+    for (const auto& [percent, text] : {std::pair{0, "0%"}, std::pair{100, "100%"}}) {
+        auto lesson = lessonOf(1);
+        lesson.unitTitle = QStringLiteral("  ");
+        lesson.progressPercent = percent;
+        ResumeCard card(*graph.context, lesson, [] {});
+        EXPECT_EQ(card.unitLine(), nullptr);
+        EXPECT_EQ(card.percent()->text(), QString::fromLatin1(text));
+        EXPECT_EQ(card.card()->accessibleName(),
+                  ui::cardSemantics({lesson.title, Tr::tr(u"library.continue.progress",
+                                                          {{QStringLiteral("p"), percent}})}));
+        EXPECT_NE(card.thumb(), nullptr); // the play glyph stands in for a missing poster
+    }
+    int opened = 0;
+    const auto onOpen = [&](const models::UnitSummary&) { ++opened; };
+    std::unique_ptr<ui::ListCardRow> soon(makeUnitProgressRow(unitOf(2, 0, 50), onOpen));
+    EXPECT_EQ(soon->value()->text(), Tr::tr(u"library.units.soon"));
+    EXPECT_TRUE(soon->value()->muted());
+    EXPECT_FALSE(soon->tappable());
+    EXPECT_EQ(soon->chevron(), nullptr);
+    EXPECT_FALSE(static_cast<ui::UnitNumberSquare*>(soon->leading())->isOpen());
+    EXPECT_EQ(soon->findChild<ui::ThinProgress*>(), nullptr);
+    tap(soon.get());
+    EXPECT_EQ(opened, 0);
+    for (const auto& [percent, text] : {std::pair{130, "100%"}, std::pair{-5, "0%"}}) {
+        std::unique_ptr<ui::ListCardRow> row(makeUnitProgressRow(unitOf(3, 4, percent), onOpen));
+        EXPECT_EQ(row->value()->text(), QString::fromLatin1(text));
+        EXPECT_EQ(row->accessibleName(), QStringLiteral("Unit 3, Unit 3, ") + text);
+        tap(row.get());
+    }
+    EXPECT_EQ(opened, 2);
+}
+
+// --- Continue tab -------------------------------------------------------------------------
+
+TEST(ContinueTab, ShowsAtMostThreeLessonsAndTheHistoryOnlyWithAttempts) {
+    const struct {
+        const char* name;
+        int lessons;
+        bool attempts, runs;
+    } cases[] = {{"four lessons, attempts only", 4, true, false},
+                 {"none, runs only", 0, false, true},
+                 {"nothing at all", 0, false, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        LibraryGraph g;
+        models::LibraryData data;
+        for (int i = 0; i < c.lessons; ++i)
+            data.continueLearning << lessonOf(i + 1);
+        if (c.attempts) {
+            models::QuizAttemptSummary a;
+            a.id = 5;
+            a.quizId = 2;
+            a.title = QStringLiteral("Quiz");
+            data.recentAttempts << a;
+        }
+        if (c.runs) {
+            models::LabRunSummary r;
+            r.slug = QStringLiteral("lens");
+            data.labRuns << r;
+        }
+        g.graph.api->answer(QStringLiteral("library"), data);
+        auto* tab = g.open<ContinueTab>();
+        QWidget* list = tab->content()->current();
+        ASSERT_NE(list, nullptr);
+        EXPECT_EQ(list->findChildren<ResumeCard*>().size(), std::min(c.lessons, 3));
+        EXPECT_EQ(list->findChild<QWidget*>(QStringLiteral("library.continue.title")) != nullptr,
+                  c.lessons > 0);
+        auto* header =
+            list->findChild<ui::SectionHeader*>(QStringLiteral("library.activity.title"));
+        ASSERT_NE(header, nullptr);
+        EXPECT_EQ(header->action() != nullptr, c.attempts);
+        EXPECT_EQ(list->findChild<QWidget*>(QStringLiteral("library.activity.empty")) != nullptr,
+                  !c.attempts && !c.runs);
+        if (c.attempts) {
+            tap(header->action());
+            g.settle();
+            EXPECT_EQ(g.navigator->routeNames().constLast(), QStringLiteral("quiz-history"));
+        }
+    }
+}
+
+TEST(ContinueTab, TheUnitsFollowTheYearAndItsFailure) {
+    {
+        SCOPED_TRACE("no school year");
+        LibraryGraph g(studyPupil(std::nullopt));
+        auto* tab = g.open<ContinueTab>();
+        EXPECT_EQ(shown(tab, "library.units.title"), nullptr);
+        EXPECT_EQ(g.graph.calls(QStringLiteral("year")), 0);
+    }
+    LibraryGraph g;
+    models::YearDetail year;
+    year.year = test::study::schoolYear(1, "Year one");
+    g.graph.api->answer(QStringLiteral("year"), year);
+    g.graph.api->failures.insert(QStringLiteral("year"),
+                                 core::ApiException(core::ApiErrorCode::network));
+    auto* tab = g.open<ContinueTab>();
+    auto* retry = qobject_cast<ui::KitButton*>(shown(tab, "library-section-retry"));
+    ASSERT_NE(retry, nullptr);
+    // The profile has no year reference: the heading waits for the loaded year.
+    EXPECT_EQ(tab->content()->current()->findChild<ProgressSummaryCard*>()->heading(),
+              Tr::tr(u"library.progress.title"));
+
+    g.graph.api->failures.clear();
+    tap(retry);
+    g.settle();
+    EXPECT_NE(shown(tab, "library.units.empty"), nullptr);
+    EXPECT_EQ(tab->content()->current()->findChild<ProgressSummaryCard*>()->heading(),
+              QStringLiteral("Year one"));
+
+    // Every reload of the overview reads the year again, a failed one too.
+    const int years = g.graph.calls(QStringLiteral("year"));
+    g.graph.api->failures.insert(QStringLiteral("library"),
+                                 core::ApiException(core::ApiErrorCode::network));
+    test::runTask(g.graph.container->reload(providers::libraryProvider));
+    g.settle();
+    EXPECT_EQ(g.graph.calls(QStringLiteral("year")), years + 1);
+    EXPECT_EQ(tab->content()->kind(), ui::AsyncViewKind::error);
+}
+
+TEST(ContinueTab, AShortListCanBePulled) {
+    LibraryGraph g;
+    auto* tab = g.open<ContinueTab>();
+    const int before = g.graph.calls(QStringLiteral("library"));
+    ASSERT_NE(tab->page()->refresher(), nullptr);
+    test::runTask(tab->refresh());
+    g.settle();
+    EXPECT_EQ(g.graph.calls(QStringLiteral("library")), before + 1);
+}
+
+// --- Saved tab ----------------------------------------------------------------------------
+
+TEST(SavedTab, SectionsInTypeOrderAndTheEmptyState) {
+    {
+        LibraryGraph g;
+        auto* tab = g.open<SavedTab>();
+        EXPECT_NE(shown(tab, "library-saved-empty"), nullptr);
+        EXPECT_NE(tab->page()->refresher(), nullptr);
+    }
+    LibraryGraph g;
+    g.graph.api->answer(QStringLiteral("favorites"),
+                        QList<models::FavoriteItem>{favoriteOf(FavoriteType::exam, 3, "Exam"),
+                                                    favoriteOf(FavoriteType::lesson, 4, "Lesson")});
+    auto* tab = g.open<SavedTab>();
+    EXPECT_EQ(namesOf<ui::SectionHeader>(tab->content()->current()),
+              (QStringList{"library.saved.section.lesson", "library.saved.section.exam"}));
+}
+
+TEST(SavedTab, RemoveThenUndoAndUndoAfterReAddingElsewhere) {
+    Instant instant;
+    const l10n::ScopedLanguage english(u"en");
+    LibraryGraph g;
+    const QList<models::FavoriteItem> list{favoriteOf(FavoriteType::lesson, 4, "Ohm"),
+                                           favoriteOf(FavoriteType::lesson, 5, "Joule")};
+    g.graph.api->answer(QStringLiteral("favorites"), list);
+    auto* tab = g.open<SavedTab>();
+    swipeAway(tab->row(QStringLiteral("saved-lesson-5")));
+    g.settle();
+    EXPECT_EQ(tab->row(QStringLiteral("saved-lesson-5")), nullptr);
+    EXPECT_EQ(g.graph.calls(QStringLiteral("removeFavorite")), 1);
+    EXPECT_EQ(g.snack(), Tr::tr(u"library.saved.removed"));
+
+    // Added again from another screen: undo leaves it and asks nothing.
+    auto favorites = g.graph.container->notifierHandle(providers::favoritesProvider);
+    test::runTask(favorites->toggle(FavoriteType::lesson, 5));
+    g.settle();
+    const int adds = g.graph.calls(QStringLiteral("addFavorite"));
+    g.pressSnackAction();
+    EXPECT_EQ(g.graph.calls(QStringLiteral("addFavorite")), adds);
+    EXPECT_TRUE(favorites->isFavorite(FavoriteType::lesson, 5));
+
+    // Removed again, then undone: back with the list read again.
+    swipeAway(tab->row(QStringLiteral("saved-lesson-5")));
+    g.settle();
+    const int reads = g.graph.calls(QStringLiteral("favorites"));
+    g.pressSnackAction();
+    EXPECT_EQ(g.graph.calls(QStringLiteral("addFavorite")), adds + 1);
+    EXPECT_EQ(g.graph.calls(QStringLiteral("favorites")), reads + 1);
+    EXPECT_NE(tab->row(QStringLiteral("saved-lesson-5")), nullptr);
+}
+
+TEST(SavedTab, AMarkReturnsToItsPlaceAndReadsItsSection) {
+    Instant instant;
+    const l10n::ScopedLanguage english(u"en");
+    LibraryGraph g;
+    auto marks = g.graph.container->notifierHandle(providers::reviewMarksProvider);
+    for (int i = 0; i < 3; ++i) {
+        providers::ReviewMark m;
+        m.lessonId = 10 + i;
+        m.sectionIndex = 0;
+        m.lessonTitle = QStringLiteral("Lesson %1").arg(i);
+        m.sectionTitle = i == 1 ? QStringLiteral("  ") : QStringLiteral("Part %1").arg(i);
+        m.markedAt = minute(i);
+        test::runTask(marks->toggle(m));
+    }
+    auto* tab = g.open<SavedTab>();
+    const QStringList order = namesOf<ui::SwipeRow>(tab->content()->current());
+    EXPECT_EQ(order, (QStringList{"review-mark-12-0", "review-mark-11-0", "review-mark-10-0"}));
+    auto* blank = tab->row(QStringLiteral("review-mark-11-0"));
+    ASSERT_NE(blank, nullptr);
+    EXPECT_TRUE(blank->child()->accessibleName().startsWith(QStringLiteral("Lesson 1")));
+    EXPECT_TRUE(blank->child()->accessibleName().contains(QStringLiteral("Section 1")));
+
+    swipeAway(blank);
+    g.settle();
+    EXPECT_FALSE(marks->isMarked(11, 0));
+    g.pressSnackAction();
+    EXPECT_EQ(namesOf<ui::SwipeRow>(tab->content()->current()), order);
+}
+
+// --- Downloads tab ------------------------------------------------------------------------
+
+TEST(DownloadsTab, NewestFirstAndSwipesDelete) {
+    Instant instant;
+    LibraryGraph g;
+    g.save("summary-1-1", "First");
+    g.save("summary-2-1", "Second");
+    auto* tab = g.open<DownloadsTab>();
+    EXPECT_EQ(tab->shownKeys(), (QStringList{"summary-2-1", "summary-1-1"}));
+
+    // Toward the end: nothing.
+    auto* row = tab->row(QStringLiteral("summary-2-1"));
+    drag(row->child(), row->layoutDirection() == Qt::LeftToRight ? row->width() : -row->width());
+    g.settle();
+    EXPECT_EQ(tab->shownKeys().size(), 2);
+
+    // A failing deletion brings its row back with the error.
+    g.files->failWrites = true;
+    swipeAway(tab->row(QStringLiteral("summary-2-1")));
+    QCoreApplication::processEvents();
+    g.settle();
+    EXPECT_EQ(tab->shownKeys(), (QStringList{"summary-2-1", "summary-1-1"}));
+    EXPECT_FALSE(g.snack().isEmpty());
+    EXPECT_NE(g.snack(), Tr::tr(u"library.downloads.deleted"));
+
+    g.files->failWrites = false;
+    swipeAway(tab->row(QStringLiteral("summary-2-1")));
+    g.settle();
+    swipeAway(tab->row(QStringLiteral("summary-1-1")));
+    g.settle();
+    EXPECT_EQ(g.snack(), Tr::tr(u"library.downloads.deleted"));
+    EXPECT_NE(shown(tab, "library-downloads-empty"), nullptr);
+}
+
+TEST(DownloadsTab, ARowLeavesBeforeItsDeletionEnds) {
+    Instant instant;
+    LibraryGraph g;
+    g.save("summary-1-1", "First");
+    auto* tab = g.open<DownloadsTab>();
+    core::SharedPromise<void> gate;
+    g.files->holdWrites = gate.future();
+    swipeAway(tab->row(QStringLiteral("summary-1-1")));
+    g.settle();
+    EXPECT_TRUE(tab->shownKeys().isEmpty());
+    gate.setValue();
+    g.files->holdWrites.reset();
+    g.settle();
+    EXPECT_TRUE(tab->shownKeys().isEmpty());
+}
+
+// --- The screen ---------------------------------------------------------------------------
+
+TEST(LibraryScreen, DeleteAllOnlyOnTheDownloadsTabWithDocuments) {
+    Instant instant;
+    {
+        LibraryGraph g;
+        auto* screen = g.open<LibraryScreen>();
+        for (int i = 0; i < 3; ++i) {
+            screen->tabs()->pressChoice(i);
+            g.settle();
+            EXPECT_FALSE(screen->deleteAllShown()) << i;
+        }
+    }
+    LibraryGraph g;
+    g.save("summary-1-1", "First");
+    auto* screen = g.open<LibraryScreen>();
+    EXPECT_FALSE(screen->deleteAllShown());
+    // By a tap on the strip.
+    QTest::mouseClick(screen->tabs(), Qt::LeftButton, {}, screen->tabs()->choiceRect(2).center());
+    g.settle();
+    EXPECT_EQ(screen->controller()->index(), 2);
+    EXPECT_TRUE(screen->deleteAllShown());
+    QTest::mouseClick(screen->tabs(), Qt::LeftButton, {}, screen->tabs()->choiceRect(0).center());
+    g.settle();
+    EXPECT_FALSE(screen->deleteAllShown());
+    // By a drag of the page, toward the next tab twice.
+    QWidget* page = screen->continueTab()->page()->scrollArea()->viewport();
+    const int toward = screen->layoutDirection() == Qt::LeftToRight ? -1 : 1;
+    for (int i = 0; i < 2; ++i) {
+        QWidget* on = screen->pager()->pages()[i];
+        drag(on == screen->continueTab() ? page : on, toward * screen->width() * 3 / 4);
+        g.settle();
+    }
+    EXPECT_EQ(screen->controller()->index(), 2);
+    EXPECT_TRUE(screen->deleteAllShown());
+
+    // Cancelled: nothing changes.
+    tap(screen->deleteAll());
+    g.settle();
+    auto routes = ui::ModalRoute::routesOf(g.navigator.get());
+    ASSERT_EQ(routes.size(), 1);
+    tap(qobject_cast<ui::ModalCard*>(routes[0]->content())->buttons()[0]);
+    g.settle();
+    EXPECT_EQ(g.snack(), QString());
+    EXPECT_EQ(screen->downloadsTab()->shownKeys().size(), 1);
+
+    tap(screen->deleteAll());
+    g.settle();
+    routes = ui::ModalRoute::routesOf(g.navigator.get());
+    ASSERT_EQ(routes.size(), 1);
+    tap(qobject_cast<ui::ModalCard*>(routes[0]->content())->buttons()[1]);
+    g.settle();
+    EXPECT_EQ(g.snack(), Tr::tr(u"library.downloads.deleted_all"));
+    EXPECT_FALSE(screen->deleteAllShown());
+    EXPECT_NE(shown(screen->downloadsTab(), "library-downloads-empty"), nullptr);
+}
+
+} // namespace
+} // namespace orva::features::library
