@@ -120,7 +120,12 @@ void LabRenderer::drawLabel(QPainter& painter, const Label3D& label, Brightness 
     }
     const LabelPaint& paint = labelPaint(label, brightness, darkBackground, stage);
     const QSizeF box = paint.main->size();
-    const QPointF topLeft = *s + label.offset - QPointF(box.width() / 2, box.height() / 2);
+    const double inset = label.style == LabelStyle::chip ? 6 : 0; // the plate's side margin
+    QPointF topLeft = *s + label.offset - QPointF(box.width() / 2, box.height() / 2);
+    if (label.clearRadius > 0) {
+        const double radius = f.focal * label.clearRadius / -toView(label.anchor).z;
+        topLeft.setX(s->x() + radius + label.offset.x() + inset);
+    }
     if (label.style == LabelStyle::chip) {
         QPainterPath plate;
         plate.addRoundedRect(QRectF(topLeft - QPointF(6, 3), box + QSizeF(12, 6)), 8, 8);

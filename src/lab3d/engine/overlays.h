@@ -29,6 +29,10 @@ struct Label3D {
     bool occludable = false;
     double fontSize = 12;
     std::optional<quint32> color{}; // none: the style's colour
+    // World radius around the anchor the label keeps clear of (what is drawn there): when
+    // positive, the box starts offset.x pixels past that radius on screen instead of being
+    // centred on the anchor.
+    double clearRadius = 0;
 };
 
 struct Lines3D {

@@ -85,3 +85,53 @@ TEST(MechanicsScenes, FlightsShowTheirApparatus) {
 }
 
 } // namespace
+
+namespace {
+
+// The bounding box of the pixels that differ between two frames.
+QRect differingBox(const QImage& a, const QImage& b) {
+    QRect box;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            if (a.pixel(x, y) != b.pixel(x, y))
+                box |= QRect(x, y, 1, 1);
+    return box;
+}
+
+} // namespace
+
+// The speed and altitude chips stand beside the satellite, panels included, never over it.
+TEST(MechanicsScenes, SatelliteChipsStandBesideTheSatellite) {
+    for (const Brightness brightness : {Brightness::light, Brightness::dark}) {
+        SCOPED_TRACE(brightness == Brightness::light ? "light" : "dark");
+        auto e = ExperimentRegistry::create(QStringLiteral("satellite-orbit"));
+        ASSERT_TRUE(e);
+        Scene3D scene({.stage = e->stage()});
+        e->buildScene(scene);
+        SceneNodePtr satellite;
+        for (const SceneNodePtr& node : scene.root->children)
+            if (node->id == QStringLiteral("satellite"))
+                satellite = node;
+        ASSERT_TRUE(satellite);
+        ASSERT_EQ(scene.labels.size(), 2);
+
+        const auto shot = [&](bool satelliteShown, bool chipsShown) {
+            satellite->visible = satelliteShown;
+            for (const auto& label : scene.labels)
+                label->visible = chipsShown;
+            return renderFrame(scene, e->cameraPreset(), frameSize, brightness);
+        };
+        // Past the Earth's limb, in front of it from the preset camera.
+        e->stepFor(2400);
+        e->updateScene(1);
+        const QImage bare = shot(false, false);
+        const QRect drawn = differingBox(shot(true, false), bare);
+        const QRect chips = differingBox(shot(false, true), bare);
+        ASSERT_FALSE(drawn.isEmpty());
+        ASSERT_FALSE(chips.isEmpty());
+        EXPECT_FALSE(drawn.intersects(chips))
+            << "satellite " << drawn.x() << "," << drawn.y() << " " << drawn.width() << "x"
+            << drawn.height() << ", chips " << chips.x() << "," << chips.y() << " " << chips.width()
+            << "x" << chips.height();
+    }
+}

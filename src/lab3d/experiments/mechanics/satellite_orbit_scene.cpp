@@ -197,12 +197,16 @@ void SatelliteOrbit::buildScene(Scene3D& scene, MeshQuality quality) {
 
     scene.particles.append(SatelliteScene::stars(std::max(60.0, 8 * d)));
 
-    view->speedLabel = chip({12, -12});
-    view->altitudeLabel = chip({12, 14});
+    // Beside the satellite, panels included (half a span of 0.19 at its scale), one above the
+    // other.
+    view->satelliteScale = 0.15 * d;
+    view->speedLabel = chip({6, -12});
+    view->altitudeLabel = chip({6, 14});
+    view->speedLabel->clearRadius = 0.2 * view->satelliteScale;
+    view->altitudeLabel->clearRadius = 0.2 * view->satelliteScale;
     scene.labels.append(view->speedLabel);
     scene.labels.append(view->altitudeLabel);
 
-    view->satelliteScale = 0.15 * d;
     view->arrowUnit = 0.05 * d;
     m_view = std::move(view);
     m_params.clearRebuild();
