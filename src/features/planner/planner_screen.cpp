@@ -551,18 +551,12 @@ void PlannerScreen::renderJournal() {
     const auto& library = m_journal.library;
     const bool firstLoad = library.isLoading() && !library.hasValue() && !library.hasError();
     const bool failed = library.hasError() && !library.isLoading();
-    QStringList ids;
-    for (const auto& e : m_view.events)
-        ids << e.id + QString::number(e.count);
-    const QString shown = QStringLiteral("%1|%2|%3|%4|%5")
-                              .arg(ids.join(u','))
-                              .arg(firstLoad)
-                              .arg(failed)
-                              .arg(m_view.isToday)
-                              .arg(l10n::Tr::language());
-    if (shown == m_journalShown)
+    // Whole events, not their ids: a merged event keeps its id while its percent, type or time
+    // move on.
+    JournalShown shown{m_view.events, firstLoad, failed, m_view.isToday, l10n::Tr::language()};
+    if (m_journalShown && *m_journalShown == shown)
         return;
-    m_journalShown = shown;
+    m_journalShown = std::move(shown);
     clearSection(m_journalSection);
     QVBoxLayout* column = columnOf(m_journalSection);
     if (m_view.events.isEmpty() && firstLoad) {

@@ -93,7 +93,15 @@ private:
     QList<providers::PlannerTask> m_tasks;
     providers::PlannerJournal m_journal;
     PlannerDayView m_view;
-    QString m_journalShown; // what the journal section was built for
+    struct JournalShown {
+        QList<data::JournalEvent> events;
+        bool firstLoad = false;
+        bool failed = false;
+        bool isToday = false;
+        QString language;
+        bool operator==(const JournalShown&) const = default;
+    };
+    std::optional<JournalShown> m_journalShown; // what the journal section was built for
 
     ui::ScrollPage* m_page;
     ui::IconButton* m_todayButton;

@@ -3,12 +3,14 @@
 // after it fails.
 #include "features/planner/planner_routes.h"
 #include "features/planner/planner_screen.h"
+#include "features/planner/widgets/journal_timeline.h"
 #include "features/planner/widgets/planner_task_sheet.h"
 #include "features/planner/widgets/planner_task_tile.h"
 #include "features/planner/widgets/planner_week_strip.h"
 
 #include "core/network/api_exception.h"
 #include "core/theme/app_motion.h"
+#include "data/activity_journal.h"
 #include "l10n/tr.h"
 #include "planner_graph.h"
 #include "ui/kit/app_bar.h"
@@ -36,6 +38,7 @@ namespace orva::features::planner {
 namespace {
 
 using l10n::Tr;
+using providers::PlannerTime;
 using test::planner::plannerDay;
 using test::planner::PlannerGraph;
 using test::planner::wall;
@@ -109,6 +112,9 @@ TEST_F(PlannerScreenTest, TodayListsOverdueThenTodayThenTheNextThreeAndAnotherDa
     EXPECT_TRUE(tileOf("Y1")->isLate());
     EXPECT_TRUE(screen->upcomingSection()->isVisibleTo(screen));
     EXPECT_EQ(screen->ringText(), "1/2");
+    EXPECT_TRUE(screen->view().taskDays.contains(PlannerTime::ymd(plannerDay(3, 5))));
+    EXPECT_FALSE(screen->view().taskDays.contains(PlannerTime::ymd(plannerDay(3, 4))))
+        << "a day of done tasks only has no task dot";
     EXPECT_TRUE(screen->heroLine()->text().startsWith(Tr::tr(u"planner.today")));
     EXPECT_FALSE(screen->todayButton()->isVisibleTo(screen));
 
@@ -226,6 +232,29 @@ TEST_F(PlannerScreenTest, TheJournalWaitsForTheFirstLibraryLoadThenOffersARetry)
     EXPECT_EQ(
         screen->journalSection()->findChild<QWidget*>(QStringLiteral("planner.journal.notice")),
         nullptr);
+}
+
+// A lesson studied again the same day merges into its event, which keeps its id: the open
+// planner still shows the new percent.
+TEST_F(PlannerScreenTest, TheJournalFollowsAnEventMergedInPlace) {
+    const auto journal = graph.container->read(providers::activityJournalProvider);
+    const auto lesson = [&](double percent) {
+        test::runTask(journal->record(
+            data::JournalEventType::lessonStudied,
+            {.refId = 12, .title = QStringLiteral("Ohm's law"), .percent = percent}));
+        graph.settle();
+    };
+    lesson(40);
+    open();
+    const auto shownPercent = [&]() -> std::optional<double> {
+        const auto* timeline = screen->journalSection()->findChild<JournalTimeline*>();
+        if (!timeline || timeline->events().size() != 1)
+            return std::nullopt;
+        return timeline->events().front().percent;
+    };
+    EXPECT_EQ(shownPercent(), 40);
+    lesson(60);
+    EXPECT_EQ(shownPercent(), 60);
 }
 
 } // namespace
