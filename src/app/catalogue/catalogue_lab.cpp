@@ -2,7 +2,10 @@
 #include "app/catalogue/screen_catalogue.h"
 
 #include "core/async/shared_future.h"
+#include "features/lab/experiment_fullscreen_screen.h"
+#include "features/lab/experiment_screen.h"
 #include "features/lab/virtual_lab_screen.h"
+#include "providers/backend_providers.h"
 #include "providers/lab_providers.h"
 
 namespace orva::app {
@@ -92,6 +95,9 @@ CatalogueSetup labSetup(bool chaptersLoad = true) {
                 [](state::Ref&, const QString& slug) -> QCoro::Task<models::ExperimentDetail> {
                     co_return labPage(slug);
                 }),
+            // The stage as a still gradient: the renderer draws its frames on threads of its
+            // own, on no clock the pictures can wait for (tools/lab_gallery shows the scenes).
+            providers::fakeMediaProvider.overrideWithValue(true),
         };
     };
     return s;
@@ -116,6 +122,28 @@ void addLabScreens(QList<CatalogueScreen>& out) {
                            [](CatalogueGraph& g, QWidget& w) {
                                fillWindow(w, new features::lab::VirtualLabScreen(g.context()));
                            }};
+    out << CatalogueScreen{
+        sheet, QStringLiteral("ExperimentScreen · guided"), phone, labSetup(),
+        [](CatalogueGraph& g, QWidget& w) {
+            fillWindow(w, new features::lab::ExperimentScreen(g.context(), labSlug, std::nullopt));
+        }};
+    out << CatalogueScreen{
+        sheet, QStringLiteral("ExperimentScreen · unsupported"), phone, labSetup(),
+        [](CatalogueGraph& g, QWidget& w) {
+            fillWindow(w, new features::lab::ExperimentScreen(
+                              g.context(), QStringLiteral("van-de-graaff"), std::nullopt));
+        }};
+    out << CatalogueScreen{sheet, QStringLiteral("ExperimentScreen · disabled"), phone, off,
+                           [](CatalogueGraph& g, QWidget& w) {
+                               fillWindow(w,
+                                          new features::lab::ExperimentScreen(
+                                              g.context(), labSlug, QStringLiteral("شحن مكثفة")));
+                           }};
+    out << CatalogueScreen{
+        sheet, QStringLiteral("ExperimentFullscreenScreen · paused"), QSize(860, 440), labSetup(),
+        [](CatalogueGraph& g, QWidget& w) {
+            fillWindow(w, new features::lab::ExperimentFullscreenScreen(g.context(), labSlug));
+        }};
     CatalogueSetup noYear = labSetup();
     noYear.user = cataloguePupil(std::nullopt, std::nullopt);
     out << CatalogueScreen{sheet, QStringLiteral("VirtualLabScreen · no year"), phone, noYear,

@@ -188,6 +188,14 @@ void FullscreenView::resizeEvent(QResizeEvent*) {
     place();
 }
 
+bool FullscreenView::event(QEvent* event) {
+    // The bars are placed by hand: a bar whose contents change size (another language, a
+    // readout's wider text) asks again through a layout request.
+    if (event->type() == QEvent::LayoutRequest)
+        place();
+    return QWidget::event(event);
+}
+
 void FullscreenView::place() {
     const int w = width(), h = height();
     m_viewport->setGeometry(rect());

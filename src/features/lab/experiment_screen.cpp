@@ -190,6 +190,13 @@ void LabStage::resizeEvent(QResizeEvent*) {
     place();
 }
 
+void LabStage::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    // The round buttons sit at the start and end corners.
+    if (event->type() == QEvent::LayoutDirectionChange)
+        place();
+}
+
 void LabStage::place() {
     const int w = width(), h = height();
     const bool rtl = layoutDirection() == Qt::RightToLeft;
@@ -604,7 +611,8 @@ ExperimentScreen::ExperimentScreen(ui::ScreenContext& context, const QString& sl
     m_layout = new QVBoxLayout(this);
     m_layout->setContentsMargins(0, 0, 0, 0);
     m_layout->setSpacing(0);
-    rebuildHeader();
+    // The header holds resolved texts and the theme's colours: built again on either change.
+    ui::onSettingsChange(this, [this] { rebuildHeader(); });
     state::follow(m_lifetime, context.container, providers::appConfigProvider,
                   [this](const state::AsyncValue<std::optional<models::AppConfigData>>& v) {
                       m_config = v;
@@ -760,6 +768,8 @@ void ExperimentScreen::rebuildHeader() {
         m_layout->insertWidget(0, header);
     }
     m_header = header;
+    // A child made after its page is shown stays hidden until told.
+    header->show();
 }
 
 void ExperimentScreen::showEvent(QShowEvent* event) {
@@ -774,12 +784,6 @@ void ExperimentScreen::showEvent(QShowEvent* event) {
             rebuildHeader();
     }
     syncNavBar();
-}
-
-void ExperimentScreen::changeEvent(QEvent* event) {
-    QWidget::changeEvent(event);
-    if (event->type() == QEvent::LanguageChange && m_header)
-        rebuildHeader();
 }
 
 void ExperimentScreen::syncNavBar() {

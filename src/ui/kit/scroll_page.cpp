@@ -1,5 +1,6 @@
 #include "ui/kit/scroll_page.h"
 
+#include "ui/kit/focus_ring.h"
 #include "ui/kit/kit_scroll_bars.h"
 #include "ui/kit/session_widgets.h"
 #include "ui/theme/app_motion.h"
@@ -9,6 +10,7 @@
 #include "ui/widgets/safe_area.h"
 #include "ui/widgets/theme_lookup.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QHBoxLayout>
@@ -129,6 +131,13 @@ QScrollArea* kitScrollArea(QWidget* content, QWidget* parent) {
         scroll->setWidget(content);
         content->setAutoFillBackground(false); // setWidget turned it on
     }
+    // Qt scrolls to a control that Tab reaches only when the Tab started inside the area; a
+    // control reached from outside it (a pinned header, the bar below) would stay out of sight.
+    QObject::connect(qApp, &QApplication::focusChanged, scroll, [scroll](QWidget*, QWidget* now) {
+        QWidget* inner = scroll->widget();
+        if (now && inner && inner->isAncestorOf(now) && hasKeyboardFocus(now))
+            scroll->ensureWidgetVisible(now);
+    });
     return scroll;
 }
 

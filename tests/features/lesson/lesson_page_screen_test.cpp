@@ -16,7 +16,7 @@
 #include "ui/navigation/page_navigator.h"
 #include "ui/navigation/routes.h"
 
-#include <QCoro/QCoroSignal>
+#include <QCoro/QCoroTimer>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -55,7 +55,7 @@ struct RecordingServer : ui::LessonPageServer {
     QCoro::Task<QUrl> serve(QString html) override {
         pages << html;
         if (held)
-            co_await qCoro(&gate, &QTimer::timeout);
+            co_await qCoro(&gate).waitForTimeout();
         const QUrl address(QStringLiteral("http://127.0.0.1:9/p/%1.html").arg(served.size() + 1));
         served << address;
         co_return address;

@@ -10,6 +10,7 @@
 #include "providers/recording_local_store.h"
 #include "providers/review_marks_notifier.h"
 #include "providers/session_providers.h"
+#include "ui/manual_animation_driver.h"
 #include "ui/widgets/snack_bar_host.h"
 
 #include <QCoreApplication>
@@ -39,6 +40,8 @@ protected:
         return host ? host->currentText() : QString();
     }
 
+    // The snack bar's fades stand still: how far one got never depends on the machine's speed.
+    ui::ManualAnimationDriver animations;
     core::ManualClock clock;
     std::shared_ptr<test::RecordingLocalStore> store =
         std::make_shared<test::RecordingLocalStore>();

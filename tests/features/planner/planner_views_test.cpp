@@ -99,6 +99,13 @@ protected:
         window.resize(440, 900);
         window.show();
     }
+    // A sheet left open resumes run() from a posted event once closed: closed and settled
+    // here, while what run() writes is still alive.
+    ~PlannerSheetTest() override {
+        for (ui::ModalRoute* route : ui::ModalRoute::routesOf(&window))
+            route->close();
+        graph.settle();
+    }
     void open(std::optional<PlannerTask> task = std::nullopt) {
         done = false;
         result.reset();
@@ -124,7 +131,6 @@ protected:
 
     InstantMotion motion;
     PlannerGraph graph;
-    // Before the window: closing a sheet left open resumes run(), which writes these.
     std::optional<PlannerSheetResult> result;
     bool done = false;
     QCoro::Task<void> running;

@@ -394,6 +394,7 @@ LabDataSection::LabDataSection(ui::ScreenContext& context, ExperimentController&
                                                        l10n::Tr::tr(u"lab.common.readouts"),
                                                        l10n::Tr::tr(u"lab.common.theory")});
         m_tabsView->setObjectName(QStringLiteral("lab-data-tabs"));
+        m_tabsView->setAccessibleName(l10n::Tr::tr(u"lab.guide.data"));
         tabsHolder->addWidget(m_tabsView);
     });
     m_holder = new QVBoxLayout;

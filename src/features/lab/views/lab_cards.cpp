@@ -15,6 +15,7 @@
 #include "ui/theme/app_spacing.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/app_tokens.h"
+#include "ui/widgets/live_change.h"
 #include "ui/widgets/theme_lookup.h"
 #include "ui/widgets/wrap_layout.h"
 
@@ -240,16 +241,24 @@ GuidedStepCard::GuidedStepCard(GuidedStepInput input, QWidget* parent)
     if (m_input.status != GuideStepStatus::upcoming) {
         const bool done = m_input.status == GuideStepStatus::done;
         head->addSpacing(ui::AppSpacing::sm);
-        ui::TagChipInput chip;
-        chip.label = *statusText();
-        chip.icon = cardIcon(done ? "check" : "play_arrow");
-        chip.hue = done ? hue(u"green") : hue(u"blue");
-        chip.filled = true;
-        auto* tag = ui::KitPieceView::tagChip(chip);
-        tag->setObjectName(QStringLiteral("lab-step-status"));
-        head->addWidget(tag);
+        // The chip's label is a resolved text: the chip is made again in each language.
+        auto* holder = new QWidget;
+        auto* row = new QHBoxLayout(holder);
+        row->setContentsMargins(0, 0, 0, 0);
+        head->addWidget(holder);
+        ui::onLanguageChange(holder, [this, holder, row, done] {
+            delete holder->findChild<QWidget*>(QStringLiteral("lab-step-status"));
+            ui::TagChipInput chip;
+            chip.label = *statusText();
+            chip.icon = cardIcon(done ? "check" : "play_arrow");
+            chip.hue = done ? hue(u"green") : hue(u"blue");
+            chip.filled = true;
+            auto* tag = ui::KitPieceView::tagChip(chip);
+            tag->setObjectName(QStringLiteral("lab-step-status"));
+            row->addWidget(tag);
+        });
     }
-    m_header->setAccessibleName(headerLabel());
+    ui::onLanguageChange(m_header, [this] { m_header->setAccessibleName(headerLabel()); });
     v->addWidget(m_header);
     v->addSpacing(ui::AppSpacing::md);
     auto* text = new LabSymbolText(ui::LiveText::literal(m_input.text), [](const ui::AppTheme& t) {

@@ -300,25 +300,32 @@ QWidget* ParamsPanel::sliderRow(Row& row) {
 }
 
 QWidget* ParamsPanel::toggleRow(Row& row) {
+    // The whole row is the control (a switch alone is smaller than a finger); the switch
+    // only shows the value.
     auto* box = new QWidget;
+    box->setObjectName(QStringLiteral("lab-param-row-") + row.param.key);
+    box->setMinimumHeight(48);
     auto* h = new QHBoxLayout(box);
     h->setContentsMargins(0, 0, 0, 0);
     h->setSpacing(ui::AppSpacing::md);
     h->addWidget(paramLabel(labelKeyOf(m_controller, row.param)), 1);
     row.toggle = new ui::KitSwitch;
     row.toggle->setObjectName(QStringLiteral("lab-param-") + row.param.key);
+    row.toggle->setFocusPolicy(Qt::NoFocus);
     const QString key = row.param.key;
     row.toggle->setOnToggled([this, key](bool on) { m_controller.setParam(key, orva::Json(on)); });
     ui::KitSwitch* toggle = row.toggle;
-    ui::makeTappable(toggle, {[this, key, toggle] {
-                                  if (toggle->isEnabled())
-                                      m_controller.setParam(key, orva::Json(!toggle->isChecked()));
-                              },
-                              ui::TapRole::checkBox, [toggle] { return toggle->isChecked(); }});
-    ui::onLanguageChange(row.toggle, [t = row.toggle, k = labelKeyOf(m_controller, row.param)] {
-        t->setAccessibleName(l10n::Tr::tr(k));
+    box->setFocusPolicy(Qt::StrongFocus);
+    ui::ringOverChildren(box, 12);
+    ui::makeTappable(box, {[this, key, toggle] {
+                               if (toggle->isEnabled())
+                                   m_controller.setParam(key, orva::Json(!toggle->isChecked()));
+                           },
+                           ui::TapRole::checkBox, [toggle] { return toggle->isChecked(); }});
+    ui::onLanguageChange(box, [box, k = labelKeyOf(m_controller, row.param)] {
+        box->setAccessibleName(l10n::Tr::tr(k));
     });
-    h->addWidget(row.toggle);
+    h->addWidget(row.toggle, 0, Qt::AlignVCenter);
     return box;
 }
 
@@ -365,6 +372,10 @@ void ParamsPanel::refreshRow(Row& row) {
         const bool* on = found != values.constEnd() ? std::get_if<bool>(&*found) : nullptr;
         row.toggle->setChecked(on && *on);
         row.toggle->setEnabled(enabled);
+        if (QWidget* box = row.toggle->parentWidget()) {
+            box->setEnabled(enabled);
+            ui::notifyTapChecked(box);
+        }
     }
     for (ui::KitButton* chip : row.chips) {
         const QString option = chip->objectName().mid(8);

@@ -115,8 +115,17 @@ void LabRoundButton::paintEvent(QPaintEvent*) {
     const ui::AppTheme& t = ui::themeOf(this);
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    const QRectF disc(width() / 2.0 - m_diameter / 2, height() / 2.0 - m_diameter / 2, m_diameter,
-                      m_diameter);
+    QRectF disc(width() / 2.0 - m_diameter / 2, height() / 2.0 - m_diameter / 2, m_diameter,
+                m_diameter);
+    qreal corner = m_look == LabButtonLook::stage ? 12 : m_diameter / 2;
+    // With the keyboard on it the body steps in, so the ring shows even round a disc filled
+    // with the ring's own colour.
+    const bool ringed = ui::hasKeyboardFocus(this);
+    const ui::RingedBox ring = ui::ringAround(disc, corner, t.controls.focusRing);
+    if (ringed) {
+        disc = ring.box;
+        corner = ring.radius;
+    }
     QColor fill, ink;
     qreal iconSize = 0.5 * m_diameter;
     switch (m_look) {
@@ -140,7 +149,7 @@ void LabRoundButton::paintEvent(QPaintEvent*) {
     p.setPen(m_look == LabButtonLook::stage ? QPen(t.tokens->hairline, 1) : Qt::NoPen);
     p.setBrush(fill);
     if (m_look == LabButtonLook::stage)
-        p.drawRoundedRect(disc.adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
+        p.drawRoundedRect(disc.adjusted(0.5, 0.5, -0.5, -0.5), corner, corner);
     else
         p.drawEllipse(disc);
     if (isDown()) {
@@ -151,9 +160,8 @@ void LabRoundButton::paintEvent(QPaintEvent*) {
         p.drawEllipse(disc);
     }
     ui::paintMaterialIcon(p, disc, m_icon, ink, iconSize);
-    if (ui::hasKeyboardFocus(this))
-        ui::paintFocusRing(p, QRectF(rect()).adjusted(1, 1, -1, -1), height() / 2.0,
-                           t.controls.focusRing);
+    if (ringed)
+        ui::paintFocusRing(p, ring.ring, ring.ringRadius, t.controls.focusRing);
 }
 
 void LabRoundButton::keyPressEvent(QKeyEvent* event) {
