@@ -769,7 +769,8 @@ void ExperimentScreen::rebuildHeader() {
     }
     m_header = header;
     // A child made after its page is shown stays hidden until told.
-    header->show();
+    if (isVisible())
+        header->show();
 }
 
 void ExperimentScreen::showEvent(QShowEvent* event) {

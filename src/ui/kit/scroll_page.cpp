@@ -15,6 +15,7 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QPainter>
+#include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -133,10 +134,21 @@ QScrollArea* kitScrollArea(QWidget* content, QWidget* parent) {
     }
     // Qt scrolls to a control that Tab reaches only when the Tab started inside the area; a
     // control reached from outside it (a pinned header, the bar below) would stay out of sight.
-    QObject::connect(qApp, &QApplication::focusChanged, scroll, [scroll](QWidget*, QWidget* now) {
-        QWidget* inner = scroll->widget();
-        if (now && inner && inner->isAncestorOf(now) && hasKeyboardFocus(now))
-            scroll->ensureWidgetVisible(now);
+    // Looked at once control is back at the event loop: the focus also moves while the area
+    // itself is being torn down, when it is no scroll area any more.
+    QObject* context = scroll;
+    QObject::connect(qApp, &QApplication::focusChanged, context, [context](QWidget*, QWidget* now) {
+        if (!now || !hasKeyboardFocus(now))
+            return;
+        QMetaObject::invokeMethod(
+            context,
+            [context, target = QPointer<QWidget>(now)] {
+                auto* area = static_cast<QScrollArea*>(context);
+                QWidget* inner = area->widget();
+                if (target && inner && inner->isAncestorOf(target))
+                    area->ensureWidgetVisible(target);
+            },
+            Qt::QueuedConnection);
     });
     return scroll;
 }

@@ -409,13 +409,16 @@ void LabDataSection::showTab() {
     const int tab = m_tabs->index();
     if (m_content && m_content->property("tab").toInt() == tab + 1)
         return;
+    // Made inside the section: a panel made on its own is a window of its own until it is
+    // placed, and a window that comes and goes takes the keyboard from the app's window.
+    QWidget* owner = m_holder->parentWidget();
     QWidget* next = nullptr;
     if (tab == 0) {
-        next = new ParamsPanel(m_controller);
+        next = new ParamsPanel(m_controller, owner);
     } else if (tab == 1) {
-        next = new ReadoutsPanel(m_controller);
+        next = new ReadoutsPanel(m_controller, owner);
     } else {
-        next = new QWidget;
+        next = new QWidget(owner);
         auto* v = new QVBoxLayout(next);
         v->setContentsMargins(0, 0, 0, 0);
         v->setSpacing(ui::AppSpacing::lg);
