@@ -1,16 +1,23 @@
 // The lab's own work around the engine: one frame of the experiment controller at speed 4
 // (48 fixed steps, the scene moved and the events drained) for each of the sixteen
 // experiments; one cover picture per slug at the header size of a 375 px screen (343 × 193,
-// pixel ratio 2); and 50 symbol texts laid out.
+// pixel ratio 2); 50 symbol texts laid out; the RLC circuit's u_C chart at its fullest (three
+// series of 900 points) laid out and painted at 360 × 220; and one UI tick of the readouts panel
+// and the live card following a running RLC circuit whose values all changed since the last.
 #include "data/physics_api_operations.h"
 #include "features/lab/controllers/experiment_controller.h"
 #include "features/lab/controllers/lab_run_recorder.h"
+#include "features/lab/views/lab_chart_view.h"
+#include "features/lab/views/readouts_panel.h"
 #include "features/lab/widgets/lab_cover_art.h"
 #include "features/lab/widgets/lab_symbol_text.h"
 #include "lab3d/experiments/kit/lab_experiment.h"
 #include "lab3d/experiments/kit/registry.h"
 
 #include <QApplication>
+#include <QImage>
+
+#include <cmath>
 
 #include <benchmark/benchmark.h>
 
@@ -109,6 +116,63 @@ void BM_LabSymbolTexts(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_LabSymbolTexts)->Unit(benchmark::kMillisecond);
+
+std::unique_ptr<ExperimentController> rlcController(LabBenchTimers& timers) {
+    auto recorder = std::make_shared<const LabRunRecorder>(std::make_shared<data::LabBenchApi>(),
+                                                           std::function<void()>());
+    models::ExperimentDetail detail;
+    detail.slug = QStringLiteral("rlc-oscillations");
+    return std::make_unique<ExperimentController>(
+        detail, experiments::ExperimentRegistry::create(detail.slug), recorder, timers);
+}
+
+void BM_LabChartRlcUc(benchmark::State& state) {
+    const auto experiment = experiments::ExperimentRegistry::create(u"rlc-oscillations");
+    experiments::LabChart chart = experiment->charts().front();
+    // A damped swing between its two envelopes, as a finished run leaves them.
+    for (int i = 0; i < 900; ++i) {
+        const double t = i * 0.02, envelope = 6 * std::exp(-t / 8);
+        const double ys[3] = {envelope * std::cos(2.1 * t), envelope, -envelope};
+        for (int s = 0; s < 3; ++s) {
+            chart.series[s].xs << t;
+            chart.series[s].ys << ys[s];
+        }
+    }
+    LabChartView view(chart, 220, false);
+    view.resize(360, 220);
+    QImage image(view.size(), QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        view.refresh();
+        view.render(&image);
+        benchmark::DoNotOptimize(image.constBits());
+    }
+}
+BENCHMARK(BM_LabChartRlcUc)->Unit(benchmark::kMicrosecond);
+
+void BM_LabReadoutsTick(benchmark::State& state) {
+    LabBenchTimers timers;
+    auto controller = rlcController(timers);
+    ReadoutsPanel panel(*controller);
+    panel.resize(360, 900);
+    LiveReadoutCard card(*controller, 200);
+    card.resize(card.sizeHint());
+    controller->play();
+    std::chrono::microseconds now{0};
+    controller->onTick(now);
+    // Between two timed ticks the run moves on 16 ms (untimed), so every value shown changes.
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (!controller->playing()) {
+            controller->replay();
+            controller->play();
+        }
+        now += 16ms;
+        controller->onTick(now);
+        state.ResumeTiming();
+        controller->uiTick.bump();
+    }
+}
+BENCHMARK(BM_LabReadoutsTick)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -11,6 +11,7 @@
 #include "features/lab/virtual_lab_screen.h"
 #include "features/shell/physics_shell.h"
 #include "providers/backend_providers.h"
+#include "ui/kit/kit_icon_button.h"
 #include "ui/navigation/nav_state.h"
 #include "ui/navigation/page_navigator.h"
 #include "ui/theme/app_motion.h"
