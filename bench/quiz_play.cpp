@@ -12,7 +12,7 @@
 #include "core/time/manual_clock.h"
 #include "features/quiz/quiz_result_screen.h"
 #include "features/quiz/quiz_review_screen.h"
-#include "features/quiz/widgets/confetti_burst.h"
+#include "ui/widgets/confetti_burst.h"
 #include "features/quiz/widgets/score_ring.h"
 #include "providers/core_providers.h"
 #include "state/provider_container.h"

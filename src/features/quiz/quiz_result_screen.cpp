@@ -4,7 +4,6 @@
 #include "features/quiz/controllers/quiz_draft_store.h"
 #include "features/quiz/controllers/quiz_session_controller.h"
 #include "features/quiz/quiz_review_screen.h"
-#include "features/quiz/widgets/confetti_burst.h"
 #include "features/quiz/widgets/quiz_formats.h"
 #include "features/quiz/widgets/quiz_glyph.h"
 #include "features/quiz/widgets/quiz_panel.h"
@@ -31,6 +30,7 @@
 #include "ui/theme/app_theme.h"
 #include "ui/theme/app_tokens.h"
 #include "ui/widgets/announcer.h"
+#include "ui/widgets/confetti_burst.h"
 #include "ui/widgets/theme_lookup.h"
 
 #include <QFontMetricsF>
@@ -181,7 +181,7 @@ QuizResultScreen::QuizResultScreen(ui::ScreenContext& context, models::QuizAttem
     m_scroll = frame->scrollArea();
 
     if (m_facts.excellent && m_settings.animations && !ui::AppMotion::reducedOf()) {
-        m_confetti = new ConfettiBurst(this);
+        m_confetti = new ui::ConfettiBurst(this);
         m_confetti->raise();
     }
     ui::onLanguageChange(this, [this] {

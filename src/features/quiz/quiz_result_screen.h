@@ -16,6 +16,7 @@
 class QVBoxLayout;
 
 namespace orva::ui {
+class ConfettiBurst;
 struct ScreenContext;
 class KitButton;
 class KitText;
@@ -23,7 +24,6 @@ class KitText;
 
 namespace orva::features::quiz {
 
-class ConfettiBurst;
 class ScoreRing;
 
 // What the screen derives from the result and the launch.
@@ -55,7 +55,7 @@ public:
     const QuizResultFacts& facts() const { return m_facts; }
     ScoreRing* ring() const { return m_ring; }
     // None unless the result is excellent with animations on and motion not reduced.
-    ConfettiBurst* confetti() const { return m_confetti; }
+    ui::ConfettiBurst* confetti() const { return m_confetti; }
     ui::KitText* titleLine() const { return m_title; }
     ui::KitText* sentence() const { return m_sentence; }
     // The automatic-submission and hidden-verdicts banners; none when not shown.
@@ -92,7 +92,7 @@ private:
 
     QWidget* m_scroll = nullptr;
     ScoreRing* m_ring = nullptr;
-    ConfettiBurst* m_confetti = nullptr;
+    ui::ConfettiBurst* m_confetti = nullptr;
     ui::KitText* m_title = nullptr;
     ui::KitText* m_sentence = nullptr;
     QWidget* m_autoBanner = nullptr;

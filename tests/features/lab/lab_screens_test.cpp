@@ -2,6 +2,7 @@
 // stage, the controls, the parameters panel, readouts and chart figures, and the full screen.
 #include "../reviews/reviews_graph.h"
 #include "core/device/app_orientation.h"
+#include "core/theme/app_motion.h"
 #include "features/lab/controllers/lab_runtime_providers.h"
 #include "features/lab/experiment_fullscreen_screen.h"
 #include "features/lab/experiment_guide.h"
@@ -30,9 +31,12 @@
 #include "ui/navigation/nav_state.h"
 #include "ui/navigation/page_navigator.h"
 #include "ui/navigation/routes.h"
+#include "ui/widgets/confetti_burst.h"
 
 #include <QApplication>
+#include <QPointer>
 #include <QTest>
+#include <QVariantAnimation>
 
 #include <gtest/gtest.h>
 
@@ -158,6 +162,40 @@ struct LabWidgetTest : ::testing::Test {
         return std::get<double>(script->values().value(QString::fromLatin1(key)));
     }
 };
+
+// The result card rises into place as it fades in and throws one burst from its top centre
+// over the page; with reduced motion it is simply there, and nothing is thrown.
+TEST_F(LabWidgetTest, TheResultCardRisesAndCelebratesOnlyWhereMotionIsWelcome) {
+    ui::ManualAnimationDriver animations;
+    for (const bool reduced : {false, true}) {
+        SCOPED_TRACE(reduced ? "reduced" : "full motion");
+        core::AppMotion::setUserReduced(reduced);
+        QWidget page;
+        page.resize(400, 800);
+        auto* card = new ResultCard(controller, &page);
+        card->setGeometry(20, 300, 360, card->sizeHint().height());
+        page.show();
+        QCoreApplication::processEvents();
+        if (reduced)
+            EXPECT_EQ(card->entrance()->currentValue().toReal(), 1.0) << "in place at once";
+        EXPECT_EQ(card->confettiStarted(), !reduced);
+        EXPECT_EQ(card->confetti() != nullptr, !reduced);
+        if (!reduced) {
+            EXPECT_EQ(card->confetti()->parentWidget(), &page) << "not clipped to the card";
+            EXPECT_EQ(card->confetti()->x() + card->confetti()->width() / 2, 200);
+            EXPECT_EQ(card->confetti()->geometry().top(), 300);
+            EXPECT_EQ(card->confetti()->field().settings().particlesPerEmission, 60);
+            EXPECT_TRUE(card->confetti()->isPlaying());
+        }
+        animations.advanceBy(300);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(card->entrance()->currentValue().toReal(), 1.0);
+        QPointer<ui::ConfettiBurst> burst = card->confetti();
+        delete card;
+        EXPECT_TRUE(burst.isNull()) << "the burst goes with its card";
+    }
+    core::AppMotion::setUserReduced(false);
+}
 
 TEST_F(LabWidgetTest, StripFollowsThePlayState) {
     SimPlaybackStrip strip(*controller);

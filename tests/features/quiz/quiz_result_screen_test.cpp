@@ -11,7 +11,6 @@
 #include "features/quiz/quiz_player_screen.h"
 #include "features/quiz/quiz_review_screen.h"
 #include "features/quiz/quiz_routes.h"
-#include "features/quiz/widgets/confetti_burst.h"
 #include "features/quiz/widgets/quiz_view_kit.h"
 #include "features/quiz/widgets/score_ring.h"
 #include "l10n/tr.h"
@@ -30,6 +29,7 @@
 #include "ui/theme/app_theme.h"
 #include "ui/theme/app_tokens.h"
 #include "ui/widgets/announcer.h"
+#include "ui/widgets/confetti_burst.h"
 #include "ui/widgets/theme_lookup.h"
 
 #include <QCoreApplication>
@@ -305,7 +305,7 @@ TEST_F(QuizResultScreenTest, MistakesGoOnTheCurrentTab) {
 TEST_F(QuizResultScreenTest, LeavingDuringTheConfettiDisposesItCleanly) {
     core::AppMotion::setUserReduced(false);
     open(resultGraded(90, true));
-    QPointer<ConfettiBurst> burst = screen->confetti();
+    QPointer<ui::ConfettiBurst> burst = screen->confetti();
     ASSERT_NE(burst, nullptr);
     animations.advanceBy(200);
     ASSERT_TRUE(burst->isPlaying());

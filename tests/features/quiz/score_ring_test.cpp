@@ -2,7 +2,6 @@
 // animation clock) and the confetti burst's life.
 #include "core/format/numbers.h"
 #include "core/theme/app_motion.h"
-#include "features/quiz/widgets/confetti_burst.h"
 #include "features/quiz/widgets/quiz_formats.h"
 #include "features/quiz/widgets/quiz_view_kit.h"
 #include "features/quiz/widgets/score_ring.h"
@@ -10,6 +9,7 @@
 #include "ui/manual_animation_driver.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/app_tokens.h"
+#include "ui/widgets/confetti_burst.h"
 #include "ui/widgets/theme_lookup.h"
 
 #include <QImage>
@@ -162,24 +162,24 @@ TEST_F(ScoreRingTest, APassedRingIsGreenAndFillsOverItsDuration) {
 // --- confetti ----------------------------------------------------------------------------------
 
 TEST(ConfettiFieldRun, SameSeedSameBurstAndItEnds) {
-    ConfettiField a(ConfettiSettings{}, 7), b(ConfettiSettings{}, 7);
+    ui::ConfettiField a(ui::ConfettiSettings{}, 7), b(ui::ConfettiSettings{}, 7);
     const QPointF origin(200, 0);
     a.advance(origin, true, 800);
     b.advance(origin, true, 800);
-    ASSERT_EQ(a.particles().size(), ConfettiSettings{}.particlesPerEmission); // the first step
+    ASSERT_EQ(a.particles().size(), ui::ConfettiSettings{}.particlesPerEmission); // the first step
     for (int i = 0; i < 40; ++i) {
         a.advance(origin, true, 800);
         b.advance(origin, true, 800);
     }
     ASSERT_EQ(a.particles().size(), b.particles().size());
     EXPECT_EQ(a.particles().last().position, b.particles().last().position);
-    for (const ConfettiParticle& p : a.particles()) {
+    for (const ui::ConfettiParticle& p : a.particles()) {
         EXPECT_GE(p.size.width(), 20);
         EXPECT_LE(p.size.width(), 30);
         EXPECT_GE(p.size.height(), 10);
         EXPECT_LE(p.size.height(), 15);
     }
-    for (int i = 0; i < ConfettiField::lifeSteps; ++i)
+    for (int i = 0; i < ui::ConfettiField::lifeSteps; ++i)
         a.advance(origin, false, 800);
     EXPECT_TRUE(a.particles().isEmpty());
 }
@@ -188,7 +188,7 @@ TEST(ConfettiBurstLife, PlaysOnceWhenShownPassesTapsAndStopsByItself) {
     ui::ManualAnimationDriver clock;
     QWidget screen;
     screen.resize(400, 800);
-    auto* burst = new ConfettiBurst(&screen);
+    auto* burst = new ui::ConfettiBurst(&screen);
     burst->resize(screen.size());
     EXPECT_TRUE(burst->testAttribute(Qt::WA_TransparentForMouseEvents));
     EXPECT_FALSE(burst->isPlaying());
@@ -209,7 +209,7 @@ TEST(ConfettiBurstLife, LeavingMidBurstDisposesItCleanly) {
     ui::ManualAnimationDriver clock;
     auto* screen = new QWidget;
     screen->resize(400, 800);
-    QPointer<ConfettiBurst> burst = new ConfettiBurst(screen);
+    QPointer<ui::ConfettiBurst> burst = new ui::ConfettiBurst(screen);
     screen->show();
     clock.advanceBy(300);
     ASSERT_TRUE(burst->isPlaying());

@@ -30,9 +30,11 @@
 #include "ui/theme/app_spacing.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/app_tokens.h"
+#include "ui/widgets/confetti_burst.h"
 #include "ui/widgets/live_change.h"
 #include "ui/widgets/theme_lookup.h"
 
+#include <QGraphicsOpacityEffect>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QPainter>
@@ -40,6 +42,7 @@
 #include <QScrollArea>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <QVariantAnimation>
 
 namespace orva::features::lab {
 
@@ -329,13 +332,58 @@ ResultCard::ResultCard(std::shared_ptr<ExperimentController> controller, QWidget
     connect(m_replay, &QAbstractButton::clicked, this, [c = m_controller] { c->replay(); });
     v->addWidget(m_replay);
     card->setChild(body);
-    // A celebration only where motion is welcome.
-    m_confetti = !ui::AppMotion::reducedOf();
+    // The entrance: the card fades in while it rises 12 px into place.
+    m_fade = new QGraphicsOpacityEffect(card);
+    m_fade->setOpacity(0);
+    card->setGraphicsEffect(m_fade);
+    m_entrance = new QVariantAnimation(this);
+    m_entrance->setStartValue(0.0);
+    m_entrance->setEndValue(1.0);
+    m_entrance->setEasingCurve(QEasingCurve::OutCubic);
+    connect(m_entrance, &QVariantAnimation::valueChanged, this, [this, outer](const QVariant& v) {
+        const qreal t = v.toReal();
+        m_fade->setOpacity(t);
+        outer->setContentsMargins(0, qRound((1 - t) * 12), 0, 0);
+    });
+    outer->setContentsMargins(0, 12, 0, 0);
     state::follow(m_lifetime, m_controller->saveState, [this](LabSaveState s) { syncSave(s); });
 }
 
 ResultCard::~ResultCard() {
     m_lifetime.end();
+    delete m_burst.data(); // it lies over the page, not in this card
+}
+
+ui::ConfettiBurst* ResultCard::confetti() const {
+    return static_cast<ui::ConfettiBurst*>(m_burst.data());
+}
+
+void ResultCard::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (m_shown)
+        return;
+    m_shown = true;
+    ui::AppMotion::start(*m_entrance, ui::AppMotion::transition);
+    // A celebration only where motion is welcome; from the card's top centre, over the page.
+    if (ui::AppMotion::reducedOf())
+        return;
+    m_confetti = true;
+    ui::ConfettiSettings burst;
+    burst.particlesPerEmission = 60;
+    burst.emissionFrequency = 0; // one throw
+    burst.gravity = 0.3;
+    burst.minBlastForce = 5;
+    burst.maxBlastForce = 20;
+    burst.drag = 0.05;
+    burst.emissionTime = std::chrono::milliseconds(1200);
+    QWidget* over = window();
+    const QPoint top = mapTo(over, QPoint(width() / 2, 0));
+    auto* thrown = new ui::ConfettiBurst(over, ui::ConfettiBurst::defaultSeed, burst);
+    m_burst = thrown;
+    thrown->setGeometry(top.x() - over->width() / 2, top.y(), over->width(),
+                        std::max(1, over->height() - top.y()));
+    thrown->raise();
+    thrown->show();
 }
 
 QStringList ResultCard::summaryKeysShown() const {

@@ -7,13 +7,17 @@
 #include "features/lab/controllers/experiment_controller.h"
 #include "models/experiment.h"
 
+#include <QPointer>
 #include <QWidget>
 
 #include <memory>
 
+class QGraphicsOpacityEffect;
+class QVariantAnimation;
 class QVBoxLayout;
 
 namespace orva::ui {
+class ConfettiBurst;
 struct ScreenContext;
 class KitButton;
 class KitText;
@@ -69,6 +73,11 @@ public:
     ui::KitButton* selfTestButton() const { return m_selfTest; }
     ui::KitButton* replayButton() const { return m_replay; }
     bool confettiStarted() const { return m_confetti; }
+    ui::ConfettiBurst* confetti() const;
+    QVariantAnimation* entrance() const { return m_entrance; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
 
 private:
     void syncSave(LabSaveState state);
@@ -79,6 +88,10 @@ private:
     ui::KitButton* m_selfTest = nullptr;
     ui::KitButton* m_replay = nullptr;
     bool m_confetti = false;
+    bool m_shown = false;
+    QGraphicsOpacityEffect* m_fade = nullptr;
+    QVariantAnimation* m_entrance = nullptr;
+    QPointer<QWidget> m_burst; // the burst, over the page
     core::Lifetime m_lifetime;
 };
 

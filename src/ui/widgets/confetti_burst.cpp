@@ -1,4 +1,4 @@
-#include "features/quiz/widgets/confetti_burst.h"
+#include "ui/widgets/confetti_burst.h"
 
 #include "ui/theme/app_hues.h"
 #include "ui/theme/app_theme.h"
@@ -10,7 +10,7 @@
 #include <cmath>
 #include <numbers>
 
-namespace orva::features::quiz {
+namespace orva::ui {
 
 namespace {
 
@@ -82,9 +82,9 @@ private:
     ConfettiBurst* m_burst;
 };
 
-ConfettiBurst::ConfettiBurst(QWidget* parent, quint32 seed)
+ConfettiBurst::ConfettiBurst(QWidget* parent, quint32 seed, ConfettiSettings settings)
     : QWidget(parent)
-    , m_field(ConfettiSettings{}, seed)
+    , m_field(settings, seed)
     , m_clock(new Clock(this)) {
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setFocusPolicy(Qt::NoFocus);
@@ -149,4 +149,4 @@ void ConfettiBurst::paintEvent(QPaintEvent*) {
     }
 }
 
-} // namespace orva::features::quiz
+} // namespace orva::ui

@@ -1,5 +1,5 @@
 #pragma once
-// One burst of confetti over the result of an excellent attempt: a particle effect of our own
+// One burst of confetti over a result worth celebrating: a particle effect of our own
 // stepped on the animation clock with seeded randomness, so that a run repeats exactly. It
 // takes no pointer events and screen readers do not see it.
 
@@ -13,7 +13,7 @@
 
 class QAbstractAnimation;
 
-namespace orva::features::quiz {
+namespace orva::ui {
 
 struct ConfettiSettings {
     int particlesPerEmission = 18;
@@ -71,7 +71,8 @@ class ConfettiBurst : public QWidget {
 public:
     static constexpr quint32 defaultSeed = 20240917;
 
-    explicit ConfettiBurst(QWidget* parent = nullptr, quint32 seed = defaultSeed);
+    explicit ConfettiBurst(QWidget* parent = nullptr, quint32 seed = defaultSeed,
+                           ConfettiSettings settings = {});
     ~ConfettiBurst() override;
 
     bool isPlaying() const;
@@ -93,4 +94,4 @@ private:
     bool m_played = false;
 };
 
-} // namespace orva::features::quiz
+} // namespace orva::ui
