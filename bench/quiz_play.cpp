@@ -12,13 +12,13 @@
 #include "core/time/manual_clock.h"
 #include "features/quiz/quiz_result_screen.h"
 #include "features/quiz/quiz_review_screen.h"
-#include "ui/widgets/confetti_burst.h"
 #include "features/quiz/widgets/score_ring.h"
 #include "providers/core_providers.h"
 #include "state/provider_container.h"
 #include "ui/manual_animation_driver.h"
 #include "ui/platform/app_fonts.h"
 #include "ui/screen/screen_context.h"
+#include "ui/widgets/confetti_burst.h"
 
 #include <QApplication>
 #include <QImage>
