@@ -401,7 +401,10 @@ void LiveReadoutCard::paintEvent(QPaintEvent*) {
             p.setPen(t.scheme.onSurface);
         }
         p.setFont(valueFont);
+        // A figure and its unit read left to right on any page ("0.000 V", never "V 0.000").
+        p.setLayoutDirection(Qt::LeftToRight);
         p.drawText(valueBox, Qt::AlignCenter, value);
+        p.setLayoutDirection(layoutDirection());
         p.setPen(t.scheme.onSurface);
         p.setFont(t.text.labelMedium.withSize(12.5).withWeight(600).toFont());
         const QRectF labelBox(rtl ? inset + vw + 8 : inset, y, w - vw - 8, rowH);
