@@ -22,6 +22,7 @@
 #include "providers/backend_providers.h"
 #include "providers/lab_providers.h"
 #include "ui/app_fonts_fixture.h"
+#include "ui/cards/list_card.h"
 #include "ui/cards/pager_bars.h"
 #include "ui/cards/soft_kit.h"
 #include "ui/kit/kit_button.h"
@@ -307,6 +308,11 @@ TEST_F(LabWidgetTest, StepCardsShowTheirParts) {
     EXPECT_EQ(done.statusText(), l10n::Tr::tr(u"lab.common.step_done"));
     EXPECT_TRUE(done.objectiveBox());
     EXPECT_TRUE(done.note());
+    // A page's step with a formula between dollar signs is set as math, never shown raw.
+    in.text = QStringLiteral("Find $\\tau$ where $u_C = 0{,}63\\,E$");
+    GuidedStepCard formula(in);
+    EXPECT_NE(formula.findChild<ui::ThemedContentText*>(), nullptr);
+    EXPECT_EQ(upcoming.findChild<ui::ThemedContentText*>(), nullptr);
     StepsCard none({});
     EXPECT_EQ(none.sizeHint().height(), 0);
     StepsCard five({"1", "2", "3", "4", "5"});

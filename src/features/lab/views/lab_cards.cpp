@@ -204,6 +204,20 @@ QWidget* labDisabledState() {
     return view;
 }
 
+// A step's text: the lab's sub- and superscript notation, or, where a page's step carries
+// formulas between dollar signs, the content text that sets them.
+namespace {
+
+QWidget* labStepText(const QString& text, const ui::StyleOf& style) {
+    if (text.contains(QLatin1Char('$')))
+        return new ui::ThemedContentText(text, style);
+    auto* plain = new LabSymbolText(ui::LiveText::literal(text), style);
+    plain->setLayoutDirection(Qt::RightToLeft);
+    return plain;
+}
+
+} // namespace
+
 // --- GuidedStepCard ---------------------------------------------------------------------------
 
 GuidedStepCard::GuidedStepCard(GuidedStepInput input, QWidget* parent)
@@ -261,13 +275,11 @@ GuidedStepCard::GuidedStepCard(GuidedStepInput input, QWidget* parent)
     ui::onLanguageChange(m_header, [this] { m_header->setAccessibleName(headerLabel()); });
     v->addWidget(m_header);
     v->addSpacing(ui::AppSpacing::md);
-    auto* text = new LabSymbolText(ui::LiveText::literal(m_input.text), [](const ui::AppTheme& t) {
+    v->addWidget(labStepText(m_input.text, [](const ui::AppTheme& t) {
         ui::TextStyle s = t.text.titleLarge.withSize(18).withWeight(800);
         s.lineHeight = 1.45;
         return s;
-    });
-    text->setLayoutDirection(Qt::RightToLeft);
-    v->addWidget(text);
+    }));
 
     const QString objective = m_input.objective.value_or(QString()).trimmed();
     if (!objective.isEmpty()) {
@@ -399,11 +411,18 @@ StepsCard::StepsCard(QStringList steps, QWidget* parent)
         });
         disc->setFixedSize(26, 26);
         h->addWidget(disc, 0, Qt::AlignTop);
-        auto* text = new ui::KitText(ui::LiveText::literal(steps[i]), [](const ui::AppTheme& t) {
+        const ui::StyleOf style = [](const ui::AppTheme& t) {
             return t.text.bodyLarge.withWeight(400).withColor(t.scheme.onSurfaceVariant);
-        });
-        text->setTextDirection(Qt::RightToLeft);
-        text->setRole(ui::TextRole::hidden);
+        };
+        QWidget* text = nullptr;
+        if (steps[i].contains(QLatin1Char('$'))) {
+            text = labStepText(steps[i], style);
+        } else {
+            auto* plain = new ui::KitText(ui::LiveText::literal(steps[i]), style);
+            plain->setTextDirection(Qt::RightToLeft);
+            plain->setRole(ui::TextRole::hidden); // the row reads it
+            text = plain;
+        }
         h->addWidget(text, 1);
         row->setAccessibleName(
             l10n::Tr::tr(u"lab.common.step_semantics",
