@@ -160,6 +160,21 @@ def scan(folders, fixture, check):
     return found
 
 
+def pattern_check(patterns):
+    """A check for `scan`: each match of a (regex, kind) pair, comments and literals blanked
+    first, as "file:line: kind", once per line and kind, in line order."""
+    def check(path, shown):
+        with open(path, encoding="utf-8", errors="replace") as f:
+            text = blank_comments_and_literals(f.read())
+        found = []
+        for pattern, kind in patterns:
+            for m in pattern.finditer(text):
+                line = text.count("\n", 0, m.start()) + 1
+                found.append((line, f"{shown}:{line}: {kind}"))
+        return [message for _, message in sorted(set(found))]
+    return check
+
+
 def main(folders):
     found = scan(folders, "await_fixture", check_file)
     for line in found:

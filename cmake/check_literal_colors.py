@@ -17,7 +17,7 @@ import re
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from check_await_args import blank_comments_and_literals, scan  # noqa: E402
+from check_await_args import pattern_check, scan  # noqa: E402
 
 NAMED = ("white|black|red|darkRed|green|darkGreen|blue|darkBlue|cyan|darkCyan|magenta|"
          "darkMagenta|yellow|darkYellow|gray|darkGray|lightGray|color0|color1")
@@ -36,19 +36,8 @@ PATTERNS = [
 ]
 
 
-def check_file(path, shown):
-    with open(path, encoding="utf-8", errors="replace") as f:
-        text = blank_comments_and_literals(f.read())
-    found = []
-    for pattern, kind in PATTERNS:
-        for m in pattern.finditer(text):
-            line = text.count("\n", 0, m.start()) + 1
-            found.append((line, f"{shown}:{line}: {kind}"))
-    return [message for _, message in sorted(set(found))]
-
-
 def main(folders):
-    found = scan(folders, "color_fixture", check_file)
+    found = scan(folders, "color_fixture", pattern_check(PATTERNS))
     for line in found:
         print(line)
     if found:
