@@ -10,6 +10,8 @@
 #include "ui/platform/app_fonts.h"
 #include "ui/widgets/modal_route.h"
 
+#include "widget_bench_main.h"
+
 #include <QApplication>
 #include <QLineEdit>
 #include <QScrollArea>
@@ -108,15 +110,5 @@ BENCHMARK(BM_SearchHitsAfterKeystroke)->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (qEnvironmentVariableIsEmpty("ORVA_ASSET_ROOT"))
-        qputenv("ORVA_ASSET_ROOT", ORVA_SOURCE_DIR);
-    QApplication app(argc, argv);
-    ui::registerAppFonts(QStringLiteral(ORVA_SOURCE_DIR "/assets/fonts"));
-    ui::GlyphDrawings::setSharedRoot(QStringLiteral(ORVA_SOURCE_DIR));
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return orva::bench::runWidgetBenchmarks(argc, argv);
 }

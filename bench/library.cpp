@@ -12,6 +12,8 @@
 #include "ui/platform/app_fonts.h"
 #include "ui/theme/app_motion.h"
 
+#include "widget_bench_main.h"
+
 #include <QApplication>
 
 #include <benchmark/benchmark.h>
@@ -132,16 +134,6 @@ BENCHMARK(BM_SavedTabRemoveAndUndoAMark)->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (qEnvironmentVariableIsEmpty("ORVA_ASSET_ROOT"))
-        qputenv("ORVA_ASSET_ROOT", ORVA_SOURCE_DIR);
-    QApplication app(argc, argv);
-    ui::registerAppFonts(QStringLiteral(ORVA_SOURCE_DIR "/assets/fonts"));
-    ui::GlyphDrawings::setSharedRoot(QStringLiteral(ORVA_SOURCE_DIR));
-    ui::AppMotion::setPlatformReduced(true);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return orva::bench::runWidgetBenchmarks(argc, argv,
+                                            [] { orva::ui::AppMotion::setPlatformReduced(true); });
 }

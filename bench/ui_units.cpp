@@ -9,6 +9,8 @@
 #include "ui/pictures/app_glyph.h"
 #include "ui/platform/app_fonts.h"
 
+#include "widget_bench_main.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QImage>
@@ -99,15 +101,5 @@ BENCHMARK(BM_UnitsScrollFrame)->Unit(benchmark::kMillisecond)->Iterations(3);
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (qEnvironmentVariableIsEmpty("ORVA_ASSET_ROOT"))
-        qputenv("ORVA_ASSET_ROOT", ORVA_SOURCE_DIR);
-    QApplication app(argc, argv);
-    ui::registerAppFonts(QStringLiteral(ORVA_SOURCE_DIR "/assets/fonts"));
-    ui::GlyphDrawings::setSharedRoot(QStringLiteral(ORVA_SOURCE_DIR));
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return orva::bench::runWidgetBenchmarks(argc, argv);
 }
