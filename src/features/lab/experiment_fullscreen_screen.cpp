@@ -79,13 +79,8 @@ FullscreenView::FullscreenView(ui::ScreenContext& context, models::ExperimentDet
     , m_context(context)
     , m_detail(std::move(detail)) {
     setObjectName(QStringLiteral("lab-fullscreen-view"));
-    state::follow(m_lifetime, context.container, experimentControllerProvider(m_detail.slug),
-                  [this](const std::shared_ptr<ExperimentController>& c) {
-                      if (!m_controller)
-                          m_controller = c;
-                  });
+    m_controller = attachExperimentController(context, this, m_lifetime, m_detail.slug);
     ExperimentController& c = *m_controller;
-    c.bindVsync(this);
     state::follow(m_lifetime, c.announcement, [this](const std::optional<LabAnnouncement>& a) {
         if (!a)
             return;
@@ -93,18 +88,8 @@ FullscreenView::FullscreenView(ui::ScreenContext& context, models::ExperimentDet
         if (!text.isEmpty())
             ui::announce(this, text, layoutDirection());
     });
-    if (core::AppLifecycle* lifecycle = context.container.read(providers::appLifecycleProvider))
-        m_lifetime.add(c.pauseWhenHidden(*lifecycle));
     core::AppOrientation::shared().allowRotation();
     gSystemUiMode = LabSystemUiMode::immersiveSticky;
-    c.setBrightness(ui::themeOf(this).isDark() ? lab3d::Brightness::dark
-                                               : lab3d::Brightness::light);
-    c.setReduceMotion(ui::AppMotion::reducedOf());
-    ui::onThemeChange(this, [this] {
-        m_controller->setBrightness(ui::themeOf(this).isDark() ? lab3d::Brightness::dark
-                                                               : lab3d::Brightness::light);
-        m_controller->setReduceMotion(ui::AppMotion::reducedOf());
-    });
 
     const auto builder = context.container.read(labViewportBuilderProvider);
     m_viewport = builder(c, 0, labViewportLabel(c));

@@ -284,31 +284,15 @@ GuidedExperimentView::GuidedExperimentView(ui::ScreenContext& context,
     , m_context(context)
     , m_detail(std::move(detail)) {
     setObjectName(QStringLiteral("lab-guided"));
-    // Watched, so the controller lives while the page shows.
-    state::follow(m_lifetime, context.container, experimentControllerProvider(m_detail.slug),
-                  [this](const std::shared_ptr<ExperimentController>& c) {
-                      if (!m_controller)
-                          m_controller = c;
-                  });
+    m_controller = attachExperimentController(context, this, m_lifetime, m_detail.slug);
     ExperimentController& c = *m_controller;
-    c.bindVsync(this);
     state::follow(m_lifetime, c.announcement,
                   [this](const std::optional<LabAnnouncement>& a) { announce(a); });
-    if (core::AppLifecycle* lifecycle = context.container.read(providers::appLifecycleProvider))
-        m_lifetime.add(c.pauseWhenHidden(*lifecycle));
     m_steps = labStepsOf(c);
     m_guide = std::make_unique<ExperimentGuide>(c, int(m_steps.size()));
     m_dataTabs = new ui::TabController(3, 0, this);
     const auto store = context.container.read(providers::localStoreProvider);
     m_showHint = !(store && store->getBool(QStringLiteral("lab.hint_seen")).value_or(false));
-    c.setBrightness(ui::themeOf(this).isDark() ? lab3d::Brightness::dark
-                                               : lab3d::Brightness::light);
-    c.setReduceMotion(ui::AppMotion::reducedOf());
-    ui::onThemeChange(this, [this] {
-        m_controller->setBrightness(ui::themeOf(this).isDark() ? lab3d::Brightness::dark
-                                                               : lab3d::Brightness::light);
-        m_controller->setReduceMotion(ui::AppMotion::reducedOf());
-    });
     render();
     connect(m_guide.get(), &ExperimentGuide::changed, this, [this] {
         syncStepCard();

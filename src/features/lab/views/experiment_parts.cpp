@@ -1,5 +1,7 @@
 #include "features/lab/views/experiment_parts.h"
 
+#include "core/async/app_lifecycle.h"
+#include "features/lab/controllers/lab_runtime_providers.h"
 #include "features/lab/views/lab_cards.h"
 #include "features/lab/views/lab_chart_view.h"
 #include "features/lab/views/params_panel.h"
@@ -11,6 +13,7 @@
 #include "providers/app_config_providers.h"
 #include "providers/curriculum_providers.h"
 #include "providers/session_providers.h"
+#include "providers/usage_providers.h"
 #include "state/follow.h"
 #include "state/provider_container.h"
 #include "ui/blocks/block_views.h"
@@ -199,6 +202,34 @@ void showLabPanelsSheet(ui::ScreenContext& context, QWidget* from, core::Lifetim
             0.45);
     });
     lifetime.track([&] { return ui::showAppSheet(from, builder); }, [](const QVariant&) {});
+}
+
+std::shared_ptr<ExperimentController> attachExperimentController(ui::ScreenContext& context,
+                                                                 QWidget* view,
+                                                                 core::Lifetime& lifetime,
+                                                                 const QString& slug) {
+    // Watched, so the controller lives while the page shows; the first one stays.
+    auto held = std::make_shared<std::shared_ptr<ExperimentController>>();
+    state::follow(lifetime, context.container, experimentControllerProvider(slug),
+                  [held](const std::shared_ptr<ExperimentController>& c) {
+                      if (!*held)
+                          *held = c;
+                  });
+    const std::shared_ptr<ExperimentController> controller = *held;
+    ExperimentController& c = *controller;
+    c.bindVsync(view);
+    if (core::AppLifecycle* lifecycle = context.container.read(providers::appLifecycleProvider))
+        lifetime.add(c.pauseWhenHidden(*lifecycle));
+    const auto followLook = [view, weak = std::weak_ptr<ExperimentController>(controller)] {
+        if (const auto c = weak.lock()) {
+            c->setBrightness(ui::themeOf(view).isDark() ? lab3d::Brightness::dark
+                                                        : lab3d::Brightness::light);
+            c->setReduceMotion(ui::AppMotion::reducedOf());
+        }
+    };
+    followLook();
+    ui::onThemeChange(view, followLook);
+    return controller;
 }
 
 void showTheorySheet(ui::ScreenContext& context, QWidget* from, core::Lifetime& lifetime,

@@ -35,6 +35,14 @@ QStringList labStepsOf(const ExperimentController& controller);
 QString labAnnouncementText(const ExperimentController& controller,
                             const LabAnnouncement& announcement);
 
+// The page's controller, from its provider, bound to `view` for as long as `lifetime` runs:
+// the frame ticker, a pause while the app is hidden, and the theme's brightness and reduced
+// motion followed on `view`.
+std::shared_ptr<ExperimentController> attachExperimentController(ui::ScreenContext& context,
+                                                                 QWidget* view,
+                                                                 core::Lifetime& lifetime,
+                                                                 const QString& slug);
+
 // The sheets complete when they close; they start through `lifetime`.
 void showParamsSheet(QWidget* from, core::Lifetime& lifetime,
                      std::shared_ptr<ExperimentController> controller);
