@@ -1,5 +1,6 @@
 #include "providers/document_sources.h"
 
+#include "core/async/cancel_scope.h"
 #include "core/network/api_exception.h"
 #include "core/network/media_fetcher.h"
 #include "core/util/overloaded.h"
@@ -166,6 +167,32 @@ const state::FutureProviderFamily<core::PdfSource, ExamSourceKey> examPdfSourceP
             co_return co_await api->examSolutionFile(key.examId);
         co_return co_await api->examFile(key.examId);
     });
+
+QCoro::Task<core::PdfSource> lessonDocumentSource(state::ContainerHandle graph, qint64 id,
+                                                  std::optional<QDateTime> updatedAt,
+                                                  bool downloadable) {
+    state::ProviderContainer* container = graph.get();
+    if (!container)
+        throw core::CancelledError();
+    auto pending = container->future(downloadsProvider);
+    models::DownloadsState saved = co_await pending;
+    container = graph.get();
+    if (!container)
+        throw core::CancelledError();
+    // The future holds the state as first loaded; saves and deletions came after it.
+    if (const auto* now = container->read(downloadsProvider).valueOrNull())
+        saved = *now;
+    const bool online = container->read(networkStatusProvider).online;
+    {
+        auto downloads = container->notifierHandle(downloadsProvider);
+        if (auto source =
+                savedPdf(*downloads, saved, downloadable, id, DownloadKind::lessonDocument, online,
+                         updatedAt, updatedAt.has_value()))
+            co_return *source;
+    }
+    const auto api = container->read(physicsApiProvider);
+    co_return co_await api->lessonDocument(id);
+}
 
 const state::Provider<PdfBytesLoader> pdfBytesProvider([](state::Ref& ref) -> PdfBytesLoader {
     const auto fetcher = ref.watch(mediaFetcherProvider);

@@ -7,6 +7,7 @@
 #include "models/download.h"
 #include "state/future_provider.h"
 #include "state/provider.h"
+#include "state/provider_container.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -43,6 +44,12 @@ std::optional<core::SavedPdfSource> savedPdf(DownloadsNotifier& downloads,
                                              const models::DownloadsState& state, bool downloadable,
                                              qint64 id, models::DownloadKind kind, bool online,
                                              const std::optional<QDateTime>& updatedAt, bool known);
+
+// A lesson's attached document: the saved copy that fits (as `savedPdf` picks it, once the
+// saved documents are known), else the service's file.
+QCoro::Task<core::PdfSource> lessonDocumentSource(state::ContainerHandle graph, qint64 id,
+                                                  std::optional<QDateTime> updatedAt,
+                                                  bool downloadable);
 
 struct ExamSourceKey {
     qint64 examId = 0;

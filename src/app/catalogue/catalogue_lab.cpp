@@ -2,11 +2,15 @@
 #include "app/catalogue/screen_catalogue.h"
 
 #include "core/async/shared_future.h"
+#include "features/lab/controllers/experiment_controller.h"
+#include "features/lab/controllers/lab_runtime_providers.h"
 #include "features/lab/experiment_fullscreen_screen.h"
 #include "features/lab/experiment_screen.h"
+#include "features/lab/views/experiment_parts.h"
 #include "features/lab/virtual_lab_screen.h"
 #include "providers/backend_providers.h"
 #include "providers/lab_providers.h"
+#include "ui/widgets/modal_sheet.h"
 
 namespace orva::app {
 
@@ -103,6 +107,18 @@ CatalogueSetup labSetup(bool chaptersLoad = true) {
     return s;
 }
 
+// The RC page with its run played on the frame clock: `until` micros of frames, or to its end.
+void showPlayedExperiment(CatalogueGraph& g, QWidget& w, std::optional<qint64> until) {
+    fillWindow(w, new features::lab::ExperimentScreen(g.context(), labSlug, std::nullopt));
+    settleEvents();
+    const auto c = g.container().read(features::lab::experimentControllerProvider(labSlug));
+    c->play();
+    const qint64 frame = 50'000;
+    for (qint64 t = frame; until ? t <= *until : !c->finished() && t < 600 * frame; t += frame)
+        c->onTick(std::chrono::microseconds(t));
+    settleEvents();
+}
+
 } // namespace
 
 void addLabScreens(QList<CatalogueScreen>& out) {
@@ -126,6 +142,26 @@ void addLabScreens(QList<CatalogueScreen>& out) {
         sheet, QStringLiteral("ExperimentScreen · guided"), phone, labSetup(),
         [](CatalogueGraph& g, QWidget& w) {
             fillWindow(w, new features::lab::ExperimentScreen(g.context(), labSlug, std::nullopt));
+        }};
+    out << CatalogueScreen{
+        sheet, QStringLiteral("ExperimentScreen · running"), phone, labSetup(),
+        [](CatalogueGraph& g, QWidget& w) { showPlayedExperiment(g, w, 1'500'000); }};
+    out << CatalogueScreen{
+        sheet, QStringLiteral("ExperimentScreen · finished"), phone, labSetup(),
+        [](CatalogueGraph& g, QWidget& w) { showPlayedExperiment(g, w, std::nullopt); }};
+    out << CatalogueScreen{
+        sheet, QStringLiteral("LabTheorySheet"), phone, labSetup(),
+        [](CatalogueGraph& g, QWidget& w) {
+            ui::openSheet(&w, features::lab::labTheorySheet(g.context(), labPage(labSlug)), true);
+        }};
+    out << CatalogueScreen{
+        sheet, QStringLiteral("LabPanelsSheet"), QSize(860, 440), labSetup(),
+        [](CatalogueGraph& g, QWidget& w) {
+            fillWindow(w, new features::lab::ExperimentFullscreenScreen(g.context(), labSlug));
+            settleEvents();
+            const auto c = g.container().read(features::lab::experimentControllerProvider(labSlug));
+            ui::openSheet(&w, features::lab::labPanelsSheet(g.context(), c, labPage(labSlug)),
+                          true);
         }};
     out << CatalogueScreen{
         sheet, QStringLiteral("ExperimentScreen · unsupported"), phone, labSetup(),

@@ -34,7 +34,7 @@
 #include "ui/kit/skeleton.h"
 #include "ui/kit/status_views.h"
 #include "ui/navigation/app_nav.h"
-#include "ui/navigation/nav_state.h"
+#include "ui/navigation/nav_bar_hold.h"
 #include "ui/navigation/page_navigator.h"
 #include "ui/navigation/routes.h"
 #include "ui/screen/screen_context.h"
@@ -602,13 +602,10 @@ ExperimentScreen::ExperimentScreen(ui::ScreenContext& context, const QString& sl
                       m_config = v;
                       render();
                   });
-    state::follow(m_lifetime, context.container, ui::tabIndexProvider,
-                  [this](int) { syncNavBar(); });
+    m_barHold = new ui::NavBarHold(context, this);
 }
 
 ExperimentScreen::~ExperimentScreen() {
-    if (m_holding)
-        m_context.container.notifierHandle(ui::navBarHoldsProvider)->release(this);
     m_pageWatch.end();
     m_lifetime.end();
 }
@@ -759,38 +756,13 @@ void ExperimentScreen::rebuildHeader() {
 
 void ExperimentScreen::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    const auto* nav = ui::PageNavigator::of(this);
-    if (nav) {
-        if (!m_watchedNavigator) {
-            m_watchedNavigator = true;
-            connect(nav, &ui::PageNavigator::routesChanged, this, [this] { syncNavBar(); });
-        }
+    if (const auto* nav = ui::PageNavigator::of(this))
         if (m_header && static_cast<bool>(m_header->backButton()) != nav->canPop())
             rebuildHeader();
-    }
-    syncNavBar();
 }
 
-void ExperimentScreen::syncNavBar() {
-    auto* nav = ui::PageNavigator::of(this);
-    int ownTab = -1;
-    const auto keys = ui::tabNavigatorKeys();
-    for (std::size_t i = 0; i < keys.size(); ++i)
-        if (nav && keys[i]->navigator() == nav)
-            ownTab = int(i);
-    auto holds = m_context.container.notifierHandle(ui::navBarHoldsProvider);
-    const int shown = m_context.container.read(ui::tabIndexProvider);
-    const QWidget* top = nav ? nav->topPage() : nullptr;
-    const bool current = top && (top == this || top->isAncestorOf(this));
-    if (ownTab >= 0 && ownTab != shown) {
-        if (m_holding)
-            holds->release(this);
-        m_holding = false;
-    } else if (current) {
-        if (!m_holding)
-            holds->hold(this);
-        m_holding = true;
-    }
+bool ExperimentScreen::holdsNavBar() const {
+    return m_barHold->holding();
 }
 
 } // namespace orva::features::lab

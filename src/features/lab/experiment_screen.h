@@ -18,6 +18,7 @@
 class QVBoxLayout;
 
 namespace orva::ui {
+class NavBarHold;
 struct ScreenContext;
 class BreadcrumbHeader;
 class ScrollPage;
@@ -181,7 +182,7 @@ public:
     std::optional<QString> headerSubtitle() const;
     GuidedExperimentView* guided() const { return m_guided; }
     QWidget* bodyWidget() const { return m_bodyWidget; }
-    bool holdsNavBar() const { return m_holding; }
+    bool holdsNavBar() const;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -191,7 +192,6 @@ private:
     void followPage();
     void setBody(Body body, QWidget* widget);
     void rebuildHeader();
-    void syncNavBar();
 
     ui::ScreenContext& m_context;
     QString m_slug;
@@ -205,8 +205,7 @@ private:
     ui::BreadcrumbHeader* m_header = nullptr;
     QWidget* m_bodyWidget = nullptr;
     GuidedExperimentView* m_guided = nullptr;
-    bool m_holding = false;
-    bool m_watchedNavigator = false;
+    ui::NavBarHold* m_barHold;
     core::Lifetime m_pageWatch;
     core::Lifetime m_lifetime;
 };

@@ -117,7 +117,9 @@ ProgressSummaryCard::ProgressSummaryCard(const models::LibraryStats& stats,
     };
     if (!year.isEmpty()) {
         m_heading = year;
-        column->addWidget(new ui::ThemedContentText(year, headingStyle));
+        auto* heading = new ui::ThemedContentText(year, headingStyle);
+        heading->setHeading(true);
+        column->addWidget(heading);
     } else {
         m_heading = Tr::tr(u"library.progress.title");
         auto* heading = new ui::KitText(ui::LiveText("library.progress.title"), headingStyle);

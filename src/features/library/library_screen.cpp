@@ -52,8 +52,13 @@ LibraryScreen::LibraryScreen(ui::ScreenContext& context, QWidget* parent)
     auto* stripLayout = new QVBoxLayout(m_strip);
     stripLayout->setContentsMargins(ui::AppSpacing::lg, ui::AppSpacing::xs, ui::AppSpacing::lg,
                                     ui::AppSpacing::xs);
-    // The strip keeps plain labels: it is built again in the new language.
-    ui::onLanguageChange(m_strip, [this] { buildTabs(); });
+    m_tabs = ui::AppSegmentedTabs::live(m_controller,
+                                        {ui::LiveText("library.tab.continue"),
+                                         ui::LiveText("library.tab.saved"),
+                                         ui::LiveText("library.tab.downloads")},
+                                        ui::LiveText("library.title"));
+    m_tabs->setObjectName(QStringLiteral("library-tabs"));
+    stripLayout->addWidget(m_tabs);
 
     m_continue = new ContinueTab(context);
     m_saved = new SavedTab(context);
@@ -82,22 +87,6 @@ LibraryScreen::LibraryScreen(ui::ScreenContext& context, QWidget* parent)
 
 LibraryScreen::~LibraryScreen() {
     m_lifetime.end();
-}
-
-void LibraryScreen::buildTabs() {
-    QWidget* focused = focusWidget();
-    const bool hadFocus = m_tabs && focused == m_tabs;
-    delete m_tabs;
-    m_tabs =
-        new ui::AppSegmentedTabs(m_controller,
-                                 {Tr::tr(u"library.tab.continue"), Tr::tr(u"library.tab.saved"),
-                                  Tr::tr(u"library.tab.downloads")},
-                                 ui::AppSegmentedStyle::solid);
-    m_tabs->setObjectName(QStringLiteral("library-tabs"));
-    m_tabs->setAccessibleName(Tr::tr(u"library.title"));
-    m_strip->layout()->addWidget(m_tabs);
-    if (hadFocus)
-        m_tabs->setFocus();
 }
 
 bool LibraryScreen::deleteAllShown() const {

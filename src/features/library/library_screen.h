@@ -45,7 +45,6 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    void buildTabs();
     void syncDeleteAll();
 
     ui::ScreenContext& m_context;

@@ -14,6 +14,7 @@
 #include "providers/progress_overlay.h"
 #include "state/follow.h"
 #include "state/provider_container.h"
+#include "ui/cards/card_kit.h"
 #include "ui/cards/chips_badges.h"
 #include "ui/cards/cover_image.h"
 #include "ui/cards/pager_bars.h"
@@ -366,38 +367,11 @@ QList<QWidget*> exerciseRows(QWidget& from, core::Lifetime& tasks,
     return rows;
 }
 
-namespace {
-
 // --- Simulations --------------------------------------------------------------------------
-
-struct CategoryLook {
-    const char16_t* hue;
-    const char* glyph;
-};
-
-CategoryLook categoryLook(models::LabCategory category) {
-    switch (category) {
-    case models::LabCategory::chemistry:
-        return {u"sky", "flask"};
-    case models::LabCategory::mechanics:
-        return {u"green", "pendulum"};
-    case models::LabCategory::electricity:
-        return {u"red", "bolt"};
-    case models::LabCategory::optics:
-        return {u"indigo", "prism"};
-    case models::LabCategory::nuclear:
-        return {u"violet", "atom"};
-    case models::LabCategory::heat:
-        break;
-    }
-    return {u"orange", "thermometer"};
-}
-
-} // namespace
 
 QWidget* experimentCard(ui::ScreenContext& context, QWidget& from, core::Lifetime& tasks,
                         const models::ExperimentSummary& e) {
-    const CategoryLook look = categoryLook(e.category);
+    const ui::LabCategoryLook look = ui::labCategoryLook(e.category);
     const models::Difficulty difficulty = models::difficultyFromWire(e.difficulty);
     std::optional<QString> duration;
     if (e.estimatedMinutes && *e.estimatedMinutes >= 1)

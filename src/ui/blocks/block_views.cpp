@@ -18,6 +18,8 @@
 #include "ui/theme/app_theme.h"
 #include "ui/theme/app_tokens.h"
 #include "ui/theme/paint_decoration.h"
+#include "ui/widgets/live_change.h"
+#include "ui/widgets/theme_lookup.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -424,6 +426,15 @@ BlockList::BlockList(ScreenContext& context, std::shared_ptr<const AppTheme> the
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     build();
+}
+
+BlockList* BlockList::live(ScreenContext& context, QList<models::ContentBlock> blocks,
+                           BlockStyle style, QWidget* parent) {
+    auto* list = new BlockList(context, std::make_shared<const AppTheme>(themeOf(parent)),
+                               std::move(blocks), style, parent);
+    onThemeChange(list,
+                  [list] { list->setTheme(std::make_shared<const AppTheme>(themeOf(list))); });
+    return list;
 }
 
 BlockList::~BlockList() = default;

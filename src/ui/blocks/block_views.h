@@ -55,6 +55,9 @@ public:
     BlockList(ScreenContext& context, std::shared_ptr<const AppTheme> theme,
               QList<models::ContentBlock> blocks, BlockStyle style, QWidget* parent = nullptr);
     ~BlockList() override;
+    // In the theme of where it is placed, built again after each theme change.
+    static BlockList* live(ScreenContext& context, QList<models::ContentBlock> blocks,
+                           BlockStyle style, QWidget* parent = nullptr);
 
     // Rebuilds the views in the new theme.
     void setTheme(std::shared_ptr<const AppTheme> theme);

@@ -153,6 +153,24 @@ QColor cardSubtleInk(const AppTheme& theme) {
 
 } // namespace
 
+LabCategoryLook labCategoryLook(models::LabCategory category) {
+    switch (category) {
+    case models::LabCategory::chemistry:
+        return {u"sky", "flask"};
+    case models::LabCategory::mechanics:
+        return {u"green", "pendulum"};
+    case models::LabCategory::electricity:
+        return {u"red", "bolt"};
+    case models::LabCategory::optics:
+        return {u"indigo", "prism"};
+    case models::LabCategory::nuclear:
+        return {u"violet", "atom"};
+    case models::LabCategory::heat:
+        break;
+    }
+    return {u"orange", "thermometer"};
+}
+
 QString cardSemantics(const QList<std::optional<QString>>& parts) {
     QStringList kept;
     for (const auto& p : parts)

@@ -2,6 +2,7 @@
 // The card kit: one merged screen-reader label per card, the tappable card frame, and the
 // document, quiz and school-year cards, the lesson thumbnail and the experiment hero tag.
 
+#include "models/lab_category.h"
 #include "ui/cards/soft_kit.h"
 
 #include <QUrl>
@@ -12,6 +13,13 @@ namespace orva::ui {
 
 struct AppTokens;
 struct ScreenContext;
+
+// How an experiment's card shows its category: a named hue and an app glyph.
+struct LabCategoryLook {
+    const char16_t* hue;
+    const char* glyph;
+};
+LabCategoryLook labCategoryLook(models::LabCategory category);
 
 // Present texts, trimmed, blanks dropped, joined with "، ".
 QString cardSemantics(const QList<std::optional<QString>>& parts);

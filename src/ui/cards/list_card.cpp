@@ -84,10 +84,17 @@ void ThemedContentText::build() {
     const Qt::Alignment align = (m_alignment & Qt::AlignHorizontal_Mask)
                                     ? m_alignment
                                     : readingAlignment(layoutDirection());
-    m_view = new ContentText(theme, m_text, {m_style(theme), m_maxLines, align, false}, this);
+    m_view = new ContentText(theme, m_text, {m_style(theme), m_maxLines, align, m_heading}, this);
     m_view->setGeometry(rect());
     m_view->show();
     updateGeometry();
+}
+
+void ThemedContentText::setHeading(bool heading) {
+    if (heading == m_heading)
+        return;
+    m_heading = heading;
+    build();
 }
 
 int ThemedContentText::heightForWidth(int width) const {

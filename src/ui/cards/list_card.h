@@ -31,6 +31,8 @@ public:
                       QWidget* parent = nullptr);
     const QString& text() const { return m_text; }
     ContentText* view() const { return m_view; }
+    // A title: screen readers hear a heading.
+    void setHeading(bool heading);
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
     QSize sizeHint() const override;
@@ -46,6 +48,7 @@ private:
     StyleOf m_style;
     int m_maxLines;
     Qt::Alignment m_alignment;
+    bool m_heading = false;
     ContentText* m_view = nullptr;
 };
 

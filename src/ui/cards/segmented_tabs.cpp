@@ -81,6 +81,19 @@ void TabController::endDrag() {
     animateTo(static_cast<int>(std::lround(m_position)));
 }
 
+void TabController::setCount(int count) {
+    count = std::max(count, 1);
+    if (count == m_count)
+        return;
+    m_count = count;
+    if (m_index >= m_count || m_position > m_count - 1) {
+        m_tween->stop();
+        m_index = std::min(m_index, m_count - 1);
+        m_position = m_index;
+    }
+    Q_EMIT changed();
+}
+
 void TabController::animateTo(int index) {
     index = std::clamp(index, 0, m_count - 1);
     const bool moved = index != m_index;
@@ -269,6 +282,21 @@ AppSegmentedTabs::AppSegmentedTabs(TabController* controller, QStringList labels
     setFocusPolicy(Qt::StrongFocus);
     setFixedHeight(static_cast<int>(tabsStripHeight));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+}
+
+AppSegmentedTabs* AppSegmentedTabs::live(TabController* controller, QList<LiveText> labels,
+                                         LiveText name, AppSegmentedStyle style, QWidget* parent) {
+    auto* tabs = new AppSegmentedTabs(controller, {}, style, {}, parent);
+    onLanguageChange(tabs, [tabs, labels = std::move(labels), name = std::move(name)] {
+        tabs->m_input.labels.clear();
+        for (const LiveText& l : labels)
+            tabs->m_input.labels << l.resolve();
+        tabs->m_shown = segmentAt(tabs->m_input.position, int(tabs->m_input.labels.size()));
+        tabs->setAccessibleName(name.resolve());
+        tabs->updateGeometry();
+        tabs->update();
+    });
+    return tabs;
 }
 
 bool AppSegmentedTabs::scrolling() const {

@@ -7,6 +7,7 @@
 #include "ui/text/text_layout.h"
 #include "ui/theme/decoration.h"
 #include "ui/widgets/choice_access.h"
+#include "ui/widgets/live_change.h"
 
 #include <QMargins>
 #include <QObject>
@@ -34,6 +35,8 @@ public:
     void endDrag();
     // Moves to the index over the page transition (at once under reduced motion).
     void animateTo(int index);
+    // A page more or fewer (a reader's end page): the index stays, clamped to the new count.
+    void setCount(int count);
 
 Q_SIGNALS:
     void changed();
@@ -99,6 +102,11 @@ public:
     AppSegmentedTabs(TabController* controller, QStringList labels,
                      AppSegmentedStyle style = AppSegmentedStyle::solid, QMargins insets = {},
                      QWidget* parent = nullptr);
+    // Labels kept as texts of their own, re-read on each language change; `name` is the
+    // strip's screen-reader name.
+    static AppSegmentedTabs* live(TabController* controller, QList<LiveText> labels, LiveText name,
+                                  AppSegmentedStyle style = AppSegmentedStyle::solid,
+                                  QWidget* parent = nullptr);
     SegmentedTabsState state() const;
     qreal scroll() const { return m_input.scroll; }
     bool scrolling() const;

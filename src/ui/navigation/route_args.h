@@ -29,6 +29,6 @@ enum class ExamPdfTab { paper, solution };
 enum class ExamsSegment { devoirs, compositions };
 // The unit hub and the lesson reader add their other tabs; routes open the first.
 enum class UnitTab { lessons };
-enum class LessonTab { explanation };
+enum class LessonTab { explanation, summary, exercises };
 
 } // namespace orva::ui

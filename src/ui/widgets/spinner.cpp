@@ -1,11 +1,13 @@
 #include "ui/widgets/spinner.h"
 
 #include "ui/theme/app_motion.h"
+#include "ui/widgets/theme_lookup.h"
 
 #include <QPainter>
 #include <QVariantAnimation>
 #include <QWidget>
 
+#include <algorithm>
 #include <cmath>
 
 namespace orva::ui {
@@ -66,6 +68,23 @@ void SpinnerClock::setRunning(bool running) {
 
 bool SpinnerClock::isRunning() const {
     return m_animation->state() == QAbstractAnimation::Running;
+}
+
+SpinnerView::SpinnerView(int side, std::function<QColor(const AppTheme&)> color, QWidget* parent)
+    : QWidget(parent)
+    , m_color(std::move(color))
+    , m_clock(new SpinnerClock(this)) {
+    setFixedSize(side, side);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_clock->setRunning(true);
+}
+
+void SpinnerView::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const qreal stroke = std::max(2.0, width() / 10.0);
+    paintSpinner(p, QRectF(rect()).adjusted(stroke / 2, stroke / 2, -stroke / 2, -stroke / 2),
+                 m_color(themeOf(this)), stroke, m_clock->phase());
 }
 
 } // namespace orva::ui

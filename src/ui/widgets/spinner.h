@@ -5,11 +5,16 @@
 #include <QColor>
 #include <QObject>
 #include <QRectF>
+#include <QWidget>
+
+#include <functional>
 
 class QPainter;
 class QVariantAnimation;
 
 namespace orva::ui {
+
+struct AppTheme;
 
 struct SpinnerArc {
     qreal startDegrees = 0; // Qt's convention: counter-clockwise from three o'clock
@@ -33,6 +38,19 @@ private:
     QWidget* m_target;
     QVariantAnimation* m_animation;
     qreal m_phase = 0;
+};
+
+// A spinner on its own, `side` across, in a colour read from the theme at each paint.
+class SpinnerView : public QWidget {
+public:
+    SpinnerView(int side, std::function<QColor(const AppTheme&)> color, QWidget* parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+
+private:
+    std::function<QColor(const AppTheme&)> m_color;
+    SpinnerClock* m_clock;
 };
 
 } // namespace orva::ui

@@ -35,6 +35,13 @@ TabPager::TabPager(TabController* controller, QList<QWidget*> pages, QWidget* pa
     place();
 }
 
+void TabPager::addPage(QWidget* page) {
+    page->setParent(this);
+    watch(page);
+    m_pages.append(page);
+    place();
+}
+
 void TabPager::watch(QObject* object) {
     object->installEventFilter(this);
     for (QObject* child : object->children())

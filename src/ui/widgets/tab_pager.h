@@ -19,6 +19,8 @@ class TabPager : public QWidget {
 public:
     TabPager(TabController* controller, QList<QWidget*> pages, QWidget* parent = nullptr);
     const QList<QWidget*>& pages() const { return m_pages; }
+    // One more page after the others; the controller's count is the caller's.
+    void addPage(QWidget* page);
     bool isDragging() const { return m_dragging; }
 
 protected:

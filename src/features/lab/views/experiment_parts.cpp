@@ -21,6 +21,7 @@
 #include "ui/cards/segmented_tabs.h"
 #include "ui/cards/soft_kit.h"
 #include "ui/kit/dialogs.h"
+#include "ui/kit/icon_view.h"
 #include "ui/kit/kit_button.h"
 #include "ui/kit/kit_text.h"
 #include "ui/kit/scroll_page.h"
@@ -55,32 +56,6 @@ ui::MaterialIcon partIcon(const char* name) {
     return ui::MaterialIcon{QString::fromLatin1(name)};
 }
 
-class PaintedIcon : public QWidget {
-public:
-    PaintedIcon(ui::MaterialIcon icon, int size, std::function<QColor(const ui::AppTheme&)> color)
-        : m_icon(std::move(icon))
-        , m_size(size)
-        , m_color(std::move(color)) {
-        setFixedSize(size, size);
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-    }
-    void setIcon(ui::MaterialIcon icon) {
-        m_icon = std::move(icon);
-        update();
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        ui::paintMaterialIcon(p, QRectF(rect()), m_icon, m_color(ui::themeOf(this)), m_size);
-    }
-
-private:
-    ui::MaterialIcon m_icon;
-    int m_size;
-    std::function<QColor(const ui::AppTheme&)> m_color;
-};
-
 std::shared_ptr<const ui::AppTheme> themeCopy(const QWidget* w) {
     return std::make_shared<const ui::AppTheme>(ui::themeOf(w));
 }
@@ -88,18 +63,19 @@ std::shared_ptr<const ui::AppTheme> themeCopy(const QWidget* w) {
 // Tabs over one scrolling list; each tab's view is made afresh when it is chosen.
 class LabTabbedSheet : public QWidget {
 public:
-    LabTabbedSheet(QList<const char*> titles, QList<std::function<QWidget*()>> builders,
-                   qreal initialSize)
+    LabTabbedSheet(const char* name, QList<const char*> titles,
+                   QList<std::function<QWidget*()>> builders, qreal initialSize)
         : m_builders(std::move(builders)) {
         setObjectName(QStringLiteral("lab-tabbed-sheet"));
         auto* v = new QVBoxLayout(this);
         v->setContentsMargins(ui::AppSpacing::lg, 0, ui::AppSpacing::lg, ui::AppSpacing::lg);
         v->setSpacing(ui::AppSpacing::md);
         m_tabs = new ui::TabController(int(titles.size()), 0, this);
-        QStringList labels;
+        QList<ui::LiveText> labels;
         for (const char* t : titles)
-            labels << l10n::Tr::tr(QString::fromLatin1(t));
-        m_tabsView = new ui::AppSegmentedTabs(m_tabs, labels, ui::AppSegmentedStyle::soft);
+            labels << ui::LiveText(t);
+        m_tabsView = ui::AppSegmentedTabs::live(m_tabs, labels, ui::LiveText(name),
+                                                ui::AppSegmentedStyle::soft);
         v->addWidget(m_tabsView);
         m_holder = new QWidget;
         m_column = new QVBoxLayout(m_holder);
@@ -190,17 +166,22 @@ void showParamsSheet(QWidget* from, core::Lifetime& lifetime,
     lifetime.track([&] { return ui::showAppSheet(from, builder); }, [](const QVariant&) {});
 }
 
+QWidget* labPanelsSheet(ui::ScreenContext& context,
+                        std::shared_ptr<ExperimentController> controller,
+                        const models::ExperimentDetail& detail) {
+    return new LabTabbedSheet("lab.guide.data",
+                              {"lab.common.params", "lab.common.readouts", "lab.common.theory"},
+                              {[controller] { return new ParamsPanel(*controller); },
+                               [controller] { return new ReadoutsPanel(*controller); },
+                               [&context, detail] { return labTheoryContent(context, detail); }},
+                              0.45);
+}
+
 void showLabPanelsSheet(ui::ScreenContext& context, QWidget* from, core::Lifetime& lifetime,
                         std::shared_ptr<ExperimentController> controller,
                         models::ExperimentDetail detail) {
-    auto builder = std::function<QWidget*()>([&context, controller, detail] {
-        return new LabTabbedSheet(
-            {"lab.common.params", "lab.common.readouts", "lab.common.theory"},
-            {[controller] { return new ParamsPanel(*controller); },
-             [controller] { return new ReadoutsPanel(*controller); },
-             [&context, detail] { return labTheoryContent(context, detail); }},
-            0.45);
-    });
+    auto builder = std::function<QWidget*()>(
+        [&context, controller, detail] { return labPanelsSheet(context, controller, detail); });
     lifetime.track([&] { return ui::showAppSheet(from, builder); }, [](const QVariant&) {});
 }
 
@@ -232,15 +213,17 @@ std::shared_ptr<ExperimentController> attachExperimentController(ui::ScreenConte
     return controller;
 }
 
+QWidget* labTheorySheet(ui::ScreenContext& context, const models::ExperimentDetail& detail) {
+    return new LabTabbedSheet("lab.common.title", {"lab.common.theory", "lab.common.about"},
+                              {[&context, detail] { return labTheoryContent(context, detail); },
+                               [&context, detail] { return labAboutExperiment(context, detail); }},
+                              0.6);
+}
+
 void showTheorySheet(ui::ScreenContext& context, QWidget* from, core::Lifetime& lifetime,
                      models::ExperimentDetail detail) {
-    auto builder = std::function<QWidget*()>([&context, detail] {
-        return new LabTabbedSheet(
-            {"lab.common.theory", "lab.common.about"},
-            {[&context, detail] { return labTheoryContent(context, detail); },
-             [&context, detail] { return labAboutExperiment(context, detail); }},
-            0.6);
-    });
+    auto builder =
+        std::function<QWidget*()>([&context, detail] { return labTheorySheet(context, detail); });
     lifetime.track([&] { return ui::showAppSheet(from, builder); }, [](const QVariant&) {});
 }
 
@@ -262,8 +245,8 @@ UpdateAppCard::UpdateAppCard(ui::ScreenContext& context, QWidget* parent)
     auto* v = new QVBoxLayout(body);
     v->setContentsMargins(0, 0, 0, 0);
     v->setSpacing(0);
-    v->addWidget(new PaintedIcon(partIcon("system_update"), 48,
-                                 [](const ui::AppTheme& t) { return t.tokens->brandInk; }),
+    v->addWidget(new ui::IconView(partIcon("system_update"), 48,
+                                  [](const ui::AppTheme& t) { return t.tokens->brandInk; }),
                  0, Qt::AlignHCenter);
     v->addSpacing(ui::AppSpacing::md);
     auto* text = new ui::KitText(ui::LiveText("lab.common.update_body"),
@@ -315,8 +298,8 @@ ResultCard::ResultCard(std::shared_ptr<ExperimentController> controller, QWidget
     v->setSpacing(ui::AppSpacing::lg);
     auto* head = new QHBoxLayout;
     head->setSpacing(ui::AppSpacing::md);
-    head->addWidget(new PaintedIcon(partIcon("emoji_events"), 28,
-                                    [](const ui::AppTheme& t) { return t.scheme.primary; }));
+    head->addWidget(new ui::IconView(partIcon("emoji_events"), 28,
+                                     [](const ui::AppTheme& t) { return t.scheme.primary; }));
     auto* title =
         new ui::KitText(ui::LiveText("lab.common.finished_title"),
                         [](const ui::AppTheme& t) { return t.text.titleLarge.withWeight(800); });
@@ -338,7 +321,7 @@ ResultCard::ResultCard(std::shared_ptr<ExperimentController> controller, QWidget
     auto* saveLine = new QHBoxLayout(m_saveRow);
     saveLine->setContentsMargins(0, 0, 0, 0);
     saveLine->setSpacing(ui::AppSpacing::sm);
-    auto* saveIcon = new PaintedIcon(partIcon("cloud_done"), 18, [](const ui::AppTheme& t) {
+    auto* saveIcon = new ui::IconView(partIcon("cloud_done"), 18, [](const ui::AppTheme& t) {
         return t.scheme.onSurfaceVariant;
     });
     saveIcon->setObjectName(QStringLiteral("lab-save-icon"));
@@ -434,7 +417,7 @@ void ResultCard::syncSave(LabSaveState s) {
     if (!key)
         return;
     m_save->setText(ui::LiveText(key));
-    if (auto* i = m_saveRow->findChild<PaintedIcon*>())
+    if (auto* i = m_saveRow->findChild<ui::IconView*>())
         i->setIcon(partIcon(s == LabSaveState::queued ? "cloud_off" : "cloud_done"));
 }
 
@@ -464,18 +447,13 @@ LabDataSection::LabDataSection(ui::ScreenContext& context, ExperimentController&
     });
     heading->setRole(ui::TextRole::header);
     v->addWidget(heading);
-    auto* tabsHolder = new QVBoxLayout;
-    tabsHolder->setContentsMargins(0, 0, 0, 0);
-    v->addLayout(tabsHolder);
-    ui::onLanguageChange(body, [this, tabsHolder] {
-        delete m_tabsView;
-        m_tabsView = new ui::AppSegmentedTabs(m_tabs, {l10n::Tr::tr(u"lab.common.params"),
-                                                       l10n::Tr::tr(u"lab.common.readouts"),
-                                                       l10n::Tr::tr(u"lab.common.theory")});
-        m_tabsView->setObjectName(QStringLiteral("lab-data-tabs"));
-        m_tabsView->setAccessibleName(l10n::Tr::tr(u"lab.guide.data"));
-        tabsHolder->addWidget(m_tabsView);
-    });
+    m_tabsView = ui::AppSegmentedTabs::live(m_tabs,
+                                            {ui::LiveText("lab.common.params"),
+                                             ui::LiveText("lab.common.readouts"),
+                                             ui::LiveText("lab.common.theory")},
+                                            ui::LiveText("lab.guide.data"));
+    m_tabsView->setObjectName(QStringLiteral("lab-data-tabs"));
+    v->addWidget(m_tabsView);
     m_holder = new QVBoxLayout;
     m_holder->setContentsMargins(0, 0, 0, 0);
     v->addLayout(m_holder);

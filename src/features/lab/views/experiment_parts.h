@@ -43,6 +43,13 @@ std::shared_ptr<ExperimentController> attachExperimentController(ui::ScreenConte
                                                                  core::Lifetime& lifetime,
                                                                  const QString& slug);
 
+// What the sheets hold: the theory and about tabs, and the parameters, readouts and theory tabs
+// of the full-screen page.
+QWidget* labTheorySheet(ui::ScreenContext& context, const models::ExperimentDetail& detail);
+QWidget* labPanelsSheet(ui::ScreenContext& context,
+                        std::shared_ptr<ExperimentController> controller,
+                        const models::ExperimentDetail& detail);
+
 // The sheets complete when they close; they start through `lifetime`.
 void showParamsSheet(QWidget* from, core::Lifetime& lifetime,
                      std::shared_ptr<ExperimentController> controller);

@@ -163,7 +163,15 @@ ui::SoftCard* labSectionCard(ui::LiveText title, QWidget* child) {
     return card;
 }
 
-QWidget* labNoteCallout(ui::LiveText title, QString body) {
+// An event's text, written again in each new language (its figures are formatted per language).
+static QWidget* eventTextView(std::function<QString()> text, ui::StyleOf style) {
+    auto* view = new LabSymbolText(ui::LiveText(), std::move(style));
+    ui::onLanguageChange(
+        view, [view, text = std::move(text)] { view->setText(ui::LiveText::literal(text())); });
+    return view;
+}
+
+QWidget* labNoteCallout(ui::LiveText title, std::function<QString()> body) {
     auto* box = new PaintedBox([](QPainter& p, const QWidget& w) {
         const ui::AppTheme& t = ui::themeOf(&w);
         const ui::AppHue& amber = hue(u"amber");
@@ -182,14 +190,15 @@ QWidget* labNoteCallout(ui::LiveText title, QString body) {
     h->addWidget(mark, 0, Qt::AlignTop);
     auto* column = new QVBoxLayout;
     column->setSpacing(ui::AppSpacing::xs);
-    const QString titleText = title.resolve();
+    ui::onLanguageChange(box, [box, title, body] {
+        box->setAccessibleName(title.resolve() + QStringLiteral(": ") + body());
+    });
     column->addWidget(new ui::KitText(std::move(title), [](const ui::AppTheme& t) {
         return t.text.titleSmall.withWeight(800).withColor(ui::AppHueInk::ink(hue(u"amber"), t));
     }));
-    column->addWidget(new LabSymbolText(ui::LiveText::literal(body),
-                                        [](const ui::AppTheme& t) { return t.text.bodyMedium; }));
+    column->addWidget(
+        eventTextView(std::move(body), [](const ui::AppTheme& t) { return t.text.bodyMedium; }));
     h->addLayout(column, 1);
-    box->setAccessibleName(titleText + QStringLiteral(": ") + body);
     return box;
 }
 
@@ -329,13 +338,13 @@ GuidedStepCard::GuidedStepCard(GuidedStepInput input, QWidget* parent)
                 new ThemedIcon(cardIcon(eventIconName(level)), 18,
                                [level](const ui::AppTheme& t) { return eventInk(t, level); }),
                 0, Qt::AlignTop);
-            row->addWidget(new LabSymbolText(ui::LiveText::literal(labEventText(m_input.slug, e)),
-                                             [](const ui::AppTheme& t) {
-                                                 ui::TextStyle s =
-                                                     t.text.bodyMedium.withWeight(600);
-                                                 s.lineHeight = 1.5;
-                                                 return s;
-                                             }),
+            const QString slug = m_input.slug;
+            row->addWidget(eventTextView([slug, e] { return labEventText(slug, e); },
+                                         [](const ui::AppTheme& t) {
+                                             ui::TextStyle s = t.text.bodyMedium.withWeight(600);
+                                             s.lineHeight = 1.5;
+                                             return s;
+                                         }),
                            1);
             obs->addLayout(row);
         }
@@ -343,8 +352,10 @@ GuidedStepCard::GuidedStepCard(GuidedStepInput input, QWidget* parent)
     }
     if (m_input.warning) {
         v->addSpacing(ui::AppSpacing::md);
+        const QString slug = m_input.slug;
+        const experiments::LabEvent warning = *m_input.warning;
         m_note = labNoteCallout(ui::LiveText("lab.guide.note"),
-                                labEventText(m_input.slug, *m_input.warning));
+                                [slug, warning] { return labEventText(slug, warning); });
         v->addWidget(m_note);
     }
     card->setChild(body);

@@ -8,8 +8,10 @@
 
 #include <QList>
 #include <QString>
+
 #include <QStringList>
 #include <QWidget>
+#include <functional>
 
 #include <optional>
 
@@ -22,7 +24,7 @@ namespace orva::features::lab {
 // A soft card with a header title over `child`.
 ui::SoftCard* labSectionCard(ui::LiveText title, QWidget* child);
 // The caution callout in the amber hue; one container for screen readers.
-QWidget* labNoteCallout(ui::LiveText title, QString body);
+QWidget* labNoteCallout(ui::LiveText title, std::function<QString()> body);
 // The lab is switched off for this app.
 QWidget* labDisabledState();
 

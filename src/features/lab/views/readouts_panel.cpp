@@ -193,6 +193,12 @@ void LabReadoutGrid::resizeEvent(QResizeEvent*) {
     place(width());
 }
 
+void LabReadoutGrid::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LayoutDirectionChange)
+        place(width());
+}
+
 void LabReadoutGrid::place(int width) {
     m_columns = columnsFor(width);
     const int cell = (width - (m_columns - 1) * ui::AppSpacing::sm) / m_columns;

@@ -468,8 +468,8 @@ void EventBanner::show(const std::optional<experiments::LabEvent>& event) {
     m_event = event;
     if (event) {
         const QString text = labEventText(m_controller.experiment().slug(), *event);
+        // The text inside speaks for the banner.
         m_text->setText(ui::LiveText::literal(text));
-        setAccessibleName(text);
         m_timer->start(std::chrono::milliseconds(6000), [this] { show(std::nullopt); });
     }
     setVisible(event.has_value());

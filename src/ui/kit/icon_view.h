@@ -1,0 +1,32 @@
+#pragma once
+// A still icon in a colour read from the theme at each paint; silent for screen readers and
+// transparent to the mouse (what it sits in speaks and takes the taps).
+
+#include "ui/theme/app_icons.h"
+
+#include <QColor>
+#include <QWidget>
+
+#include <functional>
+
+namespace orva::ui {
+
+struct AppTheme;
+
+class IconView : public QWidget {
+public:
+    IconView(MaterialIcon icon, int size, std::function<QColor(const AppTheme&)> color,
+             QWidget* parent = nullptr);
+    void setIcon(MaterialIcon icon);
+    const MaterialIcon& icon() const { return m_icon; }
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+
+private:
+    MaterialIcon m_icon;
+    int m_size;
+    std::function<QColor(const AppTheme&)> m_color;
+};
+
+} // namespace orva::ui
