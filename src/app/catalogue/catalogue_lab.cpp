@@ -62,6 +62,9 @@ models::ExperimentDetail labPage(const QString& slug) {
     d.estimatedMinutes = 12;
     d.lessonId = 70;
     d.quiz = models::ExperimentQuizRef{31};
+    d.theory = {models::ParagraphBlock{QStringLiteral(
+                    "عند غلق القاطعة يتزايد التوتر بين طرفي المكثفة حتى يبلغ قيمة المولد.")},
+                models::FormulaBlock{QStringLiteral("\\tau = R \\cdot C"), std::nullopt}};
     if (slug != labSlug)
         d.steps = {QStringLiteral("اربط الدارة"), QStringLiteral("أغلق القاطعة"),
                    QStringLiteral("سجّل القياسات")};

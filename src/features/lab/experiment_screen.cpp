@@ -22,6 +22,7 @@
 #include "providers/usage_providers.h"
 #include "state/follow.h"
 #include "state/provider_container.h"
+#include "ui/cards/card_kit.h"
 #include "ui/cards/pager_bars.h"
 #include "ui/cards/segmented_tabs.h"
 #include "ui/cards/soft_kit.h"
@@ -143,6 +144,9 @@ LabStage::LabStage(ui::ScreenContext& context, std::shared_ptr<ExperimentControl
     const auto builder = context.container.read(labViewportBuilderProvider);
     m_viewport = builder(c, 0, labViewportLabel(c));
     m_viewport->setParent(this);
+    // The unit hub's experiment card flies into the stage.
+    if (!ui::AppMotion::reducedOf())
+        ui::setHeroTag(m_viewport, ui::experimentHeroTag(c.detail().slug));
     m_live = new LiveReadoutCard(c, 200, this);
     m_fullscreen = new LabRoundButton(LabButtonLook::stage, 40, screenIcon("fullscreen"),
                                       ui::LiveText("lab.common.fullscreen"), this);
@@ -475,16 +479,15 @@ void GuidedExperimentView::rebuildBar() {
     ui::StepPagerInput in;
     in.index = m_guide->index();
     in.count = std::max(count, 1);
-    in.hasPrevious = !isFirst;
-    in.hasNext = true;
-    in.hasCenter = true;
     in.centerIcon = screenIcon("restart_alt");
+    in.centerLabel = ui::LiveText("lab.common.reset");
     if (isLast) {
         in.nextLabel = l10n::Tr::tr(u"lab.guide.finish");
         in.nextIcon = screenIcon("check");
     }
-    ui::StepPagerCallbacks callbacks;
-    callbacks.onPrevious = [this] { previous(); };
+    ui::StepPagerCallbacks callbacks; // a button is enabled by its callback
+    if (!isFirst)
+        callbacks.onPrevious = [this] { previous(); };
     callbacks.onNext = [this, isLast] {
         if (isLast)
             finish();

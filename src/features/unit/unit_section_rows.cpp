@@ -405,7 +405,7 @@ QWidget* experimentCard(ui::ScreenContext& context, QWidget& from, core::Lifetim
     in.onTap = [&from, &tasks, slug = e.slug, title = e.title] {
         openExperiment(from, tasks, slug, title);
     };
-    in.heroTag = QStringLiteral("exp-") + e.slug;
+    in.heroTag = ui::experimentHeroTag(e.slug);
     in.semanticLabel = readerJoin({e.title, e.subtitle.value_or(QString()),
                                    duration.value_or(QString()), ui::difficultyText(difficulty)});
     in.aspectRatio = 16.0 / 9;

@@ -22,6 +22,7 @@
 #include <QHBoxLayout>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QTextLayout>
 
 #include <cmath>
 
@@ -406,6 +407,19 @@ StepPagerState layoutStepPager(qreal width, const StepPagerInput& in, Qt::Layout
                            rowTop + (rowH - next.label.size.height()) / 2);
     next.iconBox = QRectF(fromStart(contentStart + next.label.size.width() + 4, pagerIcon),
                           rowTop + (rowH - pagerIcon) / 2, pagerIcon, pagerIcon);
+    if (in.focused) {
+        PagerButtonState* b = *in.focused == 0   ? &prev
+                              : *in.focused == 2 ? &next
+                              : s.centerButton   ? &*s.centerButton
+                                                 : nullptr;
+        if (b) {
+            // The body steps in so that a ring of the fill's own colour still shows.
+            const RingedBox r = ringAround(b->box, pagerRadius, theme.controls.focusRing);
+            s.ring = r.ring;
+            s.ringSide = theme.controls.focusRing;
+            b->box = r.box;
+        }
+    }
     return s;
 }
 
@@ -435,7 +449,30 @@ void paintStepPager(QPainter& painter, const StepPagerState& s) {
         paintText(painter, s.counter, s.counterAt);
     paintText(painter, s.next.label, s.next.labelAt);
     paintMaterialIcon(painter, s.next.iconBox, s.next.icon, s.next.ink, pagerIcon);
+    if (s.ring)
+        paintFocusRing(painter, *s.ring, pagerRadius, s.ringSide);
 }
+
+namespace {
+
+// A Tab stop over one painted button: a plain button for screen readers and the keyboard; the
+// bar draws it and its ring.
+class PagerKey : public QAbstractButton {
+public:
+    PagerKey(std::function<void()> press, QWidget* parent)
+        : QAbstractButton(parent) {
+        setFocusPolicy(Qt::StrongFocus);
+        connect(this, &QAbstractButton::clicked, this, [press = std::move(press)] {
+            core::Haptics::selection();
+            press();
+        });
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {}
+};
+
+} // namespace
 
 StepPagerBar::StepPagerBar(StepPagerInput input, StepPagerCallbacks callbacks, QWidget* parent)
     : QWidget(parent)
@@ -450,8 +487,39 @@ StepPagerBar::StepPagerBar(StepPagerInput input, StepPagerCallbacks callbacks, Q
                                  true, this);
         m_bar->setAccessibleDescription(QString());
     }
+    const std::array<std::function<void()>, 3> actions{
+        m_callbacks.onPrevious, m_input.centerIcon ? m_callbacks.onCenter : nullptr,
+        m_callbacks.onNext};
+    for (std::size_t i = 0; i < actions.size(); ++i)
+        if (actions[i]) {
+            m_keys[i] = new PagerKey(actions[i], this);
+            m_keys[i]->installEventFilter(this);
+        }
+    if (m_keys[1])
+        onLanguageChange(m_keys[1],
+                         [this] { m_keys[1]->setAccessibleName(m_input.centerLabel.resolve()); });
+    onLanguageChange(this, [this] { placeKeys(); });
     setAccessibleName(state().positionText);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+}
+
+void StepPagerBar::placeKeys() {
+    const StepPagerState s = state();
+    const std::array<const PagerButtonState*, 3> boxes{
+        &s.previous, s.centerButton ? &*s.centerButton : nullptr, &s.next};
+    for (std::size_t i = 0; i < m_keys.size(); ++i) {
+        if (!m_keys[i] || !boxes[i])
+            continue;
+        m_keys[i]->setGeometry(boxes[i]->box.toAlignedRect());
+        if (i != 1 && boxes[i]->label.layout)
+            m_keys[i]->setAccessibleName(boxes[i]->label.layout->text());
+    }
+}
+
+bool StepPagerBar::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)
+        update();
+    return QWidget::eventFilter(watched, event);
 }
 
 void StepPagerBar::setPosition(int index, int count) {
@@ -476,7 +544,11 @@ void StepPagerBar::setSystemInsets(QMargins insets) {
 }
 
 StepPagerState StepPagerBar::state() const {
-    return layoutStepPager(width(), m_input, layoutDirection(), themeOf(this));
+    StepPagerInput in = m_input;
+    for (std::size_t i = 0; i < m_keys.size(); ++i)
+        if (m_keys[i] && hasKeyboardFocus(m_keys[i]))
+            in.focused = int(i);
+    return layoutStepPager(width(), in, layoutDirection(), themeOf(this));
 }
 
 QSize StepPagerBar::sizeHint() const {
@@ -492,6 +564,7 @@ void StepPagerBar::paintEvent(QPaintEvent*) {
 void StepPagerBar::resizeEvent(QResizeEvent*) {
     if (m_bar)
         m_bar->setGeometry(state().counterBar.toAlignedRect());
+    placeKeys();
 }
 
 void StepPagerBar::mouseReleaseEvent(QMouseEvent* event) {

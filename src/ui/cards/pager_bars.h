@@ -5,10 +5,12 @@
 #include "ui/text/text_layout.h"
 #include "ui/theme/app_icons.h"
 #include "ui/theme/decoration.h"
+#include "ui/widgets/live_change.h"
 
 #include <QMargins>
 #include <QWidget>
 
+#include <array>
 #include <functional>
 #include <optional>
 
@@ -92,7 +94,9 @@ struct StepPagerInput {
     std::optional<QString> nextLabel{};
     std::optional<MaterialIcon> nextIcon{};
     std::optional<MaterialIcon> centerIcon{};
-    QMargins insets{}; // system insets
+    LiveText centerLabel{};       // what the centre button is called
+    QMargins insets{};            // system insets
+    std::optional<int> focused{}; // under keyboard focus: 0 previous, 1 centre, 2 next
 };
 
 struct PagerButtonState {
@@ -115,7 +119,9 @@ struct StepPagerState {
     QPointF counterAt{};
     QRectF counterBar{};
     double fraction = 1;
-    QString positionText{}; // what screen readers hear
+    QString positionText{};       // what screen readers hear
+    std::optional<QRectF> ring{}; // round the button under keyboard focus
+    BorderSide ringSide{};
 };
 
 StepPagerState layoutStepPager(qreal width, const StepPagerInput& input,
@@ -140,11 +146,15 @@ protected:
     void paintEvent(QPaintEvent*) override;
     void resizeEvent(QResizeEvent*) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void placeKeys();
     StepPagerInput m_input;
     StepPagerCallbacks m_callbacks;
     ThinProgress* m_bar = nullptr;
+    // Tab stops over the painted buttons: previous, centre, next (null without the action).
+    std::array<QWidget*, 3> m_keys{};
 };
 
 } // namespace orva::ui
