@@ -35,6 +35,12 @@ std::optional<Json> coerceMap(const Json& value) {
     return std::nullopt;
 }
 
+std::optional<QStringList> coerceStrList(const Json& value) {
+    if (!value.is_array())
+        return std::nullopt;
+    return stringList(value);
+}
+
 QStringList dedupeStrings(const QStringList& strings) {
     QStringList out;
     out.reserve(strings.size());

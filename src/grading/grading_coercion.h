@@ -28,6 +28,8 @@ std::optional<Json> coerceMap(const Json& value);
 const Json* coerceMapRef(const Json& value);
 // The items of a list that read as maps (coerceMapRef), in order; empty for anything else.
 QList<const Json*> coerceMapRefs(const Json& value);
+// The string items of a list, in order (other items skipped); none for anything but a list.
+std::optional<QStringList> coerceStrList(const Json& value);
 // Each distinct string once, at its first place.
 QStringList dedupeStrings(const QStringList& strings);
 // The distinct string keys of the payload's items with the given role, in payload order.

@@ -34,6 +34,23 @@ TEST(GradingCoercion, ReadsLooselyTypedValues) {
     EXPECT_EQ(dedupeStrings({"b", "a", "b", "c", "a"}), (QStringList{"b", "a", "c"}));
 }
 
+TEST(GradingCoercion, CoerceStrListReadsOnlyLists) {
+    const struct {
+        const char* json;
+        std::optional<QStringList> list;
+    } cases[] = {
+        {R"(["a", "b"])", QStringList{"a", "b"}},
+        {R"(["a", 1, null, {}, "", "a"])", QStringList{"a", "", "a"}}, // order kept, no dedupe
+        {"[]", QStringList{}},
+        {R"("a, b")", std::nullopt}, // a text is no list
+        {R"({"0":"a"})", std::nullopt},
+        {"null", std::nullopt},
+        {"3", std::nullopt},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(coerceStrList(j(c.json)), c.list) << c.json;
+}
+
 TEST(GradingCoercion, ItemKeysOfRole) {
     const Json payload = j(R"({"items": [
         {"key": "a", "role": "option"}, {"key": "b", "role": "option"},
