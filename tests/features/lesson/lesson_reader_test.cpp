@@ -11,6 +11,7 @@
 #include "features/lesson/lesson_end_panel.h"
 #include "features/lesson/lesson_materials.h"
 #include "features/lesson/lesson_menu.h"
+#include "features/lesson/lesson_routes.h"
 #include "features/lesson/lesson_screen.h"
 #include "l10n/error_text.h"
 #include "l10n/tr.h"
@@ -25,6 +26,7 @@
 #include "ui/kit/kit_text.h"
 #include "ui/navigation/page_navigator.h"
 #include "ui/navigation/route_screens.h"
+#include "ui/navigation/routes.h"
 #include "ui/theme/app_motion.h"
 #include "ui/widgets/snack_bar_host.h"
 #include "ui/widgets/tab_pager.h"
@@ -186,6 +188,31 @@ TEST_F(ReaderFixture, TheEndPageLeadsToTheNextLessonWhenThereIsOne) {
     pressNext();
     frame();
     EXPECT_EQ(nextLabel(), Tr::tr(u"lesson.end.next"));
+}
+
+TEST_F(ReaderFixture, TheNextLessonTakesTheReadersPlace) {
+    models::LessonDetail l = lessonWith(1);
+    l.next = models::LessonRef{6, 3, QStringLiteral("Joule's law")};
+    graph.api->answer(QStringLiteral("lesson"), l);
+    features::installLessonRoutes(graph.context->routes);
+    ui::PageNavigator navigator(
+        *graph.context, nullptr,
+        ui::AppPage{QStringLiteral("unit"), [](ui::ScreenContext&) { return new QWidget; }});
+    navigator.resize(420, 800);
+    navigator.show();
+    navigator.push(ui::Routes::lesson(5));
+    graph.settle();
+    auto* reader = dynamic_cast<LessonScreen*>(navigator.topPage());
+    ASSERT_NE(reader, nullptr);
+    screen = reader;
+    pressNext(); // finish
+    frame();
+    pressNext(); // the next lesson
+    graph.settle();
+    EXPECT_EQ(navigator.depth(), 2) << "back leaves the lessons at once";
+    EXPECT_NE(navigator.topPage(), reader);
+    EXPECT_NE(dynamic_cast<LessonScreen*>(navigator.topPage()), nullptr);
+    EXPECT_EQ(graph.api->calls.filter("lesson(6)").size(), 1);
 }
 
 TEST(LessonVideoStart, StartsPastThirtySecondsUnlessDone) {
