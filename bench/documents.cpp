@@ -1,5 +1,7 @@
-// The summary PDF export of tall sheets (time and the process's peak memory), and the page
-// view flung through a 200-page document (time of one frame), with a refit after a resize.
+// The summary PDF export of tall sheets (time and the process's peak memory), the page view
+// flung through a 200-page document (time of one frame), with a refit after a resize, and the
+// book's rendering of every page to PNG (pages per second, peak memory).
+#include "features/documents/pdf_book_view.h"
 #include "features/documents/pdf_page_column.h"
 #include "features/summary/summary_pdf_exporter.h"
 
@@ -9,6 +11,8 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPdfWriter>
+
+#include <QCoro/QCoroTask>
 
 #include <sys/resource.h>
 
@@ -114,6 +118,26 @@ void BM_PageViewRefit(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_PageViewRefit)->Unit(benchmark::kMillisecond);
+
+// Every page to a PNG at the book's width and the whole book page: what opening book mode
+// costs before anything shows.
+void BM_PdfBookRender(benchmark::State& state) {
+    const int pages = int(state.range(0));
+    const QByteArray bytes = pdfOf(pages);
+    const long before = peakRssKb();
+    qint64 html = 0;
+    for (auto _ : state) {
+        const documents::PdfBookPages book =
+            QCoro::waitFor(documents::renderPdfBook(bytes, QStringLiteral("bench.pdf")));
+        html = book.html.size();
+    }
+    state.counters["pages_per_s"] =
+        benchmark::Counter(double(pages) * double(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["html_MB"] = double(html) * 2 / 1e6; // UTF-16
+    state.counters["peak_rss_MB"] = double(peakRssKb()) / 1024;
+    state.counters["peak_rise_MB"] = double(peakRssKb() - before) / 1024;
+}
+BENCHMARK(BM_PdfBookRender)->Arg(20)->Arg(100)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 

@@ -41,6 +41,30 @@
         if (window.zqMarks) window.zqMarks(JSON.stringify(setup.marks));
         show();
     }
+    // The table of contents as a list to jump from; deeper entries indented.
+    function contents() {
+        var list = document.createElement('select');
+        list.className = 'zq-toc';
+        list.setAttribute('aria-label', '\u2630');
+        var head = document.createElement('option');
+        head.textContent = '\u2630';
+        head.value = '';
+        list.appendChild(head);
+        setup.toc.forEach(function (entry) {
+            var option = document.createElement('option');
+            option.textContent = '\u00a0\u00a0'.repeat(entry.level || 0) + entry.text;
+            option.value = String(entry.page);
+            list.appendChild(option);
+        });
+        list.onchange = function () {
+            if (list.value === '') return;
+            page = Number(list.value);
+            list.value = '';
+            flipSound();
+            show();
+        };
+        return list;
+    }
     function onKey(e) {
         var rtl = getComputedStyle(document.documentElement).direction === 'rtl';
         if (e.key === 'ArrowRight') turn(rtl ? -1 : 1);
@@ -64,8 +88,18 @@
             '.zq-bar{position:fixed;bottom:8px;left:50%;transform:translateX(-50%);' +
             'display:flex;gap:12px;align-items:center;padding:4px 12px;border-radius:16px;' +
             'background:rgba(0,0,0,.6);color:#fff;font:14px sans-serif;z-index:9999}' +
-            '.zq-bar button{background:none;border:0;color:inherit;font:inherit;cursor:pointer}';
+            '.zq-bar button{background:none;border:0;color:inherit;font:inherit;cursor:pointer}' +
+            '.zq-bar select{max-width:40vw;background:none;border:0;color:inherit;font:inherit}' +
+            '.zq-bar option{color:#000}';
+        // A PDF book (it comes with contents): one page image per column, fitted whole.
+        if (setup.toc) {
+            style.textContent +=
+                'section.page{width:100%;height:calc(100vh - 48px);margin:0;background:none;' +
+                'break-inside:avoid;break-after:column}';
+        }
         document.head.appendChild(style);
+        // A page that stays hidden until the book is on shows now.
+        document.documentElement.classList.add('zq-book');
         bar = document.createElement('div');
         bar.className = 'zq-bar';
         bar.innerHTML = '<button class="zq-prev">\u2039</button><span class="zq-at"></span>' +
@@ -73,6 +107,7 @@
         bar.querySelector('.zq-prev').onclick = function () { turn(-1); };
         bar.querySelector('.zq-next').onclick = function () { turn(1); };
         bar.querySelector('.zq-mark').onclick = toggleMark;
+        if (setup.toc && setup.toc.length) bar.appendChild(contents());
         document.body.appendChild(bar);
         document.addEventListener('keydown', onKey);
         document.addEventListener('click', onClick);
@@ -82,6 +117,7 @@
     function leave() {
         if (style) style.remove();
         if (bar) bar.remove();
+        document.documentElement.classList.remove('zq-book');
         style = bar = null;
         document.removeEventListener('keydown', onKey);
         document.removeEventListener('click', onClick);

@@ -3,6 +3,7 @@
 #include "features/about/about_routes.h"
 #include "features/auth/auth_routes.h"
 #include "features/curriculum/curriculum_routes.h"
+#include "features/documents/document_routes.h"
 #include "features/home/home_routes.h"
 #include "features/lab/lab_routes.h"
 #include "features/lesson/lesson_routes.h"
@@ -44,6 +45,7 @@ void installFeatureScreens(ui::ScreenContext& context) {
     features::lab::installLabRoutes(context);
     features::installSummaryRoutes(routes);
     features::installLessonRoutes(routes);
+    features::installDocumentRoutes(routes);
     features::installUnitRoutes(routes);
     features::quiz::installQuizRoutes(routes);
     features::installHomeRoutes(routes);

@@ -3,9 +3,12 @@
 
 #include "core/async/shared_future.h"
 #include "core/network/api_exception.h"
+#include "features/documents/pdf_book_view.h"
 #include "features/documents/pdf_source_view.h"
+#include "features/documents/pdf_viewer_screen.h"
 #include "features/documents/pdf_zoom.h"
 #include "features/summary/summary_screen.h"
+#include "providers/backend_providers.h"
 #include "providers/document_sources.h"
 #include "providers/lesson_providers.h"
 #include "ui/screen/screen_context.h"
@@ -73,6 +76,83 @@ state::Override stuckLoader(bool fails) {
                 return stuckLoad(fails, std::move(progress));
             };
         });
+}
+
+QCoro::Task<QByteArray> givenBytes(QByteArray bytes) {
+    co_return bytes;
+}
+
+// Every source gives these bytes at once.
+state::Override presentLoader(QByteArray bytes) {
+    return providers::pdfBytesProvider.overrideWith(
+        [bytes](state::Ref&) -> providers::PdfBytesLoader {
+            return [bytes](core::PdfSource, providers::PdfProgress) { return givenBytes(bytes); };
+        });
+}
+
+// The book's pages never come: it stays on its preparing view.
+QCoro::Task<features::documents::PdfBookPages> stuckBook() {
+    const core::SharedPromise<features::documents::PdfBookPages> never;
+    co_return co_await never.future();
+}
+
+const QString viewerTitle = QStringLiteral("قانون أوم $U = R \\cdot I$");
+const QUrl lessonDocument(QStringLiteral("https://example.invalid/api/v1/lesson-documents/5/file"));
+
+features::documents::PdfViewerScreen* pdfViewer(CatalogueGraph& g, QWidget& w,
+                                                core::PdfSource source) {
+    auto* screen = new features::documents::PdfViewerScreen(
+        g.context(), source, viewerTitle, true, QDateTime(QDate(2026, 3, 1), QTime(9, 0), Qt::UTC));
+    fillWindow(w, screen);
+    settleEvents();
+    return screen;
+}
+
+// The viewer in its states: loading and failed with the save button, shown wide with the book
+// toggle, a saved copy with its mark, and the book being prepared.
+void addPdfViewerScreens(QList<CatalogueScreen>& out, const CatalogueSetup& setup) {
+    const QString sheet = QStringLiteral("documents");
+    CatalogueSetup loading = setup;
+    loading.extra = [] { return QList<state::Override>{stuckLoader(false)}; };
+    out << CatalogueScreen{sheet, QStringLiteral("PdfViewerScreen · loading"), QSize(440, 700),
+                           loading, [](CatalogueGraph& g, QWidget& w) {
+                               pdfViewer(g, w, core::NetworkPdfSource{lessonDocument, {}});
+                           }};
+
+    CatalogueSetup shown = setup;
+    shown.extra = [] { return QList<state::Override>{presentLoader(cataloguePdf(3))}; };
+    out << CatalogueScreen{sheet, QStringLiteral("PdfViewerScreen · shown"), QSize(900, 700), shown,
+                           [](CatalogueGraph& g, QWidget& w) {
+                               pdfViewer(g, w, core::MemoryPdfSource{cataloguePdf(3), "ohm.pdf"});
+                           }};
+    out << CatalogueScreen{
+        sheet, QStringLiteral("PdfViewerScreen · saved copy"), QSize(440, 860), shown,
+        [](CatalogueGraph& g, QWidget& w) {
+            pdfViewer(g, w, core::SavedPdfSource{QStringLiteral("/saved/ohm.pdf"), "ohm.pdf"});
+        }};
+
+    CatalogueSetup failing = setup;
+    failing.extra = [] { return QList<state::Override>{stuckLoader(true)}; };
+    out << CatalogueScreen{sheet, QStringLiteral("PdfViewerScreen · failed"), QSize(440, 700),
+                           failing, [](CatalogueGraph& g, QWidget& w) {
+                               pdfViewer(g, w, core::NetworkPdfSource{lessonDocument, {}});
+                           }};
+
+    CatalogueSetup book = setup;
+    book.extra = [] {
+        return QList<state::Override>{
+            presentLoader(cataloguePdf(3)),
+            providers::fakeMediaProvider.overrideWithValue(true),
+            features::documents::pdfBookRendererProvider.overrideWithValue(
+                features::documents::PdfBookRenderer([](core::PdfSource) { return stuckBook(); })),
+        };
+    };
+    out << CatalogueScreen{
+        sheet, QStringLiteral("PdfViewerScreen · book being prepared"), QSize(900, 700), book,
+        [](CatalogueGraph& g, QWidget& w) {
+            pdfViewer(g, w, core::MemoryPdfSource{cataloguePdf(3), "ohm.pdf"})->setBook(true);
+            settleEvents();
+        }};
 }
 
 models::SummaryDetail catalogueSummary() {
@@ -148,6 +228,8 @@ void addDocumentsScreens(QList<CatalogueScreen>& out) {
             fillWindow(w,
                        new features::summary::SummaryScreen(g.context(), ui::SummaryByLesson{4}));
         }};
+
+    addPdfViewerScreens(out, setup);
 }
 
 } // namespace orva::app

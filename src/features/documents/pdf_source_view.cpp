@@ -178,8 +178,9 @@ void PdfScrollThumb::mouseMoveEvent(QMouseEvent* event) {
 
 // ---- loading
 
-PdfLoadingView::PdfLoadingView(QWidget* parent)
+PdfLoadingView::PdfLoadingView(QWidget* parent, const char* textKey)
     : QWidget(parent)
+    , m_textKey(QString::fromLatin1(textKey))
     , m_sweep(new QVariantAnimation(this)) {
     setObjectName(QStringLiteral("pdf-loading"));
     m_sweep->setStartValue(0.0);
@@ -190,7 +191,7 @@ PdfLoadingView::PdfLoadingView(QWidget* parent)
         update();
     });
     ui::onLanguageChange(this, [this] {
-        setAccessibleName(l10n::Tr::tr(u"documents.viewer.loading"));
+        setAccessibleName(l10n::Tr::tr(m_textKey));
         update();
     });
     setFraction(std::nullopt);
@@ -240,7 +241,7 @@ void PdfLoadingView::paintEvent(QPaintEvent*) {
     p.setFont(font);
     p.setPen(theme.colors.secondaryText);
     p.drawText(QRectF(0, bar.bottom() + gap, width(), metrics.height()), Qt::AlignHCenter,
-               l10n::Tr::tr(u"documents.viewer.loading"));
+               l10n::Tr::tr(m_textKey));
 }
 
 // ---- the view

@@ -59,11 +59,12 @@ private:
     int m_grab = 0;
 };
 
-// Centred bar (determinate with a fraction) and the loading text.
+// Centred bar (determinate with a fraction) and the loading text, by key.
 class PdfLoadingView : public QWidget {
 public:
     static constexpr int barWidth = 132, barHeight = 4, gap = 12;
-    explicit PdfLoadingView(QWidget* parent = nullptr);
+    explicit PdfLoadingView(QWidget* parent = nullptr,
+                            const char* textKey = "documents.viewer.loading");
     void setFraction(std::optional<double> fraction);
     std::optional<double> fraction() const { return m_fraction; }
 
@@ -72,6 +73,7 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    QString m_textKey;
     std::optional<double> m_fraction;
     double m_phase = 0;
     QVariantAnimation* m_sweep;

@@ -8,11 +8,14 @@ std::span<const StringEntry> documentsStrings() {
     static constexpr StringEntry rows[] = {
         // key, Arabic, French, English
         {"documents.viewer.book", "تصفّح ككتاب", "Feuilleter comme un livre", "Read as a book"},
+        {"documents.viewer.book_loading", "جارٍ تجهيز الكتاب…", "Préparation du livre…", "Preparing the book…"},
         {"documents.viewer.zoom_out", "تصغير", "Réduire", "Zoom out"},
         {"documents.viewer.zoom_in", "تكبير", "Agrandir", "Zoom in"},
         {"documents.viewer.zoom_reset", "حجم الصفحة", "Taille de la page", "Page size"},
         {"documents.viewer.fullscreen", "ملء الشاشة", "Plein écran", "Full screen"},
         {"documents.viewer.exit_fullscreen", "الخروج من ملء الشاشة", "Quitter le plein écran", "Exit full screen"},
+        {"documents.viewer.download", "حفظ المستند في التطبيق", "Enregistrer le document dans l’application", "Save the document in the app"},
+        {"documents.viewer.downloaded", "تم حفظ المستند، يمكنك فتحه دون اتصال", "Document enregistré, disponible hors connexion", "Document saved, available offline"},
         {"documents.viewer.saved", "محفوظ في التطبيق", "Enregistré dans l’application", "Saved in the app"},
         {"documents.viewer.loading", "جارٍ تحميل المستند…", "Chargement du document…", "Loading the document…"},
         {"documents.viewer.error", "تعذّر فتح المستند", "Impossible d’ouvrir le document", "The document could not be opened"},

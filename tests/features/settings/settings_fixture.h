@@ -20,6 +20,7 @@
 #include "providers/settings_providers.h"
 #include "providers/subject_providers.h"
 #include "state/provider_container.h"
+#include "ui/manual_animation_driver.h"
 #include "ui/screen/screen_context.h"
 #include "ui/widgets/snack_bar_host.h"
 
@@ -73,6 +74,9 @@ struct SettingsGraphOptions {
 };
 
 struct SettingsGraph {
+    // Dialogs and snack bars move on this clock, a step per turn of settle(): how far they got
+    // never depends on how busy the machine is.
+    ui::ManualAnimationDriver animations;
     core::ManualClock clock;
     std::shared_ptr<RecordingLocalStore> store = std::make_shared<RecordingLocalStore>();
     core::MemorySecureKeyValue secrets;
@@ -129,6 +133,7 @@ struct SettingsGraph {
     void settle() {
         for (int i = 0; i < 10; ++i) {
             QCoreApplication::processEvents();
+            animations.advanceBy(50);
             clock.flush();
         }
     }

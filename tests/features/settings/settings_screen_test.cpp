@@ -20,7 +20,6 @@
 #include "ui/kit/dialogs.h"
 #include "ui/kit/kit_button.h"
 #include "ui/kit/kit_switch.h"
-#include "ui/manual_animation_driver.h"
 #include "ui/navigation/routes.h"
 #include "ui/pictures/app_network_image.h"
 #include "ui/pictures/menu_tile.h"
@@ -287,8 +286,6 @@ TEST(SettingsScreen, DemoSectionTakesNoSpaceWithoutTheDemoBackend) {
 }
 
 TEST(SettingsScreen, DemoResetIgnoresTapsWhileRunningAndEndsBusyEitherWay) {
-    // The dialog comes and goes on the test's clock, however busy the machine is.
-    ui::ManualAnimationDriver animations;
     for (bool fails : {false, true}) {
         SCOPED_TRACE(fails ? "reset fails" : "reset succeeds");
         SettingsGraph graph;
@@ -299,10 +296,7 @@ TEST(SettingsScreen, DemoResetIgnoresTapsWhileRunningAndEndsBusyEitherWay) {
         DemoControlsSection* section = screen->demoSection();
         tap(section->resetRow());
         graph.settle();
-        animations.advanceBy(1000);
-        graph.settle();
         answerDialog(graph.window, true);
-        animations.advanceBy(1000);
         graph.settle();
         ASSERT_TRUE(section->isBusy());
         EXPECT_FALSE(section->resetRow()->isEnabled());
