@@ -4,6 +4,7 @@
 
 #include "app_fixture.h"
 
+#include "features/documents/pdf_viewer_screen.h"
 #include "features/lesson/lesson_page_screen.h"
 #include "features/lesson/lesson_screen.h"
 #include "features/shell/physics_shell.h"
@@ -156,6 +157,16 @@ TEST(LessonReach, FromTheUnitsLessonsThroughTheReaderToItsEndAndBackByMouse) {
     r.settle();
     EXPECT_EQ(r.topAs<features::lesson::LessonScreen>(), reader);
 
+    // A document in the PDF viewer, then back.
+    QWidget* document = reader->findChild<QWidget*>(QStringLiteral("lesson.document.41"));
+    ASSERT_NE(document, nullptr);
+    r.tap(document);
+    EXPECT_EQ(r.rootTop(), QStringLiteral("pdf"));
+    EXPECT_NE(dynamic_cast<features::documents::PdfViewerScreen*>(r.root()->topPage()), nullptr);
+    r.root()->pop();
+    r.settle();
+    EXPECT_EQ(r.topAs<features::lesson::LessonScreen>(), reader);
+
     const auto next = [&] {
         const ui::StepPagerState s = reader->pagerBar()->state();
         QTest::mouseClick(reader->pagerBar(), Qt::LeftButton, {}, s.next.box.center().toPoint());
@@ -184,6 +195,12 @@ TEST(LessonReach, TheSameWayByKeysAlone) {
     ASSERT_NE(r.tabToObject(QStringLiteral("lesson.page")), nullptr);
     r.key(Qt::Key_Return);
     EXPECT_EQ(r.rootTop(), QStringLiteral("lesson-page"));
+    r.key(Qt::Key_Escape);
+    EXPECT_EQ(r.topAs<features::lesson::LessonScreen>(), reader);
+
+    ASSERT_NE(r.tabToObject(QStringLiteral("lesson.document.41")), nullptr);
+    r.key(Qt::Key_Return);
+    EXPECT_EQ(r.rootTop(), QStringLiteral("pdf"));
     r.key(Qt::Key_Escape);
     EXPECT_EQ(r.topAs<features::lesson::LessonScreen>(), reader);
 

@@ -1,8 +1,9 @@
 // The summary is reachable from the running app: opened over the shell on the home tab, its
-// PDF bar opens the PDF route.
+// PDF bar opens the PDF viewer.
 
 #include "app_fixture.h"
 
+#include "features/documents/pdf_viewer_screen.h"
 #include "features/summary/summary_actions.h"
 #include "features/summary/summary_screen.h"
 #include "ui/kit/kit_button.h"
@@ -43,6 +44,9 @@ TEST(SummaryReach, FromTheHomeTabToTheSummaryAndOnToItsPdf) {
     for (int i = 0; i < 5; ++i)
         h.settle();
     EXPECT_EQ(h.navigator()->routeNames().constLast(), QStringLiteral("pdf"));
+    EXPECT_NE(dynamic_cast<features::documents::PdfViewerScreen*>(h.navigator()->topPage()),
+              nullptr)
+        << "the viewer, not a placeholder";
     h.navigator()->pop();
     h.settle();
     h.navigator()->pop();
