@@ -50,6 +50,20 @@ std::span<const StringEntry> lessonStrings() {
         {"lesson.video.offline", "أنت غير متصل. اتصل بالإنترنت لمشاهدة الفيديو", "Tu es hors ligne. Connecte-toi pour regarder la vidéo", "You're offline. Connect to watch the video"},
         {"lesson.video.error", "تعذّر تشغيل الفيديو", "Impossible de lire la vidéo", "The video couldn't be played"},
         {"lesson.video.youtube", "المشاهدة على يوتيوب", "Regarder sur YouTube", "Watch on YouTube"},
+        // Unused: the player shows the video page's own controls, which name themselves.
+        {"lesson.video.auto_quality", "تلقائي", "Auto", "Auto"},
+        {"lesson.video.a11y.play", "تشغيل", "Lire", "Play"},
+        {"lesson.video.a11y.pause", "إيقاف مؤقت", "Pause", "Pause"},
+        {"lesson.video.a11y.fullscreen", "ملء الشاشة", "Plein écran", "Full screen"},
+        {"lesson.video.a11y.exit_fullscreen", "الخروج من ملء الشاشة", "Quitter le plein écran", "Exit full screen"},
+        {"lesson.video.a11y.mute", "كتم الصوت", "Couper le son", "Mute"},
+        {"lesson.video.a11y.unmute", "تشغيل الصوت", "Activer le son", "Unmute"},
+        {"lesson.video.a11y.quality", "الجودة", "Qualité", "Quality"},
+        {"lesson.video.a11y.speed", "سرعة التشغيل", "Vitesse de lecture", "Playback speed"},
+        {"lesson.video.a11y.controls", "أزرار التحكم في الفيديو", "Commandes de la vidéo", "Video controls"},
+        {"lesson.video.a11y.replay", "إعادة التشغيل", "Revoir", "Replay"},
+        {"lesson.video.a11y.next", "التالي", "Suivant", "Next"},
+        {"lesson.video.a11y.previous", "السابق", "Précédent", "Previous"},
     };
     // clang-format on
     return rows;
