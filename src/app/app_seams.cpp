@@ -4,6 +4,7 @@
 #include "features/auth/auth_routes.h"
 #include "features/curriculum/curriculum_routes.h"
 #include "features/documents/document_routes.h"
+#include "features/exercises/exercise_routes.h"
 #include "features/home/home_routes.h"
 #include "features/lab/lab_routes.h"
 #include "features/lesson/lesson_routes.h"
@@ -45,6 +46,7 @@ void installFeatureScreens(ui::ScreenContext& context) {
     features::lab::installLabRoutes(context);
     features::installSummaryRoutes(routes);
     features::installLessonRoutes(routes);
+    features::installExerciseRoutes(routes);
     features::installDocumentRoutes(routes);
     features::installUnitRoutes(routes);
     features::quiz::installQuizRoutes(routes);

@@ -97,6 +97,7 @@ const QList<CatalogueScreen>& screenCatalogue() {
         addLabScreens(out);
         addLessonScreens(out);
         addLibraryScreens(out);
+        addExerciseScreens(out);
         return out;
     }();
     return screens;

@@ -95,5 +95,7 @@ void addLabScreens(QList<CatalogueScreen>& out);
 void addLessonScreens(QList<CatalogueScreen>& out);
 // The library tab in its states.
 void addLibraryScreens(QList<CatalogueScreen>& out);
+// The exercises of a lesson in their states.
+void addExerciseScreens(QList<CatalogueScreen>& out);
 
 } // namespace orva::app

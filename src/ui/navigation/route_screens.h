@@ -146,6 +146,10 @@ struct ExperimentFullscreen : Screen<QString> {
 struct Lesson : Screen<qint64, std::optional<int>> {
     static constexpr RouteInfo info{"lesson", PushKind::deeper, {"id", "section"}};
 };
+// The lesson and its title as the opener shows it (none: not known).
+struct LessonExercises : Screen<qint64, std::optional<QString>> {
+    static constexpr RouteInfo info{"lesson-exercises", PushKind::deeper, {"id", "title"}};
+};
 // The lesson and its title as the opener shows it.
 struct LessonPage : Screen<qint64, QString> {
     static constexpr RouteInfo info{"lesson-page", PushKind::takeover, {"id", "title"}};

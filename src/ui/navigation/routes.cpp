@@ -116,8 +116,7 @@ AppPage Routes::exercise(qint64 id) {
     return placeholderRoute(QStringLiteral("exercise"), PushKind::deeper, {routeArg("id", id)});
 }
 AppPage Routes::lessonExercises(qint64 lessonId, OptText lessonTitle) {
-    return placeholderRoute(QStringLiteral("lesson-exercises"), PushKind::deeper,
-                            {routeArg("id", lessonId), routeArg("title", lessonTitle)});
+    return featurePage<route::LessonExercises>(lessonId, lessonTitle);
 }
 AppPage Routes::exams(OptId schoolYearId) {
     return placeholderRoute(QStringLiteral("exams"), PushKind::deeper,

@@ -22,7 +22,7 @@ namespace {
 constexpr qreal spinnerSide = 36;
 constexpr qreal spinnerStroke = 3.5;
 
-QCoro::Task<void> openOutside(ExternalUrlOpener opener, QUrl url) {
+QCoro::Task<void> openVideoLinkOutside(ExternalUrlOpener opener, QUrl url) {
     try {
         co_await opener(std::move(url));
     } catch (...) {
@@ -75,7 +75,7 @@ const state::Provider<VideoPageBuilder> videoPageBuilderProvider([](state::Ref& 
         [opener](const LessonPageLoad& load, platform::VideoPageCallbacks callbacks) -> QWidget* {
             return new platform::WebVideoPage(
                 load.address, load.environment, std::move(callbacks),
-                [opener](QUrl url) { openOutside(opener, std::move(url)); });
+                [opener](QUrl url) { openVideoLinkOutside(opener, std::move(url)); });
         });
 });
 
