@@ -180,7 +180,8 @@ QCoro::Task<core::PdfSource> lessonDocumentSource(state::ContainerHandle graph, 
     if (!container)
         throw core::CancelledError();
     // The future holds the state as first loaded; saves and deletions came after it.
-    if (const auto* now = container->read(downloadsProvider).valueOrNull())
+    const auto current = container->read(downloadsProvider); // the pointer below lives in it
+    if (const auto* now = current.valueOrNull())
         saved = *now;
     const bool online = container->read(networkStatusProvider).online;
     {

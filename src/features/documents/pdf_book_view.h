@@ -67,6 +67,7 @@ extern const state::FutureProviderFamily<PdfBookLoad, PdfBookKey> pdfBookProvide
 
 // Centred indeterminate bar and "preparing the book"; told to screen readers when it appears.
 class PdfBookPreparing : public QWidget {
+    Q_OBJECT
 public:
     explicit PdfBookPreparing(QWidget* parent = nullptr);
     PdfLoadingView* bar() const { return m_bar; }
@@ -80,6 +81,7 @@ private:
 };
 
 class PdfBookView : public QWidget {
+    Q_OBJECT
 public:
     PdfBookView(ui::ScreenContext& context, core::PdfSource source, QWidget* parent = nullptr);
     ~PdfBookView() override;

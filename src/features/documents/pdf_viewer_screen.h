@@ -39,6 +39,7 @@ class SavedInAppMark;
 
 // The header's save button; a turning ring in place of its icon while the save runs.
 class PdfDownloadButton : public ui::IconButton {
+    Q_OBJECT
 public:
     explicit PdfDownloadButton(QWidget* parent = nullptr);
     void setBusy(bool busy);

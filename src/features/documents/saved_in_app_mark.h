@@ -7,6 +7,7 @@
 namespace orva::features::documents {
 
 class SavedInAppMark : public QWidget {
+    Q_OBJECT
 public:
     static constexpr int target = 48, iconSize = 24;
     explicit SavedInAppMark(QWidget* parent = nullptr);

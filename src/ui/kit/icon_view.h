@@ -14,6 +14,7 @@ namespace orva::ui {
 struct AppTheme;
 
 class IconView : public QWidget {
+    Q_OBJECT
 public:
     IconView(MaterialIcon icon, int size, std::function<QColor(const AppTheme&)> color,
              QWidget* parent = nullptr);

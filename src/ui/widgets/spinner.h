@@ -42,6 +42,7 @@ private:
 
 // A spinner on its own, `side` across, in a colour read from the theme at each paint.
 class SpinnerView : public QWidget {
+    Q_OBJECT
 public:
     SpinnerView(int side, std::function<QColor(const AppTheme&)> color, QWidget* parent = nullptr);
 
