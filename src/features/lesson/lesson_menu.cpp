@@ -84,7 +84,6 @@ void LessonMenu::open() {
         else if (id == QStringLiteral("share"))
             share();
     });
-    connect(m_menu, &QObject::destroyed, this, [this] { m_menu = nullptr; });
 }
 
 void LessonMenu::toggleFavorite() {
