@@ -150,6 +150,22 @@ struct Lesson : Screen<qint64, std::optional<int>> {
 struct LessonExercises : Screen<qint64, std::optional<QString>> {
     static constexpr RouteInfo info{"lesson-exercises", PushKind::deeper, {"id", "title"}};
 };
+struct Exercise : Screen<qint64> {
+    static constexpr RouteInfo info{"exercise", PushKind::deeper, {"id"}};
+};
+// None: the pupil's own year; the segment is the tab it opens on.
+struct Exams : Screen<std::optional<qint64>, ExamsSegment> {
+    static constexpr RouteInfo info{"exams", PushKind::deeper, {"year", "segment"}};
+};
+// The series and its title as the opener shows it (none: the series' own once loaded).
+struct ExamSeries : Screen<qint64, std::optional<QString>> {
+    static constexpr RouteInfo info{"exam-series", PushKind::deeper, {"id", "title"}};
+};
+// The exam, its title, whether the opener knows of a solution, and the tab it opens on.
+struct ExamPdf : Screen<qint64, QString, bool, ExamPdfTab> {
+    static constexpr RouteInfo info{
+        "exam-pdf", PushKind::takeover, {"id", "title", "solution", "tab"}};
+};
 // The lesson and its title as the opener shows it.
 struct LessonPage : Screen<qint64, QString> {
     static constexpr RouteInfo info{"lesson-page", PushKind::takeover, {"id", "title"}};

@@ -60,6 +60,14 @@ QString routeArg(const char* label, std::optional<int> value) {
 QString routeArg(const char* label, bool value) {
     return routeFlag(label, value);
 }
+QString routeArg(const char* label, ExamPdfTab tab) {
+    return routeArg(label, tab == ExamPdfTab::solution ? QStringLiteral("solution")
+                                                       : QStringLiteral("paper"));
+}
+QString routeArg(const char* label, ExamsSegment segment) {
+    return routeArg(label, segment == ExamsSegment::compositions ? QStringLiteral("compositions")
+                                                                 : QStringLiteral("devoirs"));
+}
 QString routeArg(const char* label, const core::PdfSource& source) {
     return routeArg(label, core::pdfDisplayName(source));
 }
@@ -113,25 +121,19 @@ AppPage Routes::summary(const SummaryRef& ref) {
     return featurePage<route::Summary>(ref);
 }
 AppPage Routes::exercise(qint64 id) {
-    return placeholderRoute(QStringLiteral("exercise"), PushKind::deeper, {routeArg("id", id)});
+    return featurePage<route::Exercise>(id);
 }
 AppPage Routes::lessonExercises(qint64 lessonId, OptText lessonTitle) {
     return featurePage<route::LessonExercises>(lessonId, lessonTitle);
 }
 AppPage Routes::exams(OptId schoolYearId) {
-    return placeholderRoute(QStringLiteral("exams"), PushKind::deeper,
-                            {routeArg("year", schoolYearId)});
+    return featurePage<route::Exams>(schoolYearId, ExamsSegment::devoirs);
 }
 AppPage Routes::examSeries(qint64 id, OptText title) {
-    return placeholderRoute(QStringLiteral("exam-series"), PushKind::deeper,
-                            {routeArg("id", id), routeArg("title", title)});
+    return featurePage<route::ExamSeries>(id, title);
 }
 AppPage Routes::examPdf(qint64 id, const QString& title, bool hasSolution, ExamPdfTab initialTab) {
-    return placeholderRoute(
-        QStringLiteral("exam-pdf"), PushKind::takeover,
-        {routeArg("id", id), routeArg("title", title), routeFlag("solution", hasSolution),
-         routeArg("tab", initialTab == ExamPdfTab::solution ? QStringLiteral("solution")
-                                                            : QStringLiteral("paper"))});
+    return featurePage<route::ExamPdf>(id, title, hasSolution, initialTab);
 }
 AppPage Routes::pdf(const core::PdfSource& source, const QString& title, bool downloadable,
                     std::optional<QDateTime> version) {

@@ -61,7 +61,7 @@ TEST_F(OpenAppLinkTest, InAppLinksOpenInTheHomeTab) {
         {models::LessonLink{12}, &home, "lesson — id 12, section none"},
         {models::ExamLink{5, std::nullopt}, &root,
          "exam-pdf — id 5, title \"\", solution false, tab paper"},
-        {models::ExamsLink{}, &home, "exams — year none"},
+        {models::ExamsLink{}, &home, "exams — year none, segment devoirs"},
         {models::ReviewsLink{}, &home, "reviews — year none"},
         {models::SummaryLink{4}, &root, "summary — summary 4"},
         {models::ExperimentLink{"lens"}, &home, "experiment — slug lens, title none"},

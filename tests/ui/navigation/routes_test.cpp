@@ -41,7 +41,7 @@ TEST_F(RoutesTest, FactoriesGiveNamesKindsAndArguments) {
         {Routes::summary(SummaryByLesson{7}), O, "summary — lesson 7"},
         {Routes::exercise(4), D, "exercise — id 4"},
         {Routes::lessonExercises(7), D, "lesson-exercises — id 7, title none"},
-        {Routes::exams(), D, "exams — year none"},
+        {Routes::exams(), D, "exams — year none, segment devoirs"},
         {Routes::examSeries(9), D, "exam-series — id 9, title none"},
         {Routes::examPdf(5, "Bac"), T, "exam-pdf — id 5, title Bac, solution false, tab paper"},
         {Routes::examPdf(5, "Bac", true, ExamPdfTab::solution), T,

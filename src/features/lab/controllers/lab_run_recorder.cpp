@@ -31,14 +31,13 @@ bool LabRunRecorder::worthUploading(std::chrono::microseconds played) {
     return played >= std::chrono::seconds(10);
 }
 
-QCoro::Task<LabRunSaveStatus> LabRunRecorder::save(QString slug,
-                                                   models::LabRunUpload upload) const {
-    // Copies: the recorder may go while the request is out.
-    const auto api = m_api;
-    const auto onSaved = m_onSaved;
+namespace {
+
+QCoro::Task<LabRunSaveStatus> outcomeOf(QCoro::Task<bool> call, QString slug,
+                                        std::function<void()> onSaved) {
     QString error;
     try {
-        const bool stored = co_await api->saveLabRun(slug, std::move(upload));
+        const bool stored = co_await std::move(call);
         if (!stored)
             co_return LabRunSaveStatus::queued;
         if (onSaved)
@@ -53,6 +52,17 @@ QCoro::Task<LabRunSaveStatus> LabRunRecorder::save(QString slug,
     }
     qDebug().noquote() << QStringLiteral("[lab] run of %1 dropped: %2").arg(slug, error);
     co_return LabRunSaveStatus::dropped;
+}
+
+} // namespace
+
+QCoro::Task<LabRunSaveStatus> LabRunRecorder::save(QString slug,
+                                                   models::LabRunUpload upload) const {
+    // The call starts here and nothing waiting on it holds the api: the api belongs to the
+    // provider graph, which fails a call still out when it goes. A copy kept by the waiting
+    // coroutine would keep the api, and the wait inside it, alive for ever.
+    auto call = m_api->saveLabRun(slug, std::move(upload));
+    return outcomeOf(std::move(call), std::move(slug), m_onSaved);
 }
 
 } // namespace orva::features::lab
