@@ -20,6 +20,8 @@ std::span<const StringEntry> authStrings() {
         {"auth.reset.resend", "إعادة الإرسال", "Renvoyer", "Resend"},
         {"auth.google.continue", "المتابعة باستخدام Google", "Continuer avec Google", "Continue with Google"},
         {"auth.google.linked", "تم ربط حساب Google بحسابك.", "Ton compte Google a été associé à ton compte.", "Your Google account is now linked to your account."},
+        // Unused: this build has no Google client to configure.
+        {"auth.google.debug_not_configured", "تسجيل الدخول بـ Google غير مهيأ في نسخة التطوير.", "La connexion Google n'est pas configurée dans cette version de développement.", "Google sign-in is not configured in this development build."},
         {"auth.accounts.title", "حسابات هذا الجهاز", "Comptes de cet appareil", "Accounts on this device"},
         {"auth.accounts.semantics_google", "{name}، {email}، حساب Google. انقر لتسجيل الدخول بـ Google", "{name}, {email}, compte Google. Touche pour te connecter avec Google", "{name}, {email}, Google account. Tap to sign in with Google"},
         {"auth.accounts.semantics", "{name}، {email}. انقر لتعبئة البريد الإلكتروني", "{name}, {email}. Touche pour remplir l'e-mail", "{name}, {email}. Tap to fill in the email"},
@@ -38,6 +40,8 @@ std::span<const StringEntry> authStrings() {
         {"auth.login.welcome", "مرحبًا بك", "Bienvenue", "Welcome"},
         {"auth.login.subtitle", "سجّل الدخول لمتابعة تعلمك", "Connecte-toi pour continuer à apprendre", "Sign in to continue learning"},
         {"auth.login.unavailable", "تسجيل الدخول غير متاح حاليًا. حاول لاحقًا.", "La connexion est indisponible pour le moment. Réessaie plus tard.", "Sign-in is not available right now. Try again later."},
+        // Unused: there is no quick sign-in.
+        {"auth.login.debug_quick", "دخول سريع (تطوير)", "Connexion rapide (dév.)", "Quick sign-in (dev)"},
         {"auth.field.email", "البريد الإلكتروني", "E-mail", "Email"},
         {"auth.field.email_hint", "name@example.com", "nom@exemple.com", "name@example.com"},
         {"auth.field.password", "كلمة المرور", "Mot de passe", "Password"},
@@ -52,6 +56,12 @@ std::span<const StringEntry> authStrings() {
         {"auth.register.sign_in", "تسجيل الدخول", "Se connecter", "Sign in"},
         {"auth.register.name", "الاسم الكامل", "Nom complet", "Full name"},
         {"auth.register.password_helper", "8 أحرف على الأقل، مع حرف ورقم.", "Au moins 8 caractères, avec une lettre et un chiffre.", "At least 8 characters, with a letter and a digit."},
+        // Unused: sign-up asks for the password once; the year and stream come at onboarding.
+        {"auth.register.confirm", "تأكيد كلمة المرور", "Confirmer le mot de passe", "Confirm password"},
+        {"auth.register.year", "السنة الدراسية", "Année scolaire", "School year"},
+        {"auth.register.year_none", "اختر سنتك الدراسية", "Choisis ton année", "Choose your year"},
+        {"auth.register.stream", "الشعبة", "Filière", "Stream"},
+        {"auth.register.stream_hint", "تظهر الشعب المتاحة بعد اختيار السنة.", "Les filières apparaissent après le choix de l'année.", "Streams appear once you choose a year."},
         {"auth.register.submit", "إنشاء الحساب", "Créer le compte", "Create account"},
         {"auth.register.link_failed", "تعذّر فتح الرابط.", "Impossible d'ouvrir le lien.", "Could not open the link."},
         {"auth.forgot.title", "نسيت كلمة المرور", "Mot de passe oublié", "Forgot password"},

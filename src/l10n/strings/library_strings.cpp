@@ -55,6 +55,7 @@ std::span<const StringEntry> libraryStrings() {
         {"library.saved.review.removed", "أُزيلت علامة المراجعة", "Marque-page de révision retiré", "Review mark removed"},
         {"library.downloads.empty.title", "لا توجد تنزيلات", "Aucun téléchargement", "No downloads"},
         {"library.downloads.empty.message", "نزّل الملخصات والامتحانات لتقرأها دون اتصال بالإنترنت.", "Téléchargez résumés et examens pour les lire hors connexion.", "Download summaries and exams to read them offline."},
+        // Unused: a browser build only.
         {"library.downloads.web.title", "التنزيلات غير متاحة", "Téléchargements indisponibles", "Downloads unavailable"},
         {"library.downloads.web.message", "لا يمكن حفظ المستندات على هذا الجهاز.", "Les documents ne peuvent pas être enregistrés sur cet appareil.", "Documents can't be saved on this device."},
         {"library.downloads.delete_all", "حذف الكل", "Tout supprimer", "Delete all"},

@@ -16,6 +16,12 @@ std::span<const StringEntry> sessionStrings() {
         {"session.update.title", "يتوفر تحديث جديد", "Une mise à jour est disponible", "An update is available"},
         {"session.update.message", "يتضمن الإصدار الجديد تحسينات وميزات جديدة.", "La nouvelle version apporte des améliorations et de nouvelles fonctionnalités.", "The new version brings improvements and new features."},
         {"session.update.confirm", "تحديث", "Mettre à jour", "Update"},
+        // Unused: this desktop build has no Google account picker.
+        {"session.google.title", "المتابعة بحساب Google", "Continuer avec Google", "Continue with Google"},
+        {"session.google.subtitle", "اختر حسابًا للمتابعة", "Choisis un compte pour continuer", "Choose an account to continue"},
+        {"session.google.other", "استخدام حساب آخر", "Utiliser un autre compte", "Use another account"},
+        {"session.google.demo_note", "في الوضع التجريبي لا يُرسل أي شيء إلى Google.", "En mode démo, rien n'est envoyé à Google.", "In demo mode nothing is sent to Google."},
+        {"session.google.account_semantics", "الحساب {email}", "Compte {email}", "Account {email}"},
     };
     // clang-format on
     return rows;

@@ -72,6 +72,8 @@ std::span<const StringEntry> settingsStrings() {
          "The app takes the colour of the open subject"},
         {"settings.brand.fixed", "لون ثابت لكل المواد", "Une couleur fixe pour toutes les matières",
          "One fixed colour for every subject"},
+        // Unused: every colour is named by its own label.
+        {"settings.brand.default", "افتراضي", "Par défaut", "Default"},
         {"settings.fonts.title", "الخط", "Police", "Font"},
         {"settings.fonts.sample", "نموذج الخط 123", "نموذج الخط 123 — Aa", "نموذج الخط 123 — Aa"},
         {"settings.fonts.intro", "يُطبَّق على التطبيق بالكامل. يمكنك اختيار خط مختلف للعناوين وحدها.",

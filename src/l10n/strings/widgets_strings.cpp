@@ -35,6 +35,11 @@ std::span<const StringEntry> widgetsStrings() {
         {"widgets.time_picker.help", "اختر الوقت", "Choisis l'heure", "Select a time"},
         {"widgets.offline.semantics_hidden", "عاد الاتصال بالإنترنت", "Connexion rétablie", "Back online"},
         {"widgets.offline.semantics_shown", "أنت غير متصل بالإنترنت", "Tu es hors ligne", "You are offline"},
+        // Unused: every empty state and card names its own texts.
+        {"widgets.empty.title", "لا شيء هنا بعد", "Rien ici pour l'instant", "Nothing here yet"},
+        {"widgets.empty.message", "سيظهر المحتوى هنا فور توفره.", "Le contenu apparaîtra ici dès qu'il sera disponible.", "Content will appear here as soon as it is available."},
+        {"widgets.lesson.play", "تشغيل الدرس", "Lancer la leçon", "Play lesson"},
+        {"widgets.experiment.open", "فتح التجربة", "Ouvrir l'expérience", "Open experiment"},
         {"widgets.font.cairo.label", "القاهرة", "Cairo", "Cairo"},
         {"widgets.font.cairo.description", "متوازن ومألوف — الأكثر شيوعًا في الواجهات العربية", "Équilibrée et familière — la plus répandue dans les interfaces arabes", "Balanced and familiar — the most common in Arabic interfaces"},
         {"widgets.font.readexPro.label", "ريدكس برو", "Readex Pro", "Readex Pro"},
@@ -58,6 +63,8 @@ std::span<const StringEntry> widgetsStrings() {
         {"widgets.streak.semantics", "سلسلة النشاط: {days}", "Série d'activité : {days}", "Activity streak: {days}"},
         {"widgets.news.badge", "أخبار", "Infos", "News"},
         {"widgets.news.semantics", "أخبار: {items}", "Infos : {items}", "News: {items}"},
+        // Unused: a news item opens from its own card.
+        {"widgets.news.open", "فتح الخبر", "Ouvrir l'info", "Open news"},
         {"widgets.quiz.mode.exam", "امتحان", "Examen", "Exam"},
         {"widgets.quiz.mode.practice", "تدريب", "Entraînement", "Practice"},
         {"widgets.quiz.best", "أفضل نتيجة: {p}%", "Meilleur score : {p} %", "Best score: {p}%"},
@@ -69,6 +76,7 @@ std::span<const StringEntry> widgetsStrings() {
         {"widgets.exam_type.bac_mock", "بكالوريا تجريبية", "Bac blanc", "Mock baccalaureate"},
         {"widgets.exam_type.prep", "موضوع تحضيري", "Sujet d'entraînement", "Practice paper"},
         {"widgets.exam_type.exercise_series", "سلسلة تمارين", "Série d'exercices", "Exercise series"},
+        {"widgets.exam.pdf_badge", "PDF", "PDF", "PDF"},
         {"widgets.exam.with_solution", "مع الحل", "Avec corrigé", "With solution"},
         {"widgets.year.mine", "سنتك", "Ton année", "Your year"},
     };
