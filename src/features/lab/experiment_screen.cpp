@@ -744,17 +744,7 @@ void ExperimentScreen::rebuildHeader() {
     // Built in place, so that its parts read this page's theme from the start.
     auto* header = new ui::BreadcrumbHeader(in, this);
     header->setObjectName(QStringLiteral("lab-header"));
-    if (m_header) {
-        delete m_layout->replaceWidget(m_header, header);
-        m_header->hide();
-        m_header->deleteLater();
-    } else {
-        m_layout->insertWidget(0, header);
-    }
-    m_header = header;
-    // A child made after its page is shown stays hidden until told.
-    if (isVisible())
-        header->show();
+    ui::swapHeader(*m_layout, m_header, header);
 }
 
 void ExperimentScreen::showEvent(QShowEvent* event) {

@@ -154,14 +154,7 @@ void LessonPageScreen::renderHeader() {
     const bool hasToggle = in.center != nullptr;
     auto* header = new ui::BreadcrumbHeader(in);
     header->setProperty("zqBookToggle", hasToggle);
-    if (m_header) {
-        delete m_column->replaceWidget(m_header, header);
-        m_header->hide();
-        m_header->deleteLater();
-    } else {
-        m_column->insertWidget(0, header);
-    }
-    m_header = header;
+    ui::swapHeader(*m_column, m_header, header);
     // Only once it has a parent: shown before, it would be a window of its own.
     header->setVisible(!m_fullscreen->isOn());
 }

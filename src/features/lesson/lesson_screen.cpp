@@ -454,18 +454,7 @@ void LessonScreen::renderHeader() {
     }
     auto* header = new ui::BreadcrumbHeader(in);
     header->setObjectName(QStringLiteral("lesson-header"));
-    QWidget* focused = focusWidget();
-    const bool hadFocus = m_header && focused && m_header->isAncestorOf(focused);
-    if (m_header) {
-        delete m_column->replaceWidget(m_header, header);
-        m_header->hide();
-        m_header->deleteLater();
-    } else {
-        m_column->insertWidget(0, header);
-    }
-    m_header = header;
-    if (hadFocus)
-        header->setFocus();
+    ui::swapHeader(*m_column, m_header, header);
 }
 
 void LessonScreen::renderBar() {

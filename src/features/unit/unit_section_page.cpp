@@ -208,14 +208,7 @@ void UnitSectionPage::renderHeader() {
             n->maybePop();
     };
     auto* header = new ui::BreadcrumbHeader(in);
-    if (m_header) {
-        delete m_layout->replaceWidget(m_header, header); // the old item is ours to free
-        m_header->hide();
-        m_header->deleteLater();
-    } else {
-        m_layout->insertWidget(0, header);
-    }
-    m_header = header;
+    ui::swapHeader(*m_layout, m_header, header);
 }
 
 QCoro::Task<void> UnitSectionPage::refreshSection() {

@@ -19,6 +19,8 @@
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QApplication>
+#include <QBoxLayout>
 #include <QHBoxLayout>
 #include <QMouseEvent>
 #include <QPainter>
@@ -309,6 +311,24 @@ void BreadcrumbHeader::resizeEvent(QResizeEvent*) {
         m_input.center->setGeometry(g.center->toAlignedRect());
     if (m_actions && g.actions)
         m_actions->setGeometry(g.actions->toAlignedRect());
+}
+
+void replaceHeaderIn(QBoxLayout& column, QWidget* current, QWidget* next) {
+    const QWidget* focused = QApplication::focusWidget();
+    const bool hadFocus = current && focused && current->isAncestorOf(focused);
+    if (current) {
+        delete column.replaceWidget(current, next); // the old item is ours to free
+        current->hide();
+        current->deleteLater();
+    } else {
+        column.insertWidget(0, next);
+    }
+    // A child added to a page already on screen stays hidden until told.
+    if (const QWidget* page = column.parentWidget();
+        page && page->isVisible() && !next->testAttribute(Qt::WA_WState_ExplicitShowHide))
+        next->show();
+    if (hadFocus)
+        next->setFocus();
 }
 
 // --- Step pager ---------------------------------------------------------------------------

@@ -14,6 +14,8 @@
 #include <functional>
 #include <optional>
 
+class QBoxLayout;
+
 namespace orva::ui {
 
 struct AppTheme;
@@ -84,6 +86,15 @@ private:
     QWidget* m_title = nullptr;
     QWidget* m_actions = nullptr;
 };
+
+// Puts `next` where `current` stands in `column` (at its top when there is none yet): keyboard
+// focus inside the old header moves to the new one, which shows with its page; the old one
+// hides at once and goes after the event. `current` becomes `next`.
+void replaceHeaderIn(QBoxLayout& column, QWidget* current, QWidget* next);
+template <class Header> void swapHeader(QBoxLayout& column, Header*& current, Header* next) {
+    replaceHeaderIn(column, current, next);
+    current = next;
+}
 
 // --- Step pager ---------------------------------------------------------------------------
 
