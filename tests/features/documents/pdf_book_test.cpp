@@ -4,6 +4,7 @@
 #include "features/documents/pdf_book_view.h"
 
 #include "../shell/study_graph.h"
+#include "../web_fakes.h"
 #include "core/async/shared_future.h"
 #include "core/run_task.h"
 #include "core/storage/atomic_file.h"
@@ -91,32 +92,8 @@ TEST(PdfBook, TheBookPageAndTheDocumentKeys) {
 
 // ---- served book and view
 
-struct RecordingWeb {
-    struct View {
-        ui::LessonPageLoad load;
-        ui::LessonWebCallbacks callbacks;
-    };
-    std::vector<View> views;
-    QStringList scripts;
-    platform::ScriptEvaluator evaluator() {
-        return [this](QString script) -> QCoro::Task<void> {
-            scripts << script;
-            co_return;
-        };
-    }
-};
-
-struct RecordingServer : ui::LessonPageServer {
-    QStringList pages;
-    QList<QUrl> served, released;
-    QCoro::Task<QUrl> serve(QString html) override {
-        pages << html;
-        const QUrl address(QStringLiteral("http://127.0.0.1:9/p/%1.html").arg(served.size() + 1));
-        served << address;
-        co_return address;
-    }
-    void release(const QUrl& address) override { released << address; }
-};
+using test::web::RecordingServer;
+using test::web::RecordingWeb;
 
 // The renderer's answers, held until the test lets them go.
 struct HeldRenderer {

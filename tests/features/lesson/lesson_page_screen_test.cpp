@@ -5,6 +5,7 @@
 #include "features/lesson/lesson_routes.h"
 
 #include "../shell/study_graph.h"
+#include "../web_fakes.h"
 #include "core/run_task.h"
 #include "core/storage/local_store.h"
 #include "core/storage/prefs_local_store.h"
@@ -29,39 +30,8 @@ namespace {
 using ui::LessonPageBook;
 using ui::LessonPageZoom;
 
-// Builds plain widgets and keeps what each view was given; its evaluator records scripts.
-struct RecordingWeb {
-    struct View {
-        ui::LessonPageLoad load;
-        ui::LessonWebCallbacks callbacks;
-    };
-    std::vector<View> views;
-    QStringList scripts;
-
-    platform::ScriptEvaluator evaluator() {
-        return [this](QString script) -> QCoro::Task<void> {
-            scripts << script;
-            co_return;
-        };
-    }
-};
-
-struct RecordingServer : ui::LessonPageServer {
-    QStringList pages;
-    QList<QUrl> served, released;
-    // Held like a real server's answer: a closed page's cancellation does not reach it.
-    bool held = false;
-    QTimer gate;
-    QCoro::Task<QUrl> serve(QString html) override {
-        pages << html;
-        if (held)
-            co_await qCoro(&gate).waitForTimeout();
-        const QUrl address(QStringLiteral("http://127.0.0.1:9/p/%1.html").arg(served.size() + 1));
-        served << address;
-        co_return address;
-    }
-    void release(const QUrl& address) override { released << address; }
-};
+using test::web::RecordingServer;
+using test::web::RecordingWeb;
 
 const ui::BookAssets assets{QStringLiteral("/*book*/"),
                             {{QStringLiteral("f1"), QStringLiteral("f2"), QStringLiteral("f3")},
