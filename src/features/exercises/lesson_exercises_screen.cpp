@@ -248,15 +248,7 @@ void LessonExercisesScreen::renderHeader() {
     };
     auto* header = new ui::BreadcrumbHeader(in);
     header->setObjectName(QStringLiteral("lesson-exercises-header"));
-    auto* layout = static_cast<QVBoxLayout*>(this->layout());
-    if (m_header) {
-        delete layout->replaceWidget(m_header, header);
-        m_header->hide();
-        m_header->deleteLater();
-    } else {
-        layout->insertWidget(0, header);
-    }
-    m_header = header;
+    ui::swapHeader(*static_cast<QVBoxLayout*>(layout()), m_header, header);
 }
 
 void LessonExercisesScreen::render() {

@@ -5,6 +5,7 @@
 
 #include "core/json/json.h"
 #include "features/exercises/exercise_routes.h"
+#include "features/exercises/exercise_screen.h"
 #include "features/exercises/lesson_exercises_screen.h"
 #include "features/exercises/widgets/exercise_card.h"
 #include "l10n/tr.h"
@@ -19,7 +20,6 @@
 #include "ui/kit/kit_text.h"
 #include "ui/kit/status_views.h"
 #include "ui/navigation/page_navigator.h"
-#include "ui/navigation/placeholder_page.h"
 #include "ui/navigation/route_screens.h"
 #include "ui/navigation/routes.h"
 #include "ui/theme/app_motion.h"
@@ -101,9 +101,9 @@ TEST(NumberTile, ShowsTwoDigitsAtLeastLeftToRightAndTheCheckAtTheTopEndCorner) {
     EXPECT_LT(ltr.disc->top(), ltr.tile.top() + 1);
 }
 
-struct ScreenFixture : ::testing::Test {
-    ScreenFixture() { ui::AppMotion::setPlatformReduced(true); }
-    ~ScreenFixture() override { ui::AppMotion::setPlatformReduced(false); }
+struct LessonExercisesFixture : ::testing::Test {
+    LessonExercisesFixture() { ui::AppMotion::setPlatformReduced(true); }
+    ~LessonExercisesFixture() override { ui::AppMotion::setPlatformReduced(false); }
 
     StudyGraph graph;
     QWidget window;
@@ -133,7 +133,7 @@ struct ScreenFixture : ::testing::Test {
     }
 };
 
-TEST_F(ScreenFixture, ListsTheCardsEasiestFirstUnderTheSummary) {
+TEST_F(LessonExercisesFixture, ListsTheCardsEasiestFirstUnderTheSummary) {
     open({exercise(1, 1, Difficulty::hard, true, "Capacitor energy"),
           exercise(2, 2, Difficulty::easy, false, "Reading a curve"),
           exercise(3, 3, Difficulty::easy, false, "   ")});
@@ -161,7 +161,7 @@ TEST_F(ScreenFixture, ListsTheCardsEasiestFirstUnderTheSummary) {
     EXPECT_EQ(graph.calls(QStringLiteral("lessonExercises")), 1);
 }
 
-TEST_F(ScreenFixture, AStatusSetElsewhereShowsAtOnceWithoutAReload) {
+TEST_F(LessonExercisesFixture, AStatusSetElsewhereShowsAtOnceWithoutAReload) {
     open({exercise(1, 1, Difficulty::medium), exercise(2, 2, Difficulty::medium)});
     EXPECT_EQ(headline(), progress(0, 2));
     models::ExerciseProgress solved;
@@ -175,7 +175,7 @@ TEST_F(ScreenFixture, AStatusSetElsewhereShowsAtOnceWithoutAReload) {
     EXPECT_EQ(graph.calls(QStringLiteral("lessonExercises")), 1);
 }
 
-TEST_F(ScreenFixture, AnEmptyLessonShowsTheIntroWithoutSummaryAndTheEmptyState) {
+TEST_F(LessonExercisesFixture, AnEmptyLessonShowsTheIntroWithoutSummaryAndTheEmptyState) {
     open({});
     EXPECT_NE(screen->body()->intro(), nullptr);
     EXPECT_EQ(summary(), nullptr);
@@ -184,7 +184,7 @@ TEST_F(ScreenFixture, AnEmptyLessonShowsTheIntroWithoutSummaryAndTheEmptyState) 
     EXPECT_EQ(empty->options().title.key, QStringLiteral("exercises.list.empty_title"));
 }
 
-TEST_F(ScreenFixture, AFailureShowsTheErrorUnderTheIntroAndItsRetryReloads) {
+TEST_F(LessonExercisesFixture, AFailureShowsTheErrorUnderTheIntroAndItsRetryReloads) {
     graph.api->failures.insert(QStringLiteral("lessonExercises"),
                                core::ApiException(core::ApiErrorCode::network));
     open({exercise(1, 1, Difficulty::easy)});
@@ -199,7 +199,7 @@ TEST_F(ScreenFixture, AFailureShowsTheErrorUnderTheIntroAndItsRetryReloads) {
     EXPECT_EQ(headline(), progress(0, 1));
 }
 
-TEST_F(ScreenFixture, TheRouteOpensTheListAndATapOrTheKeyboardOpensTheExercise) {
+TEST_F(LessonExercisesFixture, TheRouteOpensTheListAndATapOrTheKeyboardOpensTheExercise) {
     graph.api->answer(QStringLiteral("lessonExercises"),
                       QList<ExerciseListItem>{exercise(8, 1, Difficulty::easy)});
     installExerciseRoutes(graph.context->routes);
@@ -218,10 +218,9 @@ TEST_F(ScreenFixture, TheRouteOpensTheListAndATapOrTheKeyboardOpensTheExercise) 
     card->setFocus();
     QTest::keyClick(card, Qt::Key_Return);
     graph.settle();
-    auto* opened = dynamic_cast<ui::PlaceholderPage*>(navigator.topPage());
-    ASSERT_NE(opened, nullptr);
-    EXPECT_EQ(opened->routeName(), QStringLiteral("exercise"));
-    EXPECT_EQ(opened->details(), QStringLiteral("exercise — id 8"));
+    EXPECT_NE(dynamic_cast<ExerciseScreen*>(navigator.topPage()), nullptr);
+    EXPECT_EQ(navigator.routeNames().constLast(), QStringLiteral("exercise"));
+    EXPECT_EQ(graph.api->calls.filter(QStringLiteral("exercise(8)")).size(), 1);
 }
 
 } // namespace

@@ -1,0 +1,139 @@
+// An exercise is reached as a pupil reaches it: from the lesson's exercises a card opens the
+// exercise's page, and back again, by mouse and by keys alone.
+
+#include "app_fixture.h"
+
+#include "features/exercises/exercise_screen.h"
+#include "features/exercises/lesson_exercises_screen.h"
+#include "features/shell/physics_shell.h"
+#include "ui/cards/pager_bars.h"
+#include "ui/navigation/app_nav.h"
+#include "ui/navigation/page_navigator.h"
+#include "ui/navigation/routes.h"
+#include "ui/theme/app_motion.h"
+
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace orva::test::app {
+namespace {
+
+using ui::AppTab;
+
+struct ExerciseReach {
+    AppHarness h;
+    features::shell::PhysicsShell* shell = nullptr;
+    core::Lifetime tasks;
+
+    ExerciseReach() {
+        ui::AppMotion::setPlatformReduced(true); // pages come and go at once
+        models::ExerciseListItem row;
+        row.id = 8;
+        row.lessonId = 5;
+        row.number = 1;
+        row.title = QStringLiteral("Charging a capacitor");
+        h.api->answer(QStringLiteral("lessonExercises"), QList<models::ExerciseListItem>{row});
+        models::ExerciseDetail exercise;
+        static_cast<models::ExerciseListItem&>(exercise) = row;
+        exercise.questions = {QStringLiteral("Find the time constant.")};
+        h.api->answer(QStringLiteral("exercise"), exercise);
+        h.seedSession(onboardedPupil());
+        h.start();
+        h.pastSplash();
+        h.drawFrame();
+        shell = h.root->findChild<features::shell::PhysicsShell*>();
+    }
+    ~ExerciseReach() { ui::AppMotion::setPlatformReduced(false); }
+
+    ui::PageNavigator* home() const { return shell->tabNavigator(AppTab::home); }
+    QString top() const { return home()->routeNames().constLast(); }
+
+    // The lesson's exercises, opened as the lesson's exercises tab opens them.
+    void openList() {
+        ASSERT_NE(shell, nullptr);
+        QWidget* from = home()->topPage();
+        tasks.track(
+            [&] {
+                return ui::AppNav::open(*from,
+                                        ui::Routes::lessonExercises(5, QStringLiteral("Ohm")));
+            },
+            [](const QVariant&) {});
+        settle();
+        ASSERT_EQ(top(), QStringLiteral("lesson-exercises"));
+    }
+    void tap(QWidget* w) {
+        const QPoint at = w->rect().center();
+        QWidget* target = w->childAt(at);
+        QTest::mouseClick(target ? target : w, Qt::LeftButton, {},
+                          target ? target->mapFrom(w, at) : at);
+        settle();
+    }
+    void key(Qt::Key k) {
+        QWidget* target = QApplication::focusWidget();
+        if (!target)
+            target = QApplication::activeWindow() ? QApplication::activeWindow() : h.root.get();
+        QTest::keyClick(target, k);
+        settle();
+    }
+    void settle() {
+        h.settle();
+        h.drawFrame();
+        h.advance(std::chrono::milliseconds(500));
+    }
+    QWidget* card() const {
+        return home()->topPage()->findChild<QWidget*>(QStringLiteral("exercise-8"));
+    }
+    features::exercises::ExerciseScreen* exercisePage() const {
+        return dynamic_cast<features::exercises::ExerciseScreen*>(home()->topPage());
+    }
+};
+
+TEST(ExerciseReach, FromTheLessonsExercisesToTheExerciseAndBackByMouse) {
+    ExerciseReach r;
+    r.openList();
+    ASSERT_NE(r.card(), nullptr);
+    r.tap(r.card());
+    ASSERT_NE(r.exercisePage(), nullptr) << r.top().toStdString();
+    EXPECT_EQ(r.top(), QStringLiteral("exercise"));
+    ASSERT_EQ(r.exercisePage()->questionCards().size(), 1);
+    EXPECT_EQ(r.h.api->calls.filter(QStringLiteral("exercise(8)")).size(), 1);
+
+    QWidget* back = r.exercisePage()->header()->backButton();
+    ASSERT_NE(back, nullptr);
+    r.tap(back);
+    EXPECT_EQ(r.top(), QStringLiteral("lesson-exercises"));
+}
+
+TEST(ExerciseReach, TheSameWayByKeysAlone) {
+    ExerciseReach r;
+    QApplication::setActiveWindow(r.h.root.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(r.h.root.get()));
+    r.openList();
+    QWidget* card = nullptr;
+    for (int i = 0; i < 80 && !card; ++i) {
+        r.key(Qt::Key_Tab);
+        for (QWidget* w = QApplication::focusWidget(); w && !card; w = w->parentWidget())
+            if (w->objectName() == u"exercise-8")
+                card = w;
+    }
+    ASSERT_NE(card, nullptr);
+    r.key(Qt::Key_Return);
+    ASSERT_NE(r.exercisePage(), nullptr) << r.top().toStdString();
+
+    // The page's reveal button takes the keys too.
+    QWidget* reveal = nullptr;
+    for (int i = 0; i < 80 && !reveal; ++i) {
+        r.key(Qt::Key_Tab);
+        for (QWidget* w = QApplication::focusWidget(); w && !reveal; w = w->parentWidget())
+            if (w->objectName() == u"exercise-reveal-button")
+                reveal = w;
+    }
+    EXPECT_NE(reveal, nullptr);
+
+    r.key(Qt::Key_Escape);
+    EXPECT_EQ(r.top(), QStringLiteral("lesson-exercises"));
+}
+
+} // namespace
+} // namespace orva::test::app
