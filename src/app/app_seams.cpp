@@ -4,6 +4,7 @@
 #include "features/auth/auth_routes.h"
 #include "features/curriculum/curriculum_routes.h"
 #include "features/documents/document_routes.h"
+#include "features/exams/exam_routes.h"
 #include "features/exercises/exercise_routes.h"
 #include "features/home/home_routes.h"
 #include "features/lab/lab_routes.h"
@@ -47,6 +48,7 @@ void installFeatureScreens(ui::ScreenContext& context) {
     features::installSummaryRoutes(routes);
     features::installLessonRoutes(routes);
     features::installExerciseRoutes(routes);
+    features::installExamRoutes(routes);
     features::installDocumentRoutes(routes);
     features::installUnitRoutes(routes);
     features::quiz::installQuizRoutes(routes);

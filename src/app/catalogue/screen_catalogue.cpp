@@ -98,6 +98,7 @@ const QList<CatalogueScreen>& screenCatalogue() {
         addLessonScreens(out);
         addLibraryScreens(out);
         addExerciseScreens(out);
+        addExamScreens(out);
         return out;
     }();
     return screens;

@@ -97,5 +97,7 @@ void addLessonScreens(QList<CatalogueScreen>& out);
 void addLibraryScreens(QList<CatalogueScreen>& out);
 // The exercises of a lesson in their states.
 void addExerciseScreens(QList<CatalogueScreen>& out);
+// The exams screen, its action sheet and the exam series screen in their states.
+void addExamScreens(QList<CatalogueScreen>& out);
 
 } // namespace orva::app
