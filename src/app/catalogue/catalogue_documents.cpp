@@ -3,6 +3,7 @@
 
 #include "core/async/shared_future.h"
 #include "core/network/api_exception.h"
+#include "features/documents/exam_pdf_screen.h"
 #include "features/documents/pdf_book_view.h"
 #include "features/documents/pdf_source_view.h"
 #include "features/documents/pdf_viewer_screen.h"
@@ -10,7 +11,11 @@
 #include "features/summary/summary_screen.h"
 #include "providers/backend_providers.h"
 #include "providers/document_sources.h"
+#include "providers/downloads_notifier.h"
+#include "providers/exam_providers.h"
 #include "providers/lesson_providers.h"
+#include "ui/blocks/pdf_fullscreen.h"
+#include "ui/cards/segmented_tabs.h"
 #include "ui/screen/screen_context.h"
 
 #include <QBuffer>
@@ -155,6 +160,142 @@ void addPdfViewerScreens(QList<CatalogueScreen>& out, const CatalogueSetup& setu
         }};
 }
 
+// ---- the exam paper and its solution
+
+const QDateTime examPdfUpdated(QDate(2026, 2, 10), QTime(8, 0), Qt::UTC);
+
+// Sources and records that never come.
+core::SharedPromise<void>& heldExamPdf() {
+    static core::SharedPromise<void> held;
+    return held;
+}
+
+enum class ExamPdfReply { shown, loading, failed };
+
+struct ExamPdfCase {
+    ExamPdfReply reply = ExamPdfReply::shown;
+    bool recordHasSolution = true;
+    bool paperSaved = false;
+    std::optional<double> paperSaving; // in flight at this fraction
+};
+
+models::Exam examPdfRecord(bool hasSolution) {
+    models::Exam e;
+    e.id = 41;
+    e.title = QStringLiteral("بكالوريا 2024 — الموضوع الأول");
+    e.hasSolution = hasSolution;
+    e.isDownloadable = true;
+    e.updatedAt = examPdfUpdated;
+    return e;
+}
+
+QCoro::Task<models::Exam> examPdfRecordOf(ExamPdfCase c) {
+    if (c.reply == ExamPdfReply::loading)
+        co_await heldExamPdf().future();
+    co_return examPdfRecord(c.recordHasSolution);
+}
+
+QCoro::Task<core::PdfSource> examPdfSourceOf(ExamPdfCase c, bool solution) {
+    if (c.reply == ExamPdfReply::loading)
+        co_await heldExamPdf().future();
+    if (c.reply == ExamPdfReply::failed)
+        throw core::ApiException(core::ApiErrorCode::network);
+    co_return core::MemoryPdfSource{cataloguePdf(solution ? 2 : 3),
+                                    solution ? "solution.pdf" : "paper.pdf"};
+}
+
+// The saved documents as the case has them; nothing is fetched.
+class ExamPdfDownloads : public providers::DownloadsNotifier {
+public:
+    explicit ExamPdfDownloads(ExamPdfCase c)
+        : m_case(c) {}
+
+protected:
+    QCoro::Task<models::DownloadsState> build(state::Ref&) override {
+        models::DownloadsState state;
+        const QString paper =
+            models::DownloadRequest::keyFor(models::DownloadKind::exam, 41, examPdfUpdated);
+        if (m_case.paperSaved) {
+            models::DownloadedFile file;
+            file.key = paper;
+            file.kind = models::DownloadKind::exam;
+            file.title = QStringLiteral("paper");
+            file.relativePath = QStringLiteral("downloads/exam-41.pdf");
+            state.files << file;
+        }
+        if (m_case.paperSaving)
+            state.inFlight.insert(paper, *m_case.paperSaving);
+        co_return state;
+    }
+
+private:
+    ExamPdfCase m_case;
+};
+
+CatalogueSetup examPdfSetup(const CatalogueSetup& base, ExamPdfCase c) {
+    CatalogueSetup s = base;
+    s.extra = [c] {
+        return QList<state::Override>{
+            providers::examProvider.overrideWith(
+                [c](state::Ref&, const qint64&) { return examPdfRecordOf(c); }),
+            providers::examPdfSourceProvider.overrideWith(
+                [c](state::Ref&, const providers::ExamSourceKey& key) {
+                    return examPdfSourceOf(c, key.solution);
+                }),
+            providers::downloadsProvider.overrideWith(
+                [c] { return std::make_unique<ExamPdfDownloads>(c); }),
+        };
+    };
+    return s;
+}
+
+features::documents::ExamPdfScreen* examPdf(CatalogueGraph& g, QWidget& w, bool hasSolution,
+                                            ui::ExamPdfTab tab = ui::ExamPdfTab::paper) {
+    auto* screen =
+        new features::documents::ExamPdfScreen(g.context(), 41, QString(), hasSolution, tab);
+    fillWindow(w, screen);
+    settleEvents();
+    return screen;
+}
+
+// The exam screen: the saved paper, the solution to save, a tab without a solution, loading,
+// failed, a save under way, full screen, and a wide window with the book toggle.
+void addExamPdfScreens(QList<CatalogueScreen>& out, const CatalogueSetup& setup) {
+    using features::documents::ExamPdfScreen;
+    const QString sheet = QStringLiteral("documents");
+    const QSize phone(440, 860);
+    out << CatalogueScreen{sheet, QStringLiteral("ExamPdfScreen · saved paper"), phone,
+                           examPdfSetup(setup, {.paperSaved = true}),
+                           [](CatalogueGraph& g, QWidget& w) { examPdf(g, w, true); }};
+    out << CatalogueScreen{
+        sheet, QStringLiteral("ExamPdfScreen · solution to save"), phone,
+        examPdfSetup(setup, {.paperSaved = true}),
+        [](CatalogueGraph& g, QWidget& w) { examPdf(g, w, true, ui::ExamPdfTab::solution); }};
+    out << CatalogueScreen{sheet, QStringLiteral("ExamPdfScreen · no solution"), phone,
+                           examPdfSetup(setup, {.recordHasSolution = false}),
+                           [](CatalogueGraph& g, QWidget& w) {
+                               examPdf(g, w, false)->tabs()->animateTo(ExamPdfScreen::solutionTab);
+                               settleEvents();
+                           }};
+    out << CatalogueScreen{sheet, QStringLiteral("ExamPdfScreen · loading"), phone,
+                           examPdfSetup(setup, {.reply = ExamPdfReply::loading}),
+                           [](CatalogueGraph& g, QWidget& w) { examPdf(g, w, true); }};
+    out << CatalogueScreen{sheet, QStringLiteral("ExamPdfScreen · source failed"), phone,
+                           examPdfSetup(setup, {.reply = ExamPdfReply::failed}),
+                           [](CatalogueGraph& g, QWidget& w) { examPdf(g, w, true); }};
+    out << CatalogueScreen{sheet, QStringLiteral("ExamPdfScreen · saving the paper"), phone,
+                           examPdfSetup(setup, {.paperSaving = 0.4}),
+                           [](CatalogueGraph& g, QWidget& w) { examPdf(g, w, true); }};
+    out << CatalogueScreen{sheet, QStringLiteral("ExamPdfScreen · full screen"), phone,
+                           examPdfSetup(setup, {}), [](CatalogueGraph& g, QWidget& w) {
+                               examPdf(g, w, true)->fullscreen()->setFullscreen(true);
+                               settleEvents();
+                           }};
+    out << CatalogueScreen{sheet, QStringLiteral("ExamPdfScreen · wide with the book toggle"),
+                           QSize(900, 700), examPdfSetup(setup, {}),
+                           [](CatalogueGraph& g, QWidget& w) { examPdf(g, w, true); }};
+}
+
 models::SummaryDetail catalogueSummary() {
     models::SummaryDetail s;
     s.id = 12;
@@ -230,6 +371,7 @@ void addDocumentsScreens(QList<CatalogueScreen>& out) {
         }};
 
     addPdfViewerScreens(out, setup);
+    addExamPdfScreens(out, setup);
 }
 
 } // namespace orva::app

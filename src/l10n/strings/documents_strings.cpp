@@ -20,6 +20,11 @@ std::span<const StringEntry> documentsStrings() {
         {"documents.viewer.loading", "جارٍ تحميل المستند…", "Chargement du document…", "Loading the document…"},
         {"documents.viewer.error", "تعذّر فتح المستند", "Impossible d’ouvrir le document", "The document could not be opened"},
         {"documents.viewer.page_semantics", "الصفحة {page} من {total}", "Page {page} sur {total}", "Page {page} of {total}"},
+        {"documents.exam.title_fallback", "موضوع امتحان", "Sujet d’examen", "Exam paper"},
+        {"documents.exam.tab.paper", "الموضوع", "Sujet", "Paper"},
+        {"documents.exam.tab.solution", "التصحيح", "Corrigé", "Solution"},
+        {"documents.exam.tab.solution_missing", "التصحيح غير متوفر بعد", "Corrigé pas encore disponible", "Solution not available yet"},
+        {"documents.exam.no_solution", "لا يتوفر تصحيح لهذا الموضوع بعد", "Le corrigé de ce sujet n’est pas encore disponible", "No solution is available for this paper yet"},
     };
     // clang-format on
     return rows;

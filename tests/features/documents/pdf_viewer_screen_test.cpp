@@ -4,37 +4,24 @@
 #include "features/documents/pdf_viewer_screen.h"
 
 #include "../shell/study_graph.h"
-#include "core/network/api_client.h"
-#include "core/storage/app_dirs.h"
-#include "core/storage/offline_vault.h"
-#include "core/storage/prefs_local_store.h"
-#include "core/storage/secure_key_value.h"
-#include "core/storage/secure_store.h"
-#include "core/time/manual_clock.h"
-#include "data/download_manager.h"
 #include "features/documents/document_routes.h"
 #include "features/documents/pdf_book_view.h"
 #include "features/documents/pdf_source_view.h"
 #include "features/documents/pdf_zoom.h"
 #include "features/documents/saved_in_app_mark.h"
 #include "l10n/tr.h"
+#include "pdf_screen_fixture.h"
 #include "pdf_test_pdf.h"
 #include "providers/backend_providers.h"
-#include "providers/downloads_notifier.h"
 #include "providers/exam_providers.h"
 #include "providers/lesson_providers.h"
-#include "support/http_test_server.h"
 #include "ui/blocks/document_controls.h"
 #include "ui/blocks/pdf_fullscreen.h"
 #include "ui/cards/pager_bars.h"
 #include "ui/navigation/back_keys.h"
 #include "ui/navigation/page_navigator.h"
 #include "ui/navigation/routes.h"
-#include "ui/widgets/snack_bar_host.h"
 
-#include <QDeadlineTimer>
-#include <QNetworkProxy>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -44,14 +31,7 @@ namespace orva::features::documents {
 namespace {
 
 using test::HttpTestServer;
-
-// Runs the event loop until `done` holds (the save goes over a real socket).
-bool waitFor(const std::function<bool()>& done) {
-    QDeadlineTimer deadline(10000);
-    while (!done() && !deadline.hasExpired())
-        QTest::qWait(10);
-    return done();
-}
+using test::documents::waitFor;
 
 QCoro::Task<models::SummaryDetail> keptSummary(bool downloadable) {
     models::SummaryDetail s;
@@ -66,25 +46,14 @@ class PdfViewerTest : public ::testing::Test {
 protected:
     PdfViewerTest()
         : graph(test::study::studyPupil(1), models::AppConfigData{}, overrides()) {
-        api = core::ApiClient::create(server.url(QStringLiteral("/api/v1")).toString(),
-                                      {.appVersion = QStringLiteral("1.0"),
-                                       .deviceId = {},
-                                       .acceptLanguage = {},
-                                       .onSessionEnded = {},
-                                       .secureStore = &secure,
-                                       .timers = &clock});
-        api->transport().network().setProxy(QNetworkProxy::NoProxy);
-        manager = std::make_shared<data::DownloadManager>(&clock, api.get(), dirs, store, vault);
-        *managerSlot = manager;
         installDocumentRoutes(graph.context->routes);
     }
 
     QList<state::Override> overrides() {
-        auto slot = managerSlot;
         auto kept = summaryDownloadable;
         return {
             providers::fakeMediaProvider.overrideWithValue(true),
-            providers::downloadManagerProvider.overrideWith([slot](state::Ref&) { return *slot; }),
+            saves.managerOverride(),
             providers::summaryProvider.overrideWith(
                 [kept](state::Ref&, const qint64&) { return keptSummary(*kept); }),
         };
@@ -107,27 +76,13 @@ protected:
         for (int i = 0; i < 3; ++i)
             graph.settle();
     }
-    core::NetworkPdfSource network(const QString& path) const {
-        return {server.url(QStringLiteral("/api/v1") + path), {}};
-    }
-    QString snack() const {
-        auto* host = ui::SnackBarHost::existing(screen);
-        return host ? host->currentText() : QString();
-    }
+    core::NetworkPdfSource network(const QString& path) const { return saves.network(path); }
+    QString snack() const { return test::documents::snackOver(screen); }
 
-    core::ManualClock clock{QDateTime(QDate(2026, 4, 1), QTime(10, 0), Qt::UTC)};
-    HttpTestServer server;
-    core::MemorySecureKeyValue secrets;
-    core::SecureStore secure{secrets, nullptr};
-    std::unique_ptr<core::ApiClient> api;
-    QTemporaryDir temp;
-    core::AppDirs dirs{temp.path() + QStringLiteral("/support"),
-                       temp.path() + QStringLiteral("/cache")};
-    core::PrefsLocalStore store;
-    core::OfflineVault vault;
-    std::shared_ptr<data::DownloadManager> manager;
-    std::shared_ptr<std::shared_ptr<data::DownloadManager>> managerSlot =
-        std::make_shared<std::shared_ptr<data::DownloadManager>>();
+    test::documents::LoopbackSaves saves;
+    HttpTestServer& server = saves.server;
+    QTemporaryDir& temp = saves.temp;
+    std::shared_ptr<data::DownloadManager>& manager = saves.manager;
     std::shared_ptr<bool> summaryDownloadable = std::make_shared<bool>(true);
     test::study::StudyGraph graph;
     std::unique_ptr<ui::PageNavigator> navigator;
