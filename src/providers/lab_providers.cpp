@@ -66,7 +66,11 @@ const state::FutureProviderFamily<models::ExperimentDetail, QString> experimentP
     [](state::Ref& ref, const QString& slug) -> QCoro::Task<models::ExperimentDetail> {
         requireSession(ref);
         const auto api = ref.watch(physicsApiProvider);
-        co_return co_await api->experiment(slug);
+        models::ExperimentDetail detail = co_await api->experiment(slug);
+        // The page and its simulation are keyed by the slug asked for: an answer that names
+        // none (or another) would leave the simulation without its page.
+        detail.slug = slug;
+        co_return detail;
     });
 
 } // namespace orva::providers

@@ -141,6 +141,19 @@ TEST_F(DataProvidersTest, LabListsStayCachedForTenMinutesWithoutListeners) {
     EXPECT_FALSE(graph().exists(yearExperimentsProvider(key)));
 }
 
+TEST_F(DataProvidersTest, AnExperimentPageIsTheOneAskedForWhateverItsAnswerNames) {
+    signIn(5);
+    for (const char* answered : {"", "other-slug"}) {
+        models::ExperimentDetail detail;
+        detail.slug = QString::fromLatin1(answered);
+        api->answer(QStringLiteral("experiment"), detail);
+        graph().invalidate(experimentProvider(QStringLiteral("pendulum")));
+        const auto page =
+            runTask(graph().future(experimentProvider(QStringLiteral("pendulum"))).task());
+        EXPECT_EQ(page.slug, QStringLiteral("pendulum")) << answered;
+    }
+}
+
 models::UnitSummary unit(qint64 id) {
     models::UnitSummary u;
     u.id = id;

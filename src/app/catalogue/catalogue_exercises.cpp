@@ -136,12 +136,13 @@ public:
     QCoro::Task<models::ExerciseDetail> exercise(qint64) override {
         if (m_fails)
             throw core::ApiException(core::ApiErrorCode::network);
-        co_return m_exercise;
+        // Copies: the promise moves from what it is handed, and the page is built again.
+        co_return models::ExerciseDetail(m_exercise);
     }
     QCoro::Task<models::ExerciseSolution> exerciseSolution(qint64) override {
         if (!m_solution)
             throw core::ApiException(core::ApiErrorCode::notFound);
-        co_return *m_solution;
+        co_return models::ExerciseSolution(*m_solution);
     }
     QCoro::Task<QList<models::FavoriteItem>>
     favorites(std::optional<models::FavoriteType>) override {

@@ -160,7 +160,10 @@ public:
         : m_state(std::move(state)) {}
 
 protected:
-    QCoro::Task<NotificationsState> build(state::Ref&) override { co_return m_state; }
+    QCoro::Task<NotificationsState> build(state::Ref&) override {
+        // A copy: the promise moves from what it is handed, and the list is built again.
+        co_return NotificationsState(m_state);
+    }
 
 private:
     NotificationsState m_state;

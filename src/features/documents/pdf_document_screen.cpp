@@ -171,14 +171,7 @@ void PdfDocumentScreen::renderHeader() {
     const bool hasToggle = in.center != nullptr;
     auto* header = new ui::BreadcrumbHeader(in);
     header->setProperty("zqBookToggle", hasToggle);
-    if (m_header) {
-        delete m_topLayout->replaceWidget(m_header, header);
-        m_header->hide();
-        m_header->deleteLater();
-    } else {
-        m_topLayout->insertWidget(0, header);
-    }
-    m_header = header;
+    ui::swapHeader(*m_topLayout, m_header, header);
     // Only once it has a parent: shown before, it would be a window of its own.
     header->show();
     if (!focused.isEmpty()) {

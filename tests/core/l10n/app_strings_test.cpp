@@ -4,6 +4,7 @@
 #include "l10n/tr.h"
 #include "support/test_support.h"
 
+#include <QFile>
 #include <QLocale>
 #include <QRegularExpression>
 #include <QSet>
@@ -47,6 +48,50 @@ TEST(AppStringsTable, KeysAreUniqueWellFormedAndConsistent) {
             }
         }
     }
+}
+
+// The tables hold exactly the keys of the list in text_keys.txt: none missing, none the list
+// does not name. Arabic has every text; French and English every text but the quiz screens'
+// and the Arabic-only plural forms of the planner's counts, which fall back to Arabic.
+TEST(AppStringsTable, HoldsExactlyTheListedKeys) {
+    QFile file(QStringLiteral(ORVA_SOURCE_DIR "/tests/core/l10n/text_keys.txt"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly | QIODevice::Text));
+    QSet<QString> listed;
+    for (const QString& raw : QString::fromUtf8(file.readAll()).split(u'\n')) {
+        QString line = raw.trimmed();
+        if (line.isEmpty() || line.startsWith(u'#'))
+            continue;
+        if (line.startsWith(u'+')) { // whole keys
+            for (const QString& key : line.mid(1).split(u','))
+                listed.insert(key.trimmed());
+            continue;
+        }
+        const qsizetype colon = line.indexOf(u':');
+        ASSERT_GT(colon, 0) << line.toStdString();
+        const QString prefix = line.left(colon);
+        for (const QString& rest : line.mid(colon + 1).split(u','))
+            listed.insert(prefix + rest.trimmed());
+    }
+
+    static const QSet<QString> arabicOnlyPlanner{QStringLiteral("planner.count.tasks.two"),
+                                                 QStringLiteral("planner.count.tasks.few"),
+                                                 QStringLiteral("planner.count.tasks.many"),
+                                                 QStringLiteral("planner.count.activities.two"),
+                                                 QStringLiteral("planner.count.activities.few"),
+                                                 QStringLiteral("planner.count.activities.many")};
+    QSet<QString> tabled;
+    for (const StringChunk& chunk : AppStrings::chunks()) {
+        for (const StringEntry& row : chunk.rows()) {
+            const QString key = QString::fromUtf8(row.key);
+            tabled.insert(key);
+            EXPECT_TRUE(listed.contains(key)) << row.key << " is not in the key list";
+            const bool arabicOnly = key.startsWith(u"quiz.") || arabicOnlyPlanner.contains(key);
+            EXPECT_EQ(row.fr != nullptr, !arabicOnly) << row.key << " (French)";
+            EXPECT_EQ(row.en != nullptr, !arabicOnly) << row.key << " (English)";
+        }
+    }
+    for (const QString& key : listed)
+        EXPECT_TRUE(tabled.contains(key)) << key.toStdString() << " has no row";
 }
 
 // French guillemets hold their word with a no-break space, so a line never ends on « nor
