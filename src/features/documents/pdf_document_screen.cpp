@@ -11,6 +11,7 @@
 #include "ui/blocks/document_pieces.h"
 #include "ui/blocks/pdf_fullscreen.h"
 #include "ui/cards/pager_bars.h"
+#include "ui/navigation/page_navigator.h"
 #include "ui/screen/screen_context.h"
 #include "ui/theme/app_theme.h"
 #include "ui/widgets/snack_bar_host.h"
@@ -203,6 +204,9 @@ void PdfDocumentScreen::setDownloading(bool on) {
 }
 
 void PdfDocumentScreen::showSnack(const QString& text) {
+    // A save that ends after the page has left tells no one.
+    if (ui::PageNavigator::isClosed(this))
+        return;
     if (auto* host = ui::SnackBarHost::of(this)) {
         host->hideCurrent();
         host->show(text);

@@ -15,6 +15,7 @@ namespace orva::ui {
 namespace {
 
 const char* const kHeroTagProperty = "orvaHeroTag";
+const char* const kClosedPage = "orvaClosedPage";
 
 void paintPagePicture(QPainter& painter, const QPixmap& picture, const PageTransform& t,
                       QSizeF size) {
@@ -263,6 +264,7 @@ core::SharedFuture<QVariant> PageNavigator::replaceTop(AppPage page) {
     if (keys)
         focusPage(topPage());
     if (old.widget) {
+        old.widget->setProperty(kClosedPage, true);
         old.widget->hide();
         old.widget->deleteLater();
     }
@@ -279,6 +281,7 @@ void PageNavigator::pop(const QVariant& result) {
     const bool keys = focusOn(popped.widget) != nullptr;
     animate(topPage(), m_routes.back().shape, popped.widget, popped.shape, false);
     if (popped.widget) {
+        popped.widget->setProperty(kClosedPage, true);
         popped.widget->hide();
         popped.widget->deleteLater();
     }
@@ -485,6 +488,13 @@ void PageNavigator::animate(QWidget* lower, TransitionShape lowerShape, QWidget*
     m_animation->setEndValue(forward ? 1.0 : 0.0);
     AppMotion::start(*m_animation, forward ? AppPageTransitionsBuilder::forwardDuration
                                            : AppPageTransitionsBuilder::popDuration);
+}
+
+bool PageNavigator::isClosed(const QWidget* widget) {
+    for (const QWidget* w = widget; w; w = w->parentWidget())
+        if (w->property(kClosedPage).toBool())
+            return true;
+    return false;
 }
 
 } // namespace orva::ui

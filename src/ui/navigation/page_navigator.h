@@ -90,6 +90,9 @@ public:
 
     // The navigator `widget` lives in: itself, or its nearest ancestor navigator.
     static PageNavigator* of(const QWidget* widget);
+    // Whether `widget` sits on a page that has left its navigator (popped or replaced): such a
+    // page lingers until its deletion runs, but shows no more answers.
+    static bool isClosed(const QWidget* widget);
 
 Q_SIGNALS:
     void routesChanged();

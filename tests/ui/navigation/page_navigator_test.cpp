@@ -7,6 +7,7 @@
 #include "ui/widgets/page_back.h"
 
 #include <QApplication>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QVBoxLayout>
@@ -29,6 +30,23 @@ protected:
                        }};
     }
 };
+
+// A popped or replaced page lingers until its deletion runs; meanwhile it counts as closed,
+// so an answer arriving then shows nothing.
+TEST_F(PageNavigatorTest, APageThatLeftItsNavigatorIsClosedBeforeItGoes) {
+    PageNavigator root(context, &rootNavigatorKey(), namedPage("home"));
+    root.push(namedPage("unit"));
+    QPointer<QWidget> unit = root.topPage();
+    auto* inside = new QWidget(unit);
+    EXPECT_FALSE(PageNavigator::isClosed(inside));
+    root.replaceTop(namedPage("lesson"));
+    QPointer<QWidget> lesson = root.topPage();
+    root.pop();
+    ASSERT_TRUE(unit && lesson); // not deleted yet
+    EXPECT_TRUE(PageNavigator::isClosed(inside));
+    EXPECT_TRUE(PageNavigator::isClosed(lesson));
+    EXPECT_FALSE(PageNavigator::isClosed(root.topPage()));
+}
 
 class RefusingPage : public QWidget, public PopGuard {
 public:
