@@ -339,6 +339,9 @@ TEST_F(ExamPdfTest, ASaveKeepsItsTabsDocumentWhileTheStripFollowsTheShownTab) {
     ASSERT_NE(screen->downloadButton(), nullptr);
     EXPECT_FALSE(screen->downloadButton()->isEnabled()) << "one save at a time";
 
+    // The answer's delay runs from the request's arrival.
+    ASSERT_TRUE(
+        waitFor([&] { return saves.server.count(QStringLiteral("/api/v1/exams/5/file")); }));
     saves.clock.advance(core::Millis(1000));
     ASSERT_TRUE(waitFor([&] { return !screen->downloading(); }));
     settle();
@@ -377,6 +380,8 @@ TEST_F(ExamPdfTest, ClosingDuringASaveLetsItFinishWithoutTheScreen) {
     waitFor([&] { return !navigator->isTransitioning(); });
     ASSERT_EQ(navigator->depth(), 1);
 
+    ASSERT_TRUE(waitFor(
+        [&] { return saves.server.count(QStringLiteral("/api/v1/exams/5/solution-file")); }));
     saves.clock.advance(core::Millis(1000));
     ASSERT_TRUE(waitFor([&] { return !savedKeys().isEmpty(); }));
     settle();
