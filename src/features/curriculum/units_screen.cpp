@@ -2,9 +2,8 @@
 
 #include "features/curriculum/curriculum_header.h"
 #include "features/curriculum/unit_row_card.h"
+#include "features/curriculum/units_page_provider.h"
 #include "l10n/tr.h"
-#include "models/user.h"
-#include "providers/session_providers.h"
 #include "state/follow.h"
 #include "state/provider_container.h"
 #include "ui/kit/async_value_view.h"
@@ -77,7 +76,7 @@ UnitsScreen::UnitsScreen(ui::ScreenContext& context, qint64 yearId, std::optiona
     options.hero = ui::ScrollPageHero{m_hero, m_exams, UnitsHero::overlap};
     options.margins = {ui::AppSpacing::lg, ui::AppSpacing::lg, ui::AppSpacing::lg,
                        ui::AppSpacing::section};
-    options.paintsPage = false;
+    // The page colour of its own: a scroll step then paints only the strip it uncovers.
     options.refresh = [this] { return refresh(); };
     options.session = &context.container;
     m_page = new ui::ScrollPage(std::move(options));
@@ -92,22 +91,12 @@ UnitsScreen::UnitsScreen(ui::ScreenContext& context, qint64 yearId, std::optiona
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(m_page);
 
-    state::follow(m_lifetime, context.container, providers::currentUserProvider,
-                  [this](const std::optional<models::AppUser>& user) {
-                      std::optional<qint64> stream;
-                      if (user && user->schoolYearId == m_yearId)
-                          stream = user->streamId;
-                      if (m_stream && *m_stream == stream)
-                          return;
-                      m_stream = stream;
-                      followYear(stream);
-                  });
+    state::follow(m_lifetime, context.container, unitsPageProvider(yearId),
+                  [this](const UnitsPage& page) { pageChanged(page); });
 }
 
 UnitsScreen::~UnitsScreen() {
     m_lifetime.end();
-    m_yearLifetime.end();
-    m_yearsLifetime.end();
 }
 
 ui::AppBar* UnitsScreen::header() const {
@@ -151,29 +140,15 @@ QCoro::Task<void> UnitsScreen::refresh() {
     return m_context.container.reload(providers::yearProvider(m_key));
 }
 
-void UnitsScreen::followYear(std::optional<qint64> streamId) {
-    m_yearLifetime.end();
-    m_key = providers::YearKey{streamId, m_yearId};
-    state::follow(
-        m_yearLifetime, m_context.container, providers::yearProvider(m_key),
-        [this](const state::AsyncValue<models::YearDetail>& value) { yearChanged(value); });
-}
-
-void UnitsScreen::yearChanged(const state::AsyncValue<models::YearDetail>& value) {
-    m_year = value;
-    if (value.hasValue()) {
-        // The year is known: the list of years is no longer needed.
-        m_yearsLifetime.end();
-        m_years.reset();
-    } else if (m_yearsLifetime.size() == 0) {
-        state::follow(m_yearsLifetime, m_context.container, providers::yearsProvider,
-                      [this](const state::AsyncValue<QList<models::SchoolYear>>& years) {
-                          if (const auto* list = years.valueOrNull())
-                              m_years = *list;
-                          renderHero();
-                      });
+void UnitsScreen::pageChanged(const UnitsPage& page) {
+    m_key = page.key;
+    m_years = page.years;
+    // The page is built again only when the year moved: the list of years alone changes the band.
+    if (!m_shown || !(page.year == m_year)) {
+        m_shown = true;
+        m_year = page.year;
+        m_async->setValue(m_year);
     }
-    m_async->setValue(value);
     renderHero();
 }
 

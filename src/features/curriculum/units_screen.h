@@ -30,6 +30,7 @@ namespace orva::features::curriculum {
 class UnitsHero;
 class YearExamsCard;
 class UnitRowCard;
+struct UnitsPage;
 
 // One card per unit, 12 px apart, entering one after another.
 class UnitList : public QWidget {
@@ -79,8 +80,7 @@ public:
     int headerFlips() const;
 
 private:
-    void followYear(std::optional<qint64> streamId);
-    void yearChanged(const state::AsyncValue<models::YearDetail>& value);
+    void pageChanged(const UnitsPage& page);
     void renderHero();
     QWidget* buildData(const models::YearDetail& detail);
     bool severalStreams(const models::YearDetail& detail) const;
@@ -89,10 +89,10 @@ private:
     ui::ScreenContext& m_context;
     qint64 m_yearId;
     std::optional<QString> m_title;
-    std::optional<std::optional<qint64>> m_stream; // none until the pupil was read
     providers::YearKey m_key;
     state::AsyncValue<models::YearDetail> m_year;
     std::optional<QList<models::SchoolYear>> m_years;
+    bool m_shown = false;
 
     ui::ScrollPage* m_page;
     UnitsHero* m_hero;
@@ -101,8 +101,6 @@ private:
     QString m_barTitle;
     int m_listBuilds = 0;
 
-    core::Lifetime m_yearsLifetime;
-    core::Lifetime m_yearLifetime;
     core::Lifetime m_lifetime;
 };
 

@@ -223,19 +223,7 @@ void PdfDocumentScreen::resizeEvent(QResizeEvent* event) {
     const bool hasToggle = m_header && m_header->property("zqBookToggle").toBool();
     if (m_header && wantsToggle() != hasToggle)
         renderHeader();
-    checkWidth();
-}
-
-void PdfDocumentScreen::checkWidth() {
-    // Book mode ends after the frame that found the window too narrow.
-    if (!m_book || m_widthCheckPending || ui::DocumentBook::fits(QSizeF(size())))
-        return;
-    m_widthCheckPending = true;
-    m_context.frames.addPostFrameCallback(m_frameLifetime.bind([this] {
-        m_widthCheckPending = false;
-        if (!ui::DocumentBook::fits(QSizeF(size())))
-            setBook(false);
-    }));
+    m_bookWidth.check(*this, m_book, m_context.frames, m_frameLifetime, [this] { setBook(false); });
 }
 
 void PdfDocumentScreen::showEvent(QShowEvent* event) {

@@ -7,6 +7,7 @@
 #include "core/async/lifetime.h"
 #include "core/media/pdf_source.h"
 #include "models/download.h"
+#include "ui/blocks/document_pieces.h"
 #include "ui/kit/kit_icon_button.h"
 #include "ui/navigation/page_navigator.h"
 
@@ -115,13 +116,12 @@ protected:
     ui::ScreenContext& m_context;
 
 private:
-    void checkWidth();
     bool wantsToggle() const;
 
     bool m_book = false;
     bool m_downloading = false;
     bool m_headerBack = false;
-    bool m_widthCheckPending = false;
+    ui::BookWidthCheck m_bookWidth;
     std::optional<HeaderOffer> m_built;
     QWidget* m_top;
     QVBoxLayout* m_topLayout;

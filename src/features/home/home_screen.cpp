@@ -223,6 +223,20 @@ void HomeScreen::renderHero() {
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
+    QWidget* below = heroTodayLine();
+    const QDateTime now = m_context.container.read(providers::clockProvider)->now();
+    column->addWidget(new HomeGreeting(m_view.firstName, now, below));
+    addHeroTicker(column);
+    if (m_view.homeFailed())
+        addHeroError(column);
+    column->addSpacing(ui::AppSpacing::xl);
+    column->addWidget(new HomeYearsHeader);
+    layout->addWidget(content);
+}
+
+// The line under the greeting: the week's streak once home data is in, its placeholder while
+// it loads (kept across rebuilds), else none.
+QWidget* HomeScreen::heroTodayLine() {
     QWidget* below = nullptr;
     if (const models::HomeData* data = m_view.home.valueOrNull()) {
         m_today = HomeTodayLine::of(data->streak.week);
@@ -240,50 +254,51 @@ void HomeScreen::renderHero() {
     }
     if (!below)
         delete std::exchange(m_todaySkeleton, nullptr);
-    const QDateTime now = m_context.container.read(providers::clockProvider)->now();
-    column->addWidget(new HomeGreeting(m_view.firstName, now, below));
+    return below;
+}
 
+// The news ticker, made once and given new items only when they change; gone without news.
+void HomeScreen::addHeroTicker(QVBoxLayout* column) {
     QList<ui::NewsTickerItem> items;
     for (const models::NewsItem& item : m_view.news())
         items << ui::NewsTickerItem{item.text, item.uri()};
     if (items.isEmpty()) {
         delete std::exchange(m_ticker, nullptr);
         m_tickerItems.clear();
-    } else {
-        if (!m_ticker) {
-            // A linked item leaves the app only through the external opener.
-            m_ticker = new ui::NewsTicker(items, [this](const QUrl& url) {
-                m_lifetime.track(
-                    [&] {
-                        return ui::launchExternal(this, m_context.container, url,
-                                                  Tr::tr(u"about.link_failed"));
-                    },
-                    [] {});
-            });
-            m_ticker->setObjectName(QStringLiteral("home.ticker"));
-        } else if (!sameItems(items, m_tickerItems)) {
-            m_ticker->setItems(items);
-        }
-        m_tickerItems = items;
-        column->addSpacing(ui::AppSpacing::md);
-        column->addWidget(m_ticker);
-        m_ticker->show();
+        return;
     }
-    if (m_view.homeFailed()) {
-        m_error = new HomeInlineError(
-            Tr::tr(u"home.error.home"), m_view.home.error(),
-            [this] {
-                m_lifetime.track(
-                    [&] { return m_context.container.reload(providers::homeProvider); }, [] {});
-            },
-            true);
-        m_error->setObjectName(QStringLiteral("home.error"));
-        column->addSpacing(ui::AppSpacing::lg);
-        column->addWidget(m_error);
+    if (!m_ticker) {
+        // A linked item leaves the app only through the external opener.
+        m_ticker = new ui::NewsTicker(items, [this](const QUrl& url) {
+            m_lifetime.track(
+                [&] {
+                    return ui::launchExternal(this, m_context.container, url,
+                                              Tr::tr(u"about.link_failed"));
+                },
+                [] {});
+        });
+        m_ticker->setObjectName(QStringLiteral("home.ticker"));
+    } else if (!sameItems(items, m_tickerItems)) {
+        m_ticker->setItems(items);
     }
-    column->addSpacing(ui::AppSpacing::xl);
-    column->addWidget(new HomeYearsHeader);
-    layout->addWidget(content);
+    m_tickerItems = items;
+    column->addSpacing(ui::AppSpacing::md);
+    column->addWidget(m_ticker);
+    m_ticker->show();
+}
+
+// The inline error of a failed home load, with its retry.
+void HomeScreen::addHeroError(QVBoxLayout* column) {
+    m_error = new HomeInlineError(
+        Tr::tr(u"home.error.home"), m_view.home.error(),
+        [this] {
+            m_lifetime.track([&] { return m_context.container.reload(providers::homeProvider); },
+                             [] {});
+        },
+        true);
+    m_error->setObjectName(QStringLiteral("home.error"));
+    column->addSpacing(ui::AppSpacing::lg);
+    column->addWidget(m_error);
 }
 
 void HomeScreen::renderItems() {

@@ -16,6 +16,7 @@
 #include <QWidget>
 
 class QScrollArea;
+class QVBoxLayout;
 
 namespace orva::ui {
 struct ScreenContext;
@@ -74,6 +75,9 @@ public:
 private:
     void render();
     void renderHero();
+    QWidget* heroTodayLine();
+    void addHeroTicker(QVBoxLayout* column);
+    void addHeroError(QVBoxLayout* column);
     void renderItems();
     void open(ui::AppPage page);
     void openDaily();

@@ -208,6 +208,31 @@ QWidget* chaptersSkeleton(int margin) {
     return box;
 }
 
+// The first load's placeholder: a bar for the year line over two skeleton chapters.
+QWidget* labListSkeleton() {
+    auto* box = new QWidget;
+    auto* v = new QVBoxLayout(box);
+    v->setContentsMargins(0, ui::AppSpacing::md, 0, 0);
+    auto* yearBar = new QHBoxLayout;
+    yearBar->addWidget(new ui::SkeletonBox(16, std::nullopt, 6), 55);
+    yearBar->addStretch(45);
+    v->addLayout(yearBar);
+    v->addWidget(chaptersSkeleton(0));
+    auto* s = new ui::Skeleton(box);
+    s->setObjectName(QStringLiteral("lab-skeleton"));
+    return s;
+}
+
+ui::EmptyStateOptions labEmptyOptions(const char* title, const char* message, const char* iconName,
+                                      std::optional<ui::AppHue> hue) {
+    ui::EmptyStateOptions o;
+    o.title = ui::LiveText(title);
+    o.message = ui::LiveText(message);
+    o.icon = rowIcon(QString::fromLatin1(iconName));
+    o.hue = std::move(hue);
+    return o;
+}
+
 } // namespace
 
 int labListMargin(int width) {
@@ -460,46 +485,16 @@ void VirtualLabScreen::show(Body body) {
     const int margin = labListMargin(width());
     const QMargins now = column->contentsMargins();
     column->setContentsMargins(margin, now.top(), margin, now.bottom());
-    const auto empty = [](const char* title, const char* message, const char* iconName,
-                          std::optional<ui::AppHue> hue) {
-        ui::EmptyStateOptions o;
-        o.title = ui::LiveText(title);
-        o.message = ui::LiveText(message);
-        o.icon = rowIcon(QString::fromLatin1(iconName));
-        o.hue = std::move(hue);
-        return o;
-    };
     switch (body) {
-    case Body::skeleton: {
-        auto* box = new QWidget;
-        auto* v = new QVBoxLayout(box);
-        v->setContentsMargins(0, ui::AppSpacing::md, 0, 0);
-        auto* yearBar = new QHBoxLayout;
-        yearBar->addWidget(new ui::SkeletonBox(16, std::nullopt, 6), 55);
-        yearBar->addStretch(45);
-        v->addLayout(yearBar);
-        v->addWidget(chaptersSkeleton(0));
-        auto* s = new ui::Skeleton(box);
-        s->setObjectName(QStringLiteral("lab-skeleton"));
-        column->addWidget(s);
+    case Body::skeleton:
+        column->addWidget(labListSkeleton());
         break;
-    }
     case Body::disabled:
         column->addWidget(labDisabledState());
         break;
-    case Body::noYear: {
-        ui::EmptyStateOptions o =
-            empty("lab.common.no_year_title", "lab.common.no_year_body", "school", blue());
-        o.actionLabel = ui::LiveText("lab.common.no_year_action");
-        o.onAction = [this] {
-            const ui::AppPage page = ui::Routes::onboarding();
-            m_tasks.track([&] { return ui::AppNav::open(*this, page); }, [](const QVariant&) {});
-        };
-        auto* view = new ui::EmptyState(o);
-        view->setObjectName(QStringLiteral("lab-no-year"));
-        column->addWidget(view);
+    case Body::noYear:
+        column->addWidget(noYearState());
         break;
-    }
     case Body::error: {
         auto* view = new ui::ErrorStateView(
             m_chapters->error(), [this] { m_tasks.track([&] { return refresh(); }, [] {}); });
@@ -508,50 +503,70 @@ void VirtualLabScreen::show(Body body) {
     }
     case Body::empty: {
         auto* view = new ui::EmptyState(
-            empty("lab.common.empty_title", "lab.common.empty_body", "science", blue()));
+            labEmptyOptions("lab.common.empty_title", "lab.common.empty_body", "science", blue()));
         view->setObjectName(QStringLiteral("lab-empty"));
         column->addWidget(view);
         break;
     }
     case Body::loading:
-    case Body::chapters: {
-        if (m_yearLine) {
-            auto* line =
-                new ui::KitText(ui::LiveText::literal(*m_yearLine), [](const ui::AppTheme& t) {
-                    return t.text.bodyLarge.withWeight(600);
-                });
-            line->setTextDirection(Qt::RightToLeft);
-            line->setObjectName(QStringLiteral("lab-year-line"));
-            line->setContentsMargins(0, ui::AppSpacing::md, 0, 0);
-            column->addWidget(line);
-        }
-        if (body == Body::loading) {
+    case Body::chapters:
+        addYearLine(column);
+        if (body == Body::loading)
             column->addWidget(new ui::Skeleton(chaptersSkeleton(0)));
-            break;
-        }
-        const QList<providers::LabChapter>& chapters = *m_chapters->valueOrNull();
-        for (qsizetype c = 0; c < chapters.size(); ++c) {
-            const providers::LabChapter& chapter = chapters[c];
-            auto* section = new QWidget;
-            section->setObjectName(QStringLiteral("lab-chapter-") +
-                                   QString::number(chapter.unit.id));
-            auto* v = new QVBoxLayout(section);
-            v->setContentsMargins(0, c == 0 ? 12 : 24, 0, 0);
-            v->setSpacing(0);
-            v->addWidget(chapterHeader(chapter));
-            v->addSpacing(ui::AppSpacing::md);
-            for (qsizetype i = 0; i < chapter.experiments.size(); ++i) {
-                if (i)
-                    v->addSpacing(ui::AppSpacing::sm);
-                const models::ExperimentSummary e = chapter.experiments[i];
-                v->addWidget(new ExperimentRow(e, [this, e] { open(e); }));
-            }
-            column->addWidget(section);
-        }
+        else
+            addChapterSections(column);
         break;
     }
-    }
     column->addStretch(1);
+}
+
+// No school year chosen: the state whose action opens the choice of year.
+QWidget* VirtualLabScreen::noYearState() {
+    ui::EmptyStateOptions o =
+        labEmptyOptions("lab.common.no_year_title", "lab.common.no_year_body", "school", blue());
+    o.actionLabel = ui::LiveText("lab.common.no_year_action");
+    o.onAction = [this] {
+        const ui::AppPage page = ui::Routes::onboarding();
+        m_tasks.track([&] { return ui::AppNav::open(*this, page); }, [](const QVariant&) {});
+    };
+    auto* view = new ui::EmptyState(o);
+    view->setObjectName(QStringLiteral("lab-no-year"));
+    return view;
+}
+
+// The pupil's year line over the list, when there is one.
+void VirtualLabScreen::addYearLine(QVBoxLayout* column) {
+    if (!m_yearLine)
+        return;
+    auto* line = new ui::KitText(ui::LiveText::literal(*m_yearLine), [](const ui::AppTheme& t) {
+        return t.text.bodyLarge.withWeight(600);
+    });
+    line->setTextDirection(Qt::RightToLeft);
+    line->setObjectName(QStringLiteral("lab-year-line"));
+    line->setContentsMargins(0, ui::AppSpacing::md, 0, 0);
+    column->addWidget(line);
+}
+
+// One section per chapter: its header over a row per experiment.
+void VirtualLabScreen::addChapterSections(QVBoxLayout* column) {
+    const QList<providers::LabChapter>& chapters = *m_chapters->valueOrNull();
+    for (qsizetype c = 0; c < chapters.size(); ++c) {
+        const providers::LabChapter& chapter = chapters[c];
+        auto* section = new QWidget;
+        section->setObjectName(QStringLiteral("lab-chapter-") + QString::number(chapter.unit.id));
+        auto* v = new QVBoxLayout(section);
+        v->setContentsMargins(0, c == 0 ? 12 : 24, 0, 0);
+        v->setSpacing(0);
+        v->addWidget(chapterHeader(chapter));
+        v->addSpacing(ui::AppSpacing::md);
+        for (qsizetype i = 0; i < chapter.experiments.size(); ++i) {
+            if (i)
+                v->addSpacing(ui::AppSpacing::sm);
+            const models::ExperimentSummary e = chapter.experiments[i];
+            v->addWidget(new ExperimentRow(e, [this, e] { open(e); }));
+        }
+        column->addWidget(section);
+    }
 }
 
 } // namespace orva::features::lab

@@ -16,6 +16,8 @@
 #include <memory>
 #include <optional>
 
+class QVBoxLayout;
+
 namespace orva::ui {
 struct ScreenContext;
 class ScrollPage;
@@ -68,6 +70,9 @@ private:
     void followChapters();
     QCoro::Task<void> refresh();
     void show(Body body);
+    QWidget* noYearState();
+    void addYearLine(QVBoxLayout* column);
+    void addChapterSections(QVBoxLayout* column);
     void open(const models::ExperimentSummary& summary);
 
     ui::ScreenContext& m_context;

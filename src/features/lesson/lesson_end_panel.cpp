@@ -28,8 +28,6 @@ namespace orva::features::lesson {
 
 using l10n::Tr;
 
-namespace {
-
 struct EndAction {
     QString key; // what the card stands for
     std::optional<ui::MaterialIcon> icon;
@@ -39,6 +37,8 @@ struct EndAction {
     bool titleMath = false, subtitleMath = false;
     std::function<void()> onTap;
 };
+
+namespace {
 
 ui::MaterialIcon icon(const char* name) {
     return ui::MaterialIcon{QString::fromLatin1(name)};
@@ -170,8 +170,14 @@ void LessonEndPanel::build() {
     m_actionKeys.clear();
     QVBoxLayout* column = this->column();
     column->setSpacing(0);
+    addHeader(column);
+    addNextSteps(column);
+    addExperiments(column);
+    column->addStretch(1);
+}
 
-    // Header: the badge, the congratulations, the lesson and its completed chip.
+// The badge, the congratulations, the lesson and its completed chip.
+void LessonEndPanel::addHeader(QVBoxLayout* column) {
     column->addWidget(new EndBadge, 0, Qt::AlignHCenter);
     column->addSpacing(ui::AppSpacing::lg);
     auto* title = new ui::KitText(ui::LiveText("lesson.end.title"), [](const ui::AppTheme& t) {
@@ -187,7 +193,10 @@ void LessonEndPanel::build() {
         Qt::AlignHCenter));
     column->addSpacing(ui::AppSpacing::md);
     column->addWidget(ui::KitPieceView::lessonCompleted(), 0, Qt::AlignHCenter);
+}
 
+// What the lesson offers next, in order: its summary, exercises, first quiz, the next lesson.
+QList<EndAction> LessonEndPanel::nextActions() {
     QList<EndAction> next;
     const qint64 lessonId = m_lesson.id;
     const QString lessonTitle = m_lesson.title;
@@ -216,7 +225,6 @@ void LessonEndPanel::build() {
                           [this, lessonId, lessonTitle] {
                               open(ui::Routes::lessonExercises(lessonId, lessonTitle));
                           }};
-    QWidget* allQuizzes = nullptr;
     if (!m_lesson.quizzes.isEmpty()) {
         const models::QuizListItem& first = m_lesson.quizzes.first();
         const qint64 quizId = first.id;
@@ -229,18 +237,6 @@ void LessonEndPanel::build() {
                           false,
                           false,
                           [this, quizId] { open(ui::Routes::quizIntro(quizId)); }};
-        if (m_lesson.quizzes.size() >= 2) {
-            auto* all = new ui::KitButton(ui::ButtonKind::text);
-            all->setObjectName(QStringLiteral("lesson-quiz-all"));
-            all->setLabel(ui::LiveText("lesson.quiz.all",
-                                       {{QStringLiteral("n"), qint64(m_lesson.quizzes.size())}}));
-            connect(all, &QAbstractButton::clicked, this, [this, lessonId, lessonTitle] {
-                open(ui::Routes::quizList(
-                    lessonId,
-                    Tr::tr(u"lesson.quiz.list_title", {{QStringLiteral("title"), lessonTitle}})));
-            });
-            allQuizzes = all;
-        }
     }
     if (m_lesson.next) {
         const models::LessonRef ref = *m_lesson.next;
@@ -254,40 +250,64 @@ void LessonEndPanel::build() {
                           true,
                           [this, ref] { openSiblingLesson(*this, ref); }};
     }
-    if (!next.isEmpty()) {
-        column->addSpacing(ui::AppSpacing::xxl);
-        column->addWidget(sectionHeader("lesson.end.next_steps"));
-        column->addSpacing(ui::AppSpacing::md);
-        for (int i = 0; i < next.size(); ++i) {
-            if (i > 0)
-                column->addSpacing(ui::AppSpacing::md);
-            column->addWidget(endActionCard(next[i]));
-            m_actionKeys << next[i].key;
-            if (next[i].key == QStringLiteral("quiz") && allQuizzes)
-                column->addWidget(allQuizzes, 0, Qt::AlignTrailing);
-        }
+    return next;
+}
+
+// The text button to every quiz of the lesson, shown when it has two or more.
+QWidget* LessonEndPanel::allQuizzesButton() {
+    const qint64 lessonId = m_lesson.id;
+    const QString lessonTitle = m_lesson.title;
+    auto* all = new ui::KitButton(ui::ButtonKind::text);
+    all->setObjectName(QStringLiteral("lesson-quiz-all"));
+    all->setLabel(
+        ui::LiveText("lesson.quiz.all", {{QStringLiteral("n"), qint64(m_lesson.quizzes.size())}}));
+    connect(all, &QAbstractButton::clicked, this, [this, lessonId, lessonTitle] {
+        open(ui::Routes::quizList(
+            lessonId, Tr::tr(u"lesson.quiz.list_title", {{QStringLiteral("title"), lessonTitle}})));
+    });
+    return all;
+}
+
+// The next-steps section; the button to every quiz sits under the quiz card.
+void LessonEndPanel::addNextSteps(QVBoxLayout* column) {
+    const QList<EndAction> next = nextActions();
+    if (next.isEmpty())
+        return;
+    QWidget* allQuizzes = m_lesson.quizzes.size() >= 2 ? allQuizzesButton() : nullptr;
+    column->addSpacing(ui::AppSpacing::xxl);
+    column->addWidget(sectionHeader("lesson.end.next_steps"));
+    column->addSpacing(ui::AppSpacing::md);
+    for (int i = 0; i < next.size(); ++i) {
+        if (i > 0)
+            column->addSpacing(ui::AppSpacing::md);
+        column->addWidget(endActionCard(next[i]));
+        m_actionKeys << next[i].key;
+        if (next[i].key == QStringLiteral("quiz") && allQuizzes)
+            column->addWidget(allQuizzes, 0, Qt::AlignTrailing);
     }
-    if (!m_lesson.experiments.isEmpty()) {
-        column->addSpacing(ui::AppSpacing::xxl);
-        column->addWidget(sectionHeader("lesson.experiments.title"));
-        column->addSpacing(ui::AppSpacing::md);
-        bool first = true;
-        for (const models::ExperimentSummary& e : m_lesson.experiments) {
-            if (!first)
-                column->addSpacing(ui::AppSpacing::md);
-            first = false;
-            const ui::LabCategoryLook look = ui::labCategoryLook(e.category);
-            const QString slug = e.slug;
-            const QString title = e.title;
-            column->addWidget(endActionCard(
-                {QStringLiteral("experiment-") + slug, std::nullopt,
-                 QString::fromLatin1(look.glyph), QStringView(look.hue), e.title,
-                 e.subtitle.value_or(QString()), true, true,
-                 [this, slug, title] { open(ui::Routes::experiment(slug, title)); }}));
-            m_actionKeys << QStringLiteral("experiment-") + slug;
-        }
+}
+
+// The lesson's experiments, one card each.
+void LessonEndPanel::addExperiments(QVBoxLayout* column) {
+    if (m_lesson.experiments.isEmpty())
+        return;
+    column->addSpacing(ui::AppSpacing::xxl);
+    column->addWidget(sectionHeader("lesson.experiments.title"));
+    column->addSpacing(ui::AppSpacing::md);
+    bool first = true;
+    for (const models::ExperimentSummary& e : m_lesson.experiments) {
+        if (!first)
+            column->addSpacing(ui::AppSpacing::md);
+        first = false;
+        const ui::LabCategoryLook look = ui::labCategoryLook(e.category);
+        const QString slug = e.slug;
+        const QString title = e.title;
+        column->addWidget(endActionCard(
+            {QStringLiteral("experiment-") + slug, std::nullopt, QString::fromLatin1(look.glyph),
+             QStringView(look.hue), e.title, e.subtitle.value_or(QString()), true, true,
+             [this, slug, title] { open(ui::Routes::experiment(slug, title)); }}));
+        m_actionKeys << QStringLiteral("experiment-") + slug;
     }
-    column->addStretch(1);
 }
 
 } // namespace orva::features::lesson

@@ -9,7 +9,12 @@
 
 #include <functional>
 
+class QVBoxLayout;
+
 namespace orva::features::lesson {
+
+// One card of the last page; defined where the page is built.
+struct EndAction;
 
 // Puts the reader of `next` in place of the reader that holds `from`, after the current event.
 void openSiblingLesson(const QWidget& from, const models::LessonRef& next);
@@ -27,6 +32,11 @@ public:
 
 private:
     void build();
+    void addHeader(QVBoxLayout* column);
+    QList<EndAction> nextActions();
+    QWidget* allQuizzesButton();
+    void addNextSteps(QVBoxLayout* column);
+    void addExperiments(QVBoxLayout* column);
     void open(ui::AppPage page);
 
     models::LessonDetail m_lesson;

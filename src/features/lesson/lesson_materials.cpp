@@ -53,6 +53,22 @@ DocumentLook lookOf(const QString& kind) {
     return {outlined("picture_as_pdf"), u"blue"};
 }
 
+// The end of a document's row that can be opened: the saved pin, the PDF chip, a chevron.
+void addDocumentTrail(QHBoxLayout* h, const QString& key, bool saved) {
+    if (saved) {
+        auto* pin = new ui::IconView(ui::MaterialIcon{QStringLiteral("offline_pin")}, 20,
+                                     [](const ui::AppTheme& t) { return t.tokens->success; });
+        pin->setObjectName(key + QStringLiteral(".saved"));
+        pin->setToolTip(Tr::tr(u"lesson.documents.saved"));
+        pin->setAttribute(Qt::WA_TransparentForMouseEvents, false);
+        h->addWidget(pin);
+    }
+    h->addWidget(ui::KitPieceView::tagChip(
+        {Tr::tr(u"lesson.documents.pdf"), std::nullopt, *ui::AppHues::byName(u"blue"), true}));
+    h->addWidget(new ui::IconView(ui::MaterialIcon{QStringLiteral("chevron_right")}, 20,
+                                  [](const ui::AppTheme& t) { return t.tokens->textMuted; }));
+}
+
 } // namespace
 
 bool LessonMaterials::showsFor(const models::LessonDetail& lesson) {
@@ -111,20 +127,8 @@ void LessonMaterials::build() {
     }
     m_savedShown.clear();
     const bool hasPage = m_lesson.htmlUrl && !m_lesson.htmlUrl->isEmpty();
-    if (hasPage) {
-        const qint64 id = m_lesson.id;
-        const QString title = m_lesson.title;
-        ui::SoftCard* card = ui::makeSectionCard(
-            {ui::MaterialIcon{QStringLiteral("menu_book")}, *ui::AppHues::byName(u"blue"),
-             Tr::tr(u"lesson.page.title"), Tr::tr(u"lesson.page.subtitle"),
-             Tr::tr(u"lesson.page.action"), [this, id, title] {
-                 m_lifetime.track(
-                     [&] { return ui::AppNav::open(*this, ui::Routes::lessonPage(id, title)); },
-                     [](const QVariant&) {});
-             }});
-        card->setObjectName(QStringLiteral("lesson.page"));
-        m_column->addWidget(card);
-    }
+    if (hasPage)
+        m_column->addWidget(pageCard());
     if (m_lesson.documents.isEmpty())
         return;
     if (hasPage)
@@ -136,60 +140,68 @@ void LessonMaterials::build() {
     m_column->addWidget(heading);
     m_column->addSpacing(ui::AppSpacing::md);
     for (const models::LessonDocument& d : m_lesson.documents) {
-        const bool opening = m_openingId == d.id;
-        const bool saved = savedNow(d);
-        if (saved)
-            m_savedShown << d.id;
-        const QString key = QStringLiteral("lesson.document.") + QString::number(d.id);
-        QStringList spoken{d.title, QStringLiteral("PDF")};
-        if (saved)
-            spoken << Tr::tr(u"lesson.documents.saved");
-        ui::SoftCardInput in;
-        if (!opening)
-            in.onTap = [this, d] { open(d); };
-        in.inset = QMargins(ui::AppSpacing::lg, ui::AppSpacing::md, ui::AppSpacing::lg,
-                            ui::AppSpacing::md);
-        in.radius = 24;
-        in.semanticLabel = spoken.join(QStringLiteral(", "));
-        auto* card = new ui::SoftCard(in);
-        card->setObjectName(key);
-        auto* row = new QWidget;
-        auto* h = new QHBoxLayout(row);
-        h->setContentsMargins(0, 0, 0, 0);
-        h->setSpacing(ui::AppSpacing::md);
-        const DocumentLook look = lookOf(d.kind);
-        ui::IconTileInput tile;
-        tile.icon = look.icon;
-        tile.hue = *ui::AppHues::byName(QStringView(look.hue));
-        tile.size = 44;
-        h->addWidget(ui::KitPieceView::iconTile(tile));
-        h->addWidget(new ui::KitText(
-                         ui::LiveText::literal(d.title),
-                         [](const ui::AppTheme& t) { return t.text.titleSmall.withWeight(700); }),
-                     1);
-        if (opening) {
-            h->addWidget(
-                new ui::SpinnerView(20, [](const ui::AppTheme& t) { return t.scheme.primary; }));
-        } else {
-            if (saved) {
-                auto* pin =
-                    new ui::IconView(ui::MaterialIcon{QStringLiteral("offline_pin")}, 20,
-                                     [](const ui::AppTheme& t) { return t.tokens->success; });
-                pin->setObjectName(key + QStringLiteral(".saved"));
-                pin->setToolTip(Tr::tr(u"lesson.documents.saved"));
-                pin->setAttribute(Qt::WA_TransparentForMouseEvents, false);
-                h->addWidget(pin);
-            }
-            h->addWidget(ui::KitPieceView::tagChip({Tr::tr(u"lesson.documents.pdf"), std::nullopt,
-                                                    *ui::AppHues::byName(u"blue"), true}));
-            h->addWidget(
-                new ui::IconView(ui::MaterialIcon{QStringLiteral("chevron_right")}, 20,
-                                 [](const ui::AppTheme& t) { return t.tokens->textMuted; }));
-        }
-        card->setChild(row);
-        m_column->addWidget(card);
+        m_column->addWidget(documentCard(d));
         m_column->addSpacing(ui::AppSpacing::sm);
     }
+}
+
+// The card that opens the lesson's web page.
+QWidget* LessonMaterials::pageCard() {
+    const qint64 id = m_lesson.id;
+    const QString title = m_lesson.title;
+    ui::SoftCard* card = ui::makeSectionCard(
+        {ui::MaterialIcon{QStringLiteral("menu_book")}, *ui::AppHues::byName(u"blue"),
+         Tr::tr(u"lesson.page.title"), Tr::tr(u"lesson.page.subtitle"),
+         Tr::tr(u"lesson.page.action"), [this, id, title] {
+             m_lifetime.track(
+                 [&] { return ui::AppNav::open(*this, ui::Routes::lessonPage(id, title)); },
+                 [](const QVariant&) {});
+         }});
+    card->setObjectName(QStringLiteral("lesson.page"));
+    return card;
+}
+
+// One document's card: its kind's tile and title, then a spinner while it opens, else the
+// saved pin, the PDF chip and a chevron. Records the documents shown as saved.
+QWidget* LessonMaterials::documentCard(const models::LessonDocument& d) {
+    const bool opening = m_openingId == d.id;
+    const bool saved = savedNow(d);
+    if (saved)
+        m_savedShown << d.id;
+    const QString key = QStringLiteral("lesson.document.") + QString::number(d.id);
+    QStringList spoken{d.title, QStringLiteral("PDF")};
+    if (saved)
+        spoken << Tr::tr(u"lesson.documents.saved");
+    ui::SoftCardInput in;
+    if (!opening)
+        in.onTap = [this, d] { open(d); };
+    in.inset =
+        QMargins(ui::AppSpacing::lg, ui::AppSpacing::md, ui::AppSpacing::lg, ui::AppSpacing::md);
+    in.radius = 24;
+    in.semanticLabel = spoken.join(QStringLiteral(", "));
+    auto* card = new ui::SoftCard(in);
+    card->setObjectName(key);
+    auto* row = new QWidget;
+    auto* h = new QHBoxLayout(row);
+    h->setContentsMargins(0, 0, 0, 0);
+    h->setSpacing(ui::AppSpacing::md);
+    const DocumentLook look = lookOf(d.kind);
+    ui::IconTileInput tile;
+    tile.icon = look.icon;
+    tile.hue = *ui::AppHues::byName(QStringView(look.hue));
+    tile.size = 44;
+    h->addWidget(ui::KitPieceView::iconTile(tile));
+    h->addWidget(
+        new ui::KitText(ui::LiveText::literal(d.title),
+                        [](const ui::AppTheme& t) { return t.text.titleSmall.withWeight(700); }),
+        1);
+    if (opening)
+        h->addWidget(
+            new ui::SpinnerView(20, [](const ui::AppTheme& t) { return t.scheme.primary; }));
+    else
+        addDocumentTrail(h, key, saved);
+    card->setChild(row);
+    return card;
 }
 
 void LessonMaterials::open(const models::LessonDocument& document) {

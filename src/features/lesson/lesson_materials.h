@@ -36,6 +36,8 @@ public:
 
 private:
     void build();
+    QWidget* pageCard();
+    QWidget* documentCard(const models::LessonDocument& document);
     bool savedNow(const models::LessonDocument& document) const;
 
     ui::ScreenContext& m_context;

@@ -252,19 +252,7 @@ void LessonPageScreen::resizeEvent(QResizeEvent* event) {
     const bool hasToggle = m_header && m_header->property("zqBookToggle").toBool();
     if (isShown() && fits != hasToggle)
         renderHeader();
-    checkWidth();
-}
-
-void LessonPageScreen::checkWidth() {
-    // Book mode ends after the frame that found the window too narrow.
-    if (!m_book || m_widthCheckPending || ui::DocumentBook::fits(QSizeF(size())))
-        return;
-    m_widthCheckPending = true;
-    m_context.frames.addPostFrameCallback(m_lifetime.bind([this] {
-        m_widthCheckPending = false;
-        if (!ui::DocumentBook::fits(QSizeF(size())))
-            setBook(false);
-    }));
+    m_bookWidth.check(*this, m_book, m_context.frames, m_lifetime, [this] { setBook(false); });
 }
 
 void LessonPageScreen::showEvent(QShowEvent* event) {

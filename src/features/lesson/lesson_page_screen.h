@@ -5,6 +5,7 @@
 #include "core/async/lifetime.h"
 #include "platform/web/web_page_view.h"
 #include "state/async_value.h"
+#include "ui/blocks/document_pieces.h"
 #include "ui/web/lesson_web.h"
 
 #include <QString>
@@ -61,7 +62,6 @@ private:
     QCoro::Task<void> setUp(platform::ScriptEvaluator evaluator);
     void onFailed();
     void run(const QString& script);
-    void checkWidth();
 
     ui::ScreenContext& m_context;
     qint64 m_lessonId;
@@ -71,7 +71,7 @@ private:
     bool m_failed = false;
     bool m_loadShown = false; // the load has a value and no error
     bool m_headerBack = false;
-    bool m_widthCheckPending = false;
+    ui::BookWidthCheck m_bookWidth;
     std::optional<platform::ScriptEvaluator> m_evaluator;
     std::optional<QUrl> m_address; // of the view built
     QVBoxLayout* m_column;

@@ -64,6 +64,13 @@ ui::StyleOf mutedStyle(bool small = false) {
     };
 }
 
+// What a reader says for one figure: its label and its value.
+QString statSemantics(const char* label, const QString& value) {
+    return Tr::tr(u"library.stats.semantics",
+                  {{QStringLiteral("label"), Tr::tr(QString::fromLatin1(label))},
+                   {QStringLiteral("value"), value}});
+}
+
 } // namespace
 
 // --- Progress summary ---------------------------------------------------------------------
@@ -104,14 +111,27 @@ ProgressSummaryCard::ProgressSummaryCard(const models::LibraryStats& stats,
                                          std::optional<QString> yearName,
                                          std::optional<QString> streamName, QWidget* parent)
     : QWidget(parent) {
-    const ProgressBounds b = progressBounds(stats);
     auto* card = new ui::SoftCard({});
     auto* body = new QWidget;
     auto* column = new QVBoxLayout(body);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(ui::AppSpacing::sm);
+    addHeading(column, yearName.value_or(QString()).trimmed(),
+               streamName.value_or(QString()).trimmed());
+    addLessonsBar(column, progressBounds(stats));
+    column->addSpacing(ui::AppSpacing::xs);
+    column->addWidget(new Rule(Qt::Horizontal));
+    column->addLayout(figuresRow(stats));
 
-    const QString year = yearName.value_or(QString()).trimmed();
+    card->setChild(body);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(card);
+}
+
+// The year's name, or the generic title without one; the stream under it when there is one.
+void ProgressSummaryCard::addHeading(QVBoxLayout* column, const QString& year,
+                                     const QString& stream) {
     const ui::StyleOf headingStyle = [](const ui::AppTheme& t) {
         return t.text.titleLarge.withWeight(800).withColor(t.scheme.onSurface);
     };
@@ -126,32 +146,31 @@ ProgressSummaryCard::ProgressSummaryCard(const models::LibraryStats& stats,
         heading->setRole(ui::TextRole::header);
         column->addWidget(heading);
     }
-    const QString stream = streamName.value_or(QString()).trimmed();
     if (!stream.isEmpty()) {
         m_stream = new ui::KitText(ui::LiveText::literal(stream), mutedStyle());
         column->addWidget(m_stream);
     }
+}
+
+// The completed lessons' bar, or a note when the year has no lessons.
+void ProgressSummaryCard::addLessonsBar(QVBoxLayout* column, const ProgressBounds& b) {
     if (b.total < 1) {
         m_none = new ui::KitText(ui::LiveText("library.progress.none"), mutedStyle());
         column->addWidget(m_none);
-    } else {
-        m_bar = new ui::ThinProgress(
-            {double(b.done) / double(b.total), hue(u"blue"), std::nullopt, true, 6}, true);
-        m_bar->setAccessibleName(
-            Tr::tr(u"library.progress.semantics",
-                   {{QStringLiteral("done"), b.done}, {QStringLiteral("total"), b.total}}));
-        column->addWidget(m_bar);
+        return;
     }
-    column->addSpacing(ui::AppSpacing::xs);
-    column->addWidget(new Rule(Qt::Horizontal));
+    m_bar = new ui::ThinProgress(
+        {double(b.done) / double(b.total), hue(u"blue"), std::nullopt, true, 6}, true);
+    m_bar->setAccessibleName(
+        Tr::tr(u"library.progress.semantics",
+               {{QStringLiteral("done"), b.done}, {QStringLiteral("total"), b.total}}));
+    column->addWidget(m_bar);
+}
 
+// The four figures (quizzes, average, lab runs, streak) with rules between them.
+QHBoxLayout* ProgressSummaryCard::figuresRow(const models::LibraryStats& stats) {
     auto* figures = new QHBoxLayout;
     figures->setSpacing(0);
-    const auto semantics = [](const char* label, const QString& value) {
-        return Tr::tr(u"library.stats.semantics",
-                      {{QStringLiteral("label"), Tr::tr(QString::fromLatin1(label))},
-                       {QStringLiteral("value"), value}});
-    };
     const auto add = [&](QString value, const char* label, QString spoken) {
         if (!m_figures.isEmpty())
             figures->addWidget(new Rule(Qt::Vertical));
@@ -160,14 +179,14 @@ ProgressSummaryCard::ProgressSummaryCard(const models::LibraryStats& stats,
         figures->addWidget(figure, 1);
     };
     const QString quizzes = QString::number(stats.quizzesTaken);
-    add(quizzes, "library.stats.quizzes", semantics("library.stats.quizzes", quizzes));
+    add(quizzes, "library.stats.quizzes", statSemantics("library.stats.quizzes", quizzes));
     const QString average = stats.averagePercent ? core::formatPercent(*stats.averagePercent, 0)
                                                  : Tr::tr(u"library.stats.none");
     add(average, "library.stats.average",
-        semantics("library.stats.average",
-                  stats.averagePercent ? average : Tr::tr(u"library.stats.average_none")));
+        statSemantics("library.stats.average",
+                      stats.averagePercent ? average : Tr::tr(u"library.stats.average_none")));
     const QString runs = QString::number(stats.labRuns);
-    add(runs, "library.stats.lab_runs", semantics("library.stats.lab_runs", runs));
+    add(runs, "library.stats.lab_runs", statSemantics("library.stats.lab_runs", runs));
     const qint64 current = std::max<qint64>(stats.streak.current, 0);
     QStringList streak{Tr::tr(u"widgets.streak.semantics",
                               {{QStringLiteral("days"), Tr::trCount(u"days", current)}})};
@@ -175,12 +194,7 @@ ProgressSummaryCard::ProgressSummaryCard(const models::LibraryStats& stats,
         streak << Tr::tr(u"widgets.streak.best",
                          {{QStringLiteral("days"), Tr::trCount(u"days", stats.streak.best)}});
     add(QString::number(current), "library.stats.streak", listJoin(streak));
-    column->addLayout(figures);
-
-    card->setChild(body);
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(card);
+    return figures;
 }
 
 QString ProgressSummaryCard::barSpoken() const {

@@ -12,6 +12,9 @@
 #include <functional>
 #include <optional>
 
+class QHBoxLayout;
+class QVBoxLayout;
+
 namespace orva::ui {
 struct ScreenContext;
 class KitText;
@@ -56,6 +59,10 @@ public:
     const QList<StatFigure*>& figures() const { return m_figures; }
 
 private:
+    void addHeading(QVBoxLayout* column, const QString& year, const QString& stream);
+    void addLessonsBar(QVBoxLayout* column, const ProgressBounds& bounds);
+    QHBoxLayout* figuresRow(const models::LibraryStats& stats);
+
     QString m_heading;
     ui::KitText* m_stream = nullptr;
     ui::ThinProgress* m_bar = nullptr;

@@ -301,6 +301,27 @@ PlannerScreen::PlannerScreen(ui::ScreenContext& context, QWidget* parent)
     QVBoxLayout* column = m_page->column();
     QWidget* body = m_page->body();
 
+    buildHero(column);
+    buildTaskSections(column, body);
+    buildJournalSection(column, body);
+    column->addStretch(1);
+    buildAddButton();
+
+    state::follow(m_lifetime, context.container, providers::plannerTasksProvider,
+                  [this](const QList<PlannerTask>& tasks) {
+                      m_tasks = tasks;
+                      render();
+                  });
+    state::follow(m_lifetime, context.container, providers::plannerJournalProvider,
+                  [this](const providers::PlannerJournal& journal) {
+                      m_journal = journal;
+                      render();
+                  });
+    ui::onLanguageChange(this, [this] { render(); });
+}
+
+// The hero card: the chosen day and its line beside the ring, the week strip under them.
+void PlannerScreen::buildHero(QVBoxLayout* column) {
     auto* hero = new ui::SoftCard(
         {.inset = ui::AppSpacing::all(ui::AppSpacing::lg), .radius = ui::AppRadius::xl});
     auto* heroContent = new QWidget;
@@ -332,7 +353,10 @@ PlannerScreen::PlannerScreen(ui::ScreenContext& context, QWidget* parent)
     hero->setChild(heroContent);
     column->addWidget(hero);
     column->addSpacing(ui::AppSpacing::xxl);
+}
 
+// The day's tasks, then the titled section of upcoming ones.
+void PlannerScreen::buildTaskSections(QVBoxLayout* column, QWidget* body) {
     column->addWidget(new ui::SectionHeader(ui::LiveText("planner.tasks.title"), true));
     column->addSpacing(ui::AppSpacing::sm);
     m_taskSection = newSection(body, ui::AppSpacing::md);
@@ -355,7 +379,10 @@ PlannerScreen::PlannerScreen(ui::ScreenContext& context, QWidget* parent)
     m_upcomingSection->setObjectName(QStringLiteral("planner.upcoming"));
     column->addWidget(m_upcomingSection);
     column->addSpacing(ui::AppSpacing::xxl);
+}
 
+// The journal's header, its subtitle and the section its timeline goes into.
+void PlannerScreen::buildJournalSection(QVBoxLayout* column, QWidget* body) {
     column->addWidget(new ui::SectionHeader(ui::LiveText("planner.journal.title"), true));
     auto* subtitle = new ui::KitText(
         ui::LiveText("planner.journal.subtitle"),
@@ -366,8 +393,10 @@ PlannerScreen::PlannerScreen(ui::ScreenContext& context, QWidget* parent)
     m_journalSection = newSection(body, ui::AppSpacing::md);
     m_journalSection->setObjectName(QStringLiteral("planner.journal"));
     column->addWidget(m_journalSection);
-    column->addStretch(1);
+}
 
+// The floating add button over the page, and focus from outside the page kept in view.
+void PlannerScreen::buildAddButton() {
     m_add = new ui::KitButton(ui::ButtonKind::filled, this);
     m_add->setContent({l10n::Tr::tr(u"planner.add"), ui::MaterialIcon{QStringLiteral("add")}});
     m_add->setLabel(ui::LiveText("planner.add"));
@@ -381,18 +410,6 @@ PlannerScreen::PlannerScreen(ui::ScreenContext& context, QWidget* parent)
         if (now && m_page->scrollArea()->widget()->isAncestorOf(now))
             m_page->scrollArea()->ensureWidgetVisible(now);
     });
-
-    state::follow(m_lifetime, context.container, providers::plannerTasksProvider,
-                  [this](const QList<PlannerTask>& tasks) {
-                      m_tasks = tasks;
-                      render();
-                  });
-    state::follow(m_lifetime, context.container, providers::plannerJournalProvider,
-                  [this](const providers::PlannerJournal& journal) {
-                      m_journal = journal;
-                      render();
-                  });
-    ui::onLanguageChange(this, [this] { render(); });
 }
 
 PlannerScreen::~PlannerScreen() = default;

@@ -13,6 +13,8 @@
 
 #include <optional>
 
+class QVBoxLayout;
+
 namespace orva::ui {
 struct ScreenContext;
 class AppBar;
@@ -75,6 +77,10 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void buildHero(QVBoxLayout* column);
+    void buildTaskSections(QVBoxLayout* column, QWidget* body);
+    void buildJournalSection(QVBoxLayout* column, QWidget* body);
+    void buildAddButton();
     void placeAddButton();
     void render();
     void renderTasks();

@@ -347,48 +347,62 @@ DeleteAccountDialog::DeleteAccountDialog(state::ProviderContainer& container, bo
     column->addWidget(message);
     column->addSpacing(ui::AppSpacing::lg);
 
-    if (hasPassword) {
-        ui::TextFieldOptions options;
-        options.label = Tr::tr(u"profile.delete.password");
-        options.prefixIcon = ui::MaterialIcon{QStringLiteral("lock_outline")};
-        options.obscure = true;
-        options.ltr = true;
-        options.autofillHints = {QStringLiteral("password")};
-        options.autofocus = true;
-        options.onSubmitted = [this](const QString&) { confirm(); };
-        m_password = new ui::AppTextField(std::move(options), nullptr, this);
-        m_password->setObjectName(QStringLiteral("delete-password"));
-        ui::onLanguageChange(m_password, [field = m_password] {
-            field->setLabel(Tr::tr(u"profile.delete.password"));
-        });
-        connect(m_password->edit(), &QLineEdit::textChanged, this, [this] {
-            m_password->setFieldError(QString());
-            refresh();
-        });
-        column->addWidget(m_password);
-    } else {
-        auto* row = new QHBoxLayout;
-        row->setSpacing(0);
-        m_understood = new ui::KitCheckBox(this);
-        m_understood->setObjectName(QStringLiteral("delete-understood"));
-        m_understood->setLabel(ui::LiveText("profile.delete.checkbox"));
-        connect(m_understood, &QAbstractButton::toggled, this, [this] { refresh(); });
-        auto* label = new ui::KitText(
-            ui::LiveText("profile.delete.checkbox"),
-            [](const ui::AppTheme& t) { return t.text.bodyMedium.withColor(t.scheme.onSurface); },
-            this);
-        label->setRole(ui::TextRole::hidden); // the box carries the name
-        new LabelClicks(label, m_understood);
-        row->addWidget(m_understood, 0, Qt::AlignVCenter);
-        row->addWidget(label, 1, Qt::AlignVCenter);
-        column->addLayout(row);
-    }
+    if (hasPassword)
+        addPasswordField(column);
+    else
+        addUnderstoodBox(column);
     column->addSpacing(ui::AppSpacing::md);
     m_banner = new ui::FormErrorBanner(QString(), this);
     m_banner->hide();
     column->addWidget(m_banner);
     column->addSpacing(ui::AppSpacing::md);
 
+    addButtons(column);
+    ui::onLanguageChange(this, [this] { refresh(); });
+}
+
+// With a password: the field that confirms the deletion; Enter confirms.
+void DeleteAccountDialog::addPasswordField(QVBoxLayout* column) {
+    ui::TextFieldOptions options;
+    options.label = Tr::tr(u"profile.delete.password");
+    options.prefixIcon = ui::MaterialIcon{QStringLiteral("lock_outline")};
+    options.obscure = true;
+    options.ltr = true;
+    options.autofillHints = {QStringLiteral("password")};
+    options.autofocus = true;
+    options.onSubmitted = [this](const QString&) { confirm(); };
+    m_password = new ui::AppTextField(std::move(options), nullptr, this);
+    m_password->setObjectName(QStringLiteral("delete-password"));
+    ui::onLanguageChange(
+        m_password, [field = m_password] { field->setLabel(Tr::tr(u"profile.delete.password")); });
+    connect(m_password->edit(), &QLineEdit::textChanged, this, [this] {
+        m_password->setFieldError(QString());
+        refresh();
+    });
+    column->addWidget(m_password);
+}
+
+// Without a password: the "I understand" box, its label clickable too.
+void DeleteAccountDialog::addUnderstoodBox(QVBoxLayout* column) {
+    auto* row = new QHBoxLayout;
+    row->setSpacing(0);
+    m_understood = new ui::KitCheckBox(this);
+    m_understood->setObjectName(QStringLiteral("delete-understood"));
+    m_understood->setLabel(ui::LiveText("profile.delete.checkbox"));
+    connect(m_understood, &QAbstractButton::toggled, this, [this] { refresh(); });
+    auto* label = new ui::KitText(
+        ui::LiveText("profile.delete.checkbox"),
+        [](const ui::AppTheme& t) { return t.text.bodyMedium.withColor(t.scheme.onSurface); },
+        this);
+    label->setRole(ui::TextRole::hidden); // the box carries the name
+    new LabelClicks(label, m_understood);
+    row->addWidget(m_understood, 0, Qt::AlignVCenter);
+    row->addWidget(label, 1, Qt::AlignVCenter);
+    column->addLayout(row);
+}
+
+// Cancel and the red confirm button; arrangeButtons stacks them when they do not fit.
+void DeleteAccountDialog::addButtons(QVBoxLayout* column) {
     auto* buttons = new QBoxLayout(QBoxLayout::LeftToRight);
     buttons->setSpacing(ui::AppSpacing::md);
     m_buttons = buttons;
@@ -429,7 +443,6 @@ DeleteAccountDialog::DeleteAccountDialog(state::ProviderContainer& container, bo
     buttons->addWidget(m_cancel, 1);
     buttons->addWidget(m_confirm, 1);
     column->addLayout(buttons);
-    ui::onLanguageChange(this, [this] { refresh(); });
 }
 
 bool DeleteAccountDialog::ready() const {

@@ -122,6 +122,9 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void addPasswordField(QVBoxLayout* column);
+    void addUnderstoodBox(QVBoxLayout* column);
+    void addButtons(QVBoxLayout* column);
     void refresh();
     void finish(std::exception_ptr error);
     void arrangeButtons(int width) const;

@@ -210,8 +210,17 @@ QuizSettingsScreen::QuizSettingsScreen(ui::ScreenContext& context, QWidget* pare
         return t.text.bodySmall.withColor(t.tokens->textTertiary);
     }));
     column->addSpacing(ui::AppSpacing::lg);
+    column->addWidget(feedbackGroup());
+    column->addWidget(timerGroup());
+    column->addWidget(effectsGroup());
+    column->addStretch(1);
 
-    // Feedback: the reveal selector, its note and the delay.
+    state::follow(m_lifetime, context.container, providers::quizSettingsProvider,
+                  [this](const models::QuizSettings& settings) { render(settings); });
+}
+
+// Feedback: the reveal selector, its note and the delay.
+QWidget* QuizSettingsScreen::feedbackGroup() {
     auto* feedback = new QWidget;
     auto* block = new QVBoxLayout(feedback);
     block->setContentsMargins(ui::AppSpacing::all(ui::AppSpacing::md));
@@ -225,25 +234,9 @@ QuizSettingsScreen::QuizSettingsScreen(ui::ScreenContext& context, QWidget* pare
     block->addSpacing(ui::AppSpacing::sm);
     auto* segments = new QHBoxLayout;
     segments->setSpacing(ui::AppSpacing::sm);
-    const auto segment = [this](models::QuizReveal reveal, const char* icon, const char* key) {
-        auto* button = new ui::KitButton(ui::ButtonKind::outlined);
-        button->setContent({{}, ui::MaterialIcon{QString::fromLatin1(icon)}, false});
-        button->setLabel(ui::LiveText(key));
-        button->setLook([this, reveal](const ui::AppTheme& t) {
-            ui::ButtonLook look = ui::buttonLookOf(ui::ButtonKind::outlined, t);
-            if (m_settings.revealMode == reveal) {
-                look.background = t.tokens->brandSoft;
-                look.foreground = t.tokens->brandInk;
-                look.border = ui::BorderSide{t.tokens->brandInk, 1};
-            }
-            return look;
-        });
-        connect(button, &QAbstractButton::clicked, this,
-                [this, reveal] { save({.revealMode = reveal}); });
-        return button;
-    };
-    m_immediate = segment(models::QuizReveal::immediate, "bolt", "quiz.settings.reveal_immediate");
-    m_atEnd = segment(models::QuizReveal::atEnd, "flag", "quiz.settings.reveal_end");
+    m_immediate =
+        revealSegment(models::QuizReveal::immediate, "bolt", "quiz.settings.reveal_immediate");
+    m_atEnd = revealSegment(models::QuizReveal::atEnd, "flag", "quiz.settings.reveal_end");
     segments->addWidget(m_immediate, 1);
     segments->addWidget(m_atEnd, 1);
     block->addLayout(segments);
@@ -251,9 +244,31 @@ QuizSettingsScreen::QuizSettingsScreen(ui::ScreenContext& context, QWidget* pare
     block->addWidget(settingsText(ui::LiveText("quiz.settings.reveal_note"), settingsNote()));
     m_delayArea = new MotionSize(nullptr, settingsResize, Qt::AlignTop);
     block->addWidget(m_delayArea);
-    column->addWidget(group("quiz.settings.group_feedback", feedback));
+    return group("quiz.settings.group_feedback", feedback);
+}
 
-    // Timer.
+// One half of the reveal selector, tinted while its mode is the chosen one.
+ui::KitButton* QuizSettingsScreen::revealSegment(models::QuizReveal reveal, const char* icon,
+                                                 const char* key) {
+    auto* button = new ui::KitButton(ui::ButtonKind::outlined);
+    button->setContent({{}, ui::MaterialIcon{QString::fromLatin1(icon)}, false});
+    button->setLabel(ui::LiveText(key));
+    button->setLook([this, reveal](const ui::AppTheme& t) {
+        ui::ButtonLook look = ui::buttonLookOf(ui::ButtonKind::outlined, t);
+        if (m_settings.revealMode == reveal) {
+            look.background = t.tokens->brandSoft;
+            look.foreground = t.tokens->brandInk;
+            look.border = ui::BorderSide{t.tokens->brandInk, 1};
+        }
+        return look;
+    });
+    connect(button, &QAbstractButton::clicked, this,
+            [this, reveal] { save({.revealMode = reveal}); });
+    return button;
+}
+
+// Timer: its switch over the minutes, shown while it is on.
+QWidget* QuizSettingsScreen::timerGroup() {
     auto* timer = new QWidget;
     auto* timerColumn = new QVBoxLayout(timer);
     timerColumn->setContentsMargins(0, 0, 0, 0);
@@ -264,9 +279,11 @@ QuizSettingsScreen::QuizSettingsScreen(ui::ScreenContext& context, QWidget* pare
     timerColumn->addWidget(m_timer);
     m_minutesArea = new MotionSize(nullptr, settingsResize, Qt::AlignTop);
     timerColumn->addWidget(m_minutesArea);
-    column->addWidget(group("quiz.settings.group_timer", timer));
+    return group("quiz.settings.group_timer", timer);
+}
 
-    // Effects.
+// Effects: vibration, sound and animations.
+QWidget* QuizSettingsScreen::effectsGroup() {
     auto* effects = new QWidget;
     auto* effectsColumn = new QVBoxLayout(effects);
     effectsColumn->setContentsMargins(0, 0, 0, 0);
@@ -280,11 +297,7 @@ QuizSettingsScreen::QuizSettingsScreen(ui::ScreenContext& context, QWidget* pare
     effectsColumn->addWidget(m_vibration);
     effectsColumn->addWidget(m_sound);
     effectsColumn->addWidget(m_animations);
-    column->addWidget(group("quiz.settings.group_effects", effects));
-    column->addStretch(1);
-
-    state::follow(m_lifetime, context.container, providers::quizSettingsProvider,
-                  [this](const models::QuizSettings& settings) { render(settings); });
+    return group("quiz.settings.group_effects", effects);
 }
 
 QuizSettingsScreen::~QuizSettingsScreen() {

@@ -100,6 +100,10 @@ private:
     void render(const models::QuizSettings& settings);
     void save(const models::QuizSettings::Changes& changes);
     QWidget* group(const char* title, QWidget* content);
+    QWidget* feedbackGroup();
+    ui::KitButton* revealSegment(models::QuizReveal reveal, const char* icon, const char* key);
+    QWidget* timerGroup();
+    QWidget* effectsGroup();
     QuizStepper* makeDelayStepper();
     QuizStepper* makeMinutesStepper();
 

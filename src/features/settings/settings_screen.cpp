@@ -106,41 +106,59 @@ QCoro::Task<> clearLocalCaches(state::ContainerHandle graph) {
 SettingsScreen::SettingsScreen(ui::ScreenContext& context, QWidget* parent)
     : QWidget(parent)
     , m_context(context) {
-    auto& container = context.container;
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     auto* page =
         new ui::ScrollPage(ui::ScrollPageOptions::titled(ui::LiveText("settings.title")), this);
     outer->addWidget(page);
     m_column = page->column();
-    const auto section = [this](const char* key) {
-        m_column->addSpacing(kSettingsSectionGap);
-        auto* header = new ui::SectionHeader(QString());
-        header->title()->setText(ui::LiveText(key));
-        m_column->addWidget(header);
-    };
-    const auto tile = [this](const char* name) {
-        auto* row = new ui::MenuTile({});
-        row->setObjectName(QString::fromLatin1(name));
-        m_column->addWidget(row);
-        return row;
-    };
 
-    section("settings.section.appearance");
+    buildAppearance();
+    buildAccessibility();
+    buildData();
+    m_column->addStretch(1);
+
+    followSettings();
+    ui::onLanguageChange(this, [this] { render(); });
+}
+
+// A section's gap and its header.
+void SettingsScreen::addSection(const char* key) {
+    m_column->addSpacing(kSettingsSectionGap);
+    auto* header = new ui::SectionHeader(QString());
+    header->title()->setText(ui::LiveText(key));
+    m_column->addWidget(header);
+}
+
+// An empty tile under the last section; render() fills its texts.
+ui::MenuTile* SettingsScreen::addTile(const char* name) {
+    auto* row = new ui::MenuTile({});
+    row->setObjectName(QString::fromLatin1(name));
+    m_column->addWidget(row);
+    return row;
+}
+
+// Appearance (theme, brand, fonts), then the language.
+void SettingsScreen::buildAppearance() {
+    auto& container = m_context.container;
+    addSection("settings.section.appearance");
     m_themeSelector = new ThemeModeSelector(container);
     m_column->addWidget(m_themeSelector);
     m_column->addSpacing(kSettingsSelectorGap);
-    m_brandTile = tile("settings-brand");
+    m_brandTile = addTile("settings-brand");
     m_brandTile->setOnTap([this] { openBrand(); });
-    m_fontTile = tile("settings-font");
+    m_fontTile = addTile("settings-font");
     m_fontTile->setOnTap([this] { openFonts(); });
 
-    section("settings.section.language");
+    addSection("settings.section.language");
     m_languageSelector = new LanguageSelector(container);
     m_column->addWidget(m_languageSelector);
+}
 
-    section("settings.section.accessibility");
-    m_motionTile = tile("settings-reduce-motion");
+// Accessibility: the reduce-motion row and its switch.
+void SettingsScreen::buildAccessibility() {
+    addSection("settings.section.accessibility");
+    m_motionTile = addTile("settings-reduce-motion");
     m_motionSwitch = new ui::KitSwitch;
     m_motionSwitch->setOnToggled([this](bool on) { setReduceMotion(on); });
     // The row is the one keyboard stop for the setting; its keys flip it.
@@ -150,21 +168,27 @@ SettingsScreen::SettingsScreen(ui::ScreenContext& context, QWidget* parent)
     // The row is the switch for screen readers: a check box that says whether it is on.
     ui::makeTappable(m_motionTile, {[this] { setReduceMotion(!m_reduced); }, ui::TapRole::checkBox,
                                     [this] { return m_reduced; }});
+}
 
-    section("settings.section.data");
-    m_clearTile = tile("settings-clear-cache");
+// Local data (clear the cache, delete downloads), the demo controls and the version.
+void SettingsScreen::buildData() {
+    addSection("settings.section.data");
+    m_clearTile = addTile("settings-clear-cache");
     m_clearTile->setOnTap([this] { clearCache(); });
-    m_deleteTile = tile("settings-delete-downloads");
+    m_deleteTile = addTile("settings-delete-downloads");
     m_deleteTile->setOnTap([this] { deleteDownloads(); });
 
-    m_demo = new DemoControlsSection(container);
+    m_demo = new DemoControlsSection(m_context.container);
     m_column->addWidget(m_demo);
     m_column->addSpacing(kSettingsSectionGap);
-    m_versionTile = tile("settings-version");
+    m_versionTile = addTile("settings-version");
     m_versionTile->setTrailing(new SettingsNoTrailing);
     m_versionTile->setCursor(Qt::ArrowCursor);
-    m_column->addStretch(1);
+}
 
+// The values the tiles show, each from its notifier.
+void SettingsScreen::followSettings() {
+    auto& container = m_context.container;
     state::follow(m_lifetime, container, providers::brandChoiceProvider,
                   [this](const providers::BrandChoice& choice) {
                       m_brandChoice = choice;
@@ -185,7 +209,6 @@ SettingsScreen::SettingsScreen(ui::ScreenContext& context, QWidget* parent)
                       m_version = version;
                       render();
                   });
-    ui::onLanguageChange(this, [this] { render(); });
 }
 
 SettingsScreen::~SettingsScreen() = default;

@@ -59,6 +59,12 @@ public:
     void deleteDownloads();
 
 private:
+    void addSection(const char* key);
+    ui::MenuTile* addTile(const char* name);
+    void buildAppearance();
+    void buildAccessibility();
+    void buildData();
+    void followSettings();
     // The tiles' texts from the values of the moment, in the language of the moment.
     void render();
     void setReduceMotion(bool reduced);

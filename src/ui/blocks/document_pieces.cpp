@@ -1,6 +1,10 @@
 #include "ui/blocks/document_pieces.h"
 
+#include "core/async/lifetime.h"
+#include "core/async/post_frame.h"
 #include "ui/theme/app_theme.h"
+
+#include <QWidget>
 
 #include <algorithm>
 #include <cmath>
@@ -40,6 +44,18 @@ ZoomActionsState zoomActionsState(double scale, bool enabled) {
     s.inTo = DocumentZoom::stepFrom(+1, scale);
     s.resetTo = 1.0;
     return s;
+}
+
+void BookWidthCheck::check(const QWidget& page, bool book, core::PostFrameScheduler& frames,
+                           const core::Lifetime& lifetime, std::function<void()> endBook) {
+    if (!book || m_pending || DocumentBook::fits(QSizeF(page.size())))
+        return;
+    m_pending = true;
+    frames.addPostFrameCallback(lifetime.bind([this, &page, endBook = std::move(endBook)] {
+        m_pending = false;
+        if (!DocumentBook::fits(QSizeF(page.size())))
+            endBook();
+    }));
 }
 
 } // namespace orva::ui

@@ -7,6 +7,15 @@
 #include <QColor>
 #include <QSizeF>
 
+#include <functional>
+
+class QWidget;
+
+namespace orva::core {
+class Lifetime;
+class PostFrameScheduler;
+} // namespace orva::core
+
 namespace orva::ui {
 
 struct AppTheme;
@@ -24,6 +33,17 @@ struct DocumentLook {
 
 struct DocumentBook {
     static bool fits(const QSizeF& size);
+};
+
+// Ends book mode after the frame that found the page too narrow, so a resize that passes through
+// a narrow size within one frame keeps it. One check waits at a time; none runs after `lifetime`.
+class BookWidthCheck {
+public:
+    void check(const QWidget& page, bool book, core::PostFrameScheduler& frames,
+               const core::Lifetime& lifetime, std::function<void()> endBook);
+
+private:
+    bool m_pending = false;
 };
 
 struct ZoomActionsState {

@@ -216,6 +216,33 @@ TEST(UnitsScreenData, EmptyTextDependsOnWhoseYearAndHowManyStreams) {
     }
 }
 
+TEST(UnitsScreenData, APupilChangeReadsTheYearAgainOnlyWhenItsStreamMoves) {
+    StudyGraph graph(studyPupil(2, 21));
+    graph.api->answer("year", yearWith(2, {21, 22}, {unitOf(1, 4, 1, 25)}));
+    UnitsHarness h(graph, 2);
+    ASSERT_EQ(h.screen->listBuilds(), 1);
+    const auto update = [&](models::UpdateMeRequest change) {
+        test::runTask(
+            graph.container->notifierHandle(providers::authProvider)->updateProfile(change));
+        graph.settle();
+    };
+
+    models::UpdateMeRequest rename;
+    rename.name = QStringLiteral("Another name");
+    update(rename);
+    EXPECT_EQ(h.screen->listBuilds(), 1);
+    EXPECT_FALSE(graph.api->calls.contains(QStringLiteral("year(2,22)")));
+
+    models::UpdateMeRequest stream;
+    stream.schoolYearId = 2;
+    stream.streamId = 22;
+    update(stream);
+    EXPECT_TRUE(graph.api->calls.contains(QStringLiteral("year(2,22)")))
+        << graph.api->calls.join(u' ').toStdString();
+    EXPECT_EQ(h.screen->listBuilds(), 2);
+    EXPECT_EQ(h.cards().size(), 1);
+}
+
 TEST(UnitsScreenData, NoUnitWithLessonsShowsZeroAvailableNoRingAndLockedCards) {
     StudyGraph graph(studyPupil(2, 21));
     graph.api->answer("year", yearWith(2, {21}, {unitOf(1, 0, 0, 30), unitOf(2, 0, 0, 0)}));

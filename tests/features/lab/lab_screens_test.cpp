@@ -177,8 +177,9 @@ TEST_F(LabWidgetTest, TheResultCardRisesAndCelebratesOnlyWhereMotionIsWelcome) {
         card->setGeometry(20, 300, 360, card->sizeHint().height());
         page.show();
         QCoreApplication::processEvents();
-        if (reduced)
+        if (reduced) {
             EXPECT_EQ(card->entrance()->currentValue().toReal(), 1.0) << "in place at once";
+        }
         EXPECT_EQ(card->confettiStarted(), !reduced);
         EXPECT_EQ(card->confetti() != nullptr, !reduced);
         if (!reduced) {

@@ -362,8 +362,9 @@ TEST(LessonVideoStandIn, PlaceholderMediaShowsAStillAreaAndServesNothing) {
         EXPECT_EQ(card.poster()->isPlayable(), sample.state != QStringLiteral("unsupported"));
         card.play();
         graph.settle();
-        if (card.player())
+        if (card.player()) {
             EXPECT_EQ(card.player()->objectName(), QStringLiteral("video-player"));
+        }
     }
     EXPECT_TRUE(pages->served.isEmpty());
     EXPECT_TRUE(pages->built.empty());

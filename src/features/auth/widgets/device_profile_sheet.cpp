@@ -175,6 +175,25 @@ DeviceProfileSheet::DeviceProfileSheet(state::ProviderContainer& container, QWid
     column->addWidget(m_banner);
     column->addSpacing(ui::AppSpacing::xl);
 
+    addNameField(column);
+    addPhoneField(column);
+    addBirthDateBox(column);
+
+    m_submit = new ui::PrimaryButton(Tr::tr(u"auth.device_login.submit"), [this] { submit(); });
+    m_submit->setParent(this);
+    column->addWidget(m_submit);
+    ui::onLanguageChange(this, [this] {
+        m_submit->setLabel(Tr::tr(u"auth.device_login.submit"));
+        // A shown name message is the validator's own: say it again in the new language.
+        if (!m_name->errorText()->text().isEmpty() &&
+            m_fieldErrors.value(QStringLiteral("name")).isEmpty())
+            m_name->validate();
+        refresh();
+    });
+}
+
+// The name field; deviceNameError checks it.
+void DeviceProfileSheet::addNameField(QVBoxLayout* column) {
     ui::TextFieldOptions name;
     name.label = Tr::tr(u"auth.device_login.name");
     name.prefixIcon = ui::MaterialIcon{QStringLiteral("person")};
@@ -186,7 +205,10 @@ DeviceProfileSheet::DeviceProfileSheet(state::ProviderContainer& container, QWid
                          [field = m_name] { field->setLabel(Tr::tr(u"auth.device_login.name")); });
     column->addWidget(m_name);
     column->addSpacing(ui::AppSpacing::md);
+}
 
+// The phone field: it keeps dialable characters only; Enter submits.
+void DeviceProfileSheet::addPhoneField(QVBoxLayout* column) {
     ui::TextFieldOptions phone;
     phone.label = Tr::tr(u"auth.device_login.phone");
     phone.prefixIcon = ui::MaterialIcon{QStringLiteral("phone")};
@@ -208,7 +230,10 @@ DeviceProfileSheet::DeviceProfileSheet(state::ProviderContainer& container, QWid
     });
     column->addWidget(m_phone);
     column->addSpacing(ui::AppSpacing::md);
+}
 
+// The tappable birth-date box and, under it, its message.
+void DeviceProfileSheet::addBirthDateBox(QVBoxLayout* column) {
     m_birthBox = new BirthDateBox([this] { pickBirthDate(); }, this);
     m_birthBox->setObjectName(QStringLiteral("device_login.birth_date"));
     auto* birth = new QVBoxLayout(m_birthBox);
@@ -232,18 +257,6 @@ DeviceProfileSheet::DeviceProfileSheet(state::ProviderContainer& container, QWid
     errorRow->addWidget(m_birthError);
     column->addWidget(m_birthErrorRow);
     column->addSpacing(ui::AppSpacing::xl);
-
-    m_submit = new ui::PrimaryButton(Tr::tr(u"auth.device_login.submit"), [this] { submit(); });
-    m_submit->setParent(this);
-    column->addWidget(m_submit);
-    ui::onLanguageChange(this, [this] {
-        m_submit->setLabel(Tr::tr(u"auth.device_login.submit"));
-        // A shown name message is the validator's own: say it again in the new language.
-        if (!m_name->errorText()->text().isEmpty() &&
-            m_fieldErrors.value(QStringLiteral("name")).isEmpty())
-            m_name->validate();
-        refresh();
-    });
 }
 
 QString DeviceProfileSheet::birthErrorText() const {

@@ -14,6 +14,8 @@
 #include <functional>
 #include <optional>
 
+class QVBoxLayout;
+
 namespace orva::state {
 class ProviderContainer;
 }
@@ -66,6 +68,9 @@ public:
     ui::PrimaryButton* submitButton() const { return m_submit; }
 
 private:
+    void addNameField(QVBoxLayout* column);
+    void addPhoneField(QVBoxLayout* column);
+    void addBirthDateBox(QVBoxLayout* column);
     ui::LiveText birthError() const;
     void refresh();
     void finish(std::exception_ptr error);

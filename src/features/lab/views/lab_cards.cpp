@@ -225,6 +225,65 @@ QWidget* labStepText(const QString& text, const ui::StyleOf& style) {
     return plain;
 }
 
+// The first step's objective in a rounded indigo box.
+QWidget* labObjectiveBox(const QString& objective) {
+    auto* box = new PaintedBox([](QPainter& p, const QWidget& w) {
+        const ui::AppTheme& t = ui::themeOf(&w);
+        const ui::AppHue& indigo = hue(u"indigo");
+        QColor border = ui::AppHueInk::tint(indigo, t);
+        border.setAlphaF(t.isDark() ? 0.34 : 0.2);
+        p.setPen(QPen(border, 1));
+        p.setBrush(ui::AppHueInk::tint(indigo, t));
+        p.drawRoundedRect(QRectF(w.rect()).adjusted(0.5, 0.5, -0.5, -0.5), 16, 16);
+    });
+    box->setObjectName(QStringLiteral("lab-objective"));
+    auto* ov = new QVBoxLayout(box);
+    ov->setContentsMargins(16, 12, 16, 14);
+    ov->setSpacing(ui::AppSpacing::sm);
+    ov->addWidget(new ui::KitText(ui::LiveText("lab.common.objective"),
+                                  [](const ui::AppTheme& t) {
+                                      return t.text.labelMedium.withWeight(800).withColor(
+                                          ui::AppHueInk::ink(hue(u"indigo"), t));
+                                  }),
+                  0, Qt::AlignLeading);
+    ov->addWidget(new ui::ThemedContentText(objective, [](const ui::AppTheme& t) {
+        ui::TextStyle s = t.text.bodyMedium.withColor(t.scheme.onSurface);
+        s.lineHeight = 1.7;
+        return s;
+    }));
+    return box;
+}
+
+// What was observed during the step, one marked line per event.
+QWidget* labObservations(const QList<experiments::LabEvent>& events, const QString& slug) {
+    auto* list = new QWidget;
+    list->setObjectName(QStringLiteral("lab-observations"));
+    auto* obs = new QVBoxLayout(list);
+    obs->setContentsMargins(0, 0, 0, 0);
+    obs->setSpacing(ui::AppSpacing::sm);
+    obs->addWidget(new ui::KitText(ui::LiveText("lab.guide.observed"), [](const ui::AppTheme& t) {
+        return t.text.labelMedium.withWeight(700).withColor(t.scheme.onSurfaceVariant);
+    }));
+    for (const experiments::LabEvent& e : events) {
+        auto* row = new QHBoxLayout;
+        row->setSpacing(ui::AppSpacing::sm);
+        const auto level = e.level;
+        row->addWidget(
+            new ThemedIcon(cardIcon(eventIconName(level)), 18,
+                           [level](const ui::AppTheme& t) { return eventInk(t, level); }),
+            0, Qt::AlignTop);
+        row->addWidget(eventTextView([slug, e] { return labEventText(slug, e); },
+                                     [](const ui::AppTheme& t) {
+                                         ui::TextStyle s = t.text.bodyMedium.withWeight(600);
+                                         s.lineHeight = 1.5;
+                                         return s;
+                                     }),
+                       1);
+        obs->addLayout(row);
+    }
+    return list;
+}
+
 } // namespace
 
 // --- GuidedStepCard ---------------------------------------------------------------------------
@@ -233,7 +292,6 @@ GuidedStepCard::GuidedStepCard(GuidedStepInput input, QWidget* parent)
     : QWidget(parent)
     , m_input(std::move(input)) {
     setObjectName(QStringLiteral("lab-step-card"));
-    const int n = m_input.index + 1;
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     ui::SoftCardInput cardIn;
@@ -245,6 +303,40 @@ GuidedStepCard::GuidedStepCard(GuidedStepInput input, QWidget* parent)
     v->setContentsMargins(0, 0, 0, 0);
     v->setSpacing(0);
 
+    buildHeader();
+    v->addWidget(m_header);
+    v->addSpacing(ui::AppSpacing::md);
+    v->addWidget(labStepText(m_input.text, [](const ui::AppTheme& t) {
+        ui::TextStyle s = t.text.titleLarge.withSize(18).withWeight(800);
+        s.lineHeight = 1.45;
+        return s;
+    }));
+
+    const QString objective = m_input.objective.value_or(QString()).trimmed();
+    if (!objective.isEmpty()) {
+        v->addSpacing(ui::AppSpacing::lg);
+        m_objective = labObjectiveBox(objective);
+        v->addWidget(m_objective);
+    }
+    if (!m_input.observations.isEmpty()) {
+        v->addSpacing(ui::AppSpacing::lg);
+        m_observations = labObservations(m_input.observations, m_input.slug);
+        v->addWidget(m_observations);
+    }
+    if (m_input.warning) {
+        v->addSpacing(ui::AppSpacing::md);
+        const QString slug = m_input.slug;
+        const experiments::LabEvent warning = *m_input.warning;
+        m_note = labNoteCallout(ui::LiveText("lab.guide.note"),
+                                [slug, warning] { return labEventText(slug, warning); });
+        v->addWidget(m_note);
+    }
+    card->setChild(body);
+}
+
+// The header row: the numbered disc, "step n of count" and, once reached, the status chip.
+void GuidedStepCard::buildHeader() {
+    const int n = m_input.index + 1;
     m_header = new QWidget;
     m_header->setObjectName(QStringLiteral("lab-step-header"));
     auto* head = new QHBoxLayout(m_header);
@@ -282,83 +374,6 @@ GuidedStepCard::GuidedStepCard(GuidedStepInput input, QWidget* parent)
         });
     }
     ui::onLanguageChange(m_header, [this] { m_header->setAccessibleName(headerLabel()); });
-    v->addWidget(m_header);
-    v->addSpacing(ui::AppSpacing::md);
-    v->addWidget(labStepText(m_input.text, [](const ui::AppTheme& t) {
-        ui::TextStyle s = t.text.titleLarge.withSize(18).withWeight(800);
-        s.lineHeight = 1.45;
-        return s;
-    }));
-
-    const QString objective = m_input.objective.value_or(QString()).trimmed();
-    if (!objective.isEmpty()) {
-        v->addSpacing(ui::AppSpacing::lg);
-        m_objective = new PaintedBox([](QPainter& p, const QWidget& w) {
-            const ui::AppTheme& t = ui::themeOf(&w);
-            const ui::AppHue& indigo = hue(u"indigo");
-            QColor border = ui::AppHueInk::tint(indigo, t);
-            border.setAlphaF(t.isDark() ? 0.34 : 0.2);
-            p.setPen(QPen(border, 1));
-            p.setBrush(ui::AppHueInk::tint(indigo, t));
-            p.drawRoundedRect(QRectF(w.rect()).adjusted(0.5, 0.5, -0.5, -0.5), 16, 16);
-        });
-        m_objective->setObjectName(QStringLiteral("lab-objective"));
-        auto* ov = new QVBoxLayout(m_objective);
-        ov->setContentsMargins(16, 12, 16, 14);
-        ov->setSpacing(ui::AppSpacing::sm);
-        ov->addWidget(new ui::KitText(ui::LiveText("lab.common.objective"),
-                                      [](const ui::AppTheme& t) {
-                                          return t.text.labelMedium.withWeight(800).withColor(
-                                              ui::AppHueInk::ink(hue(u"indigo"), t));
-                                      }),
-                      0, Qt::AlignLeading);
-        ov->addWidget(new ui::ThemedContentText(objective, [](const ui::AppTheme& t) {
-            ui::TextStyle s = t.text.bodyMedium.withColor(t.scheme.onSurface);
-            s.lineHeight = 1.7;
-            return s;
-        }));
-        v->addWidget(m_objective);
-    }
-    if (!m_input.observations.isEmpty()) {
-        v->addSpacing(ui::AppSpacing::lg);
-        m_observations = new QWidget;
-        m_observations->setObjectName(QStringLiteral("lab-observations"));
-        auto* obs = new QVBoxLayout(m_observations);
-        obs->setContentsMargins(0, 0, 0, 0);
-        obs->setSpacing(ui::AppSpacing::sm);
-        obs->addWidget(
-            new ui::KitText(ui::LiveText("lab.guide.observed"), [](const ui::AppTheme& t) {
-                return t.text.labelMedium.withWeight(700).withColor(t.scheme.onSurfaceVariant);
-            }));
-        for (const experiments::LabEvent& e : m_input.observations) {
-            auto* row = new QHBoxLayout;
-            row->setSpacing(ui::AppSpacing::sm);
-            const auto level = e.level;
-            row->addWidget(
-                new ThemedIcon(cardIcon(eventIconName(level)), 18,
-                               [level](const ui::AppTheme& t) { return eventInk(t, level); }),
-                0, Qt::AlignTop);
-            const QString slug = m_input.slug;
-            row->addWidget(eventTextView([slug, e] { return labEventText(slug, e); },
-                                         [](const ui::AppTheme& t) {
-                                             ui::TextStyle s = t.text.bodyMedium.withWeight(600);
-                                             s.lineHeight = 1.5;
-                                             return s;
-                                         }),
-                           1);
-            obs->addLayout(row);
-        }
-        v->addWidget(m_observations);
-    }
-    if (m_input.warning) {
-        v->addSpacing(ui::AppSpacing::md);
-        const QString slug = m_input.slug;
-        const experiments::LabEvent warning = *m_input.warning;
-        m_note = labNoteCallout(ui::LiveText("lab.guide.note"),
-                                [slug, warning] { return labEventText(slug, warning); });
-        v->addWidget(m_note);
-    }
-    card->setChild(body);
 }
 
 std::optional<QString> GuidedStepCard::statusText() const {

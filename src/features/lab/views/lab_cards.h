@@ -53,6 +53,8 @@ public:
     QWidget* note() const { return m_note; }
 
 private:
+    void buildHeader();
+
     GuidedStepInput m_input;
     QWidget* m_header = nullptr;
     QWidget* m_objective = nullptr;

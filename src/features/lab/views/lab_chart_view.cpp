@@ -45,6 +45,110 @@ QString axisTitle(const experiments::LabAxis& axis) {
                                : axis.label + QStringLiteral(" (") + axis.unit + QLatin1Char(')');
 }
 
+// The grid: one line through each tick of both axes.
+void paintGrid(QPainter& p, const LabChartGeometry& g, const QColor& divider) {
+    p.setPen(QPen(divider, 1));
+    for (const auto& tk : g.xTicks) {
+        const qreal x = g.map(tk.value, g.y.lower).x();
+        p.drawLine(QPointF(x, g.plot.top()), QPointF(x, g.plot.bottom()));
+    }
+    for (const auto& tk : g.yTicks) {
+        const qreal y = g.map(g.x.lower, tk.value).y();
+        p.drawLine(QPointF(g.plot.left(), y), QPointF(g.plot.right(), y));
+    }
+}
+
+// The tick labels: left of the plot for y, under it for x.
+void paintTickLabels(QPainter& p, const LabChartGeometry& g, const ui::AppTheme& t) {
+    ui::TextStyle labels = t.text.labelSmall.withSize(11);
+    labels.tabular = true;
+    p.setFont(labels.toFont());
+    p.setPen(t.scheme.onSurfaceVariant);
+    for (const auto& tk : g.yTicks) {
+        const qreal y = g.map(g.x.lower, tk.value).y();
+        p.drawText(QRectF(0, y - 8, yLabelRoom - 4, 16), Qt::AlignRight | Qt::AlignVCenter,
+                   tk.text);
+    }
+    for (const auto& tk : g.xTicks) {
+        const qreal x = g.map(tk.value, g.y.lower).x();
+        p.drawText(QRectF(x - 30, g.plot.bottom() + 2, 60, xLabelRoom - 4), Qt::AlignCenter,
+                   tk.text);
+    }
+}
+
+// Each series as dots or as a solid or dashed line; points that are not finite are skipped.
+void paintSeries(QPainter& p, const LabChartGeometry& g, const LabChart& chart) {
+    for (const auto& s : chart.series) {
+        const QColor c = QColor::fromRgba(s.color);
+        const qsizetype n = std::min(s.xs.size(), s.ys.size());
+        if (s.style == LabSeriesStyle::dots) {
+            p.setPen(Qt::NoPen);
+            p.setBrush(c);
+            for (qsizetype i = 0; i < n; ++i)
+                if (std::isfinite(s.ys[i]) && std::isfinite(s.xs[i]))
+                    p.drawEllipse(g.map(s.xs[i], s.ys[i]), 2.5, 2.5);
+            continue;
+        }
+        QPainterPath path;
+        bool started = false;
+        for (qsizetype i = 0; i < n; ++i) {
+            if (!std::isfinite(s.ys[i]) || !std::isfinite(s.xs[i]))
+                continue;
+            const QPointF at = g.map(s.xs[i], s.ys[i]);
+            if (started)
+                path.lineTo(at);
+            else
+                path.moveTo(at);
+            started = true;
+        }
+        QPen pen(c, 2.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+        if (s.style == LabSeriesStyle::dashed)
+            pen.setDashPattern({6 / 2.5, 4 / 2.5});
+        p.setPen(pen);
+        p.setBrush(Qt::NoBrush);
+        p.drawPath(path);
+    }
+}
+
+// The visible markers: ringed points, and dashed vertical or horizontal lines with a label.
+void paintMarkers(QPainter& p, const LabChartGeometry& g, const LabChart& chart,
+                  const ui::AppTheme& t) {
+    for (const auto& m : chart.markers) {
+        if (!m.visible)
+            continue;
+        if (m.kind == LabMarkerKind::point) {
+            const QColor c = m.color ? QColor::fromRgba(*m.color) : t.scheme.primary;
+            p.setPen(QPen(t.scheme.surface, 2));
+            p.setBrush(c);
+            p.drawEllipse(g.map(m.x, m.y), 4, 4);
+            continue;
+        }
+        const QColor c = m.color ? QColor::fromRgba(*m.color) : t.scheme.onSurfaceVariant;
+        QPen pen(c, 1.5);
+        pen.setDashPattern({4 / 1.5, 4 / 1.5});
+        p.setPen(pen);
+        QPointF a, b;
+        if (m.kind == LabMarkerKind::vLine) {
+            const qreal x = g.map(m.x, 0).x();
+            a = {x, g.plot.top()};
+            b = {x, g.plot.bottom()};
+        } else {
+            const qreal y = g.map(0, m.y).y();
+            a = {g.plot.left(), y};
+            b = {g.plot.right(), y};
+        }
+        p.drawLine(a, b);
+        if (m.label) {
+            p.setPen(t.scheme.onSurface);
+            p.setFont(t.text.labelSmall.withSize(11).withWeight(700).toFont());
+            const QRectF room = m.kind == LabMarkerKind::vLine
+                                    ? QRectF(a.x() + 3, g.plot.top(), 160, 16)
+                                    : QRectF(g.plot.left() + 3, a.y() - 17, 160, 16);
+            p.drawText(room, Qt::AlignLeft | Qt::AlignVCenter, *m.label);
+        }
+    }
+}
+
 } // namespace
 
 QPointF LabChartGeometry::map(double xv, double yv) const {
@@ -178,100 +282,13 @@ void LabChartView::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const QColor secondary = t.scheme.onSurfaceVariant;
-    const QColor divider = t.scheme.outlineVariant;
-    // Grid.
-    p.setPen(QPen(divider, 1));
-    for (const auto& tk : g.xTicks) {
-        const qreal x = g.map(tk.value, g.y.lower).x();
-        p.drawLine(QPointF(x, g.plot.top()), QPointF(x, g.plot.bottom()));
-    }
-    for (const auto& tk : g.yTicks) {
-        const qreal y = g.map(g.x.lower, tk.value).y();
-        p.drawLine(QPointF(g.plot.left(), y), QPointF(g.plot.right(), y));
-    }
-    // Tick labels.
-    ui::TextStyle labels = t.text.labelSmall.withSize(11);
-    labels.tabular = true;
-    p.setFont(labels.toFont());
-    p.setPen(secondary);
-    for (const auto& tk : g.yTicks) {
-        const qreal y = g.map(g.x.lower, tk.value).y();
-        p.drawText(QRectF(0, y - 8, yLabelRoom - 4, 16), Qt::AlignRight | Qt::AlignVCenter,
-                   tk.text);
-    }
-    for (const auto& tk : g.xTicks) {
-        const qreal x = g.map(tk.value, g.y.lower).x();
-        p.drawText(QRectF(x - 30, g.plot.bottom() + 2, 60, xLabelRoom - 4), Qt::AlignCenter,
-                   tk.text);
-    }
-    // Series, clipped to the plot.
+    paintGrid(p, g, t.scheme.outlineVariant);
+    paintTickLabels(p, g, t);
+    // Series and markers, clipped to the plot.
     p.save();
     p.setClipRect(g.plot.adjusted(-3, -3, 3, 3));
-    for (const auto& s : m_chart.series) {
-        const QColor c = QColor::fromRgba(s.color);
-        const qsizetype n = std::min(s.xs.size(), s.ys.size());
-        if (s.style == LabSeriesStyle::dots) {
-            p.setPen(Qt::NoPen);
-            p.setBrush(c);
-            for (qsizetype i = 0; i < n; ++i)
-                if (std::isfinite(s.ys[i]) && std::isfinite(s.xs[i]))
-                    p.drawEllipse(g.map(s.xs[i], s.ys[i]), 2.5, 2.5);
-            continue;
-        }
-        QPainterPath path;
-        bool started = false;
-        for (qsizetype i = 0; i < n; ++i) {
-            if (!std::isfinite(s.ys[i]) || !std::isfinite(s.xs[i]))
-                continue;
-            const QPointF at = g.map(s.xs[i], s.ys[i]);
-            if (started)
-                path.lineTo(at);
-            else
-                path.moveTo(at);
-            started = true;
-        }
-        QPen pen(c, 2.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
-        if (s.style == LabSeriesStyle::dashed)
-            pen.setDashPattern({6 / 2.5, 4 / 2.5});
-        p.setPen(pen);
-        p.setBrush(Qt::NoBrush);
-        p.drawPath(path);
-    }
-    // Markers over the series.
-    for (const auto& m : m_chart.markers) {
-        if (!m.visible)
-            continue;
-        if (m.kind == LabMarkerKind::point) {
-            const QColor c = m.color ? QColor::fromRgba(*m.color) : t.scheme.primary;
-            p.setPen(QPen(t.scheme.surface, 2));
-            p.setBrush(c);
-            p.drawEllipse(g.map(m.x, m.y), 4, 4);
-            continue;
-        }
-        const QColor c = m.color ? QColor::fromRgba(*m.color) : secondary;
-        QPen pen(c, 1.5);
-        pen.setDashPattern({4 / 1.5, 4 / 1.5});
-        p.setPen(pen);
-        QPointF a, b;
-        if (m.kind == LabMarkerKind::vLine) {
-            const qreal x = g.map(m.x, 0).x();
-            a = {x, g.plot.top()};
-            b = {x, g.plot.bottom()};
-        } else {
-            const qreal y = g.map(0, m.y).y();
-            a = {g.plot.left(), y};
-            b = {g.plot.right(), y};
-        }
-        p.drawLine(a, b);
-        if (m.label) {
-            p.setPen(t.scheme.onSurface);
-            p.setFont(t.text.labelSmall.withSize(11).withWeight(700).toFont());
-            const QRectF room = m.kind == LabMarkerKind::vLine
-                                    ? QRectF(a.x() + 3, g.plot.top(), 160, 16)
-                                    : QRectF(g.plot.left() + 3, a.y() - 17, 160, 16);
-            p.drawText(room, Qt::AlignLeft | Qt::AlignVCenter, *m.label);
-        }
-    }
+    paintSeries(p, g, m_chart);
+    paintMarkers(p, g, m_chart, t);
     p.restore();
     // Axes: left and bottom.
     p.setPen(QPen(secondary, 1.5));

@@ -180,6 +180,27 @@ PlannerTaskSheet::PlannerTaskSheet(state::ProviderContainer& container,
     column->addWidget(heading);
     column->addSpacing(ui::AppSpacing::lg);
 
+    buildTitleField(column);
+    buildKindChips(column);
+    buildWhenTiles(column);
+    buildReminderChips(column);
+    buildNoteBox(column);
+    buildActions(column);
+
+    ui::onLanguageChange(this, [this] {
+        m_title->setLabel(l10n::Tr::tr(u"planner.form.title_label"));
+        m_title->setHint(l10n::Tr::tr(u"planner.form.title_hint"));
+        m_note->setPlaceholderText(l10n::Tr::tr(u"planner.form.note_hint"));
+        m_note->setAccessibleName(l10n::Tr::tr(u"planner.form.note_label"));
+        // A shown title message is the validator's: say it again in the new language.
+        if (!m_title->errorText()->text().isEmpty())
+            m_title->validate();
+        refresh();
+    });
+}
+
+// The title field; Enter moves on to the first kind chip.
+void PlannerTaskSheet::buildTitleField(QVBoxLayout* column) {
     ui::TextFieldOptions title;
     title.label = l10n::Tr::tr(u"planner.form.title_label");
     title.hint = l10n::Tr::tr(u"planner.form.title_hint");
@@ -200,7 +221,10 @@ PlannerTaskSheet::PlannerTaskSheet(state::ProviderContainer& container,
         m_title->edit()->setText(m_task->title);
     column->addWidget(m_title);
     column->addSpacing(ui::AppSpacing::lg);
+}
 
+// The kind label and its wrapping row of chips.
+void PlannerTaskSheet::buildKindChips(QVBoxLayout* column) {
     column->addWidget(sheetLabel("planner.form.kind", this));
     column->addSpacing(ui::AppSpacing::sm);
     auto* kinds = new QWidget(this);
@@ -219,7 +243,10 @@ PlannerTaskSheet::PlannerTaskSheet(state::ProviderContainer& container,
     }
     column->addWidget(kinds);
     column->addSpacing(ui::AppSpacing::lg);
+}
 
+// The date and time tiles, with the error shown under them when the due time has passed.
+void PlannerTaskSheet::buildWhenTiles(QVBoxLayout* column) {
     column->addWidget(sheetLabel("planner.form.when", this));
     column->addSpacing(ui::AppSpacing::sm);
     auto* dateTile =
@@ -240,7 +267,10 @@ PlannerTaskSheet::PlannerTaskSheet(state::ProviderContainer& container,
                                     ui::AppTextField::inset, 0);
     column->addWidget(m_dateError);
     column->addSpacing(ui::AppSpacing::lg);
+}
 
+// The reminder chips, their error and the note for systems that cannot notify.
+void PlannerTaskSheet::buildReminderChips(QVBoxLayout* column) {
     column->addWidget(sheetLabel("planner.form.reminder", this));
     column->addSpacing(ui::AppSpacing::sm);
     auto* leads = new QWidget(this);
@@ -271,7 +301,10 @@ PlannerTaskSheet::PlannerTaskSheet(state::ProviderContainer& container,
     m_unsupported->setContentsMargins(0, ui::AppSpacing::sm, 0, 0);
     column->addWidget(m_unsupported);
     column->addSpacing(ui::AppSpacing::lg);
+}
 
+// The note label and its boxed editor.
+void PlannerTaskSheet::buildNoteBox(QVBoxLayout* column) {
     column->addWidget(sheetLabel("planner.form.note_label", this));
     column->addSpacing(ui::AppSpacing::sm);
     auto* note = new PlannerNoteEdit;
@@ -283,7 +316,10 @@ PlannerTaskSheet::PlannerTaskSheet(state::ProviderContainer& container,
     note->fitLines();
     column->addWidget(noteBox);
     column->addSpacing(ui::AppSpacing::lg);
+}
 
+// The failure banner, cancel and save side by side, and delete under them for a known task.
+void PlannerTaskSheet::buildActions(QVBoxLayout* column) {
     m_failure = new ui::FormErrorBanner(QString(), this);
     m_failure->hide();
     column->addWidget(m_failure);
@@ -317,17 +353,6 @@ PlannerTaskSheet::PlannerTaskSheet(state::ProviderContainer& container,
         column->addSpacing(ui::AppSpacing::sm);
         column->addWidget(m_delete, 0, Qt::AlignHCenter);
     }
-
-    ui::onLanguageChange(this, [this] {
-        m_title->setLabel(l10n::Tr::tr(u"planner.form.title_label"));
-        m_title->setHint(l10n::Tr::tr(u"planner.form.title_hint"));
-        m_note->setPlaceholderText(l10n::Tr::tr(u"planner.form.note_hint"));
-        m_note->setAccessibleName(l10n::Tr::tr(u"planner.form.note_label"));
-        // A shown title message is the validator's: say it again in the new language.
-        if (!m_title->errorText()->text().isEmpty())
-            m_title->validate();
-        refresh();
-    });
 }
 
 PlannerTaskSheet::~PlannerTaskSheet() = default;

@@ -17,6 +17,7 @@
 #include <optional>
 
 class QPlainTextEdit;
+class QVBoxLayout;
 
 namespace orva::state {
 class ProviderContainer;
@@ -97,6 +98,12 @@ public:
 
 private:
     QDateTime dueAt() const;
+    void buildTitleField(QVBoxLayout* column);
+    void buildKindChips(QVBoxLayout* column);
+    void buildWhenTiles(QVBoxLayout* column);
+    void buildReminderChips(QVBoxLayout* column);
+    void buildNoteBox(QVBoxLayout* column);
+    void buildActions(QVBoxLayout* column);
     void refresh();
     void failed(std::exception_ptr error);
     void closeWith(std::optional<PlannerSheetResult> result);
