@@ -16,7 +16,6 @@
 #include "providers/core_providers.h"
 #include "providers/device_accounts_notifier.h"
 #include "state/follow.h"
-#include "ui/kit/auth_error_banner.h"
 #include "ui/kit/form_parts.h"
 #include "ui/kit/gap.h"
 #include "ui/kit/kit_button.h"
@@ -42,57 +41,28 @@ using l10n::Tr;
 LoginScreen::LoginScreen(ui::ScreenContext& context, std::exception_ptr reason, QWidget* parent)
     : QWidget(parent)
     , m_context(context)
-    , m_reason(std::move(reason)) {
-    m_content = new QWidget;
-    auto* column = new QVBoxLayout(m_content);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    const AuthHeading heading = addAuthHeading(
-        *column, "auth.login.welcome", "auth.login.subtitle", context.container,
-        [this] {
-            m_error = nullptr;
-            render();
-        },
-        m_content);
-    m_bannerGap = heading.bannerGap;
-    m_banner = heading.banner;
-
-    m_accounts = new DeviceAccountsSection([this](const auto& a) { pickAccount(a); },
-                                           [this](const auto& a) { removeAccount(a); }, m_content);
-    column->addWidget(m_accounts);
-    m_accountsGap = ui::verticalGap(ui::AppSpacing::xl, m_content);
-    column->addWidget(m_accountsGap);
-    m_google = new GoogleAuthSection(
-        context.container,
-        [this](bool busy) {
-            m_googleBusy = busy;
-            if (busy) {
-                m_error = nullptr;
-                m_reasonDismissed = true;
-            }
-            render();
-        },
-        [this](std::exception_ptr error) { showError(std::move(error)); }, m_content);
-    column->addWidget(m_google);
-    m_deviceGap = ui::verticalGap(ui::AppSpacing::md, m_content);
-    column->addWidget(m_deviceGap);
-    column->addWidget(buildDeviceBlock());
-    m_divider = new OrDivider(m_content);
-    column->addWidget(m_divider);
-    column->addWidget(buildEmailForm());
-    m_unavailable = makeAuthUnavailable(m_content);
-    m_unavailable->setContentsMargins(ui::AppSpacing::symmetric(0, ui::AppSpacing::lg));
-    column->addWidget(m_unavailable);
-
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(new AuthPage(m_content, false, {}, this));
+    , m_reason(std::move(reason))
+    , m_frame(
+          *this, context, "auth.login.welcome", "auth.login.subtitle", [this] { render(); },
+          [this](std::exception_ptr error) { showError(std::move(error)); }) {
+    m_accounts =
+        new DeviceAccountsSection([this](const auto& a) { pickAccount(a); },
+                                  [this](const auto& a) { removeAccount(a); }, m_frame.content());
+    m_frame.column().addWidget(m_accounts);
+    m_accountsGap = m_frame.addGap(ui::AppSpacing::xl);
+    m_frame.addGoogle([this] { m_reasonDismissed = true; });
+    m_deviceGap = m_frame.addGap(ui::AppSpacing::md);
+    m_frame.column().addWidget(buildDeviceBlock());
+    m_frame.addDivider();
+    m_frame.column().addWidget(buildEmailForm());
+    m_frame.addUnavailable()->setContentsMargins(ui::AppSpacing::symmetric(0, ui::AppSpacing::lg));
+    m_frame.place({});
     followSettings();
     render();
 }
 
 QWidget* LoginScreen::buildDeviceBlock() {
-    m_deviceBlock = new QWidget(m_content);
+    m_deviceBlock = new QWidget(m_frame.content());
     auto* device = new QVBoxLayout(m_deviceBlock);
     device->setContentsMargins(0, 0, 0, 0);
     device->setSpacing(ui::AppSpacing::xs);
@@ -114,10 +84,8 @@ QWidget* LoginScreen::buildDeviceBlock() {
 }
 
 QWidget* LoginScreen::buildEmailForm() {
-    m_form = new QWidget(m_content);
-    auto* form = new QVBoxLayout(m_form);
-    form->setContentsMargins(0, 0, 0, 0);
-    form->setSpacing(0);
+    m_form = new QWidget(m_frame.content());
+    QVBoxLayout* form = authColumn(m_form);
     ui::TextFieldOptions email;
     email.onSubmitted = [this](const QString&) { m_password->edit()->setFocus(); };
     m_email = makeEmailField(std::move(email), m_form);
@@ -142,10 +110,8 @@ QWidget* LoginScreen::buildEmailForm() {
     connect(m_forgot, &QAbstractButton::clicked, this, [this] { openForgot(); });
     form->addWidget(m_forgot, 0, Qt::AlignTrailing);
     form->addWidget(ui::verticalGap(ui::AppSpacing::xs, m_form));
-    m_submit = new ui::PrimaryButton(QString(), [this] { submit(); });
-    m_submit->setParent(m_form);
-    ui::onLanguageChange(m_submit, [this] { m_submit->setLabel(Tr::tr(u"auth.login.submit")); });
-    form->addWidget(m_submit);
+    m_submit = addAuthSubmit(
+        *form, u"auth.login.submit", [this] { submit(); }, m_form);
     form->addWidget(ui::verticalGap(ui::AppSpacing::lg, m_form));
     m_register =
         addAuthSwitchRow(*form, "auth.login.no_account", "auth.login.create_account", m_form);
@@ -164,10 +130,7 @@ void LoginScreen::followSettings() {
                       m_deviceOn = !known || (*config)->features.deviceLogin;
                       render();
                   });
-    followGoogleStatus(m_lifetime, container, [this](std::optional<GoogleSignInStatus> status) {
-        m_googleStatus = status;
-        render();
-    });
+    m_frame.followGoogleStatus(m_lifetime);
     state::follow(m_lifetime, container, providers::deviceAccountsProvider,
                   [this](const QList<core::DeviceAccount>& accounts) {
                       m_accountList = accounts;
@@ -184,57 +147,51 @@ void LoginScreen::setReason(std::exception_ptr reason) {
     render();
 }
 
-bool LoginScreen::coolingDown() const {
-    return ui::cooldownOf(m_error).has_value();
-}
-
 void LoginScreen::showError(std::exception_ptr error) {
-    m_error = std::move(error);
+    m_frame.setError(std::move(error));
     render();
 }
 
 void LoginScreen::clearError() {
-    m_error = nullptr;
+    m_frame.setError(nullptr);
     m_reasonDismissed = true;
 }
 
 void LoginScreen::render() {
-    const std::exception_ptr shown = m_error ? m_error : (m_reasonDismissed ? nullptr : m_reason);
-    m_bannerGap->setVisible(bool(shown));
-    m_banner->setVisible(bool(shown));
-    if (shown)
-        m_banner->setError(shown);
+    const std::exception_ptr error = m_frame.error();
+    m_frame.showBanner(error ? error : (m_reasonDismissed ? nullptr : m_reason));
 
-    const bool googleShown = m_googleStatus && *m_googleStatus != GoogleSignInStatus::switchedOff;
+    const bool googleShown = m_frame.googleShown();
     const bool accountsShown = !m_accountList.isEmpty() && (m_emailOn || googleShown);
     m_accounts->setAccounts(m_accountList);
     m_accounts->setVisible(accountsShown);
     m_accountsGap->setVisible(accountsShown);
     m_accounts->setSectionEnabled(!busy());
 
-    m_google->setVisible(googleShown);
-    m_google->setSectionEnabled(!m_signingIn && !m_deviceBusy);
+    m_frame.google()->setVisible(googleShown);
+    m_frame.google()->setSectionEnabled(!m_signingIn && !m_deviceBusy);
 
     m_deviceGap->setVisible(m_deviceOn && googleShown);
     m_deviceBlock->setVisible(m_deviceOn);
     m_deviceButton->setBusy(m_deviceBusy);
-    m_deviceButton->setEnabled(!busy() && !coolingDown());
+    m_deviceButton->setEnabled(!busy() && !m_frame.coolingDown());
 
-    m_divider->setVisible((googleShown || m_deviceOn) && m_emailOn);
+    m_frame.divider()->setVisible((googleShown || m_deviceOn) && m_emailOn);
     m_form->setVisible(m_emailOn);
     m_email->setEnabled(!busy());
     m_password->setFieldEnabled(!busy());
     m_forgot->setEnabled(!busy());
     m_register->setEnabled(!busy());
     m_submit->setBusy(m_signingIn);
-    m_submit->setEnabled(!busy() && !coolingDown());
+    m_submit->setEnabled(!busy() && !m_frame.coolingDown());
 
     // Said only once the Google status is known.
-    m_unavailable->setVisible(!m_emailOn && !m_deviceOn && !googleShown && m_googleStatus);
+    m_frame.unavailable()->setVisible(!m_emailOn && !m_deviceOn && !googleShown &&
+                                      m_frame.googleStatus());
 }
 
 void LoginScreen::submit() {
-    if (busy() || coolingDown())
+    if (busy() || m_frame.coolingDown())
         return;
     if (QWidget* focused = focusWidget())
         focused->clearFocus();
@@ -247,16 +204,9 @@ void LoginScreen::submit() {
     render();
     auto auth = m_context.container.notifierHandle(providers::authProvider);
     // The password goes exactly as typed.
-    m_lifetime.track(
-        auth->login(m_email->edit()->text().trimmed(), m_password->edit()->text()),
-        [this] {
-            m_signingIn = false;
-            render();
-        },
-        [this](std::exception_ptr error) {
-            m_signingIn = false;
-            showError(std::move(error));
-        });
+    m_frame.track(m_lifetime,
+                  auth->login(m_email->edit()->text().trimmed(), m_password->edit()->text()),
+                  m_signingIn);
 }
 
 void LoginScreen::deviceLogin() {
@@ -301,9 +251,8 @@ void LoginScreen::deviceLogin() {
 void LoginScreen::pickAccount(const core::DeviceAccount& account) {
     if (busy())
         return;
-    const bool googleShown = m_googleStatus && *m_googleStatus != GoogleSignInStatus::switchedOff;
-    if (googleShown && (account.google || !m_emailOn)) {
-        m_google->start();
+    if (m_frame.googleShown() && (account.google || !m_emailOn)) {
+        m_frame.google()->start();
         return;
     }
     if (!m_emailOn)

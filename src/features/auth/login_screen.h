@@ -5,31 +5,20 @@
 
 #include "core/async/lifetime.h"
 #include "core/device/device_accounts.h"
-#include "features/auth/auth_ui_state.h"
+#include "features/auth/widgets/auth_fields.h"
+#include "features/auth/widgets/auth_form_frame.h"
 
 #include <QWidget>
 
 #include <exception>
-#include <optional>
 
 namespace orva::ui {
-class AppTextField;
-class AuthErrorBanner;
-class KitButton;
-class KitText;
 class PrimaryButton;
-struct ScreenContext;
-} // namespace orva::ui
-namespace orva::models {
-struct AppConfigData;
 }
 
 namespace orva::features::auth {
 
 class DeviceAccountsSection;
-class GoogleAuthSection;
-class OrDivider;
-class PasswordField;
 
 class LoginScreen : public QWidget {
     Q_OBJECT
@@ -47,12 +36,12 @@ public:
     ui::KitButton* deviceButton() const { return m_deviceButton; }
     ui::KitButton* forgotButton() const { return m_forgot; }
     ui::KitButton* registerButton() const { return m_register; }
-    ui::AuthErrorBanner* banner() const { return m_banner; }
+    ui::AuthErrorBanner* banner() const { return m_frame.banner(); }
     DeviceAccountsSection* accountsSection() const { return m_accounts; }
-    GoogleAuthSection* googleSection() const { return m_google; }
-    OrDivider* divider() const { return m_divider; }
-    ui::KitText* unavailableNote() const { return m_unavailable; }
-    QWidget* content() const { return m_content; }
+    GoogleAuthSection* googleSection() const { return m_frame.google(); }
+    OrDivider* divider() const { return m_frame.divider(); }
+    ui::KitText* unavailableNote() const { return m_frame.unavailable(); }
+    QWidget* content() const { return m_frame.content(); }
 
     void submit();
     void deviceLogin();
@@ -61,8 +50,7 @@ private:
     QWidget* buildDeviceBlock();
     QWidget* buildEmailForm();
     void followSettings();
-    bool busy() const { return m_signingIn || m_googleBusy || m_deviceBusy; }
-    bool coolingDown() const;
+    bool busy() const { return m_signingIn || m_frame.googleBusy() || m_deviceBusy; }
     void showError(std::exception_ptr error);
     void clearError();
     void pickAccount(const core::DeviceAccount& account);
@@ -72,29 +60,23 @@ private:
     void render();
 
     ui::ScreenContext& m_context;
-    QWidget* m_content;
-    ui::AuthErrorBanner* m_banner;
-    QWidget* m_bannerGap;
+    std::exception_ptr m_reason;
+    AuthFrame m_frame;
     DeviceAccountsSection* m_accounts;
     QWidget* m_accountsGap;
-    GoogleAuthSection* m_google;
     QWidget* m_deviceGap;
     QWidget* m_deviceBlock;
     ui::KitButton* m_deviceButton;
-    OrDivider* m_divider;
     QWidget* m_form;
     ui::AppTextField* m_email;
     PasswordField* m_password;
     ui::KitButton* m_forgot;
     ui::PrimaryButton* m_submit;
     ui::KitButton* m_register;
-    ui::KitText* m_unavailable;
 
-    std::exception_ptr m_reason, m_error;
     bool m_reasonDismissed = false;
-    bool m_signingIn = false, m_googleBusy = false, m_deviceBusy = false;
+    bool m_signingIn = false, m_deviceBusy = false;
     bool m_emailOn = true, m_deviceOn = true;
-    std::optional<GoogleSignInStatus> m_googleStatus; // none while loading or failed
     QList<core::DeviceAccount> m_accountList;
     core::Lifetime m_lifetime;
 };

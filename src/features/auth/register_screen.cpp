@@ -46,49 +46,20 @@ bool registerFormKnows(const QString& field) {
 
 RegisterScreen::RegisterScreen(ui::ScreenContext& context, QWidget* parent)
     : QWidget(parent)
-    , m_context(context) {
-    m_content = new QWidget;
-    auto* column = new QVBoxLayout(m_content);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    const AuthHeading heading = addAuthHeading(
-        *column, "auth.register.title", "auth.register.intro", context.container,
-        [this] {
-            m_error = nullptr;
-            render();
-        },
-        m_content);
-    m_intro = heading.subtitle;
-    m_bannerGap = heading.bannerGap;
-    m_banner = heading.banner;
-    column->addWidget(buildForm());
-    m_divider = new OrDivider(m_content);
-    column->addWidget(m_divider);
-    m_google = new GoogleAuthSection(
-        context.container,
-        [this](bool busy) {
-            m_googleBusy = busy;
-            if (busy) {
-                m_error = nullptr;
-                m_fieldErrors.clear();
-            }
-            render();
-        },
-        [this](std::exception_ptr error) { showError(std::move(error)); }, m_content);
-    column->addWidget(m_google);
-    m_unavailableGap = ui::verticalGap(ui::AppSpacing::xl, m_content);
-    column->addWidget(m_unavailableGap);
-    m_unavailable = makeAuthUnavailable(m_content);
-    column->addWidget(m_unavailable);
-    column->addWidget(ui::verticalGap(ui::AppSpacing::lg, m_content));
-    m_signIn =
-        addAuthSwitchRow(*column, "auth.register.have_account", "auth.register.sign_in", m_content);
+    , m_context(context)
+    , m_frame(
+          *this, context, "auth.register.title", "auth.register.intro", [this] { render(); },
+          [this](std::exception_ptr error) { showError(std::move(error)); }) {
+    m_frame.column().addWidget(buildForm());
+    m_frame.addDivider();
+    m_frame.addGoogle([this] { m_fieldErrors.clear(); });
+    m_unavailableGap = m_frame.addGap(ui::AppSpacing::xl);
+    m_frame.addUnavailable();
+    m_frame.addGap(ui::AppSpacing::lg);
+    m_signIn = addAuthSwitchRow(m_frame.column(), "auth.register.have_account",
+                                "auth.register.sign_in", m_frame.content());
     connect(m_signIn, &QAbstractButton::clicked, this, [this] { goBack(); });
-
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(new AuthPage(
-        m_content, false, [this] { goBack(); }, this));
+    m_frame.place([this] { goBack(); });
     followSettings();
     if (!m_linksKnown)
         setLinks(std::nullopt, std::nullopt);
@@ -97,10 +68,8 @@ RegisterScreen::RegisterScreen(ui::ScreenContext& context, QWidget* parent)
 
 QWidget* RegisterScreen::buildForm() {
     // Fields validate only on submit.
-    m_form = new QWidget(m_content);
-    auto* form = new QVBoxLayout(m_form);
-    form->setContentsMargins(0, 0, 0, 0);
-    form->setSpacing(0);
+    m_form = new QWidget(m_frame.content());
+    QVBoxLayout* form = authColumn(m_form);
     ui::TextFieldOptions name;
     name.prefixIcon = ui::MaterialIcon{QStringLiteral("person")};
     name.autofillHints = {QStringLiteral("name")};
@@ -133,10 +102,8 @@ QWidget* RegisterScreen::buildForm() {
     m_termsSlot->setContentsMargins(0, 0, 0, 0);
     form->addLayout(m_termsSlot);
     form->addWidget(ui::verticalGap(ui::AppSpacing::lg, m_form));
-    m_submit = new ui::PrimaryButton(QString(), [this] { submit(); });
-    m_submit->setParent(m_form);
-    ui::onLanguageChange(m_submit, [this] { m_submit->setLabel(Tr::tr(u"auth.register.submit")); });
-    form->addWidget(m_submit);
+    m_submit = addAuthSubmit(
+        *form, u"auth.register.submit", [this] { submit(); }, m_form);
     return m_form;
 }
 
@@ -151,18 +118,10 @@ void RegisterScreen::followSettings() {
                                known ? (*config)->links.privacy : std::nullopt);
                       render();
                   });
-    followGoogleStatus(m_lifetime, m_context.container,
-                       [this](std::optional<GoogleSignInStatus> status) {
-                           m_googleStatus = status;
-                           render();
-                       });
+    m_frame.followGoogleStatus(m_lifetime);
 }
 
 RegisterScreen::~RegisterScreen() = default;
-
-bool RegisterScreen::coolingDown() const {
-    return ui::cooldownOf(m_error).has_value();
-}
 
 void RegisterScreen::setLinks(std::optional<QString> terms, std::optional<QString> privacy) {
     if (m_linksKnown && terms == m_termsLink && privacy == m_privacyLink)
@@ -196,9 +155,9 @@ void RegisterScreen::showError(std::exception_ptr error) {
         for (const auto& [field, messages] : api->fieldErrors())
             onlyKnown = onlyKnown && registerFormKnows(field);
         m_fieldErrors = std::move(errors);
-        m_error = onlyKnown ? nullptr : std::move(error);
+        m_frame.setError(onlyKnown ? nullptr : std::move(error));
     } else {
-        m_error = std::move(error);
+        m_frame.setError(std::move(error));
     }
     render();
 }
@@ -209,20 +168,18 @@ void RegisterScreen::clearFieldError(const QString& name) {
 }
 
 void RegisterScreen::render() {
-    m_bannerGap->setVisible(bool(m_error));
-    m_banner->setVisible(bool(m_error));
-    if (m_error)
-        m_banner->setError(m_error);
+    m_frame.showBanner(m_frame.error());
 
-    const bool googleShown = m_googleStatus && *m_googleStatus != GoogleSignInStatus::switchedOff;
-    m_intro->setText(ui::LiveText(m_emailOn ? "auth.register.intro" : "auth.register.google_only"));
+    const bool googleShown = m_frame.googleShown();
+    m_frame.subtitle()->setText(
+        ui::LiveText(m_emailOn ? "auth.register.intro" : "auth.register.google_only"));
     m_form->setVisible(m_emailOn);
-    m_divider->setVisible(m_emailOn && googleShown);
-    m_google->setVisible(googleShown);
-    m_google->setSectionEnabled(!m_submitting);
+    m_frame.divider()->setVisible(m_emailOn && googleShown);
+    m_frame.google()->setVisible(googleShown);
+    m_frame.google()->setSectionEnabled(!m_submitting);
     // Said only once the Google status is known, so that it does not flash while loading.
-    const bool unavailable = !m_emailOn && !googleShown && m_googleStatus;
-    m_unavailable->setVisible(unavailable);
+    const bool unavailable = !m_emailOn && !googleShown && m_frame.googleStatus();
+    m_frame.unavailable()->setVisible(unavailable);
     m_unavailableGap->setVisible(unavailable);
 
     const auto firstOf = [this](const char16_t* field) {
@@ -239,12 +196,12 @@ void RegisterScreen::render() {
         m_terms->setRowEnabled(!busy());
     }
     m_submit->setBusy(m_submitting);
-    m_submit->setEnabled(m_termsAccepted && !busy() && !coolingDown());
+    m_submit->setEnabled(m_termsAccepted && !busy() && !m_frame.coolingDown());
     m_signIn->setEnabled(!busy());
 }
 
 void RegisterScreen::submit() {
-    if (busy() || !m_termsAccepted || coolingDown())
+    if (busy() || !m_termsAccepted || m_frame.coolingDown())
         return;
     if (QWidget* focused = focusWidget())
         focused->clearFocus();
@@ -257,23 +214,14 @@ void RegisterScreen::submit() {
     if (!nameOk || !emailOk || !passwordOk)
         return;
     m_submitting = true;
-    m_error = nullptr;
+    m_frame.setError(nullptr);
     render();
     // No confirmation field: the password, exactly as typed, confirms itself.
     const QString password = m_password->edit()->text();
     models::RegisterRequest request{m_name->edit()->text().trimmed(),
                                     m_email->edit()->text().trimmed(), password, password};
     auto auth = m_context.container.notifierHandle(providers::authProvider);
-    m_lifetime.track(
-        auth->registerAccount(std::move(request)),
-        [this] {
-            m_submitting = false;
-            render();
-        },
-        [this](std::exception_ptr error) {
-            m_submitting = false;
-            showError(std::move(error));
-        });
+    m_frame.track(m_lifetime, auth->registerAccount(std::move(request)), m_submitting);
 }
 
 void RegisterScreen::openLink(const QString& link) {

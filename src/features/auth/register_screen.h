@@ -4,7 +4,8 @@
 // screen itself never navigates after it.
 
 #include "core/async/lifetime.h"
-#include "features/auth/auth_ui_state.h"
+#include "features/auth/widgets/auth_fields.h"
+#include "features/auth/widgets/auth_form_frame.h"
 
 #include <QHash>
 #include <QStringList>
@@ -16,20 +17,10 @@
 class QVBoxLayout;
 
 namespace orva::ui {
-class AppTextField;
-class AuthErrorBanner;
-class KitButton;
-class KitText;
 class PrimaryButton;
-struct ScreenContext;
-} // namespace orva::ui
+}
 
 namespace orva::features::auth {
-
-class GoogleAuthSection;
-class OrDivider;
-class PasswordField;
-class TermsCheckbox;
 
 class RegisterScreen : public QWidget {
     Q_OBJECT
@@ -43,12 +34,12 @@ public:
     TermsCheckbox* terms() const { return m_terms; }
     ui::PrimaryButton* submitButton() const { return m_submit; }
     ui::KitButton* signInButton() const { return m_signIn; }
-    ui::KitText* intro() const { return m_intro; }
-    ui::AuthErrorBanner* banner() const { return m_banner; }
-    GoogleAuthSection* googleSection() const { return m_google; }
-    OrDivider* divider() const { return m_divider; }
+    ui::KitText* intro() const { return m_frame.subtitle(); }
+    ui::AuthErrorBanner* banner() const { return m_frame.banner(); }
+    GoogleAuthSection* googleSection() const { return m_frame.google(); }
+    OrDivider* divider() const { return m_frame.divider(); }
     QWidget* form() const { return m_form; }
-    ui::KitText* unavailableNote() const { return m_unavailable; }
+    ui::KitText* unavailableNote() const { return m_frame.unavailable(); }
 
     void submit();
     void openLink(const QString& link);
@@ -56,8 +47,7 @@ public:
 private:
     QWidget* buildForm();
     void followSettings();
-    bool busy() const { return m_submitting || m_googleBusy; }
-    bool coolingDown() const;
+    bool busy() const { return m_submitting || m_frame.googleBusy(); }
     void showError(std::exception_ptr error);
     void clearFieldError(const QString& name);
     void setLinks(std::optional<QString> terms, std::optional<QString> privacy);
@@ -65,10 +55,7 @@ private:
     void render();
 
     ui::ScreenContext& m_context;
-    QWidget* m_content;
-    ui::KitText* m_intro;
-    ui::AuthErrorBanner* m_banner;
-    QWidget* m_bannerGap;
+    AuthFrame m_frame;
     QWidget* m_form;
     ui::AppTextField* m_name;
     ui::AppTextField* m_email;
@@ -76,19 +63,14 @@ private:
     QVBoxLayout* m_termsSlot;
     TermsCheckbox* m_terms = nullptr;
     ui::PrimaryButton* m_submit;
-    OrDivider* m_divider;
-    GoogleAuthSection* m_google;
-    ui::KitText* m_unavailable;
     QWidget* m_unavailableGap;
     ui::KitButton* m_signIn;
 
     std::optional<QString> m_termsLink, m_privacyLink;
     bool m_linksKnown = false;
-    std::exception_ptr m_error;
     QHash<QString, QStringList> m_fieldErrors;
-    bool m_termsAccepted = false, m_submitting = false, m_googleBusy = false;
+    bool m_termsAccepted = false, m_submitting = false;
     bool m_emailOn = true;
-    std::optional<GoogleSignInStatus> m_googleStatus; // none while loading or failed
     core::Lifetime m_lifetime;
 };
 

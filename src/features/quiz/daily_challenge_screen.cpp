@@ -14,7 +14,6 @@
 #include "ui/cards/chips_badges.h"
 #include "ui/cards/soft_kit.h"
 #include "ui/kit/async_value_view.h"
-#include "ui/kit/form_parts.h"
 #include "ui/kit/kit_button.h"
 #include "ui/kit/kit_text.h"
 #include "ui/kit/scroll_page.h"
@@ -41,15 +40,6 @@ using l10n::Tr;
 
 ui::AppHue dailyAmber() {
     return *ui::AppHues::byName(u"amber");
-}
-
-ui::SoftCard* dailyCardSurface(QWidget* body) {
-    ui::SoftCardInput card;
-    card.inset = QMargins(20, 20, 20, 20);
-    card.radius = 20;
-    auto* surface = new ui::SoftCard(card);
-    surface->setChild(body);
-    return surface;
 }
 
 ui::KitText* dailyText(ui::LiveText text, ui::StyleOf style, bool centred = false) {
@@ -89,6 +79,48 @@ bool dailyPlayable(const models::DailyChallenge& challenge) {
            !challenge.questions->isEmpty();
 }
 
+namespace {
+
+// A help glyph beside the questions phrase and the time limit.
+QHBoxLayout* dailyFactsRow(const models::DailyChallenge& challenge) {
+    auto* facts = new QHBoxLayout;
+    facts->setSpacing(ui::AppSpacing::xs);
+    facts->addWidget(new QuizGlyph(ui::MaterialIcon{QStringLiteral("help")}, 18,
+                                   [](const ui::AppTheme& t) { return t.tokens->brandInk; }),
+                     0, Qt::AlignVCenter);
+    auto* factsText = dailyText(ui::LiveText::literal(QString()), [](const ui::AppTheme& t) {
+        return t.text.titleMedium.withSize(15);
+    });
+    ui::onLanguageChange(factsText,
+                         [factsText, challenge] { factsText->setText(dailyFactsLine(challenge)); });
+    facts->addWidget(factsText, 1);
+    return facts;
+}
+
+// The result is only told at the end: an info glyph and the line, in a soft box.
+QWidget* dailyResultNote() {
+    auto* note = new QWidget;
+    auto* noteRow = new QHBoxLayout(note);
+    noteRow->setContentsMargins(0, 0, 0, 0);
+    noteRow->setSpacing(ui::AppSpacing::sm);
+    noteRow->addWidget(new QuizGlyph(ui::MaterialIcon{QStringLiteral("info")}, 20,
+                                     [](const ui::AppTheme& t) { return t.tokens->brandInk; }),
+                       0, Qt::AlignTop);
+    noteRow->addWidget(dailyText(ui::LiveText("quiz.daily.result_at_end"),
+                                 [](const ui::AppTheme& t) {
+                                     return t.text.bodyMedium.withColor(t.tokens->brandInk);
+                                 }),
+                       1);
+    return new QuizBox(
+        note,
+        [](const ui::AppTheme& t) {
+            return QuizBoxLook{t.tokens->brandSoft, {}};
+        },
+        12, QMargins(12, 12, 12, 12));
+}
+
+} // namespace
+
 // --- cards --------------------------------------------------------------------------------
 
 DailyHeroCard::DailyHeroCard(const models::DailyChallenge& challenge, QWidget* parent)
@@ -125,42 +157,13 @@ DailyHeroCard::DailyHeroCard(const models::DailyChallenge& challenge, QWidget* p
     column->addWidget(date);
     column->addSpacing(ui::AppSpacing::lg);
 
-    auto* facts = new QHBoxLayout;
-    facts->setSpacing(ui::AppSpacing::xs);
-    facts->addWidget(new QuizGlyph(ui::MaterialIcon{QStringLiteral("help")}, 18,
-                                   [](const ui::AppTheme& t) { return t.tokens->brandInk; }),
-                     0, Qt::AlignVCenter);
-    auto* factsText = dailyText(ui::LiveText::literal(QString()), [](const ui::AppTheme& t) {
-        return t.text.titleMedium.withSize(15);
-    });
-    ui::onLanguageChange(factsText,
-                         [factsText, challenge] { factsText->setText(dailyFactsLine(challenge)); });
-    facts->addWidget(factsText, 1);
-    column->addLayout(facts);
+    column->addLayout(dailyFactsRow(challenge));
     column->addSpacing(ui::AppSpacing::md);
-
-    auto* note = new QWidget;
-    auto* noteRow = new QHBoxLayout(note);
-    noteRow->setContentsMargins(0, 0, 0, 0);
-    noteRow->setSpacing(ui::AppSpacing::sm);
-    noteRow->addWidget(new QuizGlyph(ui::MaterialIcon{QStringLiteral("info")}, 20,
-                                     [](const ui::AppTheme& t) { return t.tokens->brandInk; }),
-                       0, Qt::AlignTop);
-    noteRow->addWidget(dailyText(ui::LiveText("quiz.daily.result_at_end"),
-                                 [](const ui::AppTheme& t) {
-                                     return t.text.bodyMedium.withColor(t.tokens->brandInk);
-                                 }),
-                       1);
-    column->addWidget(new QuizBox(
-        note,
-        [](const ui::AppTheme& t) {
-            return QuizBoxLook{t.tokens->brandSoft, {}};
-        },
-        12, QMargins(12, 12, 12, 12)));
+    column->addWidget(dailyResultNote());
 
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(dailyCardSurface(body));
+    outer->addWidget(quizPlainCard(body, 20, 20));
 }
 
 void DailyHeroCard::setStreak(std::optional<models::Streak> streak) {
@@ -229,38 +232,29 @@ DailyDoneCard::DailyDoneCard(const models::DailyChallenge& challenge,
     }
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(dailyCardSurface(body));
+    outer->addWidget(quizPlainCard(body, 20, 20));
 }
 
 // --- screen -------------------------------------------------------------------------------
 
 DailyChallengeScreen::DailyChallengeScreen(ui::ScreenContext& context, QWidget* parent)
     : QWidget(parent)
-    , m_context(context) {
-    ui::AppBarOptions bar;
-    bar.title = ui::LiveText("quiz.daily.app_bar");
-    m_page = quizListScrollPage(context, bar, [this] {
-        return m_context.container.reload(providers::dailyChallengeProvider);
-    });
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(m_page);
-
+    , m_context(context)
+    , m_frame(
+          *this, context, "quiz.daily.app_bar",
+          [this] { return m_context.container.reload(providers::dailyChallengeProvider); },
+          ui::MaterialIcon{QStringLiteral("bolt")}, [this] { start(); },
+          [this] { return startLabel(); }) {
     m_async = new ui::AsyncValueView<models::DailyChallenge>(
         [this](const models::DailyChallenge& challenge) { return buildBody(challenge); });
     m_async->setLoading(
         [] { return new ui::Skeleton(new ui::SkeletonBox(240, std::nullopt, 20)); });
-    m_async->setOnRetry([this] {
-        m_lifetime.track(
-            [&] { return m_context.container.reload(providers::dailyChallengeProvider); }, [] {});
-    });
-    m_page->column()->addWidget(m_async);
-    m_page->column()->addStretch(1);
+    m_frame.setBody(m_async, m_lifetime);
 
     state::follow(m_lifetime, context.container, quizDraftStoreProvider,
                   [this](const std::shared_ptr<QuizDraftStore>& store) {
                       m_drafts = store;
-                      renderBottom();
+                      m_frame.renderStartBar();
                   });
     state::follow(m_lifetime, context.container, providers::homeProvider,
                   [this](const state::AsyncValue<models::HomeData>& home) {
@@ -269,12 +263,7 @@ DailyChallengeScreen::DailyChallengeScreen(ui::ScreenContext& context, QWidget* 
                       if (m_hero)
                           m_hero->setStreak(m_streak);
                   });
-    state::follow(m_lifetime, context.container, providers::dailyChallengeProvider,
-                  [this](const state::AsyncValue<models::DailyChallenge>& value) {
-                      m_challenge = value;
-                      m_async->setValue(value);
-                      renderBottom();
-                  });
+    m_frame.follow(m_lifetime, providers::dailyChallengeProvider, m_challenge, *m_async);
 }
 
 DailyChallengeScreen::~DailyChallengeScreen() {
@@ -323,37 +312,18 @@ QWidget* DailyChallengeScreen::buildBody(const models::DailyChallenge& challenge
     return new ui::EmptyState(empty);
 }
 
-void DailyChallengeScreen::renderBottom() {
+std::optional<ui::LiveText> DailyChallengeScreen::startLabel() const {
     const auto* challenge = m_challenge.valueOrNull();
-    if (!challenge || !dailyPlayable(*challenge)) {
-        if (m_cta)
-            m_page->setBottom(nullptr);
-        m_cta = nullptr;
-        return;
-    }
-    if (!m_cta) {
-        auto* cta = new ui::StickyCta(
-            QString(), [this] { start(); }, ui::MaterialIcon{QStringLiteral("bolt")});
-        m_page->setBottom(cta);
-        m_cta = cta;
-    }
-    m_cta->button()->setLabel(ui::LiveText(hasDraft() ? "quiz.daily.resume" : "quiz.daily.start"));
-    m_cta->setBusy(m_busy);
+    if (!challenge || !dailyPlayable(*challenge))
+        return std::nullopt;
+    return ui::LiveText(hasDraft() ? "quiz.daily.resume" : "quiz.daily.start");
 }
 
 void DailyChallengeScreen::start() {
-    if (m_busy)
-        return;
-    m_busy = true;
-    renderBottom();
     const models::QuizLaunch launch{models::QuizSource::daily, std::nullopt,
                                     models::QuizModeArg::exam, std::nullopt};
-    m_lifetime.track([&] { return ui::AppNav::open(*this, ui::Routes::quizPlayer(launch)); },
-                     [this](const QVariant&) {
-                         m_busy = false;
-                         renderBottom();
-                         m_context.container.invalidate(providers::dailyChallengeProvider);
-                     });
+    m_frame.start(m_lifetime, launch,
+                  [this] { m_context.container.invalidate(providers::dailyChallengeProvider); });
 }
 
 void DailyChallengeScreen::open(ui::AppPage page) {

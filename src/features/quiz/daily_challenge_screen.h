@@ -5,6 +5,7 @@
 // closes.
 
 #include "core/async/lifetime.h"
+#include "features/quiz/widgets/quiz_start_frame.h"
 #include "models/home.h"
 #include "models/practice_set.h"
 #include "state/async_value.h"
@@ -17,11 +18,7 @@
 
 namespace orva::ui {
 struct AppPage;
-struct ScreenContext;
-class ScrollPage;
 class KitButton;
-class StickyCta;
-template <class T> class AsyncValueView;
 } // namespace orva::ui
 
 namespace orva::features::quiz {
@@ -72,28 +69,26 @@ public:
     explicit DailyChallengeScreen(ui::ScreenContext& context, QWidget* parent = nullptr);
     ~DailyChallengeScreen() override;
 
-    bool isBusy() const { return m_busy; }
+    bool isBusy() const { return m_frame.isBusy(); }
     bool hasDraft() const;
-    ui::ScrollPage* page() const { return m_page; }
-    ui::StickyCta* startBar() const { return m_cta; }
+    ui::ScrollPage* page() const { return m_frame.page(); }
+    ui::StickyCta* startBar() const { return m_frame.startBar(); }
     DailyHeroCard* heroCard() const { return m_hero; }
     DailyDoneCard* doneCard() const { return m_done; }
     void start();
 
 private:
     QWidget* buildBody(const models::DailyChallenge& challenge);
-    void renderBottom();
+    std::optional<ui::LiveText> startLabel() const;
     void open(ui::AppPage page);
 
     ui::ScreenContext& m_context;
-    bool m_busy = false;
     state::AsyncValue<models::DailyChallenge> m_challenge;
     std::shared_ptr<QuizDraftStore> m_drafts;
     std::optional<models::Streak> m_streak;
 
-    ui::ScrollPage* m_page;
+    QuizStartFrame m_frame;
     ui::AsyncValueView<models::DailyChallenge>* m_async;
-    ui::StickyCta* m_cta = nullptr; // removed only through the page
     QPointer<DailyHeroCard> m_hero;
     QPointer<DailyDoneCard> m_done;
 

@@ -11,15 +11,12 @@
 #include "ui/cards/chips_badges.h"
 #include "ui/cards/soft_kit.h"
 #include "ui/kit/async_value_view.h"
-#include "ui/kit/form_parts.h"
 #include "ui/kit/kit_text.h"
 #include "ui/kit/scroll_page.h"
 #include "ui/kit/section_header.h"
 #include "ui/kit/skeleton.h"
 #include "ui/kit/status_views.h"
 #include "ui/mathtext/rich_math_text.h"
-#include "ui/navigation/app_nav.h"
-#include "ui/navigation/routes.h"
 #include "ui/screen/screen_context.h"
 #include "ui/theme/app_hues.h"
 #include "ui/theme/app_spacing.h"
@@ -62,13 +59,7 @@ QWidget* mistakePreviewRow(const models::QuizQuestion& question) {
     ui::onLanguageChange(sub, [sub, question] { sub->setText(mistakeSubline(question)); });
     column->addWidget(sub);
     row->addLayout(column, 1);
-
-    ui::SoftCardInput card;
-    card.inset = QMargins(12, 12, 12, 12);
-    card.radius = 16;
-    auto* surface = new ui::SoftCard(card);
-    surface->setChild(body);
-    return surface;
+    return quizPlainCard(body, 12, 16);
 }
 
 } // namespace
@@ -103,26 +94,16 @@ QList<models::UnitSummary> unitsWithMistakes(const models::MistakesSet& set,
 
 MistakesScreen::MistakesScreen(ui::ScreenContext& context, QWidget* parent)
     : QWidget(parent)
-    , m_context(context) {
-    ui::AppBarOptions bar;
-    bar.title = ui::LiveText("quiz.mistakes.title");
-    m_page = quizListScrollPage(context, bar, [this] {
-        return m_context.container.reload(providers::mistakesProvider(m_unitId));
-    });
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(m_page);
-
+    , m_context(context)
+    , m_frame(
+          *this, context, "quiz.mistakes.title",
+          [this] { return m_context.container.reload(providers::mistakesProvider(m_unitId)); },
+          ui::MaterialIcon{QStringLiteral("replay")}, [this] { start(); },
+          [this] { return startLabel(); }) {
     m_async = new ui::AsyncValueView<models::MistakesSet>(
         [this](const models::MistakesSet& set) { return buildSet(set); });
     m_async->setLoading([] { return new ui::SkeletonList(4, 96); });
-    m_async->setOnRetry([this] {
-        m_lifetime.track(
-            [&] { return m_context.container.reload(providers::mistakesProvider(m_unitId)); },
-            [] {});
-    });
-    m_page->column()->addWidget(m_async);
-    m_page->column()->addStretch(1);
+    m_frame.setBody(m_async, m_lifetime);
 
     state::follow(m_lifetime, context.container, providers::mistakesProvider(std::nullopt),
                   [this](const state::AsyncValue<models::MistakesSet>& all) {
@@ -145,7 +126,7 @@ MistakesScreen::MistakesScreen(ui::ScreenContext& context, QWidget* parent)
     followSet();
     ui::onLanguageChange(this, [this] {
         renderChips();
-        renderBottom();
+        m_frame.renderStartBar();
     });
 }
 
@@ -161,12 +142,7 @@ ui::KitText* MistakesScreen::heading() const {
 
 void MistakesScreen::followSet() {
     m_setLifetime.end();
-    state::follow(m_setLifetime, m_context.container, providers::mistakesProvider(m_unitId),
-                  [this](const state::AsyncValue<models::MistakesSet>& value) {
-                      m_set = value;
-                      m_async->setValue(value);
-                      renderBottom();
-                  });
+    m_frame.follow(m_setLifetime, providers::mistakesProvider(m_unitId), m_set, *m_async);
 }
 
 void MistakesScreen::followUnits() {
@@ -198,7 +174,7 @@ void MistakesScreen::renderChips() {
     const bool show = m_units.size() >= 2 || m_unitId.has_value();
     if (!show) {
         if (m_chips)
-            m_page->setHeader(nullptr);
+            m_frame.page()->setHeader(nullptr);
         m_chips = nullptr;
         return;
     }
@@ -215,7 +191,7 @@ void MistakesScreen::renderChips() {
     auto* chips = new ui::CategoryChips(labels, selected, [this](int i) { selectChip(i); });
     // A Tab stop of its own: it says what its choices do.
     chips->setAccessibleName(Tr::tr(u"quiz.mistakes.filter_label"));
-    m_page->setHeader(chips);
+    m_frame.page()->setHeader(chips);
     m_chips = chips;
 }
 
@@ -261,38 +237,18 @@ QWidget* MistakesScreen::buildSet(const models::MistakesSet& set) {
     return list;
 }
 
-void MistakesScreen::renderBottom() {
+std::optional<ui::LiveText> MistakesScreen::startLabel() const {
     const auto* set = m_set.valueOrNull();
-    const bool show = set && !set->questions.isEmpty();
-    if (!show) {
-        if (m_cta)
-            m_page->setBottom(nullptr);
-        m_cta = nullptr;
-        return;
-    }
-    if (!m_cta) {
-        auto* cta = new ui::StickyCta(
-            QString(), [this] { start(); }, ui::MaterialIcon{QStringLiteral("replay")});
-        cta->button()->setLabel(ui::LiveText("quiz.mistakes.start"));
-        m_page->setBottom(cta);
-        m_cta = cta;
-    }
-    m_cta->setBusy(m_busy);
+    if (!set || set->questions.isEmpty())
+        return std::nullopt;
+    return ui::LiveText("quiz.mistakes.start");
 }
 
 void MistakesScreen::start() {
-    if (m_busy)
-        return;
-    m_busy = true;
-    renderBottom();
     const models::QuizLaunch launch{models::QuizSource::mistakes, std::nullopt,
                                     models::QuizModeArg::practice, m_unitId};
-    m_lifetime.track([&] { return ui::AppNav::open(*this, ui::Routes::quizPlayer(launch)); },
-                     [this](const QVariant&) {
-                         m_busy = false;
-                         renderBottom();
-                         m_context.container.invalidate(providers::mistakesProvider);
-                     });
+    m_frame.start(m_lifetime, launch,
+                  [this] { m_context.container.invalidate(providers::mistakesProvider); });
 }
 
 } // namespace orva::features::quiz

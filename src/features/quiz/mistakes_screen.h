@@ -4,6 +4,7 @@
 // of them; when the player closes the mistakes are fetched again.
 
 #include "core/async/lifetime.h"
+#include "features/quiz/widgets/quiz_start_frame.h"
 #include "models/curriculum.h"
 #include "models/practice_set.h"
 #include "state/async_value.h"
@@ -14,12 +15,8 @@
 #include <optional>
 
 namespace orva::ui {
-struct ScreenContext;
-class ScrollPage;
 class CategoryChips;
-class StickyCta;
 class KitText;
-template <class T> class AsyncValueView;
 } // namespace orva::ui
 
 namespace orva::features::quiz {
@@ -40,11 +37,11 @@ public:
     ~MistakesScreen() override;
 
     std::optional<qint64> unitId() const { return m_unitId; }
-    bool isBusy() const { return m_busy; }
-    ui::ScrollPage* page() const { return m_page; }
+    bool isBusy() const { return m_frame.isBusy(); }
+    ui::ScrollPage* page() const { return m_frame.page(); }
     // Null while there is no chip row.
     ui::CategoryChips* chips() const { return m_chips; }
-    ui::StickyCta* startBar() const { return m_cta; }
+    ui::StickyCta* startBar() const { return m_frame.startBar(); }
     // The heading of the loaded list; null otherwise.
     ui::KitText* heading() const;
     int previewCount() const { return m_previews; }
@@ -56,23 +53,20 @@ private:
     void followSet();
     void followUnits();
     void renderChips();
-    void renderBottom();
+    std::optional<ui::LiveText> startLabel() const;
     QWidget* buildSet(const models::MistakesSet& set);
 
     ui::ScreenContext& m_context;
     std::optional<qint64> m_unitId;
-    bool m_busy = false;
     state::AsyncValue<models::MistakesSet> m_set;
     std::optional<models::MistakesSet> m_all;
     std::optional<qint64> m_yearId, m_streamId;
     std::optional<QList<models::UnitSummary>> m_yearUnits;
     QList<models::UnitSummary> m_units;
 
-    ui::ScrollPage* m_page;
+    QuizStartFrame m_frame;
     ui::AsyncValueView<models::MistakesSet>* m_async;
-    // Removed only through the page, which clears them.
-    ui::CategoryChips* m_chips = nullptr;
-    ui::StickyCta* m_cta = nullptr;
+    ui::CategoryChips* m_chips = nullptr; // removed only through the page
     QPointer<QWidget> m_heading;
     int m_previews = 0;
 
