@@ -9,11 +9,16 @@
 // (one for LP_NUM_THREADS=0, where llvmpipe draws on the calling thread).
 //
 //     LP_NUM_THREADS=0 build/bench/bench_lab3d_mesa_peer
+//
+// BM_ExperimentRatio/<n> does the same with experiment n's default frame (as bench_lab_frames
+// draws it: its list without the backdrop), and also times our whole frame as the lab screen
+// draws it (transform, backdrop, labels, the kept start of the frame) against llvmpipe's list.
 #include "lab3d/engine/lab_renderer.h"
 #include "lab3d/engine/orbit_camera.h"
 #include "lab3d/engine/scene.h"
 #include "lab3d/engine/triangle_batch.h"
 #include "lab3d/engine/triangle_rasterizer.h"
+#include "lab3d/experiments/kit/registry.h"
 #include "scene_20k.h"
 
 #include <EGL/egl.h>
@@ -21,6 +26,7 @@
 #include <GLES3/gl3.h>
 
 #include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QImage>
 
 #include <benchmark/benchmark.h>
@@ -29,6 +35,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -49,6 +56,22 @@ struct TriangleList {
     int vertices() const { return int(argb.size()); }
 };
 
+// The list the renderer drew last, layer after layer.
+TriangleList listOf(const LabRenderer& renderer) {
+    TriangleList out;
+    for (RenderLayer layer : {RenderLayer::background, RenderLayer::world, RenderLayer::overlay}) {
+        const TriangleBatch& b = renderer.batch(layer);
+        for (int i = 0; i < b.primitiveCount(); ++i) {
+            const int p = b.order()[i];
+            const int s = b.start(p);
+            out.xy.insert(out.xy.end(), b.positions() + 2 * s,
+                          b.positions() + 2 * (s + b.count(p)));
+            out.argb.insert(out.argb.end(), b.colors() + s, b.colors() + s + b.count(p));
+        }
+    }
+    return out;
+}
+
 const TriangleList& sceneList() {
     static const TriangleList list = [] {
         Scene3D scene;
@@ -58,19 +81,7 @@ const TriangleList& sceneList() {
         QImage img(kWidth, kHeight, QImage::Format_ARGB32_Premultiplied);
         renderer.render(img, QSizeF(kWidth, kHeight), scene, camera, Brightness::light,
                         {.drawStage = false});
-        TriangleList out;
-        for (RenderLayer layer :
-             {RenderLayer::background, RenderLayer::world, RenderLayer::overlay}) {
-            const TriangleBatch& b = renderer.batch(layer);
-            for (int i = 0; i < b.primitiveCount(); ++i) {
-                const int p = b.order()[i];
-                const int s = b.start(p);
-                out.xy.insert(out.xy.end(), b.positions() + 2 * s,
-                              b.positions() + 2 * (s + b.count(p)));
-                out.argb.insert(out.argb.end(), b.colors() + s, b.colors() + s + b.count(p));
-            }
-        }
-        return out;
+        return listOf(renderer);
     }();
     return list;
 }
@@ -289,8 +300,79 @@ void BM_Ratio(benchmark::State& state) {
     state.counters["differing_pct"] = differingPercent(ours.image, pixels);
 }
 
+// Experiment n at its defaults, one 1/60 s step at a time, as bench_lab_frames runs it.
+struct ExperimentFrame {
+    std::unique_ptr<orva::experiments::LabExperiment> experiment;
+    std::unique_ptr<Scene3D> scene;
+    std::unique_ptr<OrbitCamera> camera;
+    LabRenderer renderer{g_threads};
+    QImage image{kWidth, kHeight, QImage::Format_ARGB32_Premultiplied};
+
+    explicit ExperimentFrame(int n)
+        : experiment(orva::experiments::ExperimentRegistry::entries()[size_t(n)].create()) {
+        scene = std::make_unique<Scene3D>(Scene3DInit{.stage = experiment->stage()});
+        experiment->buildScene(*scene);
+        camera = std::make_unique<OrbitCamera>(experiment->cameraPreset());
+        draw(); // fonts, backdrop and labels ready
+    }
+    void step() {
+        if (experiment->isRunComplete()) {
+            experiment->reset();
+        }
+        experiment->stepFor(1.0 / 60 * experiment->timeScale());
+        experiment->updateScene(1.0 / 60);
+    }
+    void draw() {
+        renderer.render(image, QSizeF(kWidth, kHeight), *scene, *camera, Brightness::light, {});
+    }
+    // This frame's list without the backdrop, from a renderer of its own.
+    TriangleList list() const {
+        LabRenderer bare(1);
+        QImage img(kWidth, kHeight, QImage::Format_ARGB32_Premultiplied);
+        bare.render(img, QSizeF(kWidth, kHeight), *scene, *camera, Brightness::light,
+                    {.drawStage = false});
+        return listOf(bare);
+    }
+};
+
+// Per experiment, by turns: our rasteriser and llvmpipe on the frame's list over a cleared
+// frame (`llvmpipe_over_ours`), and our whole frame as shown (`llvmpipe_over_frame`), each
+// frame one step further into the run; fastest of each.
+void BM_ExperimentRatio(benchmark::State& state) {
+    if (skipWithoutMesa(state)) {
+        return;
+    }
+    ExperimentFrame frame(int(state.range(0)));
+    state.SetLabel(frame.experiment->slug().toStdString());
+    OurFrame ours;
+    std::vector<quint8> pixels;
+    double oursMs = 1e9, frameMs = 1e9, mesaMs = 1e9;
+    for (auto _ : state) {
+        frame.step();
+        state.PauseTiming();
+        const TriangleList list = frame.list();
+        state.ResumeTiming();
+        QElapsedTimer t;
+        t.start();
+        frame.draw();
+        frameMs = std::min(frameMs, double(t.nsecsElapsed()) / 1e6);
+        t.restart();
+        ours.draw(list);
+        oursMs = std::min(oursMs, double(t.nsecsElapsed()) / 1e6);
+        t.restart();
+        mesa().draw(list, pixels);
+        mesaMs = std::min(mesaMs, double(t.nsecsElapsed()) / 1e6);
+    }
+    state.counters["ours_ms"] = oursMs;
+    state.counters["frame_ms"] = frameMs;
+    state.counters["llvmpipe_ms"] = mesaMs;
+    state.counters["llvmpipe_over_ours"] = mesaMs / oursMs;
+    state.counters["llvmpipe_over_frame"] = mesaMs / frameMs;
+}
+
 } // namespace
 
+BENCHMARK(BM_ExperimentRatio)->DenseRange(0, 15)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OursFrame20k)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LlvmpipeFrame20k)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Ratio)->Unit(benchmark::kMillisecond);
@@ -305,6 +387,9 @@ int main(int argc, char** argv) {
         setenv("LP_NUM_THREADS", std::to_string(g_threads).c_str(), 1);
     }
     setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0); // the software rasteriser, even beside a GPU
+    // The experiments' labels are laid out with the platform's fonts.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (!mesa().ok()) {
         std::fprintf(stderr,

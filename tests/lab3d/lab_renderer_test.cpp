@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 using namespace orva::lab3d;
 
@@ -340,4 +341,89 @@ TEST(LabRenderer, DrawsPixelsDeterministicallyAndGrowsItsBuffers) {
     big.draw();
     EXPECT_EQ(big.renderer.batch(RenderLayer::world).vertexCount(), 10200);
     EXPECT_EQ(big.renderer.gatherCapacity(), 16384);
+}
+
+// The renderer keeps the start of a frame that did not change and draws only the rest; whatever
+// changes between frames, each must look as it does drawn afresh.
+TEST(LabRenderer, FramesInARowMatchFramesDrawnAfresh) {
+    Scene3D scene;
+    OrbitCamera camera(front());
+    auto floor = SceneNode::create({.mesh = MeshBuilder::plane(4, 4, 6, 6),
+                                    .material = LabMaterial{.color = 0xFFB0B8C4},
+                                    .layer = RenderLayer::background});
+    floor->setPosition(0, -1, 0);
+    auto wall = SceneNode::create(
+        {.mesh = MeshBuilder::box(2, 2, 0.2), .material = LabMaterial{.color = 0xFF22C55E}});
+    wall->setPosition(0, 0, -1.5);
+    auto ball = SceneNode::create({.mesh = MeshBuilder::uvSphere(MeshQuality::low, 0.5),
+                                   .material = LabMaterial{.color = 0xFF3B82F6, .specular = 0.5}});
+    auto glass = SceneNode::create(
+        {.mesh = MeshBuilder::box(1.5, 1.5, 1.5),
+         .material = LabMaterial{.color = 0xFFFFFFFF, .opacity = 0.4, .doubleSided = true}});
+    glass->setPosition(0.4, 0, 1);
+    auto marker = SceneNode::create(
+        {.mesh = facingTriangle(), .material = unlitRed, .layer = RenderLayer::overlay});
+    marker->setTRS({.position = {-1.2, 1, 0}, .scale = {0.3, 0.3, 0.3}});
+    scene.root->children = {floor, wall, ball, glass, marker};
+
+    enum class Reuse { any, all, part };
+    struct Step {
+        const char* what;
+        std::function<void()> change; // before each of its frames
+        int frames = 1;
+        Reuse reuse = Reuse::any; // of its last frame
+        QSize size{120, 160};
+        qreal dpr = 1;
+        Brightness brightness = Brightness::light;
+        bool stage = true;
+    };
+    const auto same = [] {};
+    const Step steps[] = {
+        {"unchanged frames: at last nothing is drawn again", same, 7, Reuse::all},
+        {"the ball moves between wall and glass", [&] { ball->setPosition(0.3, 0.1, 0.2); }},
+        {"it keeps moving: the floor is kept", [&] { ball->local.m[12] += 0.02; }, 6, Reuse::part},
+        {"it jumps far back", [&] { ball->setPosition(0.6, 0.1, -1.2); }},
+        {"the floor changes colour", [&] { floor->material->color = 0xFF8090A0; }},
+        {"unchanged", same, 3},
+        {"dark backdrop", same, 2, Reuse::any, {120, 160}, 1, Brightness::dark},
+        {"no backdrop", same, 1, Reuse::any, {120, 160}, 1, Brightness::dark, false},
+        {"backdrop again", same, 2, Reuse::any, {120, 160}, 1, Brightness::dark},
+        {"the camera turns", [&] { camera.rotateBy(0.2, 0.1); }},
+        {"unchanged", same, 6},
+        {"another size", same, 2, Reuse::any, {140, 150}},
+        {"device pixel ratio 2", same, 7, Reuse::all, {70, 75}, 2},
+        {"the marker goes: a shorter list",
+         [&] { marker->visible = false; },
+         1,
+         Reuse::any,
+         {70, 75},
+         2},
+        {"the marker comes back", [&] { marker->visible = true; }, 1, Reuse::any, {70, 75}, 2},
+    };
+    LabRenderer kept;
+    for (const Step& step : steps) {
+        for (int frame = 0; frame < step.frames; ++frame) {
+            step.change();
+            const LabRenderSettings settings{.drawStage = step.stage};
+            QImage shown =
+                canvas(int(step.size.width() * step.dpr), int(step.size.height() * step.dpr));
+            shown.setDevicePixelRatio(step.dpr);
+            QImage fresh = shown.copy();
+            RenderStats stats;
+            kept.render(shown, QSizeF(step.size), scene, camera, step.brightness, settings,
+                        {.stats = &stats});
+            LabRenderer afresh;
+            afresh.render(fresh, QSizeF(step.size), scene, camera, step.brightness, settings);
+            EXPECT_EQ(shown, fresh) << step.what << ", frame " << frame;
+            if (frame + 1 < step.frames) {
+                continue;
+            }
+            if (step.reuse == Reuse::all) {
+                EXPECT_EQ(stats.reusedShare, 1.0) << step.what;
+            } else if (step.reuse == Reuse::part) {
+                EXPECT_GT(stats.reusedShare, 0.0) << step.what;
+                EXPECT_LT(stats.reusedShare, 1.0) << step.what;
+            }
+        }
+    }
 }

@@ -148,6 +148,7 @@ void LabRenderer::render(QImage& canvas, const QSizeF& size, const Scene3D& scen
         options.stats->buildMs = double(built) / 1e6;
         options.stats->sortMs = double(sorted - built) / 1e6;
         options.stats->strokesMs = double(watch.nsecsElapsed() - rasterised) / 1e6;
+        options.stats->reusedShare = m_reusedShare;
     }
 }
 
@@ -192,6 +193,7 @@ bool LabRenderer::prepareStage(QImage& canvas, const QSizeF& size, StageStyle st
         m_stageCacheSize = size;
         m_stageCacheStyle = stage;
         m_stageCacheBrightness = brightness;
+        ++m_stageGeneration;
     }
     return true;
 }
@@ -516,7 +518,8 @@ int LabRenderer::gather() {
         m_gatherColors.assign(cap, 0);
     }
     int n = 0;
-    for (const auto& batch : m_batches) {
+    for (size_t layer = 0; layer < m_batches.size(); ++layer) {
+        const TriangleBatch& batch = m_batches[layer];
         const int first = n;
         const int* order = batch.order();
         const float* pos = batch.positions();
@@ -534,8 +537,39 @@ int LabRenderer::gather() {
             n += c;
         }
         n = first + (n - first) / 3 * 3; // whole triangles only, so layers stay aligned
+        m_layerEnds[layer] = n;
     }
     return n;
+}
+
+int LabRenderer::unchangedTriangles(int n) {
+    const float* pos = m_gatherPositions.data();
+    const quint32* col = m_gatherColors.data();
+    int same = 0;
+    if (m_lastVertices >= 0) {
+        const int m = std::min(n, m_lastVertices) / 3;
+        const float* lastPos = m_lastPositions.data();
+        const quint32* lastCol = m_lastColors.data();
+        // Compared as bytes: a triangle is the same when it would draw the same pixels.
+        if (std::memcmp(pos, lastPos, size_t(m) * 6 * sizeof(float)) == 0 &&
+            std::memcmp(col, lastCol, size_t(m) * 3 * sizeof(quint32)) == 0) {
+            same = m;
+        } else {
+            while (same < m &&
+                   std::memcmp(pos + 6 * same, lastPos + 6 * same, 6 * sizeof(float)) == 0 &&
+                   std::memcmp(col + 3 * same, lastCol + 3 * same, 3 * sizeof(quint32)) == 0) {
+                ++same;
+            }
+        }
+    }
+    if (m_lastColors.size() < size_t(n)) {
+        m_lastPositions.resize(m_gatherPositions.size());
+        m_lastColors.resize(m_gatherColors.size());
+    }
+    std::memcpy(m_lastPositions.data(), pos, size_t(n) * 2 * sizeof(float));
+    std::memcpy(m_lastColors.data(), col, size_t(n) * sizeof(quint32));
+    m_lastVertices = n;
+    return same;
 }
 
 namespace {
@@ -561,17 +595,62 @@ struct StageRows {
 
 void LabRenderer::drawVertices(QImage& canvas, const QRect& clip, bool stage) {
     const int n = gather();
+    const int same = unchangedTriangles(n);
     const float scale = float(canvas.devicePixelRatio());
+    m_reusedShare = 0;
     if (!stage) {
+        // Drawn over whatever the canvas held: nothing to keep.
+        m_prefixTriangles = 0;
         m_rasterizer.render(canvas, m_gatherPositions.data(), m_gatherColors.data(), n, clip,
                             scale);
         return;
     }
-    StageRows rows{m_stageCache.constBits(), m_stageCache.bytesPerLine(), canvas.bits(),
-                   canvas.bytesPerLine(), size_t(m_stageCache.width()) * 4};
+    const int from =
+        m_prefixStage == m_stageGeneration && m_prefixTriangles <= same ? m_prefixTriangles : 0;
+    // What stayed the same over the last frames is kept for the next: up to a layer's end (what
+    // moves sits inside a layer, so the layers before it stay; the last layer ends the list, kept
+    // whole when nothing changed), or a little short of where the frames began to differ, so
+    // that a moving part drifting back and forth does not drop the picture every frame.
+    int steady = same;
+    for (size_t i = m_recentSame.size() - 1; i > 0; --i) {
+        steady = std::min(steady, m_recentSame[i]);
+        m_recentSame[i] = m_recentSame[i - 1];
+    }
+    steady = std::min(steady, m_recentSame[0]);
+    m_recentSame[0] = same;
+    int keep = steady - steady / 8;
+    for (const int end : m_layerEnds) {
+        if (end / 3 <= steady) {
+            keep = std::max(keep, end / 3);
+        }
+    }
+    // Keeping more costs a copy of the picture: not for a few triangles.
+    if (from > 0 && keep > from && keep < n / 3 && keep - from < n / 3 / 16) {
+        keep = from;
+    }
+    m_reusedShare = n > 0 ? double(3 * from) / n : 0;
+    const QImage& source = from > 0 ? m_prefixImage : m_stageCache;
+    const size_t rowBytes = size_t(m_stageCache.width()) * 4;
+    StageRows rows{source.constBits(), source.bytesPerLine(), canvas.bits(), canvas.bytesPerLine(),
+                   rowBytes};
     const TriangleRasterizer::RowHook hook{&StageRows::copy, &rows};
-    m_rasterizer.render(canvas, m_gatherPositions.data(), m_gatherColors.data(), n, clip, scale,
-                        &hook);
+    const float* positions = m_gatherPositions.data() + 6 * size_t(from);
+    const quint32* colors = m_gatherColors.data() + 3 * size_t(from);
+    if (keep <= from) {
+        m_prefixTriangles = from;
+        m_rasterizer.render(canvas, positions, colors, n - 3 * from, clip, scale, &hook);
+        return;
+    }
+    if (m_prefixImage.size() != m_stageCache.size()) {
+        m_prefixImage = QImage(m_stageCache.size(), QImage::Format_ARGB32_Premultiplied);
+    }
+    StageRows save{canvas.constBits(), canvas.bytesPerLine(), m_prefixImage.bits(),
+                   m_prefixImage.bytesPerLine(), rowBytes};
+    const TriangleRasterizer::RowHook atPrefix{&StageRows::copy, &save};
+    m_rasterizer.render(canvas, positions, colors, n - 3 * from, clip, scale, &hook, &atPrefix,
+                        keep - from);
+    m_prefixTriangles = keep;
+    m_prefixStage = m_stageGeneration;
 }
 
 } // namespace orva::lab3d

@@ -82,8 +82,12 @@ public:
     // Right to left when the first strong letter is Arabic, left to right otherwise.
     static Qt::LayoutDirection directionOf(const QString& text);
 
-    // Drops every cached label text; the renderer stays usable.
-    void dispose() { m_labels.clear(); }
+    // Drops every cached label text and frame picture; the renderer stays usable.
+    void dispose() {
+        m_labels.clear();
+        m_prefixImage = QImage();
+        m_prefixTriangles = 0;
+    }
     // Cached label keys, oldest first.
     QStringList labelCacheKeys() const { return m_labels.keys(); }
 
@@ -159,6 +163,9 @@ private:
     Mat4& matrixAt(int depth);
     // The batches' primitives, far to near, layer after layer, into one list; its vertex count.
     int gather();
+    // How many whole triangles at the start of the gathered list (n vertices) are the same as at
+    // the start of the last frame's; keeps this list for the next frame.
+    int unchangedTriangles(int n);
     void drawVertices(QImage& canvas, const QRect& clip, bool stage);
 
     RenderFrame m_frame;
@@ -184,6 +191,20 @@ private:
     TriangleRasterizer m_rasterizer;
     std::vector<float> m_gatherPositions;
     std::vector<quint32> m_gatherColors;
+    std::array<int, 3> m_layerEnds{}; // vertices in the gathered list up to each layer's end
+
+    // The last frame's list, and the backdrop with the first m_prefixTriangles of it drawn: a
+    // frame whose list starts the same way starts from this picture (the floor, the furniture
+    // and whatever stands still are not drawn again). Valid for one backdrop only.
+    std::vector<float> m_lastPositions;
+    std::vector<quint32> m_lastColors;
+    int m_lastVertices = -1;           // none yet
+    std::array<int, 4> m_recentSame{}; // unchanged triangles of the last frames, newest first
+    QImage m_prefixImage;
+    int m_prefixTriangles = 0; // 0: frames start from the backdrop
+    double m_reusedShare = 0;  // of the last frame
+    quint64 m_prefixStage = 0; // the backdrop it was drawn over
+    quint64 m_stageGeneration = 0;
 
     // The backdrop of the last frame, copied while size, ratio and style stay the same.
     QImage m_stageCache;

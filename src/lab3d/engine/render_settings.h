@@ -41,7 +41,8 @@ struct RenderStats {
     int triangles = 0; // primitives of the last frame over all batches
     double buildMs = 0;
     double sortMs = 0;
-    double strokesMs = 0; // overlay strokes and labels
+    double strokesMs = 0;   // overlay strokes and labels
+    double reusedShare = 0; // of the triangles, copied from an earlier frame instead of drawn
 };
 
 } // namespace orva::lab3d

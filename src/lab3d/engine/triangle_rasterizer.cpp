@@ -222,9 +222,10 @@ int TriangleRasterizer::threads() const {
 
 void TriangleRasterizer::render(QImage& image, const float* xy, const quint32* argb,
                                 int vertexCount, const QRect& clip, float scale,
-                                const RowHook* beforeRows) {
+                                const RowHook* beforeRows, const RowHook* atPrefix,
+                                int prefixTriangles) {
     raster::Target t{};
-    if ((vertexCount < 3 && !beforeRows) || !raster::makeTarget(image, clip, t)) {
+    if ((vertexCount < 3 && !beforeRows && !atPrefix) || !raster::makeTarget(image, clip, t)) {
         return;
     }
     const int triangles = std::max(vertexCount, 0) / 3;
@@ -285,8 +286,10 @@ void TriangleRasterizer::render(QImage& image, const float* xy, const quint32* a
         const quint32* argb;
         float scale;
         const RowHook* beforeRows;
+        const RowHook* atPrefix;
+        int prefix;
         int triangles;
-    } context{&t, this, xy, argb, scale, beforeRows, triangles};
+    } context{&t, this, xy, argb, scale, beforeRows, atPrefix, prefixTriangles, triangles};
     // Set up every triangle that reaches a band once, in chunks shared by the threads.
     constexpr int chunk = 128;
     m_pool->run((triangles + chunk - 1) / chunk,
@@ -318,14 +321,25 @@ void TriangleRasterizer::render(QImage& image, const float* xy, const quint32* a
             const int from = ctx.self->m_binStart[size_t(band)];
             const int to = ctx.self->m_binStart[size_t(band) + 1];
             const Prepared* prepared = ctx.self->m_prepared.data();
-            for (int k = from; k < to; ++k) {
-                const Prepared& pr = prepared[bins[k]];
-                if (pr.kind == Prepared::guarded) {
-                    raster::drawListed(tg, rows, ctx.xy, ctx.argb, 3 * bins[k], ctx.scale);
-                } else if (pr.kind != Prepared::nothing) {
-                    raster::rasterPrepared(tg, rows, pr);
+            const auto drawBins = [&](int k, int end) {
+                for (; k < end; ++k) {
+                    const Prepared& pr = prepared[bins[k]];
+                    if (pr.kind == Prepared::guarded) {
+                        raster::drawListed(tg, rows, ctx.xy, ctx.argb, 3 * bins[k], ctx.scale);
+                    } else if (pr.kind != Prepared::nothing) {
+                        raster::rasterPrepared(tg, rows, pr);
+                    }
                 }
+            };
+            if (!ctx.atPrefix) {
+                drawBins(from, to);
+                return;
             }
+            // Bins are in list order: the prefix is a run at the start of the band's bins.
+            const int split = int(std::lower_bound(bins + from, bins + to, ctx.prefix) - bins);
+            drawBins(from, split);
+            ctx.atPrefix->run(ctx.atPrefix->context, rows.lo, rows.hi);
+            drawBins(split, to);
         },
         &context);
 }

@@ -53,12 +53,16 @@ public:
     // are drawn, on the thread that draws them: what it writes there is still in cache when the
     // triangles land on it (the renderer lays its backdrop this way). With it, every band of the
     // clip is visited even without triangles.
+    // `atPrefix`, when given, gets a band's rows once the band has drawn the list's first
+    // `prefixTriangles` triangles and before the rest (the renderer keeps the start of its frame
+    // that did not change this way); every band of the clip is visited then too.
     struct RowHook {
         void (*run)(void* context, int y0, int y1);
         void* context;
     };
     void render(QImage& image, const float* xy, const quint32* argb, int vertexCount,
-                const QRect& clip, float scale = 1.0f, const RowHook* beforeRows = nullptr);
+                const QRect& clip, float scale = 1.0f, const RowHook* beforeRows = nullptr,
+                const RowHook* atPrefix = nullptr, int prefixTriangles = 0);
 
     // The same on the calling thread only, without an instance.
     static void draw(QImage& image, const float* xy, const quint32* argb, int vertexCount,
