@@ -1,7 +1,9 @@
 // Tab, language and theme switches in the whole app (offscreen, on the test fakes, 400 × 800),
 // on Qt's real animation clock. A frame is one repaint of the window (its UpdateRequest).
 // BM_TabSwitch: one tab switch, animated or under reduced motion; CPU time per switch, the
-// longest gap between the switch and its frames, and the longest frame. BM_LanguageSwitch and
+// longest gap between the switch and its frames, and the longest frame. BM_TabSwitchRatio:
+// animated and reduced-motion switches by turns in one run; the process CPU of each kind per
+// switch and `ratio`, animated over reduced. BM_LanguageSwitch and
 // BM_ThemeSwitch: with all three tabs built and five pages pushed, the setting changed as the
 // settings screens change it; the time from the change to the end of the first repaint that
 // shows it, and the longest frame of the 300 ms after.
@@ -27,6 +29,8 @@
 
 #include <algorithm>
 #include <functional>
+
+#include <time.h>
 
 using namespace orva;
 using orva::test::app::AppHarness;
@@ -202,6 +206,48 @@ BENCHMARK(BM_TabSwitch)
     ->Arg(1)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(30)
+    ->MeasureProcessCPUTime();
+
+double processCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
+void BM_TabSwitchRatio(benchmark::State& state) {
+    Session s(false);
+    FrameClock clock(s.h.root.get());
+    clock.shows = [&] { return !s.shell->stack()->previous(); };
+    double spent[2] = {0, 0};
+    int counts[2] = {0, 0};
+    int next = 1, round = 0;
+    for (auto _ : state) {
+        const int reduced = round++ % 2;
+        core::AppMotion::setUserReduced(reduced != 0);
+        clock.reset();
+        clock.showed.clear();
+        const double start = processCpuMs();
+        s.shell->select(next);
+        next = (next + 1) % ui::kAppTabCount;
+        // Up to the end of the first frame drawn once the switch has settled.
+        while (!clock.showed.contains(true))
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        spent[reduced] += processCpuMs() - start;
+        ++counts[reduced];
+        state.PauseTiming();
+        runFor(50);
+        state.ResumeTiming();
+    }
+    core::AppMotion::setUserReduced(false);
+    const double animated = spent[0] / std::max(1, counts[0]);
+    const double still = spent[1] / std::max(1, counts[1]);
+    state.counters["animated_ms"] = animated;
+    state.counters["reduced_ms"] = still;
+    state.counters["ratio"] = still > 0 ? animated / still : 0;
+}
+BENCHMARK(BM_TabSwitchRatio)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(60)
     ->MeasureProcessCPUTime();
 
 // Changes a setting, then turns the loop for 300 ms; `shows` tells whether a frame about to

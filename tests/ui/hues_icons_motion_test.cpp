@@ -1,6 +1,7 @@
 // Named and custom hues, the glyph table and the motion rule.
 #include "brand_guard.h"
 
+#include "ui/platform/app_fonts.h"
 #include "ui/text/icon_paint.h"
 #include "ui/theme/app_hues.h"
 #include "ui/theme/app_icons.h"
@@ -10,6 +11,7 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QTextLayout>
 
 #include <QVariantAnimation>
 
@@ -139,6 +141,60 @@ TEST(SvgGlyphs, EachDrawingShipsAndPaintsInTheInkColour) {
     QImage image(8, 8, QImage::Format_ARGB32_Premultiplied);
     QPainter painter(&image);
     EXPECT_FALSE(paintSvgIcon(painter, QRectF(0, 0, 8, 8), QByteArray("not svg"), ink));
+}
+
+// An icon shaped once and drawn again gives the pixels of the icon laid out where it is drawn,
+// on clear and opaque grounds, at fractional centres and in a translucent ink.
+TEST(MaterialIconGlyphs, DrawLikeTheIconLaidOutInPlace) {
+    struct Case {
+        MaterialIcon icon;
+        qreal size;
+        QRectF box;
+        QColor ink;
+    };
+    const Case cases[] = {
+        {{QStringLiteral("home"), IconStyle::filled}, 26, QRectF(10.5, 7.25, 26, 26), Qt::blue},
+        {{QStringLiteral("grid_view"), IconStyle::outlined},
+         26,
+         QRectF(3, 4, 26, 26),
+         QColor(20, 30, 40, 140)},
+        {{QStringLiteral("local_library"), IconStyle::rounded},
+         18.5,
+         QRectF(0.3, 0.6, 40, 30),
+         QColor(0x2F6BE6)},
+    };
+    const auto reference = [](QPainter& painter, const Case& c) {
+        QTextLayout layout(c.icon.ligature, iconFont(c.icon.style, c.size));
+        QTextOption option;
+        option.setTextDirection(Qt::LeftToRight);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        const QTextLine line = layout.createLine();
+        layout.endLayout();
+        painter.setPen(c.ink);
+        layout.draw(&painter, QPointF(c.box.center().x() - line.naturalTextWidth() / 2,
+                                      c.box.center().y() - layout.boundingRect().height() / 2));
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.icon.ligature.toStdString());
+        const MaterialIconGlyphs glyphs = layoutMaterialIcon(c.icon, c.size);
+        ASSERT_FALSE(glyphs.runs.isEmpty());
+        for (const QColor ground : {QColor(Qt::transparent), QColor(Qt::white)}) {
+            QImage expected(48, 40, QImage::Format_ARGB32_Premultiplied);
+            expected.fill(ground);
+            QImage drawn = expected;
+            QPainter ref(&expected);
+            reference(ref, c);
+            ref.end();
+            QPainter painter(&drawn);
+            paintMaterialIcon(painter, c.box, glyphs, c.ink);
+            painter.end();
+            EXPECT_EQ(drawn, expected);
+            QImage blank(expected.size(), expected.format());
+            blank.fill(ground);
+            EXPECT_NE(drawn, blank) << "nothing was drawn";
+        }
+    }
 }
 
 } // namespace

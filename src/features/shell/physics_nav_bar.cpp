@@ -123,12 +123,23 @@ void NavItem::paintEvent(QPaintEvent*) {
         p.setOpacity(m_shown);
         p.setPen(Qt::NoPen);
         p.setBrush(theme.tokens->brandSoft);
-        p.drawEllipse(centre, side / 2, side / 2);
+        // In bands of whole lines: Qt's raster engine hands a fill of more than about 96 spans
+        // (this disc, antialiased) to its thread pool, which costs more to wake than the disc.
+        constexpr int kBand = 12;
+        const int bottom = int(std::ceil(centre.y() + side / 2));
+        for (int top = int(std::floor(centre.y() - side / 2)); top < bottom; top += kBand) {
+            p.setClipRect(QRect(0, top, width(), kBand));
+            p.drawEllipse(centre, side / 2, side / 2);
+        }
+        p.setClipping(false);
         p.setOpacity(1);
     }
     const QRectF icon(centre.x() - kNavIcon / 2, centre.y() - kNavIcon / 2, kNavIcon, kNavIcon);
-    ui::paintMaterialIcon(p, icon, navIconOf(m_tab, m_selected),
-                          m_selected ? theme.scheme.primary : theme.tokens->textTertiary, kNavIcon);
+    std::optional<ui::MaterialIconGlyphs>& glyphs = m_icons[m_selected ? 1 : 0];
+    if (!glyphs)
+        glyphs = ui::layoutMaterialIcon(navIconOf(m_tab, m_selected), kNavIcon);
+    ui::paintMaterialIcon(p, icon, *glyphs,
+                          m_selected ? theme.scheme.primary : theme.tokens->textTertiary);
     if (ui::hasKeyboardFocus(this)) {
         const qreal side = std::min({qreal(2 * kNavHitRadius), qreal(width()), qreal(height())});
         ui::paintFocusRing(p, QRectF(centre.x() - side / 2, centre.y() - side / 2, side, side),
@@ -247,9 +258,22 @@ void PhysicsNavBar::paintEvent(QPaintEvent*) {
     look.border = ui::BoxBorder::all({theme.tokens->hairline, 1});
     look.radius = kNavRadius;
     look.shadows = ui::AppShadows::of(theme, ui::AppShadows::navBar());
+    const QRectF bar = state().bar;
+    const qreal dpr = devicePixelRatioF();
+    const QSize pixels = (QSizeF(size()) * dpr).toSize();
+    if (m_picture.size() != pixels || m_picture.devicePixelRatio() != dpr ||
+        m_pictureLook != look || m_pictureBar != bar) {
+        m_picture = QPixmap(pixels);
+        m_picture.setDevicePixelRatio(dpr);
+        m_picture.fill(Qt::transparent);
+        QPainter picture(&m_picture);
+        picture.setRenderHint(QPainter::Antialiasing);
+        ui::paintBoxDecoration(picture, bar, look);
+        m_pictureLook = look;
+        m_pictureBar = bar;
+    }
     QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    ui::paintBoxDecoration(p, state().bar, look);
+    p.drawPixmap(0, 0, m_picture);
 }
 
 } // namespace orva::features::shell

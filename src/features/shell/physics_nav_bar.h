@@ -3,15 +3,19 @@
 // rounded bar at most 560 wide, kept clear of the window's side and bottom insets.
 
 #include "ui/navigation/app_page.h"
+#include "ui/text/icon_paint.h"
+#include "ui/theme/decoration.h"
 #include "ui/widgets/choice_access.h"
 
 #include <QAbstractButton>
 #include <QMargins>
+#include <QPixmap>
 #include <QRectF>
 #include <QWidget>
 
 #include <array>
 #include <functional>
+#include <optional>
 
 class QVariantAnimation;
 
@@ -51,6 +55,8 @@ private:
     bool m_selected = false;
     qreal m_shown = 0;
     QVariantAnimation* m_tween;
+    // The icon shaped once for each state: the item repaints on every frame of the tween.
+    std::array<std::optional<ui::MaterialIconGlyphs>, 2> m_icons;
 };
 
 } // namespace detail
@@ -89,6 +95,11 @@ private:
     std::function<void(int)> m_onSelect;
     std::array<detail::NavItem*, ui::kAppTabCount> m_items{};
     QVariantAnimation* m_height;
+    // The bar with its shadows as last drawn, and what it was drawn for: an item's tween
+    // repaints the bar beneath it on every frame.
+    QPixmap m_picture;
+    ui::BoxDecoration m_pictureLook;
+    QRectF m_pictureBar;
 };
 
 } // namespace orva::features::shell

@@ -13,21 +13,32 @@ namespace orva::ui {
 
 void paintMaterialIcon(QPainter& painter, const QRectF& box, const MaterialIcon& icon,
                        const QColor& color, qreal pixelSize) {
+    paintMaterialIcon(painter, box, layoutMaterialIcon(icon, pixelSize), color);
+}
+
+MaterialIconGlyphs layoutMaterialIcon(const MaterialIcon& icon, qreal pixelSize) {
     QTextLayout layout(icon.ligature, iconFont(icon.style, pixelSize));
     QTextOption option;
     option.setTextDirection(Qt::LeftToRight); // a ligature name is never mirrored
     layout.setTextOption(option);
     layout.beginLayout();
-    QTextLine line = layout.createLine();
+    const QTextLine line = layout.createLine();
     layout.endLayout();
     if (!line.isValid())
-        return;
+        return {};
     const QRectF ink = layout.boundingRect();
-    const QPointF origin(box.center().x() - line.naturalTextWidth() / 2,
-                         box.center().y() - ink.height() / 2);
+    return {layout.glyphRuns(), QPointF(-line.naturalTextWidth() / 2, -ink.height() / 2)};
+}
+
+void paintMaterialIcon(QPainter& painter, const QRectF& box, const MaterialIconGlyphs& glyphs,
+                       const QColor& color) {
+    if (glyphs.runs.isEmpty())
+        return;
+    const QPointF origin = box.center() + glyphs.fromCentre;
     painter.save();
     painter.setPen(color);
-    layout.draw(&painter, origin);
+    for (const QGlyphRun& run : glyphs.runs)
+        painter.drawGlyphRun(origin, run);
     painter.restore();
 }
 
