@@ -1,7 +1,9 @@
 // A lesson's marked-up text at phone width: 200 Arabic paragraphs, half of them with an inline
 // formula of the curriculum corpus, split and laid out as the content views do it (cold: the
 // formula cache emptied first; warm: every formula cached), against the plain text of the same
-// paragraphs through the same text helper. Also the views themselves, built and measured.
+// paragraphs through the same text helper. Also the views themselves, built and measured, and
+// the views of the formula paragraphs against views of their plain readings, laid out and painted
+// by turns in one run, with the ratio.
 #include "models/font_settings.h"
 #include "ui/math/math_layout_cache.h"
 #include "ui/mathtext/content_text.h"
@@ -15,10 +17,14 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QImage>
+#include <QPainter>
 #include <QTextStream>
+#include <QVBoxLayout>
 
 #include <benchmark/benchmark.h>
 
+#include <ctime>
 #include <memory>
 
 using namespace orva;
@@ -171,6 +177,159 @@ void BM_LessonContentTextViews(benchmark::State& state) {
 }
 BENCHMARK(BM_LessonContentTextViews)->Unit(benchmark::kMillisecond);
 
+// The views against their plain readings, by turns in one run. `cold` builds fresh views in a
+// shown column, lays them out at the width and paints each once, with the shared formula cache
+// emptied first (as for formulas never seen); Qt's font engines and glyph rasters, shared by the
+// process, stay warm on both sides. `warm` asks the views built once for their height at the
+// same width and paints them again. Process CPU time; `ratio` is math over plain.
+
+enum class Pass { cold, warm };
+
+double processCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
+// The paragraphs of the lesson that carry a formula.
+const QStringList& formulaParagraphs() {
+    static const QStringList paragraphs = [] {
+        QStringList out;
+        for (const QString& p : lesson()) {
+            if (markup::hasMath(p))
+                out.append(p);
+        }
+        return out;
+    }();
+    return paragraphs;
+}
+
+// Each formula of the lesson as a text of its own.
+const QStringList& formulasAlone() {
+    static const QStringList texts = [] {
+        QStringList out;
+        for (const QString& p : formulaParagraphs()) {
+            for (const MathPiece& piece : markup::splitPieces(p)) {
+                for (const MathRun& run : piece.runs) {
+                    if (run.kind == MathRun::Kind::math)
+                        out.append(QLatin1Char('$') + run.value + QLatin1Char('$'));
+                }
+            }
+        }
+        return out;
+    }();
+    return texts;
+}
+
+QStringList plainReadings(const QStringList& texts) {
+    QStringList plain;
+    for (const QString& t : texts)
+        plain.append(RichMathText::plainText(t));
+    return plain;
+}
+
+class ViewColumn {
+public:
+    explicit ViewColumn(const QStringList& texts) {
+        ContentTextOptions options;
+        options.style = benchTheme().text.bodyLarge;
+        auto* column = new QVBoxLayout(&m_host);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(0);
+        for (const QString& t : texts) {
+            auto* view = new ContentText(benchTheme(), t, options, &m_host);
+            column->addWidget(view);
+            m_views.append(view);
+        }
+        m_host.setFixedWidth(int(kPhoneWidth));
+        m_host.show();
+        // The window is as tall as its column, so that every view is painted.
+        m_host.resize(int(kPhoneWidth), column->heightForWidth(int(kPhoneWidth)));
+    }
+
+    // Heights at the width, then the column painted once, every view in it.
+    void measureAndPaint(QImage& canvas) {
+        for (ContentText* view : std::as_const(m_views))
+            benchmark::DoNotOptimize(view->heightForWidth(int(kPhoneWidth)));
+        if (canvas.height() < m_host.height()) {
+            canvas = QImage(m_host.size(), QImage::Format_ARGB32_Premultiplied);
+            canvas.fill(Qt::white);
+        }
+        QPainter painter(&canvas);
+        m_host.render(&painter, QPoint(), QRegion(), QWidget::DrawChildren);
+    }
+
+private:
+    QWidget m_host;
+    QList<ContentText*> m_views;
+};
+
+void compareViews(benchmark::State& state, const QStringList& texts, Pass pass) {
+    const QStringList plain = plainReadings(texts);
+    QImage canvas;
+    std::unique_ptr<ViewColumn> warmMath, warmPlain;
+    if (pass == Pass::warm) {
+        warmMath = std::make_unique<ViewColumn>(texts);
+        warmPlain = std::make_unique<ViewColumn>(plain);
+        warmMath->measureAndPaint(canvas);
+        warmPlain->measureAndPaint(canvas);
+    }
+    double mathCpu = 0, plainCpu = 0;
+    for (auto _ : state) {
+        const auto run = [&](const QStringList& list, ViewColumn* built, double& total) {
+            const double start = processCpuSeconds();
+            if (built) {
+                built->measureAndPaint(canvas);
+            } else {
+                math::MathLayoutCache::shared().clear();
+                ViewColumn fresh(list);
+                fresh.measureAndPaint(canvas);
+            }
+            total += processCpuSeconds() - start;
+        };
+        run(plain, warmPlain.get(), plainCpu);
+        run(texts, warmMath.get(), mathCpu);
+    }
+    const double n = double(state.iterations());
+    state.counters["plain_ms"] = plainCpu / n * 1e3;
+    state.counters["math_ms"] = mathCpu / n * 1e3;
+    state.counters["ratio"] = plainCpu > 0 ? mathCpu / plainCpu : 0;
+}
+
+void BM_ParagraphViewsAgainstPlain(benchmark::State& state) {
+    compareViews(state, formulaParagraphs(), state.range(0) ? Pass::warm : Pass::cold);
+}
+BENCHMARK(BM_ParagraphViewsAgainstPlain)
+    ->ArgName("warm")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime();
+
+void BM_FormulaViewsAgainstPlain(benchmark::State& state) {
+    compareViews(state, formulasAlone(), state.range(0) ? Pass::warm : Pass::cold);
+}
+BENCHMARK(BM_FormulaViewsAgainstPlain)
+    ->ArgName("warm")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime();
+
+// With ORVA_MATHTEXT_DUMP set to a folder, the two columns are saved there as pictures, to
+// compare the looks before and after a change.
+void dumpColumns() {
+    const QString folder = qEnvironmentVariable("ORVA_MATHTEXT_DUMP");
+    if (folder.isEmpty())
+        return;
+    for (const auto& [name, texts] : {std::pair{QStringLiteral("paragraphs"), formulaParagraphs()},
+                                      std::pair{QStringLiteral("formulas"), formulasAlone()}}) {
+        QImage canvas;
+        ViewColumn(texts).measureAndPaint(canvas);
+        canvas.save(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -178,6 +337,7 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     registerAppFonts(QStringLiteral(ORVA_SOURCE_DIR "/assets/fonts"));
+    dumpColumns();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -323,3 +323,41 @@ TEST_F(MathLayout, PaintsInTheGivenColourWithinItsBox) {
     EXPECT_GT(inked, 100);
     EXPECT_EQ(outside, 0);
 }
+
+TEST_F(MathLayout, TextPaintsAsThePainterSetsIt) {
+    // Text inside a formula is shaped once when laid out; painting it must put the same pixels
+    // where the painter's own text drawing would.
+    MathLayoutOptions options;
+    options.fontSize = kSize;
+    options.textFont = QFont(QStringLiteral("Noto Sans"));
+    for (const char* tex : {"\\text{const}", "\\textbf{km/h}", "\xd8\xb3"}) {
+        SCOPED_TRACE(tex);
+        const auto b = std::get<MathBox>(layoutMath(QString::fromUtf8(tex), options, *font));
+        ASSERT_FALSE(b.texts().isEmpty());
+        ASSERT_TRUE(b.glyphs().isEmpty() && b.rules().isEmpty());
+        const QPointF baseline(10.25, 10 + b.height());
+        const QSize size(int(b.width()) + 30, int(b.height() + b.depth()) + 30);
+        QImage painted(size, QImage::Format_ARGB32), expected(size, QImage::Format_ARGB32);
+        painted.fill(Qt::white);
+        expected.fill(Qt::white);
+        {
+            QPainter painter(&painted);
+            painter.setRenderHint(QPainter::Antialiasing);
+            b.paint(painter, baseline, Qt::black);
+        }
+        {
+            QPainter painter(&expected);
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.setLayoutDirection(Qt::LeftToRight);
+            painter.setPen(Qt::black);
+            for (const MathBox::TextRun& run : b.texts()) {
+                painter.setFont(run.font);
+                painter.drawText(baseline + run.position, run.text);
+            }
+        }
+        QImage blank(size, QImage::Format_ARGB32);
+        blank.fill(Qt::white);
+        EXPECT_NE(painted, blank);
+        EXPECT_EQ(painted, expected);
+    }
+}

@@ -62,10 +62,8 @@ void MathBox::paint(QPainter& painter, const QPointF& baselineLeft, const QColor
         }
         painter.fillRect(r, color);
     }
-    for (const TextRun& text : d->texts) {
-        painter.setFont(text.font);
-        painter.drawText(baselineLeft + text.position, text.text);
-    }
+    for (const QGlyphRun& run : d->textRuns)
+        painter.drawGlyphRun(baselineLeft, run);
     painter.restore();
 }
 

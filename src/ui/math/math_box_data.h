@@ -12,7 +12,8 @@ struct MathBox::Data {
     QList<Glyph> glyphs;
     QList<QRectF> rules;
     QList<TextRun> texts;
-    QList<QGlyphRun> runs; // the glyphs, one run per pixel size
+    QList<QGlyphRun> runs;     // the glyphs, one run per pixel size
+    QList<QGlyphRun> textRuns; // the texts, shaped once when laid out
 };
 
 } // namespace orva::math

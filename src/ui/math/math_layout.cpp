@@ -6,9 +6,11 @@
 
 #include <QFontMetricsF>
 #include <QMap>
+#include <QTextLayout>
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace orva::math {
 
@@ -23,6 +25,34 @@ constexpr qreal kDisplaySuperscriptRatio = 0.413 / 0.363;
 bool isPrime(const Node& node) {
     const auto* symbol = std::get_if<SymbolNode>(&node);
     return symbol && symbol->codePoint == 0x2032;
+}
+
+// A text run shaped as the painter would shape it on one left-to-right line, its glyphs placed
+// from `baseline`.
+QList<QGlyphRun> shapedTextRun(const QString& text, const QFont& font, const QPointF& baseline) {
+    QTextLayout layout(text, font);
+    QTextOption option;
+    option.setTextDirection(Qt::LeftToRight);
+    option.setWrapMode(QTextOption::NoWrap);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    if (!line.isValid()) {
+        layout.endLayout();
+        return {};
+    }
+    line.setLineWidth(std::numeric_limits<int>::max() / 256);
+    line.setPosition(QPointF(0, 0));
+    layout.endLayout();
+    const QPointF origin = baseline - QPointF(0, line.ascent());
+    QList<QGlyphRun> runs = layout.glyphRuns();
+    for (QGlyphRun& run : runs) {
+        QList<QPointF> positions = run.positions();
+        for (QPointF& p : positions)
+            p += origin;
+        run.setPositions(positions);
+    }
+    return runs;
 }
 
 // Inter-atom spacing (TeXbook chapter 18): 1 thin, 2 medium, 3 thick; negative ones are left
@@ -481,8 +511,10 @@ MathBox Layouter::finish(const Box& box) const {
     }
     for (const QRectF& r : box.rules)
         data->rules.append(r);
-    for (const TextItem& t : box.texts)
+    for (const TextItem& t : box.texts) {
         data->texts.append({t.text, t.font, QPointF(t.x, t.y)});
+        data->textRuns.append(shapedTextRun(t.text, t.font, QPointF(t.x, t.y)));
+    }
     return MathBox(std::move(data));
 }
 

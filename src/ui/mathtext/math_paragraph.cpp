@@ -12,8 +12,10 @@
 #include <QTextDocument>
 #include <QTextLayout>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
+#include <utility>
 
 namespace orva::ui {
 
@@ -139,9 +141,8 @@ BuiltMathParagraph buildMathParagraph(const FlatMathParagraph& flat, int length,
     BuiltMathParagraph b;
     b.doc = std::make_shared<QTextDocument>();
     QTextDocument& doc = *b.doc;
-    b.handler = new InlineSlotHandler(&doc);
-    doc.documentLayout()->registerHandler(kInlineSlotObjectType, b.handler);
     doc.setUndoRedoEnabled(false);
+    // Set before the document has a layout: each of these lays out again once it has one.
     doc.setDocumentMargin(0);
     doc.setUseDesignMetrics(true);
     const QFont font = style.toFont();
@@ -152,6 +153,8 @@ BuiltMathParagraph buildMathParagraph(const FlatMathParagraph& flat, int length,
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     doc.setDefaultTextOption(option);
     doc.setTextWidth(std::isfinite(width) ? width : -1);
+    b.handler = new InlineSlotHandler(&doc);
+    doc.documentLayout()->registerHandler(kInlineSlotObjectType, b.handler);
 
     QTextCharFormat text;
     text.setFont(font);
@@ -163,6 +166,9 @@ BuiltMathParagraph buildMathParagraph(const FlatMathParagraph& flat, int length,
 
     // Scaled down to the line, never up.
     const qreal lineWidth = std::isfinite(width) ? width : 0;
+    // The block keeps its shaped glyphs: the drawing pass that locates the slots, each repaint
+    // and a relayout at another width reuse them instead of shaping the text again.
+    doc.firstBlock().layout()->setCacheEnabled(true);
     QTextCursor cursor(&doc);
     cursor.beginEditBlock(); // one layout at the end, not one per insertion
     cursor.setBlockFormat(block);
@@ -224,6 +230,27 @@ void locateInlineSlots(BuiltMathParagraph& b, const FlatMathParagraph& flat) {
     }
 }
 
+MathParagraphState finishMathParagraph(BuiltMathParagraph b, const FlatMathParagraph& flat,
+                                       const MathParagraphContent& content, qreal width,
+                                       bool elided) {
+    locateInlineSlots(b, flat);
+    MathParagraphState s;
+    s.size = QSizeF(width, b.doc->size().height());
+    s.lines = b.lines;
+    s.elided = elided;
+    s.naturalSlots = !elided && b.placed.size() == flat.objects.size() &&
+                     std::all_of(b.placed.cbegin(), b.placed.cend(),
+                                 [](const auto& placed) { return placed.second == 1.0; });
+    s.hasText = elided || !std::all_of(flat.text.cbegin(), flat.text.cend(), [](QChar c) {
+                    return c == QChar::ObjectReplacementCharacter || c.isSpace();
+                });
+    s.inlines = std::move(b.inlines);
+    s.document = std::move(b.doc);
+    s.formulas = content.formulas;
+    s.color = content.style.color.value_or(QColor(Qt::black));
+    return s;
+}
+
 } // namespace
 
 MathParagraphContent prepareMathParagraph(QList<MathRun> runs, const TextStyle& style,
@@ -240,10 +267,28 @@ MathParagraphContent prepareMathParagraph(QList<MathRun> runs, const TextStyle& 
 }
 
 MathParagraphState layoutMathParagraph(const MathParagraphContent& content,
-                                       const MathParagraphRequest& r) {
+                                       const MathParagraphRequest& r,
+                                       std::shared_ptr<QTextDocument>* built) {
     const FlatMathParagraph flat = flattenMathParagraph(content);
     const int length = int(flat.text.size());
     const bool bounded = std::isfinite(r.width);
+    // A document built unwrapped holds every slot at its natural size: it serves at any width
+    // that scales none of them down.
+    const bool reusable =
+        built && *built && bounded && r.maxLines <= 0 &&
+        std::all_of(flat.objects.cbegin(), flat.objects.cend(),
+                    [&](const auto& o) { return o.naturalSize.width() <= r.width; });
+    if (reusable) {
+        BuiltMathParagraph b;
+        b.doc = std::exchange(*built, {});
+        b.handler = b.doc->findChild<InlineSlotHandler*>();
+        for (int i = 0; i < flat.objects.size(); ++i)
+            b.placed.append({i, 1.0});
+        b.doc->setTextWidth(r.width);
+        b.doc->documentLayout()->documentSize(); // lays out again
+        b.lines = b.doc->firstBlock().layout()->lineCount();
+        return finishMathParagraph(std::move(b), flat, content, r.width, false);
+    }
     BuiltMathParagraph b = buildMathParagraph(flat, length, false, content.style, r.width, r);
     bool elided = false;
     if (r.maxLines > 0 && b.lines > r.maxLines) {
@@ -268,18 +313,30 @@ MathParagraphState layoutMathParagraph(const MathParagraphContent& content,
     if (!bounded) { // align the lines within the widest one
         MathParagraphRequest fixed = r;
         fixed.width = std::ceil(b.doc->idealWidth());
-        return layoutMathParagraph(content, fixed);
+        // Slots keep their natural size at a width that holds the widest line, so the same
+        // document serves; a cut text is cut again at that width.
+        if (elided)
+            return layoutMathParagraph(content, fixed);
+        b.doc->setTextWidth(fixed.width);
+        b.doc->documentLayout()->documentSize(); // lays out again
+        b.lines = b.doc->firstBlock().layout()->lineCount();
+        return finishMathParagraph(std::move(b), flat, content, fixed.width, false);
     }
-    locateInlineSlots(b, flat);
-    MathParagraphState s;
-    s.size = QSizeF(r.width, b.doc->size().height());
-    s.lines = b.lines;
-    s.elided = elided;
-    s.inlines = std::move(b.inlines);
-    s.document = std::move(b.doc);
-    s.formulas = content.formulas;
-    s.color = content.style.color.value_or(QColor(Qt::black));
-    return s;
+    return finishMathParagraph(std::move(b), flat, content, r.width, elided);
+}
+
+QSizeF measureMathParagraph(const MathParagraphContent& content, const MathParagraphRequest& r,
+                            std::shared_ptr<QTextDocument>* built) {
+    if (std::isfinite(r.width) || r.maxLines > 0)
+        return layoutMathParagraph(content, r).size;
+    // Unwrapped, the lines are those laid out within the widest one.
+    const FlatMathParagraph flat = flattenMathParagraph(content);
+    BuiltMathParagraph b =
+        buildMathParagraph(flat, int(flat.text.size()), false, content.style, r.width, r);
+    const QSizeF size(std::ceil(b.doc->idealWidth()), b.doc->size().height());
+    if (built)
+        *built = std::move(b.doc);
+    return size;
 }
 
 void paintMathParagraph(QPainter& painter, const MathParagraphState& state,
@@ -290,7 +347,8 @@ void paintMathParagraph(QPainter& painter, const MathParagraphState& state,
     painter.translate(topLeft);
     QAbstractTextDocumentLayout::PaintContext context;
     context.palette.setColor(QPalette::Text, state.color);
-    state.document->documentLayout()->draw(&painter, context);
+    if (state.hasText)
+        state.document->documentLayout()->draw(&painter, context);
     for (const InlineSlot& slot : state.inlines) {
         if (slot.kind == InlineSlot::Kind::formula)
             paintFormula(painter, state.formulas.at(slot.index), slot.rect);

@@ -35,6 +35,10 @@ struct MathParagraphState {
     QSizeF size;
     int lines = 0;
     bool elided = false;
+    bool hasText = true; // false: nothing but slots and spaces, the document draws nothing
+    // Every slot at its natural size and nothing cut: the document can be laid out again at any
+    // width that shrinks no slot.
+    bool naturalSlots = false;
     QList<InlineSlot> inlines;
     QList<FormulaVisual> formulas;
     QColor color;
@@ -47,8 +51,17 @@ struct MathParagraphRequest {
     int maxLines = 0; // 0: no limit
 };
 
+// `built`: a document of the same content and request but the width, built unwrapped by
+// measureMathParagraph or held by a state with natural slots that nothing else holds; it is
+// taken and laid out again here, instead of building one, when no slot has to shrink.
 MathParagraphState layoutMathParagraph(const MathParagraphContent& content,
-                                       const MathParagraphRequest& request);
+                                       const MathParagraphRequest& request,
+                                       std::shared_ptr<QTextDocument>* built = nullptr);
+// The size layoutMathParagraph gives, without placing the slots; unwrapped, `built` (when
+// given) receives the document laid out for it.
+QSizeF measureMathParagraph(const MathParagraphContent& content,
+                            const MathParagraphRequest& request,
+                            std::shared_ptr<QTextDocument>* built = nullptr);
 // Text and formulas; gap slots are left to the views placed over them.
 void paintMathParagraph(QPainter& painter, const MathParagraphState& state, const QPointF& topLeft);
 

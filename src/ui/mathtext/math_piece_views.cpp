@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QScrollBar>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -49,7 +50,11 @@ const MathParagraphState& MathParagraphView::stateAt(int width) const {
     request.alignment = m_alignment;
     request.maxLines = m_maxLines;
     auto& slot = width == this->width() ? m_shown : m_measured;
-    slot.emplace(width, layoutMathParagraph(m_content, request));
+    // The layout about to be replaced lends its document when nothing else holds it.
+    if (!m_spare && slot && slot->second.naturalSlots && slot->second.document.use_count() == 1)
+        m_spare = std::move(slot->second.document);
+    MathParagraphState state = layoutMathParagraph(m_content, request, &m_spare);
+    slot.emplace(width, std::move(state));
     return slot->second;
 }
 
@@ -59,6 +64,7 @@ void MathParagraphView::setTextStyle(const TextStyle& style) {
     m_shown.reset();
     m_measured.reset();
     m_natural.reset();
+    m_spare.reset();
     placeGapViews();
     updateGeometry();
     update();
@@ -75,7 +81,7 @@ QSize MathParagraphView::sizeHint() const {
         request.direction = layoutDirection();
         request.alignment = m_alignment;
         request.maxLines = m_maxLines;
-        const QSizeF natural = layoutMathParagraph(m_content, request).size;
+        const QSizeF natural = measureMathParagraph(m_content, request, &m_spare);
         m_natural = QSize(int(std::ceil(natural.width())), int(std::ceil(natural.height())));
     }
     return *m_natural;
@@ -86,6 +92,9 @@ QSize MathParagraphView::minimumSizeHint() const {
 }
 
 void MathParagraphView::placeGapViews() {
+    // Without gap views there is nothing to place, and no layout to make at a passing width.
+    if (std::none_of(m_gapViews.cbegin(), m_gapViews.cend(), [](QWidget* gap) { return gap; }))
+        return;
     for (QWidget* gap : m_gapViews) {
         if (gap)
             gap->hide();
@@ -115,6 +124,7 @@ void MathParagraphView::changeEvent(QEvent* event) {
         m_shown.reset();
         m_measured.reset();
         m_natural.reset();
+        m_spare.reset();
         placeGapViews();
         updateGeometry();
         update();

@@ -45,6 +45,9 @@ private:
     // Layouts are kept for the last two widths asked: the one shown and the one measured.
     mutable std::optional<std::pair<int, MathParagraphState>> m_shown, m_measured;
     mutable std::optional<QSize> m_natural;
+    // A document to lay out again rather than build one: the one the natural size was measured
+    // on, or that of a layout being replaced.
+    mutable std::shared_ptr<QTextDocument> m_spare;
 };
 
 // A formula on its own: it scrolls sideways when wider than the view, never wraps or shrinks.

@@ -21,6 +21,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace orva::ui {
 namespace {
 
@@ -177,6 +179,90 @@ TEST_F(RichMathTextTest, FormulasInArabicTextStayLeftToRight) {
     openBrace.endLayout();
     EXPECT_EQ(line.glyphRuns(start + int(source.size()) - 1, 1)[0].glyphIndexes(),
               openBrace.glyphRuns()[0].glyphIndexes());
+}
+
+void expectSameParagraph(const MathParagraphState& a, const MathParagraphState& b) {
+    EXPECT_EQ(a.size, b.size);
+    EXPECT_EQ(a.lines, b.lines);
+    EXPECT_EQ(a.elided, b.elided);
+    ASSERT_EQ(a.inlines.size(), b.inlines.size());
+    for (qsizetype i = 0; i < a.inlines.size(); ++i) {
+        EXPECT_EQ(a.inlines[i].rect, b.inlines[i].rect) << i;
+        EXPECT_EQ(a.inlines[i].scale, b.inlines[i].scale) << i;
+    }
+    const QSize size = a.size.toSize() + QSize(2, 2);
+    QImage first(size, QImage::Format_ARGB32_Premultiplied), second = first;
+    for (auto [image, state] : {std::pair{&first, &a}, std::pair{&second, &b}}) {
+        image->fill(Qt::white);
+        QPainter p(image);
+        paintMathParagraph(p, *state, QPointF(0, 0));
+    }
+    EXPECT_EQ(first, second);
+}
+
+// The natural size lays the lines out within the widest one, on a document that a later
+// layout at a width takes over: each must be the layout made afresh at that width.
+TEST_F(RichMathTextTest, NaturalSizeAndItsDocumentMatchAFreshLayout) {
+    const TextStyle style = ambientTextStyle(light);
+    struct Case {
+        const char* text;
+        Qt::LayoutDirection direction;
+        int maxLines;
+    };
+    const Case cases[] = {
+        {"a $x^2$ b", Qt::LeftToRight, 0},
+        {"حيث $m$ كتلة الجملة و $\\frac{a}{b}$ سرعتها", Qt::RightToLeft, 0},
+        {"short $x$\na much longer second line $\\sqrt{2}$ here", Qt::LeftToRight, 0},
+        {"one $x$\ntwo $y$ longer\nthree", Qt::RightToLeft, 2},
+        {"wide $a+b+c+d+e+f+g+h+i+j+k+l+m+n+o+p$ end", Qt::LeftToRight, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const QList<MathPiece> pieces = markup::splitPieces(QString::fromUtf8(c.text));
+        ASSERT_EQ(pieces.size(), 1);
+        const MathParagraphContent content = prepareMathParagraph(pieces[0].runs, style);
+        MathParagraphRequest unwrapped;
+        unwrapped.direction = c.direction;
+        unwrapped.alignment = Qt::AlignHCenter;
+        unwrapped.maxLines = c.maxLines;
+        unwrapped.width = std::numeric_limits<qreal>::infinity();
+        const MathParagraphState natural = layoutMathParagraph(content, unwrapped);
+        EXPECT_EQ(natural.elided, c.maxLines > 0);
+        // At the natural width, and at one that wraps (and shrinks the wide formula).
+        for (const qreal width : {natural.size.width(), 90.0}) {
+            SCOPED_TRACE(width);
+            MathParagraphRequest r = unwrapped;
+            r.width = width;
+            const MathParagraphState fresh = layoutMathParagraph(content, r);
+            if (width == natural.size.width())
+                expectSameParagraph(natural, fresh);
+            std::shared_ptr<QTextDocument> built;
+            EXPECT_EQ(measureMathParagraph(content, unwrapped, &built), natural.size);
+            expectSameParagraph(layoutMathParagraph(content, r, &built), fresh);
+            // A layout whose slots all keep their size lends its document the same way.
+            MathParagraphState lender = layoutMathParagraph(content, unwrapped);
+            EXPECT_EQ(lender.naturalSlots, c.maxLines == 0);
+            if (lender.naturalSlots) {
+                std::shared_ptr<QTextDocument> lent = std::move(lender.document);
+                expectSameParagraph(layoutMathParagraph(content, r, &lent), fresh);
+            }
+        }
+    }
+}
+
+// A paragraph of formulas alone leaves its text unpainted; anything shown as text (a rejected
+// source, the ellipsis of a bare gap) keeps it.
+TEST_F(RichMathTextTest, OnlyParagraphsWithTextPaintTheirText) {
+    const TextStyle style = ambientTextStyle(light);
+    const std::pair<const char*, bool> cases[] = {
+        {"$x^2$", false},           {" $x$ \n $y$ ", false}, {"$x$ a", true},
+        {"$\\frac{1}{$ $x$", true}, {"$x$ [[g1]]", true},
+    };
+    for (const auto& [text, hasText] : cases) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(mathParagraphAt(QString::fromUtf8(text), 300, Qt::LeftToRight, style).hasText,
+                  hasText);
+    }
 }
 
 TEST_F(RichMathTextTest, RejectedTexShowsItsSourceInTheMergedStyle) {
