@@ -1,11 +1,14 @@
 // Font registration and its Noto fallback, icon ligatures, and the text helper's lines,
-// ellipsis, alignment and tabular digits.
+// ellipsis, alignment, tabular digits and kept layouts.
 #include "app_fonts_fixture.h"
 
 #include "l10n/app_strings.h"
+#include "l10n/tr.h"
 #include "models/font_settings.h"
+#include "ui/kit/kit_text.h"
 #include "ui/text/text_layout.h"
 #include "ui/theme/app_theme.h"
+#include "ui/widgets/live_change.h"
 
 #include <QFontInfo>
 #include <QImage>
@@ -15,6 +18,9 @@
 #include <QtMath>
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <limits>
 
 namespace orva::ui {
 namespace {
@@ -307,6 +313,107 @@ TEST(TextLayoutTest, FrenchGuillemetsStayWithTheirWordAtEveryWidth) {
             EXPECT_FALSE(text.startsWith(u'»')) << width;
         }
     }
+}
+
+// A kept layout serves only the very request it was made for: a change of any part of it is laid
+// out afresh, exactly as the helper lays it out.
+TEST(TextLayoutTest, AKeptLayoutServesOnlyTheSameRequest) {
+    TextRequest base;
+    base.style = bodyStyle();
+    base.maxWidth = 120;
+    base.text = QStringLiteral("one two three four five six");
+    TextLayoutCache cache;
+    const TextBox first = cache.layout(base);
+    EXPECT_EQ(cache.layout(base).layout, first.layout);
+    const std::pair<const char*, std::function<void(TextRequest&)>> changes[] = {
+        {"text", [](TextRequest& r) { r.text += QStringLiteral(" seven"); }},
+        {"width", [](TextRequest& r) { r.maxWidth = 60; }},
+        {"unbounded", [](TextRequest& r) { r.maxWidth = std::numeric_limits<qreal>::infinity(); }},
+        {"size", [](TextRequest& r) { r.style.size = 22; }},
+        {"weight", [](TextRequest& r) { r.style.weight = 800; }},
+        {"colour", [](TextRequest& r) { r.style.color = QColor(Qt::red); }},
+        {"direction", [](TextRequest& r) { r.direction = Qt::RightToLeft; }},
+        {"alignment", [](TextRequest& r) { r.alignment = Qt::AlignHCenter; }},
+        {"lines", [](TextRequest& r) { r.maxLines = 1; }},
+    };
+    for (const auto& [what, change] : changes) {
+        SCOPED_TRACE(what);
+        TextRequest r = base;
+        change(r);
+        const TextBox kept = cache.layout(r);
+        const TextBox fresh = layoutText(r);
+        EXPECT_NE(kept.layout, first.layout);
+        EXPECT_EQ(kept.size, fresh.size);
+        EXPECT_EQ(kept.lines, fresh.lines);
+        EXPECT_EQ(kept.color, fresh.color);
+        EXPECT_EQ(kept.layout->text(), fresh.layout->text());
+        EXPECT_EQ(kept.layout->textOption().alignment(), fresh.layout->textOption().alignment());
+        EXPECT_EQ(kept.layout->textOption().textDirection(),
+                  fresh.layout->textOption().textDirection());
+    }
+}
+
+// A text widget keeps its layouts between height queries and paints; after each change of what
+// it shows (text, lines, style, the screen's direction, the language) it measures and lays out
+// as a widget built afresh in that state does.
+TEST(TextLayoutTest, AKitTextFollowsEveryChangeOfWhatItShows) {
+    const l10n::ScopedLanguage french(u"fr");
+    QWidget screen, freshScreen;
+    auto* shown = new KitText(QStringLiteral("un deux"), bodyStyle(), &screen);
+    const auto expectAsFresh = [&](const std::function<void(KitText&)>& state) {
+        auto* fresh = new KitText(&freshScreen);
+        state(*fresh);
+        for (const int width : {60, 120, 400}) {
+            SCOPED_TRACE(width);
+            EXPECT_EQ(shown->heightForWidth(width), fresh->heightForWidth(width));
+            const TextBox a = shown->layoutAt(width), b = fresh->layoutAt(width);
+            EXPECT_EQ(a.layout->text(), b.layout->text());
+            EXPECT_EQ(a.layout->textOption().alignment(), b.layout->textOption().alignment());
+        }
+        EXPECT_EQ(shown->sizeHint(), fresh->sizeHint());
+        delete fresh;
+    };
+    // Every query asked once, so that a stale layout would be served after the next change.
+    expectAsFresh([](KitText& t) {
+        t.setText(QStringLiteral("un deux"));
+        t.setStyle(bodyStyle());
+    });
+    const QString longer = QStringLiteral("un deux trois quatre cinq six sept huit neuf dix");
+    shown->setText(longer);
+    expectAsFresh([&](KitText& t) {
+        t.setText(longer);
+        t.setStyle(bodyStyle());
+    });
+    shown->setMaxLines(1);
+    expectAsFresh([&](KitText& t) {
+        t.setText(longer);
+        t.setStyle(bodyStyle());
+        t.setMaxLines(1);
+    });
+    shown->setStyle(bodyStyle().withSize(24));
+    expectAsFresh([&](KitText& t) {
+        t.setText(longer);
+        t.setStyle(bodyStyle().withSize(24));
+        t.setMaxLines(1);
+    });
+    screen.setLayoutDirection(Qt::RightToLeft);
+    freshScreen.setLayoutDirection(Qt::RightToLeft);
+    expectAsFresh([&](KitText& t) {
+        t.setText(longer);
+        t.setStyle(bodyStyle().withSize(24));
+        t.setMaxLines(1);
+    });
+    shown->setText(LiveText("common.retry"));
+    shown->setMaxLines(0);
+    const auto keyed = [](KitText& t) {
+        t.setText(LiveText("common.retry"));
+        t.setStyle(bodyStyle().withSize(24));
+    };
+    expectAsFresh(keyed);
+    const l10n::ScopedLanguage english(u"en");
+    broadcastLanguageChange();
+    EXPECT_EQ(shown->text(), l10n::Tr::tr(u"common.retry"));
+    expectAsFresh(keyed);
 }
 
 } // namespace

@@ -26,11 +26,14 @@
 #include "ui/navigation/page_navigator.h"
 #include "ui/screen/screen_context.h"
 #include "ui/theme/app_hues.h"
+#include "ui/theme/app_motion.h"
 #include "ui/theme/app_spacing.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/app_tokens.h"
 #include "ui/widgets/live_change.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
@@ -39,6 +42,17 @@
 namespace orva::features::unit {
 
 namespace {
+
+// While the cards enter one after another, those from the fourth on are still hidden when the
+// first frames are drawn: they are built once the first frame has gone out.
+constexpr qsizetype kFirstItems = 3;
+
+// Posted below the toolkit's paint request, so that the first frame goes out before the rest of
+// the column is built.
+QEvent::Type finishColumnEvent() {
+    static const auto type = static_cast<QEvent::Type>(QEvent::registerEventType());
+    return type;
+}
 
 const ui::AppHue& hubBlue() {
     return *ui::AppHues::byName(u"blue");
@@ -155,6 +169,14 @@ void UnitScreen::showEvent(QShowEvent* event) {
         setContent(buildError(m_hub.unit.error()), Mode::error);
 }
 
+bool UnitScreen::event(QEvent* event) {
+    if (event->type() == finishColumnEvent()) {
+        finishColumn();
+        return true;
+    }
+    return QWidget::event(event);
+}
+
 QString UnitScreen::screenTitle() const {
     return m_title ? *m_title : l10n::Tr::tr(u"unit.header.fallback");
 }
@@ -225,6 +247,8 @@ void UnitScreen::setContent(QWidget* content, Mode mode) {
 }
 
 void UnitScreen::showHub(const models::UnitDetail& unit) {
+    // A change compares with what is shown: what waited is built first.
+    finishColumn();
     m_model = m_hub.model();
     QList<Item> items = planItems(*m_model);
     const QStringList look = heroLookOf(unit, *m_model, m_hub.summary());
@@ -258,9 +282,16 @@ void UnitScreen::buildPage(const models::UnitDetail& unit, QList<Item> items) {
     m_hero = buildHero(unit);
     const bool stagger = !m_entered;
     m_entered = true;
-    m_column = buildColumn(items, stagger);
+    // Without the entrance every card shows in the first frame, so all are built at once.
+    const bool enters = stagger && !ui::AppMotion::reducedOf();
+    m_column = buildColumn(items, stagger, enters ? kFirstItems : items.size());
+    m_staggerRest = enters;
+    const bool rest = enters && items.size() > kFirstItems;
     m_items = std::move(items);
     noteCards();
+    if (rest)
+        QCoreApplication::postEvent(this, new QEvent(finishColumnEvent()),
+                                    Qt::LowEventPriority - 1);
     m_page->setHero({m_hero, m_column, UnitHero::overlap});
 }
 
@@ -270,7 +301,7 @@ void UnitScreen::updateColumn(QList<Item> items) {
         sameEntries = items[i].id == m_items[i].id;
     if (!sameEntries) {
         // A kind of content came or went: the column is built again, in place.
-        m_column = buildColumn(items, false);
+        m_column = buildColumn(items, false, items.size());
         m_items = std::move(items);
         noteCards();
         m_page->setHero({m_hero, m_column, UnitHero::overlap});
@@ -292,20 +323,42 @@ void UnitScreen::updateColumn(QList<Item> items) {
     noteCards();
 }
 
-QWidget* UnitScreen::buildColumn(QList<Item>& items, bool stagger) {
+QWidget* UnitScreen::buildColumn(QList<Item>& items, bool stagger, qsizetype now) {
     QList<QWidget*> widgets;
-    for (Item& item : items) {
-        item.widget = buildItem(item);
-        widgets << item.widget;
+    for (qsizetype i = 0; i < std::min(now, items.size()); ++i) {
+        items[i].widget = buildItem(items[i]);
+        widgets << items[i].widget;
     }
     ++m_hubBuilds;
     return hubColumn(widgets, stagger, 14);
+}
+
+void UnitScreen::finishColumn() {
+    if (!m_column)
+        return;
+    auto* column = static_cast<QVBoxLayout*>(m_column->layout());
+    bool built = false;
+    for (qsizetype i = 0; i < m_items.size(); ++i) {
+        Item& item = m_items[i];
+        if (item.widget)
+            continue;
+        item.widget = buildItem(item);
+        if (m_staggerRest)
+            ui::AppStaggerEntrance::attach(item.widget, static_cast<int>(i));
+        column->addWidget(item.widget);
+        built = true;
+    }
+    m_staggerRest = false;
+    if (built)
+        noteCards();
 }
 
 void UnitScreen::noteCards() {
     m_cards.clear();
     m_sectionError = nullptr;
     for (const Item& item : m_items) {
+        if (!item.widget)
+            continue;
         if (item.card)
             m_cards << static_cast<HubSectionCard*>(item.widget);
         else if (item.error)

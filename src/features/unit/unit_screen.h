@@ -72,6 +72,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
     void hubChanged(const UnitHub& hub);
@@ -80,7 +81,10 @@ private:
     void setContent(QWidget* content, Mode mode);
     void buildPage(const models::UnitDetail& unit, QList<Item> items);
     void updateColumn(QList<Item> items);
-    QWidget* buildColumn(QList<Item>& items, bool stagger);
+    // Builds the first `now` items; the rest wait for finishColumn.
+    QWidget* buildColumn(QList<Item>& items, bool stagger, qsizetype now);
+    // Builds the items left for after the first frame, below the first ones.
+    void finishColumn();
     QWidget* buildItem(const Item& item);
     UnitHero* buildHero(const models::UnitDetail& unit);
     QList<QWidget*> buildBarActions(const models::UnitDetail& unit);
@@ -121,6 +125,8 @@ private:
     int m_hubBuilds = 0;
     int m_cardBuilds = 0;
     bool m_entered = false;
+    // The items finishColumn builds enter as the first ones did.
+    bool m_staggerRest = false;
 
     core::Lifetime m_tasks;
     core::Lifetime m_lifetime;

@@ -136,7 +136,10 @@ void ProgressRing::paintEvent(QPaintEvent*) {
 
 ThinProgressState layoutThinProgress(qreal width, const ThinProgressInput& input,
                                      double shownFraction, Qt::LayoutDirection direction,
-                                     const AppTheme& theme) {
+                                     const AppTheme& theme, TextLayoutCache* texts) {
+    const auto lay = [texts](const TextRequest& r) {
+        return texts ? texts->layout(r) : layoutText(r);
+    };
     ThinProgressState s;
     const bool rtl = direction == Qt::RightToLeft;
     const double v = ThinProgress::clampValue(input.fraction);
@@ -147,8 +150,8 @@ ThinProgressState layoutThinProgress(qreal width, const ThinProgressInput& input
             TextStyle ps = theme.baseStyle().withSize(13).withWeight(800).withColor(
                 AppHueInk::ink(input.hue, theme));
             ps.lineHeight = 1.3;
-            s.percent = layoutText({ThinProgress::percentText(v), ps, progressNoLimit,
-                                    Qt::LeftToRight, Qt::AlignLeft, 1});
+            s.percent = lay({ThinProgress::percentText(v), ps, progressNoLimit, Qt::LeftToRight,
+                             Qt::AlignLeft, 1});
             percentW = s.percent->size.width() + 8;
             rowH = s.percent->size.height();
         }
@@ -159,8 +162,7 @@ ThinProgressState layoutThinProgress(qreal width, const ThinProgressInput& input
             TextStyle ls = theme.text.bodySmall.withWeight(600).withColor(ink);
             ls.lineHeight = 1.3;
             const qreal room = std::max<qreal>(0, width - percentW);
-            s.label =
-                layoutText({input.label->resolve(), ls, room, direction, Qt::AlignLeading, 1});
+            s.label = lay({input.label->resolve(), ls, room, direction, Qt::AlignLeading, 1});
             s.labelAt = QPointF(rtl ? width - room : 0, 0);
             rowH = std::max(rowH, s.label->size.height());
         }
@@ -231,7 +233,8 @@ void ThinProgress::setFraction(double fraction) {
 }
 
 ThinProgressState ThinProgress::state() const {
-    return layoutThinProgress(width(), m_input, m_shown, layoutDirection(), themeOf(this));
+    return layoutThinProgress(width(), m_input, m_shown, layoutDirection(), themeOf(this),
+                              &m_texts);
 }
 
 QSize ThinProgress::sizeHint() const {
@@ -239,9 +242,9 @@ QSize ThinProgress::sizeHint() const {
 }
 
 int ThinProgress::heightForWidth(int width) const {
-    return static_cast<int>(
-        std::ceil(layoutThinProgress(width, m_input, m_shown, layoutDirection(), themeOf(this))
-                      .size.height()));
+    return static_cast<int>(std::ceil(
+        layoutThinProgress(width, m_input, m_shown, layoutDirection(), themeOf(this), &m_texts)
+            .size.height()));
 }
 
 void ThinProgress::paintEvent(QPaintEvent*) {

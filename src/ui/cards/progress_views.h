@@ -82,9 +82,10 @@ struct ThinProgressState {
     qreal barTop = 0;
 };
 
+// `texts`: where the widget keeps its label and figure laid out; none lays them out afresh.
 ThinProgressState layoutThinProgress(qreal width, const ThinProgressInput& input,
                                      double shownFraction, Qt::LayoutDirection direction,
-                                     const AppTheme& theme);
+                                     const AppTheme& theme, TextLayoutCache* texts = nullptr);
 void paintThinProgress(QPainter& painter, const ThinProgressState& state);
 
 class ThinProgress : public QWidget {
@@ -111,6 +112,8 @@ private:
     ThinProgressInput m_input;
     double m_shown;
     QVariantAnimation* m_tween;
+    // The label and the figure stay the same while the bar fills.
+    mutable TextLayoutCache m_texts;
 };
 
 } // namespace orva::ui

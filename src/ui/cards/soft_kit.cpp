@@ -189,7 +189,10 @@ void SoftCard::setChild(QWidget* child) {
     m_child = child;
     if (m_child) {
         m_child->setParent(this);
-        m_child->show();
+        // A card not shown yet shows its child with it: showing the child now would lay it out
+        // at a size it never takes.
+        if (isVisible() || m_child->isHidden())
+            m_child->show();
         m_overlay->raise();
         // Without a name of its own, the node reads the texts it shows.
         if (!m_input.semanticLabel && state().interactive && !m_child->accessibleName().isEmpty())

@@ -140,7 +140,7 @@ TextBox KitText::layoutAt(qreal width) const {
     const bool literal = !m_direction && !m_live.followsLanguage();
     r.alignment = literal ? visualAlignment(layoutDirection(), m_alignment) : m_alignment;
     r.maxLines = m_maxLines;
-    return layoutText(r);
+    return m_layouts.layout(r);
 }
 
 int KitText::heightForWidth(int width) const {
@@ -152,7 +152,7 @@ QSize KitText::sizeHint() const {
     r.text = m_text;
     r.style = style();
     r.maxLines = m_maxLines;
-    const QSizeF natural = layoutText(r).size;
+    const QSizeF natural = m_layouts.layout(r).size;
     return {static_cast<int>(std::ceil(natural.width())),
             static_cast<int>(std::ceil(natural.height()))};
 }

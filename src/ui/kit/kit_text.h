@@ -70,6 +70,8 @@ private:
     int m_maxLines = 0;
     std::optional<Qt::LayoutDirection> m_direction;
     TextRole m_role = TextRole::text;
+    // Height queries and paints at a width already laid out reuse that layout.
+    mutable TextLayoutCache m_layouts;
 };
 
 } // namespace orva::ui

@@ -6,6 +6,7 @@
 #include <QRawFont>
 #include <QTextLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace orva::ui {
@@ -186,6 +187,19 @@ TextBox layoutText(const TextRequest& r) {
     box.elided = elided;
     box.color = r.style.color.value_or(QColor(Qt::black));
     return box;
+}
+
+TextBox TextLayoutCache::layout(const TextRequest& request) {
+    for (auto it = m_entries.begin(); it != m_entries.end(); ++it) {
+        if (it->first == request) {
+            std::rotate(it, it + 1, m_entries.end());
+            return m_entries.back().second;
+        }
+    }
+    if (m_entries.size() == kEntries)
+        m_entries.erase(m_entries.begin());
+    m_entries.emplace_back(request, layoutText(request));
+    return m_entries.back().second;
 }
 
 namespace {

@@ -8,6 +8,7 @@
 
 #include <limits>
 #include <memory>
+#include <vector>
 
 class QPainter;
 class QTextLayout;
@@ -24,6 +25,8 @@ struct TextRequest {
     // Leading, trailing (follow the direction), left, right or centre.
     Qt::Alignment alignment = Qt::AlignLeading;
     int maxLines = 0; // 0: no limit
+
+    bool operator==(const TextRequest&) const = default;
 };
 
 // A laid-out text: an immutable value, cheap to copy.
@@ -36,6 +39,22 @@ struct TextBox {
 };
 
 TextBox layoutText(const TextRequest& request);
+
+// The last few layouts of one widget's texts, keyed by the whole request: the height queries of
+// a layout pass and the paint that follows take the box laid out once for that width. Any change
+// to what is asked (text, style, width, direction, alignment, lines) misses and lays out afresh,
+// so the owner has nothing to invalidate.
+class TextLayoutCache {
+public:
+    TextBox layout(const TextRequest& request);
+    void clear() { m_entries.clear(); }
+
+private:
+    // A layout pass asks at the width it tries and the width it settles on, a hint asks
+    // unbounded; an owner may lay out two texts (a label and its figure).
+    static constexpr std::size_t kEntries = 6;
+    std::vector<std::pair<TextRequest, TextBox>> m_entries; // the most recent last
+};
 void paintText(QPainter& painter, const TextBox& box, const QPointF& topLeft);
 
 // The horizontal part of an alignment made physical for a direction: leading and trailing

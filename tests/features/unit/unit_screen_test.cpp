@@ -3,6 +3,7 @@
 #include "../shell/study_graph.h"
 
 #include "core/run_task.h"
+#include "core/theme/app_motion.h"
 
 #include "features/unit/unit_hub_views.h"
 #include "features/unit/unit_screen.h"
@@ -399,6 +400,75 @@ TEST(UnitHub, FailedSimulationsShowTheErrorCardLastAndRetryReplacesIt) {
     graph.settle();
     EXPECT_EQ(h.screen->sectionError(), nullptr);
     EXPECT_NE(h.card(UnitSection::simulations), nullptr);
+}
+
+// A hub whose value is already at hand builds the cards that enter later once its first frame
+// is out (every card at once under reduced motion, where all show in that frame); a change that
+// comes in between keeps every card, once and in order, and shows the change.
+TEST(UnitHub, AChangeBeforeTheLowerCardsAreBuiltKeepsEveryCardOnceInOrder) {
+    StudyGraph graph(studyPupil(2, 21));
+    answerLists(graph);
+    auto unit = hubUnitOf();
+    unit.counts.lessons = 2;
+    unit.counts.exercises = 2;
+    unit.counts.quizzes = 1;
+    graph.api->answer("unit", unit);
+    graph.api->answer("unitLessons", QList{hubLessonOf(1, true), hubLessonOf(2, false)});
+    graph.api->answer("unitExercises", QList{hubExerciseOf(1, false), hubExerciseOf(2, false)});
+    models::QuizListItem quiz;
+    quiz.id = 1;
+    quiz.title = QStringLiteral("Quiz 1");
+    graph.api->answer("unitQuizzes", QList{quiz});
+    models::ExperimentSummary experiment;
+    experiment.id = 1;
+    experiment.slug = QStringLiteral("rc");
+    experiment.title = QStringLiteral("RC");
+    experiment.unitId = 7;
+    experiment.schoolYearId = 2;
+    graph.api->answer("experiments", QList{experiment});
+    Hub h(graph);
+    const QList<UnitSection> order{UnitSection::lessons, UnitSection::exercises,
+                                   UnitSection::quizzes, UnitSection::simulations};
+    const auto titles = [](const QList<HubSectionCard*>& cards) {
+        QStringList out;
+        for (const HubSectionCard* c : cards)
+            out << (c ? c->input().title.resolve() : QStringLiteral("(none)"));
+        return out;
+    };
+    QStringList expected;
+    for (UnitSection s : order)
+        expected << l10n::Tr::tr(QString::fromLatin1(sectionInfo(s).titleKey));
+    ASSERT_EQ(titles(h.screen->cards()), expected);
+
+    struct Case {
+        const char* what;
+        bool reduced, changeFirst;
+    };
+    // The change stays on the device: it comes last.
+    for (const Case& c : {Case{"entering, no change", false, false},
+                          Case{"reduced motion: every card in the first frame", true, false},
+                          Case{"entering, a change before the rest", false, true}}) {
+        SCOPED_TRACE(c.what);
+        core::AppMotion::setUserReduced(c.reduced);
+        UnitScreen second(*graph.context, 7, std::nullopt, std::nullopt);
+        if (c.reduced)
+            EXPECT_EQ(titles(second.cards()), expected);
+        else
+            EXPECT_LT(second.cards().size(), order.size());
+        if (c.changeFirst)
+            graph.container->notifierHandle(providers::exerciseStatusOverlayProvider)
+                ->record(models::ExerciseProgress{1, true});
+        graph.settle();
+        core::AppMotion::setUserReduced(false);
+        EXPECT_EQ(titles(second.cards()), expected);
+        qsizetype shown = 0;
+        for (const HubSectionCard* card : second.content()->findChildren<HubSectionCard*>())
+            shown += card->isHidden() ? 0 : 1;
+        EXPECT_EQ(shown, order.size());
+        const HubSectionCard* exercises = second.cards().value(1);
+        ASSERT_NE(exercises, nullptr);
+        EXPECT_EQ(exercises->input().progress, c.changeFirst ? 0.5 : 0.0);
+    }
 }
 
 TEST(UnitSectionPage, TitleFallsBackThenFollowsTheUnitAndListsTheLessons) {
