@@ -379,7 +379,9 @@ TEST(LabRenderer, FramesInARowMatchFramesDrawnAfresh) {
     };
     const auto same = [] {};
     const Step steps[] = {
-        {"unchanged frames: at last nothing is drawn again", same, 7, Reuse::all},
+        {"nothing to draw at first", [&] { scene.root->visible = false; }},
+        {"unchanged frames: at last nothing is drawn again", [&] { scene.root->visible = true; }, 7,
+         Reuse::all},
         {"the ball moves between wall and glass", [&] { ball->setPosition(0.3, 0.1, 0.2); }},
         {"it keeps moving: the floor is kept", [&] { ball->local.m[12] += 0.02; }, 6, Reuse::part},
         {"it jumps far back", [&] { ball->setPosition(0.6, 0.1, -1.2); }},

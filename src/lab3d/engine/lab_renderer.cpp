@@ -562,7 +562,9 @@ int LabRenderer::unchangedTriangles(int n) {
             }
         }
     }
-    if (m_lastColors.size() < size_t(n)) {
+    // As large as the gathered list, never empty: memcpy and memcmp take no null pointer, even
+    // for an empty list.
+    if (m_lastColors.size() < m_gatherColors.size()) {
         m_lastPositions.resize(m_gatherPositions.size());
         m_lastColors.resize(m_gatherColors.size());
     }
