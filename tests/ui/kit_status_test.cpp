@@ -194,6 +194,23 @@ TEST_F(KitStatus, OneShimmerForAListAndOneOfItsOwnForALoneBox) {
     EXPECT_TRUE(lone.hasOwnShimmer());
 }
 
+TEST_F(KitStatus, TheShimmerSweepsOnlyWhileItsPlaceholderIsShown) {
+    QWidget page;
+    page.setAttribute(Qt::WA_DontShowOnScreen);
+    auto* list = new SkeletonList(2, 40, &page);
+    auto* effect = list->findChild<ShimmerEffect*>();
+    ASSERT_NE(effect, nullptr);
+    EXPECT_FALSE(effect->isRunning()); // built before the page is shown
+    page.show();
+    EXPECT_TRUE(effect->isRunning());
+    list->hide(); // the content came, or another page covers it
+    EXPECT_FALSE(effect->isRunning());
+    list->show();
+    EXPECT_TRUE(effect->isRunning());
+    page.hide();
+    EXPECT_FALSE(effect->isRunning());
+}
+
 TEST_F(KitStatus, ASkeletonInsideAMovingPartShimmersWithoutAWarning) {
     // A part mid-fade, and one whose effect came to rest, each holding a skeleton.
     for (const qreal opacity : {0.5, 1.0}) {

@@ -49,7 +49,23 @@ ShimmerEffect::ShimmerEffect(QWidget* target)
         update();
     });
     target->setGraphicsEffect(this);
-    m_sweep->start();
+    // Sweeps only while shown: a hidden placeholder (a page kept under another, a list that
+    // has loaded) would otherwise wake the app every frame for nothing.
+    target->installEventFilter(this);
+    if (target->isVisible())
+        m_sweep->start();
+}
+
+bool ShimmerEffect::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_target) {
+        if (event->type() == QEvent::Show && m_sweep->state() == QAbstractAnimation::Stopped)
+            m_sweep->start();
+        else if (event->type() == QEvent::Show && m_sweep->state() == QAbstractAnimation::Paused)
+            m_sweep->resume();
+        else if (event->type() == QEvent::Hide && m_sweep->state() == QAbstractAnimation::Running)
+            m_sweep->pause();
+    }
+    return QGraphicsEffect::eventFilter(watched, event);
 }
 
 bool ShimmerEffect::isRunning() const {

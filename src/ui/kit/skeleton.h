@@ -36,6 +36,7 @@ public:
 
 protected:
     void draw(QPainter* painter) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QWidget* m_target;
