@@ -1,9 +1,15 @@
 // The summary PDF export of tall sheets (time and the process's peak memory), the page view
 // flung through a 200-page document (time of one frame), with a refit after a resize, and the
 // book's rendering of every page to PNG (pages per second, peak memory).
+// BM_PageViewFlingWindow: one pass of the fling through the window's backing store (only what Qt
+// marks dirty is painted and flushed), beside the floor: a window of the same size scrolling a
+// picture of the first pages, taken beforehand, by the same steps (down and up again). Per frame:
+// `cpu_ms` (this thread), `wall_ms`, their ratios to the floor's, the longest frame.
 #include "features/documents/pdf_book_view.h"
 #include "features/documents/pdf_page_column.h"
 #include "features/summary/summary_pdf_exporter.h"
+
+#include "frame_floor.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -15,6 +21,8 @@
 #include <QCoro/QCoroTask>
 
 #include <sys/resource.h>
+
+#include <cmath>
 
 #include <benchmark/benchmark.h>
 
@@ -97,6 +105,54 @@ void BM_PageViewFling(benchmark::State& state) {
     state.counters["cache_MB"] = double(column.cache().bytes()) / 1e6;
 }
 BENCHMARK(BM_PageViewFling)->Unit(benchmark::kMillisecond);
+
+void BM_PageViewFlingWindow(benchmark::State& state) {
+    documents::PdfPageColumn column;
+    column.resize(800, 1000);
+    column.show();
+    column.open(pdfOf(200), "bench.pdf");
+    orva::bench::syncWindow(&column);
+    const double room = column.documentSize().height() * column.currentZoom() - column.height();
+    const int step = int(std::lround(room * 0.002));
+
+    // The first pages, as the column shows them, for the floor to scroll.
+    constexpr int floorSteps = 8;
+    QImage picture(column.width(), column.height() + floorSteps * step,
+                   QImage::Format_ARGB32_Premultiplied);
+    for (int top = 0; top < picture.height(); top += column.height()) {
+        column.scrollToFraction(top / room);
+        QPainter p(&picture);
+        column.render(&p, QPoint(0, top));
+    }
+    column.scrollToFraction(0);
+    orva::bench::PictureScroller floor(picture);
+    floor.resize(column.size());
+    floor.show();
+    orva::bench::syncWindow(&floor);
+    orva::bench::syncWindow(&column);
+
+    orva::bench::FrameTimes floorTimes, screenTimes;
+    orva::bench::PaintTally tally(&column);
+    for (auto _ : state) {
+        for (int i = 1; i <= 500; ++i) {
+            const int phase = i % (2 * floorSteps);
+            const int y = (phase <= floorSteps ? phase : 2 * floorSteps - phase) * step;
+            floorTimes.frame(&floor, [&] { floor.scrollTo(y); });
+        }
+        for (int i = 1; i <= 500; ++i)
+            screenTimes.frame(&column, [&] { column.scrollToFraction(i * 0.002); });
+    }
+    state.counters["step_px"] = step;
+    state.counters["floor_cpu_ms"] = floorTimes.meanCpu();
+    state.counters["cpu_ms"] = screenTimes.meanCpu();
+    state.counters["ratio_cpu"] = screenTimes.meanCpu() / floorTimes.meanCpu();
+    state.counters["floor_wall_ms"] = floorTimes.meanWall();
+    state.counters["wall_ms"] = screenTimes.meanWall();
+    state.counters["ratio_wall"] = screenTimes.meanWall() / floorTimes.meanWall();
+    state.counters["max_wall_ms"] = screenTimes.maxWallMs;
+    state.counters["paint_kpx"] = double(tally.pixels) / 1e3 / double(screenTimes.frames);
+}
+BENCHMARK(BM_PageViewFlingWindow)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 // A resize and the refit that keeps the relative zoom.
 void BM_PageViewRefit(benchmark::State& state) {

@@ -3,6 +3,10 @@
 //   and the confetti flies: the animation clock steps 16 ms, then the whole window is drawn
 //   into an image. The screen is built afresh (untimed) once the burst is over, so every timed
 //   frame has the ring moving or particles in the air; `particles` is their mean number.
+// - BM_ResultFrameWindow: the same frames through the window's backing store (only what Qt marks
+//   dirty is painted and flushed), each followed by the floor's: a still picture of the screen in
+//   a window of the same size, of which only the ring and the particles' boxes (where they were
+//   and where they are) are painted again. `ratio_cpu`: processor time per frame over the floor's.
 // - BM_ReviewBuild50: the review of a 50-verdict attempt handed its result, built and laid out
 //   until shown (50 locked question cards with their verdict cards).
 // - BM_ReviewFilterSwitch: on that review, the wrong filter and back to all (two list builds).
@@ -20,11 +24,15 @@
 #include "ui/screen/screen_context.h"
 #include "ui/widgets/confetti_burst.h"
 
+#include "frame_floor.h"
+
 #include <QApplication>
 #include <QImage>
+#include <QPainter>
 
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <memory>
 
 using namespace orva;
@@ -123,6 +131,81 @@ void BM_ResultFrame(benchmark::State& state) {
     state.counters["particles"] = frames ? double(particles) / double(frames) : 0;
 }
 BENCHMARK(BM_ResultFrame)->Unit(benchmark::kMillisecond);
+
+// Where the particles of `burst` lie, in `screen`'s coordinates.
+QRegion particleBoxes(const ui::ConfettiBurst* burst, const QWidget* screen) {
+    QRegion region;
+    const QPoint offset = burst->mapTo(screen, QPoint(0, 0));
+    for (const ui::ConfettiParticle& p : burst->field().particles()) {
+        const qreal r = std::hypot(p.size.width(), p.size.height()) / 2 + 1;
+        region += QRectF(p.position - QPointF(r, r), QSizeF(2 * r, 2 * r))
+                      .toAlignedRect()
+                      .translated(offset);
+    }
+    return region;
+}
+
+void BM_ResultFrameWindow(benchmark::State& state) {
+    core::AppMotion::setUserReduced(false);
+    ui::ManualAnimationDriver clock;
+    PlayBenchGraph g;
+    const models::QuizLaunch launch{models::QuizSource::quiz, 5, models::QuizModeArg::practice,
+                                    std::nullopt};
+    std::unique_ptr<features::quiz::QuizResultScreen> screen;
+    std::unique_ptr<bench::PictureRegions> floor;
+    const auto rebuild = [&] {
+        screen.reset();
+        screen = std::make_unique<features::quiz::QuizResultScreen>(
+            g.context, playBenchResult(10), playBenchQuestions(10), launch, false);
+        screen->resize(440, 860);
+        screen->show();
+        QApplication::processEvents();
+        clock.advanceBy(0);
+        bench::syncWindow(screen.get());
+        if (!floor) {
+            QImage picture(screen->size(), QImage::Format_ARGB32_Premultiplied);
+            QPainter p(&picture);
+            screen->render(&p);
+            p.end();
+            floor = std::make_unique<bench::PictureRegions>(picture);
+            floor->resize(screen->size());
+            floor->show();
+            bench::syncWindow(floor.get());
+        }
+    };
+    bench::FrameTimes floorTimes, screenTimes;
+    qint64 particles = 0, paintedPx = 0, paints = 0;
+    for (auto _ : state) {
+        for (int i = 0; i < 300; ++i) {
+            if (!screen || !screen->confetti() || !screen->confetti()->isPlaying())
+                rebuild();
+            const QRect ring(screen->ring()->mapTo(screen.get(), QPoint(0, 0)),
+                             screen->ring()->size());
+            QRegion changed = particleBoxes(screen->confetti(), screen.get()) + ring;
+            {
+                bench::PaintTally tally(screen.get());
+                screenTimes.frame(screen.get(), [&] { clock.advanceBy(16); });
+                paintedPx += tally.pixels;
+                paints += tally.paints;
+            }
+            changed += particleBoxes(screen->confetti(), screen.get());
+            particles += screen->confetti()->field().particles().size();
+            floorTimes.frame(floor.get(), [&] { floor->update(changed); });
+        }
+    }
+    const double frames = double(screenTimes.frames);
+    state.counters["particles"] = double(particles) / frames;
+    state.counters["floor_cpu_ms"] = floorTimes.meanCpu();
+    state.counters["cpu_ms"] = screenTimes.meanCpu();
+    state.counters["ratio_cpu"] = screenTimes.meanCpu() / floorTimes.meanCpu();
+    state.counters["floor_wall_ms"] = floorTimes.meanWall();
+    state.counters["wall_ms"] = screenTimes.meanWall();
+    state.counters["ratio_wall"] = screenTimes.meanWall() / floorTimes.meanWall();
+    state.counters["max_wall_ms"] = screenTimes.maxWallMs;
+    state.counters["paint_kpx"] = double(paintedPx) / 1e3 / frames;
+    state.counters["paints"] = double(paints) / frames;
+}
+BENCHMARK(BM_ResultFrameWindow)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_ReviewBuild50(benchmark::State& state) {
     core::AppMotion::setUserReduced(true);

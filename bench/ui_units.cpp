@@ -4,11 +4,18 @@
 // calling thread for a step and its render; `wall_per_frame`: the same in wall time, the raster
 // engine's threads included; `list_builds`: the unit list's builds during the scrolling (0:
 // scrolling builds nothing); `header_flips`: how often the header was told to show or hide.
+// BM_UnitsScrollWindow: the same steps through the window's backing store (only what Qt marks
+// dirty is painted and flushed), beside the floor: a window of the same size scrolling a picture
+// of the same list taken beforehand (the pixels shown move, the uncovered strip is drawn).
+// `ratio_cpu`: the screen's processor time per frame over the floor's; `max_wall_ms`: the
+// screen's longest frame; `paint_kpx`: the pixels handed to
+// the screen's paint events per frame (a widget over another counts them again), in thousands.
 #include "features/curriculum/units_screen.h"
 #include "shell/study_graph.h"
 #include "ui/pictures/app_glyph.h"
 #include "ui/platform/app_fonts.h"
 
+#include "frame_floor.h"
 #include "widget_bench_main.h"
 
 #include <QApplication>
@@ -97,6 +104,63 @@ void BM_UnitsScrollFrame(benchmark::State& state) {
     state.counters["content_px"] = bar->maximum() + bar->pageStep();
 }
 BENCHMARK(BM_UnitsScrollFrame)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Top to end and back in 40-px steps.
+QList<int> scrollSteps(int maximum) {
+    QList<int> steps;
+    for (int y = 0; y <= maximum; y += 40)
+        steps << y;
+    for (int y = maximum; y >= 0; y -= 40)
+        steps << y;
+    return steps;
+}
+
+void BM_UnitsScrollWindow(benchmark::State& state) {
+    StudyGraph graph(test::study::studyPupil(2, 21));
+    graph.api->answer("year", benchYear());
+    auto* screen = new UnitsScreen(*graph.context, 2, std::nullopt);
+    QWidget window;
+    screen->setParent(&window);
+    window.resize(400, 800);
+    screen->resize(window.size());
+    window.show();
+    graph.settle();
+    runFor(1500);
+    QScrollBar* bar = screen->scrollArea()->verticalScrollBar();
+    const QList<int> steps = scrollSteps(bar->maximum());
+
+    QWidget* content = screen->scrollArea()->widget();
+    QImage picture(content->size(), QImage::Format_ARGB32_Premultiplied);
+    picture.fill(window.palette().window().color());
+    {
+        QPainter p(&picture);
+        content->render(&p);
+    }
+    bench::PictureScroller floor(picture);
+    floor.resize(window.size());
+    floor.show();
+    bench::syncWindow(&floor);
+    bench::syncWindow(&window);
+
+    bench::FrameTimes floorTimes, screenTimes;
+    bench::PaintTally tally(&window);
+    for (auto _ : state) {
+        for (int y : steps)
+            floorTimes.frame(&floor, [&] { floor.scrollTo(y); });
+        for (int y : steps)
+            screenTimes.frame(&window, [&] { bar->setValue(y); });
+    }
+    state.counters["floor_cpu_ms"] = floorTimes.meanCpu();
+    state.counters["cpu_ms"] = screenTimes.meanCpu();
+    state.counters["ratio_cpu"] = screenTimes.meanCpu() / floorTimes.meanCpu();
+    state.counters["floor_wall_ms"] = floorTimes.meanWall();
+    state.counters["wall_ms"] = screenTimes.meanWall();
+    state.counters["ratio_wall"] = screenTimes.meanWall() / floorTimes.meanWall();
+    state.counters["max_wall_ms"] = screenTimes.maxWallMs;
+    state.counters["paint_kpx"] = double(tally.pixels) / 1e3 / double(screenTimes.frames);
+    state.counters["paints"] = double(tally.paints) / double(screenTimes.frames);
+}
+BENCHMARK(BM_UnitsScrollWindow)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 

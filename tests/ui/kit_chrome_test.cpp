@@ -19,9 +19,11 @@
 #include "ui/widgets/theme_lookup.h"
 
 #include <QAccessible>
+#include <QBackingStore>
 #include <QCoreApplication>
 #include <QCursor>
 #include <QImage>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPointer>
 #include <QScrollArea>
@@ -33,6 +35,8 @@
 #include "support/color_near.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 
 namespace orva::ui {
 namespace {
@@ -312,6 +316,84 @@ TEST_F(KitChrome, TheBarFadesOnTheAnimationClockWhenNothingElseRuns) {
     for (int t = 0; t < 1000; t += 100)
         clock.advanceBy(100);
     EXPECT_EQ(bar->opacity(), 0);
+}
+
+// A row of its own colour with its number: a row shown at the wrong place changes pixels.
+class NumberedRow : public QWidget {
+public:
+    explicit NumberedRow(int n)
+        : m_n(n) {
+        setFixedHeight(50);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.fillRect(rect(), QColor::fromHsv((m_n * 37) % 360, 120, 230));
+        p.drawLine(0, 0, width(), height());
+        p.drawText(rect(), Qt::AlignCenter, QString::number(m_n));
+    }
+
+private:
+    int m_n;
+};
+
+// The pixels handed to the paint events of one widget.
+class PaintedPixels : public QObject {
+public:
+    explicit PaintedPixels(QWidget* target) { target->installEventFilter(this); }
+    qint64 pixels = 0;
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint)
+            for (const QRect& r : static_cast<QPaintEvent*>(event)->region())
+                pixels += qint64(r.width()) * r.height();
+        return false;
+    }
+};
+
+TEST_F(KitChrome, AScrollStepMovesThePixelsShownAndPaintsOnlyWhatItUncovers) {
+    for (const Qt::LayoutDirection dir : {Qt::LeftToRight, Qt::RightToLeft}) {
+        SCOPED_TRACE(dir == Qt::RightToLeft ? "rtl" : "ltr");
+        auto* band = new QWidget;
+        band->setFixedHeight(120);
+        ScrollPageOptions options;
+        options.appBar = AppBarOptions{LiveText::literal(QStringLiteral("Titre"))};
+        options.hero = ScrollPageHero{band, nullptr, 0};
+        QWidget window;
+        window.setLayoutDirection(dir);
+        auto* page = new ScrollPage(options, &window);
+        for (int i = 0; i < 40; ++i)
+            page->column()->addWidget(new NumberedRow(i));
+        window.resize(240, 400);
+        page->resize(window.size());
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        const auto frame = [&window] {
+            QCoreApplication::processEvents();
+            QEvent request(QEvent::UpdateRequest);
+            QCoreApplication::sendEvent(&window, &request);
+        };
+        frame();
+        QWidget* viewport = page->scrollArea()->viewport();
+        QScrollBar* bar = page->scrollArea()->verticalScrollBar();
+        // Down and up by small steps, a jump, and steps under the bar taking its ground.
+        int last = 0;
+        for (const int y : {40, 80, 120, 160, 1200, 1160, 300, 260}) {
+            SCOPED_TRACE(y);
+            PaintedPixels painted(viewport);
+            bar->setValue(y);
+            frame();
+            const qint64 paintedByStep = painted.pixels;
+            // A 40-px step paints the strip it uncovers and what lies under the overlays.
+            if (std::abs(y - last) == 40)
+                EXPECT_LT(paintedByStep, viewport->width() * viewport->height() / 2);
+            last = y;
+            const auto* shown = dynamic_cast<QImage*>(window.backingStore()->paintDevice());
+            ASSERT_NE(shown, nullptr);
+            const QImage drawn = window.grab().toImage().convertToFormat(shown->format());
+            EXPECT_EQ(*shown, drawn) << "the pixels moved are not those a full paint draws";
+        }
+    }
 }
 
 TEST_F(KitChrome, ScrollPageAppliesTheKitBars) {

@@ -104,6 +104,8 @@ PdfPageColumn::PdfPageColumn(QWidget* parent)
     Q_UNUSED(accessible);
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_AcceptTouchEvents);
+    // The ground is painted whole: a scroll step may move what is shown.
+    setAttribute(Qt::WA_OpaquePaintEvent);
     grabGesture(Qt::PinchGesture);
     connect(m_document, &QPdfDocument::statusChanged, this, [this] { onStatus(); });
 }
@@ -158,6 +160,24 @@ QPointF PdfPageColumn::contentOrigin() const {
     return {x, y};
 }
 
+QPointF PdfPageColumn::paintOrigin() const {
+    const qreal ratio = devicePixelRatioF();
+    const QPointF origin = contentOrigin();
+    return {std::round(origin.x() * ratio) / ratio, std::round(origin.y() * ratio) / ratio};
+}
+
+void PdfPageColumn::repaintFrom(QPointF origin, double zoom) {
+    const QPointF step = paintOrigin() - origin;
+    const qreal ratio = devicePixelRatioF();
+    // The focus ring lies along the edges and must not move with the pages.
+    const bool movable = zoom == m_zoom && step.x() == 0 && ratio == std::round(ratio) &&
+                         std::abs(step.y()) < height() && !ui::hasKeyboardFocus(this);
+    if (!movable)
+        update();
+    else if (step.y() != 0)
+        scroll(0, static_cast<int>(step.y()));
+}
+
 QPointF PdfPageColumn::visibleCentre() const {
     const QPointF origin = contentOrigin();
     return (QPointF(width() / 2.0, height() / 2.0) - origin) / m_zoom;
@@ -192,16 +212,18 @@ double PdfPageColumn::scrollFraction() const {
 }
 
 void PdfPageColumn::scrollToFraction(double fraction) {
+    const QPointF origin = paintOrigin();
     const qreal room = m_layout.size.height() * m_zoom - height();
     m_scroll.setY(std::clamp(fraction, 0.0, 1.0) * std::max(0.0, room));
     settle();
-    update();
+    repaintFrom(origin, m_zoom);
 }
 
 void PdfPageColumn::scrollBy(QPointF delta) {
+    const QPointF origin = paintOrigin();
     m_scroll += delta;
     settle();
-    update();
+    repaintFrom(origin, m_zoom);
 }
 
 void PdfPageColumn::applyZoom(QPointF position, double zoom) {
@@ -244,32 +266,47 @@ const QImage* PdfPageColumn::pageImage(int page, int pixelWidth) {
     QImage image = m_document->render(page, size, options);
     if (image.isNull())
         return nullptr;
+    // Drawn at its own size: a copy of its pixels, where a scaled draw would filter them.
+    image.setDevicePixelRatio(devicePixelRatioF());
     m_cache.put(page, pixelWidth, std::move(image));
     return m_cache.find(page, pixelWidth);
 }
 
-void PdfPageColumn::paintEvent(QPaintEvent*) {
+void PdfPageColumn::paintEvent(QPaintEvent* event) {
     const ui::AppTheme& theme = ui::themeOf(this);
     QPainter p(this);
-    p.fillRect(rect(), ui::DocumentLook::ground(theme));
-    if (m_layout.pages.isEmpty())
-        return;
-    const QPointF origin = contentOrigin();
+    const QColor ground = ui::DocumentLook::ground(theme);
+    const QPointF origin = paintOrigin();
     const qreal ratio = devicePixelRatioF();
     const ui::ShadowList shadows = ui::DocumentLook::sheetShadow(theme);
-    p.setRenderHint(QPainter::SmoothPixmapTransform);
-    for (int i = 0; i < m_layout.pages.size(); ++i) {
-        const QRectF& page = m_layout.pages[i];
-        const QRectF shown(origin + page.topLeft() * m_zoom, page.size() * m_zoom);
-        if (shown.bottom() < 0 || shown.top() > height())
-            continue;
-        ui::BoxDecoration sheet;
-        sheet.color = ui::paperWhite();
-        sheet.shadows = shadows;
-        ui::paintBoxDecoration(p, shown, sheet);
-        if (const QImage* image = pageImage(i, int(std::lround(shown.width() * ratio))))
-            p.drawImage(shown, *image);
+    // In bands: Qt's raster engine hands every fill taller than about 96 lines (the sheets'
+    // shadows and edges) to its thread pool, which costs more to wake than the drawing.
+    constexpr int band = 64;
+    const QRect dirty = event->rect();
+    for (int top = dirty.top(); top <= dirty.bottom(); top += band) {
+        const QRect strip(dirty.left(), top, dirty.width(),
+                          std::min(band, dirty.bottom() + 1 - top));
+        p.setClipRect(strip);
+        p.fillRect(strip, ground);
+        for (int i = 0; i < m_layout.pages.size(); ++i) {
+            const QRectF& page = m_layout.pages[i];
+            const QRectF shown(origin + page.topLeft() * m_zoom, page.size() * m_zoom);
+            // The shadows reach a little past the sheet.
+            if (shown.bottom() + band < strip.top() || shown.top() - band > strip.bottom())
+                continue;
+            ui::BoxDecoration sheet;
+            sheet.color = ui::paperWhite();
+            sheet.shadows = shadows;
+            ui::paintBoxDecoration(p, shown, sheet);
+            if (!shown.intersects(strip))
+                continue;
+            const QPointF at(std::round(shown.x() * ratio) / ratio,
+                             std::round(shown.y() * ratio) / ratio);
+            if (const QImage* image = pageImage(i, int(std::lround(shown.width() * ratio))))
+                p.drawImage(at, *image);
+        }
     }
+    p.setClipping(false);
     // The keys scroll and zoom the pages while this ring shows.
     if (ui::hasKeyboardFocus(this))
         ui::paintFocusRing(p, QRectF(rect()), 0, theme.controls.focusRing);

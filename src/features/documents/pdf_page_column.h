@@ -98,6 +98,11 @@ private:
     void settle();
     void applyZoom(QPointF position, double zoom);
     QPointF contentOrigin() const; // where content (0, 0) is drawn in the view
+    // On whole device pixels, so that the pixels already shown can be moved.
+    QPointF paintOrigin() const;
+    // After the view moved from `origin` at `zoom`: a vertical step moves the pixels shown and
+    // paints only the uncovered strip; anything else paints the whole view.
+    void repaintFrom(QPointF origin, double zoom);
     const QImage* pageImage(int page, int width);
 
     QPdfDocument* m_document;

@@ -14,6 +14,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPointer>
 #include <QScrollArea>
@@ -22,6 +23,8 @@
 #include <QVariantAnimation>
 
 #include <algorithm>
+#include <cstdlib>
+#include <optional>
 
 namespace orva::ui {
 
@@ -120,10 +123,103 @@ void clearLayout(QLayout* layout, QWidget* keep) {
     }
 }
 
+// The part of `area` (in `widget`'s coordinates) that no visible widget stacked above `widget`
+// or one of its parents covers, once the bands laid over its edges (an app bar over the top, a
+// scroll bar along a side) are cut off; none when something lies over its middle.
+std::optional<QRect> clearOfOverlays(const QWidget* widget, QRect area) {
+    for (const QWidget* w = widget; w && !w->isWindow(); w = w->parentWidget()) {
+        const QWidget* parent = w->parentWidget();
+        bool above = false;
+        for (const QObject* child : parent->children()) {
+            const auto* sibling = qobject_cast<const QWidget*>(child);
+            if (!sibling || sibling->isWindow() || !sibling->isVisible())
+                continue;
+            if (sibling == w) {
+                above = true;
+                continue;
+            }
+            if (!above)
+                continue;
+            const QRect over(widget->mapFrom(parent, sibling->geometry().topLeft()),
+                             sibling->size());
+            if (!over.intersects(area))
+                continue;
+            if (over.left() <= area.left() && over.right() >= area.right()) {
+                if (over.top() <= area.top())
+                    area.setTop(over.bottom() + 1);
+                else if (over.bottom() >= area.bottom())
+                    area.setBottom(over.top() - 1);
+                else
+                    return std::nullopt;
+            } else if (over.top() <= area.top() && over.bottom() >= area.bottom()) {
+                if (over.left() <= area.left())
+                    area.setLeft(over.right() + 1);
+                else if (over.right() >= area.right())
+                    area.setRight(over.left() - 1);
+                else
+                    return std::nullopt;
+            } else {
+                return std::nullopt;
+            }
+            if (area.isEmpty())
+                return std::nullopt;
+        }
+    }
+    return area;
+}
+
+// With a ground of its own, a vertical step moves the pixels already drawn and paints only
+// the uncovered strip (and what lies under the overlays), where moving the column would paint
+// all of it again: Qt 6.4 moves no pixels under a widget that another one overlaps.
+class KitScrollArea : public QScrollArea {
+public:
+    explicit KitScrollArea(QWidget* parent)
+        : QScrollArea(parent) {}
+    // The viewport paints the page colour under the column and no longer shows what lies
+    // behind the area.
+    void setPaintsGround(bool paints) {
+        m_paintsGround = paints;
+        viewport()->setAttribute(Qt::WA_OpaquePaintEvent, paints);
+        viewport()->update();
+    }
+
+protected:
+    void scrollContentsBy(int dx, int dy) override {
+        QWidget* content = widget();
+        QWidget* view = viewport();
+        const int step = content ? -verticalScrollBar()->value() - content->y() : 0;
+        std::optional<QRect> clear;
+        if (m_paintsGround && content && dx == 0 && step != 0 && std::abs(step) < view->height() &&
+            content->height() > view->height() && view->isVisible() && view->updatesEnabled())
+            clear = clearOfOverlays(view, view->rect());
+        if (!clear) {
+            QScrollArea::scrollContentsBy(dx, dy);
+            return;
+        }
+        // The pixels move in the clear part; the strip they uncover is painted anew.
+        view->scroll(0, step, *clear);
+        // The column moves without Qt painting all of it again.
+        view->setAttribute(Qt::WA_UpdatesDisabled, true);
+        content->setAttribute(Qt::WA_UpdatesDisabled, true);
+        QScrollArea::scrollContentsBy(dx, dy);
+        content->setAttribute(Qt::WA_UpdatesDisabled, false);
+        view->setAttribute(Qt::WA_UpdatesDisabled, false);
+        // Under the overlays nothing was moved.
+        view->update(QRegion(view->rect()) - *clear);
+    }
+    void paintEvent(QPaintEvent* event) override {
+        if (m_paintsGround)
+            QPainter(viewport()).fillRect(event->rect(), themeOf(viewport()).colors.page);
+    }
+
+private:
+    bool m_paintsGround = false;
+};
+
 } // namespace
 
 QScrollArea* kitScrollArea(QWidget* content, QWidget* parent) {
-    auto* scroll = new QScrollArea(parent);
+    auto* scroll = new KitScrollArea(parent);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     useKitScrollBars(scroll);
@@ -205,6 +301,7 @@ ScrollPage::ScrollPage(ScrollPageOptions options, QWidget* parent)
     m_column->setContentsMargins(margins);
     m_column->setSpacing(0);
     m_scroll = kitScrollArea(content);
+    static_cast<KitScrollArea*>(m_scroll)->setPaintsGround(m_options.paintsPage);
 
     QWidget* middle = m_scroll;
     if (m_options.refresh) {

@@ -44,7 +44,8 @@ struct ScrollPageOptions {
     QMargins margins{16, 8, 16, 24};
     // 0: the column takes the width; else it is centred and at most this wide.
     int maxWidth = 0;
-    // false: the page leaves its ground to what lies under it.
+    // false: the page leaves its ground to what lies under it (and a scroll step repaints all
+    // that shows; with its own ground only the uncovered strip is painted).
     bool paintsPage = true;
     // A pull past the top runs it (once per pull); with `session`, the app configuration and
     // the session are checked again too, as every refresh of the app does.

@@ -65,6 +65,18 @@ void ConfettiField::advance(const QPointF& origin, bool emitting, qreal floor) {
     });
 }
 
+QRegion ConfettiField::area() const {
+    QRegion region;
+    for (const ConfettiParticle& p : m_particles) {
+        // Half the diagonal, and a pixel for the antialiased edge.
+        const qreal reach =
+            std::hypot(p.size.width(), p.size.height()) / 2 + m_settings.strokeWidth + 1;
+        region += QRectF(p.position - QPointF(reach, reach), QSizeF(2 * reach, 2 * reach))
+                      .toAlignedRect();
+    }
+    return region;
+}
+
 // The burst's controller: runs on Qt's animation clock until the last particle is gone.
 class ConfettiBurst::Clock : public QAbstractAnimation {
 public:
@@ -114,13 +126,15 @@ void ConfettiBurst::advanceTo(std::chrono::milliseconds elapsed) {
     const auto target = static_cast<int>(elapsed / ConfettiField::step);
     const QPointF origin(width() / 2.0, 0);
     const bool stepped = m_field.steps() < target;
+    const QRegion before = stepped ? m_field.area() : QRegion();
     while (m_field.steps() < target) {
         const bool emitting =
             m_field.steps() * ConfettiField::step < m_field.settings().emissionTime;
         m_field.advance(origin, emitting, height());
     }
+    // Only the particles' squares: the screen under the burst stays as drawn.
     if (stepped)
-        update();
+        update(before + m_field.area());
     const bool over = m_field.steps() * ConfettiField::step >= m_field.settings().emissionTime &&
                       m_field.particles().isEmpty();
     if (over && !m_field.settings().loop)

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QPointF>
 #include <QRandomGenerator>
+#include <QRegion>
 #include <QSizeF>
 #include <QWidget>
 
@@ -52,6 +53,9 @@ public:
     // emitting field always emits, so that a burst is never empty.
     void advance(const QPointF& origin, bool emitting, qreal floor);
     const QList<ConfettiParticle>& particles() const { return m_particles; }
+    // Every pixel a particle may touch, whatever its turn: what a step repaints, where it was
+    // and where it is.
+    QRegion area() const;
     int steps() const { return m_steps; }
     int emissions() const { return m_emissions; }
     const ConfettiSettings& settings() const { return m_settings; }

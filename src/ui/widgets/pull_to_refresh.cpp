@@ -26,6 +26,13 @@ public:
         setAttribute(Qt::WA_TransparentForMouseEvents);
     }
     std::function<void(QPainter&)> painter;
+    // Out of the tree of what is painted while there is nothing to show: an overlay over the
+    // whole area would keep a scroll step from moving the pixels already drawn.
+    void showWhen(bool shown) {
+        if (shown != isVisible())
+            setVisible(shown);
+        update();
+    }
 
 protected:
     void paintEvent(QPaintEvent*) override {
@@ -68,6 +75,7 @@ PullToRefresh::PullToRefresh(QAbstractScrollArea* child, Refresh onRefresh, QWid
     connect(m_wheelRest, &QAbstractAnimation::finished, this, [this] { release(); });
     child->setParent(this);
     child->viewport()->installEventFilter(this);
+    m_overlay->hide();
     static_cast<PullOverlay*>(m_overlay)->painter = [this](QPainter& p) {
         const PullIndicatorState s = layoutPullIndicator(QSizeF(size()), m_pull, threshold(),
                                                          m_refreshing, m_edgeOffset, themeOf(this));
@@ -105,7 +113,7 @@ void PullToRefresh::setPull(qreal pull) {
     m_pull = std::max(0.0, pull);
     if (m_pull == 0)
         m_wheelRest->stop();
-    m_overlay->update();
+    static_cast<PullOverlay*>(m_overlay)->showWhen(m_pull > 0 || m_refreshing);
 }
 
 void PullToRefresh::release() {
@@ -126,7 +134,7 @@ void PullToRefresh::trigger() {
     std::function<void()> done = [this] {
         m_refreshing = false;
         m_spinner->setRunning(false);
-        m_overlay->update();
+        static_cast<PullOverlay*>(m_overlay)->showWhen(m_pull > 0);
         Q_EMIT refreshed();
     };
     if (!m_onRefresh) {

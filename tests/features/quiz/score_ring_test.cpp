@@ -12,9 +12,12 @@
 #include "ui/widgets/confetti_burst.h"
 #include "ui/widgets/theme_lookup.h"
 
+#include <QCoreApplication>
 #include <QImage>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPointer>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -203,6 +206,58 @@ TEST(ConfettiBurstLife, PlaysOnceWhenShownPassesTapsAndStopsByItself) {
     burst->hide();
     burst->show();
     EXPECT_FALSE(burst->isPlaying()); // one burst only
+}
+
+// Keeps the region of every paint a widget gets.
+class PaintSpy : public QObject {
+public:
+    explicit PaintSpy(QWidget* target) { target->installEventFilter(this); }
+    QRegion painted;
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint)
+            painted += static_cast<QPaintEvent*>(event)->region();
+        return false;
+    }
+};
+
+qint64 pixelsOf(const QRegion& region) {
+    qint64 n = 0;
+    for (const QRect& r : region)
+        n += qint64(r.width()) * r.height();
+    return n;
+}
+
+TEST(ConfettiBurstLife, AStepRepaintsWhereParticlesWereAndAreAndNoMore) {
+    ui::ManualAnimationDriver clock;
+    QWidget screen;
+    screen.resize(400, 800);
+    auto* burst = new ui::ConfettiBurst(&screen);
+    burst->resize(screen.size());
+    screen.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&screen));
+    clock.advanceBy(160);
+    QCoreApplication::processEvents();
+    const QRegion before = burst->field().area();
+    ASSERT_FALSE(before.isEmpty());
+    PaintSpy spy(burst);
+    clock.advanceBy(16);
+    QEvent frame(QEvent::UpdateRequest);
+    QCoreApplication::sendEvent(&screen, &frame);
+    const QRegion after = burst->field().area();
+    EXPECT_TRUE((((before + after) & burst->rect()) - spy.painted).isEmpty())
+        << "a particle would leave a trail";
+    EXPECT_LT(pixelsOf(spy.painted), pixelsOf(QRegion(screen.rect())) / 2);
+
+    // Nothing is drawn outside the area, whatever a particle's turn.
+    QImage image(burst->size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    burst->render(&image, QPoint(), QRegion(), QWidget::RenderFlags());
+    qint64 outside = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qAlpha(image.pixel(x, y)) > 0 && !after.contains(QPoint(x, y)))
+                ++outside;
+    EXPECT_EQ(outside, 0);
 }
 
 TEST(ConfettiBurstLife, LeavingMidBurstDisposesItCleanly) {
