@@ -25,7 +25,8 @@ const state::ProviderFamily<UnitsPage, qint64>
         page.key = providers::YearKey{ref.watch(yearStreamProvider(yearId)), yearId};
         page.year = ref.watch(providers::yearProvider(page.key));
         if (!page.year.hasValue()) {
-            if (const auto* list = ref.watch(providers::yearsProvider).valueOrNull())
+            const auto years = ref.watch(providers::yearsProvider);
+            if (const auto* list = years.valueOrNull())
                 page.years = *list;
         }
         return page;
