@@ -1,7 +1,6 @@
 #include "core/json/json_coercion.h"
 
 #include <QDate>
-#include <QRegularExpression>
 #include <QTime>
 
 #include <charconv>
@@ -317,30 +316,124 @@ bool asBool(const Json& value, bool fallback) {
     }
 }
 
+namespace {
+
+// Where the fields of an ISO 8601 text lie; empty for those it leaves out.
+struct IsoFields {
+    QStringView year, month, day, hour, minute, second, fraction, sign, offsetHour, offsetMinute;
+    bool zone = false;
+};
+
+bool isoDigitsAt(QStringView text, qsizetype at, qsizetype count) {
+    if (at + count > text.size())
+        return false;
+    for (qsizetype i = at; i < at + count; ++i)
+        if (!isAsciiDigit(text[i]))
+            return false;
+    return true;
+}
+
+// The text ends at `at`, or has one line feed left there.
+bool isoEndsAt(QStringView text, qsizetype at) {
+    return at == text.size() || (at + 1 == text.size() && text[at] == u'\n');
+}
+
+// Two digits at `at`, after an optional colon; moves `at` past them.
+bool isoPair(QStringView text, qsizetype& at, QStringView& out) {
+    qsizetype p = at;
+    if (p < text.size() && text[p] == u':')
+        ++p;
+    if (!isoDigitsAt(text, p, 2))
+        return false;
+    out = text.sliced(p, 2);
+    at = p + 2;
+    return true;
+}
+
+// "[T ]hh[[:]mm[[:]ss[[.,]f…]]][zone]" up to the end, or nothing at all.
+bool isoTime(QStringView text, qsizetype at, IsoFields& f) {
+    if (isoEndsAt(text, at))
+        return true;
+    if (text[at] != u'T' && text[at] != u' ')
+        return false;
+    ++at;
+    if (!isoDigitsAt(text, at, 2))
+        return false;
+    f.hour = text.sliced(at, 2);
+    at += 2;
+    if (isoPair(text, at, f.minute) && isoPair(text, at, f.second) && at + 1 < text.size() &&
+        (text[at] == u'.' || text[at] == u',') && isAsciiDigit(text[at + 1])) {
+        const qsizetype from = ++at;
+        while (at < text.size() && isAsciiDigit(text[at]))
+            ++at;
+        f.fraction = text.sliced(from, at - from);
+    }
+    qsizetype z = at;
+    if (z < text.size() && text[z] == u' ')
+        ++z;
+    if (z < text.size() && (text[z] == u'Z' || text[z] == u'z')) {
+        f.zone = true;
+        at = z + 1;
+    } else if (z < text.size() && (text[z] == u'+' || text[z] == u'-') &&
+               isoDigitsAt(text, z + 1, 2)) {
+        f.zone = true;
+        f.sign = text.sliced(z, 1);
+        f.offsetHour = text.sliced(z + 1, 2);
+        at = z + 3;
+        isoPair(text, at, f.offsetMinute);
+    }
+    return isoEndsAt(text, at);
+}
+
+// "[+-]yyyy[yy][-]mm[-]dd" then the time. The year takes the most digits (six, five, four)
+// that leave a readable rest, so "2025010910" is day 10 of month 9 of year 202501.
+std::optional<IsoFields> isoFields(QStringView text) {
+    const qsizetype digits = !text.isEmpty() && (text[0] == u'+' || text[0] == u'-') ? 1 : 0;
+    for (qsizetype length = 6; length >= 4; --length) {
+        if (!isoDigitsAt(text, digits, length))
+            continue;
+        IsoFields f;
+        f.year = text.first(digits + length);
+        qsizetype at = digits + length;
+        if (at < text.size() && text[at] == u'-')
+            ++at;
+        if (!isoDigitsAt(text, at, 2))
+            continue;
+        f.month = text.sliced(at, 2);
+        at += 2;
+        if (at < text.size() && text[at] == u'-')
+            ++at;
+        if (!isoDigitsAt(text, at, 2))
+            continue;
+        f.day = text.sliced(at, 2);
+        if (isoTime(text, at + 2, f))
+            return f;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
 std::optional<QDateTime> parseIsoDate(QStringView text) {
-    static const QRegularExpression re(
-        QStringLiteral("^([+-]?[0-9]{4,6})-?([0-9]{2})-?([0-9]{2})"
-                       "(?:[T ]([0-9]{2})(?::?([0-9]{2})(?::?([0-9]{2})(?:[.,]([0-9]+))?)?)?"
-                       "( ?[zZ]| ?([-+])([0-9]{2})(?::?([0-9]{2}))?)?)?$"));
-    const QString subject = text.toString();
-    const auto m = re.match(subject);
-    if (!m.hasMatch())
+    // Read by hand: a regular expression here would bring its engine into every start.
+    const std::optional<IsoFields> m = isoFields(text);
+    if (!m)
         return std::nullopt;
-    const int year = m.capturedView(1).toInt();
-    const int month = m.capturedView(2).toInt();
-    const int day = m.capturedView(3).toInt();
-    const int hour = m.capturedView(4).isEmpty() ? 0 : m.capturedView(4).toInt();
-    const int minute = m.capturedView(5).isEmpty() ? 0 : m.capturedView(5).toInt();
-    const int second = m.capturedView(6).isEmpty() ? 0 : m.capturedView(6).toInt();
+    const int year = m->year.toInt();
+    const int month = m->month.toInt();
+    const int day = m->day.toInt();
+    const int hour = m->hour.isEmpty() ? 0 : m->hour.toInt();
+    const int minute = m->minute.isEmpty() ? 0 : m->minute.toInt();
+    const int second = m->second.isEmpty() ? 0 : m->second.toInt();
     int msec = 0;
-    if (const QStringView frac = m.capturedView(7); !frac.isEmpty())
-        msec = (frac.toString() + QStringLiteral("00")).left(3).toInt();
-    const bool hasZone = !m.capturedView(8).isEmpty();
+    for (qsizetype i = 0; i < 3; ++i)
+        msec = msec * 10 + (i < m->fraction.size() ? m->fraction[i].unicode() - u'0' : 0);
+    const bool hasZone = m->zone;
     qint64 offsetSeconds = 0;
-    if (hasZone && !m.capturedView(9).isEmpty()) {
-        const int sign = m.capturedView(9) == u"-" ? -1 : 1;
-        const int oh = m.capturedView(10).toInt();
-        const int om = m.capturedView(11).isEmpty() ? 0 : m.capturedView(11).toInt();
+    if (!m->sign.isEmpty()) {
+        const int sign = m->sign == u"-" ? -1 : 1;
+        const int oh = m->offsetHour.toInt();
+        const int om = m->offsetMinute.isEmpty() ? 0 : m->offsetMinute.toInt();
         offsetSeconds = sign * (oh * 3600 + om * 60);
     }
 

@@ -16,6 +16,10 @@
 
 #include <future>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace orva::data {
 
 // The first call's seed read, 20 to 30 ms of files and parsing that would otherwise hold up the
@@ -49,7 +53,13 @@ void DemoFrame::startSeedRead() {
     const QDateTime at = m_deps.clock->now();
     m_seedRead = std::make_unique<SeedRead>();
     m_seedRead->loaded = std::async(std::launch::async, [bundle = m_deps.bundle, at] {
-        return DemoSeed::read(*bundle, [at] { return at; });
+        DemoSeed::LoadResult result = DemoSeed::read(*bundle, [at] { return at; });
+#ifdef __GLIBC__
+        // The read's documents were freed in this thread's own malloc arena, which would keep
+        // their pages resident for the life of the app.
+        malloc_trim(0);
+#endif
+        return result;
     });
 }
 

@@ -8,8 +8,9 @@
 #include "data/demo/demo_seed_fields.h"
 #include "models/model_json.h"
 
-#include <QRegularExpression>
 #include <QtNumeric>
+
+#include <algorithm>
 
 namespace orva::data {
 
@@ -36,18 +37,23 @@ std::optional<QDateTime> DemoSeedBuilder::relative(const std::optional<QString>&
     const QString trimmed = text->trimmed();
     if (trimmed == u"now")
         return now;
-    static const QRegularExpression pattern(QStringLiteral("^now-([0-9]+)([mhd])$"));
-    if (const auto match = pattern.match(trimmed); match.hasMatch()) {
-        bool ok = false;
-        const qint64 count = match.capturedView(1).toLongLong(&ok);
-        const QChar unit = match.capturedView(2).at(0);
-        const qint64 unitMs = unit == u'm' ? 60'000 : unit == u'h' ? 3'600'000 : 86'400'000;
-        qint64 ms = 0;
-        // A count too large to subtract cannot be dated: read it as no time at all.
-        if (!ok || qMulOverflow(count, unitMs, &ms))
-            return std::nullopt;
-        const QDateTime at = now.addMSecs(-ms);
-        return at.isValid() ? std::optional(at) : std::nullopt;
+    // "now-<count><m|h|d>", read by hand to keep the regular-expression engine out of the load.
+    if (trimmed.size() > 5 && trimmed.startsWith(u"now-")) {
+        const QStringView count = QStringView(trimmed).sliced(4, trimmed.size() - 5);
+        const QChar unit = trimmed.back();
+        const bool digits =
+            std::all_of(count.begin(), count.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+        if (digits && (unit == u'm' || unit == u'h' || unit == u'd')) {
+            bool ok = false;
+            const qint64 n = count.toLongLong(&ok);
+            const qint64 unitMs = unit == u'm' ? 60'000 : unit == u'h' ? 3'600'000 : 86'400'000;
+            qint64 ms = 0;
+            // A count too large to subtract cannot be dated: read it as no time at all.
+            if (!ok || qMulOverflow(n, unitMs, &ms))
+                return std::nullopt;
+            const QDateTime at = now.addMSecs(-ms);
+            return at.isValid() ? std::optional(at) : std::nullopt;
+        }
     }
     return core::utcDate(Json(trimmed));
 }

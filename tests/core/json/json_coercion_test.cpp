@@ -127,6 +127,90 @@ TEST(AsDate, ParsesIsoFormsWithAndWithoutZone) {
     EXPECT_EQ(utcDate(parse("\"2025-01-09 08:05:00\""))->timeSpec(), Qt::UTC);
 }
 
+TEST(ParseIsoDate, AcceptsTheIsoFormsAndNothingElse) {
+    test::TimeZonePin tz("Africa/Algiers");
+    const auto utc = [](int y, int mo, int d, int h = 0, int mi = 0, int s = 0, int ms = 0) {
+        return std::optional(QDateTime(QDate(y, mo, d), QTime(h, mi, s, ms), Qt::UTC));
+    };
+    const auto local = [](int y, int mo, int d, int h = 0, int mi = 0, int s = 0, int ms = 0) {
+        return std::optional(QDateTime(QDate(y, mo, d), QTime(h, mi, s, ms), Qt::LocalTime));
+    };
+    const struct {
+        const char16_t* text;
+        std::optional<QDateTime> expected;
+    } cases[] = {
+        // Dates, with either dash left out.
+        {u"2025-01-09", local(2025, 1, 9)},
+        {u"20250109", local(2025, 1, 9)},
+        {u"2025-0109", local(2025, 1, 9)},
+        {u"202501-09", local(2025, 1, 9)},
+        // The year takes as many digits as leave a month and a day.
+        {u"2025010910", local(202501, 9, 10)},
+        {u"+12025-01-01T00Z", utc(12025, 1, 1)},
+        {u"-0001-12-31T00:00Z", utc(-1, 12, 31)},
+        // Times: hours alone, minutes, seconds, fractions, each colon optional.
+        {u"2025-01-09T08", local(2025, 1, 9, 8)},
+        {u"2025-01-09 0805", local(2025, 1, 9, 8, 5)},
+        {u"2025-01-09T08:0530", local(2025, 1, 9, 8, 5, 30)},
+        {u"2025-01-09T08:05:30,5Z", utc(2025, 1, 9, 8, 5, 30, 500)},
+        {u"2025-01-09T08:05:30.05Z", utc(2025, 1, 9, 8, 5, 30, 50)},
+        {u"2025-01-09T08:05:30.123456z", utc(2025, 1, 9, 8, 5, 30, 123)},
+        {u"2025-01-09T08:05:30.5", local(2025, 1, 9, 8, 5, 30, 500)},
+        // Zones: Z or an offset, hours with or without minutes, after an optional blank.
+        {u"2025-01-09T08 Z", utc(2025, 1, 9, 8)},
+        {u"2025-01-09T08:05+01", utc(2025, 1, 9, 7, 5)},
+        {u"2025-01-09T08:05 -0130", utc(2025, 1, 9, 9, 35)},
+        {u"2025-01-09T08:05:30-01:30", utc(2025, 1, 9, 9, 35, 30)},
+        // Out-of-range fields carry over.
+        {u"2025-01-09T24:00Z", utc(2025, 1, 10)},
+        {u"2025-01-09T08:05:60Z", utc(2025, 1, 9, 8, 6)},
+        {u"2025-01-09T99:99Z", utc(2025, 1, 13, 4, 39)},
+        {u"2025-02-30T00Z", utc(2025, 3, 2)},
+        {u"2025-00-10T00Z", utc(2024, 12, 10)},
+        // One final line feed is allowed, as a regular expression's "$" allows it.
+        {u"2025-01-09\n", local(2025, 1, 9)},
+        {u"2025-01-09T08:05Z\n", utc(2025, 1, 9, 8, 5)},
+
+        {u"", std::nullopt},
+        {u"2025", std::nullopt},
+        {u"2025-1-09", std::nullopt},
+        {u"2025-01-9", std::nullopt},
+        {u"2025/01/09", std::nullopt},
+        {u"1234567-01-01", std::nullopt},
+        {u"0000-01-01T00Z", std::nullopt}, // no year zero
+        {u" 2025-01-09", std::nullopt},
+        {u"2025-01-09 ", std::nullopt},
+        {u"2025-01-09\n\n", std::nullopt},
+        {u"2025-01-09\r", std::nullopt},
+        {u"2025-01-09t08:05", std::nullopt},
+        {u"2025-01-09 T08", std::nullopt},
+        {u"2025-01-09T", std::nullopt},
+        {u"2025-01-09T8:05", std::nullopt},
+        {u"2025-01-09T08:5", std::nullopt},
+        {u"2025-01-09T08::05", std::nullopt},
+        {u"2025-01-09T08:05:30.", std::nullopt},
+        {u"2025-01-09T08:05.5", std::nullopt},
+        {u"2025-01-09T08Z:05", std::nullopt},
+        {u"2025-01-09T08:05+1", std::nullopt},
+        {u"2025-01-09T08:05+01:0", std::nullopt},
+        {u"2025-01-09T08:05+01::00", std::nullopt},
+        {u"2025-01-09T08:05  Z", std::nullopt},
+        {u"2025-01-09T08:05ZZ", std::nullopt},
+        {u"2025-01-09T08:05Z+01", std::nullopt},
+        {u"2025-01-09T08:05 ", std::nullopt},
+        {u"\u0662\u0660\u0662\u0665-01-09", std::nullopt}, // digits of another script
+        {u"2025-01-09T08:05\uff3a", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        const QString text = QString::fromUtf16(c.text);
+        SCOPED_TRACE(text.toStdString());
+        const auto parsed = parseIsoDate(text);
+        EXPECT_EQ(parsed, c.expected);
+        if (parsed && c.expected)
+            EXPECT_EQ(parsed->timeSpec(), c.expected->timeSpec());
+    }
+}
+
 TEST(FieldShorthands, ReadOneFieldWithItsDefault) {
     const Json map = parse(
         R"({"n": "12", "t": 3.0, "null": null, "b": "TRUE", "when": "2025-01-09T08:05:00+01:00"})");
