@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the libraries, the host and the test programs with GCC under AddressSanitizer (with
-# LeakSanitizer) and UndefinedBehaviorSanitizer in build-sanitize/ (or $ORVA_SANITIZE_DIR), one
-# file at a time, and runs every test there. Any report fails its test. Uses $ORVA_JOBS parallel
+# LeakSanitizer) and UndefinedBehaviorSanitizer in build-sanitize/ (or $ORVA_SANITIZE_DIR), in
+# unity batches, and runs every test there. Any report fails its test. Uses $ORVA_JOBS parallel
 # jobs (default: all cores).
 #
 #     scripts/sanitize.sh                         # everything
@@ -13,15 +13,16 @@ JOBS="${ORVA_JOBS:-$(nproc)}"
 # GCC 12 ships its sanitizer runtimes with the compiler the build already uses.
 "$ROOT/scripts/setup.sh"
 
-# Unity batches would hide a file that misses an include or clashes with a batch neighbour, and
-# they make the reports' stacks harder to read. -O1 keeps the instrumented tests fast enough;
-# line tables (-g1) are all the reports need, and compile a quarter faster than full debug data.
+# Unity batches, as in the plain build: one file at a time costs two thirds more processor time,
+# which a two-core machine cannot spare ($ORVA_SANITIZE_UNITY=OFF builds file by file, which also
+# finds a file that misses an include). -O1 keeps the instrumented tests fast enough; line
+# tables (-g1) are all the reports need, and compile a quarter faster than full debug data.
 FLAGS="-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer"
 if [[ ! -f "$BUILD/build.ninja" ]]; then
     CC=gcc CXX=g++ cmake -S "$ROOT" -B "$BUILD" -G Ninja \
         -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1" \
         -DCMAKE_CXX_FLAGS="$FLAGS" -DCMAKE_EXE_LINKER_FLAGS="$FLAGS" \
-        -DCMAKE_SHARED_LINKER_FLAGS="$FLAGS" -DORVA_UNITY=OFF \
+        -DCMAKE_SHARED_LINKER_FLAGS="$FLAGS" -DORVA_UNITY="${ORVA_SANITIZE_UNITY:-ON}" \
         -DORVA_BUILD_BENCH=OFF -DORVA_BUILD_TOOLS=OFF >/dev/null
 fi
 SELECT=()
