@@ -69,7 +69,11 @@ qreal advanceTicker(qreal offset, qreal dtSeconds, qreal copyWidth) {
 }
 
 NewsTickerState layoutNewsTicker(qreal width, const QList<NewsTickerItem>& items, qreal offset,
-                                 Qt::LayoutDirection direction, const AppTheme& theme) {
+                                 Qt::LayoutDirection direction, const AppTheme& theme,
+                                 TextLayoutCache* texts) {
+    const auto lay = [texts](const TextRequest& request) {
+        return texts ? texts->layout(request) : layoutText(request);
+    };
     NewsTickerState s;
     if (items.isEmpty())
         return s;
@@ -82,8 +86,8 @@ NewsTickerState layoutNewsTicker(qreal width, const QList<NewsTickerItem>& items
     // Badge at the start edge: 12 in, icon 18, gap 4, text, 8 to the divider.
     TextStyle badgeStyle =
         theme.baseStyle().withSize(12.5).withWeight(800).withColor(s.colors.badgeText);
-    s.badge = layoutText({l10n::Tr::tr(u"widgets.news.badge"), badgeStyle, tickerFree, direction,
-                          Qt::AlignLeading, 1});
+    s.badge = lay({l10n::Tr::tr(u"widgets.news.badge"), badgeStyle, tickerFree, direction,
+                   Qt::AlignLeading, 1});
     const qreal badgeW = 12 + 18 + 4 + s.badge.size.width() + 8;
     const auto fromStart = [&](qreal x, qreal span) { return rtl ? width - x - span : x; };
     s.badgeIcon = QRectF(fromStart(12, 18), mid - 9, 18, 18);
@@ -105,11 +109,10 @@ NewsTickerState layoutNewsTicker(qreal width, const QList<NewsTickerItem>& items
     QList<Piece> pieces;
     qreal copy = 0;
     for (const auto& item : items) {
-        Piece p{
-            layoutText({item.text, itemStyle, tickerFree, Qt::RightToLeft, Qt::AlignLeading, 1}),
-            layoutText({QStringLiteral("•"), bulletStyle, tickerFree, Qt::RightToLeft,
-                        Qt::AlignLeading, 1}),
-            tickerOpens(item.url), 0};
+        Piece p{lay({item.text, itemStyle, tickerFree, Qt::RightToLeft, Qt::AlignLeading, 1}),
+                lay({QStringLiteral("•"), bulletStyle, tickerFree, Qt::RightToLeft,
+                     Qt::AlignLeading, 1}),
+                tickerOpens(item.url), 0};
         p.width =
             12 + p.text.size.width() + (p.link ? 4 + 14 : 0) + 12 + p.bullet.size.width() + 12;
         copy += p.width;
@@ -222,7 +225,7 @@ void NewsTicker::tick(int elapsedMs) {
 }
 
 NewsTickerState NewsTicker::state() const {
-    return layoutNewsTicker(width(), m_items, m_offset, layoutDirection(), themeOf(this));
+    return layoutNewsTicker(width(), m_items, m_offset, layoutDirection(), themeOf(this), &m_texts);
 }
 
 bool NewsTicker::activateFirstLink() {

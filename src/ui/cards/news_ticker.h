@@ -55,8 +55,10 @@ struct NewsTickerState {
 
 inline constexpr qreal tickerSpeed = 36; // px per second
 
+// `texts`, when given, keeps the laid-out texts from frame to frame: only the offset moves.
 NewsTickerState layoutNewsTicker(qreal width, const QList<NewsTickerItem>& items, qreal offset,
-                                 Qt::LayoutDirection direction, const AppTheme& theme);
+                                 Qt::LayoutDirection direction, const AppTheme& theme,
+                                 TextLayoutCache* texts = nullptr);
 void paintNewsTicker(QPainter& painter, const NewsTickerState& state);
 // One frame: the offset moved by speed x dt, wrapped by the copy width.
 qreal advanceTicker(qreal offset, qreal dtSeconds, qreal copyWidth);
@@ -93,6 +95,7 @@ private:
     TickerClock* m_clock;
     int m_lastElapsed = 0;
     qreal m_offset = 0;
+    mutable TextLayoutCache m_texts{64};
 };
 
 } // namespace orva::ui

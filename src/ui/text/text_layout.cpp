@@ -196,7 +196,7 @@ TextBox TextLayoutCache::layout(const TextRequest& request) {
             return m_entries.back().second;
         }
     }
-    if (m_entries.size() == kEntries)
+    if (m_entries.size() >= m_capacity)
         m_entries.erase(m_entries.begin());
     m_entries.emplace_back(request, layoutText(request));
     return m_entries.back().second;

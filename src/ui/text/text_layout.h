@@ -6,6 +6,7 @@
 
 #include <QSizeF>
 
+#include <algorithm>
 #include <limits>
 #include <memory>
 #include <vector>
@@ -46,13 +47,16 @@ TextBox layoutText(const TextRequest& request);
 // so the owner has nothing to invalidate.
 class TextLayoutCache {
 public:
+    // A layout pass asks at the width it tries and the width it settles on, a hint asks
+    // unbounded; an owner may lay out two texts (a label and its figure). An owner of many
+    // texts keeps more.
+    explicit TextLayoutCache(std::size_t entries = 6)
+        : m_capacity(std::max<std::size_t>(1, entries)) {}
     TextBox layout(const TextRequest& request);
     void clear() { m_entries.clear(); }
 
 private:
-    // A layout pass asks at the width it tries and the width it settles on, a hint asks
-    // unbounded; an owner may lay out two texts (a label and its figure).
-    static constexpr std::size_t kEntries = 6;
+    std::size_t m_capacity;
     std::vector<std::pair<TextRequest, TextBox>> m_entries; // the most recent last
 };
 void paintText(QPainter& painter, const TextBox& box, const QPointF& topLeft);
