@@ -143,13 +143,7 @@ void BM_PageViewFlingWindow(benchmark::State& state) {
             screenTimes.frame(&column, [&] { column.scrollToFraction(i * 0.002); });
     }
     state.counters["step_px"] = step;
-    state.counters["floor_cpu_ms"] = floorTimes.meanCpu();
-    state.counters["cpu_ms"] = screenTimes.meanCpu();
-    state.counters["ratio_cpu"] = screenTimes.meanCpu() / floorTimes.meanCpu();
-    state.counters["floor_wall_ms"] = floorTimes.meanWall();
-    state.counters["wall_ms"] = screenTimes.meanWall();
-    state.counters["ratio_wall"] = screenTimes.meanWall() / floorTimes.meanWall();
-    state.counters["max_wall_ms"] = screenTimes.maxWallMs;
+    reportAgainstFloor(state, screenTimes, floorTimes);
     state.counters["paint_kpx"] = double(tally.pixels) / 1e3 / double(screenTimes.frames);
 }
 BENCHMARK(BM_PageViewFlingWindow)->Unit(benchmark::kMillisecond)->Iterations(2);

@@ -12,6 +12,8 @@
 #include <QRegion>
 #include <QWidget>
 
+#include <benchmark/benchmark.h>
+
 #include <algorithm>
 #include <ctime>
 #include <functional>
@@ -80,6 +82,18 @@ struct FrameTimes {
     double meanCpu() const { return frames ? cpuMs / double(frames) : 0; }
     double meanWall() const { return frames ? wallMs / double(frames) : 0; }
 };
+
+// The screen's frames read against the floor's: means, ratios and the longest frame.
+inline void reportAgainstFloor(benchmark::State& state, const FrameTimes& screen,
+                               const FrameTimes& floor) {
+    state.counters["floor_cpu_ms"] = floor.meanCpu();
+    state.counters["cpu_ms"] = screen.meanCpu();
+    state.counters["ratio_cpu"] = screen.meanCpu() / floor.meanCpu();
+    state.counters["floor_wall_ms"] = floor.meanWall();
+    state.counters["wall_ms"] = screen.meanWall();
+    state.counters["ratio_wall"] = screen.meanWall() / floor.meanWall();
+    state.counters["max_wall_ms"] = screen.maxWallMs;
+}
 
 // A picture scrolled in its window: a step moves the pixels already shown and draws only the
 // uncovered strip from the picture.

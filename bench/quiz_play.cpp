@@ -195,13 +195,7 @@ void BM_ResultFrameWindow(benchmark::State& state) {
     }
     const double frames = double(screenTimes.frames);
     state.counters["particles"] = double(particles) / frames;
-    state.counters["floor_cpu_ms"] = floorTimes.meanCpu();
-    state.counters["cpu_ms"] = screenTimes.meanCpu();
-    state.counters["ratio_cpu"] = screenTimes.meanCpu() / floorTimes.meanCpu();
-    state.counters["floor_wall_ms"] = floorTimes.meanWall();
-    state.counters["wall_ms"] = screenTimes.meanWall();
-    state.counters["ratio_wall"] = screenTimes.meanWall() / floorTimes.meanWall();
-    state.counters["max_wall_ms"] = screenTimes.maxWallMs;
+    reportAgainstFloor(state, screenTimes, floorTimes);
     state.counters["paint_kpx"] = double(paintedPx) / 1e3 / frames;
     state.counters["paints"] = double(paints) / frames;
 }
