@@ -172,4 +172,7 @@ function(orva_bench name)
     target_compile_options(bench_${name} PRIVATE ${ORVA_WARNINGS})
     orva_shared_pch(bench_${name} "${ORVA_PCH_CORE};<benchmark/benchmark.h>"
                     BASE orva_core benchmark::benchmark)
+    # A profiler needs the symbols, not the debug data: with it, each program statically linking
+    # the libraries is some 390 MB, and the eighty of them filled a small CI disk.
+    target_link_options(bench_${name} PRIVATE -Wl,--strip-debug)
 endfunction()
