@@ -15,12 +15,12 @@ JOBS="${ORVA_JOBS:-$(nproc)}"
 
 # Unity batches, as in the plain build: one file at a time costs two thirds more processor time,
 # which a two-core machine cannot spare ($ORVA_SANITIZE_UNITY=OFF builds file by file, which also
-# finds a file that misses an include). -O1 keeps the instrumented tests fast enough; line
-# tables (-g1) are all the reports need, and compile a quarter faster than full debug data.
+# finds a file that misses an include). -Og compiles the instrumented code in 70 % of -O1's
+# processor time, and its tests take a tenth longer; line tables (-g1) are all the reports need.
 FLAGS="-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer"
 if [[ ! -f "$BUILD/build.ninja" ]]; then
     CC=gcc CXX=g++ cmake -S "$ROOT" -B "$BUILD" -G Ninja \
-        -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1" \
+        -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-Og -g1" \
         -DCMAKE_CXX_FLAGS="$FLAGS" -DCMAKE_EXE_LINKER_FLAGS="$FLAGS" \
         -DCMAKE_SHARED_LINKER_FLAGS="$FLAGS" -DORVA_UNITY="${ORVA_SANITIZE_UNITY:-ON}" \
         -DORVA_BUILD_BENCH=OFF -DORVA_BUILD_TOOLS=OFF >/dev/null

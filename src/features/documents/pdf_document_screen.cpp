@@ -136,13 +136,8 @@ void PdfDocumentScreen::renderHeader() {
     ui::BreadcrumbHeaderInput in;
     in.title = offer.title;
     in.mathTitle = true;
-    const auto* nav = ui::PageNavigator::of(this);
-    in.canGoBack = nav && nav->canPop();
+    ui::setPageBack(in, this);
     m_headerBack = in.canGoBack;
-    in.onBack = [this] {
-        if (auto* n = ui::PageNavigator::of(this))
-            n->maybePop();
-    };
     m_bookToggle = nullptr;
     m_zoomActions = nullptr;
     m_downloadButton = nullptr;
@@ -228,8 +223,7 @@ void PdfDocumentScreen::resizeEvent(QResizeEvent* event) {
 
 void PdfDocumentScreen::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    const auto* nav = ui::PageNavigator::of(this);
-    if (m_header && (nav && nav->canPop()) != m_headerBack)
+    if (m_header && ui::pageCanGoBack(this) != m_headerBack)
         renderHeader();
 }
 

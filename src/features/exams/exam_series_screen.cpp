@@ -10,7 +10,6 @@
 #include "ui/cards/pager_bars.h"
 #include "ui/cards/soft_kit.h"
 #include "ui/kit/status_views.h"
-#include "ui/navigation/page_navigator.h"
 #include "ui/screen/screen_context.h"
 #include "ui/theme/app_hues.h"
 #include "ui/theme/app_theme.h"
@@ -122,8 +121,7 @@ ExamSeriesScreen::~ExamSeriesScreen() {
 
 void ExamSeriesScreen::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    const auto* nav = ui::PageNavigator::of(this);
-    if ((nav && nav->canPop()) != m_headerBack)
+    if (ui::pageCanGoBack(this) != m_headerBack)
         renderHeader();
 }
 
@@ -134,13 +132,8 @@ void ExamSeriesScreen::paintEvent(QPaintEvent*) {
 void ExamSeriesScreen::renderHeader() {
     ui::BreadcrumbHeaderInput in;
     in.title = Tr::tr(u"exams.title");
-    const auto* nav = ui::PageNavigator::of(this);
-    in.canGoBack = nav && nav->canPop();
+    ui::setPageBack(in, this);
     m_headerBack = in.canGoBack;
-    in.onBack = [this] {
-        if (auto* n = ui::PageNavigator::of(this))
-            n->maybePop();
-    };
     auto* header = new ui::BreadcrumbHeader(in);
     header->setObjectName(QStringLiteral("exam-series-header"));
     ui::swapHeader(*static_cast<QVBoxLayout*>(layout()), m_header, header);

@@ -16,7 +16,6 @@
 #include "ui/kit/gap.h"
 #include "ui/kit/scroll_page.h"
 #include "ui/kit/status_views.h"
-#include "ui/navigation/page_navigator.h"
 #include "ui/screen/screen_context.h"
 #include "ui/theme/app_hues.h"
 #include "ui/theme/app_motion.h"
@@ -323,8 +322,7 @@ void ExamsScreen::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     syncCompact();
     // The navigator is known once the page is on it.
-    const auto* nav = ui::PageNavigator::of(this);
-    if ((nav && nav->canPop()) != m_headerBack)
+    if (ui::pageCanGoBack(this) != m_headerBack)
         renderHeader();
 }
 
@@ -349,13 +347,8 @@ void ExamsScreen::syncCompact() {
 void ExamsScreen::renderHeader() {
     ui::BreadcrumbHeaderInput in;
     in.title = m_compact ? Tr::tr(u"exams.title") : QString();
-    const auto* nav = ui::PageNavigator::of(this);
-    in.canGoBack = nav && nav->canPop();
+    ui::setPageBack(in, this);
     m_headerBack = in.canGoBack;
-    in.onBack = [this] {
-        if (auto* n = ui::PageNavigator::of(this))
-            n->maybePop();
-    };
     auto* header = new ui::BreadcrumbHeader(in);
     header->setObjectName(QStringLiteral("exams-header"));
     ui::swapHeader(*static_cast<QVBoxLayout*>(layout()), m_header, header);

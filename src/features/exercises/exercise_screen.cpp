@@ -19,7 +19,6 @@
 #include "ui/kit/scroll_page.h"
 #include "ui/kit/section_header.h"
 #include "ui/kit/session_widgets.h"
-#include "ui/navigation/page_navigator.h"
 #include "ui/screen/screen_context.h"
 #include "ui/theme/app_spacing.h"
 #include "ui/widgets/announcer.h"
@@ -157,8 +156,7 @@ QWidget* ExerciseScreen::tryFirstHint() const {
 void ExerciseScreen::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     // The back button depends on the navigator, known once the page is placed.
-    const auto* nav = ui::PageNavigator::of(this);
-    if ((nav && nav->canPop()) != m_headerBack)
+    if (ui::pageCanGoBack(this) != m_headerBack)
         renderHeader();
 }
 
@@ -281,13 +279,8 @@ void ExerciseScreen::refresh() {
 
 void ExerciseScreen::renderHeader() {
     ui::BreadcrumbHeaderInput in;
-    const auto* nav = ui::PageNavigator::of(this);
-    in.canGoBack = nav && nav->canPop();
+    ui::setPageBack(in, this);
     m_headerBack = in.canGoBack;
-    in.onBack = [this] {
-        if (auto* n = ui::PageNavigator::of(this))
-            n->maybePop();
-    };
     const std::optional<QString> parentTitle =
         m_exercise ? exerciseParentTitle(*m_exercise) : std::nullopt;
     if (parentTitle) {

@@ -14,7 +14,6 @@
 #include "ui/kit/kit_text.h"
 #include "ui/kit/status_views.h"
 #include "ui/navigation/app_nav.h"
-#include "ui/navigation/page_navigator.h"
 #include "ui/navigation/routes.h"
 #include "ui/screen/screen_context.h"
 #include "ui/theme/app_hues.h"
@@ -230,8 +229,7 @@ LessonExercisesScreen::~LessonExercisesScreen() {
 void LessonExercisesScreen::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     // The navigator is known once the page is on it.
-    const auto* nav = ui::PageNavigator::of(this);
-    if ((nav && nav->canPop()) != m_headerBack)
+    if (ui::pageCanGoBack(this) != m_headerBack)
         renderHeader();
 }
 
@@ -239,13 +237,8 @@ void LessonExercisesScreen::renderHeader() {
     ui::BreadcrumbHeaderInput in;
     in.title = m_title ? *m_title : Tr::tr(u"exercises.list.title");
     in.mathTitle = m_title.has_value();
-    const auto* nav = ui::PageNavigator::of(this);
-    in.canGoBack = nav && nav->canPop();
+    ui::setPageBack(in, this);
     m_headerBack = in.canGoBack;
-    in.onBack = [this] {
-        if (auto* n = ui::PageNavigator::of(this))
-            n->maybePop();
-    };
     auto* header = new ui::BreadcrumbHeader(in);
     header->setObjectName(QStringLiteral("lesson-exercises-header"));
     ui::swapHeader(*static_cast<QVBoxLayout*>(layout()), m_header, header);

@@ -725,12 +725,7 @@ void ExperimentScreen::rebuildHeader() {
     in.title = in.heading;
     in.mathTitle = m_title.has_value() || m_detail.has_value();
     in.subtitle = headerSubtitle();
-    const auto* nav = ui::PageNavigator::of(this);
-    in.canGoBack = nav && nav->canPop();
-    in.onBack = [this] {
-        if (auto* n = ui::PageNavigator::of(this))
-            n->maybePop();
-    };
+    ui::setPageBack(in, this);
     if (m_detail && (m_body == Body::guided || m_body == Body::unsupported)) {
         auto* bookmark = new ui::FavoriteButton(
             m_context.container, models::FavoriteType::experiment, m_detail->id, m_detail->title);
@@ -749,9 +744,8 @@ void ExperimentScreen::rebuildHeader() {
 
 void ExperimentScreen::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    if (const auto* nav = ui::PageNavigator::of(this))
-        if (m_header && static_cast<bool>(m_header->backButton()) != nav->canPop())
-            rebuildHeader();
+    if (m_header && static_cast<bool>(m_header->backButton()) != ui::pageCanGoBack(this))
+        rebuildHeader();
 }
 
 bool ExperimentScreen::holdsNavBar() const {

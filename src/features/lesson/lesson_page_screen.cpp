@@ -11,7 +11,6 @@
 #include "ui/cards/pager_bars.h"
 #include "ui/kit/async_value_view.h"
 #include "ui/kit/status_views.h"
-#include "ui/navigation/page_navigator.h"
 #include "ui/screen/screen_context.h"
 #include "ui/widgets/live_change.h"
 #include "ui/widgets/theme_lookup.h"
@@ -130,13 +129,8 @@ void LessonPageScreen::renderHeader() {
     ui::BreadcrumbHeaderInput in;
     in.title = m_title;
     in.mathTitle = true;
-    const auto* nav = ui::PageNavigator::of(this);
-    in.canGoBack = nav && nav->canPop();
+    ui::setPageBack(in, this);
     m_headerBack = in.canGoBack;
-    in.onBack = [this] {
-        if (auto* n = ui::PageNavigator::of(this))
-            n->maybePop();
-    };
     m_bookToggle = nullptr;
     m_zoomActions = nullptr;
     if (isShown()) {
@@ -257,8 +251,7 @@ void LessonPageScreen::resizeEvent(QResizeEvent* event) {
 
 void LessonPageScreen::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    const auto* nav = ui::PageNavigator::of(this);
-    if ((nav && nav->canPop()) != m_headerBack)
+    if (ui::pageCanGoBack(this) != m_headerBack)
         renderHeader();
 }
 

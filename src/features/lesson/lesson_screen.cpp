@@ -272,8 +272,7 @@ QString LessonScreen::shareText() const {
 void LessonScreen::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     // The back button depends on the navigator, known once the page is placed.
-    const auto* nav = ui::PageNavigator::of(this);
-    if (m_header && m_headerBack != (nav && nav->canPop()))
+    if (m_header && m_headerBack != ui::pageCanGoBack(this))
         renderHeader();
 }
 
@@ -430,13 +429,8 @@ void LessonScreen::openSummary() {
 void LessonScreen::renderHeader() {
     ui::BreadcrumbHeaderInput in;
     in.mathTitle = true;
-    const auto* nav = ui::PageNavigator::of(this);
-    in.canGoBack = nav && nav->canPop();
+    ui::setPageBack(in, this);
     m_headerBack = in.canGoBack;
-    in.onBack = [this] {
-        if (auto* n = ui::PageNavigator::of(this))
-            n->maybePop();
-    };
     if (m_lesson) {
         const models::LessonDetail& l = *m_lesson;
         const QString unitTitle = l.unit ? l.unit->title.trimmed() : QString();

@@ -23,7 +23,6 @@
 #include "ui/kit/scroll_page.h"
 #include "ui/kit/skeleton.h"
 #include "ui/kit/status_views.h"
-#include "ui/navigation/page_navigator.h"
 #include "ui/screen/screen_context.h"
 #include "ui/theme/app_hues.h"
 #include "ui/theme/app_motion.h"
@@ -629,12 +628,7 @@ QWidget* UnitScreen::buildError(std::exception_ptr error) {
     v->setSpacing(0);
     ui::BreadcrumbHeaderInput header;
     header.title = screenTitle();
-    const auto* nav = ui::PageNavigator::of(this);
-    header.canGoBack = nav && nav->canPop();
-    header.onBack = [this] {
-        if (auto* n = ui::PageNavigator::of(this))
-            n->maybePop();
-    };
+    ui::setPageBack(header, this);
     v->addWidget(new ui::BreadcrumbHeader(header));
     v->addWidget(
         new ui::ErrorStateView(error, [this] { m_tasks.track([&] { return refresh(); }, [] {}); }),

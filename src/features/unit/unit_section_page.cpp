@@ -25,7 +25,6 @@
 #include "ui/kit/skeleton.h"
 #include "ui/kit/status_views.h"
 #include "ui/mathtext/rich_math_text.h"
-#include "ui/navigation/page_navigator.h"
 #include "ui/screen/screen_context.h"
 #include "ui/text/icon_paint.h"
 #include "ui/theme/app_hues.h"
@@ -185,8 +184,7 @@ UnitSectionPage::~UnitSectionPage() {
 void UnitSectionPage::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     // The navigator is known once the page is on it.
-    const auto* nav = ui::PageNavigator::of(this);
-    if ((nav && nav->canPop()) != m_headerBack)
+    if (ui::pageCanGoBack(this) != m_headerBack)
         renderHeader();
 }
 
@@ -200,13 +198,8 @@ void UnitSectionPage::renderHeader() {
     ui::BreadcrumbHeaderInput in;
     in.title = unitTitle();
     in.mathTitle = m_unit || m_title;
-    const auto* nav = ui::PageNavigator::of(this);
-    in.canGoBack = nav && nav->canPop();
+    ui::setPageBack(in, this);
     m_headerBack = in.canGoBack;
-    in.onBack = [this] {
-        if (auto* n = ui::PageNavigator::of(this))
-            n->maybePop();
-    };
     auto* header = new ui::BreadcrumbHeader(in);
     ui::swapHeader(*m_layout, m_header, header);
 }

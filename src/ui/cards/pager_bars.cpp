@@ -6,6 +6,7 @@
 #include "ui/cards/soft_kit.h"
 #include "ui/kit/focus_ring.h"
 #include "ui/mathtext/content_text.h"
+#include "ui/navigation/page_navigator.h"
 #include "ui/text/icon_paint.h"
 #include "ui/theme/app_surfaces.h"
 #include "ui/theme/app_theme.h"
@@ -24,6 +25,7 @@
 #include <QHBoxLayout>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QTextLayout>
 
 #include <cmath>
@@ -231,6 +233,19 @@ BoxDecoration headerBackground(bool prominent, const AppTheme& theme,
     border.bottom = BorderSide{theme.tokens->hairline, 1};
     d.border = border;
     return d;
+}
+
+bool pageCanGoBack(const QWidget* page) {
+    const auto* navigator = PageNavigator::of(page);
+    return navigator && navigator->canPop();
+}
+
+void setPageBack(BreadcrumbHeaderInput& input, QWidget* page) {
+    input.canGoBack = pageCanGoBack(page);
+    input.onBack = [page = QPointer<QWidget>(page)] {
+        if (auto* navigator = page ? PageNavigator::of(page) : nullptr)
+            navigator->maybePop();
+    };
 }
 
 BreadcrumbHeader::BreadcrumbHeader(BreadcrumbHeaderInput input, QWidget* parent)

@@ -60,6 +60,12 @@ struct BreadcrumbHeaderInput {
     std::function<void()> onBack{};
 };
 
+// A page's header shows its back while the page's navigator has a page under it; the press
+// asks the navigator to pop, which the page may refuse. The navigator is known only once the
+// page is placed, so a page asks again when shown and builds its header anew on a change.
+bool pageCanGoBack(const QWidget* page);
+void setPageBack(BreadcrumbHeaderInput& input, QWidget* page);
+
 class BreadcrumbHeader : public QWidget {
 public:
     explicit BreadcrumbHeader(BreadcrumbHeaderInput input, QWidget* parent = nullptr);
