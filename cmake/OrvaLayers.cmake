@@ -5,6 +5,13 @@
 # Designated initialisers leave members at their defaults on purpose; GCC 12 warns about that.
 set(ORVA_WARNINGS -Wall -Wextra -Wpedantic -Werror=unused-result -Wno-missing-field-initializers)
 
+# Test code is cheap to run and dear to compile (each test macro expands to much code): -Og with
+# line tables builds it in half the processor time of -O2 with full debug data. The libraries it
+# tests keep the build's own flags; a Debug build keeps -O0 -g everywhere.
+set(ORVA_TEST_CODEGEN "$<$<CONFIG:RelWithDebInfo,Release,MinSizeRel>:-Og;-g1>")
+# Benchmark programs link without debug data (see orva_bench), so they need not compile any.
+set(ORVA_BENCH_CODEGEN -g0)
+
 # The headers nearly every source reads, precompiled once per library and test program.
 set(ORVA_PCH_CORE <QString> <QList> <QHash> <QDateTime> <QByteArray> <optional> <functional>
                   <memory> <vector> <QCoro/QCoroTask> "${PROJECT_SOURCE_DIR}/src/core/json/json.h")
@@ -98,15 +105,18 @@ endfunction()
 # Programs with the same precompiled headers share one, built by a small donor program that
 # links only `base` (what every user of the headers links too). GCC takes a precompiled header
 # only where every macro it was built with is defined alike, so the donor defines the fewest.
+# The donor compiles with the users' own code-generation options (OPTIONS), which GCC also
+# requires alike.
 function(orva_shared_pch target headers)
-    cmake_parse_arguments(ARG "" "" "BASE" ${ARGN})
-    string(MD5 key "${headers};${ARG_BASE}")
+    cmake_parse_arguments(ARG "" "" "BASE;OPTIONS" ${ARGN})
+    string(MD5 key "${headers};${ARG_BASE};${ARG_OPTIONS}")
     string(SUBSTRING ${key} 0 8 key)
     set(donor pch_donor_${key})
     if(NOT TARGET ${donor})
         add_executable(${donor} ${PROJECT_SOURCE_DIR}/cmake/pch_donor.cpp)
         target_link_libraries(${donor} PRIVATE ${ARG_BASE})
-        target_compile_options(${donor} PRIVATE ${ORVA_WARNINGS}) # -Wpedantic sets macros too
+        target_compile_options(${donor} PRIVATE ${ORVA_WARNINGS} # -Wpedantic sets macros too
+                               ${ARG_OPTIONS})
         target_precompile_headers(${donor} PRIVATE ${headers})
     endif()
     target_precompile_headers(${target} REUSE_FROM ${donor})
@@ -133,12 +143,12 @@ function(orva_test name)
                           Qt6::Test)
     target_compile_definitions(test_${name} PRIVATE ORVA_TEST_APP_KIND=${app_kind}
                                ORVA_TEST_FIXTURES="${CMAKE_CURRENT_SOURCE_DIR}/${name}/fixtures")
-    target_compile_options(test_${name} PRIVATE ${ORVA_WARNINGS})
+    target_compile_options(test_${name} PRIVATE ${ORVA_WARNINGS} ${ORVA_TEST_CODEGEN})
     if(ARG_PCH)
         target_precompile_headers(test_${name} PRIVATE ${ARG_PCH} <gtest/gtest.h> <gmock/gmock.h>)
     else()
         orva_shared_pch(test_${name} "${ORVA_PCH_CORE};<gtest/gtest.h>;<gmock/gmock.h>"
-                        BASE orva_core GTest::gmock Qt6::Test)
+                        BASE orva_core GTest::gmock Qt6::Test OPTIONS ${ORVA_TEST_CODEGEN})
     endif()
     if(NOT ARG_NO_UNITY)
         orva_unity(test_${name})
@@ -169,9 +179,9 @@ function(orva_bench name)
     cmake_parse_arguments(ARG "" "" "LINKS" ${ARGN})
     add_executable(bench_${name} ${CMAKE_CURRENT_SOURCE_DIR}/${name}.cpp)
     target_link_libraries(bench_${name} PRIVATE ${ARG_LINKS} benchmark::benchmark)
-    target_compile_options(bench_${name} PRIVATE ${ORVA_WARNINGS})
+    target_compile_options(bench_${name} PRIVATE ${ORVA_WARNINGS} ${ORVA_BENCH_CODEGEN})
     orva_shared_pch(bench_${name} "${ORVA_PCH_CORE};<benchmark/benchmark.h>"
-                    BASE orva_core benchmark::benchmark)
+                    BASE orva_core benchmark::benchmark OPTIONS ${ORVA_BENCH_CODEGEN})
     # A profiler needs the symbols, not the debug data: with it, each program statically linking
     # the libraries is some 390 MB, and the eighty of them filled a small CI disk.
     target_link_options(bench_${name} PRIVATE -Wl,--strip-debug)

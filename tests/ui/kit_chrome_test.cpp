@@ -385,8 +385,9 @@ TEST_F(KitChrome, AScrollStepMovesThePixelsShownAndPaintsOnlyWhatItUncovers) {
             frame();
             const qint64 paintedByStep = painted.pixels;
             // A 40-px step paints the strip it uncovers and what lies under the overlays.
-            if (std::abs(y - last) == 40)
+            if (std::abs(y - last) == 40) {
                 EXPECT_LT(paintedByStep, viewport->width() * viewport->height() / 2);
+            }
             last = y;
             const auto* shown = dynamic_cast<QImage*>(window.backingStore()->paintDevice());
             ASSERT_NE(shown, nullptr);

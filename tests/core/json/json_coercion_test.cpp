@@ -206,8 +206,9 @@ TEST(ParseIsoDate, AcceptsTheIsoFormsAndNothingElse) {
         SCOPED_TRACE(text.toStdString());
         const auto parsed = parseIsoDate(text);
         EXPECT_EQ(parsed, c.expected);
-        if (parsed && c.expected)
+        if (parsed && c.expected) {
             EXPECT_EQ(parsed->timeSpec(), c.expected->timeSpec());
+        }
     }
 }
 

@@ -21,7 +21,6 @@
 #include "ui/manual_animation_driver.h"
 #include "ui/navigation/back_keys.h"
 #include "ui/navigation/nav_state.h"
-#include "ui/navigation/placeholder_page.h"
 #include "ui/navigation/routes.h"
 #include "ui/theme/app_theme.h"
 #include "ui/widgets/live_change.h"
@@ -72,11 +71,6 @@ struct ShellHarness {
     }
     QString topRouteOf(AppTab t) const { return tab(t)->routeNames().last(); }
 };
-
-QString placeholderName(QWidget* page) {
-    auto* placeholder = qobject_cast<ui::PlaceholderPage*>(page);
-    return placeholder ? placeholder->routeName() : QString();
-}
 
 TEST(ShellTabs, BuildsEachTabOnItsFirstVisitWithItsRootPage) {
     ShellHarness h;
