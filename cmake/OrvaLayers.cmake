@@ -183,6 +183,6 @@ function(orva_bench name)
     orva_shared_pch(bench_${name} "${ORVA_PCH_CORE};<benchmark/benchmark.h>"
                     BASE orva_core benchmark::benchmark OPTIONS ${ORVA_BENCH_CODEGEN})
     # A profiler needs the symbols, not the debug data: with it, each program statically linking
-    # the libraries is some 390 MB, and the eighty of them filled a small CI disk.
+    # the libraries is some 390 MB, and the forty of them filled a small CI disk.
     target_link_options(bench_${name} PRIVATE -Wl,--strip-debug)
 endfunction()
