@@ -62,7 +62,7 @@ function(orva_unity_by_experiment target)
 endfunction()
 
 # orva_layer(<target> DIRS <folders under src/> [LINKS <targets>] [PRIVATE_LINKS <targets>]
-#            [EXCLUDE <folders>] [PCH <headers>] [NO_UNITY])
+#            [EXCLUDE <folders or files>] [PCH <headers>] [NO_UNITY])
 # LINKS are what the layer's headers need (its users see them too); PRIVATE_LINKS only its
 # sources. cmake/check_layers.cmake holds the include table that the tests enforce.
 function(orva_layer target)
@@ -74,7 +74,7 @@ function(orva_layer target)
         list(APPEND sources ${found})
     endforeach()
     foreach(dir IN LISTS ARG_EXCLUDE)
-        list(FILTER sources EXCLUDE REGEX "/src/${dir}/")
+        list(FILTER sources EXCLUDE REGEX "/src/${dir}(/|$)")
     endforeach()
     list(FILTER sources INCLUDE REGEX "\\.(cpp|h)$")
     if(NOT sources)

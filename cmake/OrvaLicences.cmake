@@ -191,11 +191,11 @@ function(_orva_licence_row out kind name spdx note)
         PARENT_SCOPE)
 endfunction()
 
-# orva_licences(<target> ROOT <program target>): compiles the list into <target> and records
+# orva_licences(<target> ROOT <program targets>): compiles the list into <target> and records
 # the linked libraries' names in the global property ORVA_LINKED_LIBRARY_NAMES (for its test).
 function(orva_licences target)
-    cmake_parse_arguments(ARG "" "ROOT" "" ${ARGN})
-    _orva_linked(${ARG_ROOT} qt other)
+    cmake_parse_arguments(ARG "" "" "ROOT" ${ARGN})
+    _orva_linked("${ARG_ROOT}" qt other)
     _orva_shipped_fonts(fonts)
     set(ORVA_LICENCE_ROWS "")
     set(names)

@@ -62,8 +62,8 @@ void onFirstFrame(void* data) {
 } // namespace
 
 int main(int argc, char** argv) {
-    // The embedded web view shares GL contexts; it must be asked before the application exists.
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    // No GL context is asked for here: the application library makes the one its web view
+    // shares when it first shows a web page.
     QApplication qt(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("zq.orvastudy"));
     // Resolved against the executable's own folder, so that a "data" folder planted in the

@@ -36,8 +36,7 @@ QApplication& ensureApplication() {
         static int argc = 1;
         static char name[] = "orva_study";
         static char* argv[] = {name, nullptr};
-        // The embedded web view shares GL contexts: asked before the application exists.
-        QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+        // The web view's shared GL context is made when the first web page needs it.
         app = new QApplication(argc, argv);
     }
     if (QCoreApplication::organizationName().isEmpty())

@@ -11,6 +11,8 @@
 
 #include "ui/manual_animation_driver.h"
 
+#include <QFile>
+
 #include <gtest/gtest.h>
 
 namespace orva::test::app {
@@ -48,6 +50,19 @@ TEST(AppStart, OnlyAFirstStartClearsTheStoredSessionBeforeTheAppShows) {
         else
             EXPECT_EQ(h.authScreen()->objectName(), QStringLiteral("SessionScope"));
     }
+}
+
+// The browser engine is loaded by the first web page, never with the app.
+TEST(AppStart, TheSignInScreenShowsWithoutTheWebEngineInTheProcess) {
+    AppHarness h;
+    h.start();
+    h.pastSplash();
+    ASSERT_NE(qobject_cast<features::auth::LoginScreen*>(h.authScreen()), nullptr);
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    ASSERT_TRUE(maps.open(QIODevice::ReadOnly));
+    const QByteArray mapped = maps.readAll();
+    EXPECT_FALSE(mapped.contains("libQt6WebEngineCore"));
+    EXPECT_FALSE(mapped.contains("libQt6WebEngineWidgets"));
 }
 
 TEST(AppStart, OnlyArabicLaysTheAppOutRightToLeft) {

@@ -50,9 +50,12 @@ QString iconFontFamily(IconStyle style) {
 FontRegistration registerAppFonts(const QString& fontsDir) {
     FontRegistration result;
     const QDir dir(fontsDir);
-    const QStringList files =
-        dir.entryList({QStringLiteral("*.ttf"), QStringLiteral("*.otf")}, QDir::Files, QDir::Name);
+    // Picked by suffix here: name filters would compile (and JIT) a regular expression at start.
+    const QStringList files = dir.entryList(QDir::Files, QDir::Name);
     for (const QString& file : files) {
+        if (!file.endsWith(QLatin1String(".ttf"), Qt::CaseInsensitive) &&
+            !file.endsWith(QLatin1String(".otf"), Qt::CaseInsensitive))
+            continue;
         const int id = QFontDatabase::addApplicationFont(dir.filePath(file));
         for (const QString& family : QFontDatabase::applicationFontFamilies(id))
             if (!result.registered.contains(family))

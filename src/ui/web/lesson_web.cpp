@@ -5,6 +5,7 @@
 #include "core/storage/atomic_file.h"
 #include "core/storage/local_store.h"
 #include "core/web/loopback_pages.h"
+#include "platform/web/web_engine.h"
 #include "providers/backend_providers.h"
 #include "providers/core_providers.h"
 #include "providers/lesson_providers.h"
@@ -13,6 +14,9 @@
 
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QTimer>
+
+#include <stdexcept>
 
 namespace orva::ui {
 
@@ -66,8 +70,11 @@ const state::FutureProvider<std::shared_ptr<platform::WebViewEnvironment>>
             if (!support)
                 throw core::FileSystemException(QStringLiteral("No application support directory"),
                                                 QString());
-            co_return std::make_shared<platform::WebViewEnvironment>(*support +
-                                                                     QStringLiteral("/webview2"));
+            // The engine is loaded here, by the first page that needs it.
+            const platform::WebEngineApi* engine = platform::webEngine();
+            if (!engine)
+                throw std::runtime_error("The web engine could not be loaded");
+            co_return engine->makeEnvironment(*support + QStringLiteral("/webview2"));
         });
 
 const state::FutureProviderFamily<LessonPageLoad, qint64> lessonPageProvider(
@@ -103,10 +110,14 @@ const state::Provider<LessonWebViewBuilder> lessonWebViewBuilderProvider([](stat
     const ExternalUrlOpener opener = ref.watch(externalUrlOpenerProvider);
     return LessonWebViewBuilder([fake, opener](const LessonPageLoad& load,
                                                LessonWebCallbacks callbacks) -> QWidget* {
-        if (fake) {
+        const platform::WebEngineApi* engine = fake ? nullptr : platform::webEngine();
+        if (!engine) {
             auto* area = new QWidget;
             area->setObjectName(fakeWebViewName);
             area->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+            // Without an engine the page cannot load: the screen offers its retry.
+            if (!fake && callbacks.onFailed)
+                QTimer::singleShot(0, area, std::move(callbacks.onFailed));
             return area;
         }
         platform::WebPageOptions options;
@@ -122,7 +133,7 @@ const state::Provider<LessonWebViewBuilder> lessonWebViewBuilderProvider([](stat
                     onMarks(arguments.front().toString());
             });
         options.onExternal = [opener](QUrl url) { openOutside(opener, std::move(url)); };
-        return new platform::WebPageView(std::move(options));
+        return engine->makePageView(std::move(options), nullptr);
     });
 });
 

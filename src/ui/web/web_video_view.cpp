@@ -3,6 +3,7 @@
 #include "core/async/cancel_scope.h"
 #include "core/async/post_frame.h"
 #include "core/web/loopback_pages.h"
+#include "platform/web/web_engine.h"
 #include "state/provider_container.h"
 #include "ui/navigation/external_url_opener.h"
 #include "ui/screen/screen_context.h"
@@ -13,6 +14,7 @@
 
 #include <QEvent>
 #include <QPainter>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace orva::ui {
@@ -73,9 +75,17 @@ const state::Provider<VideoPageBuilder> videoPageBuilderProvider([](state::Ref& 
     const ExternalUrlOpener opener = ref.watch(externalUrlOpenerProvider);
     return VideoPageBuilder(
         [opener](const LessonPageLoad& load, platform::VideoPageCallbacks callbacks) -> QWidget* {
-            return new platform::WebVideoPage(
+            const platform::WebEngineApi* engine = platform::webEngine();
+            if (!engine) {
+                // Without an engine the video cannot play: its owner hears of a failure.
+                auto* area = new QWidget;
+                if (callbacks.onError)
+                    QTimer::singleShot(0, area, std::move(callbacks.onError));
+                return area;
+            }
+            return engine->makeVideoPage(
                 load.address, load.environment, std::move(callbacks),
-                [opener](QUrl url) { openVideoLinkOutside(opener, std::move(url)); });
+                [opener](QUrl url) { openVideoLinkOutside(opener, std::move(url)); }, nullptr);
         });
 });
 

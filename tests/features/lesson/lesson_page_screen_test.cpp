@@ -10,6 +10,8 @@
 #include "core/storage/local_store.h"
 #include "core/storage/prefs_local_store.h"
 #include "l10n/tr.h"
+#include "platform/web/web_engine.h"
+#include "providers/backend_providers.h"
 #include "ui/blocks/document_controls.h"
 #include "ui/cards/pager_bars.h"
 #include "ui/kit/kit_button.h"
@@ -307,3 +309,20 @@ TEST(LessonPageScripts, HaveTheirExactTexts) {
 
 } // namespace
 } // namespace orva::features::lesson
+
+// This program ships no web engine library beside it: the real builder cannot load one.
+TEST(LessonWebWithoutEngine, TheBuilderGivesAnEmptyAreaThatReportsAFailure) {
+    state::ProviderContainer container({providers::fakeMediaProvider.overrideWithValue(false)});
+    const ui::LessonWebViewBuilder build = container.read(ui::lessonWebViewBuilderProvider);
+    int failures = 0;
+    ui::LessonWebCallbacks callbacks;
+    callbacks.onFailed = [&failures] { ++failures; };
+    std::unique_ptr<QWidget> view(
+        build(ui::LessonPageLoad{QUrl(QStringLiteral("http://127.0.0.1:9/p/a.html")), nullptr},
+              std::move(callbacks)));
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(failures, 0); // reported from the event loop, once the screen holds the area
+    QTest::qWait(1);
+    EXPECT_EQ(failures, 1);
+    EXPECT_EQ(platform::webEngine(), nullptr);
+}
