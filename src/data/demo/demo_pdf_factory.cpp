@@ -93,7 +93,11 @@ QByteArray DemoPdfFactory::placeholder(const QString& title) {
             document.setTextWidth(page.width());
             const qreal height = document.size().height();
             painter.translate(0, std::max(0.0, (page.height() - height) / 2));
-            document.drawContents(&painter);
+            // The text without a colour of its own is the writer's black: drawContents would
+            // take the application's palette, near-white in the dark theme.
+            QAbstractTextDocumentLayout::PaintContext context;
+            context.palette.setColor(QPalette::Text, QColor(Qt::black));
+            document.documentLayout()->draw(&painter, context);
         }
     }
     buffer.close();

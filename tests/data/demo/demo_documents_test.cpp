@@ -2,12 +2,17 @@
 #include "demo_backend_fixture.h"
 
 #include <QFile>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPalette>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryFile>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace orva::data::test {
 namespace {
@@ -96,6 +101,48 @@ TEST_F(DemoDocumentsTest, PlaceholdersAreOneA4PageWithTheirTexts) {
             EXPECT_TRUE(text.contains(squeezed(expected))) << text.toStdString();
     }
     EXPECT_EQ(api().frame().pdf().fontLoads(), 1);
+}
+
+// The page is paper whatever the app looks like: text without a colour of its own is black,
+// also while the application's palette is the dark theme's.
+TEST_F(DemoDocumentsTest, TitleIsDarkOnThePageUnderADarkApplicationPalette) {
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty())
+        GTEST_SKIP() << "pdftoppm is not installed";
+    installFont();
+    signIn();
+    const QPalette before = QGuiApplication::palette();
+    QPalette dark = before;
+    for (QPalette::ColorRole role : {QPalette::Text, QPalette::WindowText, QPalette::ButtonText})
+        dark.setColor(role, QColor(0xE6, 0xED, 0xF8));
+    dark.setColor(QPalette::Base, QColor(0x0B, 0x12, 0x20));
+    QGuiApplication::setPalette(dark);
+    const QByteArray bytes = memory(settle(api().examFile(1))).bytes;
+    QGuiApplication::setPalette(before);
+
+    const QByteArray png = [&] {
+        QTemporaryFile file;
+        if (!file.open())
+            return QByteArray();
+        file.write(bytes);
+        file.flush();
+        QProcess process;
+        process.start(QStringLiteral("pdftoppm"),
+                      {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("50"),
+                       QStringLiteral("-singlefile"), file.fileName()});
+        process.waitForFinished(30000);
+        return process.readAllStandardOutput();
+    }();
+    const QImage page = QImage::fromData(png, "PNG").convertToFormat(QImage::Format_RGB32);
+    ASSERT_FALSE(page.isNull());
+    // The title is the only black ink: the author line is navy and the note slate.
+    int black = 0;
+    for (int y = 0; y < page.height(); ++y) {
+        for (int x = 0; x < page.width(); ++x) {
+            const QColor c = page.pixelColor(x, y);
+            black += std::max({c.red(), c.green(), c.blue()}) < 60;
+        }
+    }
+    EXPECT_GT(black, 20);
 }
 
 TEST_F(DemoDocumentsTest, MissingFilesAndLessonDocuments) {
