@@ -281,18 +281,29 @@ void CardCounter::applyName() {
                                                {QStringLiteral("total"), qint64(m_total)}}));
 }
 
-qreal CardCounter::widthOf(const QWidget* context, int current, int total) {
+namespace {
+
+ui::TextBox cardCounterBox(const QWidget* context, int current, int total) {
     ui::TextRequest r;
     r.text = cardCounterText(current, total);
     const ui::TextStyle style = cardCounterStyle(ui::themeOf(context));
     r.style = style.withSize(style.size * ui::textScaleOf(context));
     r.direction = Qt::LeftToRight;
     r.maxLines = 1;
-    return ui::layoutText(r).size.width() + 16;
+    return ui::layoutText(r);
+}
+
+} // namespace
+
+qreal CardCounter::widthOf(const QWidget* context, int current, int total) {
+    return cardCounterBox(context, current, total).size.width() + 16;
 }
 
 QSize CardCounter::sizeHint() const {
-    return {int(std::ceil(widthOf(this, m_current, m_total))), 48};
+    // As tall as its line: the bar centres it on the title's middle. A taller box would leave
+    // the text at its top, above the title.
+    const ui::TextBox box = cardCounterBox(this, m_current, m_total);
+    return {int(std::ceil(box.size.width() + 16)), int(std::ceil(box.size.height()))};
 }
 
 // --- SessionView ------------------------------------------------------------------------------

@@ -9,6 +9,7 @@
 #include "l10n/tr.h"
 #include "reviews_graph.h"
 #include "ui/app_fonts_fixture.h"
+#include "ui/kit/app_bar.h"
 #include "ui/kit/form_parts.h"
 #include "ui/kit/kit_button.h"
 #include "ui/kit/status_views.h"
@@ -17,6 +18,7 @@
 #include "ui/navigation/routes.h"
 
 #include <QAccessible>
+#include <QImage>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -143,6 +145,41 @@ TEST_F(FlashcardsScreenTest, TheCounterReadsLeftToRightAlsoInArabicAndGoesAtTheE
     }
     EXPECT_EQ(screen->body(), FlashcardsScreen::Body::end);
     EXPECT_FALSE(counter->isVisibleTo(screen));
+}
+
+// The rows of `area` in `image` that hold ink unlike the pixel at its top corner.
+std::pair<int, int> inkRows(const QImage& image, const QRect& area) {
+    const QColor ground = image.pixelColor(area.topLeft());
+    int top = -1, bottom = -1;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (std::abs(c.lightness() - ground.lightness()) > 60) {
+                top = top < 0 ? y : top;
+                bottom = y;
+                break;
+            }
+        }
+    }
+    return {top, bottom};
+}
+
+TEST_F(FlashcardsScreenTest, TheCounterSitsOnTheTitleLine) {
+    for (const char16_t* language : {u"ar", u"fr"}) {
+        l10n::ScopedLanguage scoped(language);
+        graph.api->answer(QStringLiteral("flashcards"), cards(20));
+        open(std::nullopt, std::nullopt);
+        ui::AppBar* bar = screen->appBar();
+        const QImage image = bar->grab().toImage();
+        const auto [counterTop, counterBottom] =
+            inkRows(image, screen->counter()->geometry().intersected(bar->rect()));
+        const auto [titleTop, titleBottom] = inkRows(image, bar->titleView()->geometry());
+        ASSERT_GE(counterTop, 0);
+        ASSERT_GE(titleTop, 0);
+        EXPECT_NEAR((counterTop + counterBottom) / 2.0, (titleTop + titleBottom) / 2.0, 4)
+            << "counter " << counterTop << ".." << counterBottom << ", title " << titleTop << ".."
+            << titleBottom;
+    }
 }
 
 TEST_F(FlashcardsScreenTest, TheErrorBannerGoesWhenTheNextGradeStarts) {
