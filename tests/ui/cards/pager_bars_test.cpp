@@ -13,6 +13,8 @@
 #include "ui/theme/brand_palette.h"
 #include "ui/widgets/announcer.h"
 
+#include <QImage>
+#include <QPainter>
 #include <QTest>
 #include <QTextLayout>
 
@@ -80,6 +82,65 @@ TEST_F(PagerBarsTest, ButtonsMirrorAndShowTheirEnabledState) {
     const auto off = layoutStepPager(400, in, Qt::LeftToRight, theme);
     EXPECT_EQ(off.next.fill, theme.tokens->softFill);
     EXPECT_EQ(off.next.ink, theme.tokens->textMuted);
+}
+
+// Which way a painted chevron points: its tip is the ink nearest to the side it points to,
+// at the middle row, while its arms reach back at the top and bottom rows. Ink is what is
+// nearer the button's ink colour than its ground.
+bool chevronPointsLeft(const QImage& image, const QRectF& box, QColor ink, QColor ground) {
+    const auto distance = [](QColor a, QColor b) {
+        return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) +
+               std::abs(a.blue() - b.blue());
+    };
+    const QRect r = box.toAlignedRect();
+    const auto inkSpan = [&](int y) {
+        int first = -1, last = -1;
+        for (int x = r.left(); x <= r.right(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (distance(c, ink) < distance(c, ground)) {
+                first = first < 0 ? x : first;
+                last = x;
+            }
+        }
+        return std::pair{first, last};
+    };
+    int top = -1, bottom = -1;
+    for (int y = r.top(); y <= r.bottom(); ++y) {
+        if (inkSpan(y).first >= 0) {
+            top = top < 0 ? y : top;
+            bottom = y;
+        }
+    }
+    const auto mid = inkSpan((top + bottom) / 2);
+    const auto arm = inkSpan(top + 1);
+    return mid.first < arm.first;
+}
+
+TEST_F(PagerBarsTest, NextChevronPointsForwardAndPreviousBackInEachDirection) {
+    StepPagerInput in;
+    in.count = 3;
+    in.index = 1;
+    in.hasPrevious = true;
+    in.hasNext = true;
+    for (const Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft}) {
+        SCOPED_TRACE(direction == Qt::RightToLeft ? "rtl" : "ltr");
+        const StepPagerState s = layoutStepPager(400, in, direction, theme);
+        const bool rtl = direction == Qt::RightToLeft;
+        QImage image(400, int(s.size.height()), QImage::Format_ARGB32_Premultiplied);
+        {
+            QPainter p(&image);
+            p.setLayoutDirection(direction);
+            paintStepPager(p, s);
+        }
+        // Forward is to the left in Arabic, to the right in French; back the other way.
+        EXPECT_EQ(chevronPointsLeft(image, s.next.iconBox, s.next.ink, s.next.fill), rtl);
+        EXPECT_EQ(chevronPointsLeft(image, s.previous.iconBox, s.previous.ink, s.surface), !rtl);
+        // Next reads label then icon.
+        if (rtl)
+            EXPECT_LT(s.next.iconBox.right(), s.next.labelAt.x());
+        else
+            EXPECT_GT(s.next.iconBox.left(), s.next.labelAt.x());
+    }
 }
 
 struct PagerHapticCounter : core::DevicePlatform {

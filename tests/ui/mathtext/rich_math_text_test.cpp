@@ -181,6 +181,79 @@ TEST_F(RichMathTextTest, FormulasInArabicTextStayLeftToRight) {
               openBrace.glyphRuns()[0].glyphIndexes());
 }
 
+// A formula is one left-to-right unit wherever it stands: at the start of a right-to-left
+// line it sits at the right edge, at its end on the left, and inside it is drawn exactly as
+// when it stands alone (never mirrored or reordered by the paragraph around it).
+TEST_F(RichMathTextTest, FormulaIsOneLeftToRightUnitAtTheStartMiddleAndEndOfALine) {
+    const TextStyle style = ambientTextStyle(light);
+    enum class At { start, middle, end };
+    struct Case {
+        const char* text;
+        Qt::LayoutDirection direction;
+        At at;
+    };
+    const Case cases[] = {
+        {"$0 \\leq \\alpha < 90°$: العمل موجب، نقول إنه عمل محرّك.", Qt::RightToLeft, At::start},
+        {"العمل معدوم عندما $\\alpha = 90°$ أي القوة عمودية", Qt::RightToLeft, At::middle},
+        {"العمل سالب عندما $90° < \\alpha \\leq 180°$", Qt::RightToLeft, At::end},
+        {"$0 \\leq \\alpha < 90°$ : le travail est moteur.", Qt::LeftToRight, At::start},
+        {"le travail est nul si $\\alpha = 90°$ exactement", Qt::LeftToRight, At::middle},
+        {"le travail est résistant si $90° < \\alpha \\leq 180°$", Qt::LeftToRight, At::end},
+    };
+    constexpr qreal width = 600;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const MathParagraphState s =
+            mathParagraphAt(QString::fromUtf8(c.text), width, c.direction, style);
+        ASSERT_EQ(s.lines, 1);
+        ASSERT_EQ(s.inlines.size(), 1);
+        const QRectF slot = s.inlines[0].rect;
+        const bool rtl = c.direction == Qt::RightToLeft;
+        // Where the formula stands: the reading start is the right edge in Arabic.
+        if (c.at == At::start) {
+            EXPECT_NEAR(rtl ? slot.right() : slot.left(), rtl ? width : 0, 1);
+        }
+        int before = 0, after = 0; // text runs before and after the formula in reading order
+        const QTextLine line = s.document->firstBlock().layout()->lineAt(0);
+        for (const QGlyphRun& run : line.glyphRuns()) {
+            const QRectF ink = run.boundingRect();
+            if (ink.isEmpty())
+                continue;
+            const bool left = ink.right() <= slot.left() + 1;
+            const bool right = ink.left() >= slot.right() - 1;
+            ASSERT_TRUE(left || right) << "text over the formula";
+            ++((left == rtl) ? after : before);
+        }
+        EXPECT_EQ(before > 0, c.at != At::start);
+        EXPECT_EQ(after > 0, c.at != At::end);
+
+        // Drawn as when it stands alone.
+        const QSize size(int(width), int(std::ceil(s.size.height())));
+        QImage inLine(size, QImage::Format_ARGB32_Premultiplied), alone = inLine;
+        inLine.fill(Qt::white);
+        alone.fill(Qt::white);
+        {
+            QPainter p(&inLine);
+            p.setLayoutDirection(c.direction);
+            paintMathParagraph(p, s, QPointF(0, 0));
+        }
+        {
+            QPainter p(&alone);
+            paintFormula(p, s.formulas[0], slot);
+        }
+        const QRect box = slot.toAlignedRect().intersected(inLine.rect());
+        int differ = 0, inked = 0;
+        for (int y = box.top(); y <= box.bottom(); ++y) {
+            for (int x = box.left(); x <= box.right(); ++x) {
+                differ += std::abs(qGray(inLine.pixel(x, y)) - qGray(alone.pixel(x, y))) > 48;
+                inked += qGray(alone.pixel(x, y)) < 128;
+            }
+        }
+        EXPECT_GT(inked, 20);
+        EXPECT_LE(differ, 2);
+    }
+}
+
 void expectSameParagraph(const MathParagraphState& a, const MathParagraphState& b) {
     EXPECT_EQ(a.size, b.size);
     EXPECT_EQ(a.lines, b.lines);
