@@ -113,5 +113,35 @@ TEST(WrapLayout, CentredRowsPutShortItemsOnTheirOwnRowsMiddle) {
     EXPECT_EQ(c->geometry(), QRect(0, 40, 90, 10));
 }
 
+// Rows centred across: each row, the last shorter one too, sits in the middle of the width in
+// both directions.
+TEST(WrapLayout, RowsCentredAcrossSitInTheMiddle) {
+    struct Case {
+        int width;
+        Qt::LayoutDirection direction;
+        QRect first, second;
+    };
+    // Spacing 4, items 100 × 30 and 120 × 30.
+    const Case cases[] = {
+        {300, Qt::LeftToRight, QRect(38, 0, 100, 30), QRect(142, 0, 120, 30)},
+        {300, Qt::RightToLeft, QRect(162, 0, 100, 30), QRect(38, 0, 120, 30)},
+        {200, Qt::LeftToRight, QRect(50, 0, 100, 30), QRect(40, 34, 120, 30)},
+        {200, Qt::RightToLeft, QRect(50, 0, 100, 30), QRect(40, 34, 120, 30)},
+    };
+    for (const Case& c : cases) {
+        QWidget host;
+        host.setLayoutDirection(c.direction);
+        auto* layout = new WrapLayout(&host, 4);
+        layout->setRowsCentredAcross(true);
+        auto* a = new FixedHint(QSize(100, 30), &host);
+        auto* b = new FixedHint(QSize(120, 30), &host);
+        layout->addWidget(a);
+        layout->addWidget(b);
+        layout->setGeometry(QRect(0, 0, c.width, layout->heightForWidth(c.width)));
+        EXPECT_EQ(a->geometry(), c.first) << c.width << " " << c.direction;
+        EXPECT_EQ(b->geometry(), c.second) << c.width << " " << c.direction;
+    }
+}
+
 } // namespace
 } // namespace orva::ui

@@ -112,12 +112,16 @@ FullscreenView::FullscreenView(ui::ScreenContext& context, models::ExperimentDet
     topRow->addWidget(m_close);
     auto* title = new ui::KitText(ui::LiveText::literal(m_detail.title),
                                   [](const ui::AppTheme& t) { return t.text.titleMedium; });
+    title->setObjectName(QStringLiteral("lab-fullscreen-title"));
     title->setTextDirection(Qt::RightToLeft);
     title->setMaxLines(1);
+    // Laid out right to left in every language, so the side is given as it is on screen.
     ui::onLanguageChange(title, [title] {
-        title->setAlignment(l10n::Tr::isArabicUi() ? Qt::AlignRight : Qt::AlignLeft);
+        title->setAlignment(Qt::AlignAbsolute |
+                            (l10n::Tr::isArabicUi() ? Qt::AlignRight : Qt::AlignLeft));
     });
-    topRow->addWidget(title, 1);
+    topRow->addWidget(title, 1, Qt::AlignVCenter);
+    m_title = title;
     m_panels = new ui::IconButton(fullIcon("tune"));
     m_panels->setObjectName(QStringLiteral("lab-panels"));
     m_panels->setLabel(ui::LiveText("lab.common.params"));

@@ -17,6 +17,7 @@
 class QVBoxLayout;
 
 namespace orva::ui {
+class KitText;
 struct ScreenContext;
 class IconButton;
 } // namespace orva::ui
@@ -41,6 +42,7 @@ public:
     ExperimentController* controller() const { return m_controller.get(); }
     ui::IconButton* closeButton() const { return m_close; }
     ui::IconButton* panelsButton() const { return m_panels; }
+    ui::KitText* title() const { return m_title; }
     SimControlsBar* controls() const { return m_controls; }
     QList<LabReadoutChip*> chips() const { return m_chips; }
     EventBanner* banner() const { return m_banner; }
@@ -62,6 +64,7 @@ private:
     QWidget* m_bottom = nullptr;
     ui::IconButton* m_close = nullptr;
     ui::IconButton* m_panels = nullptr;
+    ui::KitText* m_title = nullptr;
     SimControlsBar* m_controls = nullptr;
     QList<LabReadoutChip*> m_chips;
     EventBanner* m_banner = nullptr;

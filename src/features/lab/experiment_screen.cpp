@@ -1,5 +1,6 @@
 #include "features/lab/experiment_screen.h"
 
+#include "core/async/post_frame.h"
 #include "core/device/device_platform.h"
 #include "core/storage/local_store.h"
 #include "features/lab/controllers/lab_runtime_providers.h"
@@ -11,6 +12,7 @@
 #include "features/lab/views/sim_controls.h"
 #include "features/lab/widgets/experiment_viewport.h"
 #include "features/lab/widgets/lab_symbol_text.h"
+#include "features/lab/widgets/lab_thumbnail.h"
 #include "l10n/tr.h"
 #include "lab3d/engine/orbit_camera.h"
 #include "lab3d/experiments/kit/lab_experiment.h"
@@ -48,14 +50,18 @@
 #include "ui/widgets/theme_lookup.h"
 
 #include <QEvent>
+#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QPainter>
+#include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
+#include <QVariantAnimation>
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace orva::features::lab {
 
@@ -135,7 +141,7 @@ bool labIsFrontPage(const QWidget* widget) {
 // --- LabStage ---------------------------------------------------------------------------------
 
 LabStage::LabStage(ui::ScreenContext& context, std::shared_ptr<ExperimentController> controller,
-                   bool showHint, std::function<void()> onHintSeen,
+                   bool ready, bool showHint, std::function<void()> onHintSeen,
                    std::function<void()> onFullscreen, QWidget* parent)
     : QWidget(parent)
     , m_controller(std::move(controller)) {
@@ -144,6 +150,10 @@ LabStage::LabStage(ui::ScreenContext& context, std::shared_ptr<ExperimentControl
     const auto builder = context.container.read(labViewportBuilderProvider);
     m_viewport = builder(c, 0, labViewportLabel(c));
     m_viewport->setParent(this);
+    // The cover hides the scene's first frame; it shows the glyph at once, and the rendered
+    // picture only once the cache has drawn it after a frame.
+    if (!ready)
+        m_cover = new LabCardArt(context, c.detail().slug, this);
     // The unit hub's experiment card flies into the stage.
     if (!ui::AppMotion::reducedOf())
         ui::setHeroTag(m_viewport, ui::experimentHeroTag(c.detail().slug));
@@ -183,6 +193,29 @@ LabStage::~LabStage() {
     m_lifetime.end();
 }
 
+qreal LabStage::coverOpacity() const {
+    if (!m_cover)
+        return 0;
+    return m_coverFade ? m_coverFade->opacity() : 1;
+}
+
+void LabStage::setReady(bool ready) {
+    if (!ready || !m_cover || m_coverTween)
+        return;
+    m_coverFade = new QGraphicsOpacityEffect(m_cover);
+    m_cover->setGraphicsEffect(m_coverFade);
+    m_coverTween = new QVariantAnimation(this);
+    m_coverTween->setStartValue(1.0);
+    m_coverTween->setEndValue(0.0);
+    connect(m_coverTween, &QVariantAnimation::valueChanged, this,
+            [this](const QVariant& v) { m_coverFade->setOpacity(v.toReal()); });
+    connect(m_coverTween, &QVariantAnimation::finished, this, [this] {
+        m_coverFade = nullptr;
+        delete std::exchange(m_cover, nullptr);
+    });
+    ui::AppMotion::start(*m_coverTween, ui::AppMotion::stateChange);
+}
+
 void LabStage::setShowEvents(bool show) {
     m_banner->setProperty("stageShows", show);
     // While the pupil reads the running step its events go to the step card instead.
@@ -205,6 +238,8 @@ void LabStage::place() {
     const int w = width(), h = height();
     const bool rtl = layoutDirection() == Qt::RightToLeft;
     m_viewport->setGeometry(rect());
+    if (m_cover)
+        m_cover->setGeometry(rect());
     const auto at = [&](QWidget* b, bool top, bool end) {
         const QSize s = b->sizeHint();
         const int x = (end != rtl) ? w - s.width() : 0;
@@ -298,6 +333,13 @@ GuidedExperimentView::GuidedExperimentView(ui::ScreenContext& context,
     const auto store = context.container.read(providers::localStoreProvider);
     m_showHint = !(store && store->getBool(QStringLiteral("lab.hint_seen")).value_or(false));
     render();
+    context.frames.addPostFrameCallback([self = QPointer<GuidedExperimentView>(this)] {
+        if (!self || self->m_ready)
+            return;
+        self->m_ready = true;
+        if (self->m_header)
+            self->m_header->stage()->setReady(true);
+    });
     connect(m_guide.get(), &ExperimentGuide::changed, this, [this] {
         syncStepCard();
         if (m_header)
@@ -334,7 +376,8 @@ void GuidedExperimentView::render() {
     m_page = new ui::ScrollPage(options);
     layout->addWidget(m_page);
     auto* stage = new LabStage(
-        m_context, m_controller, m_showHint, [this] { hintSeen(); }, [this] { openFullscreen(); });
+        m_context, m_controller, m_ready, m_showHint, [this] { hintSeen(); },
+        [this] { openFullscreen(); });
     m_header = new StageHeader(stage, new SimPlaybackStrip(*m_controller));
     m_page->setHeader(m_header);
     connect(m_page->scrollArea()->verticalScrollBar(), &QScrollBar::valueChanged, this,
@@ -530,8 +573,7 @@ void GuidedExperimentView::announce(const std::optional<LabAnnouncement>& a) {
 
 void GuidedExperimentView::finish() {
     if (m_controller->finished()) {
-        if (m_result)
-            m_page->scrollArea()->ensureWidgetVisible(m_result, 0, 0);
+        scrollToResult();
         return;
     }
     if (!m_controller->playing() && !m_controller->experiment().isRunComplete()) {
@@ -554,6 +596,25 @@ void GuidedExperimentView::finish() {
         return o;
     });
     m_lifetime.track([&] { return ui::showInfoDialog(this, info); }, [] {});
+}
+
+void GuidedExperimentView::scrollToResult() {
+    if (!m_result)
+        return;
+    QScrollBar* bar = m_page->scrollArea()->verticalScrollBar();
+    // The card's top at the top of the list, as far as the list goes.
+    const int top = m_result->mapTo(m_page->body(), QPoint(0, 0)).y();
+    const int target = std::clamp(top, bar->minimum(), bar->maximum());
+    if (!m_resultScroll) {
+        m_resultScroll = new QVariantAnimation(this);
+        m_resultScroll->setEasingCurve(ui::AppMotion::changeCurve());
+        connect(m_resultScroll, &QVariantAnimation::valueChanged, this,
+                [bar](const QVariant& v) { bar->setValue(v.toInt()); });
+    }
+    m_resultScroll->stop();
+    m_resultScroll->setStartValue(bar->value());
+    m_resultScroll->setEndValue(target);
+    ui::AppMotion::start(*m_resultScroll, ui::AppMotion::reveal);
 }
 
 void GuidedExperimentView::openFullscreen() {

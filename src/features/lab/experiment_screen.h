@@ -15,7 +15,9 @@
 #include <memory>
 #include <optional>
 
+class QGraphicsOpacityEffect;
 class QVBoxLayout;
+class QVariantAnimation;
 
 namespace orva::ui {
 class NavBarHold;
@@ -36,20 +38,27 @@ class ResultCard;
 class SimPlaybackStrip;
 class GestureHintPill;
 class EventBanner;
+class LabCardArt;
 class LabRoundButton;
 
 // Whether `widget` is on the top page of every navigator it lies in.
 bool labIsFrontPage(const QWidget* widget);
 
-// The stage: the viewport, the live card, the round buttons, the hint and the banner.
+// The stage: the viewport under the experiment's cover art until it is ready, the live card,
+// the round buttons, the hint and the banner.
 class LabStage : public QWidget {
     Q_OBJECT
 public:
     LabStage(ui::ScreenContext& context, std::shared_ptr<ExperimentController> controller,
-             bool showHint, std::function<void()> onHintSeen, std::function<void()> onFullscreen,
-             QWidget* parent = nullptr);
+             bool ready, bool showHint, std::function<void()> onHintSeen,
+             std::function<void()> onFullscreen, QWidget* parent = nullptr);
     ~LabStage() override;
     QWidget* viewport() const { return m_viewport; }
+    // Null once ready and faded out.
+    LabCardArt* cover() const { return m_cover; }
+    qreal coverOpacity() const;
+    // Ready: the viewport has drawn its first frame and the cover fades out.
+    void setReady(bool ready);
     LiveReadoutCard* liveCard() const { return m_live; }
     LabRoundButton* fullscreenButton() const { return m_fullscreen; }
     LabRoundButton* paramsButton() const { return m_params; }
@@ -66,6 +75,9 @@ private:
     void place();
     std::shared_ptr<ExperimentController> m_controller;
     QWidget* m_viewport;
+    LabCardArt* m_cover = nullptr;
+    QGraphicsOpacityEffect* m_coverFade = nullptr;
+    QVariantAnimation* m_coverTween = nullptr;
     LiveReadoutCard* m_live;
     LabRoundButton* m_fullscreen;
     LabRoundButton* m_params;
@@ -121,7 +133,11 @@ public:
     int scrubTicks() const { return m_ticks; }
     // None without steps.
     std::optional<QString> subtitle() const;
+    // False until the first frame after the view started has been drawn.
+    bool ready() const { return m_ready; }
     void finish();
+    // The scroll to the result card that finishing a finished run starts.
+    QVariantAnimation* resultScroll() const { return m_resultScroll; }
 
 Q_SIGNALS:
     void subtitleChanged();
@@ -142,6 +158,7 @@ private:
     void announce(const std::optional<LabAnnouncement>& a);
     void openFullscreen();
     void hintSeen();
+    void scrollToResult();
     QWidget* scrubberCard();
 
     ui::ScreenContext& m_context;
@@ -151,6 +168,8 @@ private:
     QStringList m_steps;
     ui::TabController* m_dataTabs;
     bool m_showHint = false;
+    bool m_ready = false;
+    QVariantAnimation* m_resultScroll = nullptr;
     ui::ScrollPage* m_page = nullptr;
     StageHeader* m_header = nullptr;
     QVBoxLayout* m_stepSlot = nullptr;

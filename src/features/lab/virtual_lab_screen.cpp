@@ -62,6 +62,8 @@ public:
         , m_positive(positive) {
         setObjectName(positive ? QStringLiteral("lab-row-done") : QStringLiteral("lab-row-update"));
         setAttribute(Qt::WA_TransparentForMouseEvents);
+        // As tall as its text, not as the row.
+        setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     }
     QSize sizeHint() const override {
         const QFontMetricsF fm(style().toFont());
@@ -319,10 +321,12 @@ ExperimentRow::ExperimentRow(models::ExperimentSummary summary, std::function<vo
     switch (m_status) {
     case Status::update:
         h->addWidget(
-            new StatePill(QStringLiteral("system_update"), "lab.common.update_badge", false));
+            new StatePill(QStringLiteral("system_update"), "lab.common.update_badge", false), 0,
+            Qt::AlignVCenter);
         break;
     case Status::done:
-        h->addWidget(new StatePill(QStringLiteral("check_circle"), "lab.common.done", true));
+        h->addWidget(new StatePill(QStringLiteral("check_circle"), "lab.common.done", true), 0,
+                     Qt::AlignVCenter);
         break;
     case Status::open:
         h->addWidget(new Chevron);

@@ -16,6 +16,8 @@ struct AppMotion {
     static constexpr std::chrono::milliseconds press{120};
     static constexpr std::chrono::milliseconds transition{240};
     static constexpr std::chrono::milliseconds themeChange{200};
+    // A scroll that brings a part of the page into view.
+    static constexpr std::chrono::milliseconds reveal{300};
     static QEasingCurve changeCurve() { return QEasingCurve::InOutCubic; }
     // A theme change moves from its first frame, so the pupil sees the tap take effect at once.
     static QEasingCurve themeCurve() { return QEasingCurve::Linear; }

@@ -86,9 +86,11 @@ int WrapLayout::arrange(const QRect& rect, bool apply) const {
     int rowHeight = 0;
     QList<std::pair<QLayoutItem*, QRect>> row; // placed once the row's height is known
     const auto placeRow = [&] {
+        const int used = row.isEmpty() ? 0 : row.last().second.right() + 1 - area.x();
+        const int across = m_centredAcross ? std::max(0, area.width() - used) / 2 : 0;
         for (const auto& [item, box] : row) {
             const int drop = m_centredRows ? (rowHeight - box.height()) / 2 : 0;
-            item->setGeometry(QStyle::visualRect(direction, area, box.translated(0, drop)));
+            item->setGeometry(QStyle::visualRect(direction, area, box.translated(across, drop)));
         }
         row.clear();
     };

@@ -17,6 +17,8 @@ public:
     void setLineSpacing(int spacing) { m_lineSpacing = spacing; }
     // Items shorter than their row sit at its top, or on its middle.
     void setCentredRows(bool centred) { m_centredRows = centred; }
+    // Each row starts at the start edge, or sits in the middle of the width.
+    void setRowsCentredAcross(bool centred) { m_centredAcross = centred; }
     int lineSpacing() const { return m_lineSpacing < 0 ? spacing() : m_lineSpacing; }
 
     void addItem(QLayoutItem* item) override;
@@ -37,6 +39,7 @@ private:
     QList<QLayoutItem*> m_items;
     int m_lineSpacing = -1; // -1: the item spacing
     bool m_centredRows = false;
+    bool m_centredAcross = false;
 };
 
 } // namespace orva::ui

@@ -16,6 +16,9 @@
 #include "features/lab/views/sim_controls.h"
 #include "features/lab/virtual_lab_screen.h"
 #include "features/lab/widgets/experiment_viewport.h"
+#include "features/lab/widgets/lab_cover_art.h"
+#include "features/lab/widgets/lab_symbol_text.h"
+#include "features/lab/widgets/lab_thumbnail.h"
 #include "l10n/tr.h"
 #include "lab3d/experiments/kit/registry.h"
 #include "lab_test_support.h"
@@ -27,6 +30,8 @@
 #include "ui/cards/soft_kit.h"
 #include "ui/kit/kit_button.h"
 #include "ui/kit/kit_icon_button.h"
+#include "ui/kit/kit_text.h"
+#include "ui/kit/scroll_page.h"
 #include "ui/kit/status_views.h"
 #include "ui/manual_animation_driver.h"
 #include "ui/navigation/nav_state.h"
@@ -36,7 +41,10 @@
 
 #include <QApplication>
 #include <QPointer>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
+#include <QTextLayout>
 #include <QVariantAnimation>
 
 #include <gtest/gtest.h>
@@ -414,6 +422,15 @@ TEST_F(LabScreenTest, LabListStates) {
     EXPECT_EQ(rows[1]->status(), ExperimentRow::Status::open);
     EXPECT_EQ(rows[2]->status(), ExperimentRow::Status::update);
     EXPECT_EQ(rows[0]->spokenLabel(), QStringLiteral("T، S، ") + l10n::Tr::tr(u"lab.common.done"));
+    // The status pills are as tall as their text, in the middle of their row.
+    for (const char* name : {"lab-row-done", "lab-row-update"}) {
+        auto* pill = list->findChild<QWidget*>(QLatin1String(name));
+        ASSERT_TRUE(pill) << name;
+        auto* card = pill->parentWidget();
+        EXPECT_EQ(pill->height(), pill->sizeHint().height()) << name;
+        EXPECT_LT(pill->height(), card->height() - 12) << name;
+        EXPECT_NEAR(pill->geometry().center().y(), card->rect().center().y(), 1) << name;
+    }
 
     // Tapping an unsupported row still opens its page, which offers the update.
     auto* card = rows[2]->findChild<ui::SoftCard*>();
@@ -494,6 +511,127 @@ TEST_F(LabScreenTest, FullScreenSharesTheRunAndGivesItBack) {
     }
     EXPECT_EQ(core::AppOrientation::shared().openRotatingViews(), rotations);
     EXPECT_EQ(labSystemUiMode(), LabSystemUiMode::edgeToEdge);
+}
+
+// The experiment's cover lies over the stage until the first frame is drawn, lets every tap
+// through to the stage, and then fades out over 180 ms, or goes at once under reduced motion.
+TEST_F(LabScreenTest, TheCoverHidesTheStageUntilItsFirstFrame) {
+    for (const bool reduced : {false, true}) {
+        SCOPED_TRACE(reduced ? "reduced" : "full motion");
+        core::AppMotion::setUserReduced(reduced);
+        make();
+        auto* page = open<ExperimentScreen>(ui::Routes::experiment(QStringLiteral("rc-circuit")));
+        GuidedExperimentView* guided = page->guided();
+        LabStage* stage = guided->stageHeader()->stage();
+        EXPECT_FALSE(guided->ready());
+        ASSERT_TRUE(stage->cover());
+        EXPECT_EQ(stage->cover()->geometry(), stage->rect());
+        EXPECT_EQ(stage->coverOpacity(), 1);
+        EXPECT_EQ(stage->cover()->thumbnail()->artSize(), labCoverArtSize(navigator->width()));
+        QWidget* hit = stage->childAt(stage->rect().center());
+        EXPECT_TRUE(hit == stage->viewport() || stage->viewport()->isAncestorOf(hit));
+
+        graph->frames.drawFrame();
+        EXPECT_TRUE(guided->ready());
+        if (!reduced) {
+            ASSERT_TRUE(stage->cover());
+            animations.advanceBy(90);
+            EXPECT_GT(stage->coverOpacity(), 0.2);
+            EXPECT_LT(stage->coverOpacity(), 0.8);
+            animations.advanceBy(100);
+        }
+        EXPECT_FALSE(stage->cover());
+        EXPECT_FALSE(stage->findChild<QWidget*>(QStringLiteral("lab-card-art")));
+    }
+    core::AppMotion::setUserReduced(false);
+}
+
+// "Finish" on a finished run glides the result card to the top of the list over 300 ms, easing
+// in and out; under reduced motion it is there at once.
+TEST_F(LabScreenTest, FinishScrollsToTheResultCard) {
+    for (const bool reduced : {false, true}) {
+        SCOPED_TRACE(reduced ? "reduced" : "full motion");
+        core::AppMotion::setUserReduced(reduced);
+        make();
+        auto* page = open<ExperimentScreen>(ui::Routes::experiment(QStringLiteral("rc-circuit")));
+        GuidedExperimentView* guided = page->guided();
+        ExperimentController* c = guided->controller();
+        c->experiment().stepFor(3600);
+        c->performAction(QString()); // the controller sees the run's end
+        graph->settle();
+        ASSERT_TRUE(c->finished());
+        ASSERT_TRUE(guided->resultCard());
+        QScrollBar* bar = guided->page()->scrollArea()->verticalScrollBar();
+        bar->setValue(0);
+        const int top = guided->resultCard()->mapTo(guided->page()->body(), QPoint(0, 0)).y();
+        const int target = std::min(top, bar->maximum());
+        ASSERT_GT(target, 100);
+        guided->finish();
+        if (!reduced) {
+            EXPECT_EQ(bar->value(), 0) << "no jump";
+            animations.advanceBy(75);
+            EXPECT_NEAR(bar->value(), 0.0625 * target, 2) << "eased in";
+            animations.advanceBy(75);
+            EXPECT_NEAR(bar->value(), 0.5 * target, 2);
+            animations.advanceBy(150);
+        }
+        EXPECT_EQ(bar->value(), target);
+    }
+    core::AppMotion::setUserReduced(false);
+}
+
+// Full screen: the title sits in the middle of the top bar between its buttons, on the side the
+// language reads from; the controls' rows are centred; the event's icon comes before its text.
+TEST_F(LabScreenTest, FullScreenLayoutFollowsTheDirection) {
+    for (const Qt::LayoutDirection direction : {Qt::RightToLeft, Qt::LeftToRight}) {
+        const bool rtl = direction == Qt::RightToLeft;
+        SCOPED_TRACE(rtl ? "ar" : "fr");
+        l10n::ScopedLanguage language(rtl ? u"ar" : u"fr");
+        QGuiApplication::setLayoutDirection(direction);
+        make();
+        auto* full = open<ExperimentFullscreenScreen>(
+            ui::Routes::experimentFullscreen(QStringLiteral("rc-circuit")));
+        ASSERT_TRUE(full && full->view());
+        FullscreenView* view = full->view();
+        ui::KitText* title = view->title();
+        const QRect titleBox(title->mapTo(view, QPoint(0, 0)), title->size());
+        const QRect close(view->closeButton()->mapTo(view, QPoint(0, 0)),
+                          view->closeButton()->size());
+        const QRect panels(view->panelsButton()->mapTo(view, QPoint(0, 0)),
+                           view->panelsButton()->size());
+        EXPECT_GT(titleBox.top(), 0) << "off the window's top";
+        EXPECT_NEAR(titleBox.center().y(), close.center().y(), 1);
+        EXPECT_GE(titleBox.left(), std::min(close.right(), panels.right()));
+        EXPECT_LE(titleBox.right(), std::max(close.left(), panels.left()));
+        const QTextLine line = title->layoutAt(title->width()).layout->lineAt(0);
+        if (rtl)
+            EXPECT_NEAR(line.naturalTextRect().right(), title->width(), 2);
+        else
+            EXPECT_NEAR(line.naturalTextRect().left(), 0, 2);
+
+        SimControlsBar* controls = view->controls();
+        QMap<int, QRect> rows; // the controls' groups by row
+        for (QWidget* group :
+             controls->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+            if (group->isVisible())
+                rows[group->y()] |= group->geometry();
+        ASSERT_FALSE(rows.isEmpty());
+        for (const QRect& row : rows)
+            EXPECT_NEAR(row.left(), controls->width() - 1 - row.right(), 1);
+
+        view->controller()->lastEvent.set(experiments::LabEvent{
+            QStringLiteral("finished"), {}, experiments::LabEventLevel::success});
+        EventBanner* banner = view->banner();
+        ASSERT_TRUE(banner->isVisible());
+        const QRectF icon = banner->iconRect();
+        const QRect text = banner->textView()->geometry();
+        EXPECT_FALSE(icon.intersects(QRectF(text)));
+        if (rtl)
+            EXPECT_GE(icon.left(), text.right() + 8 - 1);
+        else
+            EXPECT_LE(icon.right(), text.left() - 8 + 1);
+    }
+    QGuiApplication::setLayoutDirection(Qt::LeftToRight);
 }
 
 TEST_F(LabScreenTest, FakeMediaGivesTheStageGradient) {

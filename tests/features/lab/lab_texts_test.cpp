@@ -2,6 +2,7 @@
 // sixteen experiments show, in the three languages.
 #include "features/lab/widgets/lab_symbol_text.h"
 #include "features/lab/widgets/lab_texts.h"
+#include "l10n/strings/string_chunks.h"
 #include "l10n/tr.h"
 #include "lab_text_census.h"
 
@@ -10,6 +11,7 @@
 #include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
+#include <QRegularExpression>
 
 #include <cmath>
 
@@ -168,6 +170,55 @@ TEST(LabTextsTest, EventArgumentsThatAreKeysAreResolved) {
     EXPECT_FALSE(shown.contains(QLatin1String("lab.")));
     EXPECT_EQ(labEventText(QStringLiteral("rc-circuit"), {.id = "finished"}),
               l10n::Tr::tr(u"lab.common.event.finished"));
+}
+
+// In an Arabic sentence a quantity written "{r} m" shows its unit before the number unless the
+// quantity is isolated left to right.
+TEST(LabTextsTest, ArabicQuantitiesAreIsolatedNumberThenUnit) {
+    static const QRegularExpression quantity(
+        QStringLiteral("(\\{\\w+\\}|(?<![\\w.{_^])\\d+(?:[.,]\\d+)?) ?"
+                       "[A-Za-z\u03A9\u00B5\u03BC\u00B0%][A-Za-z\u03A9\u00B5\u03BC\u00B0%/"
+                       "\u00B2\u00B3\u207B\u00B9\u00B7]*"));
+    int quantities = 0;
+    QStringList bare;
+    for (const auto chunk :
+         {l10n::strings::labCommonStrings(), l10n::strings::labMechanicsStrings(),
+          l10n::strings::labElectricityStrings(), l10n::strings::labChemistryStrings()}) {
+        for (const l10n::StringEntry& row : chunk) {
+            const QString ar = QString::fromUtf8(row.ar);
+            for (auto it = quantity.globalMatch(ar); it.hasNext();) {
+                const auto m = it.next();
+                ++quantities;
+                const bool isolated =
+                    m.capturedStart() > 0 && ar.at(m.capturedStart() - 1) == QChar(0x2066) &&
+                    m.capturedEnd() < ar.size() && ar.at(m.capturedEnd()) == QChar(0x2069);
+                if (!isolated)
+                    bare << QStringLiteral("%1: %2").arg(QLatin1String(row.key), m.captured());
+            }
+        }
+    }
+    EXPECT_GT(quantities, 60);
+    EXPECT_TRUE(bare.isEmpty()) << bare.size() << " quantities:\n"
+                                << bare.join(u'\n').toStdString();
+}
+
+// A value that brings its own unit or sign ("57.76 s", "-3.2") keeps its order inside Arabic
+// text; French text is left as it is.
+TEST(LabTextsTest, EventValuesKeepTheirOrderInArabic) {
+    const experiments::LabEvent half{.id = "half_reaction", .args = {{"t", "57.76 s"}}};
+    const experiments::LabEvent landed{.id = "landed", .args = {{"r", "40.77"}}};
+    {
+        l10n::ScopedLanguage arabic(u"ar");
+        EXPECT_TRUE(labEventText(QStringLiteral("reaction-kinetics"), half)
+                        .endsWith(QStringLiteral("= \u206857.76 s\u2069")));
+        EXPECT_TRUE(labEventText(QStringLiteral("projectile-motion"), landed)
+                        .endsWith(QStringLiteral("\u2066\u206840.77\u2069 m\u2069")));
+    }
+    l10n::ScopedLanguage french(u"fr");
+    EXPECT_TRUE(labEventText(QStringLiteral("reaction-kinetics"), half)
+                    .endsWith(QStringLiteral("= 57.76 s")));
+    EXPECT_TRUE(labEventText(QStringLiteral("projectile-motion"), landed)
+                    .endsWith(QStringLiteral(" 40.77 m")));
 }
 
 TEST(LabTextsTest, SpeedsReadAsTheyAre) {

@@ -31,6 +31,7 @@ namespace orva::features::lab {
 namespace {
 
 constexpr int touchTarget = 48;
+constexpr int eventIconSize = 20;
 
 ui::MaterialIcon simIcon(const char* name) {
     return ui::MaterialIcon{QString::fromLatin1(name)};
@@ -304,6 +305,7 @@ SimControlsBar::SimControlsBar(ExperimentController& controller, QWidget* parent
     auto* wrap = new ui::WrapLayout(this, ui::AppSpacing::md);
     wrap->setLineSpacing(ui::AppSpacing::xs);
     wrap->setCentredRows(true);
+    wrap->setRowsCentredAcross(true);
     auto* main = new QWidget;
     auto* row = new QHBoxLayout(main);
     row->setContentsMargins(0, 0, 0, 0);
@@ -436,8 +438,12 @@ EventBanner::EventBanner(ExperimentController& controller, core::TimerSource& ti
     , m_timer(std::make_unique<core::Timer>(timers)) {
     setObjectName(QStringLiteral("lab-event-banner"));
     auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(ui::AppSpacing::md + 20 + ui::AppSpacing::sm, ui::AppSpacing::sm,
-                            ui::AppSpacing::md, ui::AppSpacing::sm);
+    row->setContentsMargins(ui::AppSpacing::md, ui::AppSpacing::sm, ui::AppSpacing::md,
+                            ui::AppSpacing::sm);
+    row->setSpacing(0);
+    // The icon's room at the start: the row puts it on the right in right-to-left, where the
+    // icon is painted, as it does not mirror uneven margins.
+    row->addSpacing(eventIconSize + ui::AppSpacing::sm);
     m_text = new LabSymbolText(ui::LiveText(), [](const ui::AppTheme& t) {
         return t.text.bodyMedium.withWeight(600).withColor(t.scheme.onSurface);
     });
@@ -498,9 +504,13 @@ void EventBanner::paintEvent(QPaintEvent*) {
     const char* name = m_event->level == experiments::LabEventLevel::success   ? "check_circle"
                        : m_event->level == experiments::LabEventLevel::warning ? "warning_amber"
                                                                                : "info";
+    ui::paintMaterialIcon(p, iconRect(), simIcon(name), c, eventIconSize);
+}
+
+QRectF EventBanner::iconRect() const {
     const bool rtl = layoutDirection() == Qt::RightToLeft;
-    const qreal x = rtl ? width() - ui::AppSpacing::md - 20 : ui::AppSpacing::md;
-    ui::paintMaterialIcon(p, QRectF(x, height() / 2.0 - 10, 20, 20), simIcon(name), c, 20);
+    const qreal x = rtl ? width() - ui::AppSpacing::md - eventIconSize : ui::AppSpacing::md;
+    return {x, (height() - eventIconSize) / 2.0, qreal(eventIconSize), qreal(eventIconSize)};
 }
 
 } // namespace orva::features::lab

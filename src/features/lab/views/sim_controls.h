@@ -151,6 +151,9 @@ public:
                 QWidget* parent = nullptr);
     ~EventBanner() override;
     const std::optional<experiments::LabEvent>& shownEvent() const { return m_event; }
+    // The level's icon at the start, and the text after it.
+    QRectF iconRect() const;
+    LabSymbolText* textView() const { return m_text; }
 
 protected:
     void paintEvent(QPaintEvent*) override;

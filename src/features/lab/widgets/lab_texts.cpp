@@ -15,11 +15,21 @@ namespace {
 using experiments::LabFormat;
 using experiments::LabValueFormat;
 
+// In Arabic a value keeps its own order: "57.76 s", "-3.2" and "63.2 %" would otherwise show
+// their unit or sign on the wrong side of the number. A first-strong isolate, as a duration's
+// unit may be Arabic ("2.50 يوم").
+QString labIsolatedValue(const QString& value) {
+    return QChar(0x2068) + value + QChar(0x2069);
+}
+
 l10n::TrArgs labTrArgsOf(const experiments::LabArgs& args, bool resolveKeys) {
+    const bool arabic = l10n::Tr::isArabicUi();
     l10n::TrArgs out;
     for (auto it = args.constBegin(); it != args.constEnd(); ++it) {
         const bool key = resolveKeys && it.value().startsWith(QLatin1String("lab."));
-        out.append({it.key(), key ? l10n::Tr::tr(it.value()) : it.value()});
+        out.append({it.key(), key      ? l10n::Tr::tr(it.value())
+                              : arabic ? labIsolatedValue(it.value())
+                                       : it.value()});
     }
     return out;
 }

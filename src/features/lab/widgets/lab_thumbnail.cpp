@@ -17,6 +17,7 @@
 #include <QPainter>
 #include <QVariantAnimation>
 
+#include <algorithm>
 #include <utility>
 
 namespace orva::features::lab {
@@ -81,6 +82,13 @@ void ExperimentGlyphThumb::setOnDark(bool onDark) {
     if (onDark == m_input.onDark)
         return;
     m_input.onDark = onDark;
+    update();
+}
+
+void ExperimentGlyphThumb::setGlyphSize(qreal size) {
+    if (size == m_input.size)
+        return;
+    m_input.size = size;
     update();
 }
 
@@ -219,13 +227,24 @@ void LabThumbnail::applyLook() {
     request();
 }
 
+QSizeF LabThumbnail::artSize() const {
+    return m_artSize.value_or(QSizeF(size()));
+}
+
+void LabThumbnail::setArtSize(std::optional<QSizeF> size) {
+    if (size == m_artSize)
+        return;
+    m_artSize = size;
+    fit();
+}
+
 void LabThumbnail::request() {
-    if (!m_rendered || !m_cache || width() <= 0 || height() <= 0)
+    const QSizeF art = artSize();
+    if (!m_rendered || !m_cache || art.width() <= 0 || art.height() <= 0)
         return;
     const auto brightness =
         ui::themeOf(this).isDark() ? lab3d::Brightness::dark : lab3d::Brightness::light;
-    m_rendered->setNotifier(
-        m_cache->request(m_slug, brightness, QSizeF(size()), devicePixelRatioF()));
+    m_rendered->setNotifier(m_cache->request(m_slug, brightness, art, devicePixelRatioF()));
 }
 
 void LabThumbnail::changeEvent(QEvent* event) {
@@ -239,8 +258,36 @@ void LabThumbnail::showEvent(QShowEvent*) {
 }
 
 void LabThumbnail::resizeEvent(QResizeEvent*) {
+    fit();
+}
+
+void LabThumbnail::fit() {
     m_backdrop->setGeometry(rect());
+    const ExperimentGlyphInput plain;
+    m_glyph->setGlyphSize(m_artSize && m_artSize->width() > 0
+                              ? plain.size * width() / m_artSize->width()
+                              : plain.size);
     request();
+}
+
+LabCardArt::LabCardArt(ui::ScreenContext& context, QString slug, QWidget* parent)
+    : QWidget(parent)
+    , m_thumbnail(new LabThumbnail(context, std::move(slug), this)) {
+    setObjectName(QStringLiteral("lab-card-art"));
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setAccessibleName(QString()); // decorative
+}
+
+void LabCardArt::resizeEvent(QResizeEvent*) {
+    const QWidget* screen = window();
+    const QSizeF art = labCoverArtSize(screen ? screen->width() : width());
+    // Cover fit: the picture fills the box, cropped evenly; children are clipped to the box.
+    const qreal scale = std::max(width() / art.width(), height() / art.height());
+    const QSizeF drawn = art * scale;
+    m_thumbnail->setArtSize(art);
+    m_thumbnail->setGeometry(
+        QRectF(QPointF((width() - drawn.width()) / 2, (height() - drawn.height()) / 2), drawn)
+            .toAlignedRect());
 }
 
 } // namespace orva::features::lab

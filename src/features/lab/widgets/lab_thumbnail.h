@@ -44,6 +44,7 @@ public:
     explicit ExperimentGlyphThumb(ExperimentGlyphInput input, QWidget* parent = nullptr);
     const ExperimentGlyphInput& input() const { return m_input; }
     void setOnDark(bool onDark);
+    void setGlyphSize(qreal size);
 
 protected:
     void paintEvent(QPaintEvent*) override;
@@ -96,6 +97,10 @@ public:
     // Null unless the slug renders.
     RenderedThumbnail* rendered() const { return m_rendered; }
     QSize sizeHint() const override { return {160, 90}; }
+    // Laid out as a picture of `size` scaled to this view's box: the picture asked of the cache
+    // is of that size and the glyph scales with the box. None: the view's own size.
+    void setArtSize(std::optional<QSizeF> size);
+    QSizeF artSize() const;
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -106,6 +111,7 @@ private:
     bool darkStage() const;
     void applyLook();
     void showContent(LabThumbnailContent content);
+    void fit();
     void request();
 
     QString m_slug;
@@ -113,7 +119,22 @@ private:
     LabStageBackdrop* m_backdrop;
     ExperimentGlyphThumb* m_glyph;
     RenderedThumbnail* m_rendered = nullptr;
+    std::optional<QSizeF> m_artSize;
     core::Lifetime m_lifetime; // last: it ends first
+};
+
+// An experiment's header art: its thumbnail laid out at the cover art size of the window's
+// width, scaled to cover this box and clipped. It ignores input and screen readers.
+class LabCardArt : public QWidget {
+public:
+    LabCardArt(ui::ScreenContext& context, QString slug, QWidget* parent = nullptr);
+    LabThumbnail* thumbnail() const { return m_thumbnail; }
+
+protected:
+    void resizeEvent(QResizeEvent*) override;
+
+private:
+    LabThumbnail* m_thumbnail;
 };
 
 } // namespace orva::features::lab
