@@ -12,6 +12,7 @@
 #include "features/quiz/quiz_routes.h"
 #include "features/quiz/views/choice_views.h"
 #include "features/quiz/views/question_view.h"
+#include "features/quiz/views/slider_view.h"
 #include "features/quiz/widgets/motion_size.h"
 #include "features/quiz/widgets/quiz_bottom_bar.h"
 #include "features/quiz/widgets/quiz_top_bar.h"
@@ -328,6 +329,56 @@ TEST_F(QuizPlayerScreenTest, TheVerdictSlidesInOverTheBarsTimeAndShowsItsHeader)
     // The header stands whole inside the bar.
     const QPoint title = card->titleText()->mapTo(area, QPoint(0, 0));
     EXPECT_GE(title.y(), 0);
+}
+
+// A slider without a caption has nothing in its column that wraps: the card must still give
+// it its height, however the question was reached, before any touch.
+TEST_F(QuizPlayerScreenTest, ASliderReachedByNextSkipOrTheNavigatorShowsItsControls) {
+    const Json scale = {{"min", 0}, {"max", 90}, {"step", 5}, {"ticks", {0, 45, 90}}};
+    struct Route {
+        const char* how;
+        std::function<void(QuizPlayerScreenTest&)> go;
+    };
+    const Route routes[] = {
+        {"next",
+         [](QuizPlayerScreenTest& t) {
+             t.session().setAnswer(1, choice(QStringLiteral("a")));
+             t.settle();
+             ASSERT_EQ(t.primary()->content().label, playerTr("quiz.player.next"));
+             t.primary()->click();
+         }},
+        {"skip",
+         [](QuizPlayerScreenTest& t) {
+             ASSERT_EQ(t.primary()->content().label, playerTr("quiz.player.skip"));
+             t.primary()->click();
+         }},
+        {"navigator", [](QuizPlayerScreenTest& t) { t.session().goTo(1); }},
+    };
+    for (const Route& route : routes) {
+        SCOPED_TRACE(route.how);
+        // A fresh session each time: no draft of the run before.
+        navigator.reset();
+        prefs = std::make_shared<core::PrefsLocalStore>();
+        SetUp();
+        api->answer("quiz", quizOf({question(1), question(2, "slider", scale), question(3)}));
+        QuizPlayerScreen* screen = open();
+        ASSERT_NE(screen, nullptr);
+        route.go(*this);
+        settle();
+        ASSERT_EQ(state().index, 1);
+        auto* view = dynamic_cast<SliderView*>(screen->questionView());
+        ASSERT_NE(view, nullptr);
+        EXPECT_GE(view->height(), view->heightForWidth(view->width()));
+        const QList<QWidget*> controls{view->slider(), view->decreaseButton(),
+                                       view->increaseButton(), view->pillRegion()->parentWidget()};
+        for (QWidget* w : controls) {
+            EXPECT_TRUE(w->isVisible()) << w->metaObject()->className();
+            EXPECT_GE(w->height(), w->sizeHint().height()) << w->metaObject()->className();
+            EXPECT_GT(w->height(), 0) << w->metaObject()->className();
+        }
+        EXPECT_GE(view->decreaseButton()->height(), 48);
+        EXPECT_EQ(view->shownTicks(), (QList<double>{0, 45, 90}));
+    }
 }
 
 TEST_F(QuizPlayerScreenTest, AFailedCheckSaysSoAndLeavesTheQuestionOpen) {

@@ -4,6 +4,7 @@
 // while it is typed, and the correct value with what was wrong once revealed.
 
 #include "features/quiz/views/question_view.h"
+#include "features/quiz/widgets/quiz_answer_kit.h"
 
 #include <optional>
 
@@ -43,7 +44,7 @@ public:
     // The texts of the reveal box, top to bottom.
     QStringList revealLines() const;
 
-    bool hasHeightForWidth() const override { return true; }
+    bool hasHeightForWidth() const override { return columnHasHeightForWidth(this); }
     int heightForWidth(int width) const override;
     QSize sizeHint() const override;
 

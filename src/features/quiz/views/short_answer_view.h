@@ -3,6 +3,7 @@
 // answer and, for keyword grading, the keywords found and missed.
 
 #include "features/quiz/views/question_view.h"
+#include "features/quiz/widgets/quiz_answer_kit.h"
 
 class QLineEdit;
 class QPlainTextEdit;
@@ -59,7 +60,7 @@ public:
     QStringList revealLines() const;
     QList<KeywordChip*> keywordChips() const;
 
-    bool hasHeightForWidth() const override { return true; }
+    bool hasHeightForWidth() const override { return columnHasHeightForWidth(this); }
     int heightForWidth(int width) const override;
     QSize sizeHint() const override;
 

@@ -4,6 +4,7 @@
 // pupil's value on a strip, and the correct answer with its tolerance.
 
 #include "features/quiz/views/question_view.h"
+#include "features/quiz/widgets/quiz_answer_kit.h"
 #include "features/quiz/widgets/reveal_strip_painter.h"
 
 #include <QSlider>
@@ -89,7 +90,7 @@ public:
     // The line with the correct answer; null when not shown.
     ui::KitText* answerLine() const;
 
-    bool hasHeightForWidth() const override { return true; }
+    bool hasHeightForWidth() const override { return columnHasHeightForWidth(this); }
     int heightForWidth(int width) const override;
     QSize sizeHint() const override;
 

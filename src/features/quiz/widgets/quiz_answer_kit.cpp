@@ -91,6 +91,10 @@ QuizRevealBox::QuizRevealBox(QWidget* parent)
     m_column->setSpacing(0);
 }
 
+bool QuizRevealBox::hasHeightForWidth() const {
+    return columnHasHeightForWidth(this);
+}
+
 int QuizRevealBox::heightForWidth(int width) const {
     return columnHeightFor(this, width);
 }
@@ -109,6 +113,11 @@ int columnHeightFor(const QWidget* widget, int width) {
         return widget->sizeHint().height();
     return layout->hasHeightForWidth() ? layout->totalHeightForWidth(width)
                                        : layout->totalSizeHint().height();
+}
+
+bool columnHasHeightForWidth(const QWidget* widget) {
+    const QLayout* layout = widget->layout();
+    return !layout || layout->hasHeightForWidth();
 }
 
 } // namespace orva::features::quiz

@@ -42,7 +42,7 @@ public:
     // The texts it shows, top to bottom.
     QStringList lines() const;
 
-    bool hasHeightForWidth() const override { return true; }
+    bool hasHeightForWidth() const override;
     int heightForWidth(int width) const override;
 
 protected:
@@ -54,5 +54,9 @@ private:
 
 // A column layout's height at a width, whether or not an item wraps.
 int columnHeightFor(const QWidget* widget, int width);
+// Whether that height follows the width: only while an item of the column wraps. A host's
+// layout asks a laid-out widget's column, not the widget, for its height at a width, so a
+// widget that claims more than its column has is given no height at all.
+bool columnHasHeightForWidth(const QWidget* widget);
 
 } // namespace orva::features::quiz
