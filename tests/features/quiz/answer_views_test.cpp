@@ -642,7 +642,7 @@ std::pair<int, int> inkSpan(QWidget* w) {
     return {left, right};
 }
 
-TEST_F(ShortAnswerTest, theKitsFieldHoldsTheTextOnTheSideItsDirectionStartsFrom) {
+TEST_F(ShortAnswerTest, theKitsFieldReadsRightToLeftWhateverItsText) {
     auto* view = show<ShortAnswerView>(args(question(QuestionType::shortAnswer, {})));
     ASSERT_NE(view->textField(), nullptr);
     QLineEdit* edit = view->lineEdit();
@@ -659,18 +659,18 @@ TEST_F(ShortAnswerTest, theKitsFieldHoldsTheTextOnTheSideItsDirectionStartsFrom)
     };
     const int middle = edit->width() / 2;
     edit->clearFocus(); // no caret in the picture
-    // The Arabic hint, then an Arabic answer, read from the right; a Latin one from the left.
+    // The hint, an Arabic answer and a Latin one all start at the right edge.
     const auto [hintLeft, hintRight] = inkSpan(edit);
     EXPECT_GT(hintLeft, middle);
     const auto [arabicLeft, arabicRight] = typed(QStringLiteral("سرعة"));
     EXPECT_GT(arabicLeft, middle);
     EXPECT_EQ(log.calls.last(), QStringLiteral(R"(changed:{"text":"سرعة"})"));
     const auto [latinLeft, latinRight] = typed(QStringLiteral("v=2"));
-    EXPECT_LT(latinRight, middle);
-    EXPECT_GE(arabicRight, latinRight);
+    EXPECT_GT(latinLeft, middle);
+    EXPECT_NEAR(latinRight, arabicRight, 3);
 }
 
-TEST_F(ShortAnswerTest, theSeveralLinesBoxIsTheKitsAndEachParagraphReadsFromItsOwnSide) {
+TEST_F(ShortAnswerTest, theSeveralLinesBoxIsTheKitsAndReadsRightToLeft) {
     auto* view =
         show<ShortAnswerView>(args(question(QuestionType::shortAnswer, {}, {{"multiline", true}})));
     QPlainTextEdit* edit = view->textEdit();
@@ -693,7 +693,7 @@ TEST_F(ShortAnswerTest, theSeveralLinesBoxIsTheKitsAndEachParagraphReadsFromItsO
     const auto [arabicLeft, arabicRight] = typed(QStringLiteral("سرعة"));
     EXPECT_GT(arabicLeft, middle);
     const auto [latinLeft, latinRight] = typed(QStringLiteral("v=2"));
-    EXPECT_LT(latinRight, middle);
+    EXPECT_GT(latinLeft, middle);
     // A change of language gives the hint again and reports no answer.
     const qsizetype calls = log.calls.size();
     QEvent change(QEvent::LanguageChange);

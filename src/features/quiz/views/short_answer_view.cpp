@@ -19,6 +19,8 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPlainTextEdit>
+#include <QTextBlockFormat>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QTextOption>
 #include <QVBoxLayout>
@@ -61,21 +63,30 @@ QColor positiveInkOf(const ui::AppTheme& t) {
     return t.tokens->positiveInk;
 }
 
-// The line reads from the side its own text starts on (an Arabic answer from the right, a
-// Latin formula from the left); while empty, from its hint's.
-void alignByOwnDirection(QLineEdit* edit) {
-    const QString shown = edit->text().isEmpty() ? edit->placeholderText() : edit->text();
-    edit->setLayoutDirection(shown.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
+// The answer reads right to left whatever its first letter or the interface's language: an
+// Arabic answer starts at the right edge, and a formula typed in it stays one run inside it.
+// Both editors otherwise follow the first letter of their text: the line edit takes its
+// direction back from each key typed (so it is given again on every change) and its side from
+// an absolute alignment; each paragraph of the editor carries it in its block format.
+void readRightToLeft(QLineEdit* edit) {
+    edit->setLayoutDirection(Qt::RightToLeft);
+    edit->setAlignment(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter);
 }
-// Each paragraph reads from the side its own text starts on; the hint from its own.
-void alignParagraphsByOwnDirection(QPlainTextEdit* edit) {
+void readRightToLeft(QPlainTextEdit* edit) {
+    edit->setLayoutDirection(Qt::RightToLeft);
     QTextOption option = edit->document()->defaultTextOption();
-    option.setTextDirection(Qt::LayoutDirectionAuto);
+    option.setTextDirection(Qt::RightToLeft);
+    option.setAlignment(Qt::AlignRight | Qt::AlignAbsolute);
     edit->document()->setDefaultTextOption(option);
+    QTextCursor all(edit->document());
+    all.select(QTextCursor::Document);
+    QTextBlockFormat format;
+    format.setLayoutDirection(Qt::RightToLeft);
+    all.mergeBlockFormat(format);
 }
 
-// The editor of several lines, whose hint reads from its own side (the plain editor's own
-// hint always starts at the left).
+// The editor of several lines, whose hint reads right to left as its text does (the plain
+// editor's own hint always starts at the left).
 class AnswerTextEdit : public QPlainTextEdit {
 public:
     void setHint(const QString& hint) {
@@ -90,13 +101,10 @@ protected:
             return;
         QPainter p(viewport());
         p.setPen(palette().color(QPalette::PlaceholderText));
-        const bool rtl = m_hint.isRightToLeft();
-        p.setLayoutDirection(rtl ? Qt::RightToLeft : Qt::LeftToRight);
+        p.setLayoutDirection(Qt::RightToLeft);
         const qreal margin = document()->documentMargin();
         p.drawText(QRectF(viewport()->rect()).adjusted(margin, margin, -margin, -margin),
-                   Qt::AlignTop | Qt::AlignAbsolute | Qt::TextWordWrap |
-                       (rtl ? Qt::AlignRight : Qt::AlignLeft),
-                   m_hint);
+                   Qt::AlignTop | Qt::AlignAbsolute | Qt::TextWordWrap | Qt::AlignRight, m_hint);
     }
 
 private:
@@ -199,7 +207,7 @@ void ShortAnswerView::build() {
         m_text->setTabChangesFocus(true);
         // Before the text is heard: the box and the text's options change the document too.
         m_textBox = new ui::InputBox(m_text, m_form);
-        alignParagraphsByOwnDirection(m_text);
+        readRightToLeft(m_text);
         connect(m_text, &QPlainTextEdit::textChanged, this, [this] {
             QString text = m_text->toPlainText();
             // The plain editor has no length limit of its own.
@@ -207,6 +215,7 @@ void ShortAnswerView::build() {
                 const QSignalBlocker block(m_text);
                 text.truncate(maxLength());
                 m_text->setPlainText(text);
+                readRightToLeft(m_text);
                 m_text->moveCursor(QTextCursor::End);
             }
             edited(text);
@@ -219,8 +228,9 @@ void ShortAnswerView::build() {
         m_field = new ui::AppTextField(std::move(options), nullptr, m_form);
         m_field->setLayoutDirection(Qt::RightToLeft);
         m_field->edit()->setText(shortAnswerText(args()));
+        readRightToLeft(m_field->edit());
         connect(m_field->edit(), &QLineEdit::textChanged, this,
-                [this] { alignByOwnDirection(m_field->edit()); });
+                [this] { readRightToLeft(m_field->edit()); });
         form->addWidget(m_field);
     }
     m_counter = new ui::KitText(QString(), ui::TextStyle{}, m_form);
@@ -267,7 +277,6 @@ void ShortAnswerView::changeEvent(QEvent* event) {
         if (m_field) {
             m_field->setLabel(name);
             m_field->setHint(hint);
-            alignByOwnDirection(m_field->edit());
         }
         if (m_text) {
             static_cast<AnswerTextEdit*>(m_text)->setHint(hint);
