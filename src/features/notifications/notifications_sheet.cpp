@@ -333,7 +333,7 @@ NotificationsSheet::NotificationsSheet(ui::ScreenContext& context, QWidget* pare
     m_stack->addWidget(m_empty);
     auto* rows = new QWidget;
     m_rows = new QVBoxLayout(rows);
-    m_rows->setContentsMargins(ui::AppSpacing::sm, 0, ui::AppSpacing::sm, 0);
+    m_rows->setContentsMargins(ui::AppSpacing::lg, 0, ui::AppSpacing::lg, 0);
     m_rows->setSpacing(ui::AppSpacing::xs);
     m_rows->addStretch(1);
     m_scroll = ui::kitScrollArea(rows);
@@ -385,6 +385,11 @@ void NotificationsSheet::focusInEvent(QFocusEvent* event) {
 void NotificationsSheet::focusOutEvent(QFocusEvent* event) {
     QWidget::focusOutEvent(event);
     update();
+}
+
+bool NotificationsSheet::hasHeightForWidth() const {
+    // The sheet's height is a share of the window's, whatever its rows need.
+    return false;
 }
 
 QSize NotificationsSheet::sizeHint() const {

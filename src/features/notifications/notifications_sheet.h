@@ -101,6 +101,7 @@ public:
     void open(const models::AppNotification& notification);
     void markAll();
 
+    bool hasHeightForWidth() const override;
     QSize sizeHint() const override;
 
 protected:
