@@ -196,6 +196,23 @@ TEST(NotificationsSheetView, TheListTakesMostOfTheWindowWithTilesInsetAsOtherShe
     }
 }
 
+TEST(NotificationsSheetView, TheTitleStandsAtTheStartEdgeLevelWithMarkAll) {
+    for (const Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft}) {
+        SCOPED_TRACE(direction == Qt::RightToLeft ? "rtl" : "ltr");
+        SheetHarness h({{1, page({item(1)}, 1, 1)}});
+        h.window.setLayoutDirection(direction);
+        h.settle();
+        auto* title = h.sheet->findChild<QWidget*>(QStringLiteral("notifications.title"));
+        ASSERT_NE(title, nullptr);
+        const QRect box(title->mapTo(h.sheet, QPoint(0, 0)), title->size());
+        const int fromStart =
+            direction == Qt::LeftToRight ? box.left() : h.sheet->width() - 1 - box.right();
+        EXPECT_EQ(fromStart, ui::AppSpacing::lg);
+        const QWidget* readAll = h.sheet->readAllButton();
+        EXPECT_NEAR(box.center().y(), readAll->mapTo(h.sheet, readAll->rect().center()).y(), 1);
+    }
+}
+
 TEST(NotificationsSheetView, UnknownTypesAreBlueWithTheSystemGlyph) {
     const struct {
         const char* type;
