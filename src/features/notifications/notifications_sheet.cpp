@@ -305,13 +305,15 @@ NotificationsSheet::NotificationsSheet(ui::ScreenContext& context, QWidget* pare
     column->setContentsMargins(0, 0, 0, ui::AppSpacing::lg);
     column->setSpacing(ui::AppSpacing::sm);
     auto* heading = new QHBoxLayout;
-    heading->setContentsMargins(ui::AppSpacing::lg, 0, ui::AppSpacing::sm, 0);
+    m_heading = heading;
+    placeHeading();
     auto* title = new ui::KitText(ui::LiveText("notifications.title"), [](const ui::AppTheme& t) {
         return t.text.titleLarge.withWeight(800);
     });
     // The sheet's own node carries the title.
     title->setRole(ui::TextRole::hidden);
-    heading->addWidget(title, 1);
+    title->setObjectName(QStringLiteral("notifications.title"));
+    heading->addWidget(title, 1, Qt::AlignVCenter);
     m_readAll = new ui::KitButton(ui::ButtonKind::text);
     m_readAll->setObjectName(QStringLiteral("notifications.read_all"));
     m_readAll->setLabel(ui::LiveText("notifications.read_all"));
@@ -333,7 +335,7 @@ NotificationsSheet::NotificationsSheet(ui::ScreenContext& context, QWidget* pare
     m_stack->addWidget(m_empty);
     auto* rows = new QWidget;
     m_rows = new QVBoxLayout(rows);
-    m_rows->setContentsMargins(ui::AppSpacing::sm, 0, ui::AppSpacing::sm, 0);
+    m_rows->setContentsMargins(ui::AppSpacing::lg, 0, ui::AppSpacing::lg, 0);
     m_rows->setSpacing(ui::AppSpacing::xs);
     m_rows->addStretch(1);
     m_scroll = ui::kitScrollArea(rows);
@@ -368,6 +370,20 @@ NotificationsSheet::~NotificationsSheet() {
     m_lifetime.end();
 }
 
+// The title stands as far from the start edge as the tiles; the text button, which has room
+// of its own around its label, closer to the end.
+void NotificationsSheet::placeHeading() {
+    const bool rtl = layoutDirection() == Qt::RightToLeft;
+    const int start = ui::AppSpacing::lg, end = ui::AppSpacing::sm;
+    m_heading->setContentsMargins(rtl ? end : start, 0, rtl ? start : end, 0);
+}
+
+void NotificationsSheet::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LayoutDirectionChange)
+        placeHeading();
+    QWidget::changeEvent(event);
+}
+
 void NotificationsSheet::paintEvent(QPaintEvent*) {
     if (!ui::hasKeyboardFocus(this))
         return;
@@ -385,6 +401,11 @@ void NotificationsSheet::focusInEvent(QFocusEvent* event) {
 void NotificationsSheet::focusOutEvent(QFocusEvent* event) {
     QWidget::focusOutEvent(event);
     update();
+}
+
+bool NotificationsSheet::hasHeightForWidth() const {
+    // The sheet's height is a share of the window's, whatever its rows need.
+    return false;
 }
 
 QSize NotificationsSheet::sizeHint() const {

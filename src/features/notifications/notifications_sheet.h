@@ -20,6 +20,8 @@ class QScrollArea;
 class QStackedLayout;
 class QVBoxLayout;
 
+class QHBoxLayout;
+
 namespace orva::ui {
 struct ScreenContext;
 class KitButton;
@@ -101,9 +103,11 @@ public:
     void open(const models::AppNotification& notification);
     void markAll();
 
+    bool hasHeightForWidth() const override;
     QSize sizeHint() const override;
 
 protected:
+    void changeEvent(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
@@ -113,8 +117,10 @@ private:
     void present(const state::AsyncValue<providers::NotificationsState>& value);
     void renderList(const providers::NotificationsState& state);
     void finishOpen(models::AppLink link);
+    void placeHeading();
 
     ui::ScreenContext& m_context;
+    QHBoxLayout* m_heading = nullptr;
     state::AsyncValue<providers::NotificationsState> m_value =
         state::AsyncValue<providers::NotificationsState>::loading();
     std::optional<providers::NotificationsState> m_state;

@@ -178,6 +178,9 @@ bool SwipeRow::event(QEvent* event) {
 }
 
 bool SwipeRow::eventFilter(QObject* watched, QEvent* event) {
+    // The drag's own cancel, on its way up from the pressed widget.
+    if (m_cancelling)
+        return QWidget::eventFilter(watched, event);
     switch (event->type()) {
     case QEvent::ChildAdded: {
         QObject* added = static_cast<QChildEvent*>(event)->child();
@@ -190,7 +193,9 @@ bool SwipeRow::eventFilter(QObject* watched, QEvent* event) {
         if (e->button() == Qt::LeftButton && !m_busy && !m_dismissed) {
             m_animation->stop();
             m_pressAt = e->globalPosition() - QPointF(m_offset, 0);
-            m_pressTarget = qobject_cast<QWidget*>(watched);
+            // The press travels up from the widget under the pointer; that one gets the cancel.
+            QWidget* pressed = childAt(mapFromGlobal(e->globalPosition().toPoint()));
+            m_pressTarget = pressed ? pressed : qobject_cast<QWidget*>(watched);
         }
         break;
     }
@@ -211,9 +216,9 @@ bool SwipeRow::eventFilter(QObject* watched, QEvent* event) {
                 QMouseEvent cancel(QEvent::MouseButtonRelease, QPointF(-1e5, -1e5),
                                    QPointF(-1e5, -1e5), Qt::LeftButton, Qt::NoButton,
                                    Qt::NoModifier);
-                target->removeEventFilter(this);
+                m_cancelling = true;
                 QApplication::sendEvent(target, &cancel);
-                target->installEventFilter(this);
+                m_cancelling = false;
             }
         }
         const qreal limited = directionOf(moved.x()) ? moved.x() : 0;

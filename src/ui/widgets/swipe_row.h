@@ -95,7 +95,7 @@ private:
     qreal m_offset = 0;
     std::optional<QPointF> m_pressAt;
     QPointer<QWidget> m_pressTarget;
-    bool m_dragging = false, m_busy = false, m_dismissed = false;
+    bool m_dragging = false, m_busy = false, m_dismissed = false, m_cancelling = false;
     QVariantAnimation* m_animation;
     std::function<void()> m_afterAnimation;
     core::Lifetime m_lifetime;

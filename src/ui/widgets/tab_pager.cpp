@@ -49,6 +49,10 @@ void TabPager::watch(QObject* object) {
             watch(child);
 }
 
+QWidget* TabPager::pressedAt(const QPointF& global) const {
+    return childAt(mapFromGlobal(global.toPoint()));
+}
+
 void TabPager::place() {
     const double position = m_controller->position();
     const bool rtl = layoutDirection() == Qt::RightToLeft;
@@ -71,6 +75,9 @@ void TabPager::changeEvent(QEvent* event) {
 }
 
 bool TabPager::eventFilter(QObject* watched, QEvent* event) {
+    // The drag's own cancel, on its way up from the pressed widget.
+    if (m_cancelling)
+        return QWidget::eventFilter(watched, event);
     switch (event->type()) {
     case QEvent::ChildAdded: {
         QObject* added = static_cast<QChildEvent*>(event)->child();
@@ -80,14 +87,19 @@ bool TabPager::eventFilter(QObject* watched, QEvent* event) {
     }
     case QEvent::MouseButtonPress: {
         auto* e = static_cast<QMouseEvent*>(event);
-        auto* target = qobject_cast<QWidget*>(watched);
-        if (e->button() != Qt::LeftButton || insideSwipeRow(target)) {
+        // A press nobody takes travels on to the parents, and this filter sees it again at
+        // each; the widget under the pointer decides, so a press a swipe row passes on stays
+        // the row's, and the drag's cancel goes where the press landed.
+        QWidget* pressed = pressedAt(e->globalPosition());
+        if (!pressed)
+            pressed = qobject_cast<QWidget*>(watched);
+        if (e->button() != Qt::LeftButton || insideSwipeRow(pressed)) {
             m_pressAt.reset();
             break;
         }
         m_pressAt = e->globalPosition();
         m_pressPosition = m_controller->position();
-        m_pressTarget = target;
+        m_pressTarget = pressed;
         break;
     }
     case QEvent::MouseMove: {
@@ -105,9 +117,9 @@ bool TabPager::eventFilter(QObject* watched, QEvent* event) {
                 QMouseEvent cancel(QEvent::MouseButtonRelease, QPointF(-1e5, -1e5),
                                    QPointF(-1e5, -1e5), Qt::LeftButton, Qt::NoButton,
                                    Qt::NoModifier);
-                target->removeEventFilter(this);
+                m_cancelling = true;
                 QApplication::sendEvent(target, &cancel);
-                target->installEventFilter(this);
+                m_cancelling = false;
             }
         }
         const double pages = moved.x() / width();

@@ -31,6 +31,8 @@ protected:
 private:
     void watch(QObject* object);
     void place();
+    // The widget a press at `global` lands on, as the window hands it out; null for none.
+    QWidget* pressedAt(const QPointF& global) const;
 
     TabController* m_controller;
     QList<QWidget*> m_pages;
@@ -38,6 +40,7 @@ private:
     double m_pressPosition = 0;
     QPointer<QWidget> m_pressTarget;
     bool m_dragging = false;
+    bool m_cancelling = false;
 };
 
 } // namespace orva::ui

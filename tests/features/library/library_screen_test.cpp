@@ -37,6 +37,7 @@
 #include "ui/widgets/tab_pager.h"
 #include "ui/widgets/theme_lookup.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QTest>
 
@@ -547,6 +548,145 @@ TEST(LibraryScreen, DeleteAllOnlyOnTheDownloadsTabWithDocuments) {
     EXPECT_EQ(g.snack(), Tr::tr(u"library.downloads.deleted_all"));
     EXPECT_FALSE(screen->deleteAllShown());
     EXPECT_NE(shown(screen->downloadsTab(), "library-downloads-empty"), nullptr);
+}
+
+// Through the window, as a pointer does: the press lands on the deepest widget under it, and
+// moves and the release follow that widget. `steps` moves from `from` by `dx`.
+void dragInWindowFrom(QWidget* over, QPoint at, int dx, int steps) {
+    QWindow* window = over->window()->windowHandle();
+    ASSERT_NE(window, nullptr);
+    const QPoint from = over->mapTo(over->window(), at);
+    QTest::mousePress(window, Qt::LeftButton, {}, from);
+    for (int step = 1; step <= steps; ++step)
+        QTest::mouseMove(window, from + QPoint(dx * step / steps, step % 2));
+    QTest::mouseRelease(window, Qt::LeftButton, {}, from + QPoint(dx, 0));
+}
+
+void dragInWindow(QWidget* over, int dx, int steps) {
+    dragInWindowFrom(over, over->rect().center(), dx, steps);
+}
+
+TEST(LibraryScreen, ADragOnARowRemovesItAndLeavesThePagerWhereItIs) {
+    Instant instant;
+    const l10n::ScopedLanguage english(u"en");
+    for (const Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft}) {
+        for (const int steps : {2, 12}) {
+            SCOPED_TRACE(testing::Message()
+                         << "rtl " << (direction == Qt::RightToLeft) << ", steps " << steps);
+            LibraryGraph g;
+            g.graph.api->answer(
+                QStringLiteral("favorites"),
+                QList<models::FavoriteItem>{favoriteOf(FavoriteType::lesson, 4, "Ohm"),
+                                            favoriteOf(FavoriteType::experiment, 5, "Prism")});
+            g.save("summary-1-1", "First");
+            g.save("summary-2-1", "Second");
+            auto* screen = g.open<LibraryScreen>();
+            g.navigator->setLayoutDirection(direction);
+            g.settle();
+            // Toward the reading start.
+            const int toward = direction == Qt::LeftToRight ? -1 : 1;
+
+            screen->tabs()->pressChoice(1);
+            g.settle();
+            ui::SwipeRow* saved = screen->savedTab()->row(QStringLiteral("saved-experiment-5"));
+            ASSERT_NE(saved, nullptr);
+            dragInWindow(saved->child(), toward * saved->width() * 2 / 5, steps);
+            g.settle();
+            EXPECT_EQ(screen->controller()->index(), 1);
+            EXPECT_EQ(screen->controller()->position(), 1.0);
+            EXPECT_EQ(screen->savedTab()->row(QStringLiteral("saved-experiment-5")), nullptr);
+            EXPECT_EQ(g.graph.calls(QStringLiteral("removeFavorite")), 1);
+            EXPECT_EQ(g.snack(), Tr::tr(u"library.saved.removed"));
+            g.pressSnackAction();
+            EXPECT_NE(screen->savedTab()->row(QStringLiteral("saved-experiment-5")), nullptr);
+
+            screen->tabs()->pressChoice(2);
+            g.settle();
+            ui::SwipeRow* document = screen->downloadsTab()->row(QStringLiteral("summary-2-1"));
+            ASSERT_NE(document, nullptr);
+            dragInWindow(document->child(), toward * document->width() * 2 / 5, steps);
+            g.settle();
+            EXPECT_EQ(screen->controller()->index(), 2);
+            EXPECT_EQ(screen->downloadsTab()->shownKeys(), QStringList{"summary-1-1"});
+
+            // Outside the rows a drag still turns the page: from the empty foot of the list,
+            // back toward the saved tab.
+            QWidget* page = screen->downloadsTab()->page()->scrollArea()->viewport();
+            const int edge = toward < 0 ? 8 : page->width() - 8;
+            dragInWindowFrom(page, QPoint(edge, page->height() - 8),
+                             -toward * page->width() * 3 / 5, steps);
+            g.settle();
+            EXPECT_EQ(screen->controller()->index(), 1);
+        }
+    }
+}
+
+TEST(LibraryScreen, ASidewaysDragThatBeganAsAPullLeavesNoRefreshCircle) {
+    Instant instant;
+    for (const Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft}) {
+        SCOPED_TRACE(direction == Qt::RightToLeft ? "rtl" : "ltr");
+        LibraryGraph g;
+        g.graph.api->answer(QStringLiteral("favorites"), QList<models::FavoriteItem>{favoriteOf(
+                                                             FavoriteType::lesson, 4, "Ohm")});
+        auto* screen = g.open<LibraryScreen>();
+        g.navigator->setLayoutDirection(direction);
+        screen->tabs()->pressChoice(1);
+        g.settle();
+        ui::PullToRefresh* pull = screen->savedTab()->page()->refresher();
+        ASSERT_NE(pull, nullptr);
+        const int reads = g.graph.calls(QStringLiteral("favorites"));
+
+        // Down a little on the empty foot of the list, then sideways: the pager takes it.
+        QWidget* page = screen->savedTab()->page()->scrollArea()->viewport();
+        QWindow* window = page->window()->windowHandle();
+        const int toward = direction == Qt::LeftToRight ? -1 : 1;
+        const int x = toward < 0 ? page->width() - 20 : 20;
+        const QPoint from = page->mapTo(page->window(), QPoint(x, page->height() - 40));
+        QTest::mousePress(window, Qt::LeftButton, {}, from);
+        QTest::mouseMove(window, from + QPoint(toward * 2, 6));
+        QTest::mouseMove(window, from + QPoint(toward * 4, 12));
+        for (int step = 1; step <= 8; ++step)
+            QTest::mouseMove(window, from + QPoint(toward * 30 * step, 14));
+        EXPECT_TRUE(screen->pager()->isDragging());
+        QTest::mouseRelease(window, Qt::LeftButton, {}, from + QPoint(toward * 240, 14));
+        g.settle();
+        EXPECT_EQ(pull->pullDistance(), 0);
+        EXPECT_FALSE(pull->isRefreshing());
+        EXPECT_EQ(g.graph.calls(QStringLiteral("favorites")), reads);
+        EXPECT_EQ(screen->controller()->index(), 2);
+    }
+}
+
+TEST(LibraryScreen, EachTabsRowsOfferTheirRemovalToScreenReaders) {
+    Instant instant;
+    const l10n::ScopedLanguage english(u"en");
+    LibraryGraph g;
+    g.graph.api->answer(QStringLiteral("favorites"),
+                        QList<models::FavoriteItem>{favoriteOf(FavoriteType::lesson, 4, "Ohm")});
+    g.save("summary-1-1", "First");
+    auto* screen = g.open<LibraryScreen>();
+    const auto act = [&](ui::SwipeRow* row, const QString& name) {
+        ASSERT_NE(row, nullptr);
+        QAccessibleInterface* node = QAccessible::queryAccessibleInterface(row);
+        ASSERT_NE(node, nullptr);
+        ASSERT_NE(node->actionInterface(), nullptr);
+        EXPECT_EQ(node->actionInterface()->actionNames(), QStringList{name});
+        node->actionInterface()->doAction(name);
+        g.settle();
+    };
+
+    screen->tabs()->pressChoice(1);
+    g.settle();
+    act(screen->savedTab()->row(QStringLiteral("saved-lesson-4")), Tr::tr(u"library.saved.remove"));
+    EXPECT_EQ(g.graph.calls(QStringLiteral("removeFavorite")), 1);
+    EXPECT_EQ(g.snack(), Tr::tr(u"library.saved.removed"));
+
+    screen->tabs()->pressChoice(2);
+    g.settle();
+    act(screen->downloadsTab()->row(QStringLiteral("summary-1-1")), Tr::tr(u"common.delete"));
+    EXPECT_TRUE(screen->downloadsTab()->shownKeys().isEmpty());
+    EXPECT_EQ(g.snack(), Tr::tr(u"library.downloads.deleted"));
+    EXPECT_EQ(screen->controller()->index(), 2);
 }
 
 } // namespace

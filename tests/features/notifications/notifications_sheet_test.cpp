@@ -12,7 +12,9 @@
 #include "ui/kit/kit_button.h"
 #include "ui/manual_animation_driver.h"
 #include "ui/navigation/external_url_opener.h"
+#include "ui/theme/app_spacing.h"
 #include "ui/widgets/modal_route.h"
+#include "ui/widgets/modal_sheet.h"
 #include "ui/widgets/snack_bar_host.h"
 
 #include <QScrollArea>
@@ -171,6 +173,44 @@ TEST(NotificationsSheetOpening, AFileTargetOpensNothingOutside) {
     h.settle();
     EXPECT_FALSE(h.open());
     EXPECT_TRUE(h.launcher->opened.isEmpty());
+}
+
+TEST(NotificationsSheetView, TheListTakesMostOfTheWindowWithTilesInsetAsOtherSheets) {
+    // A short list and an empty one alike: the sheet's height is the window's, not the rows'.
+    for (const int count : {0, 2}) {
+        SCOPED_TRACE(count);
+        QList<AppNotification> items;
+        for (int i = 1; i <= count; ++i)
+            items << item(i);
+        SheetHarness h({{1, page(items, 1, 1)}}, QSize(420, 900));
+        ASSERT_NE(h.sheet, nullptr);
+        EXPECT_EQ(h.sheet->height(), qRound(900 * 0.85));
+        auto* frame = h.window.findChild<ui::SheetFrame*>();
+        ASSERT_NE(frame, nullptr);
+        EXPECT_EQ(frame->geometry().bottom(), h.window.height() - 1);
+        for (NotificationTile* tile : h.sheet->tiles()) {
+            const QRect box(tile->mapTo(frame, QPoint(0, 0)), tile->size());
+            EXPECT_EQ(box.left(), ui::AppSpacing::lg);
+            EXPECT_EQ(frame->width() - 1 - box.right(), ui::AppSpacing::lg);
+        }
+    }
+}
+
+TEST(NotificationsSheetView, TheTitleStandsAtTheStartEdgeLevelWithMarkAll) {
+    for (const Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft}) {
+        SCOPED_TRACE(direction == Qt::RightToLeft ? "rtl" : "ltr");
+        SheetHarness h({{1, page({item(1)}, 1, 1)}});
+        h.window.setLayoutDirection(direction);
+        h.settle();
+        auto* title = h.sheet->findChild<QWidget*>(QStringLiteral("notifications.title"));
+        ASSERT_NE(title, nullptr);
+        const QRect box(title->mapTo(h.sheet, QPoint(0, 0)), title->size());
+        const int fromStart =
+            direction == Qt::LeftToRight ? box.left() : h.sheet->width() - 1 - box.right();
+        EXPECT_EQ(fromStart, ui::AppSpacing::lg);
+        const QWidget* readAll = h.sheet->readAllButton();
+        EXPECT_NEAR(box.center().y(), readAll->mapTo(h.sheet, readAll->rect().center()).y(), 1);
+    }
 }
 
 TEST(NotificationsSheetView, UnknownTypesAreBlueWithTheSystemGlyph) {

@@ -17,9 +17,14 @@
 #include "ui/theme/app_theme.h"
 #include "ui/widgets/swipe_row.h"
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextLayout>
 
 #include <gtest/gtest.h>
 
@@ -210,6 +215,42 @@ TEST_F(PlannerSheetTest, ClosingTheSheetUnderAnOpenPickerLeavesNoWait) {
         route->close();
     graph.settle();
     EXPECT_TRUE(ui::ModalRoute::routesOf(&window).isEmpty());
+}
+
+// Types text as a keyboard would, one character a key press (also outside Latin letters).
+void typeInto(QWidget* w, const QString& text) {
+    for (const QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(w, &press);
+    }
+}
+
+// Where the first line of the note starts and ends, in the note's viewport.
+QRectF firstNoteLine(QPlainTextEdit* note) {
+    const QTextBlock block = note->document()->firstBlock();
+    return block.layout()->lineAt(0).naturalTextRect();
+}
+
+TEST_F(PlannerSheetTest, TheNoteReadsFromTheInterfacesSideAsTheTitleDoes) {
+    open();
+    QPlainTextEdit* note = sheet->noteEdit();
+    typeInto(note, QString::fromUtf8("مراجعة الدرس"));
+    graph.settle();
+    const qreal width = note->viewport()->width();
+    for (const Qt::LayoutDirection direction :
+         {Qt::RightToLeft, Qt::LeftToRight, Qt::RightToLeft}) {
+        SCOPED_TRACE(direction == Qt::RightToLeft ? "rtl" : "ltr");
+        // Switched live, as the language setting does.
+        window.setLayoutDirection(direction);
+        graph.settle();
+        EXPECT_EQ(sheet->titleField()->edit()->layoutDirection(), direction);
+        EXPECT_EQ(note->document()->firstBlock().textDirection(), direction);
+        const QRectF line = firstNoteLine(note);
+        if (direction == Qt::RightToLeft)
+            EXPECT_NEAR(line.right(), width, 2);
+        else
+            EXPECT_NEAR(line.left(), 0, 2);
+    }
 }
 
 class SignedOutSheetTest : public PlannerSheetTest {

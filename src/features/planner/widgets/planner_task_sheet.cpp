@@ -26,6 +26,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QTextOption>
 #include <QVBoxLayout>
 
 #include <memory>
@@ -86,6 +87,7 @@ public:
     explicit PlannerNoteEdit(QWidget* parent = nullptr)
         : QPlainTextEdit(parent) {
         setTabChangesFocus(true);
+        followDirection();
         connect(this, &QPlainTextEdit::textChanged, this, [this] {
             QString text = toPlainText();
             if (text.size() > kNoteMax) {
@@ -111,6 +113,20 @@ protected:
         QPlainTextEdit::changeEvent(event);
         if (event->type() == QEvent::FontChange)
             fitLines();
+        else if (event->type() == QEvent::LayoutDirectionChange)
+            followDirection();
+    }
+
+private:
+    // The plain editor sets each line from the left edge, whatever its direction: the note
+    // reads from the interface's side, as the title field does.
+    void followDirection() {
+        QTextOption option = document()->defaultTextOption();
+        const Qt::LayoutDirection direction = layoutDirection();
+        option.setTextDirection(direction);
+        option.setAlignment(Qt::AlignAbsolute |
+                            (direction == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft));
+        document()->setDefaultTextOption(option);
     }
 };
 
