@@ -109,24 +109,83 @@ TEST_F(WebPageViewTest, ThePageCallsHandlersByNameAndScriptsRunWithCompletion) {
     EXPECT_EQ(environment->folder(), folder.filePath("webview2"));
 }
 
-TEST_F(WebPageViewTest, LinksAwayStayOutOfTheViewAndReachTheOpener) {
-    const QUrl address = serve(
-        pages, QStringLiteral("<a id='out' href='https://example.org/x'>x</a>"
-                              "<a id='blank' target='_blank' href='http://example.org/y'>y</a>"
-                              "<a id='file' href='file:///etc/passwd'>z</a>"));
+// Three links side by side, 100 by 60 pixels each, and what the page adds after them.
+QString linkRow(const QString& more = QString()) {
+    return QStringLiteral(
+               "<style>body{margin:0}a,button{position:absolute;top:0;display:block;"
+               "width:100px;height:60px}</style>"
+               "<a id='out' style='left:0' href='https://example.org/x'>x</a>"
+               "<a id='blank' style='left:120px' target='_blank' href='http://example.org/y'>y</a>"
+               "<a id='file' style='left:240px' href='file:///etc/passwd'>z</a>") +
+           more;
+}
+
+// The pupil's click, where the engine takes its input.
+void clickAt(WebPageView& view, QPoint at) {
+    QWidget* input = view.view()->focusProxy() ? view.view()->focusProxy() : view.view();
+    QTest::mouseClick(input, Qt::LeftButton, Qt::NoModifier, at);
+}
+
+TEST_F(WebPageViewTest, LinksThePupilFollowsStayOutOfTheViewAndReachTheOpenerOnceEach) {
+    const QUrl address = serve(pages, linkRow());
     WebPageView view(optionsFor(address, probe));
     view.resize(400, 300);
     view.show();
     ASSERT_TRUE(waitFor([&] { return probe.loads == 1; }));
-    evaluate(view, QStringLiteral("document.getElementById('out').click();"
-                                  "document.getElementById('blank').click();"
-                                  "document.getElementById('file').click();"));
+    clickAt(view, {50, 30});
+    ASSERT_TRUE(waitFor([&] { return probe.external.size() == 1; }));
+    clickAt(view, {170, 30});
     ASSERT_TRUE(waitFor([&] { return probe.external.size() == 2; }));
+    clickAt(view, {290, 30});
+    // By keyboard: a focused link and Enter.
+    evaluate(view, QStringLiteral("document.getElementById('out').focus()"));
+    QTest::keyClick(view.view()->focusProxy(), Qt::Key_Return);
+    ASSERT_TRUE(waitFor([&] { return probe.external.size() == 3; }));
     QTest::qWait(300);
     EXPECT_EQ(probe.external,
-              (QList<QUrl>{QUrl("https://example.org/x"), QUrl("http://example.org/y")}));
+              (QList<QUrl>{QUrl("https://example.org/x"), QUrl("http://example.org/y"),
+                           QUrl("https://example.org/x")}));
     EXPECT_TRUE(WebPageView::isServedPage(view.view()->page()->url(), address));
     EXPECT_EQ(probe.loads, 1);
+}
+
+// Navigations the page starts on its own (at load, from a timer, by a synthetic click or a
+// form) go nowhere, however often it tries; a click lets out one address, not two.
+TEST_F(WebPageViewTest, ThePageCannotLeaveWithoutThePupil) {
+    const QUrl address = serve(
+        pages, linkRow(QStringLiteral(
+                   "<button id='two' style='left:0;top:100px'>two</button>"
+                   "<form id='f' action='https://example.org/form'></form><script>"
+                   "document.getElementById('two').onclick = function () {"
+                   "  window.open('https://example.org/first');"
+                   "  window.open('https://example.org/second'); };"
+                   "window.addEventListener('load', function () {"
+                   "  for (var i = 0; i < 5; ++i) location.href = 'https://example.org/load' + i;"
+                   "  window.open('https://example.org/open');"
+                   "  document.getElementById('out').click();"
+                   "  document.getElementById('blank').click();"
+                   "  document.getElementById('f').submit();"
+                   "  setTimeout(function () { location.href = 'https://example.org/later'; "
+                   "    window.open('https://example.org/later-open');"
+                   "    document.title = 'tried'; }, 50);"
+                   "});</script>")));
+    WebPageView view(optionsFor(address, probe));
+    view.resize(400, 300);
+    view.show();
+    ASSERT_TRUE(waitFor([&] { return probe.loads == 1; }));
+    ASSERT_TRUE(waitFor([&] { return view.view()->page()->title() == "tried"; }));
+    QTest::qWait(300);
+    EXPECT_TRUE(probe.external.isEmpty()) << probe.external.value(0).toString().toStdString();
+
+    clickAt(view, {50, 130});
+    ASSERT_TRUE(waitFor([&] { return !probe.external.isEmpty(); }));
+    // The engine's answers come in order: the clicked link arrives after anything before it.
+    clickAt(view, {50, 30});
+    ASSERT_TRUE(waitFor([&] { return probe.external.size() >= 2; }));
+    QTest::qWait(300);
+    EXPECT_EQ(probe.external,
+              (QList<QUrl>{QUrl("https://example.org/first"), QUrl("https://example.org/x")}));
+    EXPECT_TRUE(WebPageView::isServedPage(view.view()->page()->url(), address));
 }
 
 TEST_F(WebPageViewTest, OnlyMainFrameFailuresCountAndOtherOriginsCannotCallIn) {
