@@ -120,10 +120,13 @@ QString linkRow(const QString& more = QString()) {
            more;
 }
 
-// The pupil's click, where the engine takes its input.
+// Where the engine takes the pupil's input.
+QWidget* inputOf(WebPageView& view) {
+    return view.view()->focusProxy() ? view.view()->focusProxy() : view.view();
+}
+
 void clickAt(WebPageView& view, QPoint at) {
-    QWidget* input = view.view()->focusProxy() ? view.view()->focusProxy() : view.view();
-    QTest::mouseClick(input, Qt::LeftButton, Qt::NoModifier, at);
+    QTest::mouseClick(inputOf(view), Qt::LeftButton, Qt::NoModifier, at);
 }
 
 TEST_F(WebPageViewTest, LinksThePupilFollowsStayOutOfTheViewAndReachTheOpenerOnceEach) {
@@ -138,8 +141,12 @@ TEST_F(WebPageViewTest, LinksThePupilFollowsStayOutOfTheViewAndReachTheOpenerOnc
     ASSERT_TRUE(waitFor([&] { return probe.external.size() == 2; }));
     clickAt(view, {290, 30});
     // By keyboard: a focused link and Enter.
+    inputOf(view)->setFocus();
     evaluate(view, QStringLiteral("document.getElementById('out').focus()"));
-    QTest::keyClick(view.view()->focusProxy(), Qt::Key_Return);
+    ASSERT_TRUE(waitFor([&] {
+        return evaluate(view, QStringLiteral("document.activeElement.id")).toString() == "out";
+    }));
+    QTest::keyClick(inputOf(view), Qt::Key_Return);
     ASSERT_TRUE(waitFor([&] { return probe.external.size() == 3; }));
     QTest::qWait(300);
     EXPECT_EQ(probe.external,
@@ -149,8 +156,9 @@ TEST_F(WebPageViewTest, LinksThePupilFollowsStayOutOfTheViewAndReachTheOpenerOnc
     EXPECT_EQ(probe.loads, 1);
 }
 
-// Navigations the page starts on its own (at load, from a timer, by a synthetic click or a
-// form) go nowhere, however often it tries; a click lets out one address, not two.
+// Navigations the page starts on its own (while it loads, later from a script, by a synthetic
+// click, a form or a timer) go nowhere, however often it tries; a click lets out one address,
+// not two.
 TEST_F(WebPageViewTest, ThePageCannotLeaveWithoutThePupil) {
     const QUrl address = serve(
         pages, linkRow(QStringLiteral(
@@ -159,33 +167,37 @@ TEST_F(WebPageViewTest, ThePageCannotLeaveWithoutThePupil) {
                    "document.getElementById('two').onclick = function () {"
                    "  window.open('https://example.org/first');"
                    "  window.open('https://example.org/second'); };"
-                   "window.addEventListener('load', function () {"
-                   "  for (var i = 0; i < 5; ++i) location.href = 'https://example.org/load' + i;"
-                   "  window.open('https://example.org/open');"
-                   "  document.getElementById('out').click();"
-                   "  document.getElementById('blank').click();"
-                   "  document.getElementById('f').submit();"
-                   "  setTimeout(function () { location.href = 'https://example.org/later'; "
-                   "    window.open('https://example.org/later-open');"
-                   "    document.title = 'tried'; }, 50);"
-                   "});</script>")));
+                   "location.href = 'https://example.org/load';"
+                   "window.open('https://example.org/load-open');"
+                   "</script>")));
     WebPageView view(optionsFor(address, probe));
     view.resize(400, 300);
     view.show();
     ASSERT_TRUE(waitFor([&] { return probe.loads == 1; }));
+    evaluate(view, QStringLiteral(
+                       "for (var i = 0; i < 5; ++i) location.href = 'https://example.org/again' + i;"
+                       "window.open('https://example.org/open');"
+                       "document.getElementById('out').click();"
+                       "document.getElementById('blank').click();"
+                       "document.getElementById('f').submit();"
+                       "setTimeout(function () { location.href = 'https://example.org/later';"
+                       "  window.open('https://example.org/later-open');"
+                       "  document.title = 'tried'; }, 50);"));
     ASSERT_TRUE(waitFor([&] { return view.view()->page()->title() == "tried"; }));
     QTest::qWait(300);
     EXPECT_TRUE(probe.external.isEmpty()) << probe.external.value(0).toString().toStdString();
 
     clickAt(view, {50, 130});
     ASSERT_TRUE(waitFor([&] { return !probe.external.isEmpty(); }));
-    // The engine's answers come in order: the clicked link arrives after anything before it.
+    // The engine's requests come in order: the clicked link arrives after anything before it.
     clickAt(view, {50, 30});
     ASSERT_TRUE(waitFor([&] { return probe.external.size() >= 2; }));
     QTest::qWait(300);
     EXPECT_EQ(probe.external,
               (QList<QUrl>{QUrl("https://example.org/first"), QUrl("https://example.org/x")}));
     EXPECT_TRUE(WebPageView::isServedPage(view.view()->page()->url(), address));
+    EXPECT_EQ(probe.loads, 1);
+    EXPECT_EQ(probe.failures, 0);
 }
 
 TEST_F(WebPageViewTest, OnlyMainFrameFailuresCountAndOtherOriginsCannotCallIn) {

@@ -51,10 +51,9 @@ public:
                 child->installEventFilter(this);
     }
 
-    bool pending() const { return m_until && !m_until->hasExpired(); }
-    // True once for a pending gesture.
+    // True once for a gesture made in the last moment.
     bool take() {
-        const bool ok = pending();
+        const bool ok = m_until && !m_until->hasExpired();
         m_until.reset();
         return ok;
     }
@@ -102,35 +101,18 @@ struct Exit {
     }
 };
 
-// A window the page asked for (target=_blank, window.open) in answer to the pupil's gesture:
-// never shown; the address it would open leaves like a clicked link.
-class PopupCatcher : public QWebEnginePage {
-public:
-    PopupCatcher(QWebEngineProfile* profile, const Exit& exit, QObject* parent)
-        : QWebEnginePage(profile, parent)
-        , m_exit(exit) {}
-
-protected:
-    bool acceptNavigationRequest(const QUrl& url, NavigationType, bool) override {
-        m_exit.leave(url);
-        deleteLater();
-        return false;
-    }
-
-private:
-    Exit m_exit;
-};
-
 class ServedPage : public QWebEnginePage {
 public:
     ServedPage(QWebEngineProfile* profile, QUrl address, Exit exit, QObject* parent)
         : QWebEnginePage(profile, parent)
         , m_address(std::move(address))
         , m_exit(std::move(exit)) {
-        // Told just before createWindow, in the same call.
+        // A window the page asks for (target=_blank, window.open) is never made: the address
+        // it would open leaves like a clicked link when the engine saw the pupil ask for it.
         connect(this, &QWebEnginePage::newWindowRequested, this,
                 [this](QWebEngineNewWindowRequest& request) {
-                    m_popupByUser = request.isUserInitiated();
+                    if (request.isUserInitiated())
+                        m_exit.leave(request.requestedUrl());
                 });
     }
 
@@ -143,19 +125,14 @@ protected:
             m_exit.leave(url);
         return false;
     }
-    QWebEnginePage* createWindow(WebWindowType) override {
-        const bool byUser = std::exchange(m_popupByUser, false);
-        if (!byUser || !m_exit.gestures || !m_exit.gestures->pending())
-            return nullptr;
-        return new PopupCatcher(profile(), m_exit, this);
-    }
+    // No window of its own: the request goes to newWindowRequested.
+    QWebEnginePage* createWindow(WebWindowType) override { return nullptr; }
     void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString&, int,
                                   const QString&) override {}
 
 private:
     QUrl m_address;
     Exit m_exit;
-    bool m_popupByUser = false;
 };
 
 QString channelScript() {
