@@ -161,28 +161,29 @@ TEST_F(WebPageViewTest, LinksThePupilFollowsStayOutOfTheViewAndReachTheOpenerOnc
 // not two.
 TEST_F(WebPageViewTest, ThePageCannotLeaveWithoutThePupil) {
     const QUrl address = serve(
-        pages, linkRow(QStringLiteral(
-                   "<button id='two' style='left:0;top:100px'>two</button>"
-                   "<form id='f' action='https://example.org/form'></form><script>"
-                   "document.getElementById('two').onclick = function () {"
-                   "  window.open('https://example.org/first');"
-                   "  window.open('https://example.org/second'); };"
-                   "location.href = 'https://example.org/load';"
-                   "window.open('https://example.org/load-open');"
-                   "</script>")));
+        pages,
+        linkRow(QStringLiteral("<button id='two' style='left:0;top:100px'>two</button>"
+                               "<form id='f' action='https://example.org/form'></form><script>"
+                               "document.getElementById('two').onclick = function () {"
+                               "  window.open('https://example.org/first');"
+                               "  window.open('https://example.org/second'); };"
+                               "location.href = 'https://example.org/load';"
+                               "window.open('https://example.org/load-open');"
+                               "</script>")));
     WebPageView view(optionsFor(address, probe));
     view.resize(400, 300);
     view.show();
     ASSERT_TRUE(waitFor([&] { return probe.loads == 1; }));
-    evaluate(view, QStringLiteral(
-                       "for (var i = 0; i < 5; ++i) location.href = 'https://example.org/again' + i;"
-                       "window.open('https://example.org/open');"
-                       "document.getElementById('out').click();"
-                       "document.getElementById('blank').click();"
-                       "document.getElementById('f').submit();"
-                       "setTimeout(function () { location.href = 'https://example.org/later';"
-                       "  window.open('https://example.org/later-open');"
-                       "  document.title = 'tried'; }, 50);"));
+    evaluate(view,
+             QStringLiteral(
+                 "for (var i = 0; i < 5; ++i) location.href = 'https://example.org/again' + i;"
+                 "window.open('https://example.org/open');"
+                 "document.getElementById('out').click();"
+                 "document.getElementById('blank').click();"
+                 "document.getElementById('f').submit();"
+                 "setTimeout(function () { location.href = 'https://example.org/later';"
+                 "  window.open('https://example.org/later-open');"
+                 "  document.title = 'tried'; }, 50);"));
     ASSERT_TRUE(waitFor([&] { return view.view()->page()->title() == "tried"; }));
     QTest::qWait(300);
     EXPECT_TRUE(probe.external.isEmpty()) << probe.external.value(0).toString().toStdString();
