@@ -135,18 +135,19 @@ TEST_F(WebPageViewTest, LinksThePupilFollowsStayOutOfTheViewAndReachTheOpenerOnc
     view.resize(400, 300);
     view.show();
     ASSERT_TRUE(waitFor([&] { return probe.loads == 1; }));
-    clickAt(view, {50, 30});
-    ASSERT_TRUE(waitFor([&] { return probe.external.size() == 1; }));
-    clickAt(view, {170, 30});
-    ASSERT_TRUE(waitFor([&] { return probe.external.size() == 2; }));
-    clickAt(view, {290, 30});
-    // By keyboard: a focused link and Enter.
+    // By keyboard first (a click would move the focus later): a focused link and Enter.
     inputOf(view)->setFocus();
     evaluate(view, QStringLiteral("document.getElementById('out').focus()"));
     ASSERT_TRUE(waitFor([&] {
         return evaluate(view, QStringLiteral("document.activeElement.id")).toString() == "out";
     }));
     QTest::keyClick(inputOf(view), Qt::Key_Return);
+    ASSERT_TRUE(waitFor([&] { return probe.external.size() == 1; }));
+    clickAt(view, {170, 30});
+    ASSERT_TRUE(waitFor([&] { return probe.external.size() == 2; }));
+    clickAt(view, {290, 30});
+    // The engine's requests come in order: this one arrives after the file link's, if any.
+    clickAt(view, {50, 30});
     ASSERT_TRUE(waitFor([&] { return probe.external.size() == 3; }));
     QTest::qWait(300);
     EXPECT_EQ(probe.external,
