@@ -1,11 +1,10 @@
 // libFuzzer target: random bytes through the one JSON parse entry point, then through the
-// lenient readers. Whatever the parse lets through nests at most the bound, and reading or
+// lenient coercions. Whatever the parse lets through nests at most the bound, and reading or
 // printing it never fails. Built only with -DORVA_BUILD_FUZZERS=ON and clang (run.sh).
 #include "core/json/json_coercion.h"
 #include "core/json/json_parse.h"
-#include "models/app_link.h"
-#include "models/quiz_settings.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <utility>
@@ -41,7 +40,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::abort();
     if (!core::asString(value) && !value.is_null())
         std::abort();
-    (void)models::AppLink::fromJson(value);
-    (void)models::QuizSettings::fromJson(value);
+    for (const Json& map : core::asMapList(value))
+        for (const char* key : {"id", "title", "due_at", "done", "score"}) {
+            const Json& field = core::field(map, key);
+            (void)core::asInt(field);
+            (void)core::asDouble(field);
+            (void)core::asBool(field);
+            (void)core::asDate(field);
+            (void)core::asStringList(field);
+        }
     return 0;
 }

@@ -15,7 +15,7 @@ if [[ ! -f "$BUILD/build.ninja" ]]; then
         -DORVA_BUILD_FUZZERS=ON -DORVA_BUILD_TESTS=OFF -DORVA_BUILD_BENCH=OFF \
         -DORVA_BUILD_TOOLS=OFF >/dev/null
 fi
-cmake --build "$BUILD" --target "fuzz_$TARGET"
+cmake --build "$BUILD" --parallel "$JOBS" --target "fuzz_$TARGET"
 
 SEEDS="$BUILD/fuzz-seeds-$TARGET"
 WORK="$BUILD/fuzz-corpus-$TARGET"
