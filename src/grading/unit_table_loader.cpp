@@ -1,6 +1,7 @@
 #include "grading/unit_table_loader.h"
 
 #include "core/json/json.h"
+#include "core/json/json_parse.h"
 
 #include <QDebug>
 #include <QDir>
@@ -9,8 +10,7 @@
 namespace orva::grading {
 
 std::optional<UnitTable> unitTableFromText(const QByteArray& text) {
-    const Json json = Json::parse(text.constData(), text.constData() + text.size(), nullptr,
-                                  /*allow_exceptions=*/false);
+    const Json json = core::parseJsonBytes(text);
     if (!json.is_object())
         return std::nullopt;
     return UnitTable::fromJson(json);

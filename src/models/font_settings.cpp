@@ -2,6 +2,7 @@
 
 #include "core/json/json.h"
 #include "core/json/json_coercion.h"
+#include "core/json/json_parse.h"
 
 namespace orva::models {
 
@@ -103,7 +104,7 @@ FontSettings FontSettings::fromJson(const Json& value) {
 }
 
 FontSettings FontSettings::decode(const QString& text) {
-    return fromJson(Json::parse(core::toStdString(text), nullptr, /*allow_exceptions=*/false));
+    return fromJson(core::parseJson(core::toStdString(text)));
 }
 
 FontSettings FontSettings::copyWith(std::optional<AppFont> newBody,

@@ -2,6 +2,7 @@
 
 #include "core/json/json.h"
 #include "core/json/json_coercion.h"
+#include "core/json/json_parse.h"
 
 #include <algorithm>
 #include <cmath>
@@ -89,7 +90,7 @@ QuizSettings QuizSettings::fromJson(const Json& value) {
 }
 
 QuizSettings QuizSettings::decode(const QString& text) {
-    return fromJson(Json::parse(core::toStdString(text), nullptr, /*allow_exceptions=*/false));
+    return fromJson(core::parseJson(core::toStdString(text)));
 }
 
 QuizSettings QuizSettings::copyWith(const Changes& c) const {

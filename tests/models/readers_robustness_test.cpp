@@ -8,6 +8,7 @@
 #include "models/exercise.h"
 #include "models/experiment.h"
 #include "models/flashcard.h"
+#include "models/font_settings.h"
 #include "models/home.h"
 #include "models/lab_run.h"
 #include "models/lesson.h"
@@ -16,6 +17,7 @@
 #include "models/practice_set.h"
 #include "models/quiz.h"
 #include "models/quiz_attempt.h"
+#include "models/quiz_settings.h"
 #include "models/quiz_submission.h"
 #include "models/search_hit.h"
 #include "models/subject.h"
@@ -23,6 +25,7 @@
 #include "models/user.h"
 
 #include "core/json/json.h"
+#include "support/deep_json.h"
 
 #include <gtest/gtest.h>
 
@@ -315,4 +318,20 @@ TEST(ModelReaders, NeverThrowOnIllTypedFields) {
         }
         EXPECT_NO_THROW(readEverything(value)) << value.dump();
     }
+}
+
+// Values nested far past any stack: settings texts are refused where they are parsed, and a
+// deep value already in hand (a notification target's title) is read without recursion.
+TEST(ModelReaders, SurviveHostileNesting) {
+    const QString deepText = QString::fromStdString(test::deepListText());
+    EXPECT_EQ(QuizSettings::decode(deepText), QuizSettings{});
+    EXPECT_EQ(FontSettings::decode(deepText), FontSettings{});
+
+    Json target = {{"type", "exam"}, {"id", 1}};
+    target["title"] = test::deepList();
+    const AppLink link = AppLink::fromJson(target);
+    const auto* exam = std::get_if<ExamLink>(&link);
+    ASSERT_TRUE(exam);
+    EXPECT_EQ(exam->id, 1);
+    EXPECT_EQ(exam->title.value_or(QString()).size(), 2 * test::kHostileDepth);
 }

@@ -9,6 +9,7 @@
 #include "core/storage/local_store.h"
 #include "library_test_fixture.h"
 #include "recording_local_store.h"
+#include "support/deep_json.h"
 #include "test_notification_scheduler.h"
 
 using namespace orva;
@@ -230,6 +231,23 @@ TEST_F(PlannerStoreTest, EachPupilHasTheirOwnListAndSignedOutChangesFail) {
     setUser(test::pupil(7));
     EXPECT_EQ(titles(), QStringList{"Mine"});
     EXPECT_EQ(test::runTask(tasks()->ensureReminderAccess()), ReminderAccess::unsupported);
+}
+
+// A note nested far past any stack: the stored list is refused as malformed where it is
+// parsed, and a task already in hand reads its note as text without recursion.
+TEST_F(PlannerStoreTest, NotesNestedPastAnyStackNeitherCrashTheListNorTheRecord) {
+    const std::string task =
+        R"({"id":"a","title":"T","due_at":"2024-03-02T23:15:00Z","notification_id":1,"note":)";
+    store->seed("planner.tasks.8",
+                QString::fromStdString("[" + task + test::deepListText() + "}]"));
+    setUser(test::pupil(8));
+    EXPECT_TRUE(titles().isEmpty());
+
+    Json record = parsed((task + "null}").c_str());
+    record["note"] = test::deepList();
+    const auto read = PlannerTask::tryParse(record);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->note.value_or(QString()).size(), 2 * test::kHostileDepth);
 }
 
 TEST(NoopScheduler, AnswersUnsupportedAndDeliversNothing) {

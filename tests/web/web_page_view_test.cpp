@@ -109,24 +109,97 @@ TEST_F(WebPageViewTest, ThePageCallsHandlersByNameAndScriptsRunWithCompletion) {
     EXPECT_EQ(environment->folder(), folder.filePath("webview2"));
 }
 
-TEST_F(WebPageViewTest, LinksAwayStayOutOfTheViewAndReachTheOpener) {
-    const QUrl address = serve(
-        pages, QStringLiteral("<a id='out' href='https://example.org/x'>x</a>"
-                              "<a id='blank' target='_blank' href='http://example.org/y'>y</a>"
-                              "<a id='file' href='file:///etc/passwd'>z</a>"));
+// Three links side by side, 100 by 60 pixels each, and what the page adds after them.
+QString linkRow(const QString& more = QString()) {
+    return QStringLiteral(
+               "<style>body{margin:0}a,button{position:absolute;top:0;display:block;"
+               "width:100px;height:60px}</style>"
+               "<a id='out' style='left:0' href='https://example.org/x'>x</a>"
+               "<a id='blank' style='left:120px' target='_blank' href='http://example.org/y'>y</a>"
+               "<a id='file' style='left:240px' href='file:///etc/passwd'>z</a>") +
+           more;
+}
+
+// Where the engine takes the pupil's input.
+QWidget* inputOf(WebPageView& view) {
+    return view.view()->focusProxy() ? view.view()->focusProxy() : view.view();
+}
+
+void clickAt(WebPageView& view, QPoint at) {
+    QTest::mouseClick(inputOf(view), Qt::LeftButton, Qt::NoModifier, at);
+}
+
+TEST_F(WebPageViewTest, LinksThePupilFollowsStayOutOfTheViewAndReachTheOpenerOnceEach) {
+    const QUrl address = serve(pages, linkRow());
     WebPageView view(optionsFor(address, probe));
     view.resize(400, 300);
     view.show();
     ASSERT_TRUE(waitFor([&] { return probe.loads == 1; }));
-    evaluate(view, QStringLiteral("document.getElementById('out').click();"
-                                  "document.getElementById('blank').click();"
-                                  "document.getElementById('file').click();"));
+    // By keyboard first (a click would move the focus later): a focused link and Enter.
+    inputOf(view)->setFocus();
+    evaluate(view, QStringLiteral("document.getElementById('out').focus()"));
+    ASSERT_TRUE(waitFor([&] {
+        return evaluate(view, QStringLiteral("document.activeElement.id")).toString() == "out";
+    }));
+    QTest::keyClick(inputOf(view), Qt::Key_Return);
+    ASSERT_TRUE(waitFor([&] { return probe.external.size() == 1; }));
+    clickAt(view, {170, 30});
     ASSERT_TRUE(waitFor([&] { return probe.external.size() == 2; }));
+    clickAt(view, {290, 30});
+    // The engine's requests come in order: this one arrives after the file link's, if any.
+    clickAt(view, {50, 30});
+    ASSERT_TRUE(waitFor([&] { return probe.external.size() == 3; }));
     QTest::qWait(300);
     EXPECT_EQ(probe.external,
-              (QList<QUrl>{QUrl("https://example.org/x"), QUrl("http://example.org/y")}));
+              (QList<QUrl>{QUrl("https://example.org/x"), QUrl("http://example.org/y"),
+                           QUrl("https://example.org/x")}));
     EXPECT_TRUE(WebPageView::isServedPage(view.view()->page()->url(), address));
     EXPECT_EQ(probe.loads, 1);
+}
+
+// Navigations the page starts on its own (while it loads, later from a script, by a synthetic
+// click, a form or a timer) go nowhere, however often it tries; a click lets out one address,
+// not two.
+TEST_F(WebPageViewTest, ThePageCannotLeaveWithoutThePupil) {
+    const QUrl address = serve(
+        pages,
+        linkRow(QStringLiteral("<button id='two' style='left:0;top:100px'>two</button>"
+                               "<form id='f' action='https://example.org/form'></form><script>"
+                               "document.getElementById('two').onclick = function () {"
+                               "  window.open('https://example.org/first');"
+                               "  window.open('https://example.org/second'); };"
+                               "location.href = 'https://example.org/load';"
+                               "window.open('https://example.org/load-open');"
+                               "</script>")));
+    WebPageView view(optionsFor(address, probe));
+    view.resize(400, 300);
+    view.show();
+    ASSERT_TRUE(waitFor([&] { return probe.loads == 1; }));
+    evaluate(view,
+             QStringLiteral(
+                 "for (var i = 0; i < 5; ++i) location.href = 'https://example.org/again' + i;"
+                 "window.open('https://example.org/open');"
+                 "document.getElementById('out').click();"
+                 "document.getElementById('blank').click();"
+                 "document.getElementById('f').submit();"
+                 "setTimeout(function () { location.href = 'https://example.org/later';"
+                 "  window.open('https://example.org/later-open');"
+                 "  document.title = 'tried'; }, 50);"));
+    ASSERT_TRUE(waitFor([&] { return view.view()->page()->title() == "tried"; }));
+    QTest::qWait(300);
+    EXPECT_TRUE(probe.external.isEmpty()) << probe.external.value(0).toString().toStdString();
+
+    clickAt(view, {50, 130});
+    ASSERT_TRUE(waitFor([&] { return !probe.external.isEmpty(); }));
+    // The engine's requests come in order: the clicked link arrives after anything before it.
+    clickAt(view, {50, 30});
+    ASSERT_TRUE(waitFor([&] { return probe.external.size() >= 2; }));
+    QTest::qWait(300);
+    EXPECT_EQ(probe.external,
+              (QList<QUrl>{QUrl("https://example.org/first"), QUrl("https://example.org/x")}));
+    EXPECT_TRUE(WebPageView::isServedPage(view.view()->page()->url(), address));
+    EXPECT_EQ(probe.loads, 1);
+    EXPECT_EQ(probe.failures, 0);
 }
 
 TEST_F(WebPageViewTest, OnlyMainFrameFailuresCountAndOtherOriginsCannotCallIn) {

@@ -1,5 +1,6 @@
 #include "app/catalogue/catalogue_stage.h"
 #include "app/catalogue/screen_catalogue.h"
+#include "core/json/json_parse.h"
 
 #include "features/quiz/views/classification_view.h"
 #include "features/quiz/views/fill_blank_view.h"
@@ -351,7 +352,7 @@ void mediaStage(QuizViewStage& s, ui::ScreenContext& context) {
 
 // A few units with names and aliases, for the chips and suggestions.
 grading::UnitTable stageUnits() {
-    return grading::UnitTable::fromJson(Json::parse(R"({"units": [
+    return grading::UnitTable::fromJson(core::parseJson(R"({"units": [
         {"symbol": "m/s", "family": "speed", "factor": 1, "name": "متر في الثانية"},
         {"symbol": "m/s²", "family": "acceleration", "factor": 1, "name": "متر في الثانية مربع"},
         {"symbol": "km/h", "family": "speed", "factor": 0.2777, "name": "كيلومتر في الساعة"},

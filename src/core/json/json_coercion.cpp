@@ -6,6 +6,9 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace orva::core {
 namespace {
@@ -40,6 +43,46 @@ int hexValue(QChar c) {
     if (u >= u'A' && u <= u'F')
         return u - u'A' + 10;
     return -1;
+}
+
+// A scalar, or an object key, as compact JSON text; bad UTF-8 is replaced, never thrown.
+void appendDumped(std::string& out, const Json& scalar) {
+    out += scalar.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+// The compact JSON text of a list or object, walked with a stack of its own: a value nested
+// deeper than the thread's stack could hold recursive calls prints like any other.
+std::string compactText(const Json& value) {
+    std::string out;
+    std::vector<std::pair<const Json*, Json::const_iterator>> open;
+    const auto enter = [&](const Json& v) {
+        if (v.is_array() || v.is_object()) {
+            out += v.is_array() ? '[' : '{';
+            open.emplace_back(&v, v.cbegin());
+        } else {
+            appendDumped(out, v);
+        }
+    };
+    enter(value);
+    while (!open.empty()) {
+        const Json* node = open.back().first;
+        Json::const_iterator& it = open.back().second;
+        if (it == node->cend()) {
+            out += node->is_array() ? ']' : '}';
+            open.pop_back();
+            continue;
+        }
+        if (it != node->cbegin())
+            out += ',';
+        if (node->is_object()) {
+            appendDumped(out, Json(it.key()));
+            out += ':';
+        }
+        const Json& child = *it;
+        ++it;
+        enter(child); // may grow `open`: `it` is not used after this
+    }
+    return out;
 }
 
 } // namespace
@@ -250,7 +293,7 @@ std::optional<QString> asString(const Json& value) {
     case Json::value_t::boolean:
         return value.get<bool>() ? QStringLiteral("true") : QStringLiteral("false");
     default:
-        return toQString(value.dump());
+        return toQString(compactText(value));
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/json/json.h"
 #include "core/json/json_coercion.h"
+#include "core/json/json_parse.h"
 #include "core/network/http_types.h"
 
 #include <array>
@@ -207,7 +208,7 @@ Json decodeErrorBody(QByteArrayView bytes) {
         return nullptr;
     // Round-trip through QString so that malformed UTF-8 becomes U+FFFD instead of failing.
     const std::string text = toStdString(QString::fromUtf8(bytes));
-    Json parsed = Json::parse(text, nullptr, /*allow_exceptions=*/false);
+    Json parsed = parseJson(text);
     if (parsed.is_discarded())
         return nullptr;
     return parsed;

@@ -2,6 +2,7 @@
 
 #include "core/json/json.h"
 #include "core/json/json_coercion.h"
+#include "core/json/json_parse.h"
 
 namespace orva::core {
 
@@ -80,8 +81,7 @@ std::optional<QString> HttpRequest::queryValue(const QString& name) const {
 Json HttpResponse::json() const {
     if (body.isEmpty())
         return nullptr;
-    Json parsed = Json::parse(body.constData(), body.constData() + body.size(), nullptr,
-                              /*allow_exceptions=*/false);
+    Json parsed = parseJsonBytes(body);
     if (parsed.is_discarded())
         return toStdString(QString::fromUtf8(body));
     return parsed;

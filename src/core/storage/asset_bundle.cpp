@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 namespace orva::core {
 
@@ -22,6 +23,21 @@ std::optional<QByteArray> AssetBundle::tryLoad(const QString& key) const {
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;
     return file.readAll();
+}
+
+std::optional<QByteArray> AssetBundle::tryLoadWithin(const QString& folder,
+                                                     const QString& key) const {
+    const QString cleanFolder = QDir::cleanPath(folder);
+    const QString clean = QDir::cleanPath(key);
+    if (!clean.startsWith(cleanFolder + QLatin1Char('/')))
+        return std::nullopt;
+    const QDir root(m_root);
+    // Empty when the path does not exist.
+    const QString realFolder = QFileInfo(root.filePath(cleanFolder)).canonicalFilePath();
+    const QString realFile = QFileInfo(root.filePath(clean)).canonicalFilePath();
+    if (realFolder.isEmpty() || !realFile.startsWith(realFolder + QLatin1Char('/')))
+        return std::nullopt;
+    return tryLoad(clean);
 }
 
 QByteArray AssetBundle::load(const QString& key) const {

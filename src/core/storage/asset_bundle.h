@@ -27,7 +27,10 @@ public:
     // The bytes of the asset, or none when it is missing, unreadable or its key leaves the
     // root (absolute, or through "..").
     std::optional<QByteArray> tryLoad(const QString& key) const;
-    // The same, failing with AssetMissing.
+    // The same, and only when the file, links resolved, lies inside `folder` (a key such as
+    // "assets/demo"), links resolved too: a link in the folder cannot reach out of it.
+    std::optional<QByteArray> tryLoadWithin(const QString& folder, const QString& key) const;
+    // The same as tryLoad, failing with AssetMissing.
     QByteArray load(const QString& key) const;
 
     const QString& root() const { return m_root; }

@@ -1,5 +1,6 @@
 #include "core/storage/json_cache.h"
 
+#include "core/json/json_parse.h"
 #include "core/storage/app_dirs.h"
 #include "core/storage/atomic_file.h"
 #include "core/storage/offline_vault.h"
@@ -39,7 +40,7 @@ std::optional<QByteArray> readBytes(const QString& path) {
 // Maps as they are, lists under "data", anything else (and text that is not valid UTF-8
 // JSON) as none.
 std::optional<Json> decode(const QByteArray& bytes) {
-    Json value = Json::parse(bytes.begin(), bytes.end(), nullptr, false);
+    Json value = parseJsonBytes(bytes);
     if (value.is_object())
         return value;
     if (value.is_array())

@@ -1,6 +1,7 @@
 #include "core/storage/local_store.h"
 
 #include "core/json/json_coercion.h"
+#include "core/json/json_parse.h"
 
 namespace orva::core {
 
@@ -8,7 +9,7 @@ std::optional<Json> LocalStore::getJson(const QString& key) const {
     const std::optional<QString> text = getString(key);
     if (!text || text->isEmpty())
         return std::nullopt;
-    Json value = Json::parse(toStdString(*text), nullptr, false);
+    Json value = parseJson(toStdString(*text));
     if (value.is_discarded())
         return std::nullopt;
     return value;

@@ -1,6 +1,7 @@
 #include "core/storage/prefs_local_store.h"
 
 #include "core/json/json_coercion.h"
+#include "core/json/json_parse.h"
 #include "core/storage/app_dirs.h"
 #include "core/storage/atomic_file.h"
 #include "core/storage/safe_file.h"
@@ -58,7 +59,7 @@ void PrefsLocalStore::load() {
         return;
     }
     const QByteArray bytes = file.readAll();
-    const FileJson root = FileJson::parse(bytes.begin(), bytes.end(), nullptr, false);
+    const FileJson root = parseJsonBytes<FileJson>(bytes);
     if (!root.is_object()) {
         qDebug() << "[storage] preferences damaged; starting empty";
         return;

@@ -1,6 +1,7 @@
 #include "core/storage/secure_store.h"
 
 #include "core/async/cancel_scope.h"
+#include "core/json/json_parse.h"
 
 #include "core/json/json_coercion.h"
 #include "core/storage/local_store.h"
@@ -164,7 +165,7 @@ QCoro::Task<std::optional<Json>> SecureStore::readUserJson() {
     }
     if (!text || text->isEmpty())
         co_return std::nullopt;
-    Json value = Json::parse(toStdString(*text), nullptr, false);
+    Json value = parseJson(toStdString(*text));
     if (value.is_discarded()) {
         co_await safeDelete(userKey);
         co_await removeLegacy(legacyUserKey);

@@ -1,6 +1,7 @@
 #include "data/demo/demo_seed.h"
 
 #include "core/json/json_coercion.h"
+#include "core/json/json_parse.h"
 #include "core/storage/asset_bundle.h"
 #include "data/demo/demo_seed_builder.h"
 #include "models/model_json.h"
@@ -14,6 +15,7 @@ namespace {
 
 const QString kManifestKey = QStringLiteral("assets/demo/manifest.json");
 const QString kDemoFolder = QStringLiteral("assets/demo/");
+const QString kDemoRoot = QStringLiteral("assets/demo");
 
 QDateTime contentDateOf(const QString& fingerprint) {
     bool ok = false;
@@ -69,7 +71,7 @@ std::optional<Json> decodeDemoJson(const QByteArray& bytes) {
     QString text = QString::fromUtf8(bytes);
     if (text.startsWith(QChar(0xFEFF)))
         text.remove(0, 1);
-    Json parsed = Json::parse(core::toStdString(text), nullptr, /*allow_exceptions=*/false);
+    Json parsed = core::parseJson(core::toStdString(text));
     if (parsed.is_discarded() || parsed.is_null())
         return std::nullopt;
     return parsed;
@@ -83,7 +85,7 @@ DemoSeed::DemoSeed()
 }
 
 DemoSeed::LoadResult DemoSeed::read(const core::AssetBundle& bundle, Now clock) {
-    const auto manifestBytes = bundle.tryLoad(kManifestKey);
+    const auto manifestBytes = bundle.tryLoadWithin(kDemoRoot, kManifestKey);
     if (!manifestBytes)
         return {DemoSeed::empty(), {}};
 
@@ -99,7 +101,7 @@ DemoSeed::LoadResult DemoSeed::read(const core::AssetBundle& bundle, Now clock) 
     for (const Json& entry : entries) {
         const QString path = pathOf(entry);
         const auto key = demoKey(path);
-        const auto bytes = key ? bundle.tryLoad(*key) : std::nullopt;
+        const auto bytes = key ? bundle.tryLoadWithin(kDemoRoot, *key) : std::nullopt;
         if (!bytes) {
             warnings.append(QStringLiteral("missing file: ") + path);
             complete = false;

@@ -2,13 +2,18 @@
 
 #include "platform/web/web_bridge.h"
 
+#include <QChildEvent>
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QVBoxLayout>
 #include <QWebChannel>
 #include <QWebEngineLoadingInfo>
+#include <QWebEngineNewWindowRequest>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
 #include <QWebEngineScript>
@@ -18,6 +23,10 @@
 
 #include "core/async/shared_future.h"
 
+#include <chrono>
+#include <optional>
+#include <utility>
+
 namespace orva::platform {
 
 namespace {
@@ -26,51 +35,104 @@ bool isWebAddress(const QUrl& url) {
     return url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https");
 }
 
-// A window the page asked for (target=_blank, window.open): never shown; the address it would
-// open goes out like any other link.
-class PopupCatcher : public QWebEnginePage {
+// How long after the pupil's click or key press the page may still act on it: long enough for
+// the engine's round trip, short enough that a script waiting for a later moment misses it.
+constexpr std::chrono::milliseconds kGestureWindow{2000};
+
+// The pupil's own input on the view (a left click, or Enter or Space on a focused link). Each
+// one lets the page leave the app once, shortly after it.
+class UserGestures : public QObject {
 public:
-    PopupCatcher(QWebEngineProfile* profile, std::function<void(QUrl)> onExternal, QObject* parent)
-        : QWebEnginePage(profile, parent)
-        , m_onExternal(std::move(onExternal)) {}
+    explicit UserGestures(QWidget* view)
+        : QObject(view) {
+        view->installEventFilter(this);
+        for (QObject* child : view->children())
+            if (child != this)
+                child->installEventFilter(this);
+    }
+
+    // True once for a gesture made in the last moment.
+    bool take() {
+        const bool ok = m_until && !m_until->hasExpired();
+        m_until.reset();
+        return ok;
+    }
 
 protected:
-    bool acceptNavigationRequest(const QUrl& url, NavigationType, bool) override {
-        if (isWebAddress(url) && m_onExternal)
-            m_onExternal(url);
-        deleteLater();
+    bool eventFilter(QObject*, QEvent* event) override {
+        switch (event->type()) {
+        case QEvent::ChildAdded:
+            // The engine draws and takes input in a child it may replace.
+            static_cast<QChildEvent*>(event)->child()->installEventFilter(this);
+            break;
+        case QEvent::MouseButtonRelease:
+            if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
+                arm();
+            break;
+        case QEvent::KeyPress: {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            if (!key->isAutoRepeat() &&
+                (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter ||
+                 key->key() == Qt::Key_Space))
+                arm();
+            break;
+        }
+        default:
+            break;
+        }
         return false;
     }
 
 private:
-    std::function<void(QUrl)> m_onExternal;
+    void arm() { m_until = QDeadlineTimer(kGestureWindow); }
+
+    std::optional<QDeadlineTimer> m_until;
+};
+
+// Where an address the page tries to open goes: out through `onExternal` when it is a web
+// address and the pupil's gesture is still unused, else nowhere.
+struct Exit {
+    UserGestures* gestures = nullptr;
+    std::function<void(QUrl)> onExternal;
+
+    void leave(const QUrl& url) const {
+        if (isWebAddress(url) && onExternal && gestures && gestures->take())
+            onExternal(url);
+    }
 };
 
 class ServedPage : public QWebEnginePage {
 public:
-    ServedPage(QWebEngineProfile* profile, QUrl address, std::function<void(QUrl)> onExternal,
-               QObject* parent)
+    ServedPage(QWebEngineProfile* profile, QUrl address, Exit exit, QObject* parent)
         : QWebEnginePage(profile, parent)
         , m_address(std::move(address))
-        , m_onExternal(std::move(onExternal)) {}
+        , m_exit(std::move(exit)) {
+        // A window the page asks for (target=_blank, window.open) is never made: the address
+        // it would open leaves like a clicked link when the engine saw the pupil ask for it.
+        connect(this, &QWebEnginePage::newWindowRequested, this,
+                [this](QWebEngineNewWindowRequest& request) {
+                    if (request.isUserInitiated())
+                        m_exit.leave(request.requestedUrl());
+                });
+    }
 
 protected:
-    bool acceptNavigationRequest(const QUrl& url, NavigationType, bool isMainFrame) override {
+    bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override {
         if (!isMainFrame || WebPageView::isServedPage(url, m_address))
             return true;
-        if (isWebAddress(url) && m_onExternal)
-            m_onExternal(url);
+        // Only a link the pupil followed leaves; a script's own navigation goes nowhere.
+        if (type == NavigationTypeLinkClicked)
+            m_exit.leave(url);
         return false;
     }
-    QWebEnginePage* createWindow(WebWindowType) override {
-        return new PopupCatcher(profile(), m_onExternal, this);
-    }
+    // No window of its own: the request goes to newWindowRequested.
+    QWebEnginePage* createWindow(WebWindowType) override { return nullptr; }
     void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString&, int,
                                   const QString&) override {}
 
 private:
     QUrl m_address;
-    std::function<void(QUrl)> m_onExternal;
+    Exit m_exit;
 };
 
 QString channelScript() {
@@ -128,7 +190,8 @@ WebPageView::WebPageView(WebPageOptions options, QWidget* parent)
 
     QWebEngineProfile* profile = m_options.environment ? m_options.environment->profile()
                                                        : QWebEngineProfile::defaultProfile();
-    auto* page = new ServedPage(profile, m_options.address, m_options.onExternal, m_view);
+    auto* page = new ServedPage(profile, m_options.address,
+                                Exit{new UserGestures(m_view), m_options.onExternal}, m_view);
     page->settings()->setAttribute(QWebEngineSettings::FocusOnNavigationEnabled, false);
 
     if (!m_options.handlers.isEmpty()) {

@@ -2,7 +2,8 @@
 // The embedded web view: one served page per view on a persistent profile, named script
 // handlers the page calls through a web channel, scripts run with completion, and main-frame
 // load failures. The view keeps its main frame on its served page: another address is not
-// loaded, and an http or https link goes to `onExternal` instead.
+// loaded, and an http or https link the pupil follows (a click, or Enter on a focused link)
+// goes to `onExternal` instead, once for each; what the page's scripts start goes nowhere.
 
 #include <QHash>
 #include <QString>
@@ -51,7 +52,7 @@ struct WebPageOptions {
     std::function<void()> onFailed;
     // Functions the page calls by name with an argument list ("zqMarks", …).
     QHash<QString, WebHandler> handlers;
-    // An http or https address the page tried to leave for.
+    // An http or https address the pupil asked the page to leave for.
     std::function<void(QUrl)> onExternal;
 };
 

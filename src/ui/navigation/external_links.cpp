@@ -26,7 +26,8 @@ std::optional<QUrl> webLink(const std::optional<QString>& text) {
         return std::nullopt;
     const QUrl url(trimmed, QUrl::StrictMode);
     const QString scheme = url.scheme().toLower();
-    if (!url.isValid() || (scheme != u"http" && scheme != u"https"))
+    // A host-less address ("https:///x", "http:x") would only be refused by the opener.
+    if (!url.isValid() || (scheme != u"http" && scheme != u"https") || url.host().isEmpty())
         return std::nullopt;
     return url;
 }
@@ -34,7 +35,8 @@ std::optional<QUrl> webLink(const std::optional<QString>& text) {
 QUrl mailtoUri(const QString& email, const std::optional<QString>& subject) {
     QUrl uri;
     uri.setScheme(QStringLiteral("mailto"));
-    uri.setPath(email.trimmed(), QUrl::DecodedMode);
+    // One recipient: a comma would start a second.
+    uri.setPath(email.section(QLatin1Char(','), 0, 0).trimmed(), QUrl::DecodedMode);
     if (subject) {
         // Percent-encoded by hand so that a blank is %20 and "&", "=", "+" stay data.
         uri.setQuery(QStringLiteral("subject=") +

@@ -23,11 +23,12 @@ namespace orva::ui {
 
 class MenuTile;
 
-// The trimmed text as an http or https address; none for anything else.
+// The trimmed text as an http or https address with a host; none for anything else.
 std::optional<QUrl> webLink(const std::optional<QString>& text);
 
 // "mailto:" with the trimmed address as the path (decoded text, so "?" and "#" stay in it)
-// and the subject as the only query item: a configured address cannot add cc or body.
+// and the subject as the only query item: a configured address cannot add cc or body. Only
+// the text before a comma is taken, so that it cannot add a recipient either.
 QUrl mailtoUri(const QString& email, const std::optional<QString>& subject = std::nullopt);
 
 // Opens `uri` through the external URL opener; a refusal or a throwing opener shows

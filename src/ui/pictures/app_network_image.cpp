@@ -123,7 +123,13 @@ void AppNetworkImage::load() {
         state::ProviderContainer& container = m_context.container;
         if (const auto* asset = std::get_if<AssetImageRef>(&m_ref->kind)) {
             const auto bundle = container.read(providers::assetBundleProvider);
-            if (const auto bytes = bundle ? bundle->tryLoad(asset->path) : std::nullopt)
+            // The demo's pictures stay inside the demo folder, links included.
+            const QString demo = QStringLiteral("assets/demo");
+            const auto bytes = !bundle ? std::nullopt
+                               : asset->path.startsWith(demo + QLatin1Char('/'))
+                                   ? bundle->tryLoadWithin(demo, asset->path)
+                                   : bundle->tryLoad(asset->path);
+            if (bytes)
                 m_decoded = QImage::fromData(*bytes);
         } else if (const auto* api = std::get_if<ApiImageRef>(&m_ref->kind);
                    api && (m_load.bytes = core::imageByteCache().get(api->path))) {

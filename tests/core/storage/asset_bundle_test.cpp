@@ -31,3 +31,42 @@ TEST(AssetBundleTest, ReadsKeysBelowTheRootOnly) {
     }
     EXPECT_THROW(bundle.load(QStringLiteral("assets/missing.json")), AssetMissing);
 }
+
+TEST(AssetBundleTest, AFolderKeepsItsFilesLinksIncluded) {
+    QTemporaryDir outer;
+    const QDir dir(outer.path());
+    ASSERT_TRUE(dir.mkpath(QStringLiteral("shipped/assets/demo/files")));
+    ASSERT_TRUE(dir.mkpath(QStringLiteral("bundle")));
+    const auto write = [&](const QString& relative, const QByteArray& bytes) {
+        QFile file(outer.filePath(relative));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    };
+    write(QStringLiteral("shipped/assets/demo/files/a.json"), "{}");
+    write(QStringLiteral("shipped/assets/other.json"), "[]");
+    write(QStringLiteral("secret.txt"), "no");
+    // The installed bundle reaches its assets through a link, as the build lays it out.
+    ASSERT_TRUE(QFile::link(outer.filePath(QStringLiteral("shipped/assets")),
+                            outer.filePath(QStringLiteral("bundle/assets"))));
+    const auto link = [&](const QString& target, const QString& name) {
+        ASSERT_TRUE(
+            QFile::link(target, outer.filePath(QStringLiteral("shipped/assets/demo/") + name)));
+    };
+    link(outer.filePath(QStringLiteral("secret.txt")), QStringLiteral("out.json"));
+    link(QStringLiteral("../other.json"), QStringLiteral("up.json"));
+    link(QStringLiteral("files/a.json"), QStringLiteral("in.json"));
+    link(outer.filePath(QStringLiteral("shipped/assets")), QStringLiteral("loop"));
+    const AssetBundle bundle(outer.filePath(QStringLiteral("bundle")));
+    const QString demo = QStringLiteral("assets/demo");
+
+    EXPECT_EQ(bundle.tryLoadWithin(demo, QStringLiteral("assets/demo/files/a.json")), "{}");
+    EXPECT_EQ(bundle.tryLoadWithin(demo, QStringLiteral("assets/demo/in.json")), "{}");
+    for (const char* refused :
+         {"assets/demo/out.json", "assets/demo/up.json", "assets/demo/loop/other.json",
+          "assets/other.json", "assets/demo/../other.json", "assets/demo", "assets/demox/a"}) {
+        EXPECT_EQ(bundle.tryLoadWithin(demo, QString::fromLatin1(refused)), std::nullopt)
+            << refused;
+    }
+    // Without a folder to keep to, the bundle still reads through links.
+    EXPECT_EQ(bundle.tryLoad(QStringLiteral("assets/demo/up.json")), "[]");
+}

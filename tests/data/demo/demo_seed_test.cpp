@@ -3,6 +3,7 @@
 #include "core/run_task.h"
 #include "data/demo/demo_seed_builder.h"
 #include "demo_seed_fixture.h"
+#include "support/deep_json.h"
 
 #include <gtest/gtest.h>
 
@@ -113,6 +114,28 @@ TEST_F(DemoSeedLoad, BadEntriesWarnAndAreSkipped) {
                                    "unknown manifest kind in odd.json",
                                }));
     EXPECT_EQ(result.seed.settings(), Json::object());
+}
+
+// A link that leads out of the demo folder is not followed, and a file nested past any stack
+// is invalid JSON: both are skipped with a warning, the rest loads.
+TEST_F(DemoSeedLoad, LinksOutOfTheFolderAndHostileNestingAreSkipped) {
+    writeRaw("secret.json", "{\"settings\": {\"leaked\": true}}");
+    writeFile("s.json", Json{{"settings", {{"daily_challenge_size", 5}}}});
+    writeRaw("assets/demo/deep.json", QByteArray::fromStdString(orva::test::deepListText()));
+    const QDir demo(rootPath() + "/assets/demo");
+    ASSERT_TRUE(QFile::link(rootPath() + "/secret.json", demo.filePath("linked.json")));
+    ASSERT_TRUE(QFile::link("s.json", demo.filePath("alias.json")));
+    writeManifest({{"alias.json", "settings"}, {"linked.json", "settings"}, {"deep.json", "news"}});
+    const auto result = load();
+    EXPECT_EQ(result.warnings,
+              QStringList({"missing file: linked.json", "invalid JSON: deep.json"}));
+    EXPECT_EQ(result.seed.settings(), (Json{{"daily_challenge_size", 5}}));
+
+    writeRaw("assets/demo/manifest.json", QByteArray::fromStdString(orva::test::deepListText()));
+    EXPECT_TRUE(load().seed.subjects().isEmpty());
+    QFile::remove(demo.filePath("manifest.json"));
+    ASSERT_TRUE(QFile::link(rootPath() + "/secret.json", demo.filePath("manifest.json")));
+    EXPECT_EQ(load().seed.fingerprint(), "00000000") << "a manifest outside reads as none";
 }
 
 TEST_F(DemoSeedLoad, WholeDocumentKindsTakeTheLastFile) {

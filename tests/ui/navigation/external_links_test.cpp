@@ -27,6 +27,8 @@ TEST(WebLink, KeepsOnlyTrimmedHttpAndHttpsAddresses) {
         {QStringLiteral("example.com"), std::nullopt},
         {QStringLiteral("mailto:a@b.c"), std::nullopt},
         {QStringLiteral("javascript:alert(1)"), std::nullopt},
+        {QStringLiteral("https:///no-host"), std::nullopt},
+        {QStringLiteral("http:example.org/p"), std::nullopt},
         {QStringLiteral("   "), std::nullopt},
         {std::nullopt, std::nullopt},
     };
@@ -74,6 +76,9 @@ TEST(MailtoUri, AConfiguredAddressCannotAddMailFields) {
     const QUrl withSubject = mailtoUri(hostile, QStringLiteral("Hi"));
     EXPECT_EQ(withSubject.query(QUrl::FullyEncoded), QStringLiteral("subject=Hi"));
     EXPECT_EQ(withSubject.path(QUrl::FullyDecoded), hostile);
+    // A comma would make a second recipient: only the first address is taken.
+    EXPECT_EQ(mailtoUri(QStringLiteral(" a@b.c, x@evil.d")).toString(QUrl::FullyEncoded),
+              QStringLiteral("mailto:a@b.c"));
 }
 
 // The local calendar day of Algiers (UTC+1), in each interface language.

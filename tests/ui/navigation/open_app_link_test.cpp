@@ -117,5 +117,26 @@ TEST_F(OpenAppLinkTest, TheOpenerPassesOnlyWebAndMailAddresses) {
     EXPECT_FALSE(answer("https://orva.example"));
 }
 
+TEST_F(OpenAppLinkTest, AMailAddressGoesOutWithItsRecipientSubjectAndBodyOnly) {
+    const auto opener = container.read(externalUrlOpenerProvider);
+    const std::pair<const char*, const char*> cases[] = {
+        {"mailto:a@example.com?attach=/etc/passwd&body=x", "mailto:a@example.com?body=x"},
+        {"mailto:a@example.com?cc=c@evil.d&Subject=Hi%20there&bcc=d@evil.d&to=e@evil.d"
+         "&body=a%26b%2Bc&attachment=%2Fetc%2Fshadow",
+         "mailto:a@example.com?subject=Hi%20there&body=a%26b%2Bc"},
+        {"MAILTO:a@example.com#attach=/x", "mailto:a@example.com"},
+    };
+    for (const auto& [given, sent] : cases) {
+        launcher->opened.clear();
+        EXPECT_TRUE(outcomeOf(opener(QUrl(QString::fromUtf8(given))))->value_or(false)) << given;
+        ASSERT_EQ(launcher->opened.size(), 1) << given;
+        EXPECT_EQ(launcher->opened[0].toString(QUrl::FullyEncoded), QString::fromUtf8(sent));
+    }
+    launcher->opened.clear();
+    EXPECT_FALSE(
+        outcomeOf(opener(QUrl(QStringLiteral("mailto:?to=a@example.com"))))->value_or(false));
+    EXPECT_TRUE(launcher->opened.isEmpty());
+}
+
 } // namespace
 } // namespace orva::ui
