@@ -188,7 +188,8 @@ QCoro::Task<PdfBookPages> renderPdfBook(QByteArray bytes, QString name) {
         } // the pixels go before the next page
         if (held > PdfBook::maxImageChars)
             throw PdfBookError("the pages are too large for a book");
-        co_await NextTurn{};
+        NextTurn turn; // a named awaiter: GCC 12 may destroy a temporary one twice
+        co_await turn;
     }
     PdfBookPages out;
     out.toc = readPdfOutline(bytes);
