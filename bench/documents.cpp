@@ -86,7 +86,8 @@ QByteArray pdfOf(int pages) {
     return bytes;
 }
 
-// One frame of a fling: a scroll step then the paint of what is visible.
+// One frame of a fling: a scroll step, the paint of what is visible and the page tiles it
+// asked for, which render on the following turns of the event loop.
 void BM_PageViewFling(benchmark::State& state) {
     documents::PdfPageColumn column;
     column.setAttribute(Qt::WA_DontShowOnScreen);
@@ -101,6 +102,7 @@ void BM_PageViewFling(benchmark::State& state) {
             fraction = 0;
         column.scrollToFraction(fraction);
         column.render(&frame);
+        QCoreApplication::processEvents();
     }
     state.counters["cache_MB"] = double(column.cache().bytes()) / 1e6;
 }
@@ -121,6 +123,9 @@ void BM_PageViewFlingWindow(benchmark::State& state) {
                    QImage::Format_ARGB32_Premultiplied);
     for (int top = 0; top < picture.height(); top += column.height()) {
         column.scrollToFraction(top / room);
+        column.render(&picture, QPoint(0, top)); // asks for the tiles
+        for (int turn = 0; turn < 8; ++turn)
+            QCoreApplication::processEvents();
         QPainter p(&picture);
         column.render(&p, QPoint(0, top));
     }
@@ -165,6 +170,7 @@ void BM_PageViewRefit(benchmark::State& state) {
             documents::PdfZoomController::fitZoom(column.viewSize(), column.documentSize()),
             std::chrono::milliseconds(0));
         column.render(&frame);
+        QCoreApplication::processEvents();
     }
 }
 BENCHMARK(BM_PageViewRefit)->Unit(benchmark::kMillisecond);

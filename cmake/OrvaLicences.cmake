@@ -8,6 +8,7 @@ set(ORVA_LIBRARY_QCoro6::Core "QCoro|MIT")
 set(ORVA_LIBRARY_QCoro6::Network "QCoro|MIT")
 set(ORVA_LIBRARY_nlohmann_json::nlohmann_json "nlohmann/json|MIT")
 set(ORVA_LIBRARY_Qt6Keychain::Qt6Keychain "QtKeychain|BSD-2-Clause")
+set(ORVA_LIBRARY_ZLIB::ZLIB "zlib|Zlib")
 # Qt PDF renders with the PDFium engine it bundles.
 set(ORVA_LIBRARY_Qt6::Pdf "Qt Pdf|LGPL-3.0-only;PDFium|BSD-3-Clause")
 # Qt WebEngine embeds the Chromium engine.
@@ -31,6 +32,7 @@ set(ORVA_LICENCE_NAME_LGPL-3.0-only "GNU LGPL 3.0")
 set(ORVA_LICENCE_NAME_OFL-1.1 "SIL Open Font License 1.1")
 set(ORVA_LICENCE_NAME_Apache-2.0 "Apache License 2.0")
 set(ORVA_LICENCE_NAME_BSD-3-Clause "BSD 3-Clause License")
+set(ORVA_LICENCE_NAME_Zlib "zlib License")
 
 function(_orva_licence_name spdx out)
     if(NOT DEFINED ORVA_LICENCE_NAME_${spdx})

@@ -6,7 +6,7 @@ set -euo pipefail
 PACKAGES=(
     build-essential cmake ninja-build pkg-config ccache lld clang-format-14
     qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-pdf-dev qt6-webengine-dev qt6-webchannel-dev
-    qcoro-qt6-dev qtkeychain-qt6-dev nlohmann-json3-dev
+    qcoro-qt6-dev qtkeychain-qt6-dev nlohmann-json3-dev zlib1g-dev
     libgtest-dev libgmock-dev googletest libbenchmark-dev poppler-utils
     fonts-noto-core fonts-noto-ui-core fonts-lmodern
     python3-fonttools python3-brotli fonts-material-design-icons-iconfont

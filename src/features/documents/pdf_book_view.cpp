@@ -2,6 +2,7 @@
 
 #include "core/async/cancel_scope.h"
 #include "core/storage/atomic_file.h"
+#include "features/documents/pdf_outline.h"
 #include "features/documents/pdf_source_view.h"
 #include "l10n/tr.h"
 #include "providers/document_sources.h"
@@ -20,7 +21,6 @@
 #include <QCoreApplication>
 #include <QImage>
 #include <QPainter>
-#include <QPdfBookmarkModel>
 #include <QPdfDocument>
 #include <QStackedLayout>
 #include <QVBoxLayout>
@@ -58,15 +58,12 @@ struct DocumentCloser {
 
 // One page on white at the book's width; null when the page gives no image.
 QImage renderPage(QPdfDocument& document, int page) {
-    const QSizeF points = document.pagePointSize(page);
-    if (!(points.width() > 0) || !(points.height() > 0))
-        return {};
-    const int height = int(PdfBook::pageWidth * points.height() / points.width()); // cut
-    if (height <= 0)
+    const QSize size = PdfBook::imageSize(document.pagePointSize(page));
+    if (size.isEmpty())
         return {};
     QPdfDocumentRenderOptions options;
     options.setRenderFlags(QPdfDocumentRenderOptions::RenderFlag::Annotations);
-    const QImage drawn = document.render(page, QSize(PdfBook::pageWidth, height), options);
+    const QImage drawn = document.render(page, size, options);
     if (drawn.isNull())
         return {};
     // The renderer leaves the paper transparent.
@@ -87,51 +84,36 @@ QString pngBase64(const QImage& image) {
     return QString::fromLatin1(png.toBase64());
 }
 
-void walkOutline(const QAbstractItemModel& model, const QModelIndex& parent, int depth,
-                 QList<ui::BookTocEntry>& out) {
-    const int rows = model.rowCount(parent);
-    for (int row = 0; row < rows; ++row) {
-        const QModelIndex node = model.index(row, 0, parent);
-        if (!node.isValid())
-            return;
-        const QString title =
-            model.data(node, int(QPdfBookmarkModel::Role::Title)).toString().trimmed();
-        bool hasPage = false;
-        // Qt gives the destination as a page index from 0; -1 without one.
-        const int page = model.data(node, int(QPdfBookmarkModel::Role::Page)).toInt(&hasPage);
-        if (hasPage && page >= 0 && !title.isEmpty())
-            out.append(ui::BookTocEntry{title, page, std::min(depth, 2)});
-        walkOutline(model, node, depth + 1, out);
-    }
-}
-
-QList<ui::BookTocEntry> readOutline(QPdfDocument& document) {
-    QList<ui::BookTocEntry> toc;
-    try {
-        QPdfBookmarkModel outline;
-        outline.setDocument(&document);
-        walkOutline(outline, QModelIndex(), 0, toc);
-    } catch (...) {
-        // What was found so far stays.
-    }
-    return toc;
-}
-
 QCoro::Task<PdfBookPages> renderSource(providers::PdfBytesLoader load, core::PdfSource source) {
+    // The book's scope, whatever the loader resumes in: closing the book ends the rendering.
+    const core::CancelScope scope = core::CancelScope::current();
     auto loading = load(source, providers::PdfProgress());
     const QByteArray bytes = co_await std::move(loading);
     QString name = providers::pdfNameOf(source);
-    co_return co_await renderPdfBook(bytes, std::move(name));
+    auto rendering = scope.run([&] { return renderPdfBook(bytes, std::move(name)); });
+    co_return co_await std::move(rendering);
 }
 
 // Resumes on a later turn of the event loop: between pages the window repaints and takes input.
+// Fails with CancelledError once the scope it was awaited in has ended (the book was closed),
+// so that nobody's pages are rendered.
 struct NextTurn {
+    core::CancelScope scope;
     bool await_ready() const noexcept { return false; }
-    void await_suspend(std::coroutine_handle<> waiting) const {
+    void await_suspend(std::coroutine_handle<> waiting) {
+        scope = core::CancelScope::current();
         QMetaObject::invokeMethod(
-            QCoreApplication::instance(), [waiting] { waiting.resume(); }, Qt::QueuedConnection);
+            QCoreApplication::instance(),
+            [waiting, scope = scope] {
+                const core::CancelScope::Enter in(scope);
+                waiting.resume();
+            },
+            Qt::QueuedConnection);
     }
-    void await_resume() const noexcept {}
+    void await_resume() const {
+        if (scope && scope.isCancelled())
+            throw core::CancelledError();
+    }
 };
 
 struct BookLife {
@@ -157,6 +139,18 @@ QString PdfBook::html(const QStringList& images) {
     return out;
 }
 
+QSize PdfBook::imageSize(QSizeF points) {
+    if (!(points.width() > 0) || !(points.height() > 0))
+        return {};
+    const double height = pageWidth * points.height() / points.width();
+    if (height < 1)
+        return {};
+    if (height <= maxPageHeight)
+        return QSize(pageWidth, int(height)); // cut to a whole pixel
+    // A very tall page keeps its shape inside the budget (the book fits it in its box anyway).
+    return QSize(std::max(1, int(pageWidth * maxPageHeight / height)), maxPageHeight);
+}
+
 QString PdfBook::documentKey(const core::PdfSource& source) {
     if (const auto* memory = std::get_if<core::MemoryPdfSource>(&source))
         return QStringLiteral("memory:") + memory->name;
@@ -178,20 +172,27 @@ QCoro::Task<PdfBookPages> renderPdfBook(QByteArray bytes, QString name) {
     if (document.status() != QPdfDocument::Status::Ready)
         throw PdfBookError("the PDF could not be opened");
 
-    QStringList images;
     const int pages = document.pageCount();
+    if (pages > PdfBook::maxPages)
+        throw PdfBookError("the document has too many pages for a book");
+    QStringList images;
     images.reserve(pages);
-    const NextTurn nextTurn;
+    qsizetype held = 0;
     for (int page = 0; page < pages; ++page) {
         {
             const QImage sheet = renderPage(document, page);
-            if (!sheet.isNull())
+            if (!sheet.isNull()) {
                 images.append(pngBase64(sheet));
+                held += images.constLast().size();
+            }
         } // the pixels go before the next page
-        co_await nextTurn;
+        if (held > PdfBook::maxImageChars)
+            throw PdfBookError("the pages are too large for a book");
+        NextTurn turn; // a named awaiter: GCC 12 may destroy a temporary one twice
+        co_await turn;
     }
     PdfBookPages out;
-    out.toc = readOutline(document);
+    out.toc = readPdfOutline(bytes);
     out.html = PdfBook::html(images);
     co_return out;
 }

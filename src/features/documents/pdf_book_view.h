@@ -11,6 +11,8 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QSize>
+#include <QSizeF>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -41,6 +43,15 @@ struct PdfBookLoad {
 struct PdfBook {
     // Pixel width of every rendered page.
     static constexpr int pageWidth = 1100;
+    // Bounds that keep a long or odd document from holding the app: a page is at most twice
+    // as tall as wide in pixels (taller pages are scaled down whole), a book has at most this
+    // many pages, and its PNG texts together at most this many characters.
+    static constexpr int maxPageHeight = 2 * pageWidth;
+    static constexpr int maxPages = 300;
+    static constexpr qsizetype maxImageChars = qsizetype(64) << 20;
+    // The pixel size of a page of `points`: 1100 wide, its height cut to a whole pixel, within
+    // the bounds above; empty when the page gives no image.
+    static QSize imageSize(QSizeF points);
     // The book page over Base64 PNG texts, one section per page in order.
     static QString html(const QStringList& images);
     // Names the document's marks: "memory:", "file:" + name, "pdf:" + the address's path.
@@ -48,7 +59,8 @@ struct PdfBook {
 };
 
 // Every page as a Base64 PNG on white, 1100 pixels wide; the outline as a table of contents.
-// Fails when the bytes are no PDF it can open.
+// Fails when the bytes are no PDF it can open or the document is beyond the book's bounds, and
+// with CancelledError between pages once the scope it runs in is cancelled.
 QCoro::Task<PdfBookPages> renderPdfBook(QByteArray bytes, QString name);
 
 using PdfBookRenderer = std::function<QCoro::Task<PdfBookPages>(core::PdfSource)>;

@@ -22,37 +22,90 @@
 
 namespace orva::features::documents {
 
-const QImage* PageImageCache::find(int page, int width) {
-    const auto it = m_images.find({page, width});
+const QImage* PageImageCache::find(int page, int width, int tile) {
+    const auto it = m_images.find(Key{page, width, tile});
     if (it == m_images.end())
         return nullptr;
     m_order.splice(m_order.begin(), m_order, it->second);
     return &it->first;
 }
 
-void PageImageCache::put(int page, int width, QImage image) {
-    const Key key{page, width};
+bool PageImageCache::put(int page, int width, QImage image, int tile) {
+    const Key key{page, width, tile};
     if (const auto it = m_images.find(key); it != m_images.end()) {
         m_bytes -= it->first.sizeInBytes();
         m_order.erase(it->second);
         m_images.erase(it);
     }
+    if (image.sizeInBytes() > m_budget)
+        return false;
     m_bytes += image.sizeInBytes();
     m_order.push_front(key);
     m_images.insert(key, {std::move(image), m_order.begin()});
-    // The newest image stays even alone over the budget: it is the one on screen.
-    while (m_bytes > m_budget && m_order.size() > 1) {
+    while (m_bytes > m_budget) {
         const Key oldest = m_order.back();
         m_order.pop_back();
         m_bytes -= m_images.value(oldest).first.sizeInBytes();
         m_images.remove(oldest);
     }
+    return true;
+}
+
+std::optional<int> PageImageCache::otherWidth(int page, int except) const {
+    for (const Key& key : m_order) {
+        if (key.page == page && key.width != except)
+            return key.width;
+    }
+    return std::nullopt;
+}
+
+qint64 PageImageCache::largestPixels() const {
+    qint64 out = 0;
+    for (const auto& [image, at] : m_images)
+        out = std::max(out, qint64(image.width()) * image.height());
+    return out;
 }
 
 void PageImageCache::clear() {
     m_images.clear();
     m_order.clear();
     m_bytes = 0;
+}
+
+QRect PageTiles::tile(int index) const {
+    if (columns <= 0 || index < 0 || index >= columns * rows)
+        return {};
+    const int x = (index % columns) * side, y = (index / columns) * side;
+    return QRect(x, y, std::min(side, full.width() - x), std::min(side, full.height() - y));
+}
+
+QList<int> PageTiles::within(const QRect& area) const {
+    const QRect meet = area & QRect(QPoint(0, 0), full);
+    QList<int> out;
+    if (meet.isEmpty())
+        return out;
+    for (int row = meet.top() / side; row <= meet.bottom() / side; ++row) {
+        for (int column = meet.left() / side; column <= meet.right() / side; ++column)
+            out.append(row * columns + column);
+    }
+    return out;
+}
+
+PageTiles pageTiles(QSizeF points, int width) {
+    // Past this the tile numbers and Qt PDF's pixel coordinates would overflow.
+    constexpr double largest = 1 << 30;
+    PageTiles out;
+    if (width <= 0 || !(points.width() > 0) || !(points.height() > 0))
+        return out;
+    const double height = std::round(points.height() * width / points.width());
+    if (height < 1 || height > largest || width > largest)
+        return out;
+    out.full = QSize(width, int(height));
+    out.columns = (out.full.width() + PageTiles::side - 1) / PageTiles::side;
+    out.rows = (out.full.height() + PageTiles::side - 1) / PageTiles::side;
+    if (qint64(out.columns) * out.rows > INT_MAX)
+        return PageTiles{};
+    return out;
 }
 
 PageColumnLayout layoutPageColumn(const QList<QSizeF>& pageSizes, qreal spacing) {
@@ -121,6 +174,8 @@ void PdfPageColumn::open(const QByteArray& bytes, const QString& name) {
     m_buffer.setData(m_bytes);
     m_buffer.open(QIODevice::ReadOnly);
     setObjectName(name);
+    m_cache.clear();
+    m_wanted.clear();
     m_document->load(&m_buffer);
     onStatus();
 }
@@ -204,6 +259,29 @@ void PdfPageColumn::settle() {
         Q_EMIT pageChanged(page);
     }
     Q_EMIT scrolled();
+    requestVisible();
+}
+
+void PdfPageColumn::requestVisible() {
+    const qreal ratio = devicePixelRatioF();
+    const QPointF origin = paintOrigin();
+    const QRectF view(rect());
+    for (int i = 0; i < m_layout.pages.size(); ++i) {
+        const QRectF& page = m_layout.pages[i];
+        const QRectF shown(origin + page.topLeft() * m_zoom, page.size() * m_zoom);
+        const QRectF seen = shown & view;
+        if (seen.isEmpty())
+            continue;
+        const QPointF at(std::round(shown.x() * ratio) / ratio,
+                         std::round(shown.y() * ratio) / ratio);
+        const int width = int(std::lround(shown.width() * ratio));
+        const QRect area =
+            QRectF((seen.topLeft() - at) * ratio, seen.size() * ratio).toAlignedRect();
+        for (int tile : pageTiles(page.size(), width).within(area)) {
+            if (!m_cache.find(i, width, tile))
+                want(TileRequest{i, width, tile});
+        }
+    }
 }
 
 double PdfPageColumn::scrollFraction() const {
@@ -254,22 +332,99 @@ void PdfPageColumn::setZoom(QPointF position, double zoom, std::chrono::millisec
     ui::AppMotion::start(*m_animation, duration);
 }
 
-const QImage* PdfPageColumn::pageImage(int page, int pixelWidth) {
-    if (const QImage* found = m_cache.find(page, pixelWidth))
-        return found;
-    const QSizeF points = m_document->pagePointSize(page);
-    if (points.width() <= 0)
-        return nullptr;
-    const QSize size(pixelWidth, int(std::lround(points.height() * pixelWidth / points.width())));
-    QPdfDocumentRenderOptions options;
-    options.setRenderFlags(QPdfDocumentRenderOptions::RenderFlag::Annotations);
-    QImage image = m_document->render(page, size, options);
-    if (image.isNull())
-        return nullptr;
-    // Drawn at its own size: a copy of its pixels, where a scaled draw would filter them.
-    image.setDevicePixelRatio(devicePixelRatioF());
-    m_cache.put(page, pixelWidth, std::move(image));
-    return m_cache.find(page, pixelWidth);
+void PdfPageColumn::want(TileRequest request) {
+    if (!m_wanted.contains(request))
+        m_wanted.append(request);
+    if (m_renderQueued)
+        return;
+    m_renderQueued = true;
+    QMetaObject::invokeMethod(this, &PdfPageColumn::renderNext, Qt::QueuedConnection);
+}
+
+QRectF PdfPageColumn::tileInView(const TileRequest& request) const {
+    if (request.page < 0 || request.page >= m_layout.pages.size())
+        return {};
+    const qreal ratio = devicePixelRatioF();
+    const QRectF& page = m_layout.pages[request.page];
+    const QPointF origin = paintOrigin();
+    const QRectF shown(origin + page.topLeft() * m_zoom, page.size() * m_zoom);
+    if (int(std::lround(shown.width() * ratio)) != request.width)
+        return {};
+    const QRect tile = pageTiles(page.size(), request.width).tile(request.tile);
+    const QPointF at(std::round(shown.x() * ratio) / ratio, std::round(shown.y() * ratio) / ratio);
+    const QRectF where(at + QPointF(tile.topLeft()) / ratio, QSizeF(tile.size()) / ratio);
+    return where.intersects(QRectF(rect())) ? where : QRectF();
+}
+
+void PdfPageColumn::renderNext() {
+    m_renderQueued = false;
+    while (!m_wanted.isEmpty()) {
+        const TileRequest request = m_wanted.takeFirst();
+        const QRectF where = tileInView(request);
+        if (where.isEmpty() || m_cache.find(request.page, request.width, request.tile))
+            continue; // scrolled or zoomed away, or already there
+        const PageTiles tiles = pageTiles(m_layout.pages[request.page].size(), request.width);
+        const QRect tile = tiles.tile(request.tile);
+        QPdfDocumentRenderOptions options;
+        options.setRenderFlags(QPdfDocumentRenderOptions::RenderFlag::Annotations);
+        if (tile.size() != tiles.full) {
+            options.setScaledSize(tiles.full);
+            options.setScaledClipRect(tile);
+        }
+        QImage image = m_document->render(request.page, tile.size(), options);
+        // Drawn at its own size: a copy of its pixels, where a scaled draw would filter them. A
+        // tile that gives no image is held empty, so that it is not asked for again.
+        image.setDevicePixelRatio(devicePixelRatioF());
+        m_cache.put(request.page, request.width, std::move(image), request.tile);
+        update(where.toAlignedRect());
+        break;
+    }
+    if (!m_wanted.isEmpty() && !m_renderQueued) {
+        m_renderQueued = true;
+        QMetaObject::invokeMethod(this, &PdfPageColumn::renderNext, Qt::QueuedConnection);
+    }
+}
+
+void PdfPageColumn::paintPage(QPainter& p, int page, const QRectF& shown, const QRect& strip) {
+    const qreal ratio = devicePixelRatioF();
+    const QSizeF points = m_layout.pages[page].size();
+    const QPointF at(std::round(shown.x() * ratio) / ratio, std::round(shown.y() * ratio) / ratio);
+    const int width = int(std::lround(shown.width() * ratio));
+    const PageTiles tiles = pageTiles(points, width);
+    // The strip in the page's pixels.
+    const QRect area = QRectF((QRectF(strip).topLeft() - at) * ratio, QSizeF(strip.size()) * ratio)
+                           .toAlignedRect();
+    const QList<int> needed = tiles.within(area);
+    QList<int> missing;
+    for (int tile : needed) {
+        if (!m_cache.find(page, width, tile))
+            missing.append(tile);
+    }
+    if (!missing.isEmpty()) {
+        // Meanwhile the page as it was last drawn at another zoom, scaled.
+        if (const auto other = m_cache.otherWidth(page, width)) {
+            const PageTiles before = pageTiles(points, *other);
+            const qreal scale = qreal(width) / *other;
+            const QRect seen = QRectF(QPointF(area.topLeft()) / scale, QSizeF(area.size()) / scale)
+                                   .toAlignedRect();
+            for (int tile : before.within(seen)) {
+                const QImage* image = m_cache.find(page, *other, tile);
+                if (!image || image->isNull())
+                    continue;
+                const QRectF from = before.tile(tile);
+                p.drawImage(
+                    QRectF(at + from.topLeft() * scale / ratio, from.size() * scale / ratio),
+                    *image);
+            }
+        }
+        for (int tile : missing)
+            want(TileRequest{page, width, tile});
+    }
+    for (int tile : needed) {
+        const QImage* image = m_cache.find(page, width, tile);
+        if (image && !image->isNull())
+            p.drawImage(at + QPointF(tiles.tile(tile).topLeft()) / ratio, *image);
+    }
 }
 
 void PdfPageColumn::paintEvent(QPaintEvent* event) {
@@ -277,7 +432,6 @@ void PdfPageColumn::paintEvent(QPaintEvent* event) {
     QPainter p(this);
     const QColor ground = ui::DocumentLook::ground(theme);
     const QPointF origin = paintOrigin();
-    const qreal ratio = devicePixelRatioF();
     const ui::ShadowList shadows = ui::DocumentLook::sheetShadow(theme);
     // In bands: Qt's raster engine hands every fill taller than about 96 lines (the sheets'
     // shadows and edges) to its thread pool, which costs more to wake than the drawing.
@@ -300,10 +454,7 @@ void PdfPageColumn::paintEvent(QPaintEvent* event) {
             ui::paintBoxDecoration(p, shown, sheet);
             if (!shown.intersects(strip))
                 continue;
-            const QPointF at(std::round(shown.x() * ratio) / ratio,
-                             std::round(shown.y() * ratio) / ratio);
-            if (const QImage* image = pageImage(i, int(std::lround(shown.width() * ratio))))
-                p.drawImage(at, *image);
+            paintPage(p, i, shown, strip);
         }
     }
     p.setClipping(false);

@@ -13,30 +13,56 @@
 #include <QWidget>
 
 #include <list>
+#include <optional>
 
 class QPdfDocument;
 class QVariantAnimation;
 
 namespace orva::features::documents {
 
-// Page images by (page, pixel width), the least recently used dropped beyond the budget.
+// Page images by (page, pixel width, tile), the least recently used dropped beyond the budget.
+// The budget bounds every image too: one larger than the whole budget is not held.
 class PageImageCache {
 public:
     explicit PageImageCache(qint64 budgetBytes)
         : m_budget(budgetBytes) {}
-    const QImage* find(int page, int width);
-    void put(int page, int width, QImage image);
+    const QImage* find(int page, int width, int tile = 0);
+    // False when the image alone is over the budget (it is then not held).
+    bool put(int page, int width, QImage image, int tile = 0);
+    // A width at which some tile of the page is held, other than `except`: the most recent.
+    std::optional<int> otherWidth(int page, int except) const;
     qint64 bytes() const { return m_bytes; }
     int count() const { return int(m_order.size()); }
+    // The largest image held, in pixels.
+    qint64 largestPixels() const;
     void clear();
 
 private:
-    using Key = QPair<int, int>;
+    struct Key {
+        int page, width, tile;
+        bool operator==(const Key&) const = default;
+    };
+    friend size_t qHash(const Key& key, size_t seed) {
+        return qHashMulti(seed, key.page, key.width, key.tile);
+    }
     qint64 m_budget;
     qint64 m_bytes = 0;
     std::list<Key> m_order; // most recent first
     QHash<Key, std::pair<QImage, std::list<Key>::iterator>> m_images;
 };
+
+// A page rasterised `width` pixels wide, cut into square tiles of at most `side` pixels a side,
+// so that no image of a page is ever over side x side pixels, however large the page or the
+// zoom. Tiles are numbered row by row.
+struct PageTiles {
+    static constexpr int side = 1024;
+    QSize full; // the whole page in pixels; empty when it cannot be drawn
+    int columns = 0, rows = 0;
+    QRect tile(int index) const;
+    // The tiles that meet `area` (page pixels), row by row.
+    QList<int> within(const QRect& area) const;
+};
+PageTiles pageTiles(QSizeF points, int width);
 
 // Where each page sits at zoom 1 (PDF points), with the 12-unit margins around and between.
 struct PageColumnLayout {
@@ -49,6 +75,7 @@ class PdfPageColumn : public QWidget, public PdfZoomable {
     Q_OBJECT
 public:
     static constexpr qint64 cacheBytes = 104'857'600;
+    static_assert(qint64(PageTiles::side) * PageTiles::side * 4 <= cacheBytes);
     static constexpr qreal spacing = 12, maxZoom = 8, keyStep = 25, wheelFactor = 0.2;
 
     explicit PdfPageColumn(QWidget* parent = nullptr);
@@ -103,13 +130,29 @@ private:
     // After the view moved from `origin` at `zoom`: a vertical step moves the pixels shown and
     // paints only the uncovered strip; anything else paints the whole view.
     void repaintFrom(QPointF origin, double zoom);
-    const QImage* pageImage(int page, int width);
+    // Tiles are rendered outside the paint, one a turn of the event loop, in the order the paint
+    // met them: a paint draws what is held (or the page at another zoom, scaled) and asks for the
+    // rest.
+    struct TileRequest {
+        int page, width, tile;
+        bool operator==(const TileRequest&) const = default;
+    };
+    void want(TileRequest request);
+    // Asks for the tiles in view that are not held, ahead of the paint.
+    void requestVisible();
+    void renderNext();
+    // Where a tile of the page as shown now lies in the view; empty when the page is shown at
+    // another width or the tile is out of view.
+    QRectF tileInView(const TileRequest& request) const;
+    void paintPage(QPainter& p, int page, const QRectF& shown, const QRect& strip);
 
     QPdfDocument* m_document;
     QBuffer m_buffer;
     QByteArray m_bytes;
     PageColumnLayout m_layout;
     PageImageCache m_cache{cacheBytes};
+    QList<TileRequest> m_wanted;
+    bool m_renderQueued = false;
     QVariantAnimation* m_animation = nullptr;
     QPointF m_scroll;
     double m_zoom = 1;

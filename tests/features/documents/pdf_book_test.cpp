@@ -5,6 +5,7 @@
 
 #include "../shell/study_graph.h"
 #include "../web_fakes.h"
+#include "core/async/cancel_scope.h"
 #include "core/async/shared_future.h"
 #include "core/run_task.h"
 #include "core/storage/atomic_file.h"
@@ -71,6 +72,46 @@ TEST(PdfBookRender, TheOutlineWalksDepthFirstAndBlankOrUnplacedNodesStillLeadToC
 
 TEST(PdfBookRender, BytesThatAreNoPdfFail) {
     EXPECT_ANY_THROW(test::runTask(renderPdfBook(QByteArray("not a pdf"), "x.pdf")));
+}
+
+// The book of a closed view stops between pages instead of rendering the rest for nobody.
+TEST(PdfBookRender, StopsBetweenPagesOnceItsScopeIsCancelled) {
+    const QByteArray pdf = makeOutlinedPdf(QList<QSizeF>(30, QSizeF(100, 100)));
+    const core::CancelScope scope;
+    auto rendering = scope.run([&] { return renderPdfBook(pdf, "long.pdf"); });
+    scope.cancel();
+    EXPECT_THROW(test::runTask(std::move(rendering)), core::CancelledError);
+}
+
+TEST(PdfBookRender, ADocumentBeyondTheBookBoundsFailsBeforeRenderingIt) {
+    const QByteArray pdf = makeOutlinedPdf(QList<QSizeF>(PdfBook::maxPages + 1, QSizeF(10, 10)));
+    EXPECT_ANY_THROW(test::runTask(renderPdfBook(pdf, "many.pdf")));
+}
+
+TEST(PdfBookRender, EveryPageImageStaysWithinThePixelBudget) {
+    const struct {
+        QSizeF points;
+        QSize pixels;
+    } cases[] = {
+        {kA4, {1100, 1555}},
+        {{842, 595}, {1100, 777}},
+        {{100, 200}, {1100, 2200}},                     // exactly the bound
+        {{1, 10'000'000}, {1, PdfBook::maxPageHeight}}, // a sliver, not 11 billion pixels
+        {{100, 1000}, {220, PdfBook::maxPageHeight}},
+        {{10'000'000, 1}, {}}, // under a pixel high: no image
+        {{0, 100}, {}},
+    };
+    for (const auto& c : cases) {
+        const QSize size = PdfBook::imageSize(c.points);
+        EXPECT_EQ(size, c.pixels) << c.points.width() << "x" << c.points.height();
+        EXPECT_LE(qint64(size.width()) * size.height(),
+                  qint64(PdfBook::pageWidth) * PdfBook::maxPageHeight);
+    }
+    // A tall page is drawn whole, scaled down, not cut.
+    const PdfBookPages tall =
+        test::runTask(renderPdfBook(makeOutlinedPdf({QSizeF(100, 1000)}), "tall.pdf"));
+    ASSERT_EQ(pageImages(tall.html).size(), 1);
+    EXPECT_EQ(pageImages(tall.html)[0].size(), QSize(220, PdfBook::maxPageHeight));
 }
 
 TEST(PdfBook, TheBookPageAndTheDocumentKeys) {

@@ -8,6 +8,7 @@
 #include "core/async/shared_future.h"
 #include "core/device/app_orientation.h"
 #include "core/device/device_platform.h"
+#include "pdf_outline_pdf.h"
 #include "pdf_test_pdf.h"
 #include "providers/backend_providers.h"
 #include "providers/document_sources.h"
@@ -266,6 +267,98 @@ TEST(PageImageCache, DropsTheLeastRecentlyUsedBeyondItsBudget) {
     EXPECT_NE(cache.find(0, 100), nullptr);
     EXPECT_EQ(cache.find(1, 100), nullptr);
     EXPECT_LE(cache.bytes(), 100'000);
+}
+
+TEST(PageImageCache, HoldsNoImageLargerThanItsBudget) {
+    PageImageCache cache(100'000);
+    EXPECT_FALSE(cache.put(0, 200, QImage(200, 200, QImage::Format_ARGB32))); // 160,000 bytes
+    EXPECT_EQ(cache.count(), 0);
+    EXPECT_EQ(cache.bytes(), 0);
+    EXPECT_TRUE(cache.put(1, 100, QImage(100, 100, QImage::Format_ARGB32)));
+    EXPECT_FALSE(cache.put(1, 100, QImage(200, 200, QImage::Format_ARGB32)))
+        << "replacing an image with one over the budget drops it";
+    EXPECT_EQ(cache.find(1, 100), nullptr);
+}
+
+// However tall the page or deep the zoom, no tile is over the budget and a view needs few.
+TEST(PageTiles, CoverThePageInTilesWithinTheBudget) {
+    const struct {
+        QSizeF points;
+        int width;
+        QRect view; // page pixels in view
+        int tilesInView;
+    } cases[] = {
+        {{595, 842}, 600, {0, 0, 600, 849}, 1},             // A4 fitted: one tile, as before
+        {{595, 842}, 4762, {2000, 3000, 600, 800}, 4},      // A4 at zoom 8
+        {{1, 10'000'000}, 24, {0, 49'999'600, 24, 800}, 2}, // 1 x 10,000,000 points
+        {{200, 2000}, 536, {0, 0, 536, 800}, 1},
+    };
+    for (const auto& c : cases) {
+        const PageTiles tiles = pageTiles(c.points, c.width);
+        ASSERT_EQ(tiles.full.width(), c.width);
+        EXPECT_EQ(tiles.full.height(), qRound(c.points.height() * c.width / c.points.width()));
+        const QList<int> shown = tiles.within(c.view);
+        EXPECT_EQ(shown.size(), c.tilesInView) << c.width;
+        for (int index : {0, tiles.columns * tiles.rows - 1, int(shown.value(0))}) {
+            const QRect tile = tiles.tile(index);
+            EXPECT_FALSE(tile.isEmpty());
+            EXPECT_LE(qint64(tile.width()) * tile.height(),
+                      qint64(PageTiles::side) * PageTiles::side);
+            EXPECT_TRUE(QRect(QPoint(0, 0), tiles.full).contains(tile));
+        }
+        EXPECT_EQ(tiles.tile(tiles.columns * tiles.rows - 1).bottomRight(),
+                  QRect(QPoint(0, 0), tiles.full).bottomRight())
+            << "the last tile ends where the page ends";
+    }
+    EXPECT_TRUE(pageTiles({0, 842}, 600).full.isEmpty());
+    EXPECT_TRUE(pageTiles({1, 1e12}, 600).full.isEmpty()) << "beyond what can be drawn";
+}
+
+// A page is never one image over the tile budget, and the paint itself renders nothing: the
+// tiles it asks for follow on later turns of the event loop, each where it belongs on the page.
+TEST(PdfPageColumn, PaintsAtOnceAndRendersTilesAfterwardsWithinTheBudget) {
+    const auto settle = [] {
+        for (int i = 0; i < 20; ++i)
+            QCoreApplication::processEvents();
+    };
+    const auto dark = [](const QImage& frame, int y) {
+        return frame.pixelColor(frame.width() / 2, y).lightness() < 60;
+    };
+    PdfPageColumn column;
+    column.resize(600, 800);
+    column.show();
+    // One tall page (a dark band across its top), fitted: 536 by 5,357 pixels.
+    column.open(test::documents::makeOutlinedPdf({QSizeF(200, 2000)}), "tall.pdf");
+    ASSERT_TRUE(column.isReady());
+    const int bandY = int((PdfPageColumn::spacing + 40) * column.currentZoom()); // its middle
+    QImage frame = column.grab().toImage();
+    EXPECT_EQ(column.cache().count(), 0) << "the paint rendered a page";
+    EXPECT_FALSE(dark(frame, bandY));
+    settle();
+    frame = column.grab().toImage();
+    EXPECT_GT(column.cache().count(), 0);
+    EXPECT_LE(column.cache().largestPixels(), qint64(PageTiles::side) * PageTiles::side);
+    EXPECT_TRUE(dark(frame, bandY)) << "the first tile holds the top of the page";
+
+    // At the bottom, tiles from further down the page: no band there.
+    column.scrollToFraction(1);
+    settle();
+    frame = column.grab().toImage();
+    for (int y = 10; y < frame.height() - 40; y += 40)
+        EXPECT_FALSE(dark(frame, y)) << y;
+
+    // An A4 page at the largest zoom would be one 128 MB image; tiles stay in the budget.
+    PdfPageColumn a4;
+    a4.resize(600, 800);
+    a4.show();
+    a4.open(test::documents::makeOutlinedPdf({QSizeF(595, 842)}), "a4.pdf");
+    a4.setZoom(a4.visibleCentre(), PdfPageColumn::maxZoom, std::chrono::milliseconds(0));
+    a4.grab();
+    settle();
+    a4.grab();
+    EXPECT_GT(a4.cache().count(), 0);
+    EXPECT_LE(a4.cache().largestPixels(), qint64(PageTiles::side) * PageTiles::side);
+    EXPECT_LE(a4.cache().bytes(), PdfPageColumn::cacheBytes);
 }
 
 } // namespace
