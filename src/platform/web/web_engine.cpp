@@ -7,6 +7,7 @@
 #include <QOpenGLContext>
 
 #include <dlfcn.h>
+#include <unistd.h>
 
 #include <cstdio>
 
@@ -70,7 +71,19 @@ QString ownFolder() {
     return QCoreApplication::applicationDirPath();
 }
 
+// The engine's sandbox does not run as root, and started without it the engine ends the whole
+// process; refused here, the page shows its error instead.
+bool sandboxRefusesThisUser() {
+    return ::geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX") &&
+           !QCoreApplication::arguments().contains(QStringLiteral("--no-sandbox"));
+}
+
 const WebEngineApi* loadLibrary() {
+    if (sandboxRefusesThisUser()) {
+        std::fprintf(stderr, "[web] the browser engine cannot run as root with its sandbox; set "
+                             "QTWEBENGINE_DISABLE_SANDBOX=1 to run it without\n");
+        return nullptr;
+    }
     const QString path = QDir(ownFolder()).filePath(QStringLiteral("web.so"));
     if (!QFileInfo(path).isAbsolute() || !QFileInfo::exists(path)) {
         std::fprintf(stderr, "web engine: no %s\n", qPrintable(path));
