@@ -13,6 +13,7 @@
 #include "data/http_physics_api.h"
 #include "support/http_test_server.h"
 
+#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QFile>
@@ -21,6 +22,7 @@
 #include <QNetworkProxy>
 #include <QSet>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <memory>
 #include <random>
@@ -46,7 +48,6 @@ Findings& Findings::operator+=(const Findings& other) {
     leftQueued += other.leftQueued;
     stuck += other.stuck;
     endedWithSession += other.endedWithSession;
-    keptForOtherPupil += other.keptForOtherPupil;
     return *this;
 }
 
@@ -54,7 +55,7 @@ QString Findings::summary() const {
     return QStringLiteral("%1 sequences: %2 writes, %3 requests, %4 restarts\n"
                           "lost %5, applied twice %6, cross-pupil %7, replayed over a newer "
                           "delivered save %8, left queued after the healthy flush %9, stuck %10 "
-                          "(ended with their session %11, kept queued for the other pupil %12)")
+                          "(ended with their session %11)")
         .arg(sequences)
         .arg(writes)
         .arg(requests)
@@ -65,8 +66,7 @@ QString Findings::summary() const {
         .arg(replayed)
         .arg(leftQueued)
         .arg(stuck)
-        .arg(endedWithSession)
-        .arg(keptForOtherPupil);
+        .arg(endedWithSession);
 }
 
 namespace {
@@ -102,8 +102,10 @@ public:
         }
         const QByteArray auth = request.header("Authorization").value_or(QByteArray());
         const qint64 pupil = auth.endsWith(tokenOf(1)) ? 1 : auth.endsWith(tokenOf(2)) ? 2 : 0;
-        if (pupil == 0)
+        if (pupil == 0) {
+            m_log.append(QStringLiteral("request %1: no token").arg(request.path));
             return HttpTestServer::json(401, R"({"message":"Unauthenticated."})");
+        }
         const int roll = m_healthy ? 99 : pick(0, 99);
         const QByteArray key = request.header("Idempotency-Key").value_or(QByteArray());
         const bool progress = request.path.endsWith(QStringLiteral("/progress"));
@@ -114,7 +116,8 @@ public:
                          .arg(keyName(key))
                          .arg(roll < 10   ? QStringLiteral("refused")
                               : roll < 20 ? QStringLiteral("answer lost")
-                              : roll < 30 ? QStringLiteral("late")
+                              : roll < 27 ? QStringLiteral("late")
+                              : roll < 30 ? QStringLiteral("after the client gave up")
                                           : QStringLiteral("answered"))
                          .arg(crashing ? QStringLiteral(" (nobody waits)") : QString()));
         if (roll < 10)
@@ -124,8 +127,10 @@ public:
         if (roll < 20)
             return dropped; // applied, the answer lost
         Answer ok = HttpTestServer::json(200, R"({"data":{}})");
-        if (roll < 30)
+        if (roll < 27)
             ok.delay = Millis(pick(500, 5000));
+        else if (roll < 30)
+            ok.delay = Millis(pick(25'000, 40'000)); // past the client's 20 s time-out
         return ok;
     }
 
@@ -367,10 +372,14 @@ private:
 
     // Runs the event loop until nothing is left to do at the current instant.
     bool quiesce() {
+        // Until a pass finds nothing to do: a chain of posted events (a store's write, then
+        // the task that waited for it) runs to its end before time may move.
         const auto drain = [] {
-            for (int i = 0; i < 4; ++i) {
+            QAbstractEventDispatcher* events = QThread::currentThread()->eventDispatcher();
+            for (int pass = 0; pass < 10'000; ++pass) {
                 QCoreApplication::sendPostedEvents();
-                QCoreApplication::processEvents();
+                if (!events->processEvents(QEventLoop::AllEvents))
+                    return;
             }
         };
         QDeadlineTimer guard(quietGuardMs);
@@ -454,15 +463,24 @@ private:
     }
 
     void judge() {
+        const Findings before = m_findings;
+        judgeQueue();
+        const Findings& now = m_findings;
+        m_log.append(QStringLiteral("judged: lost %1, left queued %2, ended with their session %3")
+                         .arg(now.lost - before.lost)
+                         .arg(now.leftQueued - before.leftQueued)
+                         .arg(now.endedWithSession - before.endedWithSession));
+    }
+
+    void judgeQueue() {
         QSet<QString> queued;
+        // A healthy flush sends every entry; a write of an ended session is never queued.
         for (const OutboxEntry& e : app().outbox->entries()) {
             queued.insert(QStringLiteral("/api/v1") + e.path);
-            if (e.userId == m_pupil) {
-                ++m_findings.leftQueued;
-                m_log.append(QStringLiteral("left queued: %1").arg(e.path));
-            } else {
-                ++m_findings.keptForOtherPupil;
-            }
+            ++m_findings.leftQueued;
+            m_log.append(QStringLiteral("left queued: %1 of pupil %2")
+                             .arg(e.path)
+                             .arg(e.userId.value_or(0)));
         }
         for (const Made& m : m_made) {
             const bool applied = m.watched < 0 ? m_service.appliedReviews.value(m.path) > 0

@@ -2,15 +2,17 @@
 // Random sequences of the offline writes against a flaky loopback service, to find what short
 // cases miss: each sequence makes flashcard reviews and lesson progress saves for one pupil at a
 // time, overlapping, while the service refuses requests, loses answers after applying the write,
-// answers late and goes through outages, the pupils sign out and in (the session end clears the
-// queue), and the application is restarted (what was in flight is lost; the queue is read back
-// from the stored preferences). The service honours "Idempotency-Key". At the end of a sequence
-// the service heals, the queue is flushed, and the run counts
+// answers late (some after the client gave up waiting) and goes through outages, the pupils sign
+// out and in (the session end clears the queue), and the application is restarted (what was in
+// flight is lost; the queue is read back from the stored preferences). The service honours
+// "Idempotency-Key". At the end of a sequence the service heals, the queue is flushed, and the run
+// counts
 //   lost:          a write made in the last session, accepted, neither applied nor still queued
 //   applied twice: one review applied under two keys
 //   cross-pupil:   a write that arrived with another pupil's token
 //   replayed:      a progress save applied over a newer one whose answer the pupil received
-//   left queued:   an entry of the signed-in pupil still queued after the healthy flush
+//   left queued:   an entry still queued after the healthy flush (it sends every entry, and a
+//                  write whose session ended on its way is not queued)
 //   stuck:         a sequence whose tasks never end
 //
 // Time is virtual and moves only when nothing is left to do at the current instant (every open
