@@ -313,20 +313,42 @@ int HttpTestServer::count(const QString& path) const {
     return n;
 }
 
-// Each reply's making, on the clock of the watch: a request can only be matched by an arrival
-// that came no earlier.
+// Each reply's making, on the clock of the watch (a request can only be matched by an arrival
+// that came no earlier), and how often the client has heard that it was written: the network
+// thread says so through a queued signal, which may come after the server has read the request,
+// and the client's time-outs start from it.
 class LoopbackWatch::Stamps : public QObject {
 public:
     explicit Stamps(const core::TimeSource& time)
         : m_time(time) {}
-    QHash<const QObject*, QDateTime> made;
+    struct Stamp {
+        QDateTime made;
+        int written = 0;
+    };
+    QHash<const QObject*, Stamp> replies;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::ChildAdded)
-            made.insert(static_cast<QChildEvent*>(event)->child(), m_time.now());
-        else if (event->type() == QEvent::ChildRemoved)
-            made.remove(static_cast<QChildEvent*>(event)->child());
+        if (event->type() == QEvent::ChildAdded) {
+            QObject* child = static_cast<QChildEvent*>(event)->child();
+            replies.insert(child, {m_time.now(), 0});
+            // The reply is not built yet; posted now, this runs before anything the network
+            // thread posts about it.
+            QMetaObject::invokeMethod(
+                this,
+                [this, child = QPointer<QObject>(child)] {
+                    auto* reply = qobject_cast<QNetworkReply*>(child.data());
+                    if (!reply)
+                        return;
+                    QObject::connect(reply, &QNetworkReply::requestSent, this, [this, reply] {
+                        if (const auto found = replies.find(reply); found != replies.end())
+                            ++found->written;
+                    });
+                },
+                Qt::QueuedConnection);
+        } else if (event->type() == QEvent::ChildRemoved) {
+            replies.remove(static_cast<QChildEvent*>(event)->child());
+        }
         return QObject::eventFilter(watched, event);
     }
 
@@ -415,8 +437,21 @@ bool LoopbackWatch::quiet() const {
             continue;
         for (const QNetworkReply* reply :
              network->findChildren<QNetworkReply*>(Qt::FindDirectChildrenOnly)) {
-            if (!reply->isFinished())
-                open.append({m_stamps->made.value(reply, m_time.now()), reply, network.data()});
+            if (reply->isFinished())
+                continue;
+            const Stamps::Stamp stamp = m_stamps->replies.value(reply, {m_time.now(), 0});
+            // Every time the server read it (a dropped connection makes the client write it
+            // again), the client must have heard that it wrote it.
+            int read = 0;
+            for (const HttpTestServer* server : m_servers) {
+                if (server->port() != reply->url().port())
+                    continue;
+                for (const HttpTestServer::Request& request : server->requests())
+                    read += request.receivedAt >= stamp.made && isRequestOf(request, *reply);
+            }
+            if (stamp.written < read)
+                return false;
+            open.append({stamp.made, reply, network.data()});
         }
     }
     std::sort(open.begin(), open.end(),
