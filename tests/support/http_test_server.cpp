@@ -314,7 +314,7 @@ int HttpTestServer::count(const QString& path) const {
 }
 
 // Each reply's making, on the clock of the watch (a request can only be matched by an arrival
-// that came no earlier), and how often the client has heard that it was written: the network
+// that came no earlier), and whether the client has heard that it was written: the network
 // thread says so through a queued signal, which may come after the server has read the request,
 // and the client's time-outs start from it.
 class LoopbackWatch::Stamps : public QObject {
@@ -440,17 +440,17 @@ bool LoopbackWatch::quiet() const {
             if (reply->isFinished())
                 continue;
             const Stamps::Stamp stamp = m_stamps->replies.value(reply, {m_time.now(), 0});
-            // Every time the server read it (a dropped connection makes the client write it
-            // again), the client must have heard that it wrote it.
-            int read = 0;
-            for (const HttpTestServer* server : m_servers) {
-                if (server->port() != reply->url().port())
-                    continue;
-                for (const HttpTestServer::Request& request : server->requests())
-                    read += request.receivedAt >= stamp.made && isRequestOf(request, *reply);
+            // Once the server read it, the client must have heard that it wrote it. (A request
+            // written again after a dropped connection is not always told of again.)
+            if (stamp.written == 0) {
+                for (const HttpTestServer* server : m_servers) {
+                    if (server->port() != reply->url().port())
+                        continue;
+                    for (const HttpTestServer::Request& request : server->requests())
+                        if (request.receivedAt >= stamp.made && isRequestOf(request, *reply))
+                            return false;
+                }
             }
-            if (stamp.written < read)
-                return false;
             open.append({stamp.made, reply, network.data()});
         }
     }
