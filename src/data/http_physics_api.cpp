@@ -184,29 +184,35 @@ Task<std::optional<Json>> HttpPhysicsApi::postOrQueue(QString path, Json body,
     // When it was made: queued saves of one thing merge in this order, not in the order
     // their sends failed.
     const QDateTime made = now();
+    const quint64 session = m_deps.outbox->generation();
     const std::optional<qint64> userId = m_deps.userId ? m_deps.userId() : std::nullopt;
     if (!coalesceKey) {
         const Outbox::Merge noMerge;
-        co_return co_await postOrQueueNow(std::move(path), std::move(body), made, userId,
+        co_return co_await postOrQueueNow(std::move(path), std::move(body), made, session, userId,
                                           std::nullopt, noMerge);
     }
     // One save of a thing in flight at a time, in the order they were made: a newer one
     // starts once the older one was delivered, failed or was queued.
     const QString lane = Outbox::laneOf(*coalesceKey, userId);
     auto running = m_deps.outbox->inLane(
-        lane, [this, path = std::move(path), body = std::move(body), made, userId,
+        lane, [this, path = std::move(path), body = std::move(body), made, session, userId,
                coalesceKey = std::move(coalesceKey), merge = std::move(merge)]() {
-            return postOrQueueNow(path, body, made, userId, coalesceKey, merge);
+            return postOrQueueNow(path, body, made, session, userId, coalesceKey, merge);
         });
     co_return co_await std::move(running);
 }
 
 Task<std::optional<Json>> HttpPhysicsApi::postOrQueueNow(QString path, Json body, QDateTime made,
+                                                         quint64 session,
                                                          std::optional<qint64> userId,
                                                          std::optional<QString> coalesceKey,
                                                          Outbox::Merge merge) {
+    const auto sessionEnded = [&] {
+        return m_deps.outbox->generation() != session ||
+               (m_deps.userId && m_deps.userId() != userId);
+    };
     // Its session ended while it waited for its turn: it would leave under another token.
-    if (m_deps.userId && m_deps.userId() != userId)
+    if (sessionEnded())
         throw ApiException(ApiErrorCode::unknown, {.cancelled = true});
     const QString idempotencyKey = OutboxEntry::newIdempotencyKey();
     // An older queued save of the same thing is settled by this one: merged into it here and
@@ -238,6 +244,10 @@ Task<std::optional<Json>> HttpPhysicsApi::postOrQueueNow(QString path, Json body
     }
     if (!isOffline(*failure))
         throw *failure;
+    // Its session ended while it was on its way: the session end dropped that session's queued
+    // writes, and this one goes with them. Queued, it would stay for a pupil who is gone.
+    if (sessionEnded())
+        throw ApiException(ApiErrorCode::unknown, {.cancelled = true});
     // A newer save of the same thing was delivered while this one waited: queued, this one
     // would be replayed over it.
     if (coalesceKey) {

@@ -168,8 +168,9 @@ private:
                                           std::optional<QString> coalesceKey = std::nullopt,
                                           Outbox::Merge merge = {});
     // The send of a write whose turn has come.
+    // `session` is the outbox's generation when the write was made.
     Task<std::optional<Json>> postOrQueueNow(QString path, Json body, QDateTime made,
-                                             std::optional<qint64> userId,
+                                             quint64 session, std::optional<qint64> userId,
                                              std::optional<QString> coalesceKey,
                                              Outbox::Merge merge);
     Task<AuthResult> signIn(QString path, Json body);

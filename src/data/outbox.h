@@ -89,6 +89,8 @@ public:
 
     // The queue, oldest first (loaded on first use).
     const QList<OutboxEntry>& entries();
+    // Counts clears. A write made before the last clear belongs to a session that has ended.
+    quint64 generation() const { return m_generation; }
     // The queued entry with this coalesce key made for this pupil, if any.
     std::optional<OutboxEntry> find(const QString& coalesceKey, std::optional<qint64> userId);
     // Removes the entry of this queue key when it is still queued (a direct send settled it).

@@ -415,6 +415,36 @@ TEST_F(HttpPhysicsApiTest, APupilSwitchDuringAFlushKeepsTheNewPupilsWrite) {
     EXPECT_TRUE(outbox.entries().isEmpty());
 }
 
+// A write still on its way when its pupil's session ends: the session end dropped that
+// session's queued writes, and this one must not be queued after them, neither for a pupil who
+// is gone nor for the same pupil signed in anew.
+TEST_F(HttpPhysicsApiTest, AWriteWhoseSessionEndsOnTheWayIsNotQueued) {
+    const QString review = api("/flashcards/1/review");
+    const QString progress = api("/lessons/42/progress");
+    // Applied by the service, but answered after the client gave up.
+    for (const QString& path : {review, progress})
+        server.on("POST", path, {delayed(HttpTestServer::json(200, "{}"), 30s)});
+    for (const qint64 next : {6, 5}) {
+        pupil = 5;
+        const qsizetype sent = server.requests().size();
+        const auto reviewing =
+            launch(backend->reviewFlashcard(1, FlashcardGrade::good, clock.now()));
+        const auto saving = launch(backend->saveLessonProgress(42, {.watchedSeconds = 10}));
+        ASSERT_TRUE(processUntil([&] { return server.requests().size() == sent + 2; }));
+        runTask(outbox.clear()); // the session ends
+        pupil = next;
+        clock.advance(20s);
+        ASSERT_TRUE(processUntil([&] { return reviewing->done && saving->done; }));
+        for (const auto& error :
+             {reviewing->errorAs<ApiException>(), saving->errorAs<ApiException>()}) {
+            ASSERT_TRUE(error) << "next pupil " << next;
+            EXPECT_TRUE(error->cancelled());
+        }
+        EXPECT_TRUE(outbox.entries().isEmpty()) << "next pupil " << next;
+        clock.advance(10s); // the late answers go to closed connections
+    }
+}
+
 TEST_F(HttpPhysicsApiTest, ADirectProgressSaveSettlesTheOlderQueuedOne) {
     const QString path = api("/lessons/42/progress");
     server.on("POST", path, {drop()});

@@ -37,4 +37,13 @@ void ManualClock::advance(Millis duration) {
     m_now = QDateTime::fromMSecsSinceEpoch(target, Qt::UTC);
 }
 
+bool ManualClock::fireNext() {
+    if (m_timers.empty())
+        return false;
+    auto node = m_timers.extract(m_timers.begin());
+    m_now = std::max(m_now, QDateTime::fromMSecsSinceEpoch(node.key().dueMs, Qt::UTC));
+    node.mapped()();
+    return true;
+}
+
 } // namespace orva::core

@@ -22,6 +22,9 @@ public:
     void advance(Millis duration);
     // Fires the timers due now without moving the clock.
     void flush() { advance(Millis(0)); }
+    // Fires the earliest pending timer alone, moving the clock to its due instant when that is
+    // later; false when none is pending.
+    bool fireNext();
     int pendingTimers() const { return static_cast<int>(m_timers.size()); }
     // When the earliest pending timer is due; none without one.
     std::optional<QDateTime> nextDue() const;
