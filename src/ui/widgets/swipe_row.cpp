@@ -6,11 +6,11 @@
 #include "ui/theme/app_radius.h"
 #include "ui/theme/app_spacing.h"
 #include "ui/theme/app_theme.h"
+#include "ui/widgets/press_claim.h"
 #include "ui/widgets/theme_lookup.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
-#include <QApplication>
 #include <QChildEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -193,9 +193,7 @@ bool SwipeRow::eventFilter(QObject* watched, QEvent* event) {
         if (e->button() == Qt::LeftButton && !m_busy && !m_dismissed) {
             m_animation->stop();
             m_pressAt = e->globalPosition() - QPointF(m_offset, 0);
-            // The press travels up from the widget under the pointer; that one gets the cancel.
-            QWidget* pressed = childAt(mapFromGlobal(e->globalPosition().toPoint()));
-            m_pressTarget = pressed ? pressed : qobject_cast<QWidget*>(watched);
+            m_pressTarget = pressedWidget(*this, *e, watched);
         }
         break;
     }
@@ -210,16 +208,7 @@ bool SwipeRow::eventFilter(QObject* watched, QEvent* event) {
             if (!directionOf(moved.x()))
                 break;
             m_dragging = true;
-            // The press under the finger becomes a drag: let go of it away from the target,
-            // so it neither taps nor stays pressed.
-            if (QWidget* target = m_pressTarget) {
-                QMouseEvent cancel(QEvent::MouseButtonRelease, QPointF(-1e5, -1e5),
-                                   QPointF(-1e5, -1e5), Qt::LeftButton, Qt::NoButton,
-                                   Qt::NoModifier);
-                m_cancelling = true;
-                QApplication::sendEvent(target, &cancel);
-                m_cancelling = false;
-            }
+            cancelPress(m_pressTarget, m_cancelling);
         }
         const qreal limited = directionOf(moved.x()) ? moved.x() : 0;
         setOffset(std::clamp(limited, -qreal(width()), qreal(width())));

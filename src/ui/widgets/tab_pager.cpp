@@ -1,9 +1,9 @@
 #include "ui/widgets/tab_pager.h"
 
 #include "ui/cards/segmented_tabs.h"
+#include "ui/widgets/press_claim.h"
 #include "ui/widgets/swipe_row.h"
 
-#include <QApplication>
 #include <QMouseEvent>
 
 #include <cmath>
@@ -49,10 +49,6 @@ void TabPager::watch(QObject* object) {
             watch(child);
 }
 
-QWidget* TabPager::pressedAt(const QPointF& global) const {
-    return childAt(mapFromGlobal(global.toPoint()));
-}
-
 void TabPager::place() {
     const double position = m_controller->position();
     const bool rtl = layoutDirection() == Qt::RightToLeft;
@@ -87,12 +83,9 @@ bool TabPager::eventFilter(QObject* watched, QEvent* event) {
     }
     case QEvent::MouseButtonPress: {
         auto* e = static_cast<QMouseEvent*>(event);
-        // A press nobody takes travels on to the parents, and this filter sees it again at
-        // each; the widget under the pointer decides, so a press a swipe row passes on stays
-        // the row's, and the drag's cancel goes where the press landed.
-        QWidget* pressed = pressedAt(e->globalPosition());
-        if (!pressed)
-            pressed = qobject_cast<QWidget*>(watched);
+        // A press a swipe row passes on stays the row's, and the drag's cancel goes where the
+        // press landed.
+        QWidget* pressed = pressedWidget(*this, *e, watched);
         if (e->button() != Qt::LeftButton || insideSwipeRow(pressed)) {
             m_pressAt.reset();
             break;
@@ -111,16 +104,7 @@ bool TabPager::eventFilter(QObject* watched, QEvent* event) {
             if (std::abs(moved.x()) < kPageSlop || std::abs(moved.x()) < std::abs(moved.y()))
                 break;
             m_dragging = true;
-            // The press becomes a drag: let go of it away from its target, so that it neither
-            // taps nor stays pressed.
-            if (QWidget* target = m_pressTarget) {
-                QMouseEvent cancel(QEvent::MouseButtonRelease, QPointF(-1e5, -1e5),
-                                   QPointF(-1e5, -1e5), Qt::LeftButton, Qt::NoButton,
-                                   Qt::NoModifier);
-                m_cancelling = true;
-                QApplication::sendEvent(target, &cancel);
-                m_cancelling = false;
-            }
+            cancelPress(m_pressTarget, m_cancelling);
         }
         const double pages = moved.x() / width();
         const bool rtl = layoutDirection() == Qt::RightToLeft;

@@ -31,8 +31,6 @@ protected:
 private:
     void watch(QObject* object);
     void place();
-    // The widget a press at `global` lands on, as the window hands it out; null for none.
-    QWidget* pressedAt(const QPointF& global) const;
 
     TabController* m_controller;
     QList<QWidget*> m_pages;
