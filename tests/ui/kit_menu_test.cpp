@@ -87,6 +87,10 @@ TEST_F(KitMenu, OpensInsideTheWindowInTheMenuLook) {
         const QPoint middle(image.width() / 2, AppSpacing::snug / 2 + 1);
         EXPECT_TRUE(orva::test::nearRgb(image.pixelColor(middle), look.color, 8))
             << image.pixelColor(middle).name().toStdString();
+        // The line round the card.
+        EXPECT_TRUE(
+            orva::test::nearRgb(image.pixelColor(0, image.height() / 2), look.border.color, 24))
+            << image.pixelColor(0, image.height() / 2).name().toStdString();
         // The corners are cut away, the sides kept.
         EXPECT_FALSE(menu->mask().contains(QPoint(0, 0)));
         EXPECT_TRUE(menu->mask().contains(QPoint(0, menu->height() / 2)));

@@ -37,20 +37,19 @@ QString cssColor(const QColor& c) {
         .arg(c.alphaF(), 0, 'f', 3);
 }
 
-// The theme's menu look: surface, rounded line border, rows a finger can hit.
+// The theme's menu look: surface, rows a finger can hit. The border (as wide as the line, in
+// the surface colour here) leaves room for the rounded line that the popup paints itself.
 QString menuStyleSheet(const AppTheme& theme) {
     const MenuLook& look = theme.controls.menu;
     const QColor ink = look.item.color.value_or(theme.scheme.onSurface);
-    return QStringLiteral("QMenu { background: %1; border: %2px solid %3; border-radius: %4px;"
-                          " padding: %5px 0; color: %6; }"
-                          "QMenu::item { min-height: %7px; padding: 0 %8px;"
-                          " background: transparent; color: %6; }"
-                          "QMenu::item:selected { background: %9; }"
-                          "QMenu::icon { padding-left: %10px; padding-right: %10px; }")
+    return QStringLiteral("QMenu { background: %1; border: %2px solid %1; padding: %3px 0;"
+                          " color: %4; }"
+                          "QMenu::item { min-height: %5px; padding: 0 %6px;"
+                          " background: transparent; color: %4; }"
+                          "QMenu::item:selected { background: %7; }"
+                          "QMenu::icon { padding-left: %8px; padding-right: %8px; }")
         .arg(cssColor(look.color))
         .arg(look.border.width)
-        .arg(cssColor(look.border.color))
-        .arg(look.radius)
         .arg(AppSpacing::snug)
         .arg(cssColor(ink))
         .arg(AppSpacing::tapTarget)
@@ -59,28 +58,38 @@ QString menuStyleSheet(const AppTheme& theme) {
         .arg(AppSpacing::xs);
 }
 
-// Clips the window to its rounded card: no corner shows what lies behind a square window,
-// with or without a compositor.
-class RoundedMask : public QObject {
+// The menu on its rounded card: the window is clipped to the card, so no corner shows what lies
+// behind a square window (with or without a compositor), and the line is drawn round it.
+class KitMenuPopup : public QMenu {
 public:
-    RoundedMask(QMenu* menu, qreal radius)
-        : QObject(menu)
-        , m_radius(radius) {
-        menu->installEventFilter(this);
-    }
+    KitMenuPopup(const MenuLook& look, QWidget* parent)
+        : QMenu(parent)
+        , m_look(look) {}
 
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Resize || event->type() == QEvent::Show) {
-            auto* menu = static_cast<QWidget*>(watched);
-            QPainterPath path;
-            path.addRoundedRect(QRectF(menu->rect()), m_radius, m_radius);
-            menu->setMask(QRegion(path.toFillPolygon().toPolygon()));
-        }
-        return false;
+protected:
+    bool event(QEvent* event) override {
+        if (event->type() == QEvent::Resize || event->type() == QEvent::Show)
+            setMask(QRegion(card().toFillPolygon().toPolygon()));
+        return QMenu::event(event);
+    }
+    void paintEvent(QPaintEvent* event) override {
+        QMenu::paintEvent(event);
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(m_look.border.color, m_look.border.width));
+        p.setBrush(Qt::NoBrush);
+        const qreal half = m_look.border.width / 2;
+        p.drawRoundedRect(QRectF(rect()).adjusted(half, half, -half, -half), m_look.radius - half,
+                          m_look.radius - half);
     }
 
 private:
-    qreal m_radius;
+    QPainterPath card() const {
+        QPainterPath path;
+        path.addRoundedRect(QRectF(rect()), m_look.radius, m_look.radius);
+        return path;
+    }
+    MenuLook m_look;
 };
 
 } // namespace
@@ -101,14 +110,13 @@ QPoint placeKitMenu(const QRect& anchor, const QSize& menu, const QRect& window,
 QMenu* showKitMenu(QWidget* anchor, const QList<KitMenuEntry>& entries,
                    std::function<void(const QString&)> onChosen) {
     const AppTheme& theme = themeOf(anchor);
-    auto* menu = new QMenu(anchor);
+    auto* menu = new KitMenuPopup(theme.controls.menu, anchor);
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->setWindowFlag(Qt::NoDropShadowWindowHint);
     menu->setLayoutDirection(anchor->layoutDirection());
     menu->setPalette(theme.toPalette());
     menu->setFont(theme.controls.menu.item.toFont());
     menu->setStyleSheet(menuStyleSheet(theme));
-    new RoundedMask(menu, theme.controls.menu.radius);
     for (const KitMenuEntry& entry : entries) {
         QAction* action = menu->addAction(entryIcon(entry, theme, anchor->devicePixelRatioF()),
                                           entry.label.resolve());
