@@ -1,5 +1,6 @@
 // The kit's pop-up menu: where it opens beside its button in both reading directions, that it
-// stays inside the window, and its look (the theme's menu card with rounded corners).
+// is drawn inside its window (a child of it, never a window of its own) in the theme's menu
+// look, and how pointer and keys open, move through, choose and close it.
 
 #include "brand_guard.h"
 
@@ -11,10 +12,11 @@
 #include "ui/theme/theme_host.h"
 #include "ui/widgets/theme_lookup.h"
 
-#include <QCoreApplication>
+#include <QAccessible>
+#include <QApplication>
 #include <QImage>
-#include <QMenu>
 #include <QPushButton>
+#include <QTest>
 
 #include "support/color_near.h"
 
@@ -31,73 +33,193 @@ TEST(KitMenuPlace, OpensFromTheStartEdgeAndStaysInsideTheWindow) {
         const char* name;
         Qt::LayoutDirection direction;
         QRect anchor;
+        QSize size;
         QPoint at;
     };
     const Case cases[] = {
         // Room on both sides: the menu's start edge meets the button's.
-        {"ltr middle", Qt::LeftToRight, QRect(250, 60, 48, 48), QPoint(250, 108)},
-        {"rtl middle", Qt::RightToLeft, QRect(350, 60, 48, 48), QPoint(350 + 48 - 180, 108)},
+        {"ltr middle", Qt::LeftToRight, QRect(250, 60, 48, 48), menu, QPoint(250, 108)},
+        {"rtl middle", Qt::RightToLeft, QRect(350, 60, 48, 48), menu, QPoint(350 + 48 - 180, 108)},
         // A button at the window's far edge: moved back inside, a margin from the side.
-        {"rtl at the left edge", Qt::RightToLeft, QRect(104, 60, 48, 48),
+        {"rtl at the left edge", Qt::RightToLeft, QRect(104, 60, 48, 48), menu,
          QPoint(100 + margin, 108)},
-        {"ltr at the right edge", Qt::LeftToRight, QRect(448, 60, 48, 48),
+        {"ltr at the right edge", Qt::LeftToRight, QRect(448, 60, 48, 48), menu,
          QPoint(500 - margin - 180, 108)},
         // No room under the button: above it.
-        {"ltr at the bottom", Qt::LeftToRight, QRect(250, 580, 48, 48), QPoint(250, 580 - 110)},
+        {"ltr at the bottom", Qt::LeftToRight, QRect(250, 580, 48, 48), menu,
+         QPoint(250, 580 - 110)},
+        // Room neither under nor above: moved up until its bottom is a margin inside.
+        {"tall", Qt::LeftToRight, QRect(250, 300, 48, 48), QSize(180, 400),
+         QPoint(250, 650 - margin - 400)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const QPoint at = placeKitMenu(c.anchor, menu, window, c.direction, margin);
+        const QPoint at = placePopup(c.anchor, c.size, window, c.direction, margin);
         EXPECT_EQ(at, c.at);
-        EXPECT_TRUE(window.contains(QRect(at, menu)));
+        EXPECT_TRUE(window.contains(QRect(at, c.size)));
     }
 }
 
-using KitMenu = BrandGuard;
+const QList<KitMenuEntry> kEntries{{QStringLiteral("save"),
+                                    MaterialIcon{QStringLiteral("library_add")},
+                                    [](const AppTheme& t) { return t.tokens->textMuted; },
+                                    LiveText::literal(QStringLiteral("Enregistrer"))},
+                                   {QStringLiteral("share"), MaterialIcon{QStringLiteral("share")},
+                                    [](const AppTheme& t) { return t.tokens->textMuted; },
+                                    LiveText::literal(QStringLiteral("Partager la leçon"))}};
+
+class KitMenu : public BrandGuard {
+protected:
+    void SetUp() override {
+        BrandGuard::SetUp();
+        setWindowThemeHost(&window, &host);
+        window.setGeometry(200, 60, 360, 480);
+        button = new QPushButton(&window);
+        button->setGeometry(300, 4, 48, 48);
+        other = new QPushButton(&window);
+        other->setGeometry(20, 400, 48, 48);
+        window.show();
+        window.activateWindow();
+        QCoreApplication::processEvents();
+    }
+    void TearDown() override {
+        setWindowThemeHost(&window, nullptr);
+        BrandGuard::TearDown();
+    }
+    PopupList* open() {
+        PopupList* menu =
+            showKitMenu(button, kEntries, [this](const QString& id) { chosen << id; });
+        QCoreApplication::processEvents();
+        return menu;
+    }
+    // The open menu (a closed one is gone once the loop runs again).
+    PopupList* shown() const {
+        for (PopupList* list : window.findChildren<PopupList*>())
+            if (list->isVisible())
+                return list;
+        return nullptr;
+    }
+
+    ThemeHost host{models::FontSettings{}, Brightness::light};
+    QWidget window;
+    QPushButton* button = nullptr;
+    QPushButton* other = nullptr;
+    QStringList chosen;
+};
 
 // A right-to-left header puts its menu button at the window's left edge: the menu opens
-// inside the window, on the theme's menu card.
+// inside the window, drawn in it on the theme's menu card.
 TEST_F(KitMenu, OpensInsideTheWindowInTheMenuLook) {
     l10n::ScopedLanguage ar(u"ar");
+    window.setLayoutDirection(Qt::RightToLeft);
+    button->move(4, 4);
     for (const Brightness brightness : {Brightness::light, Brightness::dark}) {
-        ThemeHost host(models::FontSettings{}, brightness);
-        QWidget window;
-        setWindowThemeHost(&window, &host);
-        window.setLayoutDirection(Qt::RightToLeft);
-        window.setGeometry(200, 60, 360, 480);
-        auto* button = new QPushButton(&window);
-        button->setGeometry(4, 4, 48, 48);
-        window.show();
+        host.setBrightness(brightness);
         QCoreApplication::processEvents();
-
-        const QList<KitMenuEntry> entries{{QStringLiteral("a"),
-                                           MaterialIcon{QStringLiteral("share")},
-                                           [](const AppTheme& t) { return t.tokens->textMuted; },
-                                           LiveText::literal(QStringLiteral("Partager la leçon"))}};
-        QMenu* menu = showKitMenu(button, entries, [](const QString&) {});
-        QCoreApplication::processEvents();
+        PopupList* menu = open();
         ASSERT_TRUE(menu->isVisible());
-        const QRect inWindow(window.mapToGlobal(QPoint(0, 0)), window.size());
-        EXPECT_TRUE(inWindow.contains(menu->geometry()))
-            << menu->geometry().x() << " " << inWindow.x();
-        EXPECT_GE(menu->geometry().left(), inWindow.left() + AppSpacing::sm);
+        EXPECT_FALSE(menu->isWindow());
+        EXPECT_EQ(menu->parentWidget(), &window);
+        EXPECT_TRUE(window.rect().contains(menu->geometry()));
+        EXPECT_GE(menu->geometry().left(), AppSpacing::sm);
+        EXPECT_EQ(menu->geometry().top(), button->geometry().bottom() + 1);
 
         const MenuLook& look = themeOf(&window).controls.menu;
-        const QImage image = menu->grab().toImage();
-        const QPoint middle(image.width() / 2, AppSpacing::snug / 2 + 1);
+        const QImage image = window.grab().toImage();
+        const QRect g = menu->geometry();
+        const QPoint middle(g.center().x(), g.top() + AppSpacing::snug / 2 + 1);
         EXPECT_TRUE(orva::test::nearRgb(image.pixelColor(middle), look.color, 8))
             << image.pixelColor(middle).name().toStdString();
         // The line round the card.
-        EXPECT_TRUE(
-            orva::test::nearRgb(image.pixelColor(0, image.height() / 2), look.border.color, 24))
-            << image.pixelColor(0, image.height() / 2).name().toStdString();
-        // The corners are cut away, the sides kept.
-        EXPECT_FALSE(menu->mask().contains(QPoint(0, 0)));
-        EXPECT_TRUE(menu->mask().contains(QPoint(0, menu->height() / 2)));
-        menu->close();
+        const QColor side = image.pixelColor(g.left(), g.center().y());
+        EXPECT_TRUE(orva::test::nearRgb(side, look.border.color, 24)) << side.name().toStdString();
+        // The rounded corner shows the window under it, not the card.
+        const QColor corner = image.pixelColor(g.topLeft());
+        EXPECT_FALSE(orva::test::nearRgb(corner, look.color, 8)) << corner.name().toStdString();
+        menu->dismiss();
         QCoreApplication::processEvents();
-        setWindowThemeHost(&window, nullptr);
+        EXPECT_EQ(shown(), nullptr);
     }
+}
+
+TEST_F(KitMenu, OpensAboveAButtonWithNoRoomBelow) {
+    button->move(300, 440);
+    PopupList* menu = open();
+    EXPECT_EQ(menu->geometry().bottom() + 1, button->geometry().top());
+    EXPECT_TRUE(window.rect().contains(menu->geometry()));
+    // A window made smaller keeps the open menu inside it.
+    window.resize(360, 300);
+    button->move(300, 260);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(window.rect().contains(menu->geometry()));
+}
+
+TEST_F(KitMenu, KeysMoveChooseAndClose) {
+    PopupList* menu = open();
+    EXPECT_TRUE(menu->hasFocus());
+    EXPECT_EQ(menu->current(), -1);
+    QTest::keyClick(menu, Qt::Key_Down);
+    QTest::keyClick(menu, Qt::Key_Down);
+    EXPECT_EQ(menu->current(), 1);
+    QTest::keyClick(menu, Qt::Key_Down); // round to the first
+    EXPECT_EQ(menu->current(), 0);
+    QTest::keyClick(menu, Qt::Key_End);
+    QTest::keyClick(menu, Qt::Key_Return);
+    EXPECT_TRUE(chosen.isEmpty()); // reported once the menu has gone
+    QCoreApplication::processEvents();
+    EXPECT_EQ(chosen, QStringList{QStringLiteral("share")});
+    EXPECT_EQ(shown(), nullptr);
+    EXPECT_TRUE(button->hasFocus());
+
+    // Escape closes it with nothing chosen, the focus back on the button.
+    menu = open();
+    QTest::keyClick(menu, Qt::Key_Up);
+    QTest::keyClick(menu, Qt::Key_Escape);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(shown(), nullptr);
+    EXPECT_TRUE(button->hasFocus());
+    EXPECT_EQ(chosen.size(), 1);
+}
+
+TEST_F(KitMenu, PointerChoosesAndAPressOutsideOnlyCloses) {
+    int pressed = 0;
+    QObject::connect(other, &QPushButton::clicked, [&] { ++pressed; });
+    PopupList* menu = open();
+    QTest::mouseMove(menu, menu->rowRect(0).center());
+    EXPECT_EQ(menu->current(), 0);
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->rowRect(0).center());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(chosen, QStringList{QStringLiteral("save")});
+    EXPECT_EQ(shown(), nullptr);
+
+    // A press on another control closes the menu and does not press the control.
+    open();
+    QTest::mouseClick(other, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(shown(), nullptr);
+    EXPECT_EQ(pressed, 0);
+    EXPECT_EQ(chosen.size(), 1);
+    // Nor does a press on its own button open it again at once.
+    open();
+    QTest::mouseClick(button, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(shown(), nullptr);
+}
+
+// Screen readers see a pop-up menu of menu items named by their labels, whose press action
+// chooses.
+TEST_F(KitMenu, ScreenReadersSeeAMenuOfItems) {
+    PopupList* menu = open();
+    QAccessibleInterface* node = QAccessible::queryAccessibleInterface(menu);
+    ASSERT_NE(node, nullptr);
+    EXPECT_EQ(node->role(), QAccessible::PopupMenu);
+    ASSERT_EQ(node->childCount(), 2);
+    QAccessibleInterface* item = node->child(1);
+    EXPECT_EQ(item->role(), QAccessible::MenuItem);
+    EXPECT_EQ(item->text(QAccessible::Name), QStringLiteral("Partager la leçon"));
+    item->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(chosen, QStringList{QStringLiteral("share")});
 }
 
 } // namespace

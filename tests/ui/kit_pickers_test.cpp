@@ -1,5 +1,6 @@
 // The date and time pickers: limits, answers, keyboard, and the calendar of each language.
 
+#include "app_fonts_fixture.h"
 #include "brand_guard.h"
 #include "task_collect.h"
 
@@ -13,6 +14,8 @@
 #include "ui/widgets/theme_lookup.h"
 
 #include <QApplication>
+#include <QImage>
+#include <QPainter>
 #include <QTest>
 #include <QTextLayout>
 
@@ -234,6 +237,64 @@ TEST_F(KitPickers, WeeksStartOnTheFirstWeekdayOfTheLanguageAndTheGridMirrors) {
                     c.direction == Qt::RightToLeft ? body.right() - column / 2
                                                    : body.left() + column / 2,
                     0.01);
+    }
+}
+
+// Which way a painted chevron points: its tip (the ink of its middle row) lies past its arms
+// (the ink of its top rows). +1 right, -1 left, 0 no ink.
+int chevronWay(const QImage& image, const QRectF& box) {
+    const auto inkX = [&](int top, int bottom) {
+        qreal sum = 0, weight = 0;
+        for (int y = top; y < bottom; ++y)
+            for (int x = qFloor(box.left()); x < qCeil(box.right()); ++x) {
+                const qreal a = qAlpha(image.pixel(x, y)) / 255.0;
+                sum += a * x;
+                weight += a;
+            }
+        return weight > 0 ? std::optional<qreal>(sum / weight) : std::nullopt;
+    };
+    const int mid = qRound(box.center().y());
+    const auto tip = inkX(mid - 1, mid + 1);
+    const auto arms = inkX(qFloor(box.top()), qFloor(box.top() + box.height() * 0.4));
+    if (!tip || !arms)
+        return 0;
+    return *tip > *arms ? 1 : -1;
+}
+
+// Previous points back and next forward in the reading direction: left and right in French,
+// right and left in Arabic.
+TEST_F(KitPickers, MonthChevronsPointBackAndForwardInEachDirection) {
+    test::ensureAppFonts();
+    const AppTheme& theme = themeOf(nullptr);
+    DatePickerInput in{QDate(2025, 1, 1),
+                       QDate(2025, 12, 31),
+                       QDate(2025, 3, 15),
+                       QDate(2025, 3, 1),
+                       std::nullopt,
+                       false,
+                       2025,
+                       QString(),
+                       QString()};
+    struct Case {
+        const char16_t* language;
+        Qt::LayoutDirection direction;
+        int previous, next;
+    };
+    for (const Case c :
+         {Case{u"fr", Qt::LeftToRight, -1, 1}, Case{u"ar", Qt::RightToLeft, 1, -1}}) {
+        in.language = QString::fromUtf16(c.language);
+        DatePickerState s = layoutDatePicker(340, in, c.direction, theme);
+        s.previousEnabled = s.nextEnabled = true;
+        s.frame.surface = Qt::transparent; // only the chevrons' ink in their boxes
+        QImage image(340, qCeil(s.frame.body.bottom()) + 40, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter p(&image);
+        p.setLayoutDirection(c.direction);
+        paintDatePicker(p, s);
+        p.end();
+        SCOPED_TRACE(in.language.toStdString());
+        EXPECT_EQ(chevronWay(image, s.previous), c.previous);
+        EXPECT_EQ(chevronWay(image, s.next), c.next);
     }
 }
 

@@ -430,7 +430,7 @@ TEST_F(MenuFixture, SavingConfirmsAndTheMenuThenOffersRemoval) {
     graph.settle();
     menu->click();
     ASSERT_NE(menu->menu(), nullptr);
-    EXPECT_EQ(menu->menu()->actions().first()->text(), Tr::tr(u"lesson.menu.save"));
+    EXPECT_EQ(menu->menu()->text(0), Tr::tr(u"lesson.menu.save"));
     menu->menu()->close();
     graph.settle();
     menu->toggleFavorite();
@@ -439,7 +439,7 @@ TEST_F(MenuFixture, SavingConfirmsAndTheMenuThenOffersRemoval) {
     EXPECT_EQ(snack(menu), Tr::tr(u"lesson.menu.saved"));
     menu->click();
     ASSERT_NE(menu->menu(), nullptr);
-    EXPECT_EQ(menu->menu()->actions().first()->text(), Tr::tr(u"lesson.menu.remove"));
+    EXPECT_EQ(menu->menu()->text(0), Tr::tr(u"lesson.menu.remove"));
     menu->menu()->close();
 }
 
