@@ -240,16 +240,20 @@ TEST_F(KitPickers, WeeksStartOnTheFirstWeekdayOfTheLanguageAndTheGridMirrors) {
     }
 }
 
-// Which way a painted chevron points: its tip (the ink of its middle row) lies past its arms
-// (the ink of its top rows). +1 right, -1 left, 0 no ink.
-int chevronWay(const QImage& image, const QRectF& box) {
+// Which way a painted chevron points: its tip (the ink of its middle rows) lies past its arms
+// (the ink of its top rows). Ink is what differs from `ground`. +1 right, -1 left, 0 no ink.
+int chevronWay(const QImage& image, const QRectF& box, QRgb ground) {
     const auto inkX = [&](int top, int bottom) {
         qreal sum = 0, weight = 0;
         for (int y = top; y < bottom; ++y)
             for (int x = qFloor(box.left()); x < qCeil(box.right()); ++x) {
-                const qreal a = qAlpha(image.pixel(x, y)) / 255.0;
-                sum += a * x;
-                weight += a;
+                const QRgb c = image.pixel(x, y);
+                const int d = qAbs(qRed(c) - qRed(ground)) + qAbs(qGreen(c) - qGreen(ground)) +
+                              qAbs(qBlue(c) - qBlue(ground)) + qAbs(qAlpha(c) - qAlpha(ground));
+                if (d < 96)
+                    continue;
+                sum += x;
+                weight += 1;
             }
         return weight > 0 ? std::optional<qreal>(sum / weight) : std::nullopt;
     };
@@ -293,8 +297,39 @@ TEST_F(KitPickers, MonthChevronsPointBackAndForwardInEachDirection) {
         paintDatePicker(p, s);
         p.end();
         SCOPED_TRACE(in.language.toStdString());
-        EXPECT_EQ(chevronWay(image, s.previous), c.previous);
-        EXPECT_EQ(chevronWay(image, s.next), c.next);
+        EXPECT_EQ(chevronWay(image, s.previous, 0), c.previous);
+        EXPECT_EQ(chevronWay(image, s.next, 0), c.next);
+    }
+}
+
+// The same on the open card, as the window draws it.
+TEST_F(KitPickers, TheOpenCardsChevronsPointBackAndForward) {
+    test::ensureAppFonts();
+    struct Case {
+        const char16_t* language;
+        Qt::LayoutDirection direction;
+        int previous, next;
+    };
+    for (const Case c :
+         {Case{u"fr", Qt::LeftToRight, -1, 1}, Case{u"ar", Qt::RightToLeft, 1, -1}}) {
+        SCOPED_TRACE(QString::fromUtf16(c.language).toStdString());
+        const l10n::ScopedLanguage scope(c.language);
+        window.setLayoutDirection(c.direction);
+        DatePickerOptions options = kSpring;
+        options.first = QDate(2025, 1, 1); // both arrows usable
+        options.last = QDate(2025, 12, 31);
+        openDatePicker(&window, options);
+        auto* card = openCard<DatePickerCard>();
+        ASSERT_NE(card, nullptr);
+        const DatePickerState s = card->state();
+        ASSERT_TRUE(s.previousEnabled && s.nextEnabled);
+        const QImage image = card->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+        const QRgb ground =
+            image.pixel(s.frame.body.center().toPoint().x(), qRound(s.previous.top()));
+        EXPECT_EQ(chevronWay(image, s.previous, ground), c.previous);
+        EXPECT_EQ(chevronWay(image, s.next, ground), c.next);
+        QTest::keyClick(card, Qt::Key_Escape);
+        QCoreApplication::processEvents();
     }
 }
 

@@ -28,12 +28,12 @@
 #include "ui/navigation/route_screens.h"
 #include "ui/navigation/routes.h"
 #include "ui/theme/app_motion.h"
+#include "ui/widgets/live_change.h"
 #include "ui/widgets/snack_bar_host.h"
 #include "ui/widgets/tab_pager.h"
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QMenu>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextLayout>
@@ -361,6 +361,35 @@ TEST_F(MaterialsFixture, TheSavedPinFollowsTheVersion) {
     EXPECT_FALSE(m->shownSaved(2)) << "a newer version is published";
     EXPECT_FALSE(m->shownSaved(3)) << "not downloadable";
     EXPECT_NE(m->findChild<QWidget*>(QStringLiteral("lesson.document.1.saved")), nullptr);
+}
+
+// A language change reaches the page card in place: it reads its texts again and keeps the
+// keyboard focus a pupil had put on it.
+TEST_F(MaterialsFixture, ThePageCardFollowsTheLanguageAndKeepsTheFocus) {
+    models::LessonDetail l = lessonWith(1);
+    l.htmlUrl = QStringLiteral("https://example.org/lesson.html");
+    l.documents = {document(1, v1)};
+    auto* m = new LessonMaterials(*graph.context, l);
+    auto* v = new QVBoxLayout(&window);
+    v->addWidget(m);
+    window.show();
+    window.activateWindow();
+    graph.settle();
+    QPointer<QWidget> card = m->findChild<QWidget*>(QStringLiteral("lesson.page"));
+    ASSERT_NE(card, nullptr);
+    card->setFocus(Qt::TabFocusReason);
+    for (const char16_t* language : {u"fr", u"ar"}) {
+        SCOPED_TRACE(QString::fromUtf16(language).toStdString());
+        const l10n::ScopedLanguage scope(language);
+        ui::broadcastLanguageChange();
+        graph.settle();
+        ASSERT_FALSE(card.isNull());
+        EXPECT_TRUE(card->isVisible());
+        EXPECT_TRUE(card->hasFocus());
+        EXPECT_TRUE(card->accessibleName().startsWith(Tr::tr(u"lesson.page.title")))
+            << card->accessibleName().toStdString();
+        EXPECT_TRUE(card->accessibleName().contains(Tr::tr(u"lesson.page.subtitle")));
+    }
 }
 
 TEST_F(MaterialsFixture, OneDocumentOpensAtATimeUntilItsViewerCloses) {
