@@ -6,6 +6,7 @@
 
 #include "l10n/tr.h"
 #include "ui/kit/kit_menu.h"
+#include "ui/kit/window_tool_tip.h"
 #include "ui/theme/app_spacing.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/app_tokens.h"
@@ -14,9 +15,11 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QHelpEvent>
 #include <QImage>
 #include <QPushButton>
 #include <QTest>
+#include <QToolTip>
 
 #include "support/color_near.h"
 
@@ -220,6 +223,55 @@ TEST_F(KitMenu, ScreenReadersSeeAMenuOfItems) {
     item->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     QCoreApplication::processEvents();
     EXPECT_EQ(chosen, QStringList{QStringLiteral("share")});
+}
+
+// A tool tip is drawn inside the window too, at the pointer and kept inside the window; it goes
+// when the pointer leaves its widget or on a press.
+TEST_F(KitMenu, ToolTipsAreDrawnInsideTheWindow) {
+    installWindowToolTips();
+    button->setToolTip(QStringLiteral("Semaine suivante"));
+    button->move(0, 4);        // at the window's edge: a tip centred on the pointer would pass it
+    other->move(20, 480 - 48); // at the bottom: no room under the pointer
+    auto* inner = new QWidget(other); // no tip of its own: its parent's shows
+    inner->setGeometry(0, 0, 48, 48);
+    other->setToolTip(QStringLiteral("Semaine précédente"));
+    inner->show();
+    const auto hover = [](QWidget* w) {
+        const QPoint at(w->width() / 2, w->height() / 2);
+        QHelpEvent event(QEvent::ToolTip, at, w->mapToGlobal(at));
+        QApplication::sendEvent(w, &event);
+    };
+    struct Case {
+        const char* name;
+        QWidget* hovered;
+        QPushButton* owner;
+        bool above;
+    };
+    for (const Case& c : {Case{"under the pointer", button, button, false},
+                          Case{"above the pointer near the bottom", inner, other, true}}) {
+        SCOPED_TRACE(c.name);
+        hover(c.hovered);
+        QWidget* tip = shownWindowToolTip(&window);
+        ASSERT_NE(tip, nullptr);
+        EXPECT_FALSE(tip->isWindow());
+        EXPECT_EQ(tip->parentWidget(), &window);
+        EXPECT_FALSE(QToolTip::isVisible());
+        EXPECT_EQ(tip->accessibleName(), c.owner->toolTip());
+        EXPECT_TRUE(window.rect()
+                        .adjusted(AppSpacing::sm, AppSpacing::sm, -AppSpacing::sm, -AppSpacing::sm)
+                        .contains(tip->geometry()));
+        EXPECT_LT(tip->width(), window.width() / 2); // as wide as its text
+        const int pointerY = c.hovered->mapTo(&window, c.hovered->rect().center()).y();
+        EXPECT_EQ(tip->geometry().top() > pointerY, !c.above);
+    }
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(other, &leave);
+    EXPECT_EQ(shownWindowToolTip(&window), nullptr);
+    hover(button);
+    ASSERT_NE(shownWindowToolTip(&window), nullptr);
+    QTest::mousePress(other, Qt::LeftButton);
+    QTest::mouseRelease(other, Qt::LeftButton);
+    EXPECT_EQ(shownWindowToolTip(&window), nullptr);
 }
 
 } // namespace
