@@ -17,6 +17,7 @@
 #include "providers/core_providers.h"
 #include "providers/settings_providers.h"
 #include "providers/usage_providers.h"
+#include "ui/kit/window_tool_tip.h"
 #include "ui/platform/app_fonts.h"
 #include "ui/theme/brand_marks.h"
 #include "ui/theme/system_bars.h"
@@ -55,6 +56,7 @@ void registerBundleFonts(const QString& assetRoot) {
 QCoro::Task<AppStores> openAppStores(MainOptions options) {
     core::AppOrientation::shared().lockPortrait();
     ui::SystemBars::setUp();
+    ui::installWindowToolTips();
     AppStores stores;
     stores.preferences =
         options.openPreferences

@@ -1,5 +1,6 @@
 // The date and time pickers: limits, answers, keyboard, and the calendar of each language.
 
+#include "app_fonts_fixture.h"
 #include "brand_guard.h"
 #include "task_collect.h"
 
@@ -13,6 +14,8 @@
 #include "ui/widgets/theme_lookup.h"
 
 #include <QApplication>
+#include <QImage>
+#include <QPainter>
 #include <QTest>
 #include <QTextLayout>
 
@@ -234,6 +237,99 @@ TEST_F(KitPickers, WeeksStartOnTheFirstWeekdayOfTheLanguageAndTheGridMirrors) {
                     c.direction == Qt::RightToLeft ? body.right() - column / 2
                                                    : body.left() + column / 2,
                     0.01);
+    }
+}
+
+// Which way a painted chevron points: its tip (the ink of its middle rows) lies past its arms
+// (the ink of its top rows). Ink is what differs from `ground`. +1 right, -1 left, 0 no ink.
+int chevronWay(const QImage& image, const QRectF& box, QRgb ground) {
+    const auto inkX = [&](int top, int bottom) {
+        qreal sum = 0, weight = 0;
+        for (int y = top; y < bottom; ++y)
+            for (int x = qFloor(box.left()); x < qCeil(box.right()); ++x) {
+                const QRgb c = image.pixel(x, y);
+                const int d = qAbs(qRed(c) - qRed(ground)) + qAbs(qGreen(c) - qGreen(ground)) +
+                              qAbs(qBlue(c) - qBlue(ground)) + qAbs(qAlpha(c) - qAlpha(ground));
+                if (d < 96)
+                    continue;
+                sum += x;
+                weight += 1;
+            }
+        return weight > 0 ? std::optional<qreal>(sum / weight) : std::nullopt;
+    };
+    const int mid = qRound(box.center().y());
+    const auto tip = inkX(mid - 1, mid + 1);
+    const auto arms = inkX(qFloor(box.top()), qFloor(box.top() + box.height() * 0.4));
+    if (!tip || !arms)
+        return 0;
+    return *tip > *arms ? 1 : -1;
+}
+
+// Previous points back and next forward in the reading direction: left and right in French,
+// right and left in Arabic.
+TEST_F(KitPickers, MonthChevronsPointBackAndForwardInEachDirection) {
+    test::ensureAppFonts();
+    const AppTheme& theme = themeOf(nullptr);
+    DatePickerInput in{QDate(2025, 1, 1),
+                       QDate(2025, 12, 31),
+                       QDate(2025, 3, 15),
+                       QDate(2025, 3, 1),
+                       std::nullopt,
+                       false,
+                       2025,
+                       QString(),
+                       QString()};
+    struct Case {
+        const char16_t* language;
+        Qt::LayoutDirection direction;
+        int previous, next;
+    };
+    for (const Case c :
+         {Case{u"fr", Qt::LeftToRight, -1, 1}, Case{u"ar", Qt::RightToLeft, 1, -1}}) {
+        in.language = QString::fromUtf16(c.language);
+        DatePickerState s = layoutDatePicker(340, in, c.direction, theme);
+        s.previousEnabled = s.nextEnabled = true;
+        s.frame.surface = Qt::transparent; // only the chevrons' ink in their boxes
+        QImage image(340, qCeil(s.frame.body.bottom()) + 40, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter p(&image);
+        p.setLayoutDirection(c.direction);
+        paintDatePicker(p, s);
+        p.end();
+        SCOPED_TRACE(in.language.toStdString());
+        EXPECT_EQ(chevronWay(image, s.previous, 0), c.previous);
+        EXPECT_EQ(chevronWay(image, s.next, 0), c.next);
+    }
+}
+
+// The same on the open card, as the window draws it.
+TEST_F(KitPickers, TheOpenCardsChevronsPointBackAndForward) {
+    test::ensureAppFonts();
+    struct Case {
+        const char16_t* language;
+        Qt::LayoutDirection direction;
+        int previous, next;
+    };
+    for (const Case c :
+         {Case{u"fr", Qt::LeftToRight, -1, 1}, Case{u"ar", Qt::RightToLeft, 1, -1}}) {
+        SCOPED_TRACE(QString::fromUtf16(c.language).toStdString());
+        const l10n::ScopedLanguage scope(c.language);
+        window.setLayoutDirection(c.direction);
+        DatePickerOptions options = kSpring;
+        options.first = QDate(2025, 1, 1); // both arrows usable
+        options.last = QDate(2025, 12, 31);
+        openDatePicker(&window, options);
+        auto* card = openCard<DatePickerCard>();
+        ASSERT_NE(card, nullptr);
+        const DatePickerState s = card->state();
+        ASSERT_TRUE(s.previousEnabled && s.nextEnabled);
+        const QImage image = card->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+        const QRgb ground =
+            image.pixel(s.frame.body.center().toPoint().x(), qRound(s.previous.top()));
+        EXPECT_EQ(chevronWay(image, s.previous, ground), c.previous);
+        EXPECT_EQ(chevronWay(image, s.next, ground), c.next);
+        QTest::keyClick(card, Qt::Key_Escape);
+        QCoreApplication::processEvents();
     }
 }
 

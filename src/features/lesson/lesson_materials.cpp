@@ -84,7 +84,7 @@ LessonMaterials::LessonMaterials(ui::ScreenContext& context, models::LessonDetai
     m_column = new QVBoxLayout(this);
     m_column->setContentsMargins(0, 0, 0, 0);
     m_column->setSpacing(0);
-    // The cards hold resolved texts: made again in the new language.
+    // The document cards hold resolved texts: made again in the new language.
     ui::onLanguageChange(this, [this] { build(); });
     state::follow(m_lifetime, context.container, providers::downloadsProvider,
                   [this](const state::AsyncValue<models::DownloadsState>& v) {
@@ -118,8 +118,9 @@ bool LessonMaterials::savedNow(const models::LessonDocument& d) const {
 }
 
 void LessonMaterials::build() {
+    // The page card reads its texts again by itself and stays, with the focus it may hold.
     while (QLayoutItem* item = m_column->takeAt(0)) {
-        if (QWidget* w = item->widget()) {
+        if (QWidget* w = item->widget(); w && w != m_pageCard) {
             w->hide();
             w->deleteLater();
         }
@@ -127,8 +128,11 @@ void LessonMaterials::build() {
     }
     m_savedShown.clear();
     const bool hasPage = m_lesson.htmlUrl && !m_lesson.htmlUrl->isEmpty();
-    if (hasPage)
-        m_column->addWidget(pageCard());
+    if (hasPage) {
+        if (!m_pageCard)
+            m_pageCard = pageCard();
+        m_column->addWidget(m_pageCard);
+    }
     if (m_lesson.documents.isEmpty())
         return;
     if (hasPage)
@@ -150,13 +154,18 @@ QWidget* LessonMaterials::pageCard() {
     const qint64 id = m_lesson.id;
     const QString title = m_lesson.title;
     ui::SoftCard* card = ui::makeSectionCard(
-        {ui::MaterialIcon{QStringLiteral("menu_book")}, *ui::AppHues::byName(u"blue"),
-         Tr::tr(u"lesson.page.title"), Tr::tr(u"lesson.page.subtitle"),
-         Tr::tr(u"lesson.page.action"), [this, id, title] {
+        {ui::MaterialIcon{QStringLiteral("menu_book")},
+         *ui::AppHues::byName(u"blue"),
+         {},
+         {},
+         {},
+         [this, id, title] {
              m_lifetime.track(
                  [&] { return ui::AppNav::open(*this, ui::Routes::lessonPage(id, title)); },
                  [](const QVariant&) {});
-         }});
+         }},
+        {ui::LiveText("lesson.page.title"), ui::LiveText("lesson.page.subtitle"),
+         ui::LiveText("lesson.page.action")});
     card->setObjectName(QStringLiteral("lesson.page"));
     return card;
 }

@@ -7,6 +7,7 @@
 #include "models/lesson.h"
 #include "state/async_value.h"
 
+#include <QPointer>
 #include <QWidget>
 
 #include <optional>
@@ -45,6 +46,7 @@ private:
     std::optional<models::DownloadsState> m_saved; // none while loading
     std::optional<qint64> m_openingId;
     QVBoxLayout* m_column;
+    QPointer<QWidget> m_pageCard;
     QList<qint64> m_savedShown;
     core::Lifetime m_lifetime;
 };

@@ -12,7 +12,6 @@
 #include "ui/theme/app_tokens.h"
 #include "ui/widgets/snack_bar_host.h"
 
-#include <QMenu>
 #include <QPointer>
 
 namespace orva::features::lesson {
@@ -84,6 +83,7 @@ void LessonMenu::open() {
         else if (id == QStringLiteral("share"))
             share();
     });
+    connect(m_menu, &ui::PopupList::closed, this, [this] { m_menu = nullptr; });
 }
 
 void LessonMenu::toggleFavorite() {

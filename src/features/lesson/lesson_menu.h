@@ -5,9 +5,9 @@
 #include "core/async/lifetime.h"
 #include "state/provider.h"
 #include "ui/kit/kit_icon_button.h"
+#include "ui/kit/popup_list.h"
 
 #include <QCoro/QCoroTask>
-#include <QMenu>
 #include <QPointer>
 
 #include <functional>
@@ -30,7 +30,7 @@ public:
     ~LessonMenu() override;
     bool favorite() const { return m_favorite; }
     // The open menu; null while closed.
-    QMenu* menu() const { return m_menu.data(); }
+    ui::PopupList* menu() const { return m_menu.data(); }
 
     void toggleFavorite();
     void share();
@@ -42,7 +42,7 @@ private:
     qint64 m_lessonId;
     QString m_lessonTitle, m_shareText;
     bool m_favorite = false;
-    QPointer<QMenu> m_menu; // cleared when the menu closes and goes
+    QPointer<ui::PopupList> m_menu; // cleared when the menu closes and goes
     core::Lifetime m_lifetime;
 };
 

@@ -486,9 +486,12 @@ namespace {
 
 class SectionCardBody : public QWidget {
 public:
-    explicit SectionCardBody(SectionCardInput input)
-        : m_input(std::move(input)) {
+    explicit SectionCardBody(SectionCardInput input,
+                             std::optional<SectionCardTexts> texts = std::nullopt)
+        : m_input(std::move(input))
+        , m_texts(std::move(texts)) {
         setAttribute(Qt::WA_TransparentForMouseEvents);
+        readTexts();
     }
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int w) const override {
@@ -502,25 +505,59 @@ protected:
         QPainter p(this);
         paintSectionCard(p, layoutSectionCard(width(), m_input, layoutDirection(), themeOf(this)));
     }
+    void changeEvent(QEvent* event) override {
+        if (event->type() == QEvent::LanguageChange && m_texts) {
+            readTexts();
+            updateGeometry();
+            update();
+        }
+        QWidget::changeEvent(event);
+    }
 
 private:
+    void readTexts() {
+        if (m_texts) {
+            m_input.title = m_texts->title.resolve();
+            m_input.subtitle = m_texts->subtitle.resolve();
+            m_input.actionLabel = m_texts->actionLabel.resolve();
+        }
+        const QString subtitle = m_input.subtitle.trimmed();
+        const QString before = accessibleName();
+        setAccessibleName(subtitle.isEmpty() ? m_input.title
+                                             : m_input.title + QStringLiteral("، ") + subtitle);
+        // The card that reads its body's texts reads the new ones.
+        if (QWidget* card = parentWidget();
+            card && !before.isEmpty() && card->accessibleName() == before)
+            card->setAccessibleName(accessibleName());
+    }
+
     SectionCardInput m_input;
+    std::optional<SectionCardTexts> m_texts;
 };
 
 } // namespace
 
-SoftCard* makeSectionCard(const SectionCardInput& input, QWidget* parent) {
+namespace {
+
+SoftCard* sectionCard(SectionCardBody* body, const SectionCardInput& input, QWidget* parent) {
     SoftCardInput card;
     card.onTap = input.onTap;
     card.inset = QMargins(20, 20, 20, 20);
     card.radius = 24;
     auto* soft = new SoftCard(card, parent);
-    auto* body = new SectionCardBody(input);
-    body->setAccessibleName(input.subtitle.trimmed().isEmpty()
-                                ? input.title
-                                : input.title + QStringLiteral("، ") + input.subtitle.trimmed());
     soft->setChild(body);
     return soft;
+}
+
+} // namespace
+
+SoftCard* makeSectionCard(const SectionCardInput& input, QWidget* parent) {
+    return sectionCard(new SectionCardBody(input), input, parent);
+}
+
+SoftCard* makeSectionCard(const SectionCardInput& input, const SectionCardTexts& texts,
+                          QWidget* parent) {
+    return sectionCard(new SectionCardBody(input, texts), input, parent);
 }
 
 // --- KitPieceView -------------------------------------------------------------------------

@@ -8,6 +8,7 @@
 #include "ui/theme/app_hues.h"
 #include "ui/theme/app_icons.h"
 #include "ui/theme/decoration.h"
+#include "ui/widgets/live_change.h"
 
 #include <QMargins>
 #include <QWidget>
@@ -206,6 +207,13 @@ SectionCardState layoutSectionCard(qreal width, const SectionCardInput& input,
 void paintSectionCard(QPainter& painter, const SectionCardState& state);
 // A soft card (inset 20, radius 24) around the painted content.
 SoftCard* makeSectionCard(const SectionCardInput& input, QWidget* parent = nullptr);
+// The same card whose title, subtitle and action are kept as keys and read again on each
+// language change (the input's texts are ignored).
+struct SectionCardTexts {
+    LiveText title, subtitle, actionLabel;
+};
+SoftCard* makeSectionCard(const SectionCardInput& input, const SectionCardTexts& texts,
+                          QWidget* parent = nullptr);
 
 // --- Painted views ------------------------------------------------------------------------
 

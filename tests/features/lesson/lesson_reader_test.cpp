@@ -28,12 +28,12 @@
 #include "ui/navigation/route_screens.h"
 #include "ui/navigation/routes.h"
 #include "ui/theme/app_motion.h"
+#include "ui/widgets/live_change.h"
 #include "ui/widgets/snack_bar_host.h"
 #include "ui/widgets/tab_pager.h"
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QMenu>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextLayout>
@@ -363,6 +363,35 @@ TEST_F(MaterialsFixture, TheSavedPinFollowsTheVersion) {
     EXPECT_NE(m->findChild<QWidget*>(QStringLiteral("lesson.document.1.saved")), nullptr);
 }
 
+// A language change reaches the page card in place: it reads its texts again and keeps the
+// keyboard focus a pupil had put on it.
+TEST_F(MaterialsFixture, ThePageCardFollowsTheLanguageAndKeepsTheFocus) {
+    models::LessonDetail l = lessonWith(1);
+    l.htmlUrl = QStringLiteral("https://example.org/lesson.html");
+    l.documents = {document(1, v1)};
+    auto* m = new LessonMaterials(*graph.context, l);
+    auto* v = new QVBoxLayout(&window);
+    v->addWidget(m);
+    window.show();
+    window.activateWindow();
+    graph.settle();
+    QPointer<QWidget> card = m->findChild<QWidget*>(QStringLiteral("lesson.page"));
+    ASSERT_NE(card, nullptr);
+    card->setFocus(Qt::TabFocusReason);
+    for (const char16_t* language : {u"fr", u"ar"}) {
+        SCOPED_TRACE(QString::fromUtf16(language).toStdString());
+        const l10n::ScopedLanguage scope(language);
+        ui::broadcastLanguageChange();
+        graph.settle();
+        ASSERT_FALSE(card.isNull());
+        EXPECT_TRUE(card->isVisible());
+        EXPECT_TRUE(card->hasFocus());
+        EXPECT_TRUE(card->accessibleName().startsWith(Tr::tr(u"lesson.page.title")))
+            << card->accessibleName().toStdString();
+        EXPECT_TRUE(card->accessibleName().contains(Tr::tr(u"lesson.page.subtitle")));
+    }
+}
+
 TEST_F(MaterialsFixture, OneDocumentOpensAtATimeUntilItsViewerCloses) {
     graph.api->answer(QStringLiteral("lessonDocument"),
                       core::PdfSource(core::MemoryPdfSource{QByteArray("%PDF"), "d.pdf"}));
@@ -430,7 +459,7 @@ TEST_F(MenuFixture, SavingConfirmsAndTheMenuThenOffersRemoval) {
     graph.settle();
     menu->click();
     ASSERT_NE(menu->menu(), nullptr);
-    EXPECT_EQ(menu->menu()->actions().first()->text(), Tr::tr(u"lesson.menu.save"));
+    EXPECT_EQ(menu->menu()->text(0), Tr::tr(u"lesson.menu.save"));
     menu->menu()->close();
     graph.settle();
     menu->toggleFavorite();
@@ -439,7 +468,7 @@ TEST_F(MenuFixture, SavingConfirmsAndTheMenuThenOffersRemoval) {
     EXPECT_EQ(snack(menu), Tr::tr(u"lesson.menu.saved"));
     menu->click();
     ASSERT_NE(menu->menu(), nullptr);
-    EXPECT_EQ(menu->menu()->actions().first()->text(), Tr::tr(u"lesson.menu.remove"));
+    EXPECT_EQ(menu->menu()->text(0), Tr::tr(u"lesson.menu.remove"));
     menu->menu()->close();
 }
 

@@ -7,9 +7,11 @@
 #include "features/quiz/views/fill_blank_view.h"
 #include "features/quiz/widgets/drag_token.h"
 #include "features/quiz/widgets/numeric_answer_field.h"
+#include "ui/kit/popup_list.h"
 #include "ui/manual_animation_driver.h"
 #include "ui/mathtext/rich_math_text.h"
 #include "ui/text/text_layout.h"
+#include "ui/theme/app_spacing.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/app_tokens.h"
 #include "ui/widgets/theme_lookup.h"
@@ -315,6 +317,74 @@ TEST_F(FillBlankViewTest, ChoiceAndGapDrawTheirTextInItsOwnDirection) {
         EXPECT_EQ(widest, runs.end() - 1);
     }
     QGuiApplication::setLayoutDirection(before);
+}
+
+// The entries of a choice gap open as a list drawn inside the view's window (a window of
+// their own drew as a black box without a compositor), by pointer and by keyboard.
+TEST_F(FillBlankViewTest, ChoiceListOpensInsideTheWindowAndChooses) {
+    const Json payload = gapsPayload(
+        Json::array({{{"id", "g1"}, {"input", "choice"}, {"choices", {"يغلي", "يتجمد", "H2O"}}},
+                     {{"id", "g2"}}}));
+    auto* view = host(args(fillQuestion(kStem, payload)));
+    window.activateWindow();
+    QComboBox* combo = view->choiceBoxes()[QStringLiteral("g1")];
+    const auto openList = [&]() -> ui::PopupList* {
+        for (ui::PopupList* list : window.findChildren<ui::PopupList*>())
+            if (list->isVisible())
+                return list;
+        return nullptr;
+    };
+
+    // By pointer: opens as a child of the window, inside it, as wide as the box (the window
+    // allowing); a click on
+    // an entry chooses it and closes the list.
+    QTest::mouseClick(combo, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    ui::PopupList* list = openList();
+    ASSERT_NE(list, nullptr);
+    EXPECT_TRUE(list->isVisible());
+    EXPECT_FALSE(list->isWindow());
+    EXPECT_EQ(list->window(), &window);
+    EXPECT_TRUE(window.rect().contains(list->geometry()));
+    EXPECT_GE(list->width(), combo->width() - 2 * ui::AppSpacing::sm);
+    ASSERT_EQ(list->count(), 3);
+    EXPECT_EQ(list->text(2), QStringLiteral("H2O"));
+    QTest::mouseClick(list, Qt::LeftButton, {}, list->rowRect(1).center());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(openList(), nullptr);
+    EXPECT_EQ(log.calls.last(), QStringLiteral(R"(changed:{"gaps":{"g1":"يتجمد"}})"));
+    EXPECT_EQ(combo->currentText(), QStringLiteral("يتجمد"));
+
+    // By keyboard: F4 opens on the chosen entry, Down and Enter choose the next; the focus
+    // comes back to the box.
+    combo->setFocus();
+    QTest::keyClick(combo, Qt::Key_F4);
+    list = openList();
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->current(), 1);
+    EXPECT_TRUE(list->hasFocus());
+    QTest::keyClick(list, Qt::Key_Down);
+    QTest::keyClick(list, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(openList(), nullptr);
+    EXPECT_EQ(log.calls.last(), QStringLiteral(R"(changed:{"gaps":{"g1":"H2O"}})"));
+    EXPECT_TRUE(combo->hasFocus());
+
+    // Escape and a press outside close it with nothing chosen.
+    log.calls.clear();
+    QTest::keyClick(combo, Qt::Key_F4);
+    ASSERT_NE(openList(), nullptr);
+    QTest::keyClick(openList(), Qt::Key_Escape);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(openList(), nullptr);
+    EXPECT_TRUE(combo->hasFocus());
+    QTest::keyClick(combo, Qt::Key_F4);
+    ASSERT_NE(openList(), nullptr);
+    QTest::mouseClick(view->textFields()[QStringLiteral("g2")], Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(openList(), nullptr);
+    EXPECT_TRUE(log.calls.isEmpty());
+    EXPECT_EQ(combo->currentText(), QStringLiteral("H2O"));
 }
 
 TEST_F(FillBlankViewTest, EnterMovesToTheNextGapAndLeavesTheLast) {

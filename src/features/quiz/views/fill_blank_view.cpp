@@ -7,6 +7,7 @@
 #include "l10n/tr.h"
 #include "ui/kit/form_parts.h"
 #include "ui/kit/kit_text.h"
+#include "ui/kit/popup_list.h"
 #include "ui/mathtext/rich_math_text.h"
 #include "ui/text/icon_paint.h"
 #include "ui/theme/app_radius.h"
@@ -23,6 +24,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QScrollArea>
 #include <QSet>
 #include <QVBoxLayout>
@@ -51,6 +53,30 @@ ui::TextStyle fillGapText(const ui::AppTheme& t) {
 class FillChoiceBox : public QComboBox {
 public:
     using QComboBox::QComboBox;
+
+    // Its entries open as a list drawn inside the window, not as a window of their own.
+    void showPopup() override {
+        if (m_list)
+            return;
+        QList<ui::PopupListEntry> entries;
+        for (int i = 0; i < count(); ++i)
+            entries << ui::PopupListEntry{ui::LiveText::literal(itemText(i)), {}, {}};
+        ui::PopupListOptions options;
+        options.role = ui::PopupListOptions::Role::list;
+        options.anchorWidth = true;
+        options.current = currentIndex();
+        m_list = ui::PopupList::open(this, entries, options);
+        connect(m_list, &ui::PopupList::closed, this, [this] { m_list = nullptr; });
+        connect(m_list, &ui::PopupList::chosen, this, [this](int index) {
+            setCurrentIndex(index);
+            Q_EMIT activated(index);
+            Q_EMIT textActivated(itemText(index));
+        });
+    }
+    void hidePopup() override {
+        if (m_list)
+            m_list->dismiss();
+    }
 
 protected:
     void paintEvent(QPaintEvent*) override {
@@ -84,6 +110,9 @@ protected:
         QComboBox::focusOutEvent(event);
         update();
     }
+
+private:
+    QPointer<ui::PopupList> m_list;
 };
 
 // The line through a used bank word.
