@@ -20,6 +20,7 @@
 #include "ui/cards/segmented_tabs.h"
 #include "ui/cards/soft_kit.h"
 #include "ui/kit/async_value_view.h"
+#include "ui/kit/breadcrumb_header.h"
 #include "ui/kit/kit_text.h"
 #include "ui/kit/scroll_page.h"
 #include "ui/kit/skeleton.h"
@@ -269,13 +270,6 @@ QString LessonScreen::shareText() const {
                    {QStringLiteral("unit"), hasUnit ? m_lesson->unit->title : QString()}});
 }
 
-void LessonScreen::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
-    // The back button depends on the navigator, known once the page is placed.
-    if (m_header && m_headerBack != ui::pageCanGoBack(this))
-        renderHeader();
-}
-
 void LessonScreen::onLesson(const state::AsyncValue<models::LessonDetail>& value) {
     const models::LessonDetail* lesson = value.hasError() ? nullptr : value.valueOrNull();
     m_loading = !lesson && !value.hasError();
@@ -429,8 +423,6 @@ void LessonScreen::openSummary() {
 void LessonScreen::renderHeader() {
     ui::BreadcrumbHeaderInput in;
     in.mathTitle = true;
-    ui::setPageBack(in, this);
-    m_headerBack = in.canGoBack;
     if (m_lesson) {
         const models::LessonDetail& l = *m_lesson;
         const QString unitTitle = l.unit ? l.unit->title.trimmed() : QString();

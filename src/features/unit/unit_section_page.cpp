@@ -16,9 +16,9 @@
 #include "state/provider_container.h"
 #include "ui/cards/chips_badges.h"
 #include "ui/cards/cover_image.h"
-#include "ui/cards/pager_bars.h"
 #include "ui/cards/progress_views.h"
 #include "ui/cards/soft_kit.h"
+#include "ui/kit/breadcrumb_header.h"
 #include "ui/kit/kit_text.h"
 #include "ui/kit/motion.h"
 #include "ui/kit/scroll_page.h"
@@ -181,13 +181,6 @@ UnitSectionPage::~UnitSectionPage() {
     m_tasks.end();
 }
 
-void UnitSectionPage::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
-    // The navigator is known once the page is on it.
-    if (ui::pageCanGoBack(this) != m_headerBack)
-        renderHeader();
-}
-
 QString UnitSectionPage::unitTitle() const {
     if (m_unit)
         return m_unit->title;
@@ -198,8 +191,6 @@ void UnitSectionPage::renderHeader() {
     ui::BreadcrumbHeaderInput in;
     in.title = unitTitle();
     in.mathTitle = m_unit || m_title;
-    ui::setPageBack(in, this);
-    m_headerBack = in.canGoBack;
     auto* header = new ui::BreadcrumbHeader(in);
     ui::swapHeader(*m_layout, m_header, header);
 }
