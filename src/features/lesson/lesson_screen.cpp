@@ -258,7 +258,7 @@ ui::StepPagerBar* LessonScreen::pagerBar() const {
 models::LessonProgress LessonScreen::progress() const {
     if (!m_lesson)
         return {};
-    return m_overlay ? m_lesson->progress.merge(*m_overlay) : m_lesson->progress;
+    return providers::shownProgress(m_lesson->progress, m_overlay);
 }
 
 QString LessonScreen::shareText() const {
