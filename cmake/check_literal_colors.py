@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
 """Fails on a literal colour in a screen: screens paint with the theme's tokens.
 
-A colour written in place (QColor(0x...), QColor("#..."), QColor(r, g, b), QColor::fromRgb
-with numbers, qRgb, qRgba, Qt::white and the other named colours) does not follow the theme,
-its brightness or its brand. Qt::transparent is no colour and passes.
+A colour written in place (QColor(0x...), QColor("#..."), QColor(r, g, b), a variable built so,
+as in `const QColor kInk(0x1E, 0x2A, 0x38)`, `QColor ink{...}` or `QColor ink = {...}`,
+QColor::fromRgb with numbers, qRgb, qRgba, Qt::white and the other named colours) does not
+follow the theme, its brightness or its brand. Qt::transparent is no colour and passes.
 
     check_literal_colors.py <folder>...
 
@@ -22,10 +23,13 @@ from check_await_args import pattern_check, scan  # noqa: E402
 NAMED = ("white|black|red|darkRed|green|darkGreen|blue|darkBlue|cyan|darkCyan|magenta|"
          "darkMagenta|yellow|darkYellow|gray|darkGray|lightGray|color0|color1")
 NUMBER = r"[-+]?(?:0[xX][0-9A-Fa-f']+|\d[\d'.]*[fFuUlL]*)"
+# A QColor built in place: a temporary, QColor(...) or QColor{...}, or a variable, QColor name(...),
+# QColor name{...} or QColor name = {...}.
+BUILT = r"\bQColor(?:\s+[A-Za-z_]\w*)?\s*(?:[({]|=\s*\{)\s*"
 # Comments and literals are blanked first, so a string argument shows as its bare quotes.
 PATTERNS = [
-    (re.compile(r"\bQColor\s*[({]\s*" + NUMBER + r"\s*[,)}]"), "a colour from numbers"),
-    (re.compile(r"\bQColor\s*[({]\s*(?:QStringLiteral\s*\(\s*|QLatin1String\s*\(\s*|u)?\""),
+    (re.compile(BUILT + NUMBER + r"\s*[,)}]"), "a colour from numbers"),
+    (re.compile(BUILT + r"(?:QStringLiteral\s*\(\s*|QLatin1String\s*\(\s*|u)?\""),
      "a colour from its name"),
     (re.compile(r"\bQColor::fromString\s*\(\s*(?:QStringLiteral\s*\(\s*|u)?\""),
      "a colour from its name"),

@@ -1,9 +1,9 @@
 #!/usr/bin/env python3
 """Fails on a scroll area a screen builds for itself: pages scroll inside the kit's ScrollPage.
 
-A page that makes its own QScrollArea (`new QScrollArea`, `setWidgetResizable`) leaves the
-frame every other page shares: its margins, scroll bars, pull to refresh, header and bottom
-slots and hero. A scrolling part that is not a page takes ui::kitScrollArea.
+A page that makes its own QScrollArea (`new QScrollArea`, `setWidgetResizable`, a class derived
+from QScrollArea) leaves the frame every other page shares: its margins, scroll bars, pull to
+refresh, header and bottom slots and hero. A scrolling part that is not a page takes ui::kitScrollArea.
 
     check_page_scrolls.py <folder>...
 
@@ -23,6 +23,10 @@ from check_await_args import pattern_check, scan  # noqa: E402
 PATTERNS = [
     (re.compile(r"\bnew\s+(?:::)?QScrollArea\b"), "a scroll area of its own"),
     (re.compile(r"\bsetWidgetResizable\s*\("), "a scroll area of its own"),
+    # A base clause that names QScrollArea: `class X : public QScrollArea`, `struct X final : A,
+    # protected ::QScrollArea`, over one or more lines.
+    (re.compile(r"\b(?:class|struct)\s+[A-Za-z_]\w*(?:\s+final)?\s*:(?!:)[^;{}()]*?"
+                r"(?<![\w:])(?:::)?QScrollArea\b"), "a scroll area of its own"),
 ]
 
 

@@ -72,10 +72,15 @@ QCoro::Task<LessonProgress> ProgressOverlayNotifier::save(qint64 lessonId,
 
 const state::NotifierProvider<ProgressOverlayNotifier> progressOverlayProvider;
 
+LessonProgress shownProgress(const LessonProgress& service,
+                             const std::optional<LessonProgress>& local) {
+    return local ? service.merge(*local) : service;
+}
+
 LessonProgress shownProgress(qint64 lessonId, const LessonProgress& service,
                              const LessonProgressMap& overlay) {
     const auto it = overlay.constFind(lessonId);
-    return it == overlay.constEnd() ? service : service.merge(*it);
+    return shownProgress(service, it == overlay.constEnd() ? std::nullopt : std::optional(*it));
 }
 
 } // namespace orva::providers

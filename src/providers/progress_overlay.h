@@ -37,7 +37,10 @@ private:
 
 extern const state::NotifierProvider<ProgressOverlayNotifier> progressOverlayProvider;
 
-// How a screen shows a lesson's progress: the service's, with the local entry merged over it.
+// How every screen shows a lesson's progress: the service's, with the local entry (if any)
+// merged over it.
+models::LessonProgress shownProgress(const models::LessonProgress& service,
+                                     const std::optional<models::LessonProgress>& local);
 models::LessonProgress shownProgress(qint64 lessonId, const models::LessonProgress& service,
                                      const LessonProgressMap& overlay);
 

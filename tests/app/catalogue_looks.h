@@ -3,6 +3,11 @@
 
 #include "app/catalogue/screen_catalogue.h"
 
+#include <QRegularExpression>
+#include <gtest/gtest.h>
+
+#include <string>
+
 namespace orva::test::app {
 
 inline orva::app::CatalogueLook catalogueLook(const char* language, providers::ThemeMode mode,
@@ -25,6 +30,13 @@ inline orva::app::CatalogueLook frenchDarkLook() {
 inline orva::app::CatalogueLook englishTealLook() {
     return catalogueLook("en", providers::ThemeMode::light, core::AppBrand::teal,
                          models::AppFont::readexPro);
+}
+
+// The name of a case over one catalogue entry: its index, then its name in letters and digits.
+inline std::string catalogueScreenName(const ::testing::TestParamInfo<qsizetype>& info) {
+    QString name = orva::app::screenCatalogue()[info.param].name;
+    name.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9]+")), QStringLiteral("_"));
+    return QString::number(info.param).toStdString() + "_" + name.toStdString();
 }
 
 } // namespace orva::test::app

@@ -11,8 +11,8 @@
 #include "features/shell/physics_shell.h"
 #include "models/exam.h"
 #include "ui/cards/intro_list.h"
-#include "ui/cards/pager_bars.h"
 #include "ui/cards/soft_kit.h"
+#include "ui/kit/breadcrumb_header.h"
 #include "ui/navigation/page_navigator.h"
 #include "ui/theme/app_motion.h"
 

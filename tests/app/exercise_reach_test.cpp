@@ -6,7 +6,7 @@
 #include "features/exercises/exercise_screen.h"
 #include "features/exercises/lesson_exercises_screen.h"
 #include "features/shell/physics_shell.h"
-#include "ui/cards/pager_bars.h"
+#include "ui/kit/breadcrumb_header.h"
 #include "ui/navigation/app_nav.h"
 #include "ui/navigation/page_navigator.h"
 #include "ui/navigation/routes.h"

@@ -236,14 +236,9 @@ TEST_F(IdlePaintAfterPop, theHomeTabIsStillOnceThePopIsOver) {
     expectQuiet(stage);
 }
 
-std::string idleScreenName(const ::testing::TestParamInfo<qsizetype>& info) {
-    QString name = screenCatalogue()[info.param].name;
-    name.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9]+")), QStringLiteral("_"));
-    return QString::number(info.param).toStdString() + "_" + name.toStdString();
-}
-
 INSTANTIATE_TEST_SUITE_P(Catalogue, IdlePaint,
-                         ::testing::Range<qsizetype>(0, screenCatalogue().size()), idleScreenName);
+                         ::testing::Range<qsizetype>(0, screenCatalogue().size()),
+                         catalogueScreenName);
 
 } // namespace
 } // namespace orva::test::app

@@ -401,15 +401,9 @@ TEST_F(ScreenReading, theBottomBarIsAListOfPageTabs) {
     EXPECT_EQ(chosen, 1);
 }
 
-std::string accessScreenName(const ::testing::TestParamInfo<qsizetype>& info) {
-    QString name = screenCatalogue()[info.param].name;
-    name.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9]+")), QStringLiteral("_"));
-    return QString::number(info.param).toStdString() + "_" + name.toStdString();
-}
-
 INSTANTIATE_TEST_SUITE_P(Catalogue, ScreenAccess,
                          ::testing::Range<qsizetype>(0, screenCatalogue().size()),
-                         accessScreenName);
+                         catalogueScreenName);
 
 } // namespace
 } // namespace orva::test::app

@@ -34,30 +34,41 @@ QString dynamicTypeName(const QWidget* w) {
     return out;
 }
 
-TEST(ScreenMetaObjects, EveryCatalogueScreenHasItsOwn) {
-    ui::test::ensureAppFonts();
-    if (qEnvironmentVariableIsEmpty("ORVA_ASSET_ROOT"))
-        qputenv("ORVA_ASSET_ROOT", ORVA_SOURCE_DIR);
-    QStringList faults;
-    for (const auto& entry : screenCatalogue()) {
-        CatalogueStage stage(entry, arabicLightLook());
-        stage.settle();
-        QList<QWidget*> widgets = stage.window().findChildren<QWidget*>();
-        widgets.prepend(&stage.window());
-        for (const QWidget* w : widgets) {
-            const QString type = dynamicTypeName(w);
-            if (!type.startsWith(u"orva::") || !type.endsWith(u"Screen"))
-                continue;
-            const QString meta = QString::fromLatin1(w->metaObject()->className());
-            const QString fault = QStringLiteral("%1 is known as %2").arg(type, meta);
-            if (meta != type && !faults.contains(fault))
-                faults << fault;
-        }
+// One case per catalogue entry, so that the entries spread over the shards.
+class ScreenMetaObjects : public ::testing::TestWithParam<qsizetype> {
+protected:
+    static void SetUpTestSuite() {
+        ui::test::ensureAppFonts();
+        if (qEnvironmentVariableIsEmpty("ORVA_ASSET_ROOT"))
+            qputenv("ORVA_ASSET_ROOT", ORVA_SOURCE_DIR);
     }
-    l10n::Tr::setLanguage(u"ar");
-    QGuiApplication::setLayoutDirection(Qt::LeftToRight);
+    void TearDown() override {
+        l10n::Tr::setLanguage(u"ar");
+        QGuiApplication::setLayoutDirection(Qt::LeftToRight);
+    }
+};
+
+TEST_P(ScreenMetaObjects, everyScreenHasItsOwn) {
+    CatalogueStage stage(screenCatalogue()[GetParam()], arabicLightLook());
+    stage.settle();
+    QList<QWidget*> widgets = stage.window().findChildren<QWidget*>();
+    widgets.prepend(&stage.window());
+    QStringList faults;
+    for (const QWidget* w : widgets) {
+        const QString type = dynamicTypeName(w);
+        if (!type.startsWith(u"orva::") || !type.endsWith(u"Screen"))
+            continue;
+        const QString meta = QString::fromLatin1(w->metaObject()->className());
+        const QString fault = QStringLiteral("%1 is known as %2").arg(type, meta);
+        if (meta != type && !faults.contains(fault))
+            faults << fault;
+    }
     EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
 }
+
+INSTANTIATE_TEST_SUITE_P(Catalogue, ScreenMetaObjects,
+                         ::testing::Range<qsizetype>(0, screenCatalogue().size()),
+                         catalogueScreenName);
 
 } // namespace
 } // namespace orva::test::app

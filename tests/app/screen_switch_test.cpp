@@ -103,14 +103,9 @@ TEST_P(ScreenSwitch, followsLiveChangesBothWaysAndInEnglish) {
     expectSame(live(arabicLight, englishTeal), fresh(englishTeal), "ar-to-en");
 }
 
-std::string screenName(const ::testing::TestParamInfo<qsizetype>& info) {
-    QString name = screenCatalogue()[info.param].name;
-    name.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9]+")), QStringLiteral("_"));
-    return QString::number(info.param).toStdString() + "_" + name.toStdString();
-}
-
 INSTANTIATE_TEST_SUITE_P(Catalogue, ScreenSwitch,
-                         ::testing::Range<qsizetype>(0, screenCatalogue().size()), screenName);
+                         ::testing::Range<qsizetype>(0, screenCatalogue().size()),
+                         catalogueScreenName);
 
 } // namespace
 } // namespace orva::test::app

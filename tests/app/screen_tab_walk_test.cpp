@@ -155,15 +155,9 @@ TEST_P(ScreenTabWalk, everyStopShowsTheRingAndHasAName) {
     EXPECT_TRUE(french.isEmpty()) << "French:\n" << french.join(u'\n').toStdString();
 }
 
-std::string tabWalkScreenName(const ::testing::TestParamInfo<qsizetype>& info) {
-    QString name = screenCatalogue()[info.param].name;
-    name.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9]+")), QStringLiteral("_"));
-    return QString::number(info.param).toStdString() + "_" + name.toStdString();
-}
-
 INSTANTIATE_TEST_SUITE_P(Catalogue, ScreenTabWalk,
                          ::testing::Range<qsizetype>(0, screenCatalogue().size()),
-                         tabWalkScreenName);
+                         catalogueScreenName);
 
 } // namespace
 } // namespace orva::test::app

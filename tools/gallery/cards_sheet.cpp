@@ -15,10 +15,12 @@
 #include "ui/cards/progress_views.h"
 #include "ui/cards/segmented_tabs.h"
 #include "ui/cards/soft_kit.h"
+#include "ui/kit/breadcrumb_header.h"
 #include "ui/screen/screen_context.h"
 #include "ui/text/text_layout.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/theme_host.h"
+#include "ui/widgets/page_back.h"
 #include "ui/widgets/theme_lookup.h"
 
 #include <QApplication>
@@ -182,16 +184,18 @@ QList<SheetCell> cardsCells(ScreenContext& context, Qt::LayoutDirection dir) {
                            prominent.prominent = true;
                            prominent.heading = t("الميكانيك", "Mécanique");
                            prominent.subtitle = t("السنة الثالثة ثانوي", "Terminale");
-                           prominent.canGoBack = true;
-                           l.addWidget(new BreadcrumbHeader(prominent));
+                           auto* withBack = new BreadcrumbHeader(prominent);
+                           setPageBack(withBack, {[] { return true; }, [] {}});
+                           l.addWidget(withBack);
                            BreadcrumbHeaderInput centred;
                            centred.title = t("عنوان طويل جدا لوثيقة الدرس الأول",
                                              "Un titre très long de document");
-                           centred.canGoBack = true;
                            centred.center = KitPieceView::tagChip(
                                {t("وضع الكتاب", "Mode livre"),
                                 MaterialIcon{QStringLiteral("menu_book")}, green, true});
-                           l.addWidget(new BreadcrumbHeader(centred));
+                           auto* centredWithBack = new BreadcrumbHeader(centred);
+                           setPageBack(centredWithBack, {[] { return true; }, [] {}});
+                           l.addWidget(centredWithBack);
                        })};
 
     cells << SheetCell{QStringLiteral("StepPagerBar · counter, finish, centre action"),

@@ -10,7 +10,7 @@
 #include "ui/blocks/document_controls.h"
 #include "ui/blocks/document_pieces.h"
 #include "ui/blocks/pdf_fullscreen.h"
-#include "ui/cards/pager_bars.h"
+#include "ui/kit/breadcrumb_header.h"
 #include "ui/navigation/page_navigator.h"
 #include "ui/screen/screen_context.h"
 #include "ui/theme/app_theme.h"
@@ -136,8 +136,6 @@ void PdfDocumentScreen::renderHeader() {
     ui::BreadcrumbHeaderInput in;
     in.title = offer.title;
     in.mathTitle = true;
-    ui::setPageBack(in, this);
-    m_headerBack = in.canGoBack;
     m_bookToggle = nullptr;
     m_zoomActions = nullptr;
     m_downloadButton = nullptr;
@@ -219,12 +217,6 @@ void PdfDocumentScreen::resizeEvent(QResizeEvent* event) {
     if (m_header && wantsToggle() != hasToggle)
         renderHeader();
     m_bookWidth.check(*this, m_book, m_context.frames, m_frameLifetime, [this] { setBook(false); });
-}
-
-void PdfDocumentScreen::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
-    if (m_header && ui::pageCanGoBack(this) != m_headerBack)
-        renderHeader();
 }
 
 } // namespace orva::features::documents

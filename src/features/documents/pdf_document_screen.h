@@ -111,7 +111,6 @@ protected:
     void raiseExit();
 
     void resizeEvent(QResizeEvent* event) override;
-    void showEvent(QShowEvent* event) override;
 
     ui::ScreenContext& m_context;
 
@@ -120,7 +119,6 @@ private:
 
     bool m_book = false;
     bool m_downloading = false;
-    bool m_headerBack = false;
     ui::BookWidthCheck m_bookWidth;
     std::optional<HeaderOffer> m_built;
     QWidget* m_top;

@@ -14,6 +14,7 @@
 #include "ui/theme/app_motion.h"
 #include "ui/theme/app_spacing.h"
 #include "ui/theme/app_theme.h"
+#include "ui/theme/app_tokens.h"
 #include "ui/theme/brand_palette.h"
 #include "ui/widgets/live_change.h"
 #include "ui/widgets/theme_lookup.h"
@@ -33,7 +34,6 @@ namespace {
 constexpr double kIndicatorPillOpacity = 0.92, kThumbOpacity = 0.55;
 constexpr qreal kPillPadX = 12, kPillPadY = 6;
 constexpr qreal kErrorIcon = 48;
-const QColor kErrorRed(0xDC, 0x26, 0x26);
 
 QFont indicatorFont(const ui::AppTheme& theme) {
     QFont font = theme.text.labelLarge.toFont();
@@ -53,7 +53,8 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
-        ui::paintMaterialIcon(p, rect(), {QStringLiteral("error_outline")}, kErrorRed, kErrorIcon);
+        ui::paintMaterialIcon(p, rect(), {QStringLiteral("error_outline")}, ui::dangerRed(),
+                              kErrorIcon);
     }
 };
 

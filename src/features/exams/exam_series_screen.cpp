@@ -7,8 +7,8 @@
 #include "state/follow.h"
 #include "state/provider_container.h"
 #include "ui/cards/intro_list.h"
-#include "ui/cards/pager_bars.h"
 #include "ui/cards/soft_kit.h"
+#include "ui/kit/breadcrumb_header.h"
 #include "ui/kit/status_views.h"
 #include "ui/screen/screen_context.h"
 #include "ui/theme/app_hues.h"
@@ -119,12 +119,6 @@ ExamSeriesScreen::~ExamSeriesScreen() {
     m_lifetime.end();
 }
 
-void ExamSeriesScreen::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
-    if (ui::pageCanGoBack(this) != m_headerBack)
-        renderHeader();
-}
-
 void ExamSeriesScreen::paintEvent(QPaintEvent*) {
     QPainter(this).fillRect(rect(), ui::themeOf(this).colors.page);
 }
@@ -132,8 +126,6 @@ void ExamSeriesScreen::paintEvent(QPaintEvent*) {
 void ExamSeriesScreen::renderHeader() {
     ui::BreadcrumbHeaderInput in;
     in.title = Tr::tr(u"exams.title");
-    ui::setPageBack(in, this);
-    m_headerBack = in.canGoBack;
     auto* header = new ui::BreadcrumbHeader(in);
     header->setObjectName(QStringLiteral("exam-series-header"));
     ui::swapHeader(*static_cast<QVBoxLayout*>(layout()), m_header, header);

@@ -34,7 +34,6 @@ public:
     ui::BreadcrumbHeader* header() const { return m_header; }
 
 protected:
-    void showEvent(QShowEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
@@ -46,7 +45,6 @@ private:
     std::optional<QString> m_title;
     state::AsyncValue<models::ExamSeries> m_value;
     ui::BreadcrumbHeader* m_header = nullptr;
-    bool m_headerBack = false;
     ui::IntroListBody<models::ExamSeries>* m_body = nullptr;
     core::Lifetime m_lifetime;
 };

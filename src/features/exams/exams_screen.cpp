@@ -10,9 +10,9 @@
 #include "state/follow.h"
 #include "state/provider_container.h"
 #include "ui/cards/intro_list.h"
-#include "ui/cards/pager_bars.h"
 #include "ui/cards/segmented_tabs.h"
 #include "ui/kit/async_value_view.h"
+#include "ui/kit/breadcrumb_header.h"
 #include "ui/kit/gap.h"
 #include "ui/kit/scroll_page.h"
 #include "ui/kit/status_views.h"
@@ -321,9 +321,6 @@ void ExamsScreen::setYear(std::optional<qint64> year) {
 void ExamsScreen::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     syncCompact();
-    // The navigator is known once the page is on it.
-    if (ui::pageCanGoBack(this) != m_headerBack)
-        renderHeader();
 }
 
 void ExamsScreen::resizeEvent(QResizeEvent* event) {
@@ -347,8 +344,6 @@ void ExamsScreen::syncCompact() {
 void ExamsScreen::renderHeader() {
     ui::BreadcrumbHeaderInput in;
     in.title = m_compact ? Tr::tr(u"exams.title") : QString();
-    ui::setPageBack(in, this);
-    m_headerBack = in.canGoBack;
     auto* header = new ui::BreadcrumbHeader(in);
     header->setObjectName(QStringLiteral("exams-header"));
     ui::swapHeader(*static_cast<QVBoxLayout*>(layout()), m_header, header);

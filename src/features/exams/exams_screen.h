@@ -143,7 +143,6 @@ private:
     std::optional<qint64> m_year;
     int m_initialTab = 0;
     bool m_compact = false;
-    bool m_headerBack = false;
     std::optional<bool> m_tabsReduced;
     ui::BreadcrumbHeader* m_header = nullptr;
     QWidget* m_top = nullptr;

@@ -11,8 +11,8 @@
 #include "providers/settings_providers.h"
 #include "state/follow.h"
 #include "state/provider_container.h"
-#include "ui/cards/pager_bars.h"
 #include "ui/kit/async_value_view.h"
+#include "ui/kit/breadcrumb_header.h"
 #include "ui/kit/dialogs.h"
 #include "ui/kit/form_parts.h"
 #include "ui/kit/motion.h"
@@ -153,13 +153,6 @@ QWidget* ExerciseScreen::tryFirstHint() const {
     return m_hint && !m_hint->isHidden() ? m_hint : nullptr;
 }
 
-void ExerciseScreen::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
-    // The back button depends on the navigator, known once the page is placed.
-    if (ui::pageCanGoBack(this) != m_headerBack)
-        renderHeader();
-}
-
 void ExerciseScreen::onOverlay(const providers::ExerciseProgressMap& overlay) {
     std::optional<models::ExerciseProgress> entry;
     if (const auto it = overlay.constFind(m_id); it != overlay.constEnd())
@@ -279,8 +272,6 @@ void ExerciseScreen::refresh() {
 
 void ExerciseScreen::renderHeader() {
     ui::BreadcrumbHeaderInput in;
-    ui::setPageBack(in, this);
-    m_headerBack = in.canGoBack;
     const std::optional<QString> parentTitle =
         m_exercise ? exerciseParentTitle(*m_exercise) : std::nullopt;
     if (parentTitle) {

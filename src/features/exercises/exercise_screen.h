@@ -62,9 +62,6 @@ public:
     QWidget* tryFirstHint() const;
     ui::StickyCta* cta() const { return m_cta; }
 
-protected:
-    void showEvent(QShowEvent* event) override;
-
 private:
     struct Reveal;
 
@@ -103,7 +100,6 @@ private:
 
     QVBoxLayout* m_column;
     ui::BreadcrumbHeader* m_header = nullptr;
-    bool m_headerBack = false;
     ui::AsyncValueView<models::ExerciseDetail>* m_body;
     ui::StickyCta* m_cta = nullptr;
     bool m_staggered = false;

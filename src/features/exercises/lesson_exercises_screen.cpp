@@ -8,9 +8,9 @@
 #include "ui/cards/card_kit.h"
 #include "ui/cards/chips_badges.h"
 #include "ui/cards/intro_list.h"
-#include "ui/cards/pager_bars.h"
 #include "ui/cards/progress_views.h"
 #include "ui/cards/soft_kit.h"
+#include "ui/kit/breadcrumb_header.h"
 #include "ui/kit/kit_text.h"
 #include "ui/kit/status_views.h"
 #include "ui/navigation/app_nav.h"
@@ -226,19 +226,10 @@ LessonExercisesScreen::~LessonExercisesScreen() {
     m_lifetime.end();
 }
 
-void LessonExercisesScreen::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
-    // The navigator is known once the page is on it.
-    if (ui::pageCanGoBack(this) != m_headerBack)
-        renderHeader();
-}
-
 void LessonExercisesScreen::renderHeader() {
     ui::BreadcrumbHeaderInput in;
     in.title = m_title ? *m_title : Tr::tr(u"exercises.list.title");
     in.mathTitle = m_title.has_value();
-    ui::setPageBack(in, this);
-    m_headerBack = in.canGoBack;
     auto* header = new ui::BreadcrumbHeader(in);
     header->setObjectName(QStringLiteral("lesson-exercises-header"));
     ui::swapHeader(*static_cast<QVBoxLayout*>(layout()), m_header, header);

@@ -48,9 +48,6 @@ public:
     ui::IntroListBody<QList<models::ExerciseListItem>>* body() const { return m_body; }
     ui::BreadcrumbHeader* header() const { return m_header; }
 
-protected:
-    void showEvent(QShowEvent* event) override;
-
 private:
     void renderHeader();
     void render();
@@ -63,7 +60,6 @@ private:
     state::AsyncValue<QList<models::ExerciseListItem>> m_value;
     providers::ExerciseProgressMap m_overlay;
     ui::BreadcrumbHeader* m_header = nullptr;
-    bool m_headerBack = false;
     ui::IntroListBody<QList<models::ExerciseListItem>>* m_body = nullptr;
 
     core::Lifetime m_lifetime;

@@ -319,7 +319,9 @@ QWidget* HomeYearsSection::build() {
     }
     const HomeYearCardData& data = *m_outcome.card;
     const qint64 id = data.listId;
-    const QString name = data.listName;
+    // No name: the year's own.
+    const std::optional<QString> name =
+        data.listName.isEmpty() ? std::nullopt : std::optional(data.listName);
     return new detail::HomeYearCard(m_context, data, cardHeight(this),
                                     [this, id, name] { open(ui::Routes::units(id, name)); });
 }

@@ -29,6 +29,7 @@
 #include "ui/cards/segmented_tabs.h"
 #include "ui/cards/soft_kit.h"
 #include "ui/kit/async_value_view.h"
+#include "ui/kit/breadcrumb_header.h"
 #include "ui/kit/dialogs.h"
 #include "ui/kit/kit_icon_button.h"
 #include "ui/kit/kit_text.h"
@@ -786,7 +787,6 @@ void ExperimentScreen::rebuildHeader() {
     in.title = in.heading;
     in.mathTitle = m_title.has_value() || m_detail.has_value();
     in.subtitle = headerSubtitle();
-    ui::setPageBack(in, this);
     if (m_detail && (m_body == Body::guided || m_body == Body::unsupported)) {
         auto* bookmark = new ui::FavoriteButton(
             m_context.container, models::FavoriteType::experiment, m_detail->id, m_detail->title);
@@ -801,12 +801,6 @@ void ExperimentScreen::rebuildHeader() {
     auto* header = new ui::BreadcrumbHeader(in, this);
     header->setObjectName(QStringLiteral("lab-header"));
     ui::swapHeader(*m_layout, m_header, header);
-}
-
-void ExperimentScreen::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
-    if (m_header && static_cast<bool>(m_header->backButton()) != ui::pageCanGoBack(this))
-        rebuildHeader();
 }
 
 bool ExperimentScreen::holdsNavBar() const {

@@ -203,9 +203,6 @@ public:
     QWidget* bodyWidget() const { return m_bodyWidget; }
     bool holdsNavBar() const;
 
-protected:
-    void showEvent(QShowEvent* event) override;
-
 private:
     void render();
     void followPage();

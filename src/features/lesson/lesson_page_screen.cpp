@@ -8,8 +8,8 @@
 #include "ui/blocks/document_controls.h"
 #include "ui/blocks/document_pieces.h"
 #include "ui/blocks/pdf_fullscreen.h"
-#include "ui/cards/pager_bars.h"
 #include "ui/kit/async_value_view.h"
+#include "ui/kit/breadcrumb_header.h"
 #include "ui/kit/status_views.h"
 #include "ui/screen/screen_context.h"
 #include "ui/widgets/live_change.h"
@@ -129,8 +129,6 @@ void LessonPageScreen::renderHeader() {
     ui::BreadcrumbHeaderInput in;
     in.title = m_title;
     in.mathTitle = true;
-    ui::setPageBack(in, this);
-    m_headerBack = in.canGoBack;
     m_bookToggle = nullptr;
     m_zoomActions = nullptr;
     if (isShown()) {
@@ -247,12 +245,6 @@ void LessonPageScreen::resizeEvent(QResizeEvent* event) {
     if (isShown() && fits != hasToggle)
         renderHeader();
     m_bookWidth.check(*this, m_book, m_context.frames, m_lifetime, [this] { setBook(false); });
-}
-
-void LessonPageScreen::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
-    if (ui::pageCanGoBack(this) != m_headerBack)
-        renderHeader();
 }
 
 } // namespace orva::features::lesson

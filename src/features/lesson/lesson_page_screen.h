@@ -53,7 +53,6 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
-    void showEvent(QShowEvent* event) override;
 
 private:
     void render(const state::AsyncValue<ui::LessonPageLoad>& value);
@@ -70,7 +69,6 @@ private:
     bool m_book = false;
     bool m_failed = false;
     bool m_loadShown = false; // the load has a value and no error
-    bool m_headerBack = false;
     ui::BookWidthCheck m_bookWidth;
     std::optional<platform::ScriptEvaluator> m_evaluator;
     std::optional<QUrl> m_address; // of the view built

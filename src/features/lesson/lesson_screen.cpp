@@ -20,6 +20,7 @@
 #include "ui/cards/segmented_tabs.h"
 #include "ui/cards/soft_kit.h"
 #include "ui/kit/async_value_view.h"
+#include "ui/kit/breadcrumb_header.h"
 #include "ui/kit/kit_text.h"
 #include "ui/kit/scroll_page.h"
 #include "ui/kit/skeleton.h"
@@ -257,7 +258,7 @@ ui::StepPagerBar* LessonScreen::pagerBar() const {
 models::LessonProgress LessonScreen::progress() const {
     if (!m_lesson)
         return {};
-    return m_overlay ? m_lesson->progress.merge(*m_overlay) : m_lesson->progress;
+    return providers::shownProgress(m_lesson->progress, m_overlay);
 }
 
 QString LessonScreen::shareText() const {
@@ -267,13 +268,6 @@ QString LessonScreen::shareText() const {
     return Tr::tr(hasUnit ? u"lesson.share.text" : u"lesson.share.text_no_unit",
                   {{QStringLiteral("title"), m_lesson->title},
                    {QStringLiteral("unit"), hasUnit ? m_lesson->unit->title : QString()}});
-}
-
-void LessonScreen::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
-    // The back button depends on the navigator, known once the page is placed.
-    if (m_header && m_headerBack != ui::pageCanGoBack(this))
-        renderHeader();
 }
 
 void LessonScreen::onLesson(const state::AsyncValue<models::LessonDetail>& value) {
@@ -429,8 +423,6 @@ void LessonScreen::openSummary() {
 void LessonScreen::renderHeader() {
     ui::BreadcrumbHeaderInput in;
     in.mathTitle = true;
-    ui::setPageBack(in, this);
-    m_headerBack = in.canGoBack;
     if (m_lesson) {
         const models::LessonDetail& l = *m_lesson;
         const QString unitTitle = l.unit ? l.unit->title.trimmed() : QString();

@@ -68,9 +68,6 @@ public:
     void goTo(int index);
     void finish();
 
-protected:
-    void showEvent(QShowEvent* event) override;
-
 private:
     void onLesson(const state::AsyncValue<models::LessonDetail>& value);
     void onOverlay();
@@ -95,7 +92,6 @@ private:
     bool m_endShown = false;
     bool m_openHandled = false;
     bool m_summaryOpening = false;
-    bool m_headerBack = false;
     QVBoxLayout* m_column;
     ui::BreadcrumbHeader* m_header = nullptr;
     QWidget* m_bar = nullptr;

@@ -117,7 +117,7 @@ void MoreScreen::render() {
     m_page->addRow(footer);
 }
 
-std::function<void()> MoreScreen::opener(ui::AppPage (*route)()) {
+std::function<void()> MoreScreen::opener(std::function<ui::AppPage()> route) {
     return [this, route] {
         m_lifetime.track([&] { return ui::AppNav::open(*this, route()); }, [](const QVariant&) {});
     };

@@ -47,7 +47,7 @@ private:
     void addAppSection();
     void addSupportSection();
     // Opens the page `route` makes, for as long as this screen lives.
-    std::function<void()> opener(ui::AppPage (*route)());
+    std::function<void()> opener(std::function<ui::AppPage()> route);
     void open(const QUrl& uri);
 
     ui::ScreenContext& m_context;

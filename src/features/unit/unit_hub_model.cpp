@@ -16,19 +16,14 @@ using models::ExperimentSummary;
 using models::LessonListItem;
 using models::QuizListItem;
 
-models::LessonProgress effectiveProgress(const LessonListItem& lesson,
-                                         const providers::LessonProgressMap& overlay) {
-    const auto found = overlay.constFind(lesson.id);
-    return found == overlay.constEnd() ? lesson.progress : lesson.progress.merge(*found);
-}
-
 std::optional<LessonListItem> continueLesson(const QList<LessonListItem>& lessons,
                                              const providers::LessonProgressMap& overlay) {
     const LessonListItem* first = nullptr;
     const LessonListItem* kept = nullptr;
     std::optional<QDateTime> keptAt;
     for (const LessonListItem& lesson : lessons) {
-        const models::LessonProgress p = effectiveProgress(lesson, overlay);
+        const models::LessonProgress p =
+            providers::shownProgress(lesson.id, lesson.progress, overlay);
         if (p.completed)
             continue;
         if (!first)
@@ -166,7 +161,8 @@ UnitHubModel UnitHubModel::of(const models::UnitDetail& unit,
         m.lessonsTotal = lessons->size();
         bool touched = false;
         for (const LessonListItem& lesson : *lessons) {
-            const models::LessonProgress p = effectiveProgress(lesson, lessonOverlay);
+            const models::LessonProgress p =
+                providers::shownProgress(lesson.id, lesson.progress, lessonOverlay);
             if (p.completed)
                 ++m.lessonsDone;
             if (p.progressPercent > 0 || p.watchedSeconds > 0 || p.completed || p.lastOpenedAt)

@@ -56,10 +56,6 @@ struct UnitHubModel {
     ui::LiveText stats() const;
 };
 
-// A lesson's progress with the local entry merged over it.
-models::LessonProgress effectiveProgress(const models::LessonListItem& lesson,
-                                         const providers::LessonProgressMap& overlay);
-
 std::optional<models::LessonListItem> continueLesson(const QList<models::LessonListItem>& lessons,
                                                      const providers::LessonProgressMap& overlay);
 bool exerciseSolved(const models::ExerciseListItem& exercise,

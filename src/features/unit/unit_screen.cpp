@@ -14,8 +14,8 @@
 #include "providers/review_marks_notifier.h"
 #include "state/follow.h"
 #include "state/provider_container.h"
-#include "ui/cards/pager_bars.h"
 #include "ui/cards/soft_kit.h"
+#include "ui/kit/breadcrumb_header.h"
 #include "ui/kit/kit_button.h"
 #include "ui/kit/kit_icon_button.h"
 #include "ui/kit/kit_text.h"
@@ -159,13 +159,6 @@ UnitScreen::UnitScreen(ui::ScreenContext& context, qint64 unitId, std::optional<
 UnitScreen::~UnitScreen() {
     m_lifetime.end();
     m_tasks.end();
-}
-
-void UnitScreen::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
-    // The error's app bar learns on the navigator whether it has a way back.
-    if (m_mode == Mode::error)
-        setContent(buildError(m_hub.unit.error()), Mode::error);
 }
 
 bool UnitScreen::event(QEvent* event) {
@@ -628,7 +621,6 @@ QWidget* UnitScreen::buildError(std::exception_ptr error) {
     v->setSpacing(0);
     ui::BreadcrumbHeaderInput header;
     header.title = screenTitle();
-    ui::setPageBack(header, this);
     v->addWidget(new ui::BreadcrumbHeader(header));
     v->addWidget(
         new ui::ErrorStateView(error, [this] { m_tasks.track([&] { return refresh(); }, [] {}); }),

@@ -71,7 +71,6 @@ public:
     };
 
 protected:
-    void showEvent(QShowEvent* event) override;
     bool event(QEvent* event) override;
 
 private:

@@ -5,6 +5,7 @@
 #include "features/unit/unit_experiments.h"
 #include "features/unit/unit_hub_model.h"
 #include "features/unit/unit_papers.h"
+#include "features/unit/unit_section_values.h"
 #include "l10n/tr.h"
 #include "providers/curriculum_providers.h"
 #include "providers/downloads_notifier.h"
@@ -16,9 +17,9 @@
 #include "state/provider_container.h"
 #include "ui/cards/chips_badges.h"
 #include "ui/cards/cover_image.h"
-#include "ui/cards/pager_bars.h"
 #include "ui/cards/progress_views.h"
 #include "ui/cards/soft_kit.h"
+#include "ui/kit/breadcrumb_header.h"
 #include "ui/kit/kit_text.h"
 #include "ui/kit/motion.h"
 #include "ui/kit/scroll_page.h"
@@ -181,13 +182,6 @@ UnitSectionPage::~UnitSectionPage() {
     m_tasks.end();
 }
 
-void UnitSectionPage::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
-    // The navigator is known once the page is on it.
-    if (ui::pageCanGoBack(this) != m_headerBack)
-        renderHeader();
-}
-
 QString UnitSectionPage::unitTitle() const {
     if (m_unit)
         return m_unit->title;
@@ -198,8 +192,6 @@ void UnitSectionPage::renderHeader() {
     ui::BreadcrumbHeaderInput in;
     in.title = unitTitle();
     in.mathTitle = m_unit || m_title;
-    ui::setPageBack(in, this);
-    m_headerBack = in.canGoBack;
     auto* header = new ui::BreadcrumbHeader(in);
     ui::swapHeader(*m_layout, m_header, header);
 }
@@ -264,29 +256,20 @@ void UnitSectionPage::followSection() {
 }
 
 void UnitSectionPage::followLessons() {
-    auto& c = m_context.container;
     auto lessons = std::make_shared<state::AsyncValue<QList<models::LessonListItem>>>();
-    auto overlay = std::make_shared<providers::LessonProgressMap>();
-    m_render = [this, lessons, overlay] {
+    m_render = [this, lessons] {
         m_frame->setValue<QList<models::LessonListItem>>(
             *lessons,
-            [this, overlay](const QList<models::LessonListItem>& list) {
+            [this](const QList<models::LessonListItem>& list) {
                 QList<QWidget*> rows;
                 const std::optional<QString> glyph = m_unit ? m_unit->icon : std::nullopt;
                 for (const auto& lesson : list)
-                    rows << lessonRow(m_context, *this, m_tasks, lesson,
-                                      effectiveProgress(lesson, *overlay), glyph);
+                    rows << lessonRow(m_context, *this, m_tasks, lesson, lesson.progress, glyph);
                 return rows;
             },
             [] { return sectionEmpty("unit.lessons.empty", "play_lesson", u"blue"); });
     };
-    state::follow(m_lifetime, c, providers::progressOverlayProvider,
-                  [this, overlay](const providers::LessonProgressMap& map) {
-                      *overlay = map;
-                      if (m_render)
-                          m_render();
-                  });
-    state::follow(m_lifetime, c, providers::unitLessonsProvider(m_unitId),
+    state::follow(m_lifetime, m_context.container, unitLessonsSectionProvider(m_unitId),
                   [this, lessons](const state::AsyncValue<QList<models::LessonListItem>>& v) {
                       *lessons = v;
                       m_render();
@@ -294,7 +277,6 @@ void UnitSectionPage::followLessons() {
 }
 
 void UnitSectionPage::followSummaries() {
-    auto& c = m_context.container;
     auto items = std::make_shared<state::AsyncValue<QList<models::SummaryListItem>>>();
     m_render = [this, items] {
         m_frame->setValue<QList<models::SummaryListItem>>(
@@ -307,7 +289,7 @@ void UnitSectionPage::followSummaries() {
             },
             [] { return sectionEmpty("unit.summaries.empty", "description", u"pink"); });
     };
-    state::follow(m_lifetime, c, providers::unitSummariesProvider(m_unitId),
+    state::follow(m_lifetime, m_context.container, providers::unitSummariesProvider(m_unitId),
                   [this, items](const state::AsyncValue<QList<models::SummaryListItem>>& v) {
                       *items = v;
                       m_render();
@@ -315,41 +297,23 @@ void UnitSectionPage::followSummaries() {
 }
 
 void UnitSectionPage::followExercises() {
-    auto& c = m_context.container;
-    auto exercises = std::make_shared<state::AsyncValue<QList<models::ExerciseListItem>>>();
-    auto lessons = std::make_shared<QList<models::LessonListItem>>();
-    auto overlay = std::make_shared<providers::ExerciseProgressMap>();
-    m_render = [this, exercises, lessons, overlay] {
+    auto section = std::make_shared<ExercisesSection>();
+    m_render = [this, section] {
         m_frame->setValue<QList<models::ExerciseListItem>>(
-            *exercises,
-            [this, lessons, overlay](const QList<models::ExerciseListItem>& list) {
-                return exerciseRows(*this, m_tasks, list, *lessons, *overlay);
+            section->exercises,
+            [this, section](const QList<models::ExerciseListItem>& list) {
+                return exerciseRows(*this, m_tasks, list, section->lessons, section->overlay);
             },
             [] { return sectionEmpty("unit.exercises.empty", "edit_note", u"orange"); });
     };
-    state::follow(m_lifetime, c, providers::unitLessonsProvider(m_unitId),
-                  [this, lessons](const state::AsyncValue<QList<models::LessonListItem>>& v) {
-                      // While it loads or after it failed the groups follow the exercises.
-                      *lessons = v.hasError() || !v.valueOrNull() ? QList<models::LessonListItem>{}
-                                                                  : *v.valueOrNull();
-                      if (m_render)
-                          m_render();
-                  });
-    state::follow(m_lifetime, c, providers::exerciseStatusOverlayProvider,
-                  [this, overlay](const providers::ExerciseProgressMap& map) {
-                      *overlay = map;
-                      if (m_render)
-                          m_render();
-                  });
-    state::follow(m_lifetime, c, providers::unitExercisesProvider(m_unitId),
-                  [this, exercises](const state::AsyncValue<QList<models::ExerciseListItem>>& v) {
-                      *exercises = v;
+    state::follow(m_lifetime, m_context.container, unitExercisesSectionProvider(m_unitId),
+                  [this, section](const ExercisesSection& v) {
+                      *section = v;
                       m_render();
                   });
 }
 
 void UnitSectionPage::followSimulations() {
-    auto& c = m_context.container;
     auto items = std::make_shared<state::AsyncValue<QList<models::ExperimentSummary>>>();
     m_render = [this, items] {
         m_frame->setValue<QList<models::ExperimentSummary>>(
@@ -362,7 +326,7 @@ void UnitSectionPage::followSimulations() {
             },
             [] { return sectionEmpty("unit.simulations.empty", "science", u"violet"); });
     };
-    state::follow(m_lifetime, c, unitExperimentsProvider(m_unitId),
+    state::follow(m_lifetime, m_context.container, unitExperimentsProvider(m_unitId),
                   [this, items](const state::AsyncValue<QList<models::ExperimentSummary>>& v) {
                       *items = v;
                       m_render();

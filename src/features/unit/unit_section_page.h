@@ -97,9 +97,6 @@ public:
     UnitTabFrame* frame() const { return m_frame; }
     ui::BreadcrumbHeader* header() const { return m_header; }
 
-protected:
-    void showEvent(QShowEvent* event) override;
-
 private:
     void renderHeader();
     void renderRows();
@@ -122,7 +119,6 @@ private:
     ui::BreadcrumbHeader* m_header = nullptr;
     UnitTabFrame* m_frame = nullptr;
     std::function<void()> m_render;
-    bool m_headerBack = false;
 
     core::Lifetime m_tasks;
     core::Lifetime m_lifetime;

@@ -17,7 +17,6 @@
 #include "ui/cards/card_kit.h"
 #include "ui/cards/chips_badges.h"
 #include "ui/cards/cover_image.h"
-#include "ui/cards/pager_bars.h"
 #include "ui/cards/progress_views.h"
 #include "ui/cards/soft_kit.h"
 #include "ui/kit/kit_text.h"

@@ -1,7 +1,7 @@
 #pragma once
 // Screens that live in features, which this layer may not include. Entries are keyed by route:
 // one small tag per route names the route, how its page is pushed, and what it is opened with;
-// Routes opens it (one line in routes.cpp), and the feature that owns the screen fills the
+// Routes opens it (one line in routes.h's list), and the feature that owns the screen fills the
 // entry when the app starts (tests fill what they open); an empty entry opens the
 // placeholder. Entries are read when a page is built, so the order of filling does not matter.
 
@@ -18,6 +18,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <tuple>
 #include <typeindex>
 #include <unordered_map>
 
@@ -37,8 +38,10 @@ struct RouteInfo {
     std::array<const char*, 4> labels{};
 };
 
-// A route whose page is a screen opened with these arguments.
+// A route whose page is a screen opened with these arguments. Arguments left out at the end
+// take the tag's `defaults()` when it has them, else their empty value.
 template <class... Args> struct Screen {
+    using Arguments = std::tuple<Args...>;
     using Entry = std::function<QWidget*(ScreenContext&, const Args&...)>;
     // The entry that builds `Page` from the context and the arguments.
     template <class Page> static Entry make() {
@@ -62,7 +65,7 @@ struct ResetPassword : Screen<QString> {
 struct Years : Screen<> {
     static constexpr RouteInfo info{"years"};
 };
-// The year's title as the caller knows it; none: the year's own name.
+// The year's title as the caller knows it; none (never empty): the year's own name.
 struct Units : Screen<qint64, std::optional<QString>> {
     static constexpr RouteInfo info{"units", PushKind::deeper, {"year", "title"}};
 };
@@ -174,6 +177,8 @@ struct LessonPage : Screen<qint64, QString> {
 struct Pdf : Screen<core::PdfSource, QString, bool, std::optional<QDateTime>> {
     static constexpr RouteInfo info{
         "pdf", PushKind::takeover, {"source", "title", "downloadable", "version"}};
+    // Left out, a document may be saved.
+    static Arguments defaults() { return {{}, {}, true, {}}; }
 };
 // Not a page: opens the notifications sheet over `from`; ends once it has closed.
 struct NotificationsSheet {

@@ -90,127 +90,15 @@ template <class Route, class... Args> AppPage featurePage(const Args&... args) {
                         });
 }
 
-std::optional<QString> nonEmpty(const QString& text) {
-    return text.isEmpty() ? std::nullopt : std::optional(text);
-}
-
 } // namespace
 
-AppPage Routes::years() {
-    return featurePage<route::Years>();
-}
-AppPage Routes::units(qint64 schoolYearId, const QString& yearTitle) {
-    return featurePage<route::Units>(schoolYearId, nonEmpty(yearTitle));
-}
-AppPage Routes::unit(qint64 id, OptText title, OptText subtitle) {
-    return featurePage<route::Unit>(id, title, subtitle);
-}
-AppPage Routes::search() {
-    return featurePage<route::Search>();
-}
-AppPage Routes::credits() {
-    return featurePage<route::Credits>();
-}
-AppPage Routes::lesson(qint64 id, std::optional<int> initialSection) {
-    return featurePage<route::Lesson>(id, initialSection);
-}
-AppPage Routes::lessonPage(qint64 lessonId, const QString& lessonTitle) {
-    return featurePage<route::LessonPage>(lessonId, lessonTitle);
-}
-AppPage Routes::summary(const SummaryRef& ref) {
-    return featurePage<route::Summary>(ref);
-}
-AppPage Routes::exercise(qint64 id) {
-    return featurePage<route::Exercise>(id);
-}
-AppPage Routes::lessonExercises(qint64 lessonId, OptText lessonTitle) {
-    return featurePage<route::LessonExercises>(lessonId, lessonTitle);
-}
-AppPage Routes::exams(OptId schoolYearId) {
-    return featurePage<route::Exams>(schoolYearId, ExamsSegment::devoirs);
-}
-AppPage Routes::examSeries(qint64 id, OptText title) {
-    return featurePage<route::ExamSeries>(id, title);
-}
-AppPage Routes::examPdf(qint64 id, const QString& title, bool hasSolution, ExamPdfTab initialTab) {
-    return featurePage<route::ExamPdf>(id, title, hasSolution, initialTab);
-}
-AppPage Routes::pdf(const core::PdfSource& source, const QString& title, bool downloadable,
-                    std::optional<QDateTime> version) {
-    return featurePage<route::Pdf>(source, title, downloadable, version);
-}
-AppPage Routes::quizList(qint64 lessonId, const QString& title) {
-    return featurePage<route::QuizList>(lessonId, title);
-}
-AppPage Routes::quizIntro(qint64 id) {
-    return featurePage<route::QuizIntro>(id);
-}
-AppPage Routes::quizPlayer(const models::QuizLaunch& launch) {
-    return featurePage<route::QuizPlayer>(launch);
-}
-AppPage Routes::quizReview(qint64 attemptId) {
-    return featurePage<route::QuizReview>(attemptId);
-}
-AppPage Routes::quizHistory(OptId quizId) {
-    return featurePage<route::QuizHistory>(quizId);
-}
-AppPage Routes::quizSettings() {
-    return featurePage<route::QuizSettings>();
-}
-AppPage Routes::dailyChallenge() {
-    return featurePage<route::DailyChallenge>();
-}
-AppPage Routes::mistakes() {
-    return featurePage<route::Mistakes>();
-}
-AppPage Routes::virtualLab() {
-    return featurePage<route::VirtualLab>();
-}
-AppPage Routes::experiment(const QString& slug, OptText title) {
-    return featurePage<route::Experiment>(slug, title);
-}
-AppPage Routes::experimentFullscreen(const QString& slug) {
-    return featurePage<route::ExperimentFullscreen>(slug);
-}
-AppPage Routes::planner() {
-    return featurePage<route::Planner>();
-}
-AppPage Routes::reviews(OptId schoolYearId) {
-    return featurePage<route::Reviews>(schoolYearId);
-}
-AppPage Routes::mindMap(qint64 id, OptText title) {
-    return featurePage<route::MindMap>(id, title);
-}
-AppPage Routes::flashcards(OptId unitId, OptText title) {
-    return featurePage<route::Flashcards>(unitId, title);
+template <class Route> AppPage routePage(const typename Route::Arguments& arguments) {
+    return std::apply([](const auto&... args) { return featurePage<Route>(args...); }, arguments);
 }
 
-AppPage Routes::registration() {
-    return featurePage<route::Registration>();
-}
-AppPage Routes::forgotPassword(OptText email) {
-    return featurePage<route::ForgotPassword>(email);
-}
-AppPage Routes::resetPassword(const QString& email) {
-    return featurePage<route::ResetPassword>(email);
-}
-AppPage Routes::onboarding() {
-    return featurePage<route::Onboarding>();
-}
-AppPage Routes::profile() {
-    return featurePage<route::Profile>();
-}
-AppPage Routes::about() {
-    return featurePage<route::About>();
-}
-AppPage Routes::settings() {
-    return featurePage<route::Settings>();
-}
-AppPage Routes::fontSettings() {
-    return featurePage<route::FontSettings>();
-}
-AppPage Routes::brandSettings() {
-    return featurePage<route::BrandSettings>();
-}
+#define ORVA_ROUTE_PAGE(function, Tag)                                                             \
+    template AppPage routePage<route::Tag>(const route::Tag::Arguments&);
+ORVA_ROUTES(ORVA_ROUTE_PAGE)
+#undef ORVA_ROUTE_PAGE
 
 } // namespace orva::ui

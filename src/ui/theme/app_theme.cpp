@@ -26,7 +26,7 @@ ThemeColors namedColors(Brightness b, const BrandPalette& p) {
             p.surfaceDark,
             p.surfaceAltDark,
             QColor::fromRgb(0xE6EDF8),
-            QColor::fromRgb(0xA3B4CC),
+            darkSecondaryText(),
             QColor::fromRgb(0x7D8DA8),
             QColor::fromRgb(0x7D8DA8),
             p.dividerDark,

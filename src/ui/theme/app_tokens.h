@@ -22,6 +22,16 @@ inline QColor warningAmber() {
     return QColor::fromRgb(0xF59E0B);
 }
 
+// The ink of soft shadows, the same in both brightnesses.
+inline QColor shadowInk() {
+    return QColor::fromRgb(0x1E2A38);
+}
+
+// The secondary text of every dark theme, also the neutral glow behind dark stages.
+inline QColor darkSecondaryText() {
+    return QColor::fromRgb(0xA3B4CC);
+}
+
 // The white of paper: document pages shown and written, whatever the theme.
 inline QColor paperWhite() {
     return QColor::fromRgb(0xFFFFFF);

@@ -18,7 +18,7 @@
 #include "providers/exam_providers.h"
 #include "providers/settings_providers.h"
 #include "ui/blocks/document_controls.h"
-#include "ui/cards/pager_bars.h"
+#include "ui/kit/breadcrumb_header.h"
 #include "ui/kit/progress_track.h"
 #include "ui/kit/status_views.h"
 #include "ui/manual_animation_driver.h"

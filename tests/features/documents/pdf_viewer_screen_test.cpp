@@ -17,7 +17,7 @@
 #include "providers/lesson_providers.h"
 #include "ui/blocks/document_controls.h"
 #include "ui/blocks/pdf_fullscreen.h"
-#include "ui/cards/pager_bars.h"
+#include "ui/kit/breadcrumb_header.h"
 #include "ui/navigation/back_keys.h"
 #include "ui/navigation/page_navigator.h"
 #include "ui/navigation/routes.h"

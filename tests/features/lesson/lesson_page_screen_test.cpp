@@ -13,7 +13,7 @@
 #include "platform/web/web_engine.h"
 #include "providers/backend_providers.h"
 #include "ui/blocks/document_controls.h"
-#include "ui/cards/pager_bars.h"
+#include "ui/kit/breadcrumb_header.h"
 #include "ui/kit/kit_button.h"
 #include "ui/kit/status_views.h"
 #include "ui/navigation/page_navigator.h"

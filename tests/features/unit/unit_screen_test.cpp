@@ -12,6 +12,7 @@
 #include "providers/curriculum_providers.h"
 #include "providers/downloads_notifier.h"
 #include "providers/exercise_status_overlay.h"
+#include "providers/progress_overlay.h"
 #include "providers/review_marks_notifier.h"
 #include "ui/cards/cover_image.h"
 #include "ui/cards/progress_views.h"
@@ -519,6 +520,37 @@ TEST(UnitSectionPage, ExercisesFollowTheOverlayAndTheLessonOrder) {
         ->record(models::ExerciseProgress{1, false});
     graph.settle();
     EXPECT_FALSE(labelAt(3).contains(QStringLiteral("Solved"))) << labelAt(3).toStdString();
+}
+
+// Each lesson row shows the progress with the pupil's local change over the service's, and
+// follows the change.
+TEST(UnitSectionPage, LessonsShowTheLocalProgressOverTheServices) {
+    EnglishScope en;
+    StudyGraph graph(studyPupil(2, 21));
+    answerLists(graph);
+    graph.api->answer("unit", hubUnitOf());
+    graph.api->answer("unitLessons", QList{hubLessonOf(1, false), hubLessonOf(2, false)});
+    UnitSectionPage page(*graph.context, 7, UnitSection::lessons, std::nullopt);
+    graph.settle();
+    const QString done = l10n::Tr::tr(u"widgets.state.completed");
+    const auto completedRows = [&] {
+        QList<bool> out;
+        for (QWidget* row : page.frame()->items()) {
+            const QList<QWidget*> parts = row->findChildren<QWidget*>();
+            out << std::any_of(parts.begin(), parts.end(),
+                               [&](QWidget* w) { return w->accessibleName().contains(done); });
+        }
+        return out;
+    };
+    EXPECT_EQ(completedRows(), (QList<bool>{false, false}));
+
+    graph.api->answer("saveLessonProgress", hubLessonOf(1, true).progress);
+    models::LessonProgressUpdate finished;
+    finished.completed = true;
+    test::runTask(
+        graph.container->notifierHandle(providers::progressOverlayProvider)->save(1, finished));
+    graph.settle();
+    EXPECT_EQ(completedRows(), (QList<bool>{true, false}));
 }
 
 TEST(UnitSectionPage, SimulationsListTheUnitsExperimentsWithTheirChips) {

@@ -7,9 +7,15 @@ QWidget* plantPage(QWidget* body) {
     scroll->setWidget(body);
     return scroll;
 }
+class PlantScroller : public QScrollArea {};
+struct PlantSplitBase final : public QObject,
+                              protected ::QScrollArea {};
 // The clean forms beside them are never named: the kit's frames, a name in a comment or a
-// string (new QScrollArea, setWidgetResizable(true)).
+// string (new QScrollArea, setWidgetResizable(true), class X : public QScrollArea), a class
+// that only holds one, a class with another base.
 QWidget* cleanPart(QWidget* body) { return orva::ui::kitScrollArea(body); }
 QScrollArea* cleanFind(QWidget* page) { return page->findChild<QScrollArea*>(); }
 const char* cleanString() { return "new QScrollArea; setWidgetResizable(true)"; }
+class CleanHolder : public QWidget { QScrollArea* m_scroll = nullptr; };
+class CleanOther : public QAbstractScrollArea {};
 // clang-format on

@@ -8,6 +8,7 @@
 #include "models/font_settings.h"
 #include "ui/cards/pager_bars.h"
 #include "ui/cards/progress_views.h"
+#include "ui/kit/breadcrumb_header.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/app_tokens.h"
 #include "ui/theme/brand_palette.h"

@@ -3,9 +3,11 @@
 #include "../manual_animation_driver.h"
 #include "nav_fixture.h"
 
+#include "ui/kit/breadcrumb_header.h"
 #include "ui/navigation/app_nav.h"
 #include "ui/widgets/page_back.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QPointer>
 #include <QPushButton>
@@ -266,6 +268,41 @@ TEST_F(PageNavigatorTest, ViewsOnAPageCloseItThroughItsBackHandler) {
     EXPECT_FALSE(back->canGoBack()); // covered: only the page on top goes back
     navigator.pop();
     back->goBack();
+    EXPECT_EQ(navigator.routeNames(), QStringList({"first"}));
+}
+
+// A reading page's header: its back shows while the page can go back, and a press closes that
+// page, never one that covers it.
+TEST_F(PageNavigatorTest, AHeaderGoesBackForItsOwnPageOnly) {
+    const auto headed = [](const QString& name, QPointer<BreadcrumbHeader>& header) {
+        return AppPage{name, [name, &header](ScreenContext&) -> QWidget* {
+                           auto* page = new QWidget;
+                           auto* column = new QVBoxLayout(page);
+                           BreadcrumbHeaderInput in;
+                           in.title = name;
+                           header = new BreadcrumbHeader(in);
+                           column->addWidget(header);
+                           return page;
+                       }};
+    };
+    QPointer<BreadcrumbHeader> first, unit;
+    PageNavigator navigator(context, nullptr, headed("first", first));
+    navigator.resize(400, 600);
+    navigator.show();
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->backButton(), nullptr); // nothing under the first page
+
+    navigator.push(headed("unit", unit));
+    ASSERT_TRUE(unit);
+    auto* back = qobject_cast<QAbstractButton*>(unit->backButton());
+    ASSERT_NE(back, nullptr);
+    EXPECT_TRUE(back->isVisible());
+
+    navigator.push(namedPage("lesson"));
+    back->click(); // covered: the lesson on top stays
+    EXPECT_EQ(navigator.routeNames(), QStringList({"first", "unit", "lesson"}));
+    navigator.pop();
+    back->click();
     EXPECT_EQ(navigator.routeNames(), QStringList({"first"}));
 }
 

@@ -14,8 +14,6 @@ namespace orva::features::lab {
 
 namespace {
 
-const QColor kLabNeutralGlow(0xA3, 0xB4, 0xCC);
-
 QColor labMix(const QColor& a, const QColor& b, qreal t) {
     const auto ch = [t](int x, int y) { return int(std::lround(x + (y - x) * t)); };
     return QColor(ch(a.red(), b.red()), ch(a.green(), b.green()), ch(a.blue(), b.blue()),
@@ -38,7 +36,7 @@ LabBackdropColors labBackdropColorsOf(const std::optional<ui::AppHue>& hue, bool
                 labWithOpacity(ui::lightSurface(), stage ? 0.65 : 0.8)};
     const QColor ground = stage ? palette.backgroundDark : palette.navyDeep;
     return {labMix(tint, ground, stage ? 0.86 : 0.8), labMix(tint, ground, stage ? 0.66 : 0.48),
-            labWithOpacity(hue ? hue->dark() : kLabNeutralGlow, stage ? 0.22 : 0.42)};
+            labWithOpacity(hue ? hue->dark() : ui::darkSecondaryText(), stage ? 0.22 : 0.42)};
 }
 
 LabBackdropState layoutLabBackdrop(const QSizeF& size, const LabBackdropColors& colors) {

@@ -23,8 +23,6 @@ namespace {
 constexpr qreal kTokenRadius = ui::AppRadius::md, kTokenBorder = 1.6, kTokenFaded = 0.4,
                 kTokenShadowBlur = 12, kTokenShadowDrop = 3;
 constexpr int kTokenShadowAlpha = 10;
-// #1E2A38, the shadow's ink.
-const QColor kTokenShadowInk(0x1E, 0x2A, 0x38);
 } // namespace
 
 QMimeData* dragKeyData(const QString& key) {
@@ -136,7 +134,7 @@ QPixmap DragTokenBase::ghost(QPoint& hotSpot) const {
     // A soft shadow: rings fading out to the blur's reach.
     p.setPen(Qt::NoPen);
     for (int i = int(kTokenShadowBlur); i > 0; i -= 2) {
-        QColor ink = kTokenShadowInk;
+        QColor ink = ui::shadowInk();
         ink.setAlphaF(kTokenShadowAlpha / 255.0 * (1.0 - qreal(i) / (kTokenShadowBlur + 1)));
         p.setBrush(ink);
         p.drawRoundedRect(

@@ -1,13 +1,13 @@
 #include "features/quiz/widgets/reveal_strip_painter.h"
 
+#include "ui/theme/app_tokens.h"
+
 #include <QPainter>
 #include <QPainterPath>
 
 namespace orva::features::quiz {
 
 namespace {
-// The same green in both brightnesses, as the other marks of right answers.
-const QColor kStripGreen(0x16, 0xA3, 0x4A);
 constexpr qreal kStripBandHalf = 5, kStripBandOverhang = 2, kStripLine = 3, kStripDot = 6,
                 kStripBandOpacity = 0.2;
 } // namespace
@@ -17,7 +17,8 @@ void RevealStripPainter::paint(QPainter& p, const QSizeF& size) const {
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
     if (bandStart && bandEnd) {
-        QColor wash = kStripGreen;
+        // The same green in both brightnesses, as the other marks of right answers.
+        QColor wash = ui::successGreen();
         wash.setAlphaF(kStripBandOpacity);
         QPainterPath band;
         band.addRoundedRect(QRectF(QPointF(*bandStart - kStripBandOverhang, h / 2 - kStripBandHalf),
@@ -26,7 +27,7 @@ void RevealStripPainter::paint(QPainter& p, const QSizeF& size) const {
         p.fillPath(band, wash);
     }
     if (target) {
-        p.setPen(QPen(kStripGreen, kStripLine, Qt::SolidLine, Qt::RoundCap));
+        p.setPen(QPen(ui::successGreen(), kStripLine, Qt::SolidLine, Qt::RoundCap));
         p.drawLine(QPointF(*target, 0), QPointF(*target, h));
     }
     if (pupil) {
