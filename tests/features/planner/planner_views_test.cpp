@@ -18,7 +18,6 @@
 #include "ui/widgets/swipe_row.h"
 
 #include <QAccessible>
-#include <QAccessible>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
