@@ -13,13 +13,17 @@
 #include "l10n/tr.h"
 #include "ui/app_fonts_fixture.h"
 #include "ui/manual_animation_driver.h"
+#include "ui/widgets/choice_access.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QAccessibleActionInterface>
 #include <QGuiApplication>
+#include <QHash>
 #include <QLineEdit>
+#include <QPointer>
 #include <QRegularExpression>
+#include <QSignalSpy>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -94,10 +98,13 @@ QStringList actionsOf(QAccessibleInterface* node) {
     return names;
 }
 
-// What a reader hears must never be TeX: no backslash, no braces.
+// What a reader hears must never be TeX: no backslash, no braces, no dollar, and no script
+// spelt with "_" or "^" (a reader says those as words or script characters).
 bool readsAsTex(const QString& text) {
-    static const QRegularExpression tex(QStringLiteral(R"([\\{}])"));
-    return tex.match(text).hasMatch();
+    static const QRegularExpression tex(QStringLiteral(R"([\\{}$_^])"));
+    // A handle ("@orva_teacher") is no formula.
+    static const QRegularExpression handle(QStringLiteral(R"(@[\w.]+)"));
+    return tex.match(QString(text).remove(handle)).hasMatch();
 }
 
 // A filler, a panel or a text: a node that says nothing of what a press or the keys do on it.
@@ -144,6 +151,10 @@ void auditNode(QAccessibleInterface* node, const QString& where, Audit& audit,
         audit.faults
             << where + QStringLiteral(": role %1 takes the focus or a press").arg(node->role());
     }
+    // What a reader can do on a node, the keyboard reaches: an action sits on a focusable node.
+    if (!actionsOf(node).isEmpty() && !state.focusable && !state.disabled)
+        audit.faults << where + QStringLiteral(": actions on a node the focus never reaches: ") +
+                            actionsOf(node).join(u',');
     if (node->role() == QAccessible::EditableText && !node->textInterface())
         audit.faults << where + QStringLiteral(": a field that does not give its text");
     if (node->role() == QAccessible::PageTab &&
@@ -151,8 +162,11 @@ void auditNode(QAccessibleInterface* node, const QString& where, Audit& audit,
         audit.faults << where + QStringLiteral(": a page tab outside a tab list");
     if (readsAsTex(name) || readsAsTex(description))
         audit.faults << where + QStringLiteral(": reads TeX: ") + name + u' ' + description;
-    if (node->role() == QAccessible::PageTab && !description.isEmpty() && description == name)
-        audit.faults << where + QStringLiteral(": the tab's description repeats its name");
+    if (isControlRole(node->role()) && node->role() != QAccessible::EditableText &&
+        !description.isEmpty() && description == name)
+        audit.faults << where + QStringLiteral(": the description repeats the name");
+    if (node->role() == QAccessible::Heading && name.isEmpty())
+        audit.faults << where + QStringLiteral(": an empty heading");
     if (!name.isEmpty() && above.contains(name))
         audit.faults << where + QStringLiteral(": the name is read again inside its own node");
     if (!name.isEmpty())
@@ -211,6 +225,19 @@ void auditWidgets(QWidget& window, Audit& audit) {
         if (node->role() == QAccessible::Document) {
             if (node->text(QAccessible::Name).trimmed().isEmpty())
                 audit.faults << who + QStringLiteral(": a document without a name");
+            continue;
+        }
+        // A tree the keys walk (a mind map): read by its items, each named and reached.
+        if (node->role() == QAccessible::Tree) {
+            for (int i = 0; i < node->childCount(); ++i) {
+                QAccessibleInterface* item = node->child(i);
+                if (!item || item->text(QAccessible::Name).trimmed().isEmpty() ||
+                    !item->state().focusable)
+                    audit.faults
+                        << who + QStringLiteral(": tree item %1 unnamed or unreached").arg(i);
+            }
+            if (node->childCount() == 0)
+                audit.faults << who + QStringLiteral(": a tree without items");
             continue;
         }
         // A dialog that the keys drive itself (a picker's grid): read by its name and value.
@@ -295,6 +322,57 @@ protected:
 TEST_P(ScreenAccess, everyControlIsNamedActionableFocusableAndLargeEnough) {
     expectAccessible(arabicLightLook(), "Arabic");
     expectAccessible(frenchDarkLook(), "French");
+}
+
+// A choice's action is a tap: it runs what a click runs (a chip applies its kind, a bookmark
+// saves), never a flip of the shown state alone. Among siblings that are one of several (radio
+// buttons), one at most is chosen.
+TEST_P(ScreenAccess, aChoicesActionClicksItAndOneOfSeveralIsChosenOnce) {
+    CatalogueStage stage(screenCatalogue()[GetParam()], arabicLightLook());
+    finish(stage);
+    QWidget& window = stage.window();
+    QStringList faults;
+    QHash<QWidget*, int> chosenRadios;
+    QList<QPointer<QAbstractButton>> choices;
+    for (QAbstractButton* b : window.findChildren<QAbstractButton*>())
+        if (b->isCheckable())
+            choices << b;
+    for (const QPointer<QAbstractButton>& b : choices) {
+        if (!b || !b->isVisibleTo(&window))
+            continue;
+        QAccessibleInterface* node = QAccessible::queryAccessibleInterface(b.data());
+        if (!node || node->state().invisible)
+            continue;
+        if (node->role() == QAccessible::RadioButton && node->state().checked)
+            ++chosenRadios[b->parentWidget()];
+    }
+    for (auto it = chosenRadios.cbegin(); it != chosenRadios.cend(); ++it)
+        if (it.value() > 1)
+            faults << describe(it.key()) + QStringLiteral(": %1 of several chosen").arg(it.value());
+    for (const QPointer<QAbstractButton>& b : choices) {
+        if (!b || !b->isVisibleTo(&window) || !b->isEnabled())
+            continue;
+        // A choice of a row is pressed through the row, as its tap is.
+        if (dynamic_cast<ui::ChoiceRowAccess*>(b->parentWidget()))
+            continue;
+        QAccessibleInterface* node = QAccessible::queryAccessibleInterface(b.data());
+        if (!node || node->state().invisible)
+            continue;
+        const QStringList actions = actionsOf(node);
+        const QString action = actions.contains(QAccessibleActionInterface::toggleAction())
+                                   ? QAccessibleActionInterface::toggleAction()
+                                   : actions.value(0);
+        if (action.isEmpty())
+            continue;
+        const QString who = describe(b.data());
+        QSignalSpy clicked(b.data(), &QAbstractButton::clicked);
+        node->actionInterface()->doAction(action);
+        if (clicked.isEmpty())
+            faults << who + QStringLiteral(": its action ") + action +
+                          QStringLiteral(" is no click");
+        finish(stage);
+    }
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
 }
 
 TEST_P(ScreenAccess, namesFollowALiveLanguageSwitch) {

@@ -69,6 +69,23 @@ int changedPixels(const QImage& a, const QImage& b) {
     return changed;
 }
 
+// Whether the ancestors of a widget (a scrolling row, the page, the window) leave it in sight:
+// most of it where it fits inside them, some of it otherwise.
+bool inSight(const QWidget* w, const QWidget& window) {
+    const QRect whole(w->mapTo(&window, QPoint(0, 0)), w->size());
+    QRect shown = whole;
+    bool fits = true;
+    for (const QWidget* p = w->parentWidget(); p; p = p->parentWidget()) {
+        const QRect clip(p->mapTo(&window, QPoint(0, 0)), p->size());
+        fits = fits && (whole.width() <= clip.width() && whole.height() <= clip.height());
+        shown &= clip;
+        if (p == &window)
+            break;
+    }
+    const auto area = [](const QRect& r) { return qint64(r.width()) * r.height(); };
+    return fits ? 2 * area(shown) >= area(whole) : !shown.isEmpty();
+}
+
 class ScreenTabWalk : public ::testing::TestWithParam<qsizetype> {
 protected:
     static void SetUpTestSuite() {
@@ -119,8 +136,7 @@ protected:
             QAccessibleInterface* node = QAccessible::queryAccessibleInterface(now);
             if (!node || node->text(QAccessible::Name).trimmed().isEmpty())
                 faults << who + QStringLiteral(": a stop without a name");
-            if (!now->isVisible() ||
-                !window.rect().intersects(QRect(now->mapTo(&window, QPoint(0, 0)), now->size())))
+            if (!now->isVisible() || !inSight(now, window))
                 faults << who + QStringLiteral(": a stop out of sight");
             // The ring: the window looks different with the focus there than without it, by
             // more than a text cursor (the ring may be the field's round its line edit).

@@ -22,15 +22,17 @@ TEST(MathReading, FormulasReadAsTheSymbolsTheyShow) {
         {"a = -b", "a = −b"},
         {"a-b", "a − b"},
         {"f'(x)", "f′(x)"},
-        // Scripts beyond digits and signs keep their signs; compound ones their brackets.
-        {"v_{lim}", "v_lim"},
-        {"\\vec{F}_{ext}", "F\u20D7_ext"},
-        {"u_C(t) = E\\left(1 - e^{-\\frac{t}{\\tau}}\\right)", "u_C(t) = E(1 − e^(−t/τ))"},
-        {"W_{A\\to B}", "W_(A→B)"},
-        {"E_c = \\frac{1}{2} m v^2", "E_c = 1/2 mv²"},
-        {"F = G\\,\\frac{m_A m_B}{d^2}", "F = G (m_A m_B)/d²"},
-        {"\\mathrm{p}K_a = -\\log K_a", "pK_a = −log K_a"},
-        {"\\tau_f = \\frac{x_f}{x_{max}}", "τ_f = x_f/x_max"},
+        // Scripts beyond digits and signs are said in words; compound ones keep brackets.
+        {"v_{lim}", "v sub lim"},
+        {"\\vec{F}_{ext}", "F\u20D7 sub ext"},
+        {"u_C(t) = E\\left(1 - e^{-\\frac{t}{\\tau}}\\right)",
+         "u sub C(t) = E(1 − e to the power (−t/τ))"},
+        {"W_{A\\to B}", "W sub (A→B)"},
+        {"t_{1/2}", "t sub (1/2)"},
+        {"E_c = \\frac{1}{2} m v^2", "E sub c = 1/2 mv²"},
+        {"F = G\\,\\frac{m_A m_B}{d^2}", "F = G (m sub A m sub B)/d²"},
+        {"\\mathrm{p}K_a = -\\log K_a", "pK sub a = −log K sub a"},
+        {"\\tau_f = \\frac{x_f}{x_{max}}", "τ sub f = (x sub f)/(x sub max)"},
         {"\\frac{a+b}{2\\pi f}", "(a + b)/(2πf)"},
         {"T = 2\\pi\\sqrt{\\frac{\\ell}{g}}", "T = 2π√(ℓ/g)"},
         {"\\sqrt{2}\\,\\sqrt[3]{x}\\,\\sqrt[n]{y}", "√2 ∛x ⁿ√y"},
@@ -41,16 +43,25 @@ TEST(MathReading, FormulasReadAsTheSymbolsTheyShow) {
         // Outside the subset: the source without its commands' marks.
         {"\\frac{a", "frac a"},
         {"\\unknown{x}", "unknown x"},
+        {"\\frac{x_1", "frac x sub 1"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(readFormula(QString::fromUtf8(c.tex)), QString::fromUtf8(c.read)) << c.tex;
+}
+
+// The words are the interface's: a French reader says "indice" and "puissance".
+TEST(MathReading, ScriptsWithoutScriptCharactersAreSaidInTheGivenWords) {
+    const orva::math::ScriptWords french{QStringLiteral("indice"), QStringLiteral("puissance")};
+    EXPECT_EQ(readFormula(QStringLiteral("x(t) = x_{max}(1 - e^{-kt})"), french),
+              QStringLiteral("x(t) = x indice max(1 − e puissance (−kt))"));
+    EXPECT_EQ(readFormula(QStringLiteral("V_{O_2}"), french), QStringLiteral("V indice O₂"));
 }
 
 // No formula of the curriculum corpus reads as TeX.
 TEST(MathReading, NoCorpusFormulaReadsAsTex) {
     QFile file(QStringLiteral(ORVA_FORMULA_CORPUS));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly | QIODevice::Text));
-    static const QRegularExpression tex(QStringLiteral(R"([\\{}$&]|[_^]\(?$)"));
+    static const QRegularExpression tex(QStringLiteral(R"([\\{}$&_^])"));
     QTextStream in(&file);
     int count = 0;
     while (!in.atEnd()) {

@@ -19,13 +19,16 @@
 #include "ui/widgets/theme_lookup.h"
 
 #include <QAccessible>
+#include <QApplication>
 #include <QBackingStore>
 #include <QCoreApplication>
 #include <QCursor>
+#include <QHBoxLayout>
 #include <QImage>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPointer>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
@@ -263,6 +266,47 @@ TEST_F(KitChrome, AnOverflowingPageKeepsItsWidthAndTheBarLiesOnTheEndEdge) {
     }
     ScrollFixture fits(Qt::LeftToRight, 100);
     EXPECT_FALSE(fits.bar()->isVisible());
+}
+
+// A row that scrolls sideways brings each control Tab reaches into view, in both directions,
+// also one reached from outside the row.
+TEST_F(KitChrome, ASidewaysRowScrollsTheFocusedControlIntoView) {
+    for (const Qt::LayoutDirection dir : {Qt::LeftToRight, Qt::RightToLeft}) {
+        SCOPED_TRACE(dir == Qt::RightToLeft ? "right to left" : "left to right");
+        QWidget window;
+        window.setLayoutDirection(dir);
+        auto* column = new QVBoxLayout(&window);
+        auto* before = new QPushButton(QStringLiteral("before"));
+        column->addWidget(before);
+        auto* strip = new QWidget;
+        auto* row = new QHBoxLayout(strip);
+        QList<QPushButton*> tiles;
+        for (int i = 0; i < 8; ++i) {
+            tiles << new QPushButton(QString::number(i));
+            tiles.last()->setFixedWidth(100);
+            row->addWidget(tiles.last());
+        }
+        column->addWidget(kitScrollArea(strip));
+        window.resize(260, 200);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        window.setAttribute(Qt::WA_KeyboardFocusChange);
+        before->setFocus(Qt::TabFocusReason);
+        auto* area = window.findChild<QScrollArea*>();
+        for (QPushButton* tile : tiles) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QCoreApplication::processEvents();
+            ASSERT_EQ(QApplication::focusWidget(), tile);
+            const QRect at(tile->mapTo(area->viewport(), QPoint(0, 0)), tile->size());
+            EXPECT_TRUE(area->viewport()->rect().contains(at)) << tile->text().toStdString();
+        }
+        // Back to the first, from the far end.
+        tiles.first()->setFocus(Qt::BacktabFocusReason);
+        QCoreApplication::processEvents();
+        const QRect first(tiles.first()->mapTo(area->viewport(), QPoint(0, 0)),
+                          tiles.first()->size());
+        EXPECT_TRUE(area->viewport()->rect().contains(first));
+    }
 }
 
 TEST_F(KitChrome, TheBarShowsWhileScrollingOrHoveredThenFades) {

@@ -139,7 +139,7 @@ public:
         if (t != QAccessible::Name || column->pageCount() == 0)
             return QAccessibleWidget::text(t);
         return l10n::Tr::tr(u"documents.viewer.page_semantics",
-                            {{QStringLiteral("page"), QString::number(column->currentPage() + 1)},
+                            {{QStringLiteral("page"), QString::number(column->currentPage())},
                              {QStringLiteral("total"), QString::number(column->pageCount())}});
     }
 };

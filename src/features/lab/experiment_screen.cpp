@@ -556,8 +556,9 @@ void GuidedExperimentView::previous() {
 
 void GuidedExperimentView::sayStep(int i) {
     if (i >= 0 && i < m_steps.size())
-        say(l10n::Tr::tr(u"lab.common.step_semantics", {{QStringLiteral("n"), qint64(i + 1)},
-                                                        {QStringLiteral("text"), m_steps[i]}}));
+        say(l10n::Tr::tr(u"lab.common.step_semantics",
+                         {{QStringLiteral("n"), qint64(i + 1)},
+                          {QStringLiteral("text"), labSpokenText(m_steps[i])}}));
 }
 
 void GuidedExperimentView::say(const QString& text) {

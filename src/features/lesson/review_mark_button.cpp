@@ -1,4 +1,5 @@
 #include "features/lesson/review_mark_button.h"
+#include "ui/widgets/tap_access.h"
 
 #include "core/feedback/haptics.h"
 #include "core/time/clock.h"
@@ -25,6 +26,7 @@ ReviewMarkButton::ReviewMarkButton(state::ProviderContainer& container, qint64 l
     , m_unitId(unitId) {
     setObjectName(QStringLiteral("review-mark"));
     setCheckable(true);
+    ui::makeClickToChoose(this, ui::TapRole::checkBox);
     connect(this, &QAbstractButton::clicked, this, [this] { press(); });
     // Only this pair's answer: the button hears nothing of other marks.
     state::follow(

@@ -1,4 +1,5 @@
 #include "features/subjects/subject_switcher.h"
+#include "ui/widgets/tap_access.h"
 
 #include "features/subjects/subject_glyph.h"
 #include "l10n/tr.h"
@@ -39,6 +40,7 @@ SubjectOption::SubjectOption(const models::Subject& subject, bool selected,
     setAccessibleName(subject.name);
     setCheckable(true);
     setChecked(selected);
+    ui::makeClickToChoose(this);
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::StrongFocus);
     ui::useFocusKeys(this);

@@ -3,6 +3,7 @@
 #include "l10n/tr.h"
 #include "ui/blocks/block_looks.h"
 #include "ui/blocks/table_model.h"
+#include "ui/kit/focus_ring.h"
 #include "ui/kit/kit_scroll_bars.h"
 #include "ui/mathtext/content_text.h"
 #include "ui/theme/app_spacing.h"
@@ -10,12 +11,16 @@
 #include "ui/theme/app_tokens.h"
 #include "ui/widgets/snack_bar_host.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QClipboard>
 #include <QGridLayout>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -23,6 +28,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 namespace orva::ui {
 
@@ -172,13 +178,150 @@ void MindMapController::setTransform(const QTransform& t) {
     Q_EMIT changed();
 }
 
+namespace {
+
+QString copyActionName() {
+    return QStringLiteral("copy");
+}
+
+// One chip of a map as a reader meets it: its label, and the copy a long press makes.
+class MindChipAccessible : public QAccessibleInterface, public QAccessibleActionInterface {
+public:
+    MindChipAccessible(MindMapView* map, int index)
+        : m_map(map)
+        , m_index(index) {}
+
+    bool isValid() const override { return m_map && m_index < m_map->mapLayout().nodes.size(); }
+    QObject* object() const override { return nullptr; }
+    QWindow* window() const override {
+        const QAccessibleInterface* p = parent();
+        return p ? p->window() : nullptr;
+    }
+    QAccessibleInterface* parent() const override {
+        return m_map ? QAccessible::queryAccessibleInterface(m_map.data()) : nullptr;
+    }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    QAccessibleInterface* focusChild() const override { return nullptr; }
+    QString text(QAccessible::Text t) const override {
+        if (t != QAccessible::Name || !isValid())
+            return {};
+        return m_map->mapLayout().nodes[m_index].label;
+    }
+    void setText(QAccessible::Text, const QString&) override {}
+    QRect rect() const override {
+        if (!isValid())
+            return {};
+        const QRect r = m_map->nodeRect(m_index);
+        return QRect(m_map->mapToGlobal(r.topLeft()), r.size());
+    }
+    QAccessible::Role role() const override { return QAccessible::TreeItem; }
+    QAccessible::State state() const override {
+        QAccessible::State s;
+        if (!isValid()) {
+            s.invalid = true;
+            return s;
+        }
+        s.invisible = !m_map->isVisible();
+        s.offscreen = s.invisible || !m_map->rect().intersects(m_map->nodeRect(m_index));
+        s.focusable = m_map->focusPolicy() != Qt::NoFocus;
+        s.focused = m_map->hasFocus() && m_map->currentNode() == m_index;
+        return s;
+    }
+    void* interface_cast(QAccessible::InterfaceType t) override {
+        return t == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface*>(this)
+                                                 : nullptr;
+    }
+    QStringList actionNames() const override {
+        return isValid() ? QStringList{copyActionName()} : QStringList{};
+    }
+    QString localizedActionName(const QString& name) const override {
+        return name == copyActionName() ? l10n::Tr::tr(u"widgets.mindmap.copy") : name;
+    }
+    QString localizedActionDescription(const QString& name) const override {
+        return localizedActionName(name);
+    }
+    void doAction(const QString& name) override {
+        if (name == copyActionName() && isValid())
+            m_map->copyNode(m_index);
+    }
+    QStringList keyBindingsForAction(const QString&) const override { return {}; }
+
+private:
+    QPointer<MindMapView> m_map;
+    int m_index;
+};
+
+// The map: a tree named for the whole, an item a chip inside it.
+class MindMapAccessible : public QAccessibleWidget {
+public:
+    explicit MindMapAccessible(MindMapView* map)
+        : QAccessibleWidget(map, QAccessible::Tree) {}
+    ~MindMapAccessible() override {
+        for (const auto& [index, id] : m_children)
+            QAccessible::deleteAccessibleInterface(id);
+    }
+    MindMapView* map() const { return static_cast<MindMapView*>(widget()); }
+    QAccessible::State state() const override {
+        // The keys are on a chip, not on the container.
+        QAccessible::State s = QAccessibleWidget::state();
+        s.focusable = false;
+        s.focused = false;
+        return s;
+    }
+    int childCount() const override { return int(map()->mapLayout().nodes.size()); }
+    QAccessibleInterface* child(int index) const override {
+        if (index < 0 || index >= childCount())
+            return nullptr;
+        auto it = m_children.find(index);
+        if (it == m_children.end()) {
+            auto* iface = new MindChipAccessible(map(), index);
+            it = m_children.emplace(index, QAccessible::registerAccessibleInterface(iface)).first;
+        }
+        return QAccessible::accessibleInterface(it->second);
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        for (const auto& [index, id] : m_children)
+            if (QAccessible::accessibleInterface(id) == child)
+                return index;
+        return -1;
+    }
+    QAccessibleInterface* childAt(int x, int y) const override {
+        const int i = map()->nodeAt(map()->mapFromGlobal(QPoint(x, y)));
+        return i >= 0 ? child(i) : nullptr;
+    }
+    QAccessibleInterface* focusChild() const override {
+        return map()->hasFocus() ? child(map()->currentNode()) : nullptr;
+    }
+
+private:
+    mutable std::map<int, QAccessible::Id> m_children;
+};
+
+QAccessibleInterface* mindMapFactory(const QString& className, QObject* object) {
+    if (className != QLatin1String(object->metaObject()->className()))
+        return nullptr;
+    auto* map = dynamic_cast<MindMapView*>(object);
+    return map ? new MindMapAccessible(map) : nullptr;
+}
+
+} // namespace
+
 MindMapView::MindMapView(std::shared_ptr<const AppTheme> theme, models::MindNode root, qreal height,
                          MindMapController* controller, QWidget* parent)
     : QWidget(parent)
     , m_theme(std::move(theme))
     , m_root(std::move(root))
     , m_controller(controller) {
+    static const bool accessible = [] {
+        QAccessible::installFactory(mindMapFactory);
+        return true;
+    }();
+    Q_UNUSED(accessible);
     setObjectName(QStringLiteral("MindMapView"));
+    setFocusPolicy(Qt::StrongFocus);
     if (!m_controller) {
         m_own = std::make_unique<MindMapController>();
         m_controller = m_own.get();
@@ -199,11 +342,84 @@ void MindMapView::setTheme(std::shared_ptr<const AppTheme> theme) {
 void MindMapView::relayout() {
     const Qt::LayoutDirection dir = layoutDirection();
     m_layout = layoutMindMap(m_root, dir == Qt::RightToLeft, mindMapMeasureFor(*m_theme, dir));
+    m_current = std::clamp(m_current, 0, std::max(0, int(m_layout.nodes.size()) - 1));
+    refreshName();
+    goHome();
+    update();
+}
+
+void MindMapView::refreshName() {
     setAccessibleName(
         l10n::Tr::tr(u"widgets.mindmap.semantics",
                      {{QStringLiteral("root"), m_root.label},
                       {QStringLiteral("count"), QString::number(m_layout.nodes.size())}}));
-    goHome();
+}
+
+QRect MindMapView::nodeRect(int index) const {
+    if (index < 0 || index >= m_layout.nodes.size())
+        return {};
+    const QRectF tree = m_layout.nodes[index].rect.translated(mindMapPadding, mindMapPadding);
+    return m_controller->transform().mapRect(tree).toAlignedRect();
+}
+
+void MindMapView::setCurrentNode(int index) {
+    if (index < 0 || index >= m_layout.nodes.size())
+        return;
+    m_current = index;
+    // A chip the keys reach is brought into view.
+    const QRect r = nodeRect(index);
+    if (!rect().contains(r)) {
+        const QTransform& t = m_controller->transform();
+        const QPointF by = QPointF(rect().center()) - QPointF(r.center());
+        applyUser(QTransform(t.m11(), 0, 0, t.m22(), t.dx() + by.x(), t.dy() + by.y()));
+    }
+    update();
+    if (hasFocus() && QAccessible::isActive()) {
+        QAccessibleEvent event(this, QAccessible::Focus);
+        event.setChild(index);
+        QAccessible::updateAccessibility(&event);
+    }
+}
+
+void MindMapView::keyPressEvent(QKeyEvent* event) {
+    const int count = int(m_layout.nodes.size());
+    switch (event->key()) {
+    case Qt::Key_Down:
+    case Qt::Key_Right:
+        setCurrentNode(std::min(m_current + 1, count - 1));
+        break;
+    case Qt::Key_Up:
+    case Qt::Key_Left:
+        setCurrentNode(std::max(m_current - 1, 0));
+        break;
+    case Qt::Key_Home:
+        setCurrentNode(0);
+        break;
+    case Qt::Key_End:
+        setCurrentNode(count - 1);
+        break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+        copyNode(m_current);
+        break;
+    default:
+        if (event->matches(QKeySequence::Copy)) {
+            copyNode(m_current);
+            break;
+        }
+        return QWidget::keyPressEvent(event);
+    }
+    event->accept();
+}
+
+void MindMapView::focusInEvent(QFocusEvent* event) {
+    QWidget::focusInEvent(event);
+    setCurrentNode(m_current);
+}
+
+void MindMapView::focusOutEvent(QFocusEvent* event) {
+    QWidget::focusOutEvent(event);
     update();
 }
 
@@ -224,6 +440,8 @@ void MindMapView::resizeEvent(QResizeEvent*) {
 void MindMapView::changeEvent(QEvent* event) {
     if (event->type() == QEvent::LayoutDirectionChange)
         relayout();
+    else if (event->type() == QEvent::LanguageChange)
+        refreshName();
     QWidget::changeEvent(event);
 }
 
@@ -325,6 +543,12 @@ void MindMapView::paintEvent(QPaintEvent*) {
         const QSizeF text = node.text.size;
         paintText(painter, node.text,
                   node.rect.center() - QPointF(text.width() / 2, text.height() / 2));
+    }
+    if (hasKeyboardFocus(this) && m_current < m_layout.nodes.size()) {
+        const BorderSide& ring = m_theme->controls.focusRing;
+        const qreal room = focusRingRoom(ring);
+        paintFocusRing(painter, m_layout.nodes[m_current].rect.adjusted(-room, -room, room, room),
+                       12 + room, ring);
     }
 }
 

@@ -84,6 +84,11 @@ public:
     // What a long press on a chip does.
     void copyNode(int index);
     static constexpr int longPressMs = 500;
+    // The chip the keys are on (pre-order index): arrows move it, Enter or Space copies it.
+    int currentNode() const { return m_current; }
+    void setCurrentNode(int index);
+    // Where a chip lies in the view.
+    QRect nodeRect(int index) const;
 
 protected:
     void paintEvent(QPaintEvent*) override;
@@ -94,9 +99,13 @@ protected:
     void mouseMoveEvent(QMouseEvent*) override;
     void mouseReleaseEvent(QMouseEvent*) override;
     void timerEvent(QTimerEvent*) override;
+    void keyPressEvent(QKeyEvent*) override;
+    void focusInEvent(QFocusEvent*) override;
+    void focusOutEvent(QFocusEvent*) override;
 
 private:
     void relayout();
+    void refreshName();
     void goHome();
     void applyUser(QTransform t);
 
@@ -109,6 +118,7 @@ private:
     QBasicTimer m_hold;
     QPointF m_pressAt;
     int m_pressNode = -1;
+    int m_current = 0;
     bool m_dragging = false;
 };
 

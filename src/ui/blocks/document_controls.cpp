@@ -116,6 +116,7 @@ DocumentZoomActions::DocumentZoomActions(const AppTheme& theme, double scale,
         b->setMinimumSize(48, 48);
         b->setToolTip(l10n::Tr::tr(key));
         b->setAccessibleName(b->toolTip());
+        makeButtonNode(b);
         b->setEnabled(on);
         QObject::connect(b, &QToolButton::clicked, b, [onZoom, to] {
             if (onZoom)

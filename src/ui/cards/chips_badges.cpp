@@ -244,6 +244,7 @@ void CategoryChips::moveFocus(int index) {
             scrollBy(rtl ? dx : -dx);
     }
     update();
+    notifyChoiceChanged(this);
 }
 
 void CategoryChips::pressChoice(int index) {

@@ -87,6 +87,7 @@ public:
     bool choiceChosen(int index) const override { return index == m_input.selectedIndex; }
     void pressChoice(int index) override;
     QRect choiceRect(int index) const override;
+    int focusedChoice() const override { return m_focused; }
 
 protected:
     void paintEvent(QPaintEvent*) override;

@@ -42,6 +42,19 @@ QColor breadcrumbSubtle(const AppTheme& theme) {
 }
 
 class BreadcrumbTitle;
+// The title as a heading; a title with no text yet (while the page loads) is no node.
+class BreadcrumbTitleAccessible : public QAccessibleWidget {
+public:
+    explicit BreadcrumbTitleAccessible(QWidget* title)
+        : QAccessibleWidget(title, QAccessible::Heading) {}
+    QAccessible::State state() const override {
+        QAccessible::State s = QAccessibleWidget::state();
+        if (text(QAccessible::Name).trimmed().isEmpty())
+            s.invisible = true;
+        return s;
+    }
+};
+
 QAccessibleInterface* breadcrumbTitleFactory(const QString&, QObject* object);
 
 // The plain title, or the prominent heading with its subtitle: the page's heading.
@@ -104,7 +117,7 @@ QAccessibleInterface* breadcrumbTitleFactory(const QString& className, QObject* 
     if (className != QLatin1String(object->metaObject()->className()))
         return nullptr;
     auto* title = dynamic_cast<BreadcrumbTitle*>(object);
-    return title ? new QAccessibleWidget(title, QAccessible::Heading) : nullptr;
+    return title ? new BreadcrumbTitleAccessible(title) : nullptr;
 }
 
 // A button: screen readers meet it as "back" with a press action, the keys reach it.

@@ -1,5 +1,7 @@
 #include "ui/kit/kit_icon_button.h"
 
+#include "ui/widgets/tap_access.h"
+
 #include "ui/kit/focus_ring.h"
 #include "ui/text/icon_paint.h"
 #include "ui/theme/app_theme.h"
@@ -61,6 +63,7 @@ IconButton::IconButton(MaterialIcon icon, qreal iconSize, QWidget* parent)
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::StrongFocus);
     useFocusKeys(this);
+    makeButtonNode(this);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 

@@ -27,7 +27,9 @@ public:
     }
     QAccessible::State state() const override {
         QAccessible::State s = QAccessibleWidget::state();
-        if (static_cast<const KitText*>(object())->role() == TextRole::hidden)
+        // Hidden, or with nothing to say (an empty title): no node for a reader.
+        if (static_cast<const KitText*>(object())->role() == TextRole::hidden ||
+            text(QAccessible::Name).trimmed().isEmpty())
             s.invisible = true;
         return s;
     }

@@ -218,6 +218,30 @@ private:
 
 } // namespace
 
+void revealInArea(QScrollArea* area, QWidget* target, int margin) {
+    // Measured in the viewport, where the content moves the same way in both directions:
+    // Qt's own ensureWidgetVisible sets a sideways bar as if the layout ran left to right, and
+    // under right to left it scrolls away from the control.
+    const QRect view = area->viewport()->rect();
+    const QRect at(target->mapTo(area->viewport(), QPoint(0, 0)), target->size());
+    // How far the content must move back (towards lower coordinates) to show [lo, hi).
+    const auto shift = [margin](int lo, int hi, int size) {
+        if (lo >= 0 && hi <= size)
+            return 0;
+        lo -= margin;
+        hi += margin;
+        if (hi - lo > size)
+            return (lo + hi) / 2 - size / 2;
+        return hi > size ? hi - size : lo;
+    };
+    const int dx = shift(at.left(), at.right() + 1, view.width());
+    const int dy = shift(at.top(), at.bottom() + 1, view.height());
+    QScrollBar* across = area->horizontalScrollBar();
+    // Under right to left a larger value moves the content towards the right.
+    across->setValue(across->value() + (area->layoutDirection() == Qt::RightToLeft ? -dx : dx));
+    area->verticalScrollBar()->setValue(area->verticalScrollBar()->value() + dy);
+}
+
 QScrollArea* kitScrollArea(QWidget* content, QWidget* parent) {
     auto* scroll = new KitScrollArea(parent);
     scroll->setFrameShape(QFrame::NoFrame);
@@ -242,7 +266,7 @@ QScrollArea* kitScrollArea(QWidget* content, QWidget* parent) {
                 auto* area = static_cast<QScrollArea*>(context);
                 QWidget* inner = area->widget();
                 if (target && inner && inner->isAncestorOf(target))
-                    area->ensureWidgetVisible(target);
+                    revealInArea(area, target);
             },
             Qt::QueuedConnection);
     });

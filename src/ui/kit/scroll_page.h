@@ -28,6 +28,9 @@ namespace orva::ui {
 // for a scrolling part that is not a page (a sheet's list, a capped card). Pages use
 // ScrollPage.
 QScrollArea* kitScrollArea(QWidget* content, QWidget* parent = nullptr);
+// Scrolls the area until `target` (inside its content) is in view, with `margin` round it
+// where there is room, in either direction of the layout.
+void revealInArea(QScrollArea* area, QWidget* target, int margin = 50);
 
 struct ScrollPageHero {
     // Full width at the top of the column; its top leaves room for the app bar, and its last

@@ -20,6 +20,7 @@
 #include "ui/widgets/safe_area.h"
 #include "ui/widgets/size_reveal.h"
 #include "ui/widgets/snack_bar_host.h"
+#include "ui/widgets/tap_access.h"
 #include "ui/widgets/theme_lookup.h"
 
 #include <QPainter>
@@ -158,6 +159,7 @@ FavoriteButton::FavoriteButton(state::ProviderContainer& container, models::Favo
     setFocusPolicy(Qt::StrongFocus);
     useFocusKeys(this);
     connect(this, &QAbstractButton::clicked, this, [this] { toggle(); });
+    makeClickToChoose(this, TapRole::checkBox);
     onLanguageChange(this, [this] { render(m_saved); }); // its name and tip
     state::follow(m_lifetime, container, providers::isFavoriteProvider({id, type}),
                   [this](bool saved) { render(saved); });

@@ -18,7 +18,7 @@ struct ReadAtom {
     AtomClass atomClass = AtomClass::ord;
     bool space = false;        // a space command: one space, never at an end
     bool sign = false;         // a unary sign: nothing between it and what it signs
-    bool linearScript = false; // ends in "^x" or "_x": kept apart from the next factor
+    bool linearScript = false; // ends in a script said in words: kept apart from the next factor
 };
 
 QString fromCodePoint(char32_t c) {
@@ -101,6 +101,9 @@ bool spacedBetween(const ReadAtom& left, const ReadAtom& right) {
 
 class Reader {
 public:
+    explicit Reader(const ScriptWords& words)
+        : m_words(words) {}
+
     // `tight`: a script, read without spaces around its relations and operators.
     QString list(const MathList& nodes, bool tight = false) const {
         std::vector<ReadAtom> atoms;
@@ -160,7 +163,11 @@ private:
     }
 
     QString script(const MathList& nodes, bool sup) const {
-        const QString text = list(nodes, true);
+        return scriptText(list(nodes, true), sup);
+    }
+
+public:
+    QString scriptText(const QString& text, bool sup) const {
         if (text.isEmpty())
             return {};
         if (sup &&
@@ -177,12 +184,13 @@ private:
         }
         if (!chars.isEmpty())
             return chars;
-        // A word needs no brackets: "v_max".
+        // A word needs no brackets: "v sub max".
         const bool word = std::all_of(text.begin(), text.end(),
                                       [](QChar c) { return c.isLetterOrNumber() || c.isMark(); });
-        return (sup ? u'^' : u'_') + (word ? text : bracketed(text));
+        return u' ' + (sup ? m_words.sup : m_words.sub) + u' ' + (word ? text : bracketed(text));
     }
 
+private:
     QString array(const ArrayNode& a) const {
         const bool aligned = a.kind == ArrayKind::aligned || a.kind == ArrayKind::gathered;
         QStringList rows;
@@ -257,7 +265,7 @@ private:
                             continue;
                         const QString written = script(**list, sup);
                         base.text += written;
-                        base.linearScript = written.startsWith(u'^') || written.startsWith(u'_');
+                        base.linearScript = written.startsWith(u' ');
                     }
                     return base;
                 } else if constexpr (std::is_same_v<T, FractionNode>) {
@@ -290,6 +298,8 @@ private:
             },
             static_cast<const Node::variant&>(n));
     }
+
+    const ScriptWords& m_words;
 };
 
 QString tidy(QString text) {
@@ -298,21 +308,28 @@ QString tidy(QString text) {
 
 } // namespace
 
-QString readMathList(const MathList& list) {
-    return tidy(Reader().list(list));
+QString readMathList(const MathList& list, const ScriptWords& words) {
+    return tidy(Reader(words).list(list));
 }
 
-QString readFormula(const QString& tex) {
+QString readScript(const QString& text, bool sup, const ScriptWords& words) {
+    return Reader(words).scriptText(text, sup);
+}
+
+QString readFormula(const QString& tex, const ScriptWords& words) {
     const MathParseResult parsed = parseMath(tex);
     if (const auto* list = std::get_if<MathList>(&parsed))
-        return readMathList(*list);
-    // Outside the subset: the source, its commands as words and its braces gone.
+        return readMathList(*list, words);
+    // Outside the subset: the source, its commands as words, its scripts said and its braces
+    // gone.
     static const QRegularExpression command(QStringLiteral(R"(\\([A-Za-z]+))"));
-    static const QRegularExpression marks(QStringLiteral(R"([\\{}])"));
-    QString words = tex;
-    words.replace(command, QStringLiteral(" \\1 "));
-    words.remove(marks);
-    return tidy(words);
+    static const QRegularExpression marks(QStringLiteral(R"([\\{}$])"));
+    QString out = tex;
+    out.replace(command, QStringLiteral(" \\1 "));
+    out.remove(marks);
+    out.replace(u'_', u' ' + words.sub + u' ');
+    out.replace(u'^', u' ' + words.sup + u' ');
+    return tidy(out);
 }
 
 } // namespace orva::math

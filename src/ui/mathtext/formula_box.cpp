@@ -1,8 +1,8 @@
 #include "ui/mathtext/formula_box.h"
 
 #include "l10n/tr.h"
-#include "ui/math/math_reading.h"
 #include "ui/mathtext/content_text.h"
+#include "ui/mathtext/math_markup.h"
 #include "ui/mathtext/math_piece_views.h"
 #include "ui/text/text_style.h"
 #include "ui/theme/app_theme.h"
@@ -94,7 +94,7 @@ FormulaBox::FormulaBox(const AppTheme& theme, const QString& latex,
     makeTappable(m_frame, {});
     onLanguageChange(m_frame, [this] {
         m_frame->setAccessibleName(
-            l10n::Tr::tr(u"widgets.formula.semantics", {{"latex", math::readFormula(m_tex)}}));
+            l10n::Tr::tr(u"widgets.formula.semantics", {{"latex", markup::spokenFormula(m_tex)}}));
     });
     auto* inside = new QHBoxLayout(m_frame);
     inside->setContentsMargins(kFormulaBoxPadX, kFormulaBoxPadY, kFormulaBoxPadX, kFormulaBoxPadY);

@@ -1,5 +1,6 @@
 #include "ui/mathtext/math_markup.h"
 
+#include "l10n/tr.h"
 #include "ui/math/math_reading.h"
 
 #include <QRegularExpression>
@@ -126,7 +127,15 @@ QString plainText(const QString& text, const QString& gapWord) {
 QString spokenText(const QString& text, const QString& gapWord) {
     // A dollar inside a formula is the placeholder until the reader has it.
     return readMarkup(text, gapWord,
-                      [](const QString& tex) { return math::readFormula(restoreDollars(tex)); });
+                      [](const QString& tex) { return spokenFormula(restoreDollars(tex)); });
+}
+
+math::ScriptWords spokenScriptWords() {
+    return {l10n::Tr::tr(u"widgets.formula.subscript"), l10n::Tr::tr(u"widgets.formula.power")};
+}
+
+QString spokenFormula(const QString& tex) {
+    return math::readFormula(tex, spokenScriptWords());
 }
 
 int walkCount() {

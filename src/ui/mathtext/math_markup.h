@@ -2,6 +2,8 @@
 // The small markup of service texts: TeX between single or double dollar signs, "\$" for a
 // literal dollar sign and the numbered gap markers [[g1]] to [[g10]]. Pure functions.
 
+#include "ui/math/math_reading.h"
+
 #include <QList>
 #include <QString>
 
@@ -43,6 +45,10 @@ bool hasMath(const QString& text);
 QString plainText(const QString& text, const QString& gapWord = QStringLiteral("\u2026"));
 // The same with each formula read as a screen reader speaks it ("s⁻¹", not "s^{-1}").
 QString spokenText(const QString& text, const QString& gapWord = QStringLiteral("\u2026"));
+// One formula as a screen reader speaks it, its scripts in the interface's words.
+QString spokenFormula(const QString& tex);
+// Those words ("sub", "to the power") in the interface's language.
+math::ScriptWords spokenScriptWords();
 
 // How many times splitPieces ran, so that a test can see the plain path skip it.
 int walkCount();

@@ -30,6 +30,13 @@ public:
         const auto* content = qobject_cast<const ContentText*>(widget());
         return content && content->isHeading() ? QAccessible::Heading : QAccessible::StaticText;
     }
+    // A text with nothing to say (a title still loading) is no node.
+    QAccessible::State state() const override {
+        QAccessible::State s = QAccessibleWidget::state();
+        if (leaf() && text(QAccessible::Name).trimmed().isEmpty())
+            s.invisible = true;
+        return s;
+    }
     int childCount() const override { return leaf() ? 0 : QAccessibleWidget::childCount(); }
     QAccessibleInterface* child(int index) const override {
         return leaf() ? nullptr : QAccessibleWidget::child(index);

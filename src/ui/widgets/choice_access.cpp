@@ -2,6 +2,8 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QPointer>
 #include <QWidget>
 
@@ -80,6 +82,7 @@ public:
         s.disabled = !m_row->isEnabled();
         s.invisible = !m_row->isVisible();
         s.focusable = m_row->focusPolicy() != Qt::NoFocus; // the row takes it, the keys move on it
+        s.focused = m_row->hasFocus() && rowOf(m_row)->focusedChoice() == m_index;
         if (s.invisible || !m_row->rect().intersects(rowOf(m_row)->choiceRect(m_index)))
             s.offscreen = true;
         addChoiceState(s, rowOf(m_row)->choiceChosen(m_index));
@@ -140,6 +143,20 @@ public:
                 return index;
         return -1;
     }
+    // A painted row is no stop of its own: the focus is on one of its choices.
+    QAccessible::State state() const override {
+        QAccessible::State s = QAccessibleWidget::state();
+        if (painted()) {
+            s.focusable = false;
+            s.focused = false;
+        }
+        return s;
+    }
+    QAccessibleInterface* focusChild() const override {
+        if (!painted())
+            return QAccessibleWidget::focusChild();
+        return widget()->hasFocus() ? child(row()->focusedChoice()) : nullptr;
+    }
     QAccessibleInterface* childAt(int x, int y) const override {
         if (!painted())
             return QAccessibleWidget::childAt(x, y);
@@ -197,6 +214,34 @@ private:
     }
 };
 
+bool paintedRow(QWidget* w) {
+    const ChoiceRowAccess* row = rowOf(w);
+    return row && row->choiceCount() > 0 && !row->choiceWidget(0);
+}
+
+// Tells a reader that the focus is on the row's focused choice.
+void notifyChoiceFocus(QWidget* row) {
+    if (!QAccessible::isActive() || !row->hasFocus() || !paintedRow(row))
+        return;
+    const int index = rowOf(row)->focusedChoice();
+    if (index < 0 || index >= rowOf(row)->choiceCount())
+        return;
+    QAccessibleEvent event(row, QAccessible::Focus);
+    event.setChild(index);
+    QAccessible::updateAccessibility(&event);
+}
+
+// After Qt's own focus event for the row, the choice's.
+class ChoiceFocusRelay : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::FocusIn && watched->isWidgetType())
+            notifyChoiceFocus(static_cast<QWidget*>(watched));
+        return false;
+    }
+};
+
 QAccessibleInterface* choiceFactory(const QString& className, QObject* object) {
     // Once an object, at its own class.
     if (className != QLatin1String(object->metaObject()->className()))
@@ -215,9 +260,18 @@ QAccessibleInterface* choiceFactory(const QString& className, QObject* object) {
 
 } // namespace
 
+int ChoiceRowAccess::focusedChoice() const {
+    for (int i = 0; i < choiceCount(); ++i)
+        if (choiceChosen(i))
+            return i;
+    return 0;
+}
+
 void ChoiceRowAccess::installChoiceAccessibility() {
     static const bool installed = [] {
         QAccessible::installFactory(choiceFactory);
+        if (QCoreApplication* app = QCoreApplication::instance())
+            app->installEventFilter(new ChoiceFocusRelay(app));
         return true;
     }();
     Q_UNUSED(installed);
@@ -236,6 +290,7 @@ void ChoiceRowAccess::notifyChoiceChanged(QWidget* row) {
         QAccessibleStateChangeEvent event(iface->child(i), changed);
         QAccessible::updateAccessibility(&event);
     }
+    notifyChoiceFocus(row);
 }
 
 } // namespace orva::ui

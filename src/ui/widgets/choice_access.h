@@ -2,7 +2,8 @@
 // A row of single-choice items (filter chips, tab segments, mode buttons) as screen readers
 // see it: one button a choice, named by its label, checked when chosen, selectable under a
 // parent that allows one selection; its press action chooses it as a tap does. A painted row
-// gets one virtual node a choice; a row whose choices are child widgets keeps them as nodes.
+// gets one virtual node a choice, and while it has the focus a reader is on that choice, not
+// on the row; a row whose choices are child widgets keeps them as nodes.
 
 #include <QRect>
 #include <QString>
@@ -25,6 +26,8 @@ public:
     virtual QWidget* choiceWidget(int) const { return nullptr; }
     // The choices open pages (a tab bar): page tabs in a tab list, not buttons.
     virtual bool choicesArePageTabs() const { return false; }
+    // The painted choice the keys are on while the row has the focus: the chosen one.
+    virtual int focusedChoice() const;
 
 protected:
     // Called from the row's constructor: puts the screen-reader view in place.

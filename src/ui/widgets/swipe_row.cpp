@@ -1,5 +1,7 @@
 #include "ui/widgets/swipe_row.h"
 
+#include "ui/widgets/tap_access.h"
+
 #include "ui/text/icon_paint.h"
 #include "ui/text/text_layout.h"
 #include "ui/theme/app_motion.h"
@@ -44,21 +46,14 @@ public:
     explicit SwipeRowAccessible(QWidget* w)
         : QAccessibleWidget(w, QAccessible::Grouping) {}
     SwipeRow* row() const { return static_cast<SwipeRow*>(widget()); }
+    // The sides are actions of the row's own focusable node when it has one; of this
+    // wrapper only otherwise.
     QStringList actionNames() const override {
-        QStringList names;
-        if (row()->isBusy() || row()->isDismissed())
-            return names;
-        for (const SwipeDirection d : {SwipeDirection::towardEnd, SwipeDirection::towardStart})
-            if (const auto& side = row()->side(d))
-                names << side->label.resolve();
-        return names;
+        return focusableTappableIn(row()->child()) ? QStringList() : row()->sideActionNames();
     }
     void doAction(const QString& name) override {
-        for (const SwipeDirection d : {SwipeDirection::towardEnd, SwipeDirection::towardStart})
-            if (const auto& side = row()->side(d); side && side->label.resolve() == name) {
-                row()->trigger(d);
-                return;
-            }
+        if (!focusableTappableIn(row()->child()))
+            row()->runSideAction(name);
     }
 };
 
@@ -121,6 +116,33 @@ SwipeRow::SwipeRow(QWidget* child, QWidget* parent)
 
 void SwipeRow::setSide(SwipeDirection direction, SwipeSide side) {
     m_sides[swipeIndex(direction)] = std::move(side);
+    if (QWidget* node = focusableTappableIn(m_child)) {
+        const QPointer<SwipeRow> row(this);
+        setTapMoreActions(
+            node, [row] { return row ? row->sideActionNames() : QStringList(); },
+            [row](const QString& name) {
+                if (row)
+                    row->runSideAction(name);
+            });
+    }
+}
+
+QStringList SwipeRow::sideActionNames() const {
+    QStringList names;
+    if (m_busy || m_dismissed)
+        return names;
+    for (const SwipeDirection d : {SwipeDirection::towardEnd, SwipeDirection::towardStart})
+        if (const auto& s = side(d))
+            names << s->label.resolve();
+    return names;
+}
+
+void SwipeRow::runSideAction(const QString& name) {
+    for (const SwipeDirection d : {SwipeDirection::towardEnd, SwipeDirection::towardStart})
+        if (const auto& s = side(d); s && s->label.resolve() == name) {
+            trigger(d);
+            return;
+        }
 }
 
 const std::optional<SwipeSide>& SwipeRow::side(SwipeDirection direction) const {

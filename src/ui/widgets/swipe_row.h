@@ -13,6 +13,7 @@
 #include <QCoro/QCoroTask>
 #include <QPointF>
 #include <QPointer>
+#include <QStringList>
 #include <QWidget>
 
 #include <array>
@@ -70,6 +71,9 @@ public:
     bool isBusy() const { return m_busy; }
     // As if swiped all the way in `direction`; nothing while a swipe's action runs.
     void trigger(SwipeDirection direction);
+    // The sides as actions a screen reader offers on the row (by their labels), and running one.
+    QStringList sideActionNames() const;
+    void runSideAction(const QString& name);
 
     bool hasHeightForWidth() const override;
     int heightForWidth(int width) const override;

@@ -1,5 +1,6 @@
 #include "ui/widgets/tap_access.h"
 
+#include <QAbstractButton>
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QPointer>
@@ -24,6 +25,26 @@ TapAccessHolder* holderOf(const QObject* object) {
     for (QObject* child : object->children())
         if (child->objectName() == QLatin1String("orva.tapAccess"))
             return static_cast<TapAccessHolder*>(child);
+    return nullptr;
+}
+
+class TapMoreHolder : public QObject {
+public:
+    TapMoreHolder(QWidget* owner, std::function<QStringList()> names,
+                  std::function<void(const QString&)> run)
+        : QObject(owner)
+        , names(std::move(names))
+        , run(std::move(run)) {
+        setObjectName(QStringLiteral("orva.tapMore"));
+    }
+    std::function<QStringList()> names;
+    std::function<void(const QString&)> run;
+};
+
+TapMoreHolder* moreOf(const QObject* object) {
+    for (QObject* child : object->children())
+        if (child->objectName() == QLatin1String("orva.tapMore"))
+            return static_cast<TapMoreHolder*>(child);
     return nullptr;
 }
 
@@ -53,6 +74,9 @@ public:
     // Named by the widget; else by the texts it shows, joined into one label.
     QString text(QAccessible::Text t) const override {
         QString own = QAccessibleWidget::text(t);
+        // A tool tip that shows the name says nothing more.
+        if (t == QAccessible::Description && own == text(QAccessible::Name))
+            return {};
         if (t != QAccessible::Name || !own.isEmpty())
             return own;
         QStringList parts;
@@ -92,6 +116,8 @@ public:
         QStringList names{pressAction()};
         if (holder->access.role == TapRole::checkBox)
             names << toggleAction();
+        if (const TapMoreHolder* more = moreOf(widget()))
+            names << more->names();
         if (widget()->focusPolicy() != Qt::NoFocus)
             names << setFocusAction();
         return names;
@@ -100,6 +126,12 @@ public:
         const TapAccessHolder* holder = holderOf(widget());
         if (name == setFocusAction()) {
             widget()->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+        if (const TapMoreHolder* more = moreOf(widget());
+            more && widget()->isEnabled() && more->names().contains(name)) {
+            const std::function<void(const QString&)> run = more->run;
+            run(name);
             return;
         }
         if (holder && holder->access.press && widget()->isEnabled() &&
@@ -133,6 +165,46 @@ void makeTappable(QWidget* widget, TapAccess access) {
         return;
     }
     new TapAccessHolder(widget, std::move(access));
+    // A node made before (a name set in a constructor caches one) gives way to this one.
+    if (QAccessibleInterface* made = QAccessible::queryAccessibleInterface(widget);
+        made && !dynamic_cast<TapAccessible*>(made))
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
+}
+
+void makeClickToChoose(QAbstractButton* button, TapRole role) {
+    const QPointer<QAbstractButton> held(button);
+    makeTappable(button, {[held] {
+                              if (held)
+                                  held->click();
+                          },
+                          role, [held] { return held && held->isChecked(); }});
+}
+
+void makeButtonNode(QAbstractButton* button) {
+    const QPointer<QAbstractButton> held(button);
+    makeTappable(button, {[held] {
+                     if (held)
+                         held->click();
+                 }});
+}
+
+void setTapMoreActions(QWidget* widget, std::function<QStringList()> names,
+                       std::function<void(const QString&)> run) {
+    delete moreOf(widget);
+    new TapMoreHolder(widget, std::move(names), std::move(run));
+}
+
+QWidget* focusableTappableIn(QWidget* root) {
+    const auto fits = [](QWidget* w) {
+        const TapAccessHolder* holder = holderOf(w);
+        return holder && holder->access.press && w->focusPolicy() != Qt::NoFocus;
+    };
+    if (fits(root))
+        return root;
+    for (QWidget* w : root->findChildren<QWidget*>())
+        if (fits(w))
+            return w;
+    return nullptr;
 }
 
 void notifyTapChecked(QWidget* widget) {

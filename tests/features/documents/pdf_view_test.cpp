@@ -12,11 +12,14 @@
 #include "core/async/shared_future.h"
 #include "core/device/app_orientation.h"
 #include "core/device/device_platform.h"
+#include "l10n/tr.h"
 #include "pdf_outline_pdf.h"
 #include "pdf_test_pdf.h"
 #include "providers/backend_providers.h"
 #include "providers/document_sources.h"
 #include "state/provider_container.h"
+
+#include <QAccessible>
 
 #include <QApplication>
 #include <QPainter>
@@ -260,6 +263,28 @@ TEST_F(PdfSourceViewTest, RightToLeftPutsTheThumbLeftAndKeepsTheCountLeftToRight
         EXPECT_EQ(pill.bottom(), shown->height() - 1 - PdfPageIndicator::bottomGap);
         EXPECT_NEAR(pill.center().x(), shown->width() / 2, 1);
     }
+}
+
+// The pages and the pill read the page the pill shows, on the first page and further down.
+TEST_F(PdfSourceViewTest, ThePagesAreReadAsThePillShowsThem) {
+    l10n::Tr::setLanguage(u"en");
+    const struct {
+        int pages;
+        double fraction;
+        const char* read;
+    } cases[] = {{1, 0.0, "Page 1 of 1"}, {10, 0.0, "Page 1 of 10"}, {10, 0.25, "Page 3 of 10"}};
+    for (const auto& c : cases) {
+        auto shown = view(core::MemoryPdfSource{test::documents::makePdf(c.pages), "p.pdf"});
+        settle();
+        shown->column()->scrollToFraction(c.fraction);
+        settle();
+        ASSERT_NE(shown->indicator(), nullptr);
+        EXPECT_EQ(shown->indicator()->accessibleName(), QString(c.read));
+        QAccessibleInterface* pages = QAccessible::queryAccessibleInterface(shown->column());
+        ASSERT_NE(pages, nullptr);
+        EXPECT_EQ(pages->text(QAccessible::Name), QString(c.read)) << c.pages << " " << c.fraction;
+    }
+    l10n::Tr::setLanguage(u"ar");
 }
 
 TEST(PageImageCache, DropsTheLeastRecentlyUsedBeyondItsBudget) {

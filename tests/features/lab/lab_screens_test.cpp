@@ -20,6 +20,7 @@
 #include "features/lab/widgets/lab_symbol_text.h"
 #include "features/lab/widgets/lab_thumbnail.h"
 #include "l10n/tr.h"
+#include "lab3d/experiments/kit/lab_format.h"
 #include "lab3d/experiments/kit/registry.h"
 #include "lab_test_support.h"
 #include "providers/backend_providers.h"
@@ -39,6 +40,7 @@
 #include "ui/navigation/routes.h"
 #include "ui/widgets/confetti_burst.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QPointer>
 #include <QScrollArea>
@@ -139,6 +141,51 @@ TEST(LabFiguresTest, SliderPositionsValuesAndDivisions) {
     EXPECT_EQ(labParamDivisionsOf(half), 10);
     experiments::LabParam flat{.key = "f", .min = 2.0, .max = 2.0};
     EXPECT_EQ(labParamPositionOf(flat, 2), 0);
+}
+
+// A reader hears and sets the resistance, not the slider's position; every key step reaches
+// another value, also where one snapped value covers many positions.
+TEST(LabFiguresTest, ASliderReadsAndStepsByTheParametersValues) {
+    ui::test::ensureAppFonts();
+    const experiments::LabParam r{.key = "r",
+                                  .defaultValue = 1000.0,
+                                  .min = 100.0,
+                                  .max = 100000.0,
+                                  .step = 0.0,
+                                  .unit = QStringLiteral("Ω"),
+                                  .logScale = true,
+                                  .snap = experiments::LabSnap::e12};
+    LabSlider slider(labParamDivisionsOf(r));
+    slider.setScale({[r](double t) { return labParamValueOf(r, t); },
+                     [r](double v) { return labParamPositionOf(r, v); },
+                     [r](double v) { return experiments::LabFormat::withUnit(r.unit, 0, v); }, 100,
+                     100000, 0});
+    slider.resize(300, 48);
+    slider.show();
+    slider.setFocus();
+    const struct {
+        Qt::Key key;
+        int way;
+    } steps[] = {{Qt::Key_PageUp, 1}, {Qt::Key_PageDown, -1}, {Qt::Key_Right, 1},
+                 {Qt::Key_Left, -1},  {Qt::Key_Up, 1},        {Qt::Key_Down, -1}};
+    for (const auto& step : steps) {
+        slider.setShownValue(10000);
+        ASSERT_EQ(slider.shownValue(), 10000);
+        QTest::keyClick(&slider, step.key);
+        const double now = slider.shownValue();
+        EXPECT_EQ(now > 10000 ? 1 : now < 10000 ? -1 : 0, step.way) << step.key << ": " << now;
+    }
+    slider.setShownValue(10000);
+    QAccessibleInterface* node = QAccessible::queryAccessibleInterface(&slider);
+    ASSERT_NE(node, nullptr);
+    EXPECT_EQ(node->role(), QAccessible::Slider);
+    EXPECT_EQ(node->text(QAccessible::Value), experiments::LabFormat::withUnit(r.unit, 0, 10000));
+    QAccessibleValueInterface* value = node->valueInterface();
+    ASSERT_NE(value, nullptr);
+    EXPECT_EQ(value->currentValue().toDouble(), 10000);
+    EXPECT_EQ(value->maximumValue().toDouble(), 100000);
+    value->setCurrentValue(3300.0);
+    EXPECT_EQ(slider.shownValue(), 3300);
 }
 
 // --- Controls over a scripted run -------------------------------------------------------------

@@ -64,6 +64,27 @@ TEST(LabSymbolTextTest, ScriptsAreFoundWhereTheNotationHolds) {
     EXPECT_EQ(labSymbolPlainText(QStringLiteral("V_b = 2")), QStringLiteral("\u2066Vb\u2069 = 2"));
 }
 
+// A reader hears a symbol's scripts, never "_" or "^", nor the TeX of a step's formula.
+TEST(LabSymbolTextTest, AReaderHearsScriptsAsCharactersOrWords) {
+    const struct {
+        const char* language;
+        const char* text;
+        const char* said;
+    } cases[] = {
+        {"en", "u_C = 2.36 V", "\u2066u sub C\u2069 = 2.36 V"},
+        {"fr", "Tension u_C", "Tension \u2066u indice C\u2069"},
+        {"en", "V_{O_2} (mL)", "\u2066V sub O₂\u2069 (mL)"},
+        {"en", "x^2 + t_{1/2}", "\u2066x²\u2069 + \u2066t sub (1/2)\u2069"},
+        {"fr", "Fixe τ à $u_C = 0{,}63\\,E$", "Fixe τ à u indice C = 0,63 E"},
+    };
+    for (const auto& c : cases) {
+        const l10n::ScopedLanguage language(QString::fromLatin1(c.language));
+        const QString said = labSpokenText(QString::fromUtf8(c.text));
+        EXPECT_EQ(said, QString::fromUtf8(c.said)) << c.text;
+        EXPECT_FALSE(said.contains(QRegularExpression(QStringLiteral(R"([_^$\\{}])"))));
+    }
+}
+
 TEST(LabSymbolTextTest, ScriptsAreSmallerAndShiftedAfterTheirBase) {
     QFont font;
     font.setPixelSize(20);
@@ -97,7 +118,9 @@ TEST(LabSymbolTextTest, ASymbolIsOneObjectIsolatedInArabicText) {
     const QString shown = text.document().toPlainText();
     EXPECT_EQ(shown.count(QChar::ObjectReplacementCharacter), 1);
     EXPECT_TRUE(shown.contains(QStringLiteral("\u2066\uFFFC\u2069")));
-    EXPECT_EQ(text.accessibleName(), QStringLiteral("\u062C\u0647\u062F \u2066Vb\u2069 \u0648"));
+    EXPECT_EQ(text.accessibleName(), QStringLiteral("\u062C\u0647\u062F \u2066V ") +
+                                         l10n::Tr::tr(u"widgets.formula.subscript") +
+                                         QStringLiteral(" b\u2069 \u0648"));
 }
 
 TEST(LabSymbolTextTest, ASymbolDrawsTheSameInBothDirections) {

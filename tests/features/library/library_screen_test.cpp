@@ -43,6 +43,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace orva::features::library {
 namespace {
 
@@ -665,12 +667,26 @@ TEST(LibraryScreen, EachTabsRowsOfferTheirRemovalToScreenReaders) {
                         QList<models::FavoriteItem>{favoriteOf(FavoriteType::lesson, 4, "Ohm")});
     g.save("summary-1-1", "First");
     auto* screen = g.open<LibraryScreen>();
+    // The removal is an action of the row's focusable node, not of a panel round it.
+    const std::function<QAccessibleInterface*(QAccessibleInterface*, const QString&)> offering =
+        [&offering](QAccessibleInterface* node, const QString& name) -> QAccessibleInterface* {
+        QAccessibleActionInterface* actions = node->actionInterface();
+        if (node->state().focusable && actions && actions->actionNames().contains(name))
+            return node;
+        for (int i = 0; i < node->childCount(); ++i)
+            if (QAccessibleInterface* found = offering(node->child(i), name))
+                return found;
+        return nullptr;
+    };
     const auto act = [&](ui::SwipeRow* row, const QString& name) {
         ASSERT_NE(row, nullptr);
-        QAccessibleInterface* node = QAccessible::queryAccessibleInterface(row);
+        QAccessibleInterface* wrapper = QAccessible::queryAccessibleInterface(row);
+        ASSERT_NE(wrapper, nullptr);
+        EXPECT_TRUE(!wrapper->actionInterface() ||
+                    wrapper->actionInterface()->actionNames().isEmpty());
+        QAccessibleInterface* node = offering(wrapper, name);
         ASSERT_NE(node, nullptr);
-        ASSERT_NE(node->actionInterface(), nullptr);
-        EXPECT_EQ(node->actionInterface()->actionNames(), QStringList{name});
+        EXPECT_FALSE(node->text(QAccessible::Name).isEmpty());
         node->actionInterface()->doAction(name);
         g.settle();
     };

@@ -17,6 +17,7 @@
 #include "ui/theme/app_theme.h"
 #include "ui/widgets/swipe_row.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -161,6 +162,39 @@ TEST_F(PlannerSheetTest, ABlankTitleIsRefusedAndATrimmedOneSavedOnceWithTheStore
     EXPECT_EQ(result->task.dueAt, wall(3, 6, 11));
     EXPECT_EQ(result->task.reminder, ReminderLead::oneHour);
     EXPECT_EQ(graph.list(), QList<PlannerTask>{result->task});
+}
+
+// A reader chooses the type and the reminder by the chips' own actions, as a tap does: one
+// chip of each row is chosen, and the task is saved with what was chosen.
+TEST_F(PlannerSheetTest, ChoosingAChipByItsActionAppliesItAsATapDoes) {
+    open();
+    typeTitle("Devoir");
+    const auto choose = [](QWidget* chip) {
+        QAccessibleInterface* node = QAccessible::queryAccessibleInterface(chip);
+        ASSERT_NE(node, nullptr);
+        EXPECT_EQ(node->role(), QAccessible::RadioButton);
+        ASSERT_NE(node->actionInterface(), nullptr);
+        const QStringList actions = node->actionInterface()->actionNames();
+        ASSERT_FALSE(actions.isEmpty());
+        node->actionInterface()->doAction(actions.front());
+    };
+    const auto chosen = [](const QList<QWidget*>& chips) {
+        QList<int> out;
+        for (int i = 0; i < chips.size(); ++i)
+            if (QAccessible::queryAccessibleInterface(chips[i])->state().checked)
+                out << i;
+        return out;
+    };
+    choose(sheet->kindChip(PlannerTaskKind::test));
+    choose(sheet->reminderChip(ReminderLead::tenMinutes));
+    const QList<QWidget*> kinds{sheet->kindChip(PlannerTaskKind::task),
+                                sheet->kindChip(PlannerTaskKind::test),
+                                sheet->kindChip(PlannerTaskKind::session)};
+    EXPECT_EQ(chosen(kinds), QList<int>{1});
+    clickSave();
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->task.kind, PlannerTaskKind::test);
+    EXPECT_EQ(result->task.reminder, ReminderLead::tenMinutes);
 }
 
 TEST_F(PlannerSheetTest, EditingOnlyTheTitleOfAnOverdueTaskSavesButAReminderAlreadyDueDoesNot) {

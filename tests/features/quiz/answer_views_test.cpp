@@ -202,7 +202,8 @@ TEST_F(FieldTest, screenReadersReadTheTypedNumberAsTheFieldsText) {
         {"", ""},
         {"6.02E23", "6,02 × 10²³"},
         {"−7,5", "−7,5"},
-        {"2e", "2 × 10^□"},
+        // An exponent still empty: the power said in words, its box the placeholder.
+        {"2e", "2 × 10 {power} □"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
@@ -216,7 +217,8 @@ TEST_F(FieldTest, screenReadersReadTheTypedNumberAsTheFieldsText) {
         EXPECT_EQ(node->text(QAccessible::Value), f->entry().wire());
         QAccessibleTextInterface* text = node->textInterface();
         ASSERT_NE(text, nullptr);
-        const QString expected = QString::fromUtf8(c.text);
+        const QString expected = QString::fromUtf8(c.text).replace(
+            QStringLiteral("{power}"), l10n::Tr::tr(u"widgets.formula.power"));
         EXPECT_EQ(text->text(0, text->characterCount()), expected);
         EXPECT_EQ(text->characterCount(), expected.size());
         EXPECT_EQ(text->cursorPosition(), expected.size());

@@ -9,6 +9,7 @@
 #include "features/quiz/views/ordering_view.h"
 #include "features/quiz/views/unsupported_question_view.h"
 #include "features/quiz/widgets/quiz_media_image.h"
+#include "l10n/tr.h"
 #include "models/font_settings.h"
 #include "ui/kit/kit_icon_button.h"
 #include "ui/manual_animation_driver.h"
@@ -118,6 +119,46 @@ TEST_F(TileTest, lockedChosenKeepsSelectedAndReducedMotionRepaintsAtOnce) {
     EXPECT_NE(tile.palette().background, theme.tokens->dangerWash); // animating
     clock.advanceBy(400);
     EXPECT_EQ(tile.palette().background, theme.tokens->dangerWash);
+}
+
+// An answer under review is a disabled choice with no action, read with its letter, its text
+// and its verdict; one still open to a tap is enabled and acts.
+TEST_F(TileTest, aReaderHearsTheVerdictOfALockedTileAndCannotPressIt) {
+    const QString right = l10n::Tr::tr(u"quiz.feedback.correct_answer");
+    const QString wrong = l10n::Tr::tr(u"quiz.feedback.wrong");
+    const struct {
+        QuizOptionState state;
+        bool multiple, locked;
+        QAccessible::Role role;
+        bool checked;
+        QString verdict;
+    } cases[] = {
+        {QuizOptionState::idle, false, false, QAccessible::RadioButton, false, {}},
+        {QuizOptionState::selected, false, false, QAccessible::RadioButton, true, {}},
+        {QuizOptionState::correct, false, true, QAccessible::RadioButton, true, right},
+        {QuizOptionState::incorrect, false, true, QAccessible::RadioButton, true, wrong},
+        {QuizOptionState::missed, true, true, QAccessible::CheckBox, false, right},
+        {QuizOptionState::idle, true, true, QAccessible::CheckBox, false, {}},
+    };
+    for (const auto& c : cases) {
+        QuizOptionTile tile(
+            QStringLiteral("نص"), c.state, 1, c.multiple, c.locked, {}, [] {}, &window);
+        QAccessibleInterface* node = QAccessible::queryAccessibleInterface(&tile);
+        ASSERT_NE(node, nullptr);
+        const QString name = node->text(QAccessible::Name);
+        SCOPED_TRACE(name.toStdString());
+        EXPECT_EQ(node->role(), c.role);
+        EXPECT_TRUE(name.startsWith(l10n::Tr::tr(u"quiz.input.option_label", {{"letter", "ب"}})));
+        EXPECT_TRUE(name.contains(QStringLiteral("نص")));
+        if (!c.verdict.isEmpty()) {
+            EXPECT_TRUE(name.endsWith(c.verdict));
+        }
+        EXPECT_EQ(bool(node->state().checked), c.checked);
+        EXPECT_EQ(bool(node->state().disabled), c.locked);
+        EXPECT_EQ(bool(node->state().focusable), !c.locked);
+        QAccessibleActionInterface* actions = node->actionInterface();
+        EXPECT_EQ(actions && !actions->actionNames().isEmpty(), !c.locked);
+    }
 }
 
 class ChoiceViews : public QuestionViewTest {};

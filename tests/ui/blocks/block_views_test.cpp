@@ -20,6 +20,8 @@
 #include "ui/theme/app_tokens.h"
 #include "ui/widgets/snack_bar_host.h"
 
+#include <QAccessible>
+#include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QScrollArea>
@@ -174,6 +176,50 @@ TEST_F(BlockViewsTest, MindMapFollowsResizesUntilTheUserZoomsAndCopiesLabels) {
     blocks->setTheme(std::make_shared<AppTheme>(AppTheme::dark({})));
     ASSERT_EQ(blocks->views().size(), 1);
     EXPECT_EQ(static_cast<MindMapView*>(blocks->views()[0])->controller().transform().m11(), 1.5);
+}
+
+// A reader walks the map's chips as the items of a tree and copies one by its action; the
+// keys move the ring from chip to chip, and a chip they reach is brought into view.
+TEST_F(BlockViewsTest, AMindMapIsATreeOfChipsAReaderAndTheKeysReach) {
+    std::unique_ptr<QWidget> window(new QWidget);
+    auto* view =
+        new MindMapView(theme,
+                        MindNode{"root",
+                                 {MindNode{"left", {MindNode{"far leaf with a long label", {}}}},
+                                  MindNode{"right", {}}}},
+                        200, nullptr, window.get());
+    view->resize(220, 200);
+    window->resize(220, 200);
+    window->show();
+    QApplication::setActiveWindow(window.get());
+    QAccessibleInterface* map = QAccessible::queryAccessibleInterface(view);
+    ASSERT_NE(map, nullptr);
+    EXPECT_EQ(map->text(QAccessible::Name), "Mind map: root, 4 items");
+    ASSERT_EQ(map->childCount(), 4);
+    QStringList names;
+    for (int i = 0; i < map->childCount(); ++i) {
+        QAccessibleInterface* chip = map->child(i);
+        names << chip->text(QAccessible::Name);
+        EXPECT_EQ(chip->parent(), map);
+        EXPECT_EQ(map->indexOfChild(chip), i);
+        EXPECT_TRUE(chip->state().focusable);
+        ASSERT_NE(chip->actionInterface(), nullptr);
+        EXPECT_EQ(chip->actionInterface()->actionNames(), QStringList{"copy"});
+    }
+    EXPECT_EQ(names, (QStringList{"root", "left", "far leaf with a long label", "right"}));
+    map->child(3)->actionInterface()->doAction("copy");
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "right");
+
+    view->setFocus(Qt::TabFocusReason);
+    EXPECT_TRUE(map->child(0)->state().focused);
+    QTest::keyClick(view, Qt::Key_Down);
+    QTest::keyClick(view, Qt::Key_Down);
+    EXPECT_EQ(view->currentNode(), 2);
+    EXPECT_TRUE(map->child(2)->state().focused);
+    EXPECT_FALSE(map->child(0)->state().focused);
+    EXPECT_TRUE(view->rect().contains(view->nodeRect(2))) << "the chip the keys reach is in view";
+    QTest::keyClick(view, Qt::Key_Return);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "far leaf with a long label");
 }
 
 TEST_F(BlockViewsTest, EveryKindFitsANarrowPage) {

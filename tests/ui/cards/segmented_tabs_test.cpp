@@ -12,6 +12,8 @@
 #include "ui/theme/app_tokens.h"
 #include "ui/theme/brand_palette.h"
 
+#include <QAccessible>
+#include <QApplication>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -154,6 +156,41 @@ TEST_F(SegmentedTabsTest, ScreenReadersSeeOneButtonASegmentFollowingTheHighlight
         EXPECT_EQ(controller.index(), 0);
         EXPECT_EQ(clicks.n, clicksBefore + 1);
     }
+}
+
+// Tab lands on the strip, and a reader on its chosen segment, not on the strip as a panel;
+// the arrow keys move the reader with the choice.
+TEST_F(SegmentedTabsTest, WithTheFocusAReaderIsOnTheChosenSegment) {
+    ManualAnimationDriver clock;
+    TabController controller(3);
+    QWidget window;
+    auto* tabs = new AppSegmentedTabs(
+        &controller,
+        {QStringLiteral("Cours"), QStringLiteral("Exercices"), QStringLiteral("Examens")},
+        AppSegmentedStyle::solid, {}, &window);
+    tabs->resize(360, 48);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    tabs->setFocus(Qt::TabFocusReason);
+    QAccessibleInterface* strip = QAccessible::queryAccessibleInterface(tabs);
+    const auto focusedNodes = [strip] {
+        QList<int> out;
+        for (int i = 0; i < strip->childCount(); ++i)
+            if (strip->child(i)->state().focused)
+                out << i;
+        return out;
+    };
+    EXPECT_FALSE(strip->state().focusable);
+    EXPECT_FALSE(strip->state().focused);
+    EXPECT_EQ(focusedNodes(), QList<int>{0});
+    ASSERT_NE(strip->focusChild(), nullptr);
+    EXPECT_EQ(strip->focusChild()->text(QAccessible::Name), QStringLiteral("Cours"));
+    EXPECT_TRUE(strip->child(0)->state().focusable);
+    QTest::keyClick(tabs, Qt::Key_Right);
+    clock.advanceBy(400);
+    EXPECT_EQ(focusedNodes(), QList<int>{1});
+    tabs->clearFocus();
+    EXPECT_TRUE(focusedNodes().isEmpty());
 }
 
 TEST_F(SegmentedTabsTest, ReducedMotionChangesAtOnce) {

@@ -1,4 +1,5 @@
 #include "features/lab/views/experiment_parts.h"
+#include "features/lab/widgets/lab_symbol_text.h"
 
 #include "core/async/app_lifecycle.h"
 #include "features/lab/controllers/lab_runtime_providers.h"
@@ -152,8 +153,9 @@ QString labAnnouncementText(const ExperimentController& controller, const LabAnn
         const int i = a.step.value_or(-1);
         if (i < 0 || i >= steps.size())
             return {};
-        return l10n::Tr::tr(u"lab.common.step_semantics", {{QStringLiteral("n"), qint64(i + 1)},
-                                                           {QStringLiteral("text"), steps[i]}});
+        return l10n::Tr::tr(u"lab.common.step_semantics",
+                            {{QStringLiteral("n"), qint64(i + 1)},
+                             {QStringLiteral("text"), labSpokenText(steps[i])}});
     }
     }
     return {};

@@ -191,7 +191,7 @@ QWidget* labNoteCallout(ui::LiveText title, std::function<QString()> body) {
     auto* column = new QVBoxLayout;
     column->setSpacing(ui::AppSpacing::xs);
     ui::onLanguageChange(box, [box, title, body] {
-        box->setAccessibleName(title.resolve() + QStringLiteral(": ") + body());
+        box->setAccessibleName(labSpokenText(title.resolve() + QStringLiteral(": ") + body()));
     });
     column->addWidget(new ui::KitText(std::move(title), [](const ui::AppTheme& t) {
         return t.text.titleSmall.withWeight(800).withColor(ui::AppHueInk::ink(hue(u"amber"), t));
@@ -391,8 +391,9 @@ std::optional<QString> GuidedStepCard::statusText() const {
 QString GuidedStepCard::headerLabel() const {
     const qint64 n = m_input.index + 1;
     QStringList parts{
-        l10n::Tr::tr(u"lab.common.step_semantics",
-                     {{QStringLiteral("n"), n}, {QStringLiteral("text"), m_input.text}}),
+        l10n::Tr::tr(
+            u"lab.common.step_semantics",
+            {{QStringLiteral("n"), n}, {QStringLiteral("text"), labSpokenText(m_input.text)}}),
         l10n::Tr::tr(u"lab.guide.step_of",
                      {{QStringLiteral("n"), n}, {QStringLiteral("count"), qint64(m_input.count)}})};
     if (const auto status = statusText())
@@ -450,9 +451,9 @@ StepsCard::StepsCard(QStringList steps, QWidget* parent)
             text = plain;
         }
         h->addWidget(text, 1);
-        row->setAccessibleName(
-            l10n::Tr::tr(u"lab.common.step_semantics",
-                         {{QStringLiteral("n"), qint64(n)}, {QStringLiteral("text"), steps[i]}}));
+        row->setAccessibleName(l10n::Tr::tr(
+            u"lab.common.step_semantics",
+            {{QStringLiteral("n"), qint64(n)}, {QStringLiteral("text"), labSpokenText(steps[i])}}));
         row->setObjectName(QStringLiteral("lab-step-row"));
         v->addWidget(row);
         m_rows << row;

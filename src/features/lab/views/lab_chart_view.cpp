@@ -265,7 +265,7 @@ void LabChartView::refresh() {
         const QString text = summaryText();
         m_summary->setText(ui::LiveText::literal(text));
         m_summary->setVisible(!text.isEmpty());
-        setAccessibleName(text);
+        setAccessibleName(labSpokenText(text));
     }
     update();
 }

@@ -19,6 +19,8 @@
 #include "ui/widgets/theme_lookup.h"
 #include "ui/widgets/wrap_layout.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QHBoxLayout>
 #include <QMouseEvent>
 #include <QPainter>
@@ -92,13 +94,83 @@ bool labParamVisible(const LabParam& param, const experiments::LabValues& values
 
 // --- LabSlider --------------------------------------------------------------------------------
 
+namespace {
+
+// The slider as a reader meets it: the parameter's value and its text, not a position.
+class LabSliderAccessible : public QAccessibleWidget, public QAccessibleValueInterface {
+public:
+    explicit LabSliderAccessible(LabSlider* slider)
+        : QAccessibleWidget(slider, QAccessible::Slider) {}
+    LabSlider* slider() const { return static_cast<LabSlider*>(widget()); }
+    void* interface_cast(QAccessible::InterfaceType t) override {
+        if (t == QAccessible::ValueInterface)
+            return static_cast<QAccessibleValueInterface*>(this);
+        return QAccessibleWidget::interface_cast(t);
+    }
+    QString text(QAccessible::Text t) const override {
+        return t == QAccessible::Value ? slider()->valueText() : QAccessibleWidget::text(t);
+    }
+    QVariant currentValue() const override { return slider()->shownValue(); }
+    void setCurrentValue(const QVariant& value) override {
+        if (slider()->isEnabled())
+            slider()->setShownValue(value.toDouble());
+    }
+    QVariant maximumValue() const override { return slider()->scale().max; }
+    QVariant minimumValue() const override { return slider()->scale().min; }
+    QVariant minimumStepSize() const override { return slider()->scale().step; }
+};
+
+QAccessibleInterface* labSliderFactory(const QString& className, QObject* object) {
+    if (className != QLatin1String(object->metaObject()->className()))
+        return nullptr;
+    auto* slider = qobject_cast<LabSlider*>(object);
+    return slider ? new LabSliderAccessible(slider) : nullptr;
+}
+
+} // namespace
+
 LabSlider::LabSlider(int divisions, QWidget* parent)
     : QSlider(Qt::Horizontal, parent)
     , m_divisions(divisions) {
+    static const bool accessible = [] {
+        QAccessible::installFactory(labSliderFactory);
+        return true;
+    }();
+    Q_UNUSED(accessible);
     setLayoutDirection(Qt::LeftToRight);
     setRange(0, divisions > 0 ? divisions : continuousSteps);
     setMinimumHeight(48);
     setFocusPolicy(Qt::StrongFocus);
+    connect(this, &QAbstractSlider::actionTriggered, this, &LabSlider::stepPastSameValue);
+}
+
+double LabSlider::shownValue() const {
+    return m_scale.valueOf ? m_scale.valueOf(position()) : position();
+}
+
+QString LabSlider::valueText() const {
+    return m_scale.textOf ? m_scale.textOf(shownValue()) : QString::number(shownValue());
+}
+
+void LabSlider::setShownValue(double value) {
+    const double t = m_scale.positionOf ? m_scale.positionOf(value) : value;
+    setValue(int(std::lround(std::clamp(t, 0.0, 1.0) * maximum())));
+}
+
+void LabSlider::stepPastSameValue(int action) {
+    if (!m_scale.valueOf || action == SliderMove || action == SliderNoAction)
+        return;
+    const int from = value();
+    int to = sliderPosition();
+    const int way = to > from ? 1 : to < from ? -1 : 0;
+    if (way == 0)
+        return;
+    // A snapped or coarse parameter holds one value over many positions: a step goes on
+    // to the first position of the next value, or stays at the end.
+    const double before = m_scale.valueOf(double(from) / maximum());
+    while (to > minimum() && to < maximum() && m_scale.valueOf(double(to) / maximum()) == before)
+        to += way;
+    setSliderPosition(to);
 }
 
 double LabSlider::position() const {
@@ -284,6 +356,11 @@ QWidget* ParamsPanel::sliderRow(Row& row) {
     v->addLayout(head);
     row.slider = new LabSlider(labParamDivisionsOf(p));
     row.slider->setObjectName(QStringLiteral("lab-param-") + p.key);
+    row.slider->setScale(
+        {[p](double t) { return labParamValueOf(p, t); },
+         [p](double v) { return labParamPositionOf(p, v); },
+         [p](double v) { return experiments::LabFormat::withUnit(p.unit, p.decimals, v); },
+         p.min.value_or(0), p.max.value_or(0), p.step.value_or(0)});
     const QString key = p.key;
     connect(row.slider, &QSlider::valueChanged, this, [this, key] {
         auto* s = sliderOf(key);
@@ -342,6 +419,8 @@ QWidget* ParamsPanel::choiceRow(Row& row) {
         auto* chip = new ui::KitButton(ui::ButtonKind::outlined);
         chip->setLabel(ui::LiveText::ofKey(row.param.optionKey(slug, option)));
         chip->setObjectName(QStringLiteral("lab-opt-") + option);
+        chip->setCheckable(true);
+        ui::makeClickToChoose(chip);
         const QString key = row.param.key;
         connect(chip, &QAbstractButton::clicked, this, [this, key, option] {
             m_controller.setParam(key, experiments::labValueToJson(option));
@@ -365,7 +444,6 @@ void ParamsPanel::refreshRow(Row& row) {
         if (!row.slider->isSliderDown())
             row.slider->setPosition(labParamPositionOf(p, value));
         row.slider->setAccessibleName(l10n::Tr::tr(labelKeyOf(m_controller, p)));
-        row.slider->setAccessibleDescription(text);
     }
     if (row.toggle) {
         const auto found = values.constFind(p.key);

@@ -8,8 +8,11 @@
 
 #include <QHash>
 #include <QSlider>
+#include <QString>
 #include <QStringList>
 #include <QWidget>
+
+#include <functional>
 
 class QVBoxLayout;
 
@@ -32,6 +35,15 @@ bool labParamVisible(const experiments::LabParam& param, const experiments::LabV
 
 // A horizontal slider over positions 0..1, left to right in every language, in the kit's
 // colours. Continuous sliders use 1000 steps.
+// What a slider's positions stand for: the parameter's value at a position and back, and the
+// value's text. A screen reader reads and sets values, and a key step moves to the next value.
+struct LabSliderScale {
+    std::function<double(double position)> valueOf;
+    std::function<double(double value)> positionOf;
+    std::function<QString(double value)> textOf;
+    double min = 0, max = 1, step = 0;
+};
+
 class LabSlider : public QSlider {
     Q_OBJECT
 public:
@@ -40,6 +52,13 @@ public:
     int divisions() const { return m_divisions; }
     double position() const;
     void setPosition(double position);
+    void setScale(LabSliderScale scale) { m_scale = std::move(scale); }
+    const LabSliderScale& scale() const { return m_scale; }
+    // The value at the current position, and its text (what a reader says).
+    double shownValue() const;
+    QString valueText() const;
+    // Moves to the position of a value, as a key step does.
+    void setShownValue(double value);
 
 protected:
     void paintEvent(QPaintEvent*) override;
@@ -50,7 +69,10 @@ protected:
 
 private:
     int valueAt(qreal x) const;
+    // After a key step: on past positions that give the same value.
+    void stepPastSameValue(int action);
     int m_divisions;
+    LabSliderScale m_scale;
 };
 
 class ParamsPanel : public QWidget {

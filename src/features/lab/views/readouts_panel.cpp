@@ -44,7 +44,8 @@ QString valueWithUnit(const QString& slug, const LabReadout& r) {
 }
 
 QString spoken(const QString& slug, const LabReadout& r) {
-    return l10n::Tr::tr(r.labelKey(slug)) + QStringLiteral(": ") + valueWithUnit(slug, r);
+    return labSpokenText(l10n::Tr::tr(r.labelKey(slug))) + QStringLiteral(": ") +
+           valueWithUnit(slug, r);
 }
 
 ui::MaterialIcon eventIcon(experiments::LabEventLevel level) {

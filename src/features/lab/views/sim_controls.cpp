@@ -1,4 +1,5 @@
 #include "features/lab/views/sim_controls.h"
+#include "ui/widgets/tap_access.h"
 
 #include "core/time/clock.h"
 #include "features/lab/controllers/experiment_controller.h"
@@ -89,6 +90,7 @@ LabRoundButton::LabRoundButton(LabButtonLook look, qreal diameter, ui::MaterialI
     setFocusPolicy(Qt::StrongFocus);
     setCursor(Qt::PointingHandCursor);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    ui::makeButtonNode(this);
     ui::onLanguageChange(this, [this] { applyLabel(); });
 }
 

@@ -1,4 +1,5 @@
 #include "features/lab/widgets/experiment_viewport.h"
+#include "features/lab/widgets/lab_symbol_text.h"
 
 #include "features/lab/controllers/experiment_controller.h"
 #include "features/lab/widgets/lab_category_ui.h"
@@ -25,7 +26,7 @@ ExperimentViewport::ExperimentViewport(ExperimentController& controller, double 
     : QWidget(parent)
     , m_controller(controller)
     , m_radius(borderRadius)
-    , m_label(semanticLabel.value_or(QString()))
+    , m_label(labSpokenText(semanticLabel.value_or(QString())))
     , m_frame(new lab3d::LabFrameNotifier(this)) {
     setObjectName(QStringLiteral("lab-viewport"));
     const bool studio = controller.scene().stage == lab3d::StageStyle::studio;
@@ -59,7 +60,8 @@ ExperimentViewport::~ExperimentViewport() {
     delete (m_backdrop ? static_cast<QWidget*>(m_backdrop) : m_viewport);
 }
 
-void ExperimentViewport::setSemanticLabel(const QString& label) {
+void ExperimentViewport::setSemanticLabel(const QString& text) {
+    const QString label = labSpokenText(text);
     if (label == m_label)
         return;
     m_label = label;
@@ -103,11 +105,11 @@ FakeExperimentViewport::FakeExperimentViewport(double borderRadius,
     : QWidget(parent)
     , m_radius(borderRadius) {
     setObjectName(QStringLiteral("lab-viewport"));
-    setAccessibleName(semanticLabel.value_or(QString()));
+    setAccessibleName(labSpokenText(semanticLabel.value_or(QString())));
 }
 
 void FakeExperimentViewport::setSemanticLabel(const QString& label) {
-    setAccessibleName(label);
+    setAccessibleName(labSpokenText(label));
 }
 
 void FakeExperimentViewport::paintEvent(QPaintEvent*) {

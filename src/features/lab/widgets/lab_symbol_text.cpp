@@ -1,5 +1,6 @@
 #include "features/lab/widgets/lab_symbol_text.h"
 
+#include "ui/mathtext/math_markup.h"
 #include "ui/theme/app_theme.h"
 #include "ui/widgets/theme_lookup.h"
 
@@ -135,6 +136,25 @@ QString labSymbolPlainText(const QString& text) {
     return out;
 }
 
+QString labSpokenText(const QString& text) {
+    const math::ScriptWords words = ui::markup::spokenScriptWords();
+    static const QRegularExpression inner(QStringLiteral("[_^]"));
+    QString out;
+    for (const auto& p : labSymbolPieces(ui::markup::spokenText(text))) {
+        if (!p.symbol) {
+            out += p.plain;
+            continue;
+        }
+        out += kLabIsolate + p.base;
+        // A script may hold scripts of its own ("O_2" of "V_{O_2}").
+        for (const auto& s : p.scripts)
+            out += math::readScript(
+                s.text.contains(inner) ? math::readFormula(s.text, words) : s.text, !s.sub, words);
+        out += p.close + kLabPopIsolate;
+    }
+    return out;
+}
+
 LabSymbolGeometry layoutLabSymbol(const LabSymbolPiece& piece, const QFont& font) {
     const QFontMetricsF main(font);
     const QFont small = labScriptFont(font);
@@ -228,7 +248,7 @@ void LabSymbolText::rebuild() {
         cursor.insertText(QString(kLabPopIsolate), plain);
     }
     m_document.setTextWidth(width() > 0 ? width() : -1);
-    setAccessibleName(labSymbolPlainText(text));
+    setAccessibleName(labSpokenText(text));
     updateGeometry();
     update();
 }

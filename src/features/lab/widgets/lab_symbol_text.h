@@ -34,8 +34,11 @@ struct LabSymbolPiece {
 // The pieces of a text, left to right in reading order; text without "_" or "^" is one plain
 // piece.
 QList<LabSymbolPiece> labSymbolPieces(const QString& text);
-// What a screen reader says: each symbol flattened inside U+2066 … U+2069.
+// Each symbol flattened inside U+2066 … U+2069, for a painted text.
 QString labSymbolPlainText(const QString& text);
+// What a screen reader says: formulas between dollars read aloud, and each symbol with its
+// scripts as script characters or words of the interface ("u_C" reads "u sub C").
+QString labSpokenText(const QString& text);
 
 // One drawn run of a symbol, relative to the symbol's origin on the baseline.
 struct LabSymbolRun {

@@ -19,6 +19,7 @@
 #include "ui/widgets/announcer.h"
 #include "ui/widgets/modal_route.h"
 #include "ui/widgets/modal_sheet.h"
+#include "ui/widgets/tap_access.h"
 #include "ui/widgets/wrap_layout.h"
 
 #include <QFontMetrics>
@@ -250,6 +251,7 @@ void PlannerTaskSheet::buildKindChips(QVBoxLayout* column) {
             sheetKindIcon(kind), ui::LiveText::ofKey("planner.kind." + providers::wire(kind)),
             kinds);
         chip->setObjectName("planner.form.kind." + providers::wire(kind));
+        ui::makeClickToChoose(chip);
         connect(chip, &QAbstractButton::clicked, this, [this, kind] {
             m_kind = kind;
             refresh();
@@ -297,6 +299,7 @@ void PlannerTaskSheet::buildReminderChips(QVBoxLayout* column) {
                                                         : QStringLiteral("notifications_active")},
             ui::LiveText::ofKey("planner.reminder." + providers::wire(lead)), leads);
         chip->setObjectName("planner.form.reminder." + providers::wire(lead));
+        ui::makeClickToChoose(chip);
         connect(chip, &QAbstractButton::clicked, this, [this, lead] {
             m_reminder = lead;
             m_reminderPastError = false;

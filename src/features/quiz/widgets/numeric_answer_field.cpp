@@ -6,7 +6,7 @@
 #include "ui/kit/focus_ring.h"
 #include "ui/kit/kit_text.h"
 #include "ui/math/math_layout_cache.h"
-#include "ui/math/math_reading.h"
+#include "ui/mathtext/math_markup.h"
 #include "ui/text/text_layout.h"
 #include "ui/theme/app_radius.h"
 #include "ui/theme/app_spacing.h"
@@ -358,7 +358,7 @@ QString NumericFieldBox::spokenText() const {
     if (showsPlaceholder())
         return {};
     const QString power = powerTex();
-    return power.isEmpty() ? shownText() : math::readFormula(shownText() + power);
+    return power.isEmpty() ? shownText() : ui::markup::spokenFormula(shownText() + power);
 }
 
 bool NumericFieldBox::showsCaret() const {

@@ -77,6 +77,7 @@ public:
     OptionPalette palette() const;
     std::optional<bool> tileChecked() const override { return isChecked(m_state); }
     QList<TileAction> tileActions() const override;
+    bool tileLocked() const override { return m_locked; }
 
 protected:
     // The box the ripple fills and its corner radius.

@@ -1,5 +1,7 @@
 #include "features/quiz/widgets/physics_keypad.h"
 
+#include "ui/widgets/tap_access.h"
+
 #include "l10n/tr.h"
 #include "ui/text/icon_paint.h"
 #include "ui/text/text_layout.h"
@@ -36,6 +38,7 @@ KeypadKeyButton::KeypadKeyButton(std::optional<QString> text, std::optional<ui::
     // Tab reaches the keys; a click leaves the focus on the number.
     setFocusPolicy(Qt::TabFocus);
     setCursor(Qt::PointingHandCursor);
+    ui::makeButtonNode(this);
     ui::onLanguageChange(this, [this] {
         const QString label = m_label.resolve();
         setToolTip(label);

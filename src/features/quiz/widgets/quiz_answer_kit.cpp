@@ -1,4 +1,5 @@
 #include "features/quiz/widgets/quiz_answer_kit.h"
+#include "ui/widgets/tap_access.h"
 
 #include "features/quiz/widgets/quiz_view_kit.h"
 #include "ui/kit/kit_text.h"
@@ -35,6 +36,8 @@ QuizChip::QuizChip(QString label, QString spoken, bool checkable, QWidget* paren
     : QAbstractButton(parent)
     , m_label(std::move(label)) {
     setCheckable(checkable);
+    if (checkable)
+        ui::makeClickToChoose(this);
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::StrongFocus);
     setText(m_label);

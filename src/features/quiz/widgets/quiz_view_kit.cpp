@@ -7,6 +7,7 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QApplication>
 #include <QEvent>
 
 #include <algorithm>
@@ -136,6 +137,20 @@ public:
     }
     QAccessible::State state() const override {
         QAccessible::State s = QAccessibleWidget::state();
+        if (m_tile->tileLocked()) {
+            s.disabled = true;
+            s.focusable = false;
+        } else if (!m_tile->tileActions().isEmpty()) {
+            // Its controls are read through its actions: the focus on one of them is on the
+            // tile for a reader.
+            const QList<QWidget*> inside = widget()->findChildren<QWidget*>();
+            QWidget* tile = widget();
+            s.focusable =
+                s.focusable || std::any_of(inside.begin(), inside.end(), [tile](QWidget* w) {
+                    return w->isVisibleTo(tile) && (w->focusPolicy() & Qt::TabFocus);
+                });
+            s.focused = s.focused || widget()->isAncestorOf(QApplication::focusWidget());
+        }
         if (const auto checked = m_tile->tileChecked()) {
             s.checkable = true;
             s.checked = *checked;

@@ -84,6 +84,8 @@ public:
     // Button.
     virtual int tileRole() const;
     virtual QList<TileAction> tileActions() const = 0;
+    // Shown but closed to taps (an answer under review): read as disabled.
+    virtual bool tileLocked() const { return false; }
 
 protected:
     // From the tile's constructor.
