@@ -53,8 +53,8 @@ void BM_FlipCardTurn(benchmark::State& state) {
     QApplication::processEvents();
     QImage frame(QSize(360, 480), QImage::Format_ARGB32_Premultiplied);
     constexpr int step = 16;
-    double total = 0, worst = 0;
-    int frames = 0;
+    double total = 0, worst = 0, firstTurnFirstFrame = 0, laterFirstFrames = 0;
+    int frames = 0, turns = 0;
     bool flipped = false;
     for (auto _ : state) {
         flipped = !flipped;
@@ -66,6 +66,11 @@ void BM_FlipCardTurn(benchmark::State& state) {
         total += ms;
         worst = std::max(worst, ms);
         ++frames;
+        // The very first turn's first frame (the faces never drawn before) apart from the rest.
+        if (turns++ == 0)
+            firstTurnFirstFrame = ms;
+        else
+            laterFirstFrames = std::max(laterFirstFrames, ms);
         for (int t = step; t <= FlipCard::turnMs; t += step) {
             animations.advanceBy(step);
             start = Clock::now();
@@ -79,6 +84,8 @@ void BM_FlipCardTurn(benchmark::State& state) {
     }
     state.counters["frame_mean_ms"] = total / frames;
     state.counters["frame_worst_ms"] = worst;
+    state.counters["first_turn_first_frame_ms"] = firstTurnFirstFrame;
+    state.counters["later_first_frames_worst_ms"] = laterFirstFrames;
 }
 BENCHMARK(BM_FlipCardTurn)->Unit(benchmark::kMillisecond);
 
