@@ -13,9 +13,7 @@
 #include "ui/manual_animation_driver.h"
 
 #include <QAccessible>
-#include <QLabel>
 #include <QTest>
-#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -80,31 +78,6 @@ TEST_F(ReviewComponentsTest, ReducedMotionKeepsTheAnswerAndTheNextTurnCrossFades
     EXPECT_FALSE(card->isFading());
     EXPECT_TRUE(card->questionFace()->isVisibleTo(card));
     EXPECT_FALSE(card->answerFace()->isVisibleTo(card));
-}
-
-// The face that does not show is laid out soon after the card shows, not in the first frame of
-// the first turn; the turn's pictures then come from faces that have been drawn before.
-TEST_F(ReviewComponentsTest, TheHiddenFaceIsLaidOutBeforeTheFirstTurn) {
-    for (const bool flipped : {false, true}) {
-        SCOPED_TRACE(flipped ? "answer showing" : "question showing");
-        QLabel* lines[2] = {};
-        QWidget* faces[2] = {};
-        for (int i = 0; i < 2; ++i) {
-            faces[i] = new QWidget;
-            auto* column = new QVBoxLayout(faces[i]);
-            column->setContentsMargins(10, 10, 10, 10);
-            lines[i] = new QLabel(QStringLiteral("line"));
-            column->addWidget(lines[i]);
-        }
-        FlipCard* card = show(new FlipCard(faces[0], faces[1], flipped, {}));
-        QLabel* hidden = lines[flipped ? 0 : 1];
-        EXPECT_FALSE(hidden->isVisibleTo(card));
-        QCoreApplication::processEvents();
-        EXPECT_EQ(hidden->width(), card->width() - 20);
-        EXPECT_FALSE(card->isTurning());
-        // It stays hidden until a turn.
-        EXPECT_FALSE(hidden->isVisibleTo(card));
-    }
 }
 
 TEST_F(ReviewComponentsTest, TheFocusedCardTurnsOnTheActivateKeysAndATap) {

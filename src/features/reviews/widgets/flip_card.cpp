@@ -7,12 +7,10 @@
 #include "ui/widgets/theme_lookup.h"
 
 #include <QEvent>
-#include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
-#include <QTimer>
 #include <QVariantAnimation>
 
 #include <cmath>
@@ -112,7 +110,6 @@ void FlipCard::setFlipped(bool flipped) {
     }
     m_question->hide();
     m_answer->hide();
-    m_hiddenPrepared = true;
     update();
 }
 
@@ -141,27 +138,6 @@ void FlipCard::showFaces() {
     m_question->setVisible(!m_flipped);
     m_answer->setVisible(m_flipped);
     update();
-}
-
-void FlipCard::prepareHiddenFace() {
-    m_preparing = false;
-    // A turn draws both faces anyway, and after it the hidden one has been drawn.
-    if (m_hiddenPrepared || !isVisible() || isTurning() || isFading())
-        return;
-    m_hiddenPrepared = true;
-    QWidget* hidden = m_flipped ? m_question : m_answer;
-    hidden->setGeometry(rect());
-    QImage scratch(size().expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
-    hidden->render(&scratch, QPoint(), QRegion(), QWidget::DrawChildren);
-}
-
-void FlipCard::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
-    if (m_hiddenPrepared || m_preparing)
-        return;
-    m_preparing = true;
-    // After the frame that shows the card.
-    QTimer::singleShot(0, this, [this] { prepareHiddenFace(); });
 }
 
 void FlipCard::activate() {

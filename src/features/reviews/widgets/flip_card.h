@@ -55,7 +55,6 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
-    void showEvent(QShowEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
@@ -66,9 +65,6 @@ private:
     void activate();
     void takePictures();
     void showFaces();
-    // Draws the hidden face once off screen, after the card has shown: its first layout (text
-    // shaping, formulas, fonts) is paid then, not in the first frame of the first turn.
-    void prepareHiddenFace();
 
     QWidget* m_question;
     QWidget* m_answer;
@@ -80,8 +76,6 @@ private:
     QVariantAnimation* m_turning;
     QVariantAnimation* m_fading;
     QPixmap m_questionPicture, m_answerPicture;
-    bool m_hiddenPrepared = false;
-    bool m_preparing = false;
 };
 
 } // namespace orva::features::reviews
