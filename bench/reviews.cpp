@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 
 using namespace orva;
 using features::reviews::CardFace;
@@ -26,6 +27,13 @@ using features::reviews::FlipCard;
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// The calling thread's processor time, ms: a frame's own cost, whatever the machine's load.
+double threadCpuMs() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
+}
 
 double msSince(Clock::time_point start) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
@@ -53,24 +61,36 @@ void BM_FlipCardTurn(benchmark::State& state) {
     QApplication::processEvents();
     QImage frame(QSize(360, 480), QImage::Format_ARGB32_Premultiplied);
     constexpr int step = 16;
-    double total = 0, worst = 0;
-    int frames = 0;
+    double total = 0, worst = 0, firstTurnFirstFrame = 0, firstTurnFirstFrameCpu = 0,
+           laterFirstFrames = 0, worstCpu = 0;
+    int frames = 0, turns = 0;
     bool flipped = false;
     for (auto _ : state) {
         flipped = !flipped;
         // The first frame takes the faces' pictures.
         auto start = Clock::now();
+        const double cpuStart = threadCpuMs();
         flip->setFlipped(flipped);
         flip->render(&frame);
         double ms = msSince(start);
+        const double cpuMs = threadCpuMs() - cpuStart;
+        worstCpu = std::max(worstCpu, cpuMs);
         total += ms;
         worst = std::max(worst, ms);
         ++frames;
+        // The very first turn's first frame (the faces never drawn before) apart from the rest.
+        if (turns++ == 0) {
+            firstTurnFirstFrame = ms;
+            firstTurnFirstFrameCpu = cpuMs;
+        } else
+            laterFirstFrames = std::max(laterFirstFrames, ms);
         for (int t = step; t <= FlipCard::turnMs; t += step) {
             animations.advanceBy(step);
             start = Clock::now();
+            const double frameCpuStart = threadCpuMs();
             flip->render(&frame);
             ms = msSince(start);
+            worstCpu = std::max(worstCpu, threadCpuMs() - frameCpuStart);
             total += ms;
             worst = std::max(worst, ms);
             ++frames;
@@ -79,6 +99,11 @@ void BM_FlipCardTurn(benchmark::State& state) {
     }
     state.counters["frame_mean_ms"] = total / frames;
     state.counters["frame_worst_ms"] = worst;
+    state.counters["first_turn_first_frame_ms"] = firstTurnFirstFrame;
+    state.counters["first_turn_first_frame_cpu_ms"] = firstTurnFirstFrameCpu;
+    // Wall figures on a loaded machine include time the thread waited for a core.
+    state.counters["frame_worst_cpu_ms"] = worstCpu;
+    state.counters["later_first_frames_worst_ms"] = laterFirstFrames;
 }
 BENCHMARK(BM_FlipCardTurn)->Unit(benchmark::kMillisecond);
 

@@ -5,6 +5,7 @@
 // The first frame is the end of the window's first paint on screen; the memory is read at the
 // first frame that shows the sign-in screen (the floor: at its first frame). Then it exits.
 //     start_probe floor
+//     start_probe window   (the floor's window, kept open: feel_path.py's floor)
 //     start_probe app <absolute path of app.so> [--share-gl-at-start]
 // --share-gl-at-start asks for the shared GL context before the application exists, as the
 // host program did before the web engine was loaded on first use.
@@ -27,6 +28,7 @@
 #include <cstring>
 #include <ctime>
 #include <fstream>
+#include <optional>
 #include <string>
 
 namespace {
@@ -103,11 +105,13 @@ private:
     long long m_frameNs = 0;
 };
 
-int floorMain(int argc, char** argv) {
+int floorMain(int argc, char** argv, bool keepOpen) {
     QApplication qt(argc, argv);
     QLabel window(QStringLiteral(u"\u0645\u0631\u062d\u0628\u0627 \u0628\u0643 one line"));
     window.setGeometry(10, 10, 400, 800);
-    FrameWatch watch(&window, false);
+    std::optional<FrameWatch> watch;
+    if (!keepOpen)
+        watch.emplace(&window, false);
     window.show();
     return qt.exec();
 }
@@ -165,12 +169,15 @@ int appMain(int argc, char** argv, const char* library) {
 
 int main(int argc, char** argv) {
     if (argc >= 2 && std::strcmp(argv[1], "floor") == 0)
-        return floorMain(argc, argv);
+        return floorMain(argc, argv, false);
+    if (argc >= 2 && std::strcmp(argv[1], "window") == 0)
+        return floorMain(argc, argv, true);
     if (argc >= 3 && std::strcmp(argv[1], "app") == 0) {
         if (argc >= 4 && std::strcmp(argv[3], "--share-gl-at-start") == 0)
             QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
         return appMain(argc, argv, argv[2]);
     }
-    std::fprintf(stderr, "usage: start_probe floor | app <app.so> [--share-gl-at-start]\n");
+    std::fprintf(stderr,
+                 "usage: start_probe floor | window | app <app.so> [--share-gl-at-start]\n");
     return 2;
 }

@@ -13,6 +13,8 @@
 #include "data/http_physics_api.h"
 #include "support/http_test_server.h"
 
+#include <algorithm>
+
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -382,12 +384,17 @@ private:
                     return;
             }
         };
+        // A store writes its file on a worker: its end comes back as a posted event.
+        const auto writing = [this] {
+            return std::any_of(m_apps.begin(), m_apps.end(),
+                               [](const auto& a) { return a->prefs && a->prefs->isWriting(); });
+        };
         QDeadlineTimer guard(quietGuardMs);
         for (;;) {
             drain();
-            if (m_watch.quiet()) {
+            if (!writing() && m_watch.quiet()) {
                 drain();
-                if (m_watch.quiet())
+                if (!writing() && m_watch.quiet())
                     return true;
             }
             if (guard.hasExpired())

@@ -12,6 +12,7 @@
 #include <QFileInfo>
 
 #include <limits>
+#include <system_error>
 
 namespace orva::core {
 
@@ -29,8 +30,19 @@ PrefsLocalStore::PrefsLocalStore(QString filePath)
 }
 
 PrefsLocalStore::~PrefsLocalStore() {
+    // The write under way ends first (its queued end goes with m_context), then what is
+    // pending is written here.
+    if (m_writing) {
+        m_writing->worker.join();
+        Writing done = std::move(*m_writing);
+        m_writing.reset();
+        if (*done.outcome)
+            done.promise.setError(*done.outcome);
+        else
+            done.promise.setValue();
+    }
     if (m_pendingSave)
-        saveNow();
+        savePendingHere();
 }
 
 std::unique_ptr<PrefsLocalStore> PrefsLocalStore::open(const AppDirs& dirs) {
@@ -79,9 +91,9 @@ void PrefsLocalStore::load() {
     }
 }
 
-QByteArray PrefsLocalStore::serialize() const {
+QByteArray PrefsLocalStore::serialize(const Values& values) {
     FileJson root = FileJson::object();
-    for (auto it = m_values.cbegin(); it != m_values.cend(); ++it) {
+    for (auto it = values.cbegin(); it != values.cend(); ++it) {
         FileJson& slot = root[toStdString(it.key())];
         std::visit(
             [&slot](const auto& v) {
@@ -160,18 +172,60 @@ SharedFuture<void> PrefsLocalStore::scheduleSave() {
     return m_pendingSave->future();
 }
 
-void PrefsLocalStore::saveNow() {
-    if (!m_pendingSave)
-        return;
+void PrefsLocalStore::write(const QString& path, const Values& values) {
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    writeFileAtomically(path, serialize(values));
+}
+
+void PrefsLocalStore::savePendingHere() {
     SharedPromise<void> promise = std::move(*m_pendingSave);
     m_pendingSave.reset();
     try {
-        QDir().mkpath(QFileInfo(*m_path).absolutePath());
-        writeFileAtomically(*m_path, serialize());
+        write(*m_path, m_values);
         promise.setValue();
     } catch (...) {
         promise.setError(std::current_exception());
     }
+}
+
+void PrefsLocalStore::saveNow() {
+    if (!m_pendingSave || m_writing)
+        return;
+    auto outcome = std::make_shared<std::exception_ptr>();
+    std::thread worker;
+    try {
+        // The values as they are now: a shared copy, detached by the next change here.
+        worker = std::thread([this, outcome, path = *m_path, values = m_values] {
+            try {
+                write(path, values);
+            } catch (...) {
+                *outcome = std::current_exception();
+            }
+            // The destructor joins this thread before m_context goes.
+            QMetaObject::invokeMethod(
+                &m_context, [this] { finishWrite(); }, Qt::QueuedConnection);
+        });
+    } catch (const std::system_error&) {
+        // No thread to be had: written here.
+        savePendingHere();
+        return;
+    }
+    m_writing.emplace(Writing{std::move(*m_pendingSave), std::move(outcome), std::move(worker)});
+    m_pendingSave.reset();
+}
+
+void PrefsLocalStore::finishWrite() {
+    if (!m_writing)
+        return;
+    m_writing->worker.join();
+    Writing done = std::move(*m_writing);
+    m_writing.reset();
+    // Changes made meanwhile go out next.
+    saveNow();
+    if (*done.outcome)
+        done.promise.setError(*done.outcome);
+    else
+        done.promise.setValue();
 }
 
 } // namespace orva::core

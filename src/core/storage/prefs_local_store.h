@@ -1,6 +1,7 @@
 #pragma once
 // The preference store: every entry in memory, persisted as one JSON file that is replaced
-// atomically. Writes made in one turn of the event loop share one file write.
+// atomically. Writes made in one turn of the event loop share one file write, which runs on a
+// worker thread: a write waits for the disk (fsync), which must not hold up the UI.
 
 #include "core/async/shared_future.h"
 #include "core/storage/local_store.h"
@@ -8,8 +9,10 @@
 #include <QHash>
 #include <QObject>
 
+#include <exception>
 #include <memory>
 #include <optional>
+#include <thread>
 #include <variant>
 
 namespace orva::core {
@@ -43,21 +46,34 @@ public:
     QStringList keysWithPrefix(const QString& prefix) const override;
 
     std::optional<QString> filePath() const { return m_path; }
+    // Whether a write of the file is under way or waits for the event loop.
+    bool isWriting() const { return m_writing || m_pendingSave; }
 
 private:
     using Value = std::variant<QString, bool, qint64>;
+    using Values = QHash<QString, Value>;
+    struct Writing {
+        SharedPromise<void> promise;
+        std::shared_ptr<std::exception_ptr> outcome; // set by the worker before it ends
+        std::thread worker;
+    };
 
     template <class T> std::optional<T> get(const QString& key) const;
     QCoro::Task<> put(QString key, Value value);
     SharedFuture<void> scheduleSave();
+    // Starts the pending write on a worker unless one is under way (it follows that one).
     void saveNow();
-    QByteArray serialize() const;
+    void finishWrite();
+    void savePendingHere(); // on this thread (closing, or no thread to be had)
+    static void write(const QString& path, const Values& values);
+    static QByteArray serialize(const Values& values);
     void load();
 
     std::optional<QString> m_path;
-    QHash<QString, Value> m_values;
-    // The write that will carry every change made since the last one, until it runs.
+    Values m_values;
+    // The write that will carry every change made since the last one, until it starts.
     std::optional<SharedPromise<void>> m_pendingSave;
+    std::optional<Writing> m_writing; // the write under way
     QObject m_context; // posts the write to the event loop; its calls end with the store
 };
 

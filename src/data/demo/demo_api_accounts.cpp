@@ -33,13 +33,33 @@ AppUser userOf(DemoFrame& frame, const Json& record) {
     return AppUser::fromJson(frame.resources(context).userJson(record));
 }
 
+// The password work a call will ask for, started on a worker before its latency; the handle
+// travels with the call and drops what it did not use. `password` is checked against `record`'s
+// digest when both are given; `fresh` is digested anew.
+using Started = std::shared_ptr<void>;
+Started startPasswordWork(DemoFrame& frame, const std::optional<Json>& record,
+                          const std::optional<QString>& password,
+                          const std::optional<QString>& fresh) {
+    std::optional<DemoPasswordCheck> check;
+    if (record && password && !password->isEmpty())
+        if (const auto stored = core::asString(core::field(*record, "password_hash")))
+            check = DemoPasswordCheck{*stored, core::read::text(*record, "email"), *password};
+    const bool wanted = fresh && !fresh->isEmpty();
+    return frame.digests().start(wanted ? fresh : std::nullopt, std::move(check));
+}
+
+std::optional<Json> sessionRecord(DemoFrame& frame) {
+    const auto id = frame.store().sessionUserId();
+    return id ? frame.store().user(*id) : std::nullopt;
+}
+
 // "is_new_user" says whether this call made the account, whichever way it came in.
-Task<AuthResult> loginBody(DemoFrame& frame, QString email, QString password) {
+Task<AuthResult> loginBody(DemoFrame& frame, QString email, QString password, Started) {
     const DemoSignIn signIn = co_await frame.accounts().login(email, password);
     co_return authResult(frame, signIn.record, signIn.created);
 }
 
-Task<AuthResult> registerBody(DemoFrame& frame, RegisterRequest request) {
+Task<AuthResult> registerBody(DemoFrame& frame, RegisterRequest request, Started) {
     const Json record = co_await frame.accounts().registerAccount(request);
     co_return authResult(frame, record, true);
 }
@@ -64,7 +84,7 @@ Task<void> verifyBody(DemoFrame& frame, QString email, QString code) {
 }
 
 Task<AuthResult> resetBody(DemoFrame& frame, QString email, QString code, QString password,
-                           QString confirmation) {
+                           QString confirmation, Started) {
     const DemoSignIn signIn = co_await frame.accounts().reset(email, code, password, confirmation);
     co_return authResult(frame, signIn.record, signIn.created);
 }
@@ -83,22 +103,31 @@ Task<AppUser> updateMeBody(DemoFrame& frame, UpdateMeRequest request) {
 }
 
 Task<void> changePasswordBody(DemoFrame& frame, std::optional<QString> currentPassword,
-                              QString password, QString confirmation) {
+                              QString password, QString confirmation, Started) {
     co_await frame.accounts().changePassword(currentPassword, password, confirmation);
 }
 
-Task<void> deleteAccountBody(DemoFrame& frame, std::optional<QString> password) {
+Task<void> deleteAccountBody(DemoFrame& frame, std::optional<QString> password, Started) {
     co_await frame.accounts().deleteCurrent(password);
 }
 
 } // namespace
 
 Task<AuthResult> DemoPhysicsApi::login(QString email, QString password) {
-    return m_frame->run(false, &loginBody, email, password);
+    // An account of that address is checked; a new one, or one of the older digest form, gets
+    // a new digest.
+    const auto record = m_frame->store().userByEmail(email.trimmed().toLower());
+    const auto stored =
+        record ? core::asString(core::field(*record, "password_hash")) : std::nullopt;
+    const bool fresh = !record || (stored && isLegacyDemoPasswordDigest(*stored));
+    Started started = startPasswordWork(*m_frame, record, password,
+                                        fresh ? std::optional<QString>(password) : std::nullopt);
+    return m_frame->run(false, &loginBody, email, password, started);
 }
 
 Task<AuthResult> DemoPhysicsApi::registerAccount(RegisterRequest request) {
-    return m_frame->run(false, &registerBody, request);
+    Started started = startPasswordWork(*m_frame, std::nullopt, std::nullopt, request.password);
+    return m_frame->run(false, &registerBody, request, started);
 }
 
 Task<AuthResult> DemoPhysicsApi::loginWithDevice(DeviceLoginRequest request) {
@@ -119,7 +148,8 @@ Task<void> DemoPhysicsApi::verifyResetCode(QString email, QString code) {
 
 Task<AuthResult> DemoPhysicsApi::resetPassword(QString email, QString code, QString password,
                                                QString confirmation) {
-    return m_frame->run(false, &resetBody, email, code, password, confirmation);
+    Started started = startPasswordWork(*m_frame, std::nullopt, std::nullopt, password);
+    return m_frame->run(false, &resetBody, email, code, password, confirmation, started);
 }
 
 Task<void> DemoPhysicsApi::logout() {
@@ -140,11 +170,15 @@ Task<AppUser> DemoPhysicsApi::updateMe(UpdateMeRequest request) {
 
 Task<void> DemoPhysicsApi::changePassword(std::optional<QString> currentPassword, QString password,
                                           QString confirmation) {
-    return m_frame->run(true, &changePasswordBody, currentPassword, password, confirmation);
+    Started started =
+        startPasswordWork(*m_frame, sessionRecord(*m_frame), currentPassword, password);
+    return m_frame->run(true, &changePasswordBody, currentPassword, password, confirmation,
+                        started);
 }
 
 Task<void> DemoPhysicsApi::deleteAccount(std::optional<QString> password) {
-    return m_frame->run(true, &deleteAccountBody, password);
+    Started started = startPasswordWork(*m_frame, sessionRecord(*m_frame), password, std::nullopt);
+    return m_frame->run(true, &deleteAccountBody, password, started);
 }
 
 } // namespace orva::data

@@ -17,10 +17,12 @@ QString emailOf(const Json& record) {
 
 } // namespace
 
-DemoAccounts::DemoAccounts(DemoStore& store, const core::Clock& clock, DemoAccountSettings settings)
+DemoAccounts::DemoAccounts(DemoStore& store, const core::Clock& clock, DemoAccountSettings settings,
+                           DemoDigests* digests)
     : m_store(&store)
     , m_clock(&clock)
-    , m_settings(std::move(settings)) {}
+    , m_settings(std::move(settings))
+    , m_digests(digests) {}
 
 QDateTime DemoAccounts::now() const {
     return m_clock->now().toUTC();
@@ -60,7 +62,8 @@ qint64 DemoAccounts::currentId() const {
 
 Json DemoAccounts::withPassword(const Json& record, const QString& password) const {
     Json copy = withoutPlaintext(record);
-    copy["password_hash"] = demoPasswordDigest(password, m_settings.passwords);
+    copy["password_hash"] = m_digests ? m_digests->digest(password)
+                                      : demoPasswordDigest(password, m_settings.passwords);
     copy["has_password"] = true;
     return copy;
 }
@@ -78,6 +81,8 @@ bool DemoAccounts::passwordMatches(const Json& record,
     const auto stored = core::asString(core::field(record, "password_hash"));
     if (!stored)
         return false;
+    if (m_digests)
+        return m_digests->matches({*stored, emailOf(record), *password});
     return demoPasswordMatches(*stored, emailOf(record), *password, m_settings.passwords);
 }
 

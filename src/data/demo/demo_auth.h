@@ -57,7 +57,10 @@ DemoSignIn signedIn(bool created, bool linked, Json record);
 
 class DemoAccounts {
 public:
-    DemoAccounts(DemoStore& store, const core::Clock& clock, DemoAccountSettings settings = {});
+    // `digests` (when given, outliving the accounts) supplies the digests and checks, collecting
+    // the work a call started ahead; without it they are computed here.
+    DemoAccounts(DemoStore& store, const core::Clock& clock, DemoAccountSettings settings = {},
+                 DemoDigests* digests = nullptr);
 
     DemoStore& store() const { return *m_store; }
     const DemoAccountSettings& settings() const { return m_settings; }
@@ -119,6 +122,7 @@ private:
     DemoStore* m_store;
     const core::Clock* m_clock;
     DemoAccountSettings m_settings;
+    DemoDigests* m_digests;
 };
 
 namespace demo_auth_detail {

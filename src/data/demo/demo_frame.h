@@ -69,6 +69,8 @@ public:
     const DemoSeed& seed() const { return *m_seed; }
     DemoStore& store() { return m_store; }
     DemoAccounts& accounts() { return *m_accounts; }
+    // Password work a call starts on a worker before its latency (see DemoDigests).
+    DemoDigests& digests() { return m_digests; }
     const grading::UnitTable& unitTable() const { return *m_unitTable; }
     const DemoPhysicsApiDependencies& dependencies() const { return m_deps; }
     // The placeholder PDFs, made on first use.
@@ -82,6 +84,7 @@ private:
     QCoro::Task<> afterFailure(core::ApiException error, bool authenticated);
 
     DemoPhysicsApiDependencies m_deps;
+    DemoDigests m_digests; // before the accounts, which use it
     DemoStore m_store;
     std::shared_ptr<const DemoSeed> m_seed;
     std::unique_ptr<DemoAccounts> m_accounts;

@@ -6,6 +6,8 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <system_error>
+#include <thread>
 
 namespace orva::data {
 
@@ -87,6 +89,88 @@ bool demoPasswordMatches(const QString& stored, const QString& email, const QStr
             stored.toLatin1(),
             legacyDemoPasswordDigest(email, password, settings.legacySaltPrefix).toLatin1());
     return matchesPbkdf2(stored, password);
+}
+
+namespace {
+
+QString checkKey(const DemoPasswordCheck& check) {
+    return check.stored + QChar(0) + check.email + QChar(0) + check.password;
+}
+
+// The work on a thread of its own; an empty future when no thread could be made.
+template <class F> std::shared_future<QString> runOnWorker(F work) {
+    std::packaged_task<QString()> task(std::move(work));
+    std::shared_future<QString> result = task.get_future().share();
+    try {
+        std::thread(std::move(task)).detach();
+    } catch (const std::system_error&) {
+        return {};
+    }
+    return result;
+}
+
+} // namespace
+
+DemoDigests::DemoDigests(DemoPasswordSettings settings)
+    : m_settings(std::move(settings))
+    , m_jobs(std::make_shared<std::vector<Job>>()) {}
+
+std::shared_ptr<void> DemoDigests::start(std::optional<QString> fresh,
+                                         std::optional<DemoPasswordCheck> check) {
+    std::vector<quint64> ids;
+    if (fresh) {
+        auto result = runOnWorker([password = *fresh, settings = m_settings] {
+            return demoPasswordDigest(password, settings);
+        });
+        if (result.valid()) {
+            m_jobs->push_back({m_nextId, false, *fresh, std::move(result)});
+            ids.push_back(m_nextId++);
+        }
+    }
+    // The older form is one round: it is checked on the spot.
+    if (check && !isLegacyDemoPasswordDigest(check->stored)) {
+        auto result = runOnWorker([check = *check, settings = m_settings] {
+            return demoPasswordMatches(check.stored, check.email, check.password, settings)
+                       ? QStringLiteral("1")
+                       : QString();
+        });
+        if (result.valid()) {
+            m_jobs->push_back({m_nextId, true, checkKey(*check), std::move(result)});
+            ids.push_back(m_nextId++);
+        }
+    }
+    // Holds no password: only which jobs to drop, and the list only while it exists. A dropped
+    // job's thread finishes on its own.
+    std::weak_ptr<std::vector<Job>> jobs = m_jobs;
+    return std::shared_ptr<void>(nullptr, [jobs, ids](void*) {
+        if (const auto list = jobs.lock())
+            std::erase_if(*list, [&](const Job& job) {
+                return std::find(ids.begin(), ids.end(), job.id) != ids.end();
+            });
+    });
+}
+
+std::optional<QString> DemoDigests::collect(bool check, const QString& key) {
+    const auto found = std::find_if(m_jobs->begin(), m_jobs->end(), [&](const Job& job) {
+        return job.check == check && job.key == key;
+    });
+    if (found == m_jobs->end())
+        return std::nullopt;
+    const std::shared_future<QString> result = found->result;
+    m_jobs->erase(found);
+    return result.get();
+}
+
+QString DemoDigests::digest(const QString& password) {
+    if (auto started = collect(false, password))
+        return *started;
+    return demoPasswordDigest(password, m_settings);
+}
+
+bool DemoDigests::matches(const DemoPasswordCheck& check) {
+    if (auto started = collect(true, checkKey(check)))
+        return !started->isEmpty();
+    return demoPasswordMatches(check.stored, check.email, check.password, m_settings);
 }
 
 } // namespace orva::data

@@ -30,6 +30,7 @@ struct DemoFrame::SeedRead {
 
 DemoFrame::DemoFrame(DemoPhysicsApiDependencies dependencies)
     : m_deps(std::move(dependencies))
+    , m_digests(m_deps.accounts.passwords)
     , m_store(*m_deps.localStore)
     , m_seed(std::make_shared<const DemoSeed>())
     , m_unitTable(std::shared_ptr<const grading::UnitTable>(std::shared_ptr<void>(),
@@ -39,7 +40,8 @@ DemoFrame::DemoFrame(DemoPhysicsApiDependencies dependencies)
     if (!m_deps.bundle)
         m_deps.bundle =
             std::make_shared<const core::AssetBundle>(core::AssetBundle::applicationRoot());
-    m_accounts = std::make_unique<DemoAccounts>(m_store, *m_deps.clock, m_deps.accounts);
+    m_accounts =
+        std::make_unique<DemoAccounts>(m_store, *m_deps.clock, m_deps.accounts, &m_digests);
 }
 
 DemoFrame::~DemoFrame() {
@@ -98,7 +100,8 @@ QCoro::Task<> DemoFrame::prepareOnce() {
         qDebug() << "[demo] the content did not load completely; stored data is kept";
     }
 
-    auto accounts = std::make_unique<DemoAccounts>(m_store, *m_deps.clock, m_deps.accounts);
+    auto accounts =
+        std::make_unique<DemoAccounts>(m_store, *m_deps.clock, m_deps.accounts, &m_digests);
     co_await accounts->hashLegacyPasswords();
     std::shared_ptr<const grading::UnitTable> table = m_unitTable;
     if (seed->physicsUnits())

@@ -4,7 +4,9 @@
 #include "core/storage/prefs_local_store.h"
 #include "support/test_support.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -97,6 +99,34 @@ TEST_F(PrefsLocalStoreTest, PendingWritesAreStoredWhenTheStoreCloses) {
     auto pending = store->setBool(QStringLiteral("lab.hint_seen"), true);
     reopen();
     EXPECT_EQ(store->getBool(QStringLiteral("lab.hint_seen")), true);
+}
+
+// The file is written off the caller's thread: changes made while a write is under way follow
+// it, and closing the store waits for it and writes what came after.
+TEST_F(PrefsLocalStoreTest, ChangesDuringAWriteFollowItAndClosingKeepsBoth) {
+    for (const bool closeEarly : {false, true}) {
+        SCOPED_TRACE(closeEarly ? "closed while writing" : "left to finish");
+        auto first = orva::test::launch(store->setString(QStringLiteral("a"), QStringLiteral("1")));
+        QCoreApplication::processEvents(); // the write of a = 1 starts
+        auto second =
+            orva::test::launch(store->setString(QStringLiteral("a"), QStringLiteral("2")));
+        auto third = orva::test::launch(store->setInt(QStringLiteral("b"), closeEarly ? 4 : 3));
+        if (closeEarly) {
+            store.reset();
+        } else {
+            QEventLoop loop;
+            while (!(first->done && second->done && third->done))
+                loop.processEvents(QEventLoop::WaitForMoreEvents);
+        }
+        for (const auto* write : {first.get(), second.get(), third.get()}) {
+            EXPECT_TRUE(write->done);
+            EXPECT_FALSE(write->error);
+        }
+        reopen();
+        EXPECT_EQ(store->getString(QStringLiteral("a")), QStringLiteral("2"));
+        EXPECT_EQ(store->getInt(QStringLiteral("b")), closeEarly ? 4 : 3);
+        EXPECT_EQ(files(), QStringList{PrefsLocalStore::fileName});
+    }
 }
 
 TEST_F(PrefsLocalStoreTest, AnInterruptedWriteLeavesTheLastCompleteFile) {

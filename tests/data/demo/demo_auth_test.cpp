@@ -93,6 +93,64 @@ TEST(DemoPasswordTest, DamagedDigestsNeverMatch) {
     }
 }
 
+// Work started ahead gives what the same call on the spot gives, and is used only for its input.
+TEST(DemoDigestsTest, StartedWorkGivesTheAnswersOfTheSpotAndOnlyForItsInput) {
+    struct Case {
+        const char* name;
+        QString stored;
+        QString password;
+        bool matches;
+    };
+    const Case cases[] = {
+        {"new form, right password", kPbkdf2Secret1, "Secret 1", true},
+        {"new form, wrong password", kPbkdf2Secret1, "Secret 2", false},
+        {"older form, right password", kLegacySecret1, "Secret 1", true},
+        {"older form, wrong password", kLegacySecret1, "secret 1", false},
+        {"damaged digest", "pbkdf2_sha256$1000$$x", "Secret 1", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DemoDigests digests(fastDigests());
+        const DemoPasswordCheck check{c.stored, "pupil@example.com", c.password};
+        const auto started = digests.start(QStringLiteral("Fresh 9"), check);
+        // Another password or digest is not what was started: answered on the spot, and the
+        // started work stays for its own caller.
+        EXPECT_FALSE(digests.matches({c.stored, "pupil@example.com", c.password + "x"}));
+        const QString other = digests.digest("Other 9");
+        EXPECT_TRUE(demoPasswordMatches(other, "", "Other 9", fastDigests()));
+        EXPECT_EQ(digests.matches(check), c.matches);
+        const QString fresh = digests.digest("Fresh 9");
+        EXPECT_TRUE(fresh.startsWith("pbkdf2_sha256$1000$"));
+        EXPECT_TRUE(demoPasswordMatches(fresh, "", "Fresh 9", fastDigests()));
+        EXPECT_FALSE(demoPasswordMatches(fresh, "", "Fresh 8", fastDigests()));
+        EXPECT_EQ(digests.pending(), 0);
+        // Collected once: the next digest of the same password has a salt of its own.
+        EXPECT_NE(digests.digest("Fresh 9"), fresh);
+    }
+}
+
+TEST(DemoDigestsTest, WorkACallDidNotCollectGoesWithItsHandle) {
+    DemoDigests digests(fastDigests());
+    auto first = digests.start(QStringLiteral("One 1"),
+                               DemoPasswordCheck{kPbkdf2Secret1, "", QStringLiteral("Secret 1")});
+    auto second = digests.start(QStringLiteral("Two 2"));
+    EXPECT_EQ(digests.pending(), 3);
+    first.reset();
+    EXPECT_EQ(digests.pending(), 1);
+    // Asked for after its call ended: done on the spot, with the same answer.
+    EXPECT_TRUE(digests.matches({kPbkdf2Secret1, "", QStringLiteral("Secret 1")}));
+    EXPECT_TRUE(demoPasswordMatches(digests.digest("One 1"), "", "One 1", fastDigests()));
+    second.reset();
+    EXPECT_EQ(digests.pending(), 0);
+    // A handle that outlives the digests does nothing when it goes.
+    std::shared_ptr<void> late;
+    {
+        DemoDigests gone(fastDigests());
+        late = gone.start(QStringLiteral("Three 3"));
+    }
+    late.reset();
+}
+
 class DemoAccountsTest : public ::testing::Test {
 protected:
     orva::test::RecordingLocalStore prefs;

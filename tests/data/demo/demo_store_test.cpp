@@ -7,6 +7,7 @@
 #include "providers/recording_local_store.h"
 
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -189,8 +190,8 @@ TEST_F(DemoStoreTest, WipesRemoveWhatTheySayAndNothingElse) {
     EXPECT_TRUE(prefs.getString("quiz_draft.4"));
 }
 
-// Writes to a file-backed store finish a turn later; calls that overlap meanwhile must not
-// lose each other's changes.
+// Writes to a file-backed store finish later (the file is written on a worker); calls that
+// overlap meanwhile must not lose each other's changes.
 TEST(DemoStoreOverlapTest, OverlappingWritesLoseNothing) {
     QTemporaryDir dir;
     core::PrefsLocalStore prefs(dir.filePath("preferences.json"));
@@ -203,7 +204,7 @@ TEST(DemoStoreOverlapTest, OverlappingWritesLoseNothing) {
     ASSERT_FALSE(first->done);
     for (int turn = 0; turn < 100 && !(first->done && second->done && saveA->done && saveB->done);
          ++turn)
-        QCoreApplication::processEvents();
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 
     ASSERT_TRUE(first->done && second->done && saveA->done && saveB->done);
     EXPECT_EQ(*first->value, 1);
