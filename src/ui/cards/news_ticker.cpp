@@ -292,7 +292,8 @@ void NewsTicker::sync() {
 void NewsTicker::tick(int elapsedMs) {
     const qreal dt = (elapsedMs - m_lastElapsed) / 1000.0;
     m_lastElapsed = elapsedMs;
-    const Band& b = band();
+    // The step needs the band's measures alone: the colours are checked when it is painted.
+    const Band& b = m_band && !m_band->stale && m_band->width == width() ? *m_band : band();
     if (b.layout.empty || b.area.isEmpty())
         return;
     const int before = pixelOffset();
