@@ -1,10 +1,12 @@
 // The library's recent activity: the latest attempt of each quiz and run of each experiment,
 // newest first, picked from an overview of 1,000 attempts and 1,000 lab runs. Then the saved
-// tab (offscreen, on the test fakes) with 200 favourites and 200 review marks: built and laid
-// out, and a mark removed and put back as its undo does.
+// tab (offscreen, on the test fakes) with 50, 200 and 800 favourites and as many review marks:
+// built and laid out, the cost of a row at 800 against one at 50, and a mark or a favourite
+// removed and put back as its undo does.
 #include "core/run_task.h"
 #include "features/library/library_rules.h"
 #include "features/library/saved_tab.h"
+#include "providers/favorites_notifier.h"
 #include "providers/review_marks_notifier.h"
 #include "shell/study_graph.h"
 #include "ui/navigation/page_navigator.h"
@@ -12,6 +14,7 @@
 #include "ui/platform/app_fonts.h"
 #include "ui/theme/app_motion.h"
 
+#include "frame_floor.h"
 #include "widget_bench_main.h"
 
 #include <QApplication>
@@ -57,8 +60,6 @@ void BM_RecentActivity1000x1000(benchmark::State& state) {
 }
 BENCHMARK(BM_RecentActivity1000x1000)->Unit(benchmark::kMicrosecond);
 
-constexpr int kSaved = 200;
-
 providers::ReviewMark markOf(int i) {
     providers::ReviewMark m;
     m.lessonId = 1000 + i;
@@ -70,14 +71,14 @@ providers::ReviewMark markOf(int i) {
     return m;
 }
 
-// A pupil with 200 favourites of every type and 200 marked sections.
+// A pupil with `n` favourites of every type and `n` marked sections.
 struct SavedGraph {
     test::study::StudyGraph graph{test::study::studyPupil(1)};
     std::unique_ptr<ui::PageNavigator> navigator;
+    QList<models::FavoriteItem> favorites;
 
-    SavedGraph() {
-        QList<models::FavoriteItem> favorites;
-        for (int i = 0; i < kSaved; ++i) {
+    explicit SavedGraph(int n) {
+        for (int i = 0; i < n; ++i) {
             models::FavoriteItem f;
             f.type = models::FavoriteType(i % 6);
             f.id = i + 1;
@@ -88,7 +89,7 @@ struct SavedGraph {
         }
         graph.api->answer(QStringLiteral("favorites"), favorites);
         auto marks = graph.container->notifierHandle(providers::reviewMarksProvider);
-        for (int i = 0; i < kSaved; ++i)
+        for (int i = 0; i < n; ++i)
             test::runTask(marks->toggle(markOf(i)));
     }
     features::library::SavedTab* open() {
@@ -104,24 +105,57 @@ struct SavedGraph {
         graph.settle();
         return tab;
     }
-};
-
-void BM_SavedTabBuild200And200(benchmark::State& state) {
-    SavedGraph g;
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(g.open());
-        g.navigator.reset();
+    void close() {
+        navigator.reset();
         QApplication::processEvents();
     }
+};
+
+// Processor time of one opening of the tab, in ms.
+double openOnce(SavedGraph& g) {
+    const double start = bench::threadCpuMs();
+    g.open();
+    const double spent = bench::threadCpuMs() - start;
+    g.close();
+    return spent;
 }
-BENCHMARK(BM_SavedTabBuild200And200)->Unit(benchmark::kMillisecond);
+
+// Each iteration opens the tab over `n` favourites and `n` marks; "item" is the time per row.
+void BM_SavedTabBuild(benchmark::State& state) {
+    const int n = int(state.range(0));
+    SavedGraph g(n);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(g.open());
+        g.close();
+    }
+    state.counters["item"] = benchmark::Counter(
+        2.0 * n, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_SavedTabBuild)->Arg(50)->Arg(200)->Arg(800)->Unit(benchmark::kMillisecond);
+
+// The cost of a row at 800 + 800 against one at 50 + 50, both taken in the same run, turn
+// about, so that the machine's load weighs on both alike.
+void BM_SavedTabBuildPerRowRatio(benchmark::State& state) {
+    SavedGraph small(50), large(800);
+    double smallMs = 0, largeMs = 0;
+    for (auto _ : state) {
+        smallMs += openOnce(small);
+        largeMs += openOnce(large);
+    }
+    const double perSmall = smallMs / 100, perLarge = largeMs / 1600;
+    state.counters["row_us_50"] = 1000 * perSmall / double(state.iterations());
+    state.counters["row_us_800"] = 1000 * perLarge / double(state.iterations());
+    state.counters["ratio"] = perLarge / perSmall;
+}
+BENCHMARK(BM_SavedTabBuildPerRowRatio)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 // Undo puts the removed mark back through the notifier; the tab lists it in its place again.
 void BM_SavedTabRemoveAndUndoAMark(benchmark::State& state) {
-    SavedGraph g;
+    const int n = int(state.range(0));
+    SavedGraph g(n);
     g.open();
     auto marks = g.graph.container->notifierHandle(providers::reviewMarksProvider);
-    const providers::ReviewMark mark = markOf(kSaved / 2);
+    const providers::ReviewMark mark = markOf(n / 2);
     for (auto _ : state) {
         test::runTask(marks->toggle(mark));
         g.graph.settle();
@@ -129,7 +163,33 @@ void BM_SavedTabRemoveAndUndoAMark(benchmark::State& state) {
         g.graph.settle();
     }
 }
-BENCHMARK(BM_SavedTabRemoveAndUndoAMark)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SavedTabRemoveAndUndoAMark)
+    ->Arg(50)
+    ->Arg(200)
+    ->Arg(800)
+    ->Unit(benchmark::kMillisecond);
+
+// A favourite taken away and added back; the list is read again for its full record, as the
+// undo does.
+void BM_SavedTabRemoveAndUndoAFavourite(benchmark::State& state) {
+    const int n = int(state.range(0));
+    SavedGraph g(n);
+    g.open();
+    auto favorites = g.graph.container->notifierHandle(providers::favoritesProvider);
+    const models::FavoriteItem item = g.favorites[n / 2];
+    for (auto _ : state) {
+        test::runTask(favorites->toggle(item.type, item.id));
+        g.graph.settle();
+        test::runTask(favorites->toggle(item.type, item.id, item.title));
+        g.graph.container->invalidate(providers::favoritesProvider);
+        g.graph.settle();
+    }
+}
+BENCHMARK(BM_SavedTabRemoveAndUndoAFavourite)
+    ->Arg(50)
+    ->Arg(200)
+    ->Arg(800)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -335,8 +335,9 @@ void BM_UnitHubFirstFrame(benchmark::State& state) {
 BENCHMARK(BM_UnitHubFirstFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // The hub opened until every entrance has played: the longest single step of the event loop
-// (the goal: none over 16 ms) and how many steps went over.
+// (the goal: none over 16 ms) and how many steps went over. Argument 1: under reduced motion.
 void BM_UnitHubOpeningSteps(benchmark::State& state) {
+    core::AppMotion::setUserReduced(state.range(0) != 0);
     LoadedHub loaded;
     double longest = 0, over = 0, first = 0;
     const auto settled = [](features::unit::UnitScreen& screen) {
@@ -355,8 +356,9 @@ void BM_UnitHubOpeningSteps(benchmark::State& state) {
     state.counters["first_frame_ms"] = benchmark::Counter(first / n);
     state.counters["longest_step_ms"] = benchmark::Counter(longest);
     state.counters["steps_over_16ms"] = benchmark::Counter(over / n);
+    core::AppMotion::setUserReduced(false);
 }
-BENCHMARK(BM_UnitHubOpeningSteps)->Unit(benchmark::kMillisecond)->Iterations(8);
+BENCHMARK(BM_UnitHubOpeningSteps)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(8);
 
 void BM_UnitHubRebuildAfterOverlay(benchmark::State& state) {
     test::study::StudyGraph graph(test::study::studyPupil(2, 21));

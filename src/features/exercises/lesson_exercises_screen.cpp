@@ -215,11 +215,15 @@ LessonExercisesScreen::LessonExercisesScreen(ui::ScreenContext& context, qint64 
                       m_value = value;
                       render();
                   });
-    // The cards and the summary hold texts read when built: built again after a change.
-    ui::onSettingsChange(this, [this] {
-        renderHeader();
-        render();
-    });
+    // The cards and the summary hold texts read when built: built again after a change (the
+    // follows above have built them once already).
+    ui::onSettingsChange(
+        this,
+        [this] {
+            renderHeader();
+            render();
+        },
+        ui::RunNow::no);
 }
 
 LessonExercisesScreen::~LessonExercisesScreen() {

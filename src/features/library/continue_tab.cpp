@@ -110,6 +110,8 @@ void ContinueTab::start() {
     if (m_started)
         return;
     m_started = true;
+    // Each follow tells its value at once: the list is built once, after all are known.
+    m_starting = true;
     auto& container = m_context.container;
     state::follow(m_lifetime, container, providers::currentUserProvider,
                   [this](const std::optional<models::AppUser>& user) {
@@ -126,11 +128,14 @@ void ContinueTab::start() {
                       m_library = value;
                       render();
                   });
-    ui::onSettingsChange(this, [this] { render(); });
+    ui::onSettingsChange(
+        this, [this] { render(); }, ui::RunNow::no);
+    m_starting = false;
+    render();
 }
 
 void ContinueTab::render() {
-    if (m_started)
+    if (m_started && !m_starting)
         m_async->setValue(m_library);
 }
 

@@ -49,6 +49,7 @@ private:
     std::optional<models::AppUser> m_user;
     state::AsyncValue<std::optional<models::YearDetail>> m_units;
     bool m_started = false;
+    bool m_starting = false;
     core::Lifetime m_lifetime;
 };
 

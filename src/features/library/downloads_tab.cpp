@@ -98,6 +98,8 @@ void DownloadsTab::start() {
     if (m_started)
         return;
     m_started = true;
+    // Each follow tells its value at once: the list is built once, after all are known.
+    m_starting = true;
     auto& container = m_context.container;
     state::follow(m_lifetime, container, providers::downloadManagerProvider,
                   [](const std::shared_ptr<data::DownloadManager>&) {});
@@ -107,11 +109,14 @@ void DownloadsTab::start() {
                       render();
                   });
     // The document rows take the theme as they are built: build them again on every change.
-    ui::onSettingsChange(this, [this] { render(); });
+    ui::onSettingsChange(
+        this, [this] { render(); }, ui::RunNow::no);
+    m_starting = false;
+    render();
 }
 
 void DownloadsTab::render() {
-    if (m_started)
+    if (m_started && !m_starting)
         m_async->setValue(m_state);
 }
 

@@ -49,6 +49,7 @@ private:
     QSet<QString> m_deleting; // keys whose deletion runs: their rows are hidden meanwhile
     QStringList m_shown;
     bool m_started = false;
+    bool m_starting = false;
     core::Lifetime m_lifetime;
 };
 

@@ -19,9 +19,13 @@
 #include "ui/theme/app_spacing.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/app_tokens.h"
+#include "ui/widgets/live_change.h"
 #include "ui/widgets/snack_bar_host.h"
 #include "ui/widgets/swipe_row.h"
 
+#include <algorithm>
+
+#include <QHash>
 #include <QPointer>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -58,7 +62,9 @@ QCoro::Task<void> addBack(state::ContainerHandle graph, FavoriteItem favorite) {
 // A swiped row leaves the view, then `remove` runs once the row's own work is done.
 ui::SwipeRow* swipeAway(QWidget* card, const char* label, const char* icon, QObject* owner,
                         std::function<void()> remove) {
-    auto* row = new ui::SwipeRow(card);
+    // In the card's own parent: moved out of a window, a widget walks that window's whole focus
+    // chain, and a long list would pay for every row built before.
+    auto* row = new ui::SwipeRow(card, card->parentWidget());
     ui::SwipeSide side;
     side.icon = ui::MaterialIcon{QString::fromLatin1(icon)};
     side.label = ui::LiveText(label);
@@ -72,7 +78,29 @@ ui::SwipeRow* swipeAway(QWidget* card, const char* label, const char* icon, QObj
     return row;
 }
 
+bool sameFavorite(const FavoriteItem& a, const FavoriteItem& b) {
+    return a.type == b.type && a.id == b.id && a.title == b.title && a.subtitle == b.subtitle &&
+           a.slug == b.slug && a.item == b.item;
+}
+
 } // namespace
+
+// One entry of the shown list: a section's header, a row, or the gap that closes a section.
+struct SavedTab::Slot {
+    enum class Kind { header, row, gap };
+    Kind kind = Kind::row;
+    QString id; // unique in the list
+    QString name;
+    std::optional<FavoriteItem> favorite;
+    std::optional<ReviewMark> mark;
+    QPointer<QWidget> widget; // none for a gap
+
+    bool sameContent(const Slot& other) const {
+        return kind == other.kind && name == other.name && mark == other.mark &&
+               favorite.has_value() == other.favorite.has_value() &&
+               (!favorite || sameFavorite(*favorite, *other.favorite));
+    }
+};
 
 SavedTab::SavedTab(ui::ScreenContext& context, QWidget* parent)
     : QWidget(parent)
@@ -123,6 +151,8 @@ void SavedTab::start() {
     if (m_started)
         return;
     m_started = true;
+    // Each follow tells its value at once: the list is built once, after both are known.
+    m_starting = true;
     auto& container = m_context.container;
     state::follow(m_lifetime, container, providers::reviewMarksProvider,
                   [this](const QList<ReviewMark>& marks) {
@@ -135,12 +165,30 @@ void SavedTab::start() {
                       render();
                   });
     // The document rows take the theme as they are built: build them again on every change.
-    ui::onSettingsChange(this, [this] { render(); });
+    ui::onSettingsChange(
+        this, [this] { rebuild(); }, ui::RunNow::no);
+    m_starting = false;
+    render();
 }
 
 void SavedTab::render() {
-    if (m_started)
-        m_async->setValue(m_favorites);
+    if (!m_started || m_starting)
+        return;
+    if (m_list && m_async->current() == m_list &&
+        ui::asyncViewKindOf(m_favorites) == ui::AsyncViewKind::data) {
+        const QList<FavoriteItem>& favorites = *m_favorites.valueOrNull();
+        if (!favorites.isEmpty() || !m_marks.isEmpty()) {
+            update(favorites);
+            return;
+        }
+    }
+    m_async->setValue(m_favorites);
+}
+
+void SavedTab::rebuild() {
+    m_list = nullptr;
+    m_slots.clear();
+    render();
 }
 
 QCoro::Task<void> SavedTab::refresh() {
@@ -148,6 +196,8 @@ QCoro::Task<void> SavedTab::refresh() {
 }
 
 QWidget* SavedTab::buildList(const QList<FavoriteItem>& favorites) {
+    m_list = nullptr;
+    m_slots.clear();
     if (favorites.isEmpty() && m_marks.isEmpty()) {
         ui::EmptyStateOptions empty;
         empty.title = ui::LiveText("library.saved.empty.title");
@@ -158,21 +208,36 @@ QWidget* SavedTab::buildList(const QList<FavoriteItem>& favorites) {
         state->setObjectName(QStringLiteral("library-saved-empty"));
         return state;
     }
-    auto* list = new QWidget(m_async);
-    list->setObjectName(QStringLiteral("library-saved-list"));
-    auto* column = new QVBoxLayout(list);
+    m_list = new QWidget(m_async);
+    m_list->setObjectName(QStringLiteral("library-saved-list"));
+    auto* column = new QVBoxLayout(m_list);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(ui::AppSpacing::sm);
+    update(favorites);
+    return m_list;
+}
+
+std::vector<SavedTab::Slot> SavedTab::wanted(const QList<FavoriteItem>& favorites) const {
+    std::vector<Slot> out;
+    QHash<QString, int> seen;
+    const auto add = [&](Slot slot) {
+        // A name listed twice still gets a slot of its own.
+        const int n = seen[slot.name]++;
+        slot.id = n ? slot.name + QLatin1Char('#') + QString::number(n) : slot.name;
+        out.push_back(std::move(slot));
+    };
     const auto section = [&](const QString& key) {
-        auto* header = new ui::SectionHeader(ui::LiveText::ofKey(key));
-        header->setObjectName(key);
-        column->addWidget(header);
+        add({.kind = Slot::Kind::header, .name = key});
+    };
+    const auto gap = [&](const QString& key) {
+        add({.kind = Slot::Kind::gap, .name = QStringLiteral("gap:") + key});
     };
     if (!m_marks.isEmpty()) {
-        section(QStringLiteral("library.saved.section.review"));
+        const QString key = QStringLiteral("library.saved.section.review");
+        section(key);
         for (const ReviewMark& mark : m_marks)
-            column->addWidget(markRow(mark, list));
-        column->addSpacing(ui::AppSpacing::sm);
+            add({.name = keyOf(mark), .mark = mark});
+        gap(key);
     }
     for (const FavoriteType type : kTypeOrder) {
         QList<FavoriteItem> ofType;
@@ -181,15 +246,113 @@ QWidget* SavedTab::buildList(const QList<FavoriteItem>& favorites) {
                 ofType << f;
         if (ofType.isEmpty())
             continue;
-        section(QStringLiteral("library.saved.section.") + models::wire(type));
+        const QString key = QStringLiteral("library.saved.section.") + models::wire(type);
+        section(key);
         for (const FavoriteItem& f : ofType)
-            column->addWidget(favoriteRow(f, list));
-        column->addSpacing(ui::AppSpacing::sm);
+            add({.name = keyOf(f), .favorite = f});
+        gap(key);
     }
-    return list;
+    return out;
 }
 
-QWidget* SavedTab::favoriteRow(const FavoriteItem& favorite, QWidget* parent) {
+void SavedTab::update(const QList<FavoriteItem>& favorites) {
+    auto* column = static_cast<QVBoxLayout*>(m_list->layout());
+    const bool fresh = m_slots.empty();
+    const std::vector<Slot> want = wanted(favorites);
+    QHash<QString, const Slot*> byId;
+    for (const Slot& slot : want)
+        byId.insert(slot.id, &slot);
+    // Out go the entries that are gone or changed, and rows swiped out of view.
+    for (int i = int(m_slots.size()) - 1; i >= 0; --i) {
+        const Slot& have = m_slots[size_t(i)];
+        const Slot* next = byId.value(have.id);
+        const auto* row = qobject_cast<const ui::SwipeRow*>(have.widget.data());
+        const bool alive = have.kind == Slot::Kind::gap || have.widget;
+        if (next && alive && have.sameContent(*next) && !(row && row->isDismissed()))
+            continue;
+        delete column->takeAt(i);
+        delete have.widget.data();
+        m_slots.erase(m_slots.begin() + i);
+    }
+    for (size_t i = 0; i < want.size(); ++i) {
+        if (i < m_slots.size() && m_slots[i].id == want[i].id)
+            continue;
+        const auto found = std::find_if(m_slots.begin() + qsizetype(i), m_slots.end(),
+                                        [&](const Slot& s) { return s.id == want[i].id; });
+        if (found != m_slots.end()) {
+            // Moved: the same widget in its new place.
+            QLayoutItem* item = column->takeAt(int(found - m_slots.begin()));
+            Slot moved = std::move(*found);
+            m_slots.erase(found);
+            column->insertItem(int(i), item);
+            m_slots.insert(m_slots.begin() + qsizetype(i), std::move(moved));
+        } else {
+            Slot made = want[i];
+            switch (made.kind) {
+            case Slot::Kind::header: {
+                auto* header =
+                    new ui::SectionHeader(ui::LiveText::ofKey(made.name), false, {}, {}, m_list);
+                header->setObjectName(made.name);
+                made.widget = header;
+                break;
+            }
+            case Slot::Kind::row:
+                made.widget =
+                    made.mark ? markRow(*made.mark, m_list) : favoriteRow(*made.favorite, m_list);
+                break;
+            case Slot::Kind::gap:
+                break;
+            }
+            if (made.widget)
+                column->insertWidget(int(i), made.widget);
+            else
+                column->insertSpacing(int(i), ui::AppSpacing::sm);
+            m_slots.insert(m_slots.begin() + qsizetype(i), std::move(made));
+        }
+        if (!fresh)
+            place(m_slots[i], int(i));
+    }
+}
+
+// A widget put in among others: its place among its siblings (the order screen readers walk)
+// and in the tab order follows the list's.
+void SavedTab::place(Slot& slot, int index) {
+    QWidget* widget = slot.widget;
+    if (!widget)
+        return;
+    for (size_t j = size_t(index) + 1; j < m_slots.size(); ++j)
+        if (QWidget* next = m_slots[j].widget) {
+            widget->stackUnder(next);
+            break;
+        }
+    const auto cardOf = [](QWidget* w) -> QWidget* {
+        auto* row = qobject_cast<ui::SwipeRow*>(w);
+        return row && (row->child()->focusPolicy() & Qt::TabFocus) ? row->child() : nullptr;
+    };
+    QWidget* card = cardOf(widget);
+    if (!card)
+        return;
+    QWidget* before = nullptr;
+    for (int j = index - 1; j >= 0 && !before; --j)
+        before = cardOf(m_slots[size_t(j)].widget);
+    if (!before) {
+        // The first card: after whatever takes the focus before the next one.
+        for (size_t j = size_t(index) + 1; j < m_slots.size() && !before; ++j)
+            if (QWidget* next = cardOf(m_slots[j].widget)) {
+                QWidget* w = next->previousInFocusChain();
+                while (w != next && w != card && !(w->focusPolicy() & Qt::TabFocus))
+                    w = w->previousInFocusChain();
+                if (w != next && w != card)
+                    before = w;
+                else
+                    return;
+            }
+    }
+    if (before)
+        QWidget::setTabOrder(before, card);
+}
+
+ui::SwipeRow* SavedTab::favoriteRow(const FavoriteItem& favorite, QWidget* parent) {
     const SavedLook look = savedLook(favorite);
     ui::DocumentRowInput in;
     in.title = favorite.title;
@@ -206,7 +369,7 @@ QWidget* SavedTab::favoriteRow(const FavoriteItem& favorite, QWidget* parent) {
     return row;
 }
 
-QWidget* SavedTab::markRow(const ReviewMark& mark, QWidget* parent) {
+ui::SwipeRow* SavedTab::markRow(const ReviewMark& mark, QWidget* parent) {
     const QString section =
         Tr::tr(u"library.saved.review.section", {{QStringLiteral("n"), mark.sectionIndex + 1}});
     const QString sectionTitle = mark.sectionTitle.trimmed();

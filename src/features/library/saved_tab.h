@@ -8,7 +8,10 @@
 #include "state/async_value.h"
 
 #include <QCoro/QCoroTask>
+#include <QPointer>
 #include <QWidget>
+
+#include <vector>
 
 namespace orva::ui {
 struct ScreenContext;
@@ -39,11 +42,20 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    struct Slot;
+
     void start();
     void render();
+    // Drops the rows kept so far: every row is built again in the settings of the moment.
+    void rebuild();
     QWidget* buildList(const QList<models::FavoriteItem>& favorites);
-    QWidget* favoriteRow(const models::FavoriteItem& favorite, QWidget* parent);
-    QWidget* markRow(const providers::ReviewMark& mark, QWidget* parent);
+    // Brings the shown list to the favourites and marks of the moment, building only the rows
+    // that are new or changed.
+    void update(const QList<models::FavoriteItem>& favorites);
+    std::vector<Slot> wanted(const QList<models::FavoriteItem>& favorites) const;
+    void place(Slot& slot, int index);
+    ui::SwipeRow* favoriteRow(const models::FavoriteItem& favorite, QWidget* parent);
+    ui::SwipeRow* markRow(const providers::ReviewMark& mark, QWidget* parent);
     void open(const models::FavoriteItem& favorite);
     void removeFavorite(const models::FavoriteItem& favorite);
     void restoreFavorite(const models::FavoriteItem& favorite);
@@ -55,7 +67,11 @@ private:
     ui::AsyncValueView<QList<models::FavoriteItem>>* m_async;
     state::AsyncValue<QList<models::FavoriteItem>> m_favorites;
     QList<providers::ReviewMark> m_marks;
+    // The shown list and what it holds, in its layout's order.
+    QPointer<QWidget> m_list;
+    std::vector<Slot> m_slots;
     bool m_started = false;
+    bool m_starting = false;
     core::Lifetime m_lifetime;
 };
 

@@ -170,11 +170,15 @@ UnitSectionPage::UnitSectionPage(ui::ScreenContext& context, qint64 unitId, Unit
         info.placeholderHeight, new UnitPageTitle(section), [this] { return refreshSection(); });
     m_layout->addWidget(m_frame, 1);
     followSection();
-    ui::onSettingsChange(this, [this] {
-        renderHeader();
-        if (m_render)
-            m_render();
-    });
+    // The follows above have built the header and the rows once already.
+    ui::onSettingsChange(
+        this,
+        [this] {
+            renderHeader();
+            if (m_render)
+                m_render();
+        },
+        ui::RunNow::no);
 }
 
 UnitSectionPage::~UnitSectionPage() {

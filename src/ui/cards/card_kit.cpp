@@ -51,8 +51,8 @@ public:
         return static_cast<int>(std::ceil(box(w).size.height()));
     }
     QSize sizeHint() const override {
-        const TextBox b = layoutText({m_text, m_style, std::numeric_limits<qreal>::infinity(),
-                                      layoutDirection(), Qt::AlignLeading, 1});
+        const TextBox b = m_texts.layout({m_text, m_style, std::numeric_limits<qreal>::infinity(),
+                                          layoutDirection(), Qt::AlignLeading, 1});
         return {static_cast<int>(std::ceil(b.size.width())),
                 static_cast<int>(std::ceil(b.size.height()))};
     }
@@ -66,11 +66,15 @@ protected:
 
 private:
     TextBox box(qreal w) const {
-        return layoutText({m_text, m_style, w, layoutDirection(), Qt::AlignLeading, m_maxLines});
+        return m_texts.layout(
+            {m_text, m_style, w, layoutDirection(), Qt::AlignLeading, m_maxLines});
     }
     QString m_text;
     TextStyle m_style;
     int m_maxLines;
+    // A list's layout asks each line its height at a width, its hint and its least size over
+    // and over; a row's texts are laid out once per width.
+    mutable TextLayoutCache m_texts;
 };
 
 class KitCardIcon : public QWidget {

@@ -13,6 +13,7 @@
 #include <QPainterPath>
 
 #include <cmath>
+#include <memory>
 
 namespace orva::ui {
 
@@ -120,32 +121,97 @@ NewsTickerState layoutNewsTicker(qreal width, const QList<NewsTickerItem>& items
     }
     s.copyWidth = std::max(copy, runW);
     s.offset = s.copyWidth > 0 ? std::fmod(std::max<qreal>(0, offset), s.copyWidth) : 0;
+    // An item whose right end is at `right`, the band's top at `top`.
+    const auto place = [&](int i, qreal right, qreal top) {
+        const Piece& p = pieces[i];
+        const qreal middle = top + tickerBand / 2;
+        TickerItemState t;
+        t.item = i;
+        t.target = QRectF(right - p.width, top, p.width, tickerBand);
+        qreal x = right - 12 - p.text.size.width();
+        t.text = p.text;
+        t.textAt = QPointF(x, middle - p.text.size.height() / 2);
+        if (p.link) {
+            x -= 4 + 14;
+            t.linkIcon = QRectF(x, middle - 7, 14, 14);
+        }
+        x -= 12 + p.bullet.size.width();
+        t.bullet = p.bullet;
+        t.bulletAt = QPointF(x, middle - p.bullet.size.height() / 2);
+        return t;
+    };
     for (int c = 0; c < 2; ++c) {
         qreal fromRight = c * s.copyWidth;
         for (int i = 0; i < pieces.size(); ++i) {
-            const Piece& p = pieces[i];
             const qreal right = s.running.right() - fromRight + s.offset;
-            fromRight += p.width;
-            const QRectF target(right - p.width, s.band.top(), p.width, s.band.height());
-            if (!target.intersects(s.running))
-                continue;
-            TickerItemState t;
-            t.item = i;
-            t.target = target;
-            qreal x = right - 12 - p.text.size.width();
-            t.text = p.text;
-            t.textAt = QPointF(x, mid - p.text.size.height() / 2);
-            if (p.link) {
-                x -= 4 + 14;
-                t.linkIcon = QRectF(x, mid - 7, 14, 14);
-            }
-            x -= 12 + p.bullet.size.width();
-            t.bullet = p.bullet;
-            t.bulletAt = QPointF(x, mid - p.bullet.size.height() / 2);
-            s.items << t;
+            fromRight += pieces[i].width;
+            if (QRectF(right - pieces[i].width, s.band.top(), pieces[i].width, s.band.height())
+                    .intersects(s.running))
+                s.items << place(i, right, s.band.top());
         }
     }
+    qreal fromRight = 0;
+    for (int i = 0; i < pieces.size(); ++i) {
+        s.copy << place(i, s.copyWidth - fromRight, 0);
+        fromRight += pieces[i].width;
+    }
     return s;
+}
+
+namespace {
+
+QPainterPath bandPath(const NewsTickerState& s) {
+    QPainterPath band;
+    band.addRoundedRect(s.band.adjusted(0.5, 0.5, -0.5, -0.5), tickerRadius, tickerRadius);
+    return band;
+}
+
+void paintItems(QPainter& painter, const QList<TickerItemState>& items,
+                const NewsTickerColors& colors) {
+    for (const auto& t : items) {
+        paintText(painter, t.text, t.textAt);
+        if (t.linkIcon)
+            paintMaterialIcon(painter, *t.linkIcon, MaterialIcon{QStringLiteral("open_in_new")},
+                              colors.linkIcon, 14);
+        paintText(painter, t.bullet, t.bulletAt);
+    }
+}
+
+} // namespace
+
+void paintNewsTickerGround(QPainter& painter, const NewsTickerState& s) {
+    if (s.empty)
+        return;
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QPainterPath band = bandPath(s);
+    painter.fillPath(band, s.colors.surface);
+    painter.setClipPath(band, Qt::IntersectClip);
+    paintMaterialIcon(painter, s.badgeIcon, MaterialIcon{QStringLiteral("campaign")},
+                      s.colors.accent, 18);
+    paintText(painter, s.badge, s.badgeAt);
+    painter.fillRect(s.divider, s.colors.border);
+    painter.restore();
+}
+
+void paintNewsTickerOutline(QPainter& painter, const NewsTickerState& s) {
+    if (s.empty)
+        return;
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(s.colors.border, 1));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawPath(bandPath(s));
+    painter.restore();
+}
+
+void paintNewsTickerCopy(QPainter& painter, const NewsTickerState& s) {
+    if (s.empty)
+        return;
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    paintItems(painter, s.copy, s.colors);
+    painter.restore();
 }
 
 void paintNewsTicker(QPainter& painter, const NewsTickerState& s) {
@@ -153,8 +219,7 @@ void paintNewsTicker(QPainter& painter, const NewsTickerState& s) {
         return;
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    QPainterPath band;
-    band.addRoundedRect(s.band.adjusted(0.5, 0.5, -0.5, -0.5), tickerRadius, tickerRadius);
+    QPainterPath band = bandPath(s);
     painter.fillPath(band, s.colors.surface);
     painter.setClipPath(band);
     paintMaterialIcon(painter, s.badgeIcon, MaterialIcon{QStringLiteral("campaign")},
@@ -162,19 +227,27 @@ void paintNewsTicker(QPainter& painter, const NewsTickerState& s) {
     paintText(painter, s.badge, s.badgeAt);
     painter.fillRect(s.divider, s.colors.border);
     painter.setClipRect(s.running, Qt::IntersectClip);
-    for (const auto& t : s.items) {
-        paintText(painter, t.text, t.textAt);
-        if (t.linkIcon)
-            paintMaterialIcon(painter, *t.linkIcon, MaterialIcon{QStringLiteral("open_in_new")},
-                              s.colors.linkIcon, 14);
-        paintText(painter, t.bullet, t.bulletAt);
-    }
+    paintItems(painter, s.items, s.colors);
     painter.setClipping(false);
     painter.setPen(QPen(s.colors.border, 1));
     painter.setBrush(Qt::NoBrush);
     painter.drawPath(band);
     painter.restore();
 }
+
+// The band drawn once: what stands still, one copy of the items and the shape the running part
+// is cut to. A frame only places the copy twice at the offset, cuts it and lays it between.
+struct NewsTicker::Band {
+    int width = -1;
+    qreal ratio = 0;
+    Qt::LayoutDirection direction = Qt::LeftToRight;
+    NewsTickerColors colors;
+    bool stale = true;
+
+    NewsTickerState layout; // at offset 0
+    QRect area;             // the running part, to whole pixels
+    QImage ground, outline, strip, mask, frame;
+};
 
 NewsTicker::NewsTicker(QList<NewsTickerItem> items, Opener opener, QWidget* parent)
     : QWidget(parent)
@@ -196,6 +269,8 @@ void NewsTicker::setItems(QList<NewsTickerItem> items) {
                           ? QString()
                           : l10n::Tr::tr(u"widgets.news.semantics",
                                          {{QStringLiteral("items"), texts.join(u"، ")}}));
+    if (m_band)
+        m_band->stale = true;
     sync();
     update();
 }
@@ -217,11 +292,75 @@ void NewsTicker::sync() {
 void NewsTicker::tick(int elapsedMs) {
     const qreal dt = (elapsedMs - m_lastElapsed) / 1000.0;
     m_lastElapsed = elapsedMs;
-    const NewsTickerState s = state();
-    if (s.empty || s.running.width() <= 0)
+    // The step needs the band's measures alone: the colours are checked when it is painted.
+    const Band& b = m_band && !m_band->stale && m_band->width == width() ? *m_band : band();
+    if (b.layout.empty || b.area.isEmpty())
         return;
-    m_offset = advanceTicker(m_offset, dt, s.copyWidth);
-    update(s.running.toAlignedRect());
+    const int before = pixelOffset();
+    m_offset = advanceTicker(m_offset, dt, b.layout.copyWidth);
+    // The picture moves by whole device pixels: a step that stays within one changes nothing.
+    if (pixelOffset() != before)
+        update(b.area);
+}
+
+int NewsTicker::pixelOffset() const {
+    return qRound(m_offset * devicePixelRatioF());
+}
+
+NewsTicker::Band& NewsTicker::band() const {
+    if (!m_band)
+        m_band = std::make_unique<Band>();
+    Band& b = *m_band;
+    const AppTheme& theme = themeOf(this);
+    // Colours follow every frame of a theme change; the rest comes with its own event.
+    NewsTickerColors colors = NewsTickerColors::of(theme);
+    const qreal ratio = devicePixelRatioF();
+    if (!b.stale && b.width == width() && b.ratio == ratio && b.direction == layoutDirection() &&
+        b.colors == colors)
+        return b;
+    b.stale = false;
+    b.width = width();
+    b.ratio = ratio;
+    b.direction = layoutDirection();
+    b.colors = colors;
+    b.layout = layoutNewsTicker(width(), m_items, 0, layoutDirection(), theme, &m_texts);
+    b.area = b.layout.running.toAlignedRect() & rect();
+    if (b.layout.empty)
+        return b;
+    const auto image = [ratio](QSizeF size) {
+        QImage out((size * ratio).toSize().expandedTo(QSize(1, 1)),
+                   QImage::Format_ARGB32_Premultiplied);
+        out.setDevicePixelRatio(ratio);
+        out.fill(Qt::transparent);
+        return out;
+    };
+    b.ground = image(size());
+    b.outline = image(size());
+    b.strip = image(QSizeF(std::ceil(b.layout.copyWidth), tickerBand));
+    b.mask = image(b.area.size());
+    b.frame = image(b.area.size());
+    {
+        QPainter p(&b.ground);
+        paintNewsTickerGround(p, b.layout);
+    }
+    {
+        QPainter p(&b.outline);
+        paintNewsTickerOutline(p, b.layout);
+    }
+    {
+        QPainter p(&b.strip);
+        paintNewsTickerCopy(p, b.layout);
+    }
+    {
+        // The running part within the band's rounded shape.
+        QPainter p(&b.mask);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.translate(-b.area.topLeft());
+        QPainterPath running;
+        running.addRect(b.layout.running);
+        p.fillPath(bandPath(b.layout).intersected(running), Qt::black);
+    }
+    return b;
 }
 
 NewsTickerState NewsTicker::state() const {
@@ -247,8 +386,54 @@ QSize NewsTicker::sizeHint() const {
 }
 
 void NewsTicker::paintEvent(QPaintEvent*) {
+    Band& b = band();
+    if (b.layout.empty)
+        return;
     QPainter painter(this);
-    paintNewsTicker(painter, state());
+    painter.drawImage(QPoint(0, 0), b.ground);
+    if (!b.area.isEmpty()) {
+        // Two copies end to end, their right ends `offset` to the right of the running part's
+        // and one copy further left, on whole device pixels.
+        QImage& frame = b.frame;
+        frame.fill(Qt::transparent);
+        QPainter p(&frame);
+        const qreal ratio = b.ratio;
+        const qreal shift = pixelOffset() / ratio;
+        const qreal top = b.layout.band.top() - b.area.top();
+        for (int c = 0; c < 2; ++c) {
+            const qreal right = b.layout.running.right() - c * b.layout.copyWidth + shift;
+            const qreal left = right - b.layout.copyWidth - b.area.left();
+            p.drawImage(QPointF(std::round(left * ratio) / ratio, std::round(top * ratio) / ratio),
+                        b.strip);
+        }
+        p.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+        p.drawImage(QPoint(0, 0), b.mask);
+        p.end();
+        painter.drawImage(b.area.topLeft(), frame);
+    }
+    painter.drawImage(QPoint(0, 0), b.outline);
+}
+
+void NewsTicker::changeEvent(QEvent* event) {
+    switch (event->type()) {
+    case QEvent::LanguageChange:
+    case QEvent::StyleChange:
+    case QEvent::FontChange:
+    case QEvent::PaletteChange:
+        if (m_band)
+            m_band->stale = true;
+        update();
+        break;
+    default:
+        break;
+    }
+    QWidget::changeEvent(event);
+}
+
+void NewsTicker::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    if (m_band)
+        m_band->stale = true;
 }
 
 void NewsTicker::mouseReleaseEvent(QMouseEvent* event) {

@@ -10,6 +10,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace orva::ui {
@@ -24,6 +25,7 @@ struct NewsTickerItem {
 struct NewsTickerColors {
     QColor accent{}, badgeText{}, border{}, itemText{}, linkIcon{}, separator{}, surface{};
     static NewsTickerColors of(const AppTheme& theme);
+    bool operator==(const NewsTickerColors&) const = default;
 };
 
 // Only http and https addresses leave the application.
@@ -51,6 +53,8 @@ struct NewsTickerState {
     qreal copyWidth = 0;            // one copy of the list, at least the running width
     qreal offset = 0;               // within 0 .. copyWidth
     QList<TickerItemState> items{}; // both copies, only those that touch the running part
+    // One whole copy, its right end at x = copyWidth, the band's top at y = 0.
+    QList<TickerItemState> copy{};
 };
 
 inline constexpr qreal tickerSpeed = 36; // px per second
@@ -60,6 +64,12 @@ NewsTickerState layoutNewsTicker(qreal width, const QList<NewsTickerItem>& items
                                  Qt::LayoutDirection direction, const AppTheme& theme,
                                  TextLayoutCache* texts = nullptr);
 void paintNewsTicker(QPainter& painter, const NewsTickerState& state);
+// The parts of the band that stand still: the band's ground, the badge and the divider; then
+// its outline, drawn over the running texts.
+void paintNewsTickerGround(QPainter& painter, const NewsTickerState& state);
+void paintNewsTickerOutline(QPainter& painter, const NewsTickerState& state);
+// One copy of the items as `state.copy` places them.
+void paintNewsTickerCopy(QPainter& painter, const NewsTickerState& state);
 // One frame: the offset moved by speed x dt, wrapped by the copy width.
 qreal advanceTicker(qreal offset, qreal dtSeconds, qreal copyWidth);
 
@@ -81,11 +91,18 @@ public:
 
 protected:
     void paintEvent(QPaintEvent*) override;
+    void changeEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 
 private:
+    struct Band;
+    // The pictures of the band for the size, language and colours of the moment, drawn again
+    // only when one of them changes.
+    Band& band() const;
+    int pixelOffset() const;
     void sync();
     void tick(int elapsedMs);
     void open(const std::optional<QUrl>& url);
@@ -96,6 +113,7 @@ private:
     int m_lastElapsed = 0;
     qreal m_offset = 0;
     mutable TextLayoutCache m_texts{64};
+    mutable std::unique_ptr<Band> m_band;
 };
 
 } // namespace orva::ui

@@ -229,15 +229,13 @@ PlainTextView::PlainTextView(QString text, TextStyle style, Qt::Alignment alignm
 
 void PlainTextView::setTextStyle(const TextStyle& style) {
     m_style = style;
-    m_box.reset();
+    m_boxes.clear();
     m_natural.reset();
     updateGeometry();
     update();
 }
 
 TextBox PlainTextView::boxAt(int width) const {
-    if (m_box && m_box->first == width)
-        return m_box->second;
     TextRequest request;
     request.text = m_text;
     request.style = m_style;
@@ -245,8 +243,7 @@ TextBox PlainTextView::boxAt(int width) const {
     request.direction = layoutDirection();
     request.alignment = m_alignment;
     request.maxLines = m_maxLines;
-    m_box.emplace(width, layoutText(request));
-    return m_box->second;
+    return m_boxes.layout(request);
 }
 
 int PlainTextView::heightForWidth(int width) const {
@@ -272,7 +269,7 @@ void PlainTextView::paintEvent(QPaintEvent*) {
 
 void PlainTextView::changeEvent(QEvent* event) {
     if (event->type() == QEvent::LayoutDirectionChange) {
-        m_box.reset();
+        m_boxes.clear();
         m_natural.reset();
         updateGeometry();
         update();

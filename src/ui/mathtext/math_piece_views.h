@@ -101,8 +101,8 @@ private:
     TextStyle m_style;
     Qt::Alignment m_alignment;
     int m_maxLines;
-    // The last width laid out, and the unbounded size.
-    mutable std::optional<std::pair<int, TextBox>> m_box;
+    // The last widths laid out (a list's layout asks at more than one), and the unbounded size.
+    mutable TextLayoutCache m_boxes{3};
     mutable std::optional<QSize> m_natural;
 };
 

@@ -124,8 +124,9 @@ void onThemeChange(QWidget* widget, std::function<void()> apply) {
     new ChangeWatcher(widget, false, true, std::move(apply));
 }
 
-void onSettingsChange(QWidget* widget, std::function<void()> apply) {
-    apply();
+void onSettingsChange(QWidget* widget, std::function<void()> apply, RunNow now) {
+    if (now == RunNow::yes)
+        apply();
     new ChangeWatcher(widget, true, true, std::move(apply));
 }
 

@@ -57,9 +57,10 @@ void onLanguageChange(QWidget* widget, std::function<void()> apply);
 // Runs `apply` after each settled theme change (brightness, brand, fonts) that reaches `widget`;
 // not now.
 void onThemeChange(QWidget* widget, std::function<void()> apply);
+enum class RunNow { no, yes };
 // Runs `apply` now and after each language or theme change: for a screen that rebuilds its rows
-// in place.
-void onSettingsChange(QWidget* widget, std::function<void()> apply);
+// in place. `RunNow::no` when something else builds them first (a followed value's callback).
+void onSettingsChange(QWidget* widget, std::function<void()> apply, RunNow now = RunNow::yes);
 
 // Sends a language change to every widget of every window (pages under the top one included).
 void broadcastLanguageChange();

@@ -14,12 +14,15 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QChildEvent>
+#include <QLayout>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QVariantAnimation>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <optional>
 #include <utility>
 
 namespace orva::ui {
@@ -63,6 +66,77 @@ QAccessibleInterface* swipeRowFactory(const QString& className, QObject* object)
     return nullptr;
 }
 
+// The row's layout: it places the child where the swipe has it and answers for the child's
+// size. As any layout, it hears of a change of the child's size at once, so what it measured
+// stands until then: a long list laid out again asks each row for nothing new.
+class SwipeRowLayout : public QLayout {
+public:
+    SwipeRowLayout(QWidget* row, QWidget* child, std::function<int()> offset)
+        : QLayout(row)
+        , m_offset(std::move(offset)) {
+        setContentsMargins(0, 0, 0, 0);
+        addWidget(child);
+    }
+    ~SwipeRowLayout() override { delete m_item; }
+
+    void addItem(QLayoutItem* item) override {
+        delete m_item;
+        m_item = item;
+    }
+    int count() const override { return m_item ? 1 : 0; }
+    QLayoutItem* itemAt(int index) const override { return index == 0 ? m_item : nullptr; }
+    QLayoutItem* takeAt(int index) override {
+        return index == 0 ? std::exchange(m_item, nullptr) : nullptr;
+    }
+    Qt::Orientations expandingDirections() const override { return {}; }
+
+    QSize sizeHint() const override {
+        if (!m_hint)
+            m_hint = child() ? child()->sizeHint() : QSize();
+        return *m_hint;
+    }
+    QSize minimumSize() const override {
+        if (!m_least)
+            m_least = child() ? child()->minimumSizeHint() : QSize();
+        return *m_least;
+    }
+    bool hasHeightForWidth() const override { return child() && child()->hasHeightForWidth(); }
+    int heightForWidth(int width) const override {
+        for (const auto& [w, h] : m_heights)
+            if (w == width)
+                return h;
+        QWidget* c = child();
+        const int h = !c                       ? 0
+                      : c->hasHeightForWidth() ? c->heightForWidth(width)
+                                               : c->sizeHint().height();
+        // Two widths: a scroll area tries its column with and without its bar.
+        m_heights[m_nextHeight] = {width, h};
+        m_nextHeight = 1 - m_nextHeight;
+        return h;
+    }
+    int minimumHeightForWidth(int width) const override { return heightForWidth(width); }
+    void invalidate() override {
+        m_hint.reset();
+        m_least.reset();
+        m_heights = {std::pair{-1, 0}, std::pair{-1, 0}};
+        QLayout::invalidate();
+    }
+    void setGeometry(const QRect& rect) override {
+        QLayout::setGeometry(rect);
+        if (QWidget* c = child())
+            c->setGeometry(rect.translated(m_offset(), 0));
+    }
+
+private:
+    QWidget* child() const { return m_item ? m_item->widget() : nullptr; }
+
+    QLayoutItem* m_item = nullptr;
+    std::function<int()> m_offset;
+    mutable std::optional<QSize> m_hint, m_least;
+    mutable std::array<std::pair<int, int>, 2> m_heights{std::pair{-1, 0}, std::pair{-1, 0}};
+    mutable int m_nextHeight = 0;
+};
+
 } // namespace
 
 SwipeBackgroundState layoutSwipeBackground(const QSizeF& size, qreal offset,
@@ -94,7 +168,9 @@ SwipeBackgroundState layoutSwipeBackground(const QSizeF& size, qreal offset,
 }
 
 SwipeRow::SwipeRow(QWidget* child, QWidget* parent)
-    : QWidget(parent)
+    // With no parent given, the child's: a child moved out of its window walks that window's
+    // whole focus chain, which in a long list makes each row cost as much as those before it.
+    : QWidget(parent ? parent : child->parentWidget())
     , m_child(child)
     , m_animation(new QVariantAnimation(this)) {
     static const bool installed = [] {
@@ -103,6 +179,7 @@ SwipeRow::SwipeRow(QWidget* child, QWidget* parent)
     }();
     Q_UNUSED(installed);
     m_child->setParent(this);
+    new SwipeRowLayout(this, m_child, [this] { return qRound(m_offset); });
     watch(m_child);
     m_animation->setEasingCurve(AppMotion::changeCurve());
     connect(m_animation, &QVariantAnimation::valueChanged, this,
@@ -157,20 +234,19 @@ void SwipeRow::watch(QObject* object) {
 }
 
 bool SwipeRow::hasHeightForWidth() const {
-    return m_child->hasHeightForWidth();
+    return layout()->hasHeightForWidth();
 }
 
 int SwipeRow::heightForWidth(int width) const {
-    return m_child->hasHeightForWidth() ? m_child->heightForWidth(width)
-                                        : m_child->sizeHint().height();
+    return layout()->heightForWidth(width);
 }
 
 QSize SwipeRow::sizeHint() const {
-    return m_child->sizeHint();
+    return layout()->sizeHint();
 }
 
 QSize SwipeRow::minimumSizeHint() const {
-    return m_child->minimumSizeHint();
+    return layout()->minimumSize();
 }
 
 void SwipeRow::resizeEvent(QResizeEvent*) {

@@ -61,6 +61,7 @@ public:
     // Of the width: how far the row must be dragged for its action.
     static constexpr qreal threshold = 0.35;
 
+    // Takes `child`; without `parent`, the row takes the child's parent in its place.
     explicit SwipeRow(QWidget* child, QWidget* parent = nullptr);
     void setSide(SwipeDirection direction, SwipeSide side);
     const std::optional<SwipeSide>& side(SwipeDirection direction) const;

@@ -445,6 +445,106 @@ TEST(SavedTab, AMarkReturnsToItsPlaceAndReadsItsSection) {
     EXPECT_EQ(namesOf<ui::SwipeRow>(tab->content()->current()), order);
 }
 
+// Counts the rows the saved list was ever given, by name, the deleted ones too.
+class RowCensus : public QObject {
+public:
+    RowCensus() { qApp->installEventFilter(this); }
+    ~RowCensus() override { qApp->removeEventFilter(this); }
+
+    // Rows whose name starts with `prefix` ("saved-", "review-mark-", or a whole name).
+    int built(const QString& prefix) const {
+        int n = 0;
+        for (const Entry& e : m_entries) {
+            const QString name = e.child ? e.child->objectName() : *e.lastName;
+            n += name.startsWith(prefix);
+        }
+        return n;
+    }
+    int rows() const {
+        return built(QStringLiteral("saved-")) + built(QStringLiteral("review-mark-"));
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::ChildAdded &&
+            watched->objectName() == QLatin1String("library-saved-list")) {
+            QObject* child = static_cast<QChildEvent*>(event)->child();
+            auto lastName = std::make_shared<QString>();
+            connect(child, &QObject::destroyed, this,
+                    [lastName](QObject* gone) { *lastName = gone->objectName(); });
+            m_entries.push_back({child, lastName});
+        }
+        return false;
+    }
+
+private:
+    struct Entry {
+        QPointer<QObject> child;
+        std::shared_ptr<QString> lastName;
+    };
+    std::vector<Entry> m_entries;
+};
+
+// The names of the rows whose cards the Tab key visits, in its order.
+QStringList tabOrderOf(ui::SwipeRow* first) {
+    QStringList out;
+    QWidget* w = first->child();
+    do {
+        if (auto* row = qobject_cast<ui::SwipeRow*>(w->parentWidget());
+            row && row->child() == w && (w->focusPolicy() & Qt::TabFocus))
+            out << row->objectName();
+        w = w->nextInFocusChain();
+    } while (w != first->child());
+    return out;
+}
+
+TEST(SavedTab, RowsAreBuiltOnceAndAnUndoBuildsOnlyItsOwn) {
+    Instant instant;
+    LibraryGraph g;
+    g.graph.api->answer(QStringLiteral("favorites"),
+                        QList<models::FavoriteItem>{favoriteOf(FavoriteType::lesson, 4, "Ohm"),
+                                                    favoriteOf(FavoriteType::lesson, 5, "Joule"),
+                                                    favoriteOf(FavoriteType::exam, 3, "Exam")});
+    auto marks = g.graph.container->notifierHandle(providers::reviewMarksProvider);
+    for (int i = 0; i < 3; ++i) {
+        providers::ReviewMark m;
+        m.lessonId = 10 + i;
+        m.lessonTitle = QStringLiteral("Lesson %1").arg(i);
+        m.sectionTitle = QStringLiteral("Part %1").arg(i);
+        m.markedAt = minute(i);
+        test::runTask(marks->toggle(m));
+    }
+    RowCensus census;
+    auto* tab = g.open<SavedTab>();
+    const QStringList order = namesOf<ui::SwipeRow>(tab->content()->current());
+    ASSERT_EQ(order.size(), 6);
+    EXPECT_EQ(census.rows(), 6) << "the opening builds the list once";
+
+    // Each removal and its undo: the other rows stay the very widgets they were, and the one
+    // that comes back stands in its place, for the eye, screen readers and the Tab key.
+    for (const char* name : {"saved-lesson-5", "review-mark-11-0", "review-mark-12-0"}) {
+        SCOPED_TRACE(name);
+        const QString key = QString::fromLatin1(name);
+        QHash<QString, QPointer<ui::SwipeRow>> before;
+        for (const QString& other : order)
+            before.insert(other, tab->row(other));
+        const int rows = census.rows(), own = census.built(key);
+        swipeAway(tab->row(key));
+        g.settle();
+        EXPECT_EQ(tab->row(key), nullptr);
+        g.pressSnackAction();
+        ASSERT_NE(tab->row(key), nullptr);
+        EXPECT_GT(census.built(key), own);
+        EXPECT_EQ(census.rows() - rows, census.built(key) - own) << "only its own row is built";
+        for (const QString& other : order)
+            if (other != key)
+                EXPECT_TRUE(before[other] && tab->row(other) == before[other])
+                    << other.toStdString();
+        EXPECT_EQ(namesOf<ui::SwipeRow>(tab->content()->current()), order);
+        EXPECT_EQ(tabOrderOf(tab->row(order.first())), order);
+    }
+}
+
 // --- Downloads tab ------------------------------------------------------------------------
 
 TEST(DownloadsTab, NewestFirstAndSwipesDelete) {
