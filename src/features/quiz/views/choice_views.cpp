@@ -1,6 +1,6 @@
 #include "features/quiz/views/choice_views.h"
 
-#include "core/json/json_coercion.h"
+#include "features/quiz/question_payloads.h"
 #include "features/quiz/widgets/dashed_border_painter.h"
 #include "l10n/tr.h"
 #include "ui/kit/focus_ring.h"
@@ -129,8 +129,7 @@ SingleChoiceView::SingleChoiceView(ui::ScreenContext& context, QWidget* parent)
     : ChoiceListView(context, false, parent) {}
 
 int SingleChoiceView::columns() const {
-    const Json& layout = core::field(args().question.payload, "layout");
-    return layout.is_string() && layout.get<std::string>() == "grid2" ? 2 : 1;
+    return singleChoiceColumns(args().question);
 }
 
 void SingleChoiceView::optionTapped(const QString& key) {
@@ -270,10 +269,8 @@ TrueFalseView::TrueFalseView(ui::ScreenContext& context, QWidget* parent)
 }
 
 QString TrueFalseView::label(bool value) const {
-    const Json& labels = core::field(args().question.payload, "labels");
-    if (labels.is_object())
-        if (auto text = nonBlankText(core::field(labels, value ? "true" : "false")))
-            return *text;
+    if (auto text = payloadText(args().question, "labels", value ? "true" : "false"))
+        return *text;
     return l10n::Tr::tr(value ? u"quiz.input.true_default" : u"quiz.input.false_default");
 }
 
@@ -286,10 +283,7 @@ std::optional<bool> TrueFalseView::chosen() const {
 std::optional<bool> TrueFalseView::correctValue() const {
     if (!args().revealed())
         return std::nullopt;
-    const Json& value = core::field(args().key(), "value");
-    if (!value.is_boolean())
-        return std::nullopt;
-    return value.get<bool>();
+    return args().reveal<TrueFalseReveal>().value;
 }
 
 QuizOptionState TrueFalseView::stateOf(bool value) const {

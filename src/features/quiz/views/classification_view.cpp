@@ -1,6 +1,5 @@
 #include "features/quiz/views/classification_view.h"
 
-#include "core/json/json_coercion.h"
 #include "features/quiz/widgets/drag_token.h"
 #include "features/quiz/widgets/tap_place_controller.h"
 #include "l10n/tr.h"
@@ -279,9 +278,9 @@ ClassChipInput ClassificationView::placedChipInput(const models::QuizItem& item)
     const QString key = item.key;
     input.onTap = [this, key] { place(key, std::nullopt); };
     input.placed = true;
-    const Json& mark = core::field(core::field(a.marks(), "items"), core::toStdString(key).c_str());
-    if (mark.is_boolean())
-        input.correct = mark.get<bool>();
+    const QMap<QString, bool> marks = a.reveal<ClassificationReveal>().marks;
+    if (marks.contains(key))
+        input.correct = marks.value(key);
     if (input.correct == false)
         input.belongsTo = belongsTo(key);
     const QMap<QString, QString> feedback = a.itemFeedback();
@@ -292,9 +291,8 @@ ClassChipInput ClassificationView::placedChipInput(const models::QuizItem& item)
 
 // The text of the bin the key puts `itemKey` in; empty when the key names none.
 QString ClassificationView::belongsTo(const QString& itemKey) const {
-    const Json& entry =
-        core::field(core::field(args().key(), "map"), core::toStdString(itemKey).c_str());
-    return entry.is_string() ? categoryText(core::toQString(entry.get<std::string>())) : QString();
+    const QMap<QString, QString> bins = args().reveal<ClassificationReveal>().bins;
+    return bins.contains(itemKey) ? categoryText(bins.value(itemKey)) : QString();
 }
 
 void ClassificationView::addUnplacedLines(QVBoxLayout* column,

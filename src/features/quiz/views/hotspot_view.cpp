@@ -1,6 +1,5 @@
 #include "features/quiz/views/hotspot_view.h"
 
-#include "core/json/json_coercion.h"
 #include "l10n/tr.h"
 #include "ui/kit/kit_button.h"
 #include "ui/kit/kit_text.h"
@@ -28,23 +27,17 @@
 namespace orva::features::quiz {
 
 namespace {
-constexpr int kSpotMaxPoints = 5, kSpotMarker = 24, kSpotAfterArea = 8, kSpotLineGap = 4,
-              kSpotButtonGap = 4;
+constexpr int kSpotMarker = 24, kSpotAfterArea = 8, kSpotLineGap = 4, kSpotButtonGap = 4;
 constexpr qreal kSpotHit = 24, kSpotRadius = 12, kSpotMaxScale = 4, kSpotZoomScale = 2.5,
                 kSpotZoomedAbove = 1.01, kSpotRing = 3, kSpotMarkerFill = 0.6, kSpotNumberSize = 11,
                 kSpotRegionFill = 0.25, kSpotRegionStroke = 2, kSpotFeedbackSize = 13,
                 kSpotWheelStep = 1.0015, kSpotKeyStep = 0.01, kSpotKeyBigStep = 0.1,
                 kSpotCursorDash = 2;
 
-std::optional<double> spotNumber(const Json& map, const char* key) {
-    const Json& v = core::field(map, key);
-    return v.is_number() ? std::optional<double>(v.get<double>()) : std::nullopt;
-}
-
 // The regions: a translucent green fill under a green line.
 class SpotRegions : public QWidget {
 public:
-    SpotRegions(Json regions, QWidget* parent)
+    SpotRegions(QList<HotspotRegion> regions, QWidget* parent)
         : QWidget(parent)
         , m_regions(std::move(regions)) {
         setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -64,7 +57,7 @@ protected:
     }
 
 private:
-    Json m_regions;
+    QList<HotspotRegion> m_regions;
 };
 
 // The keyboard's cursor: a dashed ring with a cross in the primary colour.
@@ -102,63 +95,38 @@ const char* hotspotHelpKey() {
     return "quiz.input.hotspot_help_desktop";
 }
 
-int hotspotMaxPoints(const Json& payload) {
-    const Json& v = core::field(payload, "max_points");
-    if (v.is_number_integer())
-        return int(std::clamp<qint64>(v.get<qint64>(), 1, kSpotMaxPoints));
-    if (v.is_number_unsigned())
-        return int(std::min<quint64>(v.get<quint64>(), kSpotMaxPoints));
-    return 1;
-}
-
 qreal hotspotAspect(const std::optional<models::QuizMedia>& media) {
     if (media && media->width && media->height && *media->width >= 1 && *media->height >= 1)
         return qreal(*media->width) / qreal(*media->height);
     return 4.0 / 3.0;
 }
 
-QList<QPainterPath> hotspotRegionPaths(const Json& regions, const QSizeF& size) {
+QList<QPainterPath> hotspotRegionPaths(const QList<HotspotRegion>& regions, const QSizeF& size) {
     QList<QPainterPath> paths;
-    if (!regions.is_array())
-        return paths;
     const qreal w = size.width(), h = size.height();
-    for (const Json& r : regions) {
-        if (!r.is_object())
-            continue;
-        const Json& shape = core::field(r, "shape");
-        const std::string kind = shape.is_string() ? shape.get<std::string>() : std::string();
+    for (const HotspotRegion& r : regions) {
         QPainterPath path;
-        if (kind == "circle") {
-            const auto cx = spotNumber(r, "cx"), cy = spotNumber(r, "cy"), rad = spotNumber(r, "r");
-            if (!cx || !cy || !rad)
-                continue;
-            path.addEllipse(QPointF(*cx * w, *cy * h), *rad * w, *rad * w);
-        } else if (kind == "rect") {
-            const auto x = spotNumber(r, "x"), y = spotNumber(r, "y"), rw = spotNumber(r, "w"),
-                       rh = spotNumber(r, "h");
-            if (!x || !y || !rw || !rh)
-                continue;
-            path.addRect(QRectF(QPointF(*x * w, *y * h), QPointF((*x + *rw) * w, (*y + *rh) * h)));
-        } else if (kind == "polygon") {
-            const Json& pts = core::field(r, "points");
-            if (!pts.is_array() || pts.size() <= 2)
-                continue;
-            bool started = false;
-            for (const Json& pt : pts) {
-                if (!pt.is_array() || pt.size() != 2 || !pt[0].is_number() || !pt[1].is_number())
-                    continue;
-                const QPointF at(pt[0].get<double>() * w, pt[1].get<double>() * h);
-                if (!started)
+        switch (r.shape) {
+        case HotspotRegion::Shape::circle:
+            path.addEllipse(QPointF(r.centre.x() * w, r.centre.y() * h), r.radius * w,
+                            r.radius * w);
+            break;
+        case HotspotRegion::Shape::rect: {
+            const QRectF& b = r.box;
+            path.addRect(QRectF(QPointF(b.x() * w, b.y() * h),
+                                QPointF((b.x() + b.width()) * w, (b.y() + b.height()) * h)));
+            break;
+        }
+        case HotspotRegion::Shape::polygon:
+            for (qsizetype i = 0; i < r.points.size(); ++i) {
+                const QPointF at(r.points[i].x() * w, r.points[i].y() * h);
+                if (i == 0)
                     path.moveTo(at);
                 else
                     path.lineTo(at);
-                started = true;
             }
-            if (!started)
-                continue;
             path.closeSubpath();
-        } else {
-            continue;
+            break;
         }
         paths << path;
     }
@@ -343,9 +311,9 @@ void HotspotView::showArgs() {
     const QuestionViewArgs& a = args();
     delete m_regions;
     m_regions = nullptr;
-    const Json& regions = core::field(a.key(), "regions");
-    if (regions.is_array() && !regions.empty()) {
-        m_regions = new SpotRegions(regions, m_stage);
+    const HotspotReveal reveal = a.reveal<HotspotReveal>();
+    if (!reveal.regions.isEmpty()) {
+        m_regions = new SpotRegions(reveal.regions, m_stage);
         m_regions->show();
     }
     // The old markers may be under the click that led here.
@@ -354,13 +322,10 @@ void HotspotView::showArgs() {
         marker->deleteLater();
     }
     m_markers.clear();
-    const Json& marks = core::field(a.marks(), "points");
     const QList<models::AnswerPoint> list = points();
     const bool counted = maxPoints() > 1;
     for (int i = 0; i < list.size(); ++i) {
-        std::optional<bool> mark;
-        if (marks.is_array() && size_t(i) < marks.size() && marks[size_t(i)].is_boolean())
-            mark = marks[size_t(i)].get<bool>();
+        const std::optional<bool> mark = reveal.points.value(i);
         auto* marker =
             new HotspotMarker(mark, counted ? std::optional<int>(i + 1) : std::nullopt, m_stage);
         m_markers << marker;

@@ -1,6 +1,6 @@
 #include "features/quiz/views/matching_view.h"
 
-#include "core/json/json_coercion.h"
+#include "features/quiz/question_payloads.h"
 #include "features/quiz/widgets/chip_frame.h"
 #include "features/quiz/widgets/drag_token.h"
 #include "features/quiz/widgets/tap_place_controller.h"
@@ -38,17 +38,6 @@ constexpr qreal kMatchRadius = ui::AppRadius::md, kMatchMarkIcon = 20, kMatchDot
 
 QString matchPlain(const std::optional<QString>& text) {
     return ui::RichMathText::plainText(text.value_or(QString()));
-}
-
-std::optional<bool> matchBoolEntry(const Json& map, const QString& key) {
-    const Json& v = core::field(map, core::toStdString(key).c_str());
-    return v.is_boolean() ? std::optional<bool>(v.get<bool>()) : std::nullopt;
-}
-
-std::optional<QString> matchTextEntry(const Json& map, const QString& key) {
-    const Json& v = core::field(map, core::toStdString(key).c_str());
-    return v.is_string() ? std::optional<QString>(core::toQString(v.get<std::string>()))
-                         : std::nullopt;
 }
 
 QColor matchMarkInk(const ui::AppTheme& theme, bool right) {
@@ -175,24 +164,24 @@ MatchingView::MatchingView(ui::ScreenContext& context, QWidget* parent)
 }
 
 bool MatchingView::oneToOne() const {
-    const Json& v = core::field(args().question.payload, "one_to_one");
-    return !(v.is_boolean() && !v.get<bool>());
+    return !payloadIsFalse(args().question, "one_to_one");
 }
 
 namespace {
-QString matchTitle(const Json& payload, const char* field, const char16_t* fallback) {
-    if (const auto text = nonBlankText(core::field(payload, field)))
+QString matchTitle(const models::QuizQuestion& question, const char* field,
+                   const char16_t* fallback) {
+    if (const auto text = payloadText(question, field))
         return *text;
     return l10n::Tr::tr(fallback);
 }
 } // namespace
 
 QString MatchingView::leftTitle() const {
-    return matchTitle(args().question.payload, "left_title", u"quiz.input.left_title_default");
+    return matchTitle(args().question, "left_title", u"quiz.input.left_title_default");
 }
 
 QString MatchingView::rightTitle() const {
-    return matchTitle(args().question.payload, "right_title", u"quiz.input.right_title_default");
+    return matchTitle(args().question, "right_title", u"quiz.input.right_title_default");
 }
 
 models::TextMap MatchingView::pairs() const {
@@ -375,9 +364,11 @@ MatchRowInput MatchingView::rowInput(const models::QuizItem& left, int index) {
         input.choice = rightText(*chosen);
     input.hue = index % int(ui::AppHues::named().size());
     input.locked = locked;
-    input.mark = matchBoolEntry(core::field(a.marks(), "pairs"), left.key);
-    if (const auto correct = matchTextEntry(core::field(a.key(), "pairs"), left.key))
-        input.correctText = rightText(*correct);
+    const MatchingReveal reveal = a.reveal<MatchingReveal>();
+    if (reveal.marks.contains(left.key))
+        input.mark = reveal.marks.value(left.key);
+    if (reveal.pairs.contains(left.key))
+        input.correctText = rightText(reveal.pairs.value(left.key));
     const QMap<QString, QString> feedback = a.itemFeedback();
     if (feedback.contains(left.key))
         input.feedback = feedback.value(left.key);

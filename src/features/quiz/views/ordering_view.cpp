@@ -1,6 +1,6 @@
 #include "features/quiz/views/ordering_view.h"
 
-#include "core/json/json_coercion.h"
+#include "features/quiz/question_payloads.h"
 #include "features/quiz/widgets/tap_place_controller.h"
 #include "l10n/tr.h"
 #include "ui/cards/chips_badges.h"
@@ -41,8 +41,9 @@ ui::StyleOf orderLabelStyle() {
     };
 }
 
-ui::LiveText labelOr(const Json& payload, const char* key, const char* fallbackKey) {
-    if (auto text = nonBlankText(core::field(payload, key)))
+ui::LiveText labelOr(const models::QuizQuestion& question, const char* key,
+                     const char* fallbackKey) {
+    if (auto text = payloadText(question, key))
         return ui::LiveText::literal(*text);
     return ui::LiveText(fallbackKey);
 }
@@ -144,34 +145,28 @@ void OrderingView::clear() {
 
 void OrderingView::showArgs() {
     clear();
-    const Json& payload = args().question.payload;
+    const models::QuizQuestion& question = args().question;
     const QList<models::QuizItem> items = shownItems();
-    const Json& marks = args().marks();
-    const Json& positions = core::field(marks, "positions");
+    const OrderingReveal reveal = args().reveal<OrderingReveal>();
 
-    m_start = new ui::KitText(labelOr(payload, "start_label", "quiz.input.start_label_default"),
+    m_start = new ui::KitText(labelOr(question, "start_label", "quiz.input.start_label_default"),
                               orderLabelStyle(), this);
     m_parts << m_start;
     for (int i = 0; i < items.size(); ++i) {
-        std::optional<bool> mark;
-        if (positions.is_array() && i < int(positions.size()) && positions[i].is_boolean())
-            mark = positions[i].get<bool>();
+        const std::optional<bool> mark = reveal.positions.value(i);
         auto* tile = new OrderTile(
             items[i], i, int(items.size()), args().locked, mark, [this, i](int to) { move(i, to); },
             this);
         m_tiles << tile;
         m_parts << tile;
     }
-    m_endRow = new OrderEndRow(labelOr(payload, "end_label", "quiz.input.end_label_default"), this);
+    m_endRow =
+        new OrderEndRow(labelOr(question, "end_label", "quiz.input.end_label_default"), this);
     m_parts << m_endRow;
 
     // The correct sequence, unless every place was right.
-    const Json& order = core::field(args().key(), "order");
-    bool allRight = positions.is_array() && order.is_array() && positions.size() == order.size();
-    if (allRight)
-        for (const Json& p : positions)
-            allRight = allRight && p.is_boolean() && p.get<bool>();
-    if (args().revealed() && order.is_array() && !order.empty() && !allRight) {
+    const QList<std::optional<QString>>& order = reveal.order;
+    if (args().revealed() && !order.isEmpty() && !reveal.allRight()) {
         m_correct = new QWidget(this);
         auto* column = new QVBoxLayout(m_correct);
         column->setContentsMargins(0, kOrderBlockGap, 0, 0);
@@ -184,9 +179,9 @@ void OrderingView::showArgs() {
             m_correct));
         const QList<models::QuizItem> all = args().question.itemsOf(QStringLiteral("item"));
         for (int i = 0; i < int(order.size()); ++i) {
-            if (!order[i].is_string())
+            if (!order[i])
                 continue;
-            const QString key = core::toQString(order[i].get<std::string>());
+            const QString key = *order[i];
             const auto found = std::find_if(
                 all.begin(), all.end(), [&](const models::QuizItem& it) { return it.key == key; });
             if (found == all.end())
