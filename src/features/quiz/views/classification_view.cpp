@@ -3,6 +3,7 @@
 #include "features/quiz/widgets/drag_token.h"
 #include "features/quiz/widgets/tap_place_controller.h"
 #include "l10n/tr.h"
+#include "ui/kit/icon_view.h"
 #include "ui/mathtext/rich_math_text.h"
 #include "ui/text/icon_paint.h"
 #include "ui/theme/app_hues.h"
@@ -46,29 +47,6 @@ QuizText* classText(const QString& text, QuizStyleOf style, QWidget* parent) {
     t->setAttribute(Qt::WA_TransparentForMouseEvents);
     return t;
 }
-
-class ClassGlyph : public QWidget {
-public:
-    ClassGlyph(QString icon, std::function<QColor(const ui::AppTheme&)> ink, QWidget* parent)
-        : QWidget(parent)
-        , m_icon(std::move(icon))
-        , m_ink(std::move(ink)) {
-        setFixedSize(int(kClassIcon), int(kClassIcon));
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        ui::paintMaterialIcon(p, QRectF(rect()), ui::MaterialIcon{m_icon}, m_ink(ui::themeOf(this)),
-                              kClassIcon);
-    }
-
-private:
-    QString m_icon;
-    std::function<QColor(const ui::AppTheme&)> m_ink;
-};
 
 // The bin's header: its hue's wash, a dot and the category's text.
 class ClassBinHeader : public QWidget {
@@ -342,8 +320,8 @@ ClassItemChip::ClassItemChip(ClassChipInput input, QWidget* parent)
     row->setSpacing(ui::AppSpacing::xs + 2);
     if (m_input.correct) {
         const bool right = *m_input.correct;
-        row->addWidget(new ClassGlyph(
-            right ? QStringLiteral("check") : QStringLiteral("close"),
+        row->addWidget(new ui::IconView(
+            ui::MaterialIcon{right ? QStringLiteral("check") : QStringLiteral("close")}, kClassIcon,
             [right](const ui::AppTheme& t) { return right ? quizRight(t) : quizWrong(); }, this));
     }
     row->addWidget(classText(
@@ -352,9 +330,9 @@ ClassItemChip::ClassItemChip(ClassChipInput input, QWidget* parent)
                        this),
                    1);
     if (m_input.placed && !m_input.locked)
-        row->addWidget(new ClassGlyph(
-            QStringLiteral("close"), [](const ui::AppTheme& t) { return t.tokens->textTertiary; },
-            this));
+        row->addWidget(new ui::IconView(
+            ui::MaterialIcon{QStringLiteral("close")}, kClassIcon,
+            [](const ui::AppTheme& t) { return t.tokens->textTertiary; }, this));
     column->addLayout(row);
     if (m_input.belongsTo && !m_input.belongsTo->isEmpty())
         column->addWidget(classText(

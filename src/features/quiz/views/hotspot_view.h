@@ -24,6 +24,10 @@ class KitText;
 
 namespace orva::features::quiz {
 
+// Sizes the view and its stage share.
+inline constexpr int kSpotMarker = 24;
+inline constexpr qreal kSpotRing = 3;
+
 // Media width over height when both are at least 1, else 4:3.
 qreal hotspotAspect(const std::optional<models::QuizMedia>& media);
 // The drawable regions in a box of `size`; skipped entries give no path.

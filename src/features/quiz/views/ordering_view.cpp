@@ -4,10 +4,12 @@
 #include "features/quiz/widgets/tap_place_controller.h"
 #include "l10n/tr.h"
 #include "ui/cards/chips_badges.h"
+#include "ui/kit/icon_view.h"
 #include "ui/kit/kit_icon_button.h"
 #include "ui/kit/kit_text.h"
 #include "ui/mathtext/rich_math_text.h"
 #include "ui/text/icon_paint.h"
+#include "ui/theme/app_radius.h"
 #include "ui/theme/app_spacing.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/app_tokens.h"
@@ -29,8 +31,9 @@ constexpr int kOrderGap = ui::AppSpacing::sm, kOrderPadH = ui::AppSpacing::md,
               kOrderPadV = ui::AppSpacing::xs, kOrderTextGap = ui::AppSpacing::md,
               kOrderMarkGap = ui::AppSpacing::sm, kOrderButton = ui::IconButton::target,
               kOrderBlockGap = ui::AppSpacing::lg, kOrderRowGap = ui::AppSpacing::xs;
-constexpr qreal kOrderDisc = 28, kOrderBlockDisc = 26, kOrderRadius = 12, kOrderMarkIcon = 20,
-                kOrderMarkStroke = 1.6, kOrderMarkWash = 0.08, kOrderLabelSize = 12;
+constexpr qreal kOrderArrowIcon = 16, kOrderDisc = 28, kOrderBlockDisc = 26,
+                kOrderRadius = ui::AppRadius::md, kOrderMarkIcon = 20, kOrderMarkStroke = 1.6,
+                kOrderMarkWash = 0.08, kOrderLabelSize = 12;
 constexpr int kOrderLabelWeight = 600;
 
 ui::StyleOf orderLabelStyle() {
@@ -54,6 +57,57 @@ std::optional<QColor> markColor(std::optional<bool> mark, const ui::AppTheme& th
     return *mark ? quizRight(theme) : quizWrong();
 }
 
+// What an order tile paints, worked out from its size, state and theme alone.
+struct OrderTileLook {
+    QPainterPath outline;
+    QColor fill, border;
+    qreal stroke = 1;
+    std::optional<QRectF> markBox; // the right or wrong mark, when placed
+    ui::MaterialIcon markIcon;
+    QColor markInk;
+};
+
+OrderTileLook layoutOrderTile(QSizeF size, std::optional<bool> placed, bool locked, bool dragged,
+                              const ui::AppTheme& theme) {
+    OrderTileLook look;
+    const auto mark = markColor(placed, theme);
+    if (mark) {
+        look.fill = *mark;
+        look.fill.setAlphaF(kOrderMarkWash);
+    } else {
+        look.fill = locked ? theme.tokens->softFill
+                           : QColor(theme.controls.card.color.isValid() ? theme.controls.card.color
+                                                                        : theme.scheme.surface);
+    }
+    look.stroke = mark ? kOrderMarkStroke : 1;
+    look.border = mark ? *mark : theme.controls.divider.color;
+    if (dragged) {
+        look.stroke = kOrderMarkStroke;
+        look.border = theme.scheme.primary;
+    }
+    const qreal half = look.stroke / 2;
+    const QRectF box = QRectF(QPointF(0, 0), size).adjusted(half, half, -half, -half);
+    look.outline.addRoundedRect(box, kOrderRadius, kOrderRadius);
+    if (mark) {
+        const int x = kOrderPadH + (locked ? 0 : 3 * kOrderButton);
+        look.markBox =
+            QRectF(x, (int(size.height()) - kOrderMarkIcon) / 2, kOrderMarkIcon, kOrderMarkIcon);
+        look.markIcon = ui::MaterialIcon{QString::fromLatin1(*placed ? "check_circle" : "cancel"),
+                                         ui::IconStyle::filled};
+        look.markInk = *mark;
+    }
+    return look;
+}
+
+void paintOrderTile(QPainter& painter, const OrderTileLook& look) {
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.fillPath(look.outline, look.fill);
+    painter.setPen(QPen(look.border, look.stroke));
+    painter.drawPath(look.outline);
+    if (look.markBox)
+        ui::paintMaterialIcon(painter, *look.markBox, look.markIcon, look.markInk, kOrderMarkIcon);
+}
+
 // The end row: a downward arrow and the end label.
 class OrderEndRow : public QWidget {
 public:
@@ -62,26 +116,14 @@ public:
         auto* row = new QHBoxLayout(this);
         row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(ui::AppSpacing::xs);
-        auto* arrow = new ArrowIcon(this);
-        row->addWidget(arrow);
+        row->addWidget(new ui::IconView(
+            ui::MaterialIcon{QStringLiteral("arrow_downward")}, kOrderArrowIcon,
+            [](const ui::AppTheme& t) {
+                return t.text.bodyMedium.color.value_or(t.scheme.onSurfaceVariant);
+            },
+            this));
         row->addWidget(new ui::KitText(std::move(label), orderLabelStyle(), this), 1);
     }
-
-private:
-    class ArrowIcon : public QWidget {
-    public:
-        using QWidget::QWidget;
-        QSize sizeHint() const override { return {16, 16}; }
-
-    protected:
-        void paintEvent(QPaintEvent*) override {
-            QPainter p(this);
-            const ui::AppTheme& t = ui::themeOf(this);
-            ui::paintMaterialIcon(p, QRectF(rect()),
-                                  ui::MaterialIcon{QStringLiteral("arrow_downward")},
-                                  t.text.bodyMedium.color.value_or(t.scheme.onSurfaceVariant), 16);
-        }
-    };
 };
 } // namespace
 
@@ -432,39 +474,8 @@ bool OrderTile::eventFilter(QObject* watched, QEvent* e) {
 
 void OrderTile::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const ui::AppTheme& theme = ui::themeOf(this);
-    const auto mark = markColor(m_mark, theme);
-    QColor fill;
-    if (mark) {
-        fill = *mark;
-        fill.setAlphaF(kOrderMarkWash);
-    } else {
-        fill = m_locked ? theme.tokens->softFill
-                        : QColor(theme.controls.card.color.isValid() ? theme.controls.card.color
-                                                                     : theme.scheme.surface);
-    }
-    qreal stroke = mark ? kOrderMarkStroke : 1;
-    QColor border = mark ? *mark : theme.controls.divider.color;
-    if (m_dragged) {
-        stroke = kOrderMarkStroke;
-        border = theme.scheme.primary;
-    }
-    const QRectF box = QRectF(rect()).adjusted(stroke / 2, stroke / 2, -stroke / 2, -stroke / 2);
-    QPainterPath path;
-    path.addRoundedRect(box, kOrderRadius, kOrderRadius);
-    painter.fillPath(path, fill);
-    painter.setPen(QPen(border, stroke));
-    painter.drawPath(path);
-    if (mark) {
-        const int x = kOrderPadH + (m_locked ? 0 : 3 * kOrderButton);
-        const QRectF icon(x, (height() - kOrderMarkIcon) / 2, kOrderMarkIcon, kOrderMarkIcon);
-        ui::paintMaterialIcon(
-            painter, icon,
-            ui::MaterialIcon{QString::fromLatin1(*m_mark ? "check_circle" : "cancel"),
-                             ui::IconStyle::filled},
-            *mark, kOrderMarkIcon);
-    }
+    paintOrderTile(painter,
+                   layoutOrderTile(QSizeF(size()), m_mark, m_locked, m_dragged, ui::themeOf(this)));
 }
 
 } // namespace orva::features::quiz
