@@ -53,13 +53,18 @@ namespace {
 using core::toQString;
 using core::toStdString;
 
-// Text items only, each key once at its first position.
-QStringList uniqueKeys(const Json& value) {
+// Each key once, at its first position.
+QStringList distinct(const QStringList& keys) {
     QStringList out;
-    for (const QString& key : stringList(value))
+    for (const QString& key : keys)
         if (!out.contains(key))
             out.append(key);
     return out;
+}
+
+// Text items only, each key once at its first position.
+QStringList uniqueKeys(const Json& value) {
+    return distinct(stringList(value));
 }
 
 // Entries whose value is a text.
@@ -190,6 +195,56 @@ std::optional<QuizAnswer> QuizAnswer::fromJson(QuestionType type, const Json& va
                 return SliderAnswer{*n, true};
         return std::nullopt;
     }
+    case QuestionType::unknown:
+        break;
+    }
+    return std::nullopt;
+}
+
+std::optional<QuizAnswer> QuizAnswer::forType(QuestionType type) const {
+    switch (type) {
+    case QuestionType::singleChoice:
+    case QuestionType::multipleChoice:
+    case QuestionType::imageChoice:
+        if (const auto* a = std::get_if<ChoiceAnswer>(this))
+            return ChoiceAnswer{distinct(a->selected)};
+        break;
+    case QuestionType::trueFalse:
+        if (std::holds_alternative<BoolAnswer>(*this))
+            return *this;
+        break;
+    case QuestionType::fillBlank:
+        if (std::holds_alternative<GapsAnswer>(*this))
+            return *this;
+        break;
+    case QuestionType::numeric:
+        if (std::holds_alternative<NumericAnswer>(*this))
+            return *this;
+        break;
+    case QuestionType::matching:
+        if (std::holds_alternative<PairsAnswer>(*this))
+            return *this;
+        break;
+    case QuestionType::ordering:
+        if (const auto* a = std::get_if<OrderAnswer>(this))
+            return OrderAnswer{distinct(a->order), a->touched};
+        break;
+    case QuestionType::shortAnswer:
+        if (std::holds_alternative<TextAnswer>(*this))
+            return *this;
+        break;
+    case QuestionType::classification:
+        if (std::holds_alternative<MapAnswer>(*this))
+            return *this;
+        break;
+    case QuestionType::hotspot:
+        if (std::holds_alternative<PointsAnswer>(*this))
+            return *this;
+        break;
+    case QuestionType::slider:
+        if (std::holds_alternative<SliderAnswer>(*this))
+            return *this;
+        break;
     case QuestionType::unknown:
         break;
     }

@@ -108,6 +108,10 @@ struct QuizAnswer : QuizAnswerKinds {
     // object, does not fit the type, or the type is unknown.
     static std::optional<QuizAnswer> fromJson(QuestionType type, const Json& value);
 
+    // This answer as an answer to a question of the type, the same form fromJson gives for its
+    // toJson (keys listed twice kept once); none when its kind is not the type's.
+    std::optional<QuizAnswer> forType(QuestionType type) const;
+
     Json toJson() const;
     // Whether the answer counts as given (the demo backend grades only those).
     bool isAnswered() const;

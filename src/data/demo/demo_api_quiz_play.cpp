@@ -40,8 +40,8 @@ Task<QuestionVerdict> checkOne(DemoFrame& frame, const DemoContext& context,
         throw DemoFrame::field(QStringLiteral("answer"), QStringLiteral("صيغة الإجابة غير صالحة."));
     }
     const DemoResources resources = frame.resources(context);
-    DemoResources::Graded graded = resources.grade(question, answer.toJson());
-    const Json verdict = resources.resultJson(question, graded.entry, true, graded.marks);
+    const DemoResources::Graded graded = resources.grade(question, answer);
+    const Json verdict = resources.resultJson(question, graded);
     const QList<DemoGradedAnswer> counted{{graded.answered, false, graded.entry}};
     co_await DemoAttempts::recordStats(frame, context, counted);
     co_await frame.touch(context);

@@ -175,9 +175,8 @@ QList<DemoGradedAnswer> DemoAttempts::gradeAll(const DemoResources& resources,
     for (const qint64 id : std::as_const(order)) {
         const SeedQuestion& question = *byId.value(id);
         const models::SubmittedAnswer* submitted = kept.value(id);
-        const Json answer =
-            submitted && submitted->answer ? submitted->answer->toJson() : Json(nullptr);
-        DemoResources::Graded result = resources.grade(question, answer);
+        DemoResources::Graded result =
+            resources.grade(question, submitted ? submitted->answer : std::nullopt);
         result.entry["type"] = text(question.type);
         result.entry["points"] = question.points;
         graded.append({result.answered, submitted && submitted->checked, std::move(result.entry)});

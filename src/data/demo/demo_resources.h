@@ -13,6 +13,10 @@ namespace orva::grading {
 class UnitTable;
 }
 
+namespace orva::models {
+struct QuizAnswer;
+}
+
 namespace orva::data {
 
 class DemoContext;
@@ -85,15 +89,19 @@ public:
     // A starting value that is not already correct; null without a minimum.
     static Json sliderInitial(const Json& payload, const Json& key, const QString& seedText);
 
-    // Grading one answer (null: none) with the seed's key.
+    // Grading one answer (none: unanswered) with the seed's key. An answer of a kind the
+    // question does not take counts as none.
     struct Graded {
         bool answered = false;
         Json entry;                // question_id, answer, score_fraction, points_earned, correct
         std::optional<Json> marks; // the grader's detail
     };
-    Graded grade(const SeedQuestion& question, const Json& answer) const;
-    Json resultJson(const SeedQuestion& question, const Json& entry, bool reveal,
-                    const std::optional<Json>& marks = std::nullopt) const;
+    Graded grade(const SeedQuestion& question,
+                 const std::optional<models::QuizAnswer>& answer) const;
+    // The verdict of a stored entry; revealed, its marks come from grading the entry's answer.
+    Json resultJson(const SeedQuestion& question, const Json& entry, bool reveal) const;
+    // The revealed verdict of an answer just graded, with the marks of that grade.
+    Json resultJson(const SeedQuestion& question, const Graded& graded) const;
     // The title of a practice attempt in the call's language.
     QString virtualTitle(const QString& source) const;
 
@@ -144,6 +152,8 @@ public:
     qint64 unreadCount() const;
 
 private:
+    Json verdictJson(const SeedQuestion& question, const Json& entry) const;
+    Json revealJson(const SeedQuestion& question, const Json& answer, Json marks) const;
     Json progressOf(qint64 lessonId) const;
     std::optional<QString> lessonThumbnail(const SeedLesson& lesson) const;
     QString videoThumbnail(const QString& videoId) const;

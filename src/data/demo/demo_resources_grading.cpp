@@ -23,11 +23,14 @@ const Json& keyOfQuestion(const DemoContext& context, qint64 questionId) {
 
 } // namespace
 
-DemoResources::Graded DemoResources::grade(const SeedQuestion& question, const Json& answer) const {
+DemoResources::Graded DemoResources::grade(const SeedQuestion& question,
+                                           const std::optional<models::QuizAnswer>& answer) const {
     const models::QuestionType type = models::questionTypeFromWire(question.type);
-    const std::optional<models::QuizAnswer> read = models::QuizAnswer::fromJson(type, answer);
+    const std::optional<models::QuizAnswer> read =
+        answer ? answer->forType(type) : std::optional<models::QuizAnswer>();
     Graded graded;
     graded.answered = read && read->isAnswered();
+    // The one change of form on the way to the grader: the entry keeps the same JSON.
     const Json normalised = read ? read->toJson() : Json();
     double score = 0;
     if (read) {
@@ -41,36 +44,52 @@ DemoResources::Graded DemoResources::grade(const SeedQuestion& question, const J
     return graded;
 }
 
-Json DemoResources::resultJson(const SeedQuestion& question, const Json& entry, bool reveal,
-                               const std::optional<Json>& marks) const {
-    const Json& answer = field(entry, "answer");
-    Json json{
+Json DemoResources::verdictJson(const SeedQuestion& question, const Json& entry) const {
+    return Json{
         {"question_id", question.id},
         {"type", text(question.type)},
         {"correct", field(entry, "correct") == Json(true)},
         {"score_fraction", asDouble(field(entry, "score_fraction")).value_or(0.0)},
         {"points_earned", asDouble(field(entry, "points_earned")).value_or(0.0)},
         {"points", question.points},
-        {"answer", answer},
+        {"answer", field(entry, "answer")},
     };
-    if (!reveal)
-        return json;
+}
+
+Json DemoResources::revealJson(const SeedQuestion& question, const Json& answer, Json marks) const {
     const models::QuestionType type = models::questionTypeFromWire(question.type);
     const Json& key = keyOfQuestion(*m_context, question.id);
-    Json shownMarks = nullptr;
-    if (marks)
-        shownMarks = *marks;
-    else if (!answer.is_null())
-        shownMarks = grading::QuizGrader::grade(type, question.payload, key, answer, *m_unitTable)
-                         .marks.value_or(Json());
-    json["reveal"] = Json{
+    return Json{
         {"key", grading::QuizGrader::revealKey(type, question.payload, key)},
-        {"marks", std::move(shownMarks)},
+        {"marks", std::move(marks)},
         {"item_feedback",
          answer.is_null() ? Json::object()
                           : grading::QuizGrader::itemFeedback(type, question.payload, key, answer)},
         {"explanation", textOrNull(m_context->seed.explanationOf(question.id))},
     };
+}
+
+Json DemoResources::resultJson(const SeedQuestion& question, const Json& entry, bool reveal) const {
+    Json json = verdictJson(question, entry);
+    if (!reveal)
+        return json;
+    const Json& answer = field(entry, "answer");
+    Json marks = nullptr;
+    if (!answer.is_null()) {
+        const models::QuestionType type = models::questionTypeFromWire(question.type);
+        marks =
+            grading::QuizGrader::grade(type, question.payload,
+                                       keyOfQuestion(*m_context, question.id), answer, *m_unitTable)
+                .marks.value_or(Json());
+    }
+    json["reveal"] = revealJson(question, answer, std::move(marks));
+    return json;
+}
+
+Json DemoResources::resultJson(const SeedQuestion& question, const Graded& graded) const {
+    Json json = verdictJson(question, graded.entry);
+    json["reveal"] =
+        revealJson(question, field(graded.entry, "answer"), graded.marks.value_or(Json()));
     return json;
 }
 

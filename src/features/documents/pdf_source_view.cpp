@@ -7,6 +7,7 @@
 #include "providers/document_sources.h"
 #include "state/provider_container.h"
 #include "ui/blocks/document_pieces.h"
+#include "ui/kit/icon_view.h"
 #include "ui/kit/kit_button.h"
 #include "ui/kit/kit_text.h"
 #include "ui/kit/status_views.h"
@@ -41,28 +42,13 @@ QFont indicatorFont(const ui::AppTheme& theme) {
     return font;
 }
 
-// The error icon, drawn.
-class PdfErrorIcon : public QWidget {
-public:
-    explicit PdfErrorIcon(QWidget* parent)
-        : QWidget(parent) {
-        setFixedSize(int(kErrorIcon), int(kErrorIcon));
-        setAccessibleName(QString()); // the text beside it says it
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        ui::paintMaterialIcon(p, rect(), {QStringLiteral("error_outline")}, ui::dangerRed(),
-                              kErrorIcon);
-    }
-};
-
 QWidget* makeErrorView(std::function<void()> onRetry, QWidget* parent) {
     auto* column = new QWidget;
     auto* layout = new QVBoxLayout(column);
     layout->setSpacing(ui::AppSpacing::lg);
-    auto* icon = new PdfErrorIcon(column);
+    auto* icon = new ui::IconView(
+        ui::MaterialIcon{QStringLiteral("error_outline")}, kErrorIcon,
+        [](const ui::AppTheme&) { return ui::dangerRed(); }, column);
     layout->addWidget(icon, 0, Qt::AlignHCenter);
     auto* text = new ui::KitText(
         ui::LiveText("documents.viewer.error"),

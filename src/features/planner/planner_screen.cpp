@@ -18,6 +18,7 @@
 #include "ui/cards/soft_kit.h"
 #include "ui/kit/app_bar.h"
 #include "ui/kit/dialogs.h"
+#include "ui/kit/icon_view.h"
 #include "ui/kit/kit_button.h"
 #include "ui/kit/kit_icon_button.h"
 #include "ui/kit/kit_text.h"
@@ -119,27 +120,6 @@ protected:
 
 private:
     int m_done = 0, m_total = 0;
-};
-
-// The notice's icon: painted only, the text beside it says what it means.
-class PlannerNoticeIcon : public QWidget {
-public:
-    PlannerNoticeIcon(ui::MaterialIcon icon, QWidget* parent)
-        : QWidget(parent)
-        , m_icon(std::move(icon)) {
-        setFixedSize(ui::AppSpacing::xxl, ui::AppSpacing::xxl);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        ui::paintMaterialIcon(p, QRectF(rect()), m_icon, ui::themeOf(this).tokens->textMuted,
-                              ui::AppSpacing::xl);
-    }
-
-private:
-    ui::MaterialIcon m_icon;
 };
 
 QWidget* plannerEmptyCard(const char* icon, ui::LiveText title, ui::LiveText message,
@@ -609,9 +589,10 @@ void PlannerScreen::renderJournal() {
             [](const ui::AppTheme& t) { return t.text.bodySmall.withColor(t.tokens->textMuted); },
             notice);
         message->setObjectName(QStringLiteral("planner.journal.notice_text"));
-        auto* icon = new PlannerNoticeIcon(
+        auto* icon = new ui::IconView(
             ui::MaterialIcon{offline ? QStringLiteral("wifi_off") : QStringLiteral("cloud_off")},
-            notice);
+            ui::AppSpacing::xl, [](const ui::AppTheme& t) { return t.tokens->textMuted; }, notice);
+        icon->setFixedSize(ui::AppSpacing::xxl, ui::AppSpacing::xxl);
         auto* retry = new ui::KitButton(ui::ButtonKind::text, notice);
         retry->setLabel(ui::LiveText("planner.retry"));
         retry->setObjectName(QStringLiteral("planner.retry"));

@@ -14,6 +14,7 @@
 #include "ui/cards/chips_badges.h"
 #include "ui/cards/soft_kit.h"
 #include "ui/kit/async_value_view.h"
+#include "ui/kit/icon_view.h"
 #include "ui/kit/kit_button.h"
 #include "ui/kit/kit_text.h"
 #include "ui/kit/scroll_page.h"
@@ -85,8 +86,8 @@ namespace {
 QHBoxLayout* dailyFactsRow(const models::DailyChallenge& challenge) {
     auto* facts = new QHBoxLayout;
     facts->setSpacing(ui::AppSpacing::xs);
-    facts->addWidget(new QuizGlyph(ui::MaterialIcon{QStringLiteral("help")}, 18,
-                                   [](const ui::AppTheme& t) { return t.tokens->brandInk; }),
+    facts->addWidget(new ui::IconView(ui::MaterialIcon{QStringLiteral("help")}, 18,
+                                      [](const ui::AppTheme& t) { return t.tokens->brandInk; }),
                      0, Qt::AlignVCenter);
     auto* factsText = dailyText(ui::LiveText::literal(QString()), [](const ui::AppTheme& t) {
         return t.text.titleMedium.withSize(15);
@@ -103,8 +104,8 @@ QWidget* dailyResultNote() {
     auto* noteRow = new QHBoxLayout(note);
     noteRow->setContentsMargins(0, 0, 0, 0);
     noteRow->setSpacing(ui::AppSpacing::sm);
-    noteRow->addWidget(new QuizGlyph(ui::MaterialIcon{QStringLiteral("info")}, 20,
-                                     [](const ui::AppTheme& t) { return t.tokens->brandInk; }),
+    noteRow->addWidget(new ui::IconView(ui::MaterialIcon{QStringLiteral("info")}, 20,
+                                        [](const ui::AppTheme& t) { return t.tokens->brandInk; }),
                        0, Qt::AlignTop);
     noteRow->addWidget(dailyText(ui::LiveText("quiz.daily.result_at_end"),
                                  [](const ui::AppTheme& t) {
@@ -189,8 +190,8 @@ DailyDoneCard::DailyDoneCard(const models::DailyChallenge& challenge,
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     column->addWidget(
-        new QuizGlyph(ui::MaterialIcon{QStringLiteral("emoji_events")}, 56,
-                      [amber](const ui::AppTheme& t) { return amber.mark(t.brightness); }),
+        new ui::IconView(ui::MaterialIcon{QStringLiteral("emoji_events")}, 56,
+                         [amber](const ui::AppTheme& t) { return amber.mark(t.brightness); }),
         0, Qt::AlignHCenter);
     column->addSpacing(ui::AppSpacing::md);
     column->addWidget(dailyText(

@@ -5,7 +5,6 @@
 #include "features/quiz/controllers/quiz_session_controller.h"
 #include "features/quiz/quiz_review_screen.h"
 #include "features/quiz/widgets/quiz_formats.h"
-#include "features/quiz/widgets/quiz_glyph.h"
 #include "features/quiz/widgets/quiz_panel.h"
 #include "features/quiz/widgets/score_ring.h"
 #include "l10n/tr.h"
@@ -14,6 +13,7 @@
 #include "state/follow.h"
 #include "state/provider_container.h"
 #include "ui/kit/app_bar.h"
+#include "ui/kit/icon_view.h"
 #include "ui/kit/kit_button.h"
 #include "ui/kit/kit_icon_button.h"
 #include "ui/kit/kit_text.h"
@@ -97,7 +97,7 @@ QWidget* resultBanner(const char* key, const char* icon) {
     auto* row = new QHBoxLayout(box);
     row->setContentsMargins(ui::AppSpacing::all(ui::AppSpacing::md));
     row->setSpacing(ui::AppSpacing::sm);
-    row->addWidget(new QuizGlyph(
+    row->addWidget(new ui::IconView(
                        ui::MaterialIcon{QString::fromLatin1(icon)}, 24,
                        [](const ui::AppTheme& t) { return t.tokens->brandInk; }, box),
                    0, Qt::AlignTop);

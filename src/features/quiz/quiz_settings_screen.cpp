@@ -7,6 +7,7 @@
 #include "state/follow.h"
 #include "state/provider_container.h"
 #include "ui/kit/focus_ring.h"
+#include "ui/kit/icon_view.h"
 #include "ui/kit/kit_button.h"
 #include "ui/kit/kit_icon_button.h"
 #include "ui/kit/kit_switch.h"
@@ -150,10 +151,10 @@ QuizSwitchRow::QuizSwitchRow(const char* icon, ui::LiveText title, ui::LiveText 
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(ui::AppSpacing::symmetric(ui::AppSpacing::lg, ui::AppSpacing::sm));
     row->setSpacing(ui::AppSpacing::md);
-    row->addWidget(new QuizGlyph(ui::MaterialIcon{QString::fromLatin1(icon)}, 24,
-                                 [this](const ui::AppTheme& t) {
-                                     return m_on ? t.tokens->brandInk : t.tokens->textMuted;
-                                 }),
+    row->addWidget(new ui::IconView(ui::MaterialIcon{QString::fromLatin1(icon)}, 24,
+                                    [this](const ui::AppTheme& t) {
+                                        return m_on ? t.tokens->brandInk : t.tokens->textMuted;
+                                    }),
                    0, Qt::AlignVCenter);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(ui::AppSpacing::tight);
@@ -227,8 +228,8 @@ QWidget* QuizSettingsScreen::feedbackGroup() {
     block->setSpacing(0);
     auto* heading = new QHBoxLayout;
     heading->setSpacing(ui::AppSpacing::md);
-    heading->addWidget(new QuizGlyph(ui::MaterialIcon{QStringLiteral("checklist")}, 24,
-                                     [](const ui::AppTheme& t) { return t.tokens->brandInk; }));
+    heading->addWidget(new ui::IconView(ui::MaterialIcon{QStringLiteral("checklist")}, 24,
+                                        [](const ui::AppTheme& t) { return t.tokens->brandInk; }));
     heading->addWidget(settingsText(ui::LiveText("quiz.settings.reveal"), settingsTitle(15)), 1);
     block->addLayout(heading);
     block->addSpacing(ui::AppSpacing::sm);

@@ -5,6 +5,7 @@
 #include "l10n/tr.h"
 #include "ui/cards/list_card.h"
 #include "ui/kit/form_parts.h"
+#include "ui/kit/icon_view.h"
 #include "ui/kit/kit_button.h"
 #include "ui/kit/progress_track.h"
 #include "ui/kit/scroll_page.h"
@@ -52,30 +53,6 @@ QColor pillInk(const ui::AppTheme& t, bool answer) {
     return ui::lerpColor(t.scheme.onSurface, faceHue(answer).mark(t.brightness), 0.5);
 }
 
-// A small icon painted in a colour of the theme of the moment.
-class ReviewIcon : public QWidget {
-public:
-    ReviewIcon(QString ligature, qreal size, ui::ColorOf color, QWidget* parent = nullptr)
-        : QWidget(parent)
-        , m_icon{std::move(ligature)}
-        , m_size(size)
-        , m_color(std::move(color)) {
-        setFixedSize(int(std::ceil(size)), int(std::ceil(size)));
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        ui::paintMaterialIcon(p, QRectF(rect()), m_icon, m_color(ui::themeOf(this)), m_size);
-    }
-
-private:
-    ui::MaterialIcon m_icon;
-    qreal m_size;
-    ui::ColorOf m_color;
-};
-
 // The face's name on a washed pill.
 class FacePill : public QWidget {
 public:
@@ -117,10 +94,10 @@ public:
         auto* row = new QHBoxLayout(this);
         row->setContentsMargins(ui::AppSpacing::all(ui::AppSpacing::md));
         row->setSpacing(ui::AppSpacing::sm);
-        row->addWidget(new ReviewIcon(QStringLiteral("lightbulb"), 20,
-                                      [](const ui::AppTheme& t) {
-                                          return reviewHue(u"amber").mark(t.brightness);
-                                      }),
+        row->addWidget(new ui::IconView(ui::MaterialIcon{QStringLiteral("lightbulb")}, 20,
+                                        [](const ui::AppTheme& t) {
+                                            return reviewHue(u"amber").mark(t.brightness);
+                                        }),
                        0, Qt::AlignTop);
         auto* column = new QVBoxLayout;
         column->setSpacing(ui::AppSpacing::tight);
@@ -191,7 +168,7 @@ CardFace::CardFace(const Flashcard& card, bool answer, QWidget* parent)
     foot->setSpacing(ui::AppSpacing::snug);
     foot->addStretch(1);
     const auto muted = [](const ui::AppTheme& t) { return t.tokens->textMuted; };
-    foot->addWidget(new ReviewIcon(QStringLiteral("touch_app"), 18, muted));
+    foot->addWidget(new ui::IconView(ui::MaterialIcon{QStringLiteral("touch_app")}, 18, muted));
     auto* tap = new ui::KitText(
         ui::LiveText(answer ? "reviews.flashcards.tap_to_return"
                             : "reviews.flashcards.tap_to_reveal"),
@@ -491,9 +468,9 @@ void SessionEnd::fill() {
     m_notes.clear();
     m_tiles = nullptr;
 
-    auto* mark = new ReviewIcon(QStringLiteral("task_alt"), 72, [](const ui::AppTheme& t) {
-        return reviewHue(u"teal").mark(t.brightness);
-    });
+    auto* mark = new ui::IconView(
+        ui::MaterialIcon{QStringLiteral("task_alt")}, 72,
+        [](const ui::AppTheme& t) { return reviewHue(u"teal").mark(t.brightness); });
     column->addWidget(mark, 0, Qt::AlignHCenter);
     m_title = new ui::KitText(ui::LiveText(m_coveredAll ? "reviews.flashcards.done_all_title"
                                                         : "reviews.flashcards.done_title"),

@@ -1,6 +1,6 @@
 #include "features/settings/font_row.h"
 
-#include "features/settings/settings_icon.h"
+#include "ui/kit/icon_view.h"
 #include "ui/kit/kit_text.h"
 #include "ui/theme/app_spacing.h"
 #include "ui/theme/app_theme.h"
@@ -33,10 +33,11 @@ FontRow::FontRow(FontRowContent content, QWidget* parent)
         auto* line = new QHBoxLayout(m_note);
         line->setContentsMargins(0, ui::AppSpacing::xs, 0, 0);
         line->setSpacing(ui::AppSpacing::snug);
-        line->addWidget(
-            new SettingsIcon(ui::MaterialIcon{QStringLiteral("info"), ui::IconStyle::outlined},
-                             kFontNoteIcon, m_note),
-            0, Qt::AlignTop);
+        line->addWidget(new ui::IconView(
+                            ui::MaterialIcon{QStringLiteral("info"), ui::IconStyle::outlined},
+                            kFontNoteIcon,
+                            [](const ui::AppTheme& t) { return t.tokens->textTertiary; }, m_note),
+                        0, Qt::AlignTop);
         line->addWidget(new ui::KitText(
                             *m_content.note,
                             [](const ui::AppTheme& t) {

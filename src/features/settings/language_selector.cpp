@@ -1,10 +1,10 @@
 #include "features/settings/language_selector.h"
 
-#include "features/settings/settings_icon.h"
 #include "l10n/tr.h"
 #include "providers/settings_providers.h"
 #include "state/follow.h"
 #include "ui/kit/focus_ring.h"
+#include "ui/kit/icon_view.h"
 #include "ui/kit/kit_text.h"
 #include "ui/text/text_layout.h"
 #include "ui/theme/app_radius.h"
@@ -132,10 +132,10 @@ LanguageSelector::LanguageSelector(state::ProviderContainer& container, QWidget*
     auto* note = new QHBoxLayout;
     note->setContentsMargins(ui::AppSpacing::symmetric(ui::AppSpacing::xs, 0));
     note->setSpacing(ui::AppSpacing::snug);
-    note->addWidget(
-        new SettingsIcon(ui::MaterialIcon{QStringLiteral("info"), ui::IconStyle::outlined}, 16,
-                         this),
-        0, Qt::AlignTop);
+    note->addWidget(new ui::IconView(
+                        ui::MaterialIcon{QStringLiteral("info"), ui::IconStyle::outlined}, 16,
+                        [](const ui::AppTheme& t) { return t.tokens->textTertiary; }, this),
+                    0, Qt::AlignTop);
     note->addWidget(new ui::KitText(
                         ui::LiveText("settings.language.note"),
                         [](const ui::AppTheme& t) {

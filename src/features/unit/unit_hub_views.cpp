@@ -7,6 +7,7 @@
 #include "ui/cards/progress_views.h"
 #include "ui/cards/soft_kit.h"
 #include "ui/kit/focus_ring.h"
+#include "ui/kit/icon_view.h"
 #include "ui/kit/kit_text.h"
 #include "ui/navigation/page_navigator.h"
 #include "ui/pictures/cover_painter.h"
@@ -49,32 +50,12 @@ int hubHeightAt(const QWidget* w, int width) {
     return w->hasHeightForWidth() ? w->heightForWidth(width) : w->sizeHint().height();
 }
 
-// A small icon painted in a theme colour, hidden from screen readers.
-class HubIcon : public QWidget {
-public:
-    HubIcon(ui::MaterialIcon icon, qreal size, bool brand, QWidget* parent = nullptr)
-        : QWidget(parent)
-        , m_icon(std::move(icon))
-        , m_size(size)
-        , m_brand(brand) {
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-        setFixedSize(int(size), int(size));
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        const ui::AppTheme& t = ui::themeOf(this);
-        ui::paintMaterialIcon(p, QRectF(rect()), m_icon,
-                              m_brand ? t.tokens->brandInk : t.tokens->textTertiary, m_size);
-    }
-
-private:
-    ui::MaterialIcon m_icon;
-    qreal m_size;
-    bool m_brand;
-};
+// A small icon in the brand's ink or the tertiary text colour.
+ui::IconView* hubIcon(ui::MaterialIcon icon, qreal size, bool brand) {
+    return new ui::IconView(std::move(icon), size, [brand](const ui::AppTheme& t) {
+        return brand ? t.tokens->brandInk : t.tokens->textTertiary;
+    });
+}
 
 ui::KitText* hubText(ui::LiveText text, ui::StyleOf style, int maxLines) {
     auto* label = new ui::KitText(std::move(text), std::move(style));
@@ -108,7 +89,7 @@ QWidget* hubHeader(const HubSectionCardInput& in) {
     auto* end = new QVBoxLayout;
     end->setSpacing(ui::AppSpacing::tight);
     if (in.detailIcon)
-        end->addWidget(new HubIcon(*in.detailIcon, 18, false), 0, Qt::AlignHCenter);
+        end->addWidget(hubIcon(*in.detailIcon, 18, false), 0, Qt::AlignHCenter);
     auto* count = hubText(
         in.count,
         [](const ui::AppTheme& t) {
@@ -139,7 +120,7 @@ QWidget* hubFooter(const HubSectionCardInput& in, ui::ThinProgress** bar, ui::Ki
                 return t.text.labelLarge.withWeight(700).withColor(t.tokens->brandInk);
             },
             1));
-        h->addWidget(new HubIcon(ui::MaterialIcon{QStringLiteral("arrow_forward")}, 18, true));
+        h->addWidget(hubIcon(ui::MaterialIcon{QStringLiteral("arrow_forward")}, 18, true));
         h->addStretch(1);
         v->addWidget(line);
         *link = line;
@@ -158,7 +139,7 @@ QWidget* hubFooter(const HubSectionCardInput& in, ui::ThinProgress** bar, ui::Ki
         auto* h = new QHBoxLayout(line);
         h->setContentsMargins(0, 0, 0, 0);
         h->setSpacing(ui::AppSpacing::snug);
-        h->addWidget(new HubIcon(ui::MaterialIcon{QStringLiteral("play_circle")}, 20, true), 0,
+        h->addWidget(hubIcon(ui::MaterialIcon{QStringLiteral("play_circle")}, 20, true), 0,
                      Qt::AlignTop);
         *cont = hubText(
             ui::LiveText::literal(*in.continueTitle),

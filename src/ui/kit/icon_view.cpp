@@ -5,20 +5,30 @@
 
 #include <QPainter>
 
+#include <cmath>
+
 namespace orva::ui {
 
-IconView::IconView(MaterialIcon icon, int size, std::function<QColor(const AppTheme&)> color,
+IconView::IconView(MaterialIcon icon, qreal size, std::function<QColor(const AppTheme&)> color,
                    QWidget* parent)
     : QWidget(parent)
     , m_icon(std::move(icon))
     , m_size(size)
     , m_color(std::move(color)) {
-    setFixedSize(size, size);
+    const int side = int(std::ceil(size));
+    setFixedSize(side, side);
     setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 
 void IconView::setIcon(MaterialIcon icon) {
+    if (icon == m_icon)
+        return;
     m_icon = std::move(icon);
+    update();
+}
+
+void IconView::setColor(std::function<QColor(const AppTheme&)> color) {
+    m_color = std::move(color);
     update();
 }
 

@@ -16,9 +16,12 @@ struct AppTheme;
 class IconView : public QWidget {
     Q_OBJECT
 public:
-    IconView(MaterialIcon icon, int size, std::function<QColor(const AppTheme&)> color,
+    // The glyph's pixel size; the box is that size rounded up (a caller may set a larger box,
+    // the glyph stays centred).
+    IconView(MaterialIcon icon, qreal size, std::function<QColor(const AppTheme&)> color,
              QWidget* parent = nullptr);
     void setIcon(MaterialIcon icon);
+    void setColor(std::function<QColor(const AppTheme&)> color);
     const MaterialIcon& icon() const { return m_icon; }
 
 protected:
@@ -26,7 +29,7 @@ protected:
 
 private:
     MaterialIcon m_icon;
-    int m_size;
+    qreal m_size;
     std::function<QColor(const AppTheme&)> m_color;
 };
 

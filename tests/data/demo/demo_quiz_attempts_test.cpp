@@ -11,9 +11,12 @@ namespace {
 
 using core::ApiErrorCode;
 using models::ChoiceAnswer;
+using models::GapsAnswer;
 using models::NumericAnswer;
 using models::OrderAnswer;
 using models::PairsAnswer;
+using models::QuizAnswer;
+using models::SliderAnswer;
 
 class DemoQuizAttemptsTest : public DemoQuizPlayFixture {
 protected:
@@ -52,6 +55,53 @@ TEST_F(DemoQuizAttemptsTest, ChecksFollowThePolicyAndTheQuiz) {
     settle(api().submitQuiz(kLockedQuiz, paper({submitted(kLockedQuestion, truth(false))})));
     EXPECT_TRUE(settle(api().checkQuestion(kLockedQuestion, truth(true))).correct);
     EXPECT_EQ(failure(api().checkQuestion(999, truth(true))).status(), 404);
+}
+
+// The answer as the player holds it is graded; one of a kind its question does not take is
+// graded as no answer, whatever its JSON would read as for that question.
+TEST_F(DemoQuizAttemptsTest, ChecksGradeTheTypedAnswerOfEachKind) {
+    signIn();
+    const struct {
+        qint64 question;
+        QuizAnswer answer;
+        double fraction;
+        Json shownAnswer; // the verdict's "answer"
+        Json marks;       // null: none
+    } cases[] = {
+        {6, ChoiceAnswer{{"a", "a"}}, 1.0, {{"selected", {"a"}}}, nullptr},
+        {7, ChoiceAnswer{{"a"}}, 0.5, {{"selected", {"a"}}}, nullptr},
+        {8, truth(false), 0.0, {{"value", false}}, nullptr},
+        // The seed's key holds no list for the gap: nothing it accepts.
+        {9,
+         GapsAnswer{{{"g1", "x"}}},
+         0.0,
+         {{"gaps", {{"g1", "x"}}}},
+         {{"gaps", {{"g1", false}, {"g2", false}, {"g4", false}, {"g5", false}}}}},
+        {11,
+         PairsAnswer{{{"l1", "r1"}, {"l2", "r3"}}},
+         0.25,
+         {{"pairs", {{"l1", "r1"}, {"l2", "r3"}}}},
+         {{"pairs", {{"l1", true}, {"l2", false}, {"l3", false}, {"l4", false}}}}},
+        {12,
+         OrderAnswer{{"o2", "o1", "o2"}},
+         0.0,
+         {{"order", {"o2", "o1"}}},
+         {{"positions", {false, false}}, {"links", {false}}}},
+        {17, SliderAnswer{qint64(5)}, 1.0, {{"value", 5}}, {{"snapped", 5.0}, {"delta", 0.0}}},
+        // Another kind: its JSON {"value": "5"} would read as the slider's 5.
+        {17, NumericAnswer{QStringLiteral("5"), std::nullopt}, 0.0, nullptr, nullptr},
+        {9, ChoiceAnswer{{"x"}}, 0.0, nullptr, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.answer.toString().toStdString());
+        const QuestionVerdict verdict =
+            settle(api().checkQuizAnswer(kPlayQuiz, c.question, c.answer));
+        EXPECT_DOUBLE_EQ(verdict.scoreFraction, c.fraction);
+        EXPECT_EQ(verdict.correct, c.fraction == 1.0);
+        EXPECT_EQ(verdict.answer.value_or(Json()), c.shownAnswer);
+        ASSERT_TRUE(verdict.reveal);
+        EXPECT_EQ(verdict.reveal->marks.value_or(Json()), c.marks);
+    }
 }
 
 TEST_F(DemoQuizAttemptsTest, EntriesRoundAndCountFromFourNines) {

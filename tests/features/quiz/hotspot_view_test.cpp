@@ -79,7 +79,8 @@ TEST(HotspotParse, MaxPointsAspectAndRegions) {
                      "not a map",
                      {{"shape", "rect"}, {"x", 0.1}, {"y", 0.2}, {"w", 0.5}, {"h", 0.25}},
                      {{"shape", "polygon"}, {"points", {{0, 0}, {1, 0}, "skip", {1, 1}}}}});
-    const auto paths = features::quiz::hotspotRegionPaths(regions, QSizeF(200, 100));
+    const auto paths = features::quiz::hotspotRegionPaths(
+        features::quiz::HotspotRegion::listOf(regions), QSizeF(200, 100));
     ASSERT_EQ(paths.size(), 2);
     EXPECT_EQ(paths[0].boundingRect(), QRectF(20, 20, 100, 25));
     EXPECT_EQ(paths[1].boundingRect(), QRectF(0, 0, 200, 100));

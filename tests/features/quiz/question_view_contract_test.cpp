@@ -72,19 +72,6 @@ TEST(QuestionViewContract, revealedCorrectReadsOnlyTextsOfAList) {
     EXPECT_EQ(mixed, (QSet<QString>{QStringLiteral("a"), QStringLiteral("c")}));
 }
 
-TEST(QuestionViewContract, keyAndMarksAreEmptyWithoutAReveal) {
-    QuestionViewArgs a;
-    EXPECT_TRUE(a.key().is_object() && a.key().empty());
-    EXPECT_TRUE(a.marks().is_object() && a.marks().empty());
-    a.verdict = models::QuestionVerdict{};
-    EXPECT_TRUE(a.key().empty());
-    EXPECT_TRUE(a.marks().empty());
-    const QuestionViewArgs revealed =
-        withReveal(Json{{"order", {"x"}}}, Json{{"positions", {true}}});
-    EXPECT_EQ(revealed.key().dump(), R"({"order":["x"]})");
-    EXPECT_EQ(revealed.marks().dump(), R"({"positions":[true]})");
-}
-
 TEST(QuestionViewContract, commitWithoutOnCommitOnlyChanges) {
     QStringList calls;
     QuestionViewArgs a;

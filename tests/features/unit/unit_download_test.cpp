@@ -13,6 +13,7 @@
 #include "models/font_settings.h"
 #include "ui/cards/progress_views.h"
 #include "ui/kit/app_bar.h"
+#include "ui/kit/icon_view.h"
 #include "ui/kit/kit_button.h"
 #include "ui/kit/kit_text.h"
 #include "ui/theme/app_theme.h"
@@ -344,9 +345,9 @@ TEST(UnitDownloadSheet, AfterAFailure) {
         EXPECT_EQ(h.sheet()->shownPhase(), UnitOfflinePhase::failed);
         EXPECT_EQ(h.sheet()->primary()->content().label, QStringLiteral("Retry"));
         EXPECT_TRUE(h.sheetTexts().contains(QStringLiteral("The download could not finish")));
-        auto* icon = h.sheet()->body()->findChild<QWidget*>(QStringLiteral("outcome-icon"));
+        auto* icon = h.sheet()->body()->findChild<ui::IconView*>(QStringLiteral("outcome-icon"));
         ASSERT_NE(icon, nullptr);
-        EXPECT_EQ(icon->property("ligature").toString(), QString::fromLatin1(c.icon));
+        EXPECT_EQ(icon->icon().ligature, QString::fromLatin1(c.icon));
         QTest::mouseClick(h.sheet()->primary(), Qt::LeftButton); // Retry
         h.graph.settle();
         EXPECT_EQ(h.graph.api->count(QStringLiteral("unit")), units + 1);

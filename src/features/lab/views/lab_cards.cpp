@@ -8,6 +8,7 @@
 #include "ui/blocks/block_looks.h"
 #include "ui/cards/list_card.h"
 #include "ui/cards/soft_kit.h"
+#include "ui/kit/icon_view.h"
 #include "ui/kit/kit_text.h"
 #include "ui/kit/status_views.h"
 #include "ui/text/icon_paint.h"
@@ -51,29 +52,6 @@ protected:
 
 private:
     Paint m_paint;
-};
-
-// An icon painted in a colour the theme gives.
-class ThemedIcon : public QWidget {
-public:
-    ThemedIcon(ui::MaterialIcon icon, int size, std::function<QColor(const ui::AppTheme&)> color)
-        : m_icon(std::move(icon))
-        , m_size(size)
-        , m_color(std::move(color)) {
-        setFixedSize(size, size);
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        ui::paintMaterialIcon(p, QRectF(rect()), m_icon, m_color(ui::themeOf(this)), m_size);
-    }
-
-private:
-    ui::MaterialIcon m_icon;
-    int m_size;
-    std::function<QColor(const ui::AppTheme&)> m_color;
 };
 
 QColor eventInk(const ui::AppTheme& t, experiments::LabEventLevel level) {
@@ -185,8 +163,8 @@ QWidget* labNoteCallout(ui::LiveText title, std::function<QString()> body) {
                           ui::AppSpacing::md);
     h->setSpacing(ui::AppSpacing::md);
     auto* mark =
-        new ThemedIcon(ui::NoteLook::visualOf(models::NoteVariant::warning), 20,
-                       [](const ui::AppTheme& t) { return hue(u"amber").mark(t.brightness); });
+        new ui::IconView(ui::NoteLook::visualOf(models::NoteVariant::warning), 20,
+                         [](const ui::AppTheme& t) { return hue(u"amber").mark(t.brightness); });
     h->addWidget(mark, 0, Qt::AlignTop);
     auto* column = new QVBoxLayout;
     column->setSpacing(ui::AppSpacing::xs);
@@ -269,8 +247,8 @@ QWidget* labObservations(const QList<experiments::LabEvent>& events, const QStri
         row->setSpacing(ui::AppSpacing::sm);
         const auto level = e.level;
         row->addWidget(
-            new ThemedIcon(cardIcon(eventIconName(level)), 18,
-                           [level](const ui::AppTheme& t) { return eventInk(t, level); }),
+            new ui::IconView(cardIcon(eventIconName(level)), 18,
+                             [level](const ui::AppTheme& t) { return eventInk(t, level); }),
             0, Qt::AlignTop);
         row->addWidget(eventTextView([slug, e] { return labEventText(slug, e); },
                                      [](const ui::AppTheme& t) {

@@ -9,6 +9,7 @@
 #include "lab3d/experiments/kit/lab_format.h"
 #include "state/follow.h"
 #include "ui/cards/segmented_tabs.h"
+#include "ui/kit/icon_view.h"
 #include "ui/kit/kit_button.h"
 #include "ui/kit/kit_text.h"
 #include "ui/text/icon_paint.h"
@@ -60,28 +61,11 @@ ui::MaterialIcon eventIcon(experiments::LabEventLevel level) {
     return ui::MaterialIcon{QStringLiteral("info")};
 }
 
-// A small icon painted in the level's colour.
-class LevelIcon : public QWidget {
-public:
-    LevelIcon(experiments::LabEventLevel level, int size)
-        : m_level(level)
-        , m_size(size) {
-        setFixedSize(size, size);
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        const ui::AppTheme& t = ui::themeOf(this);
-        ui::paintMaterialIcon(p, QRectF(rect()), eventIcon(m_level), labEventColor(t, m_level),
-                              m_size);
-    }
-
-private:
-    experiments::LabEventLevel m_level;
-    int m_size;
-};
+// A small icon in the level's colour.
+ui::IconView* levelIcon(experiments::LabEventLevel level) {
+    return new ui::IconView(eventIcon(level), 16,
+                            [level](const ui::AppTheme& t) { return labEventColor(t, level); });
+}
 
 ui::TextStyle tabularOf(ui::TextStyle s) {
     s.tabular = true;
@@ -566,7 +550,7 @@ void ReadoutsPanel::sync() {
     for (int i = 0; i < shown; ++i) {
         auto* row = new QHBoxLayout;
         row->setSpacing(ui::AppSpacing::sm);
-        row->addWidget(new LevelIcon(log[i].level, 16), 0, Qt::AlignTop);
+        row->addWidget(levelIcon(log[i].level), 0, Qt::AlignTop);
         row->addWidget(new LabSymbolText(ui::LiveText::literal(labEventText(e.slug(), log[i])),
                                          [](const ui::AppTheme& t) { return t.text.bodyMedium; }),
                        1);

@@ -9,6 +9,7 @@
 #include "providers/progress_overlay.h"
 #include "state/follow.h"
 #include "state/provider_container.h"
+#include "ui/kit/icon_view.h"
 #include "ui/kit/kit_button.h"
 #include "ui/kit/kit_text.h"
 #include "ui/navigation/external_url_opener.h"
@@ -63,29 +64,6 @@ bool isWebAddress(const QUrl& url) {
     return url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https");
 }
 
-// A glyph on the brand ground, not a control.
-class GlyphView : public QWidget {
-public:
-    GlyphView(QString ligature, qreal size, QWidget* parent = nullptr)
-        : QWidget(parent)
-        , m_icon{std::move(ligature)}
-        , m_size(size) {
-        setFixedSize(int(size), int(size));
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        ui::paintMaterialIcon(painter, QRectF(rect()), m_icon, ui::themeOf(this).tokens->onBrand,
-                              m_size);
-    }
-
-private:
-    ui::MaterialIcon m_icon;
-    qreal m_size;
-};
-
 // The cover of a failed player: what happened, a retry, and for a video of the service the
 // way to watch it outside the application.
 class VideoErrorView : public QWidget {
@@ -97,8 +75,10 @@ public:
         column->setContentsMargins(ui::AppSpacing::all(ui::AppSpacing::lg));
         column->setSpacing(ui::AppSpacing::md);
         column->addStretch(1);
-        column->addWidget(new GlyphView(QStringLiteral("error_outline"), errorIconSize), 0,
-                          Qt::AlignHCenter);
+        column->addWidget(new ui::IconView(ui::MaterialIcon{QStringLiteral("error_outline")},
+                                           errorIconSize,
+                                           [](const ui::AppTheme& t) { return t.tokens->onBrand; }),
+                          0, Qt::AlignHCenter);
         m_text = new ui::KitText(ui::LiveText("lesson.video.error"), [](const ui::AppTheme& t) {
             return t.text.bodyLarge.withColor(t.tokens->onBrand).withWeight(600);
         });

@@ -1,11 +1,12 @@
 #include "features/quiz/views/choice_views.h"
 
-#include "core/json/json_coercion.h"
+#include "features/quiz/question_payloads.h"
 #include "features/quiz/widgets/dashed_border_painter.h"
 #include "l10n/tr.h"
 #include "ui/kit/focus_ring.h"
 #include "ui/text/icon_paint.h"
 #include "ui/text/text_layout.h"
+#include "ui/theme/app_radius.h"
 #include "ui/theme/app_spacing.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/app_tokens.h"
@@ -23,7 +24,8 @@ namespace orva::features::quiz {
 namespace {
 constexpr int kChoiceGap = ui::AppSpacing::md, kBoolFeedbackGap = ui::AppSpacing::sm;
 constexpr int kBoolMinHeight = 96, kBoolPad = ui::AppSpacing::lg, kBoolIconGap = ui::AppSpacing::xs;
-constexpr qreal kBoolIconSize = 28, kBoolRadius = 16, kBoolStroke = 1.6, kChoiceFeedbackSize = 13;
+constexpr qreal kBoolIconSize = 28, kBoolRadius = ui::AppRadius::lg, kBoolStroke = 1.6,
+                kChoiceFeedbackSize = 13;
 
 QStringList choiceKeysOf(const QuestionViewArgs& args) {
     if (const auto* choice = args.answerAs<models::ChoiceAnswer>())
@@ -40,6 +42,80 @@ ui::TextRequest boolTextRequest(const QString& text, QuizOptionState state, qrea
     r.direction = Qt::RightToLeft;
     r.alignment = Qt::AlignHCenter;
     return r;
+}
+
+struct BoolTileInput {
+    QSizeF size;
+    QString text;
+    QuizOptionState state = QuizOptionState::idle;
+    bool locked = false, ringed = false;
+    OptionPalette palette; // the colours of the moment (they ease between states)
+    ui::MaterialIcon icon;
+};
+
+// What a true/false tile paints, worked out from its input and the theme alone.
+struct BoolTileLook {
+    QRectF box;
+    qreal radius = 0;
+    ui::RingedBox ring;
+    bool ringed = false, dashed = false;
+    QColor background, border;
+    QRectF iconBox;
+    ui::MaterialIcon icon;
+    QColor iconInk;
+    ui::TextBox text;
+    QPointF textAt;
+};
+
+BoolTileLook layoutBoolTile(const BoolTileInput& in, const ui::AppTheme& theme) {
+    BoolTileLook look;
+    const QRectF tile(QPointF(0, 0), in.size);
+    // Under keyboard focus the ring takes the edge and the tile steps in, so that it shows
+    // beside a border of its own colour.
+    look.ringed = in.ringed;
+    look.ring = ui::ringAround(tile, kBoolRadius, theme.controls.focusRing);
+    look.box = in.ringed ? look.ring.box : tile;
+    look.radius = in.ringed ? look.ring.radius : kBoolRadius;
+    look.dashed = in.state == QuizOptionState::missed;
+    look.background = in.palette.background;
+    look.border = in.palette.border;
+    const OptionPalette target = OptionPalette::of(theme, in.state, in.locked);
+    look.text = ui::layoutText(boolTextRequest(in.text, in.state, in.size.width() - 2 * kBoolPad,
+                                               theme.text.titleMedium, target.foreground));
+    const qreal content = kBoolIconSize + kBoolIconGap + look.text.size.height();
+    const qreal top = (int(in.size.height()) - content) / 2;
+    look.iconBox = QRectF(0, top, int(in.size.width()), kBoolIconSize);
+    look.icon = in.icon;
+    look.iconInk = in.state == QuizOptionState::idle ? theme.scheme.primary : in.palette.border;
+    look.textAt = QPointF(kBoolPad, top + kBoolIconSize + kBoolIconGap);
+    return look;
+}
+
+void paintBoolFrame(QPainter& painter, const BoolTileLook& look) {
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath fill;
+    fill.addRoundedRect(look.box, look.radius, look.radius);
+    painter.fillPath(fill, look.background);
+    if (look.dashed) {
+        painter.save();
+        painter.translate(look.box.topLeft());
+        DashedBorderPainter{look.border, look.radius, kBoolStroke, 6, 4}.paint(painter,
+                                                                               look.box.size());
+        painter.restore();
+    } else {
+        const qreal in = kBoolStroke / 2;
+        painter.setPen(QPen(look.border, kBoolStroke));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRoundedRect(look.box.adjusted(in, in, -in, -in), look.radius - in,
+                                look.radius - in);
+    }
+}
+
+void paintBoolContent(QPainter& painter, const BoolTileLook& look, const ui::AppTheme& theme) {
+    ui::paintMaterialIcon(painter, look.iconBox, look.icon, look.iconInk, kBoolIconSize);
+    ui::paintText(painter, look.text, look.textAt);
+    if (look.ringed)
+        ui::paintFocusRing(painter, look.ring.ring, look.ring.ringRadius, theme.controls.focusRing);
 }
 } // namespace
 
@@ -129,8 +205,7 @@ SingleChoiceView::SingleChoiceView(ui::ScreenContext& context, QWidget* parent)
     : ChoiceListView(context, false, parent) {}
 
 int SingleChoiceView::columns() const {
-    const Json& layout = core::field(args().question.payload, "layout");
-    return layout.is_string() && layout.get<std::string>() == "grid2" ? 2 : 1;
+    return singleChoiceColumns(args().question);
 }
 
 void SingleChoiceView::optionTapped(const QString& key) {
@@ -216,41 +291,13 @@ void BoolTile::changeEvent(QEvent* event) {
 
 void BoolTile::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
     const ui::AppTheme& theme = ui::themeOf(this);
-    const OptionPalette pal = palette();
-    // Under keyboard focus the ring takes the edge and the tile steps in, so that it shows
-    // beside a border of its own colour.
-    const bool ringed = ui::hasKeyboardFocus(this);
-    const ui::RingedBox ring = ui::ringAround(tileBox(), kBoolRadius, theme.controls.focusRing);
-    const QRectF box = ringed ? ring.box : tileBox();
-    const qreal radius = ringed ? ring.radius : kBoolRadius;
-    QPainterPath fill;
-    fill.addRoundedRect(box, radius, radius);
-    painter.fillPath(fill, pal.background);
-    if (state() == QuizOptionState::missed) {
-        painter.save();
-        painter.translate(box.topLeft());
-        DashedBorderPainter{pal.border, radius, kBoolStroke, 6, 4}.paint(painter, box.size());
-        painter.restore();
-    } else {
-        const qreal in = kBoolStroke / 2;
-        painter.setPen(QPen(pal.border, kBoolStroke));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRoundedRect(box.adjusted(in, in, -in, -in), radius - in, radius - in);
-    }
+    const BoolTileLook look = layoutBoolTile({QSizeF(size()), m_text, state(), locked(),
+                                              ui::hasKeyboardFocus(this), palette(), shownIcon()},
+                                             theme);
+    paintBoolFrame(painter, look);
     paintRipple(painter);
-    const OptionPalette target = OptionPalette::of(theme, state(), locked());
-    const ui::TextBox text = ui::layoutText(boolTextRequest(
-        m_text, state(), width() - 2 * kBoolPad, theme.text.titleMedium, target.foreground));
-    const qreal content = kBoolIconSize + kBoolIconGap + text.size.height();
-    const qreal top = (height() - content) / 2;
-    const QColor iconColor = state() == QuizOptionState::idle ? theme.scheme.primary : pal.border;
-    ui::paintMaterialIcon(painter, QRectF(0, top, width(), kBoolIconSize), shownIcon(), iconColor,
-                          kBoolIconSize);
-    ui::paintText(painter, text, QPointF(kBoolPad, top + kBoolIconSize + kBoolIconGap));
-    if (ringed)
-        ui::paintFocusRing(painter, ring.ring, ring.ringRadius, theme.controls.focusRing);
+    paintBoolContent(painter, look, theme);
 }
 
 TrueFalseView::TrueFalseView(ui::ScreenContext& context, QWidget* parent)
@@ -270,10 +317,8 @@ TrueFalseView::TrueFalseView(ui::ScreenContext& context, QWidget* parent)
 }
 
 QString TrueFalseView::label(bool value) const {
-    const Json& labels = core::field(args().question.payload, "labels");
-    if (labels.is_object())
-        if (auto text = nonBlankText(core::field(labels, value ? "true" : "false")))
-            return *text;
+    if (auto text = payloadText(args().question, "labels", value ? "true" : "false"))
+        return *text;
     return l10n::Tr::tr(value ? u"quiz.input.true_default" : u"quiz.input.false_default");
 }
 
@@ -286,10 +331,7 @@ std::optional<bool> TrueFalseView::chosen() const {
 std::optional<bool> TrueFalseView::correctValue() const {
     if (!args().revealed())
         return std::nullopt;
-    const Json& value = core::field(args().key(), "value");
-    if (!value.is_boolean())
-        return std::nullopt;
-    return value.get<bool>();
+    return args().reveal<TrueFalseReveal>().value;
 }
 
 QuizOptionState TrueFalseView::stateOf(bool value) const {

@@ -1,9 +1,9 @@
 #include "features/quiz/views/classification_view.h"
 
-#include "core/json/json_coercion.h"
 #include "features/quiz/widgets/drag_token.h"
 #include "features/quiz/widgets/tap_place_controller.h"
 #include "l10n/tr.h"
+#include "ui/kit/icon_view.h"
 #include "ui/mathtext/rich_math_text.h"
 #include "ui/text/icon_paint.h"
 #include "ui/theme/app_hues.h"
@@ -47,29 +47,6 @@ QuizText* classText(const QString& text, QuizStyleOf style, QWidget* parent) {
     t->setAttribute(Qt::WA_TransparentForMouseEvents);
     return t;
 }
-
-class ClassGlyph : public QWidget {
-public:
-    ClassGlyph(QString icon, std::function<QColor(const ui::AppTheme&)> ink, QWidget* parent)
-        : QWidget(parent)
-        , m_icon(std::move(icon))
-        , m_ink(std::move(ink)) {
-        setFixedSize(int(kClassIcon), int(kClassIcon));
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        ui::paintMaterialIcon(p, QRectF(rect()), ui::MaterialIcon{m_icon}, m_ink(ui::themeOf(this)),
-                              kClassIcon);
-    }
-
-private:
-    QString m_icon;
-    std::function<QColor(const ui::AppTheme&)> m_ink;
-};
 
 // The bin's header: its hue's wash, a dot and the category's text.
 class ClassBinHeader : public QWidget {
@@ -279,9 +256,9 @@ ClassChipInput ClassificationView::placedChipInput(const models::QuizItem& item)
     const QString key = item.key;
     input.onTap = [this, key] { place(key, std::nullopt); };
     input.placed = true;
-    const Json& mark = core::field(core::field(a.marks(), "items"), core::toStdString(key).c_str());
-    if (mark.is_boolean())
-        input.correct = mark.get<bool>();
+    const QMap<QString, bool> marks = a.reveal<ClassificationReveal>().marks;
+    if (marks.contains(key))
+        input.correct = marks.value(key);
     if (input.correct == false)
         input.belongsTo = belongsTo(key);
     const QMap<QString, QString> feedback = a.itemFeedback();
@@ -292,9 +269,8 @@ ClassChipInput ClassificationView::placedChipInput(const models::QuizItem& item)
 
 // The text of the bin the key puts `itemKey` in; empty when the key names none.
 QString ClassificationView::belongsTo(const QString& itemKey) const {
-    const Json& entry =
-        core::field(core::field(args().key(), "map"), core::toStdString(itemKey).c_str());
-    return entry.is_string() ? categoryText(core::toQString(entry.get<std::string>())) : QString();
+    const QMap<QString, QString> bins = args().reveal<ClassificationReveal>().bins;
+    return bins.contains(itemKey) ? categoryText(bins.value(itemKey)) : QString();
 }
 
 void ClassificationView::addUnplacedLines(QVBoxLayout* column,
@@ -344,8 +320,8 @@ ClassItemChip::ClassItemChip(ClassChipInput input, QWidget* parent)
     row->setSpacing(ui::AppSpacing::xs + 2);
     if (m_input.correct) {
         const bool right = *m_input.correct;
-        row->addWidget(new ClassGlyph(
-            right ? QStringLiteral("check") : QStringLiteral("close"),
+        row->addWidget(new ui::IconView(
+            ui::MaterialIcon{right ? QStringLiteral("check") : QStringLiteral("close")}, kClassIcon,
             [right](const ui::AppTheme& t) { return right ? quizRight(t) : quizWrong(); }, this));
     }
     row->addWidget(classText(
@@ -354,9 +330,9 @@ ClassItemChip::ClassItemChip(ClassChipInput input, QWidget* parent)
                        this),
                    1);
     if (m_input.placed && !m_input.locked)
-        row->addWidget(new ClassGlyph(
-            QStringLiteral("close"), [](const ui::AppTheme& t) { return t.tokens->textTertiary; },
-            this));
+        row->addWidget(new ui::IconView(
+            ui::MaterialIcon{QStringLiteral("close")}, kClassIcon,
+            [](const ui::AppTheme& t) { return t.tokens->textTertiary; }, this));
     column->addLayout(row);
     if (m_input.belongsTo && !m_input.belongsTo->isEmpty())
         column->addWidget(classText(

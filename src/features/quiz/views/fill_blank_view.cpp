@@ -1,6 +1,5 @@
 #include "features/quiz/views/fill_blank_view.h"
 
-#include "core/json/json_coercion.h"
 #include "features/quiz/widgets/drag_token.h"
 #include "features/quiz/widgets/numeric_answer_field.h"
 #include "features/quiz/widgets/tap_place_controller.h"
@@ -133,57 +132,6 @@ protected:
 };
 } // namespace
 
-QList<FillGap> parseFillGaps(const Json& payload) {
-    QList<FillGap> gaps;
-    QSet<QString> seen;
-    const Json& list = core::field(payload, "gaps");
-    if (!list.is_array())
-        return gaps;
-    for (const Json& entry : list) {
-        if (!entry.is_object())
-            continue;
-        const Json& id = core::field(entry, "id");
-        if (!id.is_string())
-            continue;
-        FillGap gap;
-        gap.id = core::toQString(id.get<std::string>());
-        if (seen.contains(gap.id))
-            continue;
-        seen.insert(gap.id);
-        gap.n = int(gaps.size()) + 1;
-        const Json& input = core::field(entry, "input");
-        const QString kind =
-            input.is_string() ? core::toQString(input.get<std::string>()) : QString();
-        gap.input = kind == u"choice" || kind == u"number" ? kind : QStringLiteral("text");
-        const Json& size = core::field(entry, "size");
-        gap.isLong = size.is_string() && size.get<std::string>() == "long";
-        const Json& choices = core::field(entry, "choices");
-        if (choices.is_array())
-            for (const Json& c : choices)
-                if (c.is_string())
-                    gap.choices << core::toQString(c.get<std::string>());
-        const Json& unit = core::field(entry, "unit_suffix");
-        if (unit.is_string())
-            gap.unitSuffix = core::toQString(unit.get<std::string>());
-        gaps << gap;
-    }
-    return gaps;
-}
-
-QStringList parseWordBank(const Json& payload) {
-    QStringList words;
-    const Json& list = core::field(payload, "word_bank");
-    if (!list.is_array())
-        return words;
-    for (const Json& w : list)
-        if (w.is_string()) {
-            const QString word = core::toQString(w.get<std::string>());
-            if (!word.trimmed().isEmpty())
-                words << word;
-        }
-    return words;
-}
-
 QString gapMarker(int n) {
     if (n >= 1 && n <= kFillMaxGap)
         return QString(QChar(0x2460 + n - 1));
@@ -235,10 +183,9 @@ QMap<QString, int> FillBlankView::bankUse() const {
 }
 
 std::optional<bool> FillBlankView::gapOk(const QString& gapId) const {
-    const Json& gaps = core::field(args().marks(), "gaps");
-    const Json& mark = core::field(gaps, gapId);
-    if (gaps.is_object() && mark.is_boolean())
-        return mark.get<bool>();
+    const QMap<QString, bool> marks = args().reveal<FillBlankReveal>().marks;
+    if (marks.contains(gapId))
+        return marks.value(gapId);
     return std::nullopt;
 }
 
@@ -524,22 +471,18 @@ void FillBlankView::rebuildCorrections() {
     retireWidgets(m_correctionBox->layout());
     m_corrections.clear();
     const QuestionViewArgs& a = args();
-    const Json& keyGaps = core::field(a.key(), "gaps");
-    if (!a.revealed() || !keyGaps.is_object())
+    const QMap<QString, QStringList> accepted = a.reveal<FillBlankReveal>().accepted;
+    if (!a.revealed())
         return;
     QList<QuizText*> lines;
     for (const FillGap& gap : m_gaps) {
         if (gapOk(gap.id) != false)
             continue;
-        const Json& accepted = core::field(keyGaps, gap.id);
-        if (!accepted.is_array())
-            continue;
         // Each accepted text isolated in its own direction: after the Arabic words a bare
         // "2%" or "-5" would take the Arabic number's order and show "%2" or "5-".
         QStringList texts;
-        for (const Json& t : accepted)
-            if (t.is_string())
-                texts << QChar(0x2068) + core::toQString(t.get<std::string>()) + QChar(0x2069);
+        for (const QString& t : accepted.value(gap.id))
+            texts << QChar(0x2068) + t + QChar(0x2069);
         if (texts.isEmpty())
             continue;
         QString line = l10n::Tr::tr(u"quiz.input.gap", {{QStringLiteral("n"), gap.n}}) +

@@ -4,6 +4,7 @@
 // input per gap under the stem. After the reveal the chips are marked and the accepted texts
 // of the wrong gaps are listed.
 
+#include "features/quiz/question_payloads.h"
 #include "features/quiz/views/question_view.h"
 #include "features/quiz/widgets/chip_frame.h"
 #include "features/quiz/widgets/quiz_view_kit.h"
@@ -18,18 +19,6 @@ namespace orva::features::quiz {
 
 class NumericAnswerField;
 
-struct FillGap {
-    QString id;
-    int n = 0;     // 1-based among the kept gaps
-    QString input; // "choice", "number" or "text"
-    bool isLong = false;
-    QStringList choices;
-    std::optional<QString> unitSuffix;
-};
-
-// The payload's gaps (first of an id wins) and its word bank (non-blank words, untrimmed).
-QList<FillGap> parseFillGaps(const Json& payload);
-QStringList parseWordBank(const Json& payload);
 // ① … ⑩ for gaps 1 to 10, the plain number after.
 QString gapMarker(int n);
 

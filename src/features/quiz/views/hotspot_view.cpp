@@ -1,6 +1,5 @@
 #include "features/quiz/views/hotspot_view.h"
 
-#include "core/json/json_coercion.h"
 #include "l10n/tr.h"
 #include "ui/kit/kit_button.h"
 #include "ui/kit/kit_text.h"
@@ -28,23 +27,14 @@
 namespace orva::features::quiz {
 
 namespace {
-constexpr int kSpotMaxPoints = 5, kSpotMarker = 24, kSpotAfterArea = 8, kSpotLineGap = 4,
-              kSpotButtonGap = 4;
-constexpr qreal kSpotHit = 24, kSpotRadius = 12, kSpotMaxScale = 4, kSpotZoomScale = 2.5,
-                kSpotZoomedAbove = 1.01, kSpotRing = 3, kSpotMarkerFill = 0.6, kSpotNumberSize = 11,
-                kSpotRegionFill = 0.25, kSpotRegionStroke = 2, kSpotFeedbackSize = 13,
-                kSpotWheelStep = 1.0015, kSpotKeyStep = 0.01, kSpotKeyBigStep = 0.1,
-                kSpotCursorDash = 2;
-
-std::optional<double> spotNumber(const Json& map, const char* key) {
-    const Json& v = core::field(map, key);
-    return v.is_number() ? std::optional<double>(v.get<double>()) : std::nullopt;
-}
+constexpr int kSpotAfterArea = 8, kSpotButtonGap = 4, kSpotLineGap = 4;
+constexpr qreal kSpotCursorDash = 2, kSpotFeedbackSize = 13, kSpotHit = 24, kSpotRegionFill = 0.25,
+                kSpotRegionStroke = 2, kSpotZoomScale = 2.5;
 
 // The regions: a translucent green fill under a green line.
 class SpotRegions : public QWidget {
 public:
-    SpotRegions(Json regions, QWidget* parent)
+    SpotRegions(QList<HotspotRegion> regions, QWidget* parent)
         : QWidget(parent)
         , m_regions(std::move(regions)) {
         setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -64,7 +54,7 @@ protected:
     }
 
 private:
-    Json m_regions;
+    QList<HotspotRegion> m_regions;
 };
 
 // The keyboard's cursor: a dashed ring with a cross in the primary colour.
@@ -102,63 +92,38 @@ const char* hotspotHelpKey() {
     return "quiz.input.hotspot_help_desktop";
 }
 
-int hotspotMaxPoints(const Json& payload) {
-    const Json& v = core::field(payload, "max_points");
-    if (v.is_number_integer())
-        return int(std::clamp<qint64>(v.get<qint64>(), 1, kSpotMaxPoints));
-    if (v.is_number_unsigned())
-        return int(std::min<quint64>(v.get<quint64>(), kSpotMaxPoints));
-    return 1;
-}
-
 qreal hotspotAspect(const std::optional<models::QuizMedia>& media) {
     if (media && media->width && media->height && *media->width >= 1 && *media->height >= 1)
         return qreal(*media->width) / qreal(*media->height);
     return 4.0 / 3.0;
 }
 
-QList<QPainterPath> hotspotRegionPaths(const Json& regions, const QSizeF& size) {
+QList<QPainterPath> hotspotRegionPaths(const QList<HotspotRegion>& regions, const QSizeF& size) {
     QList<QPainterPath> paths;
-    if (!regions.is_array())
-        return paths;
     const qreal w = size.width(), h = size.height();
-    for (const Json& r : regions) {
-        if (!r.is_object())
-            continue;
-        const Json& shape = core::field(r, "shape");
-        const std::string kind = shape.is_string() ? shape.get<std::string>() : std::string();
+    for (const HotspotRegion& r : regions) {
         QPainterPath path;
-        if (kind == "circle") {
-            const auto cx = spotNumber(r, "cx"), cy = spotNumber(r, "cy"), rad = spotNumber(r, "r");
-            if (!cx || !cy || !rad)
-                continue;
-            path.addEllipse(QPointF(*cx * w, *cy * h), *rad * w, *rad * w);
-        } else if (kind == "rect") {
-            const auto x = spotNumber(r, "x"), y = spotNumber(r, "y"), rw = spotNumber(r, "w"),
-                       rh = spotNumber(r, "h");
-            if (!x || !y || !rw || !rh)
-                continue;
-            path.addRect(QRectF(QPointF(*x * w, *y * h), QPointF((*x + *rw) * w, (*y + *rh) * h)));
-        } else if (kind == "polygon") {
-            const Json& pts = core::field(r, "points");
-            if (!pts.is_array() || pts.size() <= 2)
-                continue;
-            bool started = false;
-            for (const Json& pt : pts) {
-                if (!pt.is_array() || pt.size() != 2 || !pt[0].is_number() || !pt[1].is_number())
-                    continue;
-                const QPointF at(pt[0].get<double>() * w, pt[1].get<double>() * h);
-                if (!started)
+        switch (r.shape) {
+        case HotspotRegion::Shape::circle:
+            path.addEllipse(QPointF(r.centre.x() * w, r.centre.y() * h), r.radius * w,
+                            r.radius * w);
+            break;
+        case HotspotRegion::Shape::rect: {
+            const QRectF& b = r.box;
+            path.addRect(QRectF(QPointF(b.x() * w, b.y() * h),
+                                QPointF((b.x() + b.width()) * w, (b.y() + b.height()) * h)));
+            break;
+        }
+        case HotspotRegion::Shape::polygon:
+            for (qsizetype i = 0; i < r.points.size(); ++i) {
+                const QPointF at(r.points[i].x() * w, r.points[i].y() * h);
+                if (i == 0)
                     path.moveTo(at);
                 else
                     path.lineTo(at);
-                started = true;
             }
-            if (!started)
-                continue;
             path.closeSubpath();
-        } else {
-            continue;
+            break;
         }
         paths << path;
     }
@@ -343,9 +308,9 @@ void HotspotView::showArgs() {
     const QuestionViewArgs& a = args();
     delete m_regions;
     m_regions = nullptr;
-    const Json& regions = core::field(a.key(), "regions");
-    if (regions.is_array() && !regions.empty()) {
-        m_regions = new SpotRegions(regions, m_stage);
+    const HotspotReveal reveal = a.reveal<HotspotReveal>();
+    if (!reveal.regions.isEmpty()) {
+        m_regions = new SpotRegions(reveal.regions, m_stage);
         m_regions->show();
     }
     // The old markers may be under the click that led here.
@@ -354,13 +319,10 @@ void HotspotView::showArgs() {
         marker->deleteLater();
     }
     m_markers.clear();
-    const Json& marks = core::field(a.marks(), "points");
     const QList<models::AnswerPoint> list = points();
     const bool counted = maxPoints() > 1;
     for (int i = 0; i < list.size(); ++i) {
-        std::optional<bool> mark;
-        if (marks.is_array() && size_t(i) < marks.size() && marks[size_t(i)].is_boolean())
-            mark = marks[size_t(i)].get<bool>();
+        const std::optional<bool> mark = reveal.points.value(i);
         auto* marker =
             new HotspotMarker(mark, counted ? std::optional<int>(i + 1) : std::nullopt, m_stage);
         m_markers << marker;
@@ -452,218 +414,6 @@ void HotspotView::placeMarkers() {
 
 int HotspotView::heightForWidth(int width) const {
     return m_column->heightForWidth(width);
-}
-
-// --- the stage ----------------------------------------------------------------------------
-
-HotspotStage::HotspotStage(HotspotView* view)
-    : QWidget(view)
-    , m_view(view)
-    , m_tapTimer(new QTimer(this)) {
-    setLayoutDirection(Qt::LeftToRight);
-    setCursor(Qt::CrossCursor);
-    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-    policy.setHeightForWidth(true);
-    setSizePolicy(policy);
-    m_tapTimer->setSingleShot(true);
-    // A click waits out the double click it may be the start of. The keyboard's cursor goes
-    // on from where the pointer placed.
-    connect(m_tapTimer, &QTimer::timeout, this, [this] {
-        if (width() > 0 && height() > 0) {
-            m_view->m_cursor = QPointF(std::clamp(m_pendingTap.x() / width(), 0.0, 1.0),
-                                       std::clamp(m_pendingTap.y() / height(), 0.0, 1.0));
-            m_view->placeMarkers();
-            m_view->describeCursor();
-        }
-        m_view->onTap(m_pendingTap, boxSize());
-    });
-}
-
-int HotspotStage::heightForWidth(int width) const {
-    return int(std::round(width / hotspotAspect(m_view->args().question.media)));
-}
-
-QSize HotspotStage::sizeHint() const {
-    const int w = std::max(width(), kSpotMarker);
-    return {w, heightForWidth(w)};
-}
-
-QRectF HotspotStage::boxRect() const {
-    return m_view->transform().mapRect(QRectF(QPointF(0, 0), boxSize()));
-}
-
-QPointF HotspotStage::toBox(QPointF stagePoint) const {
-    return m_view->transform().inverted().map(stagePoint);
-}
-
-void HotspotStage::paintEvent(QPaintEvent*) {
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    p.setBrush(ui::themeOf(this).tokens->softFill);
-    p.drawRoundedRect(QRectF(rect()), kSpotRadius, kSpotRadius);
-}
-
-void HotspotStage::resizeEvent(QResizeEvent* event) {
-    QWidget::resizeEvent(event);
-    QPainterPath clip;
-    clip.addRoundedRect(QRectF(rect()), kSpotRadius, kSpotRadius);
-    setMask(QRegion(clip.toFillPolygon().toPolygon()));
-    m_view->placeMarkers();
-}
-
-void HotspotStage::mousePressEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton) {
-        m_dragFrom = event->position();
-        m_dragged = false;
-        m_doubled = false;
-    }
-}
-
-void HotspotStage::mouseMoveEvent(QMouseEvent* event) {
-    if (!m_dragFrom || !m_view->zoomed())
-        return;
-    const QPointF delta = event->position() - *m_dragFrom;
-    if (!m_dragged && delta.manhattanLength() < QApplication::startDragDistance())
-        return;
-    m_dragged = true;
-    m_dragFrom = event->position();
-    const QTransform& t = m_view->transform();
-    const qreal s = t.m11();
-    const qreal dx = std::clamp(t.dx() + delta.x(), width() - s * width(), 0.0);
-    const qreal dy = std::clamp(t.dy() + delta.y(), height() - s * height(), 0.0);
-    m_view->setTransform(QTransform(s, 0, 0, s, dx, dy));
-}
-
-void HotspotStage::mouseReleaseEvent(QMouseEvent* event) {
-    const bool tap = m_dragFrom && !m_dragged && !m_doubled;
-    m_dragFrom.reset();
-    m_doubled = false;
-    if (event->button() != Qt::LeftButton || !tap)
-        return;
-    m_pendingTap = toBox(event->position());
-    m_tapTimer->start(QApplication::doubleClickInterval());
-}
-
-void HotspotStage::mouseDoubleClickEvent(QMouseEvent* event) {
-    if (event->button() != Qt::LeftButton)
-        return;
-    m_tapTimer->stop();
-    m_doubled = true;
-    m_view->toggleZoom(toBox(event->position()));
-}
-
-void HotspotStage::wheelEvent(QWheelEvent* event) {
-    const QTransform& t = m_view->transform();
-    const qreal s = t.m11();
-    const qreal next =
-        std::clamp(s * std::pow(kSpotWheelStep, event->angleDelta().y()), 1.0, kSpotMaxScale);
-    const QPointF anchor = event->position();
-    const QPointF under = toBox(anchor);
-    const qreal dx = std::clamp(anchor.x() - next * under.x(), width() - next * width(), 0.0);
-    const qreal dy = std::clamp(anchor.y() - next * under.y(), height() - next * height(), 0.0);
-    m_view->setTransform(QTransform(next, 0, 0, next, dx, dy));
-    m_view->m_zoomed = next > kSpotZoomedAbove;
-    event->accept();
-}
-
-void HotspotStage::keyPressEvent(QKeyEvent* event) {
-    const qreal step = event->modifiers() & Qt::ShiftModifier ? kSpotKeyBigStep : kSpotKeyStep;
-    QPointF move;
-    bool place = false;
-    switch (event->key()) {
-    case Qt::Key_Left:
-        move = {-step, 0};
-        break;
-    case Qt::Key_Right:
-        move = {step, 0};
-        break;
-    case Qt::Key_Up:
-        move = {0, -step};
-        break;
-    case Qt::Key_Down:
-        move = {0, step};
-        break;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-    case Qt::Key_Space:
-        place = true;
-        break;
-    default:
-        QWidget::keyPressEvent(event);
-        return;
-    }
-    if (m_view->args().locked) {
-        QWidget::keyPressEvent(event);
-        return;
-    }
-    event->accept();
-    setKeyboard(true);
-    if (!place)
-        m_view->moveCursor(move.x(), move.y());
-    else if (!event->isAutoRepeat()) // a held key would place and remove in turn
-        m_view->placeAtCursor();
-}
-
-void HotspotStage::focusInEvent(QFocusEvent* event) {
-    QWidget::focusInEvent(event);
-    // A click shows no cursor until a key is pressed; the window coming back keeps the state.
-    if (event->reason() == Qt::MouseFocusReason)
-        setKeyboard(false);
-    else if (event->reason() != Qt::ActiveWindowFocusReason &&
-             event->reason() != Qt::PopupFocusReason)
-        setKeyboard(true);
-    m_view->placeMarkers();
-}
-
-void HotspotStage::focusOutEvent(QFocusEvent* event) {
-    QWidget::focusOutEvent(event);
-    if (event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason)
-        m_keyboard = false;
-    m_view->placeMarkers();
-}
-
-void HotspotStage::setKeyboard(bool keyboard) {
-    if (m_keyboard == keyboard)
-        return;
-    m_keyboard = keyboard;
-    m_view->placeMarkers();
-}
-
-// --- marker -------------------------------------------------------------------------------
-
-HotspotMarker::HotspotMarker(std::optional<bool> mark, std::optional<int> number, QWidget* parent)
-    : QWidget(parent)
-    , m_mark(mark)
-    , m_number(number) {
-    setAttribute(Qt::WA_TransparentForMouseEvents);
-    setFixedSize(kSpotMarker, kSpotMarker);
-}
-
-QColor HotspotMarker::color() const {
-    const ui::AppTheme& theme = ui::themeOf(this);
-    if (m_mark)
-        return *m_mark ? quizRight(theme) : quizWrong();
-    return theme.scheme.primary;
-}
-
-void HotspotMarker::paintEvent(QPaintEvent*) {
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    QColor fill = ui::lightSurface();
-    fill.setAlphaF(kSpotMarkerFill);
-    const QColor ink = color();
-    p.setBrush(fill);
-    p.setPen(QPen(ink, kSpotRing));
-    p.drawEllipse(
-        QRectF(rect()).adjusted(kSpotRing / 2, kSpotRing / 2, -kSpotRing / 2, -kSpotRing / 2));
-    if (m_number) {
-        ui::TextStyle style =
-            ui::themeOf(this).text.labelSmall.withSize(kSpotNumberSize).withWeight(800);
-        p.setFont(style.toFont());
-        p.setPen(ink);
-        p.drawText(rect(), Qt::AlignCenter, QString::number(*m_number));
-    }
 }
 
 } // namespace orva::features::quiz

@@ -5,6 +5,8 @@
 // cursor that the arrow keys move and Enter or Space places (or removes) a marker at. After
 // the reveal the markers are marked and the target regions drawn over the picture.
 
+#include "features/quiz/question_payloads.h"
+#include "features/quiz/question_reveals.h"
 #include "features/quiz/views/question_view.h"
 #include "features/quiz/widgets/quiz_view_kit.h"
 
@@ -22,12 +24,14 @@ class KitText;
 
 namespace orva::features::quiz {
 
-// "max_points": a whole number clamped to 1..5; anything else 1.
-int hotspotMaxPoints(const Json& payload);
+// Sizes the view and its stage share.
+inline constexpr int kSpotMarker = 24;
+inline constexpr qreal kSpotRing = 3;
+
 // Media width over height when both are at least 1, else 4:3.
 qreal hotspotAspect(const std::optional<models::QuizMedia>& media);
 // The drawable regions in a box of `size`; skipped entries give no path.
-QList<QPainterPath> hotspotRegionPaths(const Json& regions, const QSizeF& size);
+QList<QPainterPath> hotspotRegionPaths(const QList<HotspotRegion>& regions, const QSizeF& size);
 // The help line's key: pinching on a touch screen, the wheel without one.
 const char* hotspotHelpKey();
 

@@ -1,7 +1,6 @@
 #include "features/quiz/views/image_choice_view.h"
 
 #include "core/format/arabic.h"
-#include "core/json/json_coercion.h"
 #include "features/quiz/widgets/quiz_media_image.h"
 #include "l10n/tr.h"
 #include "ui/kit/focus_ring.h"
@@ -34,7 +33,7 @@ constexpr int kCardGap = ui::AppSpacing::md, kCardPad = ui::AppSpacing::sm,
 constexpr qreal kCardRadius = ui::AppRadius::lg, kPictureRadius = ui::AppRadius::md,
                 kCardBadge = 28, kCardBadgeInset = 4, kCardStateIcon = 22, kCardMarkedBorder = 2.5,
                 kCardPlainBorder = 1, kCardCaptionSize = 13, kCardBadgeIcon = 18,
-                kCardBadgeLetter = 14, kCardMinAspect = 0.5, kCardMaxAspect = 2;
+                kCardBadgeLetter = 14;
 // A press held this long is a long press (the desktop's stand-in for a touch hold).
 constexpr ulong kLongPressMs = 500;
 
@@ -90,24 +89,6 @@ private:
     std::function<void(QPainter&)> m_paint;
 };
 } // namespace
-
-int imageChoiceColumns(const Json& payload) {
-    const Json& c = core::field(payload, "columns");
-    return c.is_number() && c.get<double>() == 3 ? 3 : 2;
-}
-
-qreal imageChoiceAspect(const Json& payload) {
-    const Json& a = core::field(payload, "aspect");
-    if (!a.is_number())
-        return 1;
-    const double v = a.get<double>();
-    return v >= kCardMinAspect && v <= kCardMaxAspect ? v : 1;
-}
-
-bool imageChoiceMultiple(const Json& payload) {
-    const Json& m = core::field(payload, "multiple");
-    return m.is_boolean() && m.get<bool>();
-}
 
 ImageCard::ImageCard(ui::ScreenContext& context, int index, std::optional<QString> imageUrl,
                      std::optional<QString> caption, qreal aspect, bool multiple, QWidget* parent)
@@ -385,7 +366,7 @@ void ImageChoiceView::tapped(const QString& key) {
 }
 
 void ImageChoiceView::showArgs() {
-    const Json& payload = args().question.payload;
+    const auto& payload = args().question.payload;
     const QList<models::QuizItem> options = args().question.itemsOf(QStringLiteral("option"));
     QStringList keys;
     for (const auto& o : options)

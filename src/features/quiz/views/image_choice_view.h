@@ -2,6 +2,7 @@
 // The options of an image-choice question as a grid of picture cards, each with its letter, a
 // caption, the state marks and a zoom control; one or several may be chosen.
 
+#include "features/quiz/question_payloads.h"
 #include "features/quiz/views/question_view.h"
 #include "features/quiz/widgets/option_tile.h"
 
@@ -14,13 +15,6 @@ class AppNetworkImage;
 namespace orva::features::quiz {
 
 class ZoomButton;
-
-// Cards a row: 3 for a "columns" of exactly the number 3, else 2.
-int imageChoiceColumns(const Json& payload);
-// The frames' width over height: "aspect" when it is a number from 0.5 to 2, else 1.
-qreal imageChoiceAspect(const Json& payload);
-// "multiple" exactly true.
-bool imageChoiceMultiple(const Json& payload);
 
 class ImageCard : public QuizTileBase {
     Q_OBJECT

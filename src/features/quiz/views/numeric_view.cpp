@@ -1,6 +1,6 @@
 #include "features/quiz/views/numeric_view.h"
 
-#include "core/json/json_coercion.h"
+#include "features/quiz/question_payloads.h"
 #include "features/quiz/widgets/numeric_answer_field.h"
 #include "features/quiz/widgets/quiz_answer_kit.h"
 #include "features/quiz/widgets/quiz_view_kit.h"
@@ -26,17 +26,6 @@ constexpr qreal kNvReadingSize = 13, kNvParseErrorSize = 12;
 
 const models::NumericAnswer* numericAnswerOf(const QuestionViewArgs& args) {
     return args.answerAs<models::NumericAnswer>();
-}
-
-// A payload entry that is a JSON bool `false`: false; anything else, or nothing: none.
-bool isFalseBool(const Json& value) {
-    return value.is_boolean() && !value.get<bool>();
-}
-
-std::optional<QString> numericTextOf(const Json& value) {
-    if (!value.is_string())
-        return std::nullopt;
-    return core::toQString(value.get<std::string>());
 }
 
 // A column of its own, `top` pixels under the section above.
@@ -67,7 +56,7 @@ NumericView::NumericView(ui::ScreenContext& context, QWidget* parent)
 }
 
 NumericUnitMode NumericView::mode() const {
-    const auto mode = numericTextOf(core::field(args().question.payload, "unit_mode"));
+    const auto mode = payloadString(args().question, "unit_mode");
     if (mode == QLatin1String("fixed"))
         return NumericUnitMode::fixed;
     if (mode == QLatin1String("choose"))
@@ -78,14 +67,14 @@ NumericUnitMode NumericView::mode() const {
 }
 
 void NumericView::build() {
-    const Json& payload = args().question.payload;
+    const models::QuizQuestion& question = args().question;
     const models::NumericAnswer* answer = numericAnswerOf(args());
     const QString value = answer ? answer->value : QString();
     NumericFieldOptions options;
-    options.allowScientific = !isFalseBool(core::field(payload, "allow_scientific"));
-    options.placeholder = numericTextOf(core::field(payload, "placeholder"));
+    options.allowScientific = !payloadIsFalse(question, "allow_scientific");
+    options.placeholder = payloadString(question, "placeholder");
     if (mode() == NumericUnitMode::fixed)
-        options.unit = numericTextOf(core::field(payload, "unit"));
+        options.unit = payloadString(question, "unit");
     options.autoOpen = value.isEmpty();
     m_field = new NumericAnswerField(
         value, options,
@@ -208,31 +197,26 @@ void NumericView::showChoices() {
     auto* wrap = new ui::WrapLayout(chips, kNvChipSpacing);
     wrap->setLineSpacing(kNvChipSpacing);
     wrap->setContentsMargins(0, 0, 0, 0);
-    const Json& choices = core::field(args().question.payload, "unit_choices");
     const models::NumericAnswer* answer = numericAnswerOf(args());
-    if (choices.is_array())
-        for (const Json& c : choices) {
-            const auto choice = numericTextOf(c);
-            if (!choice)
-                continue;
-            QString spoken = *choice;
-            if (const auto id = args().units.unitId(*choice))
-                if (const auto unit = args().units.bySymbol(*id); unit && !unit->name.isEmpty())
-                    spoken = unit->name;
-            auto* chip = new QuizChip(*choice, spoken, true, chips);
-            chip->setChecked(answer && answer->unit == *choice);
-            chip->setEnabled(!args().locked);
-            const QString unit = *choice;
-            connect(chip, &QAbstractButton::clicked, this, [this, unit](bool checked) {
-                if (args().locked)
-                    return;
-                if (checked)
-                    emitAnswer({std::nullopt, unit, false});
-                else
-                    emitAnswer({std::nullopt, std::nullopt, true});
-            });
-            wrap->addWidget(chip);
-        }
+    for (const QString& choice : payloadTexts(args().question, "unit_choices")) {
+        QString spoken = choice;
+        if (const auto id = args().units.unitId(choice))
+            if (const auto unit = args().units.bySymbol(*id); unit && !unit->name.isEmpty())
+                spoken = unit->name;
+        auto* chip = new QuizChip(choice, spoken, true, chips);
+        chip->setChecked(answer && answer->unit == choice);
+        chip->setEnabled(!args().locked);
+        const QString unit = choice;
+        connect(chip, &QAbstractButton::clicked, this, [this, unit](bool checked) {
+            if (args().locked)
+                return;
+            if (checked)
+                emitAnswer({std::nullopt, unit, false});
+            else
+                emitAnswer({std::nullopt, std::nullopt, true});
+        });
+        wrap->addWidget(chip);
+    }
     column->addWidget(chips);
     swapSection(m_units, next, 2);
 }
@@ -295,35 +279,29 @@ void NumericView::showReveal() {
             },
             box));
         c->addSpacing(ui::AppSpacing::xs);
-        const Json& key = args().key();
-        if (const auto display = numericTextOf(core::field(key, "display"));
-            display && !display->isEmpty()) {
+        const NumericReveal reveal = args().reveal<NumericReveal>();
+        if (const auto display = reveal.display; display && !display->isEmpty()) {
             auto* shown = new QuizText(
                 *display, [](const ui::AppTheme& t) { return t.text.bodyLarge; }, Qt::AlignLeft,
                 box);
             shown->setTextDirection(Qt::LeftToRight);
             c->addWidget(shown);
         }
-        if (const auto tol = numericTextOf(core::field(key, "tolerance")); tol && !tol->isEmpty())
+        if (const auto tol = reveal.tolerance; tol && !tol->isEmpty())
             c->addWidget(new ui::KitText(
                 ui::LiveText("quiz.feedback.tolerance",
                              {{QStringLiteral("tol"),
                                QStringLiteral("\u2066") + *tol + QStringLiteral("\u2069")}}),
                 [](const ui::AppTheme& t) { return t.text.bodySmall; }, box));
-        const Json& marks = args().marks();
-        const auto mark = [&](const char* name) -> std::optional<bool> {
-            const Json& v = core::field(marks, name);
-            return v.is_boolean() ? std::optional<bool>(v.get<bool>()) : std::nullopt;
-        };
         const auto problem = [&](const char* text) {
             c->addSpacing(ui::AppSpacing::xs);
             c->addWidget(problemLine(box, ui::LiveText(text)));
         };
-        if (mark("parse_ok") == false)
+        if (reveal.parseOk == false)
             problem("quiz.feedback.parse_error");
-        if (mark("value_ok") == true && mark("unit_ok") == false)
+        if (reveal.valueOk == true && reveal.unitOk == false)
             problem("quiz.feedback.unit_wrong");
-        if (mark("value_ok") == true && mark("sig_figs_ok") == false)
+        if (reveal.valueOk == true && reveal.sigFigsOk == false)
             problem("quiz.feedback.sig_figs");
         m_reveal = box;
     } else {

@@ -1,13 +1,15 @@
 #include "features/quiz/views/ordering_view.h"
 
-#include "core/json/json_coercion.h"
+#include "features/quiz/question_payloads.h"
 #include "features/quiz/widgets/tap_place_controller.h"
 #include "l10n/tr.h"
 #include "ui/cards/chips_badges.h"
+#include "ui/kit/icon_view.h"
 #include "ui/kit/kit_icon_button.h"
 #include "ui/kit/kit_text.h"
 #include "ui/mathtext/rich_math_text.h"
 #include "ui/text/icon_paint.h"
+#include "ui/theme/app_radius.h"
 #include "ui/theme/app_spacing.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/app_tokens.h"
@@ -29,8 +31,9 @@ constexpr int kOrderGap = ui::AppSpacing::sm, kOrderPadH = ui::AppSpacing::md,
               kOrderPadV = ui::AppSpacing::xs, kOrderTextGap = ui::AppSpacing::md,
               kOrderMarkGap = ui::AppSpacing::sm, kOrderButton = ui::IconButton::target,
               kOrderBlockGap = ui::AppSpacing::lg, kOrderRowGap = ui::AppSpacing::xs;
-constexpr qreal kOrderDisc = 28, kOrderBlockDisc = 26, kOrderRadius = 12, kOrderMarkIcon = 20,
-                kOrderMarkStroke = 1.6, kOrderMarkWash = 0.08, kOrderLabelSize = 12;
+constexpr qreal kOrderArrowIcon = 16, kOrderDisc = 28, kOrderBlockDisc = 26,
+                kOrderRadius = ui::AppRadius::md, kOrderMarkIcon = 20, kOrderMarkStroke = 1.6,
+                kOrderMarkWash = 0.08, kOrderLabelSize = 12;
 constexpr int kOrderLabelWeight = 600;
 
 ui::StyleOf orderLabelStyle() {
@@ -41,8 +44,9 @@ ui::StyleOf orderLabelStyle() {
     };
 }
 
-ui::LiveText labelOr(const Json& payload, const char* key, const char* fallbackKey) {
-    if (auto text = nonBlankText(core::field(payload, key)))
+ui::LiveText labelOr(const models::QuizQuestion& question, const char* key,
+                     const char* fallbackKey) {
+    if (auto text = payloadText(question, key))
         return ui::LiveText::literal(*text);
     return ui::LiveText(fallbackKey);
 }
@@ -53,6 +57,57 @@ std::optional<QColor> markColor(std::optional<bool> mark, const ui::AppTheme& th
     return *mark ? quizRight(theme) : quizWrong();
 }
 
+// What an order tile paints, worked out from its size, state and theme alone.
+struct OrderTileLook {
+    QPainterPath outline;
+    QColor fill, border;
+    qreal stroke = 1;
+    std::optional<QRectF> markBox; // the right or wrong mark, when placed
+    ui::MaterialIcon markIcon;
+    QColor markInk;
+};
+
+OrderTileLook layoutOrderTile(QSizeF size, std::optional<bool> placed, bool locked, bool dragged,
+                              const ui::AppTheme& theme) {
+    OrderTileLook look;
+    const auto mark = markColor(placed, theme);
+    if (mark) {
+        look.fill = *mark;
+        look.fill.setAlphaF(kOrderMarkWash);
+    } else {
+        look.fill = locked ? theme.tokens->softFill
+                           : QColor(theme.controls.card.color.isValid() ? theme.controls.card.color
+                                                                        : theme.scheme.surface);
+    }
+    look.stroke = mark ? kOrderMarkStroke : 1;
+    look.border = mark ? *mark : theme.controls.divider.color;
+    if (dragged) {
+        look.stroke = kOrderMarkStroke;
+        look.border = theme.scheme.primary;
+    }
+    const qreal half = look.stroke / 2;
+    const QRectF box = QRectF(QPointF(0, 0), size).adjusted(half, half, -half, -half);
+    look.outline.addRoundedRect(box, kOrderRadius, kOrderRadius);
+    if (mark) {
+        const int x = kOrderPadH + (locked ? 0 : 3 * kOrderButton);
+        look.markBox =
+            QRectF(x, (int(size.height()) - kOrderMarkIcon) / 2, kOrderMarkIcon, kOrderMarkIcon);
+        look.markIcon = ui::MaterialIcon{QString::fromLatin1(*placed ? "check_circle" : "cancel"),
+                                         ui::IconStyle::filled};
+        look.markInk = *mark;
+    }
+    return look;
+}
+
+void paintOrderTile(QPainter& painter, const OrderTileLook& look) {
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.fillPath(look.outline, look.fill);
+    painter.setPen(QPen(look.border, look.stroke));
+    painter.drawPath(look.outline);
+    if (look.markBox)
+        ui::paintMaterialIcon(painter, *look.markBox, look.markIcon, look.markInk, kOrderMarkIcon);
+}
+
 // The end row: a downward arrow and the end label.
 class OrderEndRow : public QWidget {
 public:
@@ -61,26 +116,14 @@ public:
         auto* row = new QHBoxLayout(this);
         row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(ui::AppSpacing::xs);
-        auto* arrow = new ArrowIcon(this);
-        row->addWidget(arrow);
+        row->addWidget(new ui::IconView(
+            ui::MaterialIcon{QStringLiteral("arrow_downward")}, kOrderArrowIcon,
+            [](const ui::AppTheme& t) {
+                return t.text.bodyMedium.color.value_or(t.scheme.onSurfaceVariant);
+            },
+            this));
         row->addWidget(new ui::KitText(std::move(label), orderLabelStyle(), this), 1);
     }
-
-private:
-    class ArrowIcon : public QWidget {
-    public:
-        using QWidget::QWidget;
-        QSize sizeHint() const override { return {16, 16}; }
-
-    protected:
-        void paintEvent(QPaintEvent*) override {
-            QPainter p(this);
-            const ui::AppTheme& t = ui::themeOf(this);
-            ui::paintMaterialIcon(p, QRectF(rect()),
-                                  ui::MaterialIcon{QStringLiteral("arrow_downward")},
-                                  t.text.bodyMedium.color.value_or(t.scheme.onSurfaceVariant), 16);
-        }
-    };
 };
 } // namespace
 
@@ -144,34 +187,28 @@ void OrderingView::clear() {
 
 void OrderingView::showArgs() {
     clear();
-    const Json& payload = args().question.payload;
+    const models::QuizQuestion& question = args().question;
     const QList<models::QuizItem> items = shownItems();
-    const Json& marks = args().marks();
-    const Json& positions = core::field(marks, "positions");
+    const OrderingReveal reveal = args().reveal<OrderingReveal>();
 
-    m_start = new ui::KitText(labelOr(payload, "start_label", "quiz.input.start_label_default"),
+    m_start = new ui::KitText(labelOr(question, "start_label", "quiz.input.start_label_default"),
                               orderLabelStyle(), this);
     m_parts << m_start;
     for (int i = 0; i < items.size(); ++i) {
-        std::optional<bool> mark;
-        if (positions.is_array() && i < int(positions.size()) && positions[i].is_boolean())
-            mark = positions[i].get<bool>();
+        const std::optional<bool> mark = reveal.positions.value(i);
         auto* tile = new OrderTile(
             items[i], i, int(items.size()), args().locked, mark, [this, i](int to) { move(i, to); },
             this);
         m_tiles << tile;
         m_parts << tile;
     }
-    m_endRow = new OrderEndRow(labelOr(payload, "end_label", "quiz.input.end_label_default"), this);
+    m_endRow =
+        new OrderEndRow(labelOr(question, "end_label", "quiz.input.end_label_default"), this);
     m_parts << m_endRow;
 
     // The correct sequence, unless every place was right.
-    const Json& order = core::field(args().key(), "order");
-    bool allRight = positions.is_array() && order.is_array() && positions.size() == order.size();
-    if (allRight)
-        for (const Json& p : positions)
-            allRight = allRight && p.is_boolean() && p.get<bool>();
-    if (args().revealed() && order.is_array() && !order.empty() && !allRight) {
+    const QList<std::optional<QString>>& order = reveal.order;
+    if (args().revealed() && !order.isEmpty() && !reveal.allRight()) {
         m_correct = new QWidget(this);
         auto* column = new QVBoxLayout(m_correct);
         column->setContentsMargins(0, kOrderBlockGap, 0, 0);
@@ -184,9 +221,9 @@ void OrderingView::showArgs() {
             m_correct));
         const QList<models::QuizItem> all = args().question.itemsOf(QStringLiteral("item"));
         for (int i = 0; i < int(order.size()); ++i) {
-            if (!order[i].is_string())
+            if (!order[i])
                 continue;
-            const QString key = core::toQString(order[i].get<std::string>());
+            const QString key = *order[i];
             const auto found = std::find_if(
                 all.begin(), all.end(), [&](const models::QuizItem& it) { return it.key == key; });
             if (found == all.end())
@@ -437,39 +474,8 @@ bool OrderTile::eventFilter(QObject* watched, QEvent* e) {
 
 void OrderTile::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const ui::AppTheme& theme = ui::themeOf(this);
-    const auto mark = markColor(m_mark, theme);
-    QColor fill;
-    if (mark) {
-        fill = *mark;
-        fill.setAlphaF(kOrderMarkWash);
-    } else {
-        fill = m_locked ? theme.tokens->softFill
-                        : QColor(theme.controls.card.color.isValid() ? theme.controls.card.color
-                                                                     : theme.scheme.surface);
-    }
-    qreal stroke = mark ? kOrderMarkStroke : 1;
-    QColor border = mark ? *mark : theme.controls.divider.color;
-    if (m_dragged) {
-        stroke = kOrderMarkStroke;
-        border = theme.scheme.primary;
-    }
-    const QRectF box = QRectF(rect()).adjusted(stroke / 2, stroke / 2, -stroke / 2, -stroke / 2);
-    QPainterPath path;
-    path.addRoundedRect(box, kOrderRadius, kOrderRadius);
-    painter.fillPath(path, fill);
-    painter.setPen(QPen(border, stroke));
-    painter.drawPath(path);
-    if (mark) {
-        const int x = kOrderPadH + (m_locked ? 0 : 3 * kOrderButton);
-        const QRectF icon(x, (height() - kOrderMarkIcon) / 2, kOrderMarkIcon, kOrderMarkIcon);
-        ui::paintMaterialIcon(
-            painter, icon,
-            ui::MaterialIcon{QString::fromLatin1(*m_mark ? "check_circle" : "cancel"),
-                             ui::IconStyle::filled},
-            *mark, kOrderMarkIcon);
-    }
+    paintOrderTile(painter,
+                   layoutOrderTile(QSizeF(size()), m_mark, m_locked, m_dragged, ui::themeOf(this)));
 }
 
 } // namespace orva::features::quiz

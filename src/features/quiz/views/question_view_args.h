@@ -3,6 +3,7 @@
 // lock, with the callbacks that carry answers out; and the state of one answer option as the
 // choice views derive it. Pure values, no widgets.
 
+#include "features/quiz/question_reveals.h"
 #include "grading/unit_table.h"
 #include "models/quiz_answer.h"
 #include "models/quiz_question.h"
@@ -31,9 +32,9 @@ struct QuestionViewArgs {
 
     // A verdict that carries a reveal.
     bool revealed() const;
-    // The reveal's key and marks maps; an empty object when there is none (or not a map).
-    const Json& key() const;
-    const Json& marks() const;
+    // The revealed solution as the record of a question type (ChoiceReveal, …); empty when
+    // there is no reveal.
+    template <class Reveal> Reveal reveal() const { return Reveal::of(verdict); }
     // The reveal's item feedback; empty without a reveal.
     QMap<QString, QString> itemFeedback() const;
     // Reports a finished answer: onChanged, then onCommit when set.
@@ -62,8 +63,6 @@ inline bool isChecked(QuizOptionState state) {
            state == QuizOptionState::incorrect;
 }
 
-// The text of a JSON value that is a text whose trimmed form is not empty; else none.
-std::optional<QString> nonBlankText(const Json& value);
 // A text that is not blank after trimming.
 bool isNonBlank(const std::optional<QString>& text);
 

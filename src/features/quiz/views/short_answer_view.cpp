@@ -1,6 +1,6 @@
 #include "features/quiz/views/short_answer_view.h"
 
-#include "core/json/json_coercion.h"
+#include "features/quiz/question_payloads.h"
 #include "features/quiz/widgets/quiz_answer_kit.h"
 #include "features/quiz/widgets/quiz_view_kit.h"
 #include "l10n/tr.h"
@@ -38,10 +38,6 @@ constexpr qreal kKwIconSize = 16, kKwPadX = 10, kKwPadY = 6, kKwIconGap = 6, kKw
 QString shortAnswerText(const QuestionViewArgs& args) {
     const auto* answer = args.answerAs<models::TextAnswer>();
     return answer ? answer->text : QString();
-}
-
-QStringList keywordTexts(const Json& value) {
-    return value.is_array() ? core::stringList(value) : QStringList{};
 }
 
 // A label line over a text that may hold math.
@@ -167,29 +163,19 @@ ShortAnswerView::ShortAnswerView(ui::ScreenContext& context, QWidget* parent)
 }
 
 bool ShortAnswerView::multiline() const {
-    const Json& v = core::field(args().question.payload, "multiline");
-    return v.is_boolean() && v.get<bool>();
+    return payloadIsTrue(args().question, "multiline");
 }
 
 int ShortAnswerView::maxLength() const {
-    const Json& v = core::field(args().question.payload, "max_len");
-    std::optional<double> n;
-    if (v.is_number_integer())
-        n = double(v.get<qint64>());
-    else if (v.is_number_float())
-        n = v.get<double>();
+    const std::optional<double> n = payloadNumber(args().question, "max_len");
     if (n && std::floor(*n) == *n && *n >= 1 && *n <= kSaMaxLimit)
         return int(*n);
     return defaultMaxLength;
 }
 
 QString ShortAnswerView::placeholder() const {
-    const Json& v = core::field(args().question.payload, "placeholder");
-    if (v.is_string()) {
-        const QString text = core::toQString(v.get<std::string>());
-        if (!text.trimmed().isEmpty())
-            return text;
-    }
+    if (const auto text = payloadText(args().question, "placeholder"))
+        return *text;
     return l10n::Tr::tr(u"quiz.input.answer_placeholder");
 }
 
@@ -317,8 +303,7 @@ void ShortAnswerView::showReveal() {
         return;
     m_reveal = new QuizRevealBox(this);
     QVBoxLayout* c = m_reveal->column();
-    const Json& key = args().key();
-    const Json& marks = args().marks();
+    const ShortAnswerReveal reveal = args().reveal<ShortAnswerReveal>();
     const QString text = shortAnswerText(args());
     if (text.trimmed().isEmpty()) {
         c->addWidget(new ui::KitText(
@@ -331,12 +316,11 @@ void ShortAnswerView::showReveal() {
     } else {
         addRevealLine(c, m_reveal, "quiz.feedback.your_answer", std::nullopt, text);
     }
-    if (const auto model = nonBlankText(core::field(key, "model_answer"))) {
+    if (const auto model = reveal.modelAnswer) {
         c->addSpacing(kSaLineGap);
         addRevealLine(c, m_reveal, "quiz.feedback.model_answer", &positiveInkOf, *model);
     }
-    const Json& mode = core::field(key, "mode");
-    if (mode.is_string() && mode.get<std::string>() == "keywords") {
+    if (reveal.keywordMode) {
         const auto group = [&](const char* heading, const QStringList& words, bool hit) {
             if (words.isEmpty())
                 return;
@@ -353,8 +337,8 @@ void ShortAnswerView::showReveal() {
                 wrap->addWidget(new KeywordChip(w, hit, chips));
             c->addWidget(chips);
         };
-        group("quiz.feedback.keywords_hit", keywordTexts(core::field(marks, "hit")), true);
-        group("quiz.feedback.keywords_missed", keywordTexts(core::field(marks, "missed")), false);
+        group("quiz.feedback.keywords_hit", reveal.hit, true);
+        group("quiz.feedback.keywords_missed", reveal.missed, false);
     }
     m_column->addWidget(m_reveal);
     m_reveal->show();

@@ -1,7 +1,6 @@
 #include "features/quiz/views/slider_view.h"
 
 #include "core/feedback/haptics.h"
-#include "core/json/json_coercion.h"
 #include "features/quiz/widgets/quiz_answer_kit.h"
 #include "features/quiz/widgets/quiz_view_kit.h"
 #include "l10n/tr.h"
@@ -26,21 +25,10 @@
 namespace orva::features::quiz {
 
 namespace {
-constexpr int kSlMaxDivisions = 1000, kSlMaxDecimals = 6, kSlTrackHeight = 48, kSlStripHeight = 20,
-              kSlTickRow = 20, kSlTickBox = 40;
+constexpr int kSlTrackHeight = 48, kSlStripHeight = 20, kSlTickRow = 20, kSlTickBox = 40;
 constexpr qreal kSlTrackThickness = 6, kSlThumbRadius = 10, kSlTickSize = 11, kSlPillPadX = 16,
                 kSlPillPadY = 6;
 constexpr int kSlGap = ui::AppSpacing::sm;
-
-std::optional<double> sliderNumber(const Json& v) {
-    if (v.is_number())
-        return v.get<double>();
-    return std::nullopt;
-}
-
-double roundHalfAway(double v) {
-    return std::round(v); // halves away from zero
-}
 
 // The value pill: painted, centred, announcing its changes.
 class SliderPill : public QWidget {
@@ -129,55 +117,6 @@ protected:
     }
 };
 } // namespace
-
-SliderScale SliderScale::of(const Json& payload) {
-    SliderScale s;
-    s.min = sliderNumber(core::field(payload, "min")).value_or(0);
-    s.max = sliderNumber(core::field(payload, "max")).value_or(100);
-    if (!(s.max > s.min))
-        s.max = s.min + 1;
-    const auto step = sliderNumber(core::field(payload, "step"));
-    s.step = step && *step > 0 ? *step : 1;
-    const Json& decimals = core::field(payload, "decimals");
-    if (decimals.is_number_integer())
-        s.decimals = int(std::clamp<qint64>(decimals.get<qint64>(), 0, kSlMaxDecimals));
-    else if (decimals.is_number_float() &&
-             std::floor(decimals.get<double>()) == decimals.get<double>())
-        s.decimals = int(std::clamp<double>(decimals.get<double>(), 0, kSlMaxDecimals));
-    const Json& unit = core::field(payload, "unit");
-    if (unit.is_string())
-        s.unit = core::toQString(unit.get<std::string>());
-    const Json& ticks = core::field(payload, "ticks");
-    if (ticks.is_array())
-        for (const Json& t : ticks)
-            if (t.is_number())
-                s.ticks << t.get<double>();
-    s.initial = sliderNumber(core::field(payload, "initial")).value_or(s.min);
-    return s;
-}
-
-int SliderScale::divisions() const {
-    const double d = roundHalfAway((max - min) / step);
-    return int(std::clamp<double>(d, 1, kSlMaxDivisions));
-}
-
-QString SliderScale::format(double v) const {
-    return QString::number(v, 'f', decimals);
-}
-
-QString SliderScale::withUnit(double v) const {
-    return unit.isEmpty() ? format(v) : format(v) + u' ' + unit;
-}
-
-double SliderScale::snap(double v) const {
-    const double k = roundHalfAway((v - min) / step);
-    const double s = std::clamp(min + k * step, min, max);
-    return format(s).toDouble();
-}
-
-double SliderScale::xOf(double v, double width) const {
-    return (v - min) / (max - min) * (width - 2 * QuizSlider::inset) + QuizSlider::inset;
-}
 
 QuizSlider::QuizSlider(QWidget* parent)
     : QSlider(Qt::Horizontal, parent) {
@@ -362,17 +301,17 @@ QWidget* SliderView::buildBandRow() {
         if (!args().revealed())
             return std::nullopt;
         const SliderScale s = scale();
-        const Json& key = args().key();
-        const auto at = [&](const Json& v) -> std::optional<qreal> {
-            if (const auto n = sliderNumber(v))
-                return s.xOf(*n, width);
+        const SliderReveal reveal = args().reveal<SliderReveal>();
+        const auto at = [&](const std::optional<double>& v) -> std::optional<qreal> {
+            if (v)
+                return s.xOf(*v, width);
             return std::nullopt;
         };
         RevealStripPainter strip;
-        strip.target = at(core::field(key, "target"));
-        strip.bandStart = at(core::field(key, "min_ok"));
-        strip.bandEnd = at(core::field(key, "max_ok"));
-        if (const auto snapped = sliderNumber(core::field(args().marks(), "snapped")))
+        strip.target = at(reveal.target);
+        strip.bandStart = at(reveal.minOk);
+        strip.bandEnd = at(reveal.maxOk);
+        if (const auto snapped = reveal.snapped)
             strip.pupil = s.xOf(*snapped, width);
         else if (touched())
             strip.pupil = s.xOf(position(), width);
@@ -389,8 +328,7 @@ void SliderView::showArgs() {
     if (!m_built)
         build();
     const SliderScale s = scale();
-    const Json& label = core::field(args().question.payload, "label");
-    const auto caption = nonBlankText(label);
+    const auto caption = payloadText(args().question, "label");
     m_caption->setText(caption.value_or(QString()));
     m_caption->setVisible(caption.has_value());
 
@@ -430,15 +368,14 @@ void SliderView::showArgs() {
 void SliderView::showAnswerLine() {
     if (!m_answerLine)
         return;
-    const Json& tolerance = core::field(args().key(), "tolerance");
-    if (!args().revealed() || !tolerance.is_string()) {
+    const SliderReveal reveal = args().reveal<SliderReveal>();
+    if (!args().revealed() || !reveal.tolerance) {
         m_answerLine->setVisible(false);
         return;
     }
     const SliderScale s = scale();
-    const auto target = sliderNumber(core::field(args().key(), "target"));
-    const QString tol = QStringLiteral("\u2066") + core::toQString(tolerance.get<std::string>()) +
-                        QStringLiteral("\u2069");
+    const auto target = reveal.target;
+    const QString tol = QStringLiteral("\u2066") + *reveal.tolerance + QStringLiteral("\u2069");
     m_answerLine->setText(l10n::Tr::tr(u"quiz.feedback.correct_answer") +
                           QStringLiteral(": \u2066") + (target ? s.withUnit(*target) : QString()) +
                           QStringLiteral("\u2069 · ") +

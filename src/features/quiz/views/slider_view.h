@@ -3,6 +3,7 @@
 // the scale's step, ticks under it; once revealed, the accepted band, the target and the
 // pupil's value on a strip, and the correct answer with its tolerance.
 
+#include "features/quiz/question_payloads.h"
 #include "features/quiz/views/question_view.h"
 #include "features/quiz/widgets/quiz_answer_kit.h"
 #include "features/quiz/widgets/reveal_strip_painter.h"
@@ -21,30 +22,11 @@ namespace orva::features::quiz {
 
 class QuizText;
 
-// The scale a payload describes, with its unusable entries replaced.
-struct SliderScale {
-    double min = 0, max = 100, step = 1;
-    int decimals = 0;
-    QString unit;
-    QList<double> ticks;
-    double initial = 0;
-
-    static SliderScale of(const Json& payload);
-    // Equal steps of the slider itself: 1 to 1000.
-    int divisions() const;
-    QString format(double v) const;
-    QString withUnit(double v) const;
-    // The nearest point of the scale, rounded to the shown precision.
-    double snap(double v) const;
-    // Where v sits along a band `width` wide that lines up with the track.
-    double xOf(double v, double width) const;
-};
-
 // The slider itself: a track, and a thumb only when there is a value.
 class QuizSlider : public QSlider {
     Q_OBJECT
 public:
-    static constexpr int inset = 20;
+    static constexpr int inset = SliderScale::trackInset;
     explicit QuizSlider(QWidget* parent = nullptr);
     void setShowsThumb(bool shows);
     bool showsThumb() const { return m_thumb; }

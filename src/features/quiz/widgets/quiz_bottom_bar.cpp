@@ -1,8 +1,8 @@
 #include "features/quiz/widgets/quiz_bottom_bar.h"
 
 #include "features/quiz/widgets/motion_size.h"
-#include "features/quiz/widgets/quiz_glyph.h"
 #include "features/quiz/widgets/verdict_card.h"
+#include "ui/kit/icon_view.h"
 #include "ui/kit/kit_button.h"
 #include "ui/kit/kit_text.h"
 #include "ui/kit/scroll_page.h"
@@ -44,7 +44,7 @@ QuizBottomBar::QuizBottomBar(QWidget* parent)
     auto* hint = new QHBoxLayout(m_hintRow);
     hint->setContentsMargins(0, 0, 0, ui::AppSpacing::sm);
     hint->setSpacing(ui::AppSpacing::sm);
-    m_hintIcon = new QuizGlyph({}, bottomBarHintIcon, {}, m_hintRow);
+    m_hintIcon = new ui::IconView({}, bottomBarHintIcon, {}, m_hintRow);
     hint->addWidget(m_hintIcon);
     m_hintText = new ui::KitText(m_hintRow);
     m_hintText->setStyle([](const ui::AppTheme& t) { return t.text.bodySmall; });

@@ -15,6 +15,7 @@
 class QScrollArea;
 
 namespace orva::ui {
+class IconView;
 class KitButton;
 class KitText;
 } // namespace orva::ui
@@ -22,7 +23,6 @@ class KitText;
 namespace orva::features::quiz {
 
 class MotionSize;
-class QuizGlyph;
 class VerdictCard;
 
 struct QuizBottomBarParts {
@@ -64,7 +64,7 @@ private:
     VerdictCard* m_card = nullptr;
     std::optional<qint64> m_cardKey;
     QWidget* m_hintRow;
-    QuizGlyph* m_hintIcon;
+    ui::IconView* m_hintIcon;
     ui::KitText* m_hintText;
     ui::KitButton* m_previous;
     ui::KitButton* m_primary;

@@ -1,9 +1,9 @@
 #include "features/quiz/widgets/quiz_intro_cards.h"
 
 #include "features/quiz/widgets/quiz_formats.h"
-#include "features/quiz/widgets/quiz_glyph.h"
 #include "features/quiz/widgets/quiz_view_kit.h"
 #include "l10n/tr.h"
+#include "ui/kit/icon_view.h"
 #include "ui/kit/kit_button.h"
 #include "ui/kit/kit_text.h"
 #include "ui/kit/skeleton.h"
@@ -55,7 +55,7 @@ ModeChip::ModeChip(models::QuizMode mode, QWidget* parent)
                             ui::AppSpacing::snug);
     row->setSpacing(ui::AppSpacing::xs);
     row->addWidget(
-        new QuizGlyph(introIcon(exam ? "timer" : "school"), introChipIcon, introBrandInk, this));
+        new ui::IconView(introIcon(exam ? "timer" : "school"), introChipIcon, introBrandInk, this));
     m_label = new ui::KitText(
         ui::LiveText(exam ? "widgets.quiz.mode.exam" : "widgets.quiz.mode.practice"),
         [](const ui::AppTheme& t) { return t.text.labelMedium.withColor(t.tokens->brandInk); },
@@ -90,7 +90,7 @@ FactChip::FactChip(const QString& icon, std::function<QString()> text, QWidget* 
     row->setContentsMargins(ui::AppSpacing::md, ui::AppSpacing::snug, ui::AppSpacing::md,
                             ui::AppSpacing::snug);
     row->setSpacing(ui::AppSpacing::xs);
-    row->addWidget(new QuizGlyph(ui::MaterialIcon{icon}, introChipIcon, introBrandInk, this));
+    row->addWidget(new ui::IconView(ui::MaterialIcon{icon}, introChipIcon, introBrandInk, this));
     m_text = new ui::KitText(this);
     m_text->setStyle([](const ui::AppTheme& t) { return t.text.labelMedium; });
     row->addWidget(m_text);
@@ -114,7 +114,7 @@ HeroCard::HeroCard(const models::Quiz& quiz, QWidget* parent)
     auto* tileRow = new QHBoxLayout(tile);
     tileRow->setContentsMargins(0, 0, 0, 0);
     m_tileIcon =
-        new QuizGlyph(introIcon(exam ? "timer" : "quiz"), introTileIcon, introBrandInk, tile);
+        new ui::IconView(introIcon(exam ? "timer" : "quiz"), introTileIcon, introBrandInk, tile);
     tileRow->addWidget(m_tileIcon, 0, Qt::AlignCenter);
     top->addWidget(tile);
     top->addStretch(1);
@@ -175,7 +175,7 @@ Rules::Rules(const models::Quiz& quiz, QWidget* parent)
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(ui::AppSpacing::all(ui::AppSpacing::lg));
     row->setSpacing(ui::AppSpacing::md);
-    row->addWidget(new QuizGlyph(introIcon("info"), 24, introBrandInk, this), 0, Qt::AlignTop);
+    row->addWidget(new ui::IconView(introIcon("info"), 24, introBrandInk, this), 0, Qt::AlignTop);
     auto* lines = new QVBoxLayout;
     lines->setSpacing(ui::AppSpacing::xs);
     for (const QString& key : ruleKeys(quiz)) {
@@ -197,11 +197,11 @@ BestAttempt::BestAttempt(const models::Quiz& quiz, std::function<void()> onHisto
                             ui::AppSpacing::xs);
     row->setSpacing(0);
     if (passed)
-        m_icon = new QuizGlyph(
+        m_icon = new ui::IconView(
             introIcon("emoji_events"), 24, [](const ui::AppTheme& t) { return quizRight(t); },
             this);
     else
-        m_icon = new QuizGlyph(
+        m_icon = new ui::IconView(
             introIcon("trending_up"), 24, [](const ui::AppTheme&) { return quizWrong(); }, this);
     row->addWidget(m_icon);
     row->addSpacing(ui::AppSpacing::sm);
@@ -233,7 +233,7 @@ DraftBanner::DraftBanner(std::function<void()> onResume, std::function<void()> o
     auto* top = new QHBoxLayout;
     top->setSpacing(ui::AppSpacing::sm);
     const auto caution = [](const ui::AppTheme& t) { return t.tokens->cautionInk; };
-    top->addWidget(new QuizGlyph(introIcon("history"), 24, caution, this));
+    top->addWidget(new ui::IconView(introIcon("history"), 24, caution, this));
     top->addWidget(new ui::KitText(
                        ui::LiveText("quiz.intro.draft_title"),
                        [](const ui::AppTheme& t) {

@@ -11,13 +11,12 @@
 #include <functional>
 
 namespace orva::ui {
+class IconView;
 class KitButton;
 class KitText;
 } // namespace orva::ui
 
 namespace orva::features::quiz {
-
-class QuizGlyph;
 
 class ModeChip : public QuizPanel {
 public:
@@ -48,11 +47,11 @@ private:
 class HeroCard : public QuizPanel {
 public:
     explicit HeroCard(const models::Quiz& quiz, QWidget* parent = nullptr);
-    QuizGlyph* tileIcon() const { return m_tileIcon; }
+    ui::IconView* tileIcon() const { return m_tileIcon; }
     QList<FactChip*> chips() const { return m_chips; }
 
 private:
-    QuizGlyph* m_tileIcon;
+    ui::IconView* m_tileIcon;
     QList<FactChip*> m_chips;
 };
 
@@ -69,12 +68,12 @@ class BestAttempt : public QuizPanel {
 public:
     BestAttempt(const models::Quiz& quiz, std::function<void()> onHistory,
                 QWidget* parent = nullptr);
-    QuizGlyph* icon() const { return m_icon; }
+    ui::IconView* icon() const { return m_icon; }
     ui::KitText* text() const { return m_text; }
     ui::KitButton* historyButton() const { return m_history; }
 
 private:
-    QuizGlyph* m_icon;
+    ui::IconView* m_icon;
     ui::KitText* m_text;
     ui::KitButton* m_history;
 };

@@ -2,8 +2,8 @@
 // What the quiz list pages share: the page frame's settings, a rounded box painted from the
 // theme around a child, and a rounded tile holding one icon.
 
-#include "features/quiz/widgets/quiz_glyph.h"
 #include "ui/kit/app_bar.h"
+#include "ui/kit/icon_view.h"
 #include "ui/widgets/pull_to_refresh.h"
 
 #include <QMargins>
@@ -19,6 +19,8 @@ class SpinnerClock;
 } // namespace orva::ui
 
 namespace orva::features::quiz {
+
+using QuizColorOf = std::function<QColor(const ui::AppTheme&)>;
 
 // The quiz lists' page: the kit's frame with the lists' margins, refreshed by a pull.
 ui::ScrollPage* quizListScrollPage(ui::ScreenContext& context, ui::AppBarOptions bar,

@@ -1,9 +1,9 @@
 #include "features/quiz/widgets/quiz_top_bar.h"
 
 #include "core/format/numbers.h"
-#include "features/quiz/widgets/quiz_glyph.h"
 #include "l10n/tr.h"
 #include "ui/kit/focus_ring.h"
+#include "ui/kit/icon_view.h"
 #include "ui/kit/kit_icon_button.h"
 #include "ui/kit/kit_text.h"
 #include "ui/kit/progress_track.h"
@@ -177,7 +177,7 @@ TimerPill::TimerPill(qint64 remainingSeconds, QWidget* parent)
                             ui::AppSpacing::snug);
     row->setSpacing(ui::AppSpacing::xs);
     setLayoutDirection(Qt::LeftToRight);
-    m_glyph = new QuizGlyph(
+    m_glyph = new ui::IconView(
         {}, timerIconSize, [this](const ui::AppTheme& t) { return foreground(t); }, this);
     row->addWidget(m_glyph);
     m_digits = new TimerDigits(this);

@@ -12,15 +12,14 @@
 class QVariantAnimation;
 
 namespace orva::ui {
-struct AppTheme;
 class IconButton;
+class IconView;
 class KitText;
 class SegmentedTrack;
+struct AppTheme;
 } // namespace orva::ui
 
 namespace orva::features::quiz {
-
-class QuizGlyph;
 
 enum class QuestionCellState { correct, partial, wrong, answered, started, unanswered };
 
@@ -40,7 +39,7 @@ public:
     qint64 remainingSeconds() const { return m_seconds; }
     bool isWarning() const { return m_seconds < 60; }
     QString timeText() const;
-    QuizGlyph* glyph() const { return m_glyph; }
+    ui::IconView* glyph() const { return m_glyph; }
     QWidget* digits() const { return m_digits; }
     // The colours of the moment: part way while a change of warning eases in.
     QColor foreground(const ui::AppTheme& theme) const;
@@ -57,7 +56,7 @@ private:
     qint64 m_seconds;
     qreal m_warmth; // 0 normal, 1 warning
     QVariantAnimation* m_change;
-    QuizGlyph* m_glyph;
+    ui::IconView* m_glyph;
     QWidget* m_digits;
 };
 

@@ -2,10 +2,10 @@
 
 #include "core/format/numbers.h"
 #include "features/quiz/widgets/motion_size.h"
-#include "features/quiz/widgets/quiz_glyph.h"
 #include "features/quiz/widgets/quiz_view_kit.h"
 #include "l10n/tr.h"
 #include "ui/kit/focus_ring.h"
+#include "ui/kit/icon_view.h"
 #include "ui/kit/kit_text.h"
 #include "ui/theme/app_motion.h"
 #include "ui/theme/app_radius.h"
@@ -165,7 +165,7 @@ VerdictCard::VerdictCard(models::QuestionVerdict verdict, bool initiallyExpanded
     auto* row = new QHBoxLayout(m_header);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(ui::AppSpacing::md);
-    m_icon = new QuizGlyph({}, verdictIconSize, {}, m_header);
+    m_icon = new ui::IconView({}, verdictIconSize, {}, m_header);
     row->addWidget(m_icon, 0, Qt::AlignTop);
     auto* words = new QVBoxLayout;
     words->setSpacing(0);
@@ -230,8 +230,8 @@ void VerdictCard::show_() {
         auto* row = new QHBoxLayout(m_toggle);
         row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(ui::AppSpacing::sm);
-        row->addWidget(new QuizGlyph({QStringLiteral("lightbulb"), ui::IconStyle::outlined},
-                                     verdictSmallIcon, inkOf, m_toggle));
+        row->addWidget(new ui::IconView({QStringLiteral("lightbulb"), ui::IconStyle::outlined},
+                                        verdictSmallIcon, inkOf, m_toggle));
         auto* label = new ui::KitText(
             ui::LiveText("quiz.feedback.explanation"),
             [inkOf](const ui::AppTheme& t) {
@@ -239,7 +239,7 @@ void VerdictCard::show_() {
             },
             m_toggle);
         row->addWidget(label, 1);
-        m_chevron = new QuizGlyph({}, verdictSmallIcon + ui::AppSpacing::xs, inkOf, m_toggle);
+        m_chevron = new ui::IconView({}, verdictSmallIcon + ui::AppSpacing::xs, inkOf, m_toggle);
         row->addWidget(m_chevron);
         column->addWidget(m_toggle);
         ui::onLanguageChange(m_toggle, [toggle = m_toggle] {

@@ -9,13 +9,13 @@
 #include <optional>
 
 namespace orva::ui {
+class IconView;
 class KitText;
-}
+} // namespace orva::ui
 
 namespace orva::features::quiz {
 
 class MotionSize;
-class QuizGlyph;
 class QuizText;
 
 enum class VerdictOutcome { unanswered, correct, partial, wrong };
@@ -49,12 +49,12 @@ private:
 
     models::QuestionVerdict m_verdict;
     bool m_expanded;
-    QuizGlyph* m_icon;
+    ui::IconView* m_icon;
     ui::KitText* m_title;
     ui::KitText* m_points;
     QWidget* m_header;
     QWidget* m_toggle = nullptr;
-    QuizGlyph* m_chevron = nullptr;
+    ui::IconView* m_chevron = nullptr;
     MotionSize* m_area = nullptr;
     std::optional<QString> m_explanationShown;
 };

@@ -11,6 +11,7 @@
 #include "ui/cards/progress_views.h"
 #include "ui/cards/soft_kit.h"
 #include "ui/kit/dialogs.h"
+#include "ui/kit/icon_view.h"
 #include "ui/kit/kit_button.h"
 #include "ui/kit/kit_text.h"
 #include "ui/screen/screen_context.h"
@@ -40,33 +41,6 @@ const ui::AppHue& offlineBlue() {
 
 enum class OutcomeTone { success, failure };
 
-// The outcome's icon, painted in the tone's colour and hidden from screen readers.
-class OfflineOutcomeIcon : public QWidget {
-public:
-    OfflineOutcomeIcon(ui::MaterialIcon icon, OutcomeTone tone, QWidget* parent = nullptr)
-        : QWidget(parent)
-        , m_icon(std::move(icon))
-        , m_tone(tone) {
-        setFixedSize(kOutcomeIcon, kOutcomeIcon);
-        setObjectName(QStringLiteral("outcome-icon"));
-        setProperty("ligature", m_icon.ligature);
-        setAccessibleName(QString());
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        const ui::AppTheme& t = ui::themeOf(this);
-        const QColor ink = m_tone == OutcomeTone::success ? t.tokens->success : ui::dangerRed();
-        ui::paintMaterialIcon(p, QRectF(rect()), m_icon, ink, kOutcomeIcon);
-    }
-
-private:
-    ui::MaterialIcon m_icon;
-    OutcomeTone m_tone;
-};
-
 struct OfflineOutcomeInput {
     ui::MaterialIcon icon;
     OutcomeTone tone = OutcomeTone::success;
@@ -81,7 +55,12 @@ QWidget* makeOfflineOutcome(const OfflineOutcomeInput& in) {
     auto* h = new QHBoxLayout(row);
     h->setContentsMargins(0, 0, 0, 0);
     h->setSpacing(ui::AppSpacing::md);
-    h->addWidget(new OfflineOutcomeIcon(in.icon, in.tone), 0, Qt::AlignTop);
+    const OutcomeTone tone = in.tone;
+    auto* icon = new ui::IconView(in.icon, kOutcomeIcon, [tone](const ui::AppTheme& t) {
+        return tone == OutcomeTone::success ? t.tokens->success : ui::dangerRed();
+    });
+    icon->setObjectName(QStringLiteral("outcome-icon"));
+    h->addWidget(icon, 0, Qt::AlignTop);
     auto* column = new QVBoxLayout;
     column->setSpacing(ui::AppSpacing::xs);
     column->addWidget(new ui::KitText(
