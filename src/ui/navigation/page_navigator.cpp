@@ -17,9 +17,8 @@ namespace {
 const char* const kHeroTagProperty = "orvaHeroTag";
 const char* const kClosedPage = "orvaClosedPage";
 // On a pushed page: the place among the Tab stops of the page below of the control that opened
-// it. On a page: the place of the control that last had the keyboard.
+// it.
 const char* const kOpenerPlace = "orvaOpenerPlace";
-const char* const kFocusPlace = "orvaFocusPlace";
 
 void paintPagePicture(QPainter& painter, const QPixmap& picture, const PageTransform& t,
                       QSizeF size) {
@@ -500,8 +499,6 @@ void PageNavigator::followFocus(QWidget* now) {
     if (now && page->isAncestorOf(now)) {
         m_pageFocus = now;
         m_pageFocusPage = page;
-        if (const qsizetype place = tabStopsOn(page).indexOf(now); place >= 0)
-            page->setProperty(kFocusPlace, int(place));
         if (now->focusPolicy() == Qt::NoFocus)
             settleFocusLater(this, page, &PageNavigator::focusPage);
         return;
@@ -522,7 +519,7 @@ void PageNavigator::recoverFocus(QWidget* page) {
     if (focused && page->isAncestorOf(focused))
         return;
     m_pageFocus = nullptr;
-    focusPage(page, stillThere(nullptr, page, page->property(kFocusPlace)));
+    focusPage(page);
 }
 
 void PageNavigator::finishTransition() {
