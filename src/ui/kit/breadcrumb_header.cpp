@@ -10,6 +10,7 @@
 #include "ui/theme/app_theme.h"
 #include "ui/theme/app_tokens.h"
 #include "ui/theme/paint_decoration.h"
+#include "ui/widgets/focus_keys.h"
 #include "ui/widgets/live_change.h"
 #include "ui/widgets/page_back.h"
 #include "ui/widgets/theme_lookup.h"
@@ -348,8 +349,11 @@ void replaceHeaderIn(QBoxLayout& column, QWidget* current, QWidget* next) {
     if (const QWidget* page = column.parentWidget();
         page && page->isVisible() && !next->testAttribute(Qt::WA_WState_ExplicitShowHide))
         next->show();
-    if (hadFocus)
-        next->setFocus();
+    // To the same place in the new header: its first control, not the bare header.
+    if (hadFocus) {
+        QWidget* first = firstFocusWithin(next);
+        (first ? first : next)->setFocus(Qt::OtherFocusReason);
+    }
 }
 
 } // namespace orva::ui

@@ -16,6 +16,9 @@ namespace {
 
 const char* const kHeroTagProperty = "orvaHeroTag";
 const char* const kClosedPage = "orvaClosedPage";
+// On a pushed page: the place among the Tab stops of the page below of the control that opened
+// it.
+const char* const kOpenerPlace = "orvaOpenerPlace";
 
 void paintPagePicture(QPainter& painter, const QPixmap& picture, const PageTransform& t,
                       QSizeF size) {
@@ -70,6 +73,71 @@ QWidget* focusOn(const QWidget* page) {
 bool canTakeFocus(const QWidget* w, const QWidget* page) {
     return w && w->isEnabled() && w->isVisible() && page->isAncestorOf(w);
 }
+
+// The page's Tab stops, in Tab order.
+QList<QWidget*> tabStopsOn(const QWidget* page) {
+    QList<QWidget*> stops;
+    if (!page)
+        return stops;
+    QWidget* start = page->window();
+    QWidget* w = start;
+    do {
+        if (w != page && page->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) &&
+            w->isEnabled() && w->isVisible() && !w->focusProxy())
+            stops << w;
+        w = w->nextInFocusChain();
+    } while (w && w != start);
+    return stops;
+}
+
+// `control` when it can still take the keyboard on `page`; else, when the page built its
+// controls again meanwhile (a row whose progress changed), the control now in its place.
+QWidget* stillThere(QWidget* control, QWidget* page, const QVariant& place) {
+    if (canTakeFocus(control, page))
+        return control;
+    bool known = false;
+    const int at = place.toInt(&known);
+    const QList<QWidget*> stops = tabStopsOn(page);
+    return known && at >= 0 && at < stops.size() ? stops[at] : nullptr;
+}
+
+// The keyboard waits on the page itself (while it loads) or on a part of it no key reaches (a
+// header built again).
+bool focusWaitsOn(const QWidget* page) {
+    const QWidget* focused = QApplication::focusWidget();
+    return page && focused && (focused == page || page->isAncestorOf(focused)) &&
+           focused->focusPolicy() == Qt::NoFocus;
+}
+
+// Once the events being delivered are over, `focus` runs while the keyboard still waits on
+// `page` and the page is still on top of `navigator`.
+void settleFocusLater(PageNavigator* navigator, QWidget* page, void (*focus)(QWidget*, QWidget*)) {
+    QTimer::singleShot(0, navigator, [navigator, page = QPointer<QWidget>(page), focus] {
+        if (page && page == navigator->topPage() && page->isVisible() && focusWaitsOn(page))
+            focus(page, nullptr);
+    });
+}
+
+// Content arriving lays the page out again: the moment its first control can take the
+// keyboard that waits on the page.
+class PageLayoutWatch : public QObject {
+public:
+    PageLayoutWatch(QWidget* page, std::function<void()> laidOut)
+        : QObject(page)
+        , m_laidOut(std::move(laidOut)) {
+        page->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::LayoutRequest && watched == parent())
+            m_laidOut();
+        return false;
+    }
+
+private:
+    std::function<void()> m_laidOut;
+};
 
 } // namespace
 
@@ -221,6 +289,10 @@ PageNavigator::Route PageNavigator::makeRoute(AppPage page) {
     widget->setParent(this);
     widget->setGeometry(rect());
     route.widget = widget;
+    new PageLayoutWatch(widget, [this, widget] {
+        if (topPage() == widget && focusWaitsOn(widget))
+            settleFocusLater(this, widget, &PageNavigator::focusPage);
+    });
     // Views on the page (an error view's "back") close it through this, while it is on top.
     const QPointer<PageNavigator> navigator(this);
     const QPointer<QWidget> self(widget);
@@ -241,6 +313,8 @@ core::SharedFuture<QVariant> PageNavigator::push(AppPage page) {
     QWidget* lower = topPage();
     // Taken before the new page is built round it: where the keyboard was.
     route.opener = focusOn(lower);
+    if (route.opener && route.widget)
+        route.widget->setProperty(kOpenerPlace, tabStopsOn(lower).indexOf(route.opener));
     const TransitionShape lowerShape = m_routes.back().shape;
     const bool keys = route.opener != nullptr;
     m_routes.push_back(std::move(route));
@@ -258,6 +332,8 @@ core::SharedFuture<QVariant> PageNavigator::replaceTop(AppPage page) {
     auto future = route.done.future();
     // The new page goes back to where the old one was opened from.
     route.opener = old.opener;
+    if (old.widget && route.widget)
+        route.widget->setProperty(kOpenerPlace, old.widget->property(kOpenerPlace));
     const bool keys = focusOn(old.widget) != nullptr;
     m_routes.push_back(std::move(route));
     animate(old.widget, old.shape, topPage(), m_routes.back().shape, true);
@@ -287,7 +363,9 @@ void PageNavigator::pop(const QVariant& result) {
     }
     QWidget* revealed = topPage();
     if (keys)
-        focusPage(revealed, popped.opener);
+        focusPage(revealed,
+                  stillThere(popped.opener, revealed,
+                             popped.widget ? popped.widget->property(kOpenerPlace) : QVariant()));
     Q_EMIT routesChanged();
     popped.done.setValue(result);
     // Whoever waited may have readied the opener again (a busy button): it takes the focus
@@ -340,7 +418,10 @@ void PageNavigator::popToFirst() {
         }
     }
     if (keys)
-        focusPage(topPage(), popped.front().opener);
+        focusPage(topPage(),
+                  stillThere(popped.front().opener, topPage(),
+                             popped.front().widget ? popped.front().widget->property(kOpenerPlace)
+                                                   : QVariant()));
     Q_EMIT routesChanged();
     for (auto it = popped.rbegin(); it != popped.rend(); ++it)
         it->done.setValue(QVariant());
@@ -418,6 +499,8 @@ void PageNavigator::followFocus(QWidget* now) {
     if (now && page->isAncestorOf(now)) {
         m_pageFocus = now;
         m_pageFocusPage = page;
+        if (now->focusPolicy() == Qt::NoFocus)
+            settleFocusLater(this, page, &PageNavigator::focusPage);
         return;
     }
     if (m_pageFocusPage != page || !m_pageFocus)

@@ -18,6 +18,8 @@
 #include "ui/widgets/modal_sheet.h"
 #include "ui/widgets/theme_lookup.h"
 
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QApplication>
 #include <QDrag>
 #include <QDragEnterEvent>
@@ -589,6 +591,69 @@ TEST_F(ClassificationViewTest, APlacedChipGoesBackWhileAnotherIsPicked) {
     EXPECT_EQ(log.calls, QStringList{QStringLiteral("changed:none")});
     EXPECT_EQ(view->tapPlace()->picked(), QStringLiteral("b"));
     EXPECT_TRUE(view->bins()[0]->chips().isEmpty());
+}
+
+TEST_F(ClassificationViewTest, KeysAndThePressActionPickPlaceAndReturnAndTheFocusFollows) {
+    // Space, Return, the keypad's Enter and a screen reader's press each do what a tap does: on
+    // a chip they pick it (or send a placed one back), on a bin they place the picked one. The
+    // focus stays on the chip that was pressed, wherever it now sits, and on the bin.
+    window.show();
+    window.activateWindow();
+    struct Way {
+        const char* name;
+        std::function<void(QWidget*)> press;
+    };
+    const auto key = [](Qt::Key k, Qt::KeyboardModifiers m = {}) {
+        return [k, m](QWidget* w) { QTest::keyClick(w, k, m); };
+    };
+    const QList<Way> ways = {
+        {"space", key(Qt::Key_Space)},
+        {"return", key(Qt::Key_Return)},
+        {"keypad enter", key(Qt::Key_Enter, Qt::KeypadModifier)},
+        {"press action",
+         [](QWidget* w) {
+             QAccessibleInterface* node = QAccessible::queryAccessibleInterface(w);
+             ASSERT_NE(node, nullptr);
+             ASSERT_NE(node->actionInterface(), nullptr);
+             node->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+         }},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        log.calls.clear();
+        auto* view =
+            hosted<ClassificationView>(args(question(QuestionType::classification, items())));
+        view->poolChips()[1]->setFocus();
+        way.press(view->poolChips()[1]);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(view->tapPlace()->picked(), QStringLiteral("b"));
+        ASSERT_EQ(view->poolChips().size(), 2);
+        EXPECT_TRUE(view->poolChips()[1]->hasFocus());
+        view->bins()[1]->setFocus();
+        way.press(view->bins()[1]);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(log.calls, QStringList{QStringLiteral(R"(changed:{"map":{"b":"c2"}})")});
+        EXPECT_EQ(view->tapPlace()->picked(), std::nullopt);
+        ASSERT_EQ(view->bins()[1]->chips().size(), 1);
+        EXPECT_TRUE(view->bins()[1]->hasFocus());
+        // The placed chip goes back to the pool and keeps the focus there.
+        QWidget* placedChip = view->bins()[1]->chips()[0];
+        placedChip->setFocus();
+        way.press(placedChip);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(log.calls.last(), QStringLiteral("changed:none"));
+        ASSERT_EQ(view->poolChips().size(), 2);
+        EXPECT_TRUE(view->poolChips()[1]->hasFocus());
+        delete view;
+    }
+    // Locked: the keys place nothing.
+    log.calls.clear();
+    auto* locked = show<ClassificationView>(
+        args(question(QuestionType::classification, items()), {}, {}, true));
+    QTest::keyClick(locked->bins()[0], Qt::Key_Space);
+    QTest::keyClick(locked->poolChips()[0], Qt::Key_Return);
+    EXPECT_TRUE(log.calls.isEmpty());
+    EXPECT_EQ(locked->tapPlace()->picked(), std::nullopt);
 }
 
 TEST_F(ClassificationViewTest, FocusedChipsDrawThePrimaryFrameInsideTheirBox) {

@@ -20,6 +20,7 @@
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>
+#include <QApplication>
 
 namespace orva::test::quiz {
 namespace {
@@ -383,6 +384,47 @@ TEST_F(Ordering, shownSequenceAndMoves) {
     EXPECT_EQ(keysOf(view->shownItems()), (QStringList{"z", "x", "y"}));
     EXPECT_EQ(features::quiz::dropTarget(0, 3), 2); // dropped after the third
     EXPECT_EQ(features::quiz::dropTarget(2, 0), 0);
+}
+
+TEST_F(Ordering, theFocusGoesWithTheItemItMoved) {
+    // Moving by keyboard keeps the focus on the same control of the moved item, at its new
+    // place; a button that can no longer move it hands it to the other arrow.
+    window.show();
+    window.activateWindow();
+    using features::quiz::OrderTile;
+    using Pick = std::function<QWidget*(OrderTile*)>;
+    const Pick up = [](OrderTile* t) { return static_cast<QWidget*>(t->upButton()); };
+    const Pick down = [](OrderTile* t) { return static_cast<QWidget*>(t->downButton()); };
+    struct Case {
+        const char* name;
+        int from;
+        Pick pressed;
+        QStringList order;
+        int to;
+        Pick focused;
+    };
+    const QList<Case> cases = {
+        {"up from the middle to the top", 1, up, {"y", "x", "z"}, 0, down},
+        {"down from the top", 0, down, {"y", "x", "z"}, 1, down},
+        {"up from the bottom", 2, up, {"x", "z", "y"}, 1, up},
+        {"down to the bottom", 1, down, {"x", "z", "y"}, 2, up},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* view =
+            hosted<features::quiz::OrderingView>(args(question(QuestionType::ordering, steps())));
+        QWidget* pressed = c.pressed(view->tiles()[c.from]);
+        pressed->setFocus();
+        QTest::keyClick(pressed, Qt::Key_Space);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(keysOf(view->shownItems()), c.order);
+        QWidget* expected = c.focused(view->tiles()[c.to]);
+        EXPECT_TRUE(expected->hasFocus())
+            << "focus on "
+            << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className()
+                                            : "nothing");
+        delete view;
+    }
 }
 
 TEST_F(Ordering, dragFromFirstToAfterThird) {

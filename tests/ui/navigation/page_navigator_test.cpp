@@ -9,6 +9,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QLabel>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
@@ -182,6 +183,16 @@ TEST_F(PageNavigatorTest, ANewPageTakesTheKeyboardAndGivesItBackToItsOpener) {
     start->setEnabled(false);
     root.pop();
     EXPECT_EQ(QApplication::focusWidget(), start);
+
+    // The page below built its rows again while covered: the row in the opener's place.
+    buttonOf(first, 1)->setFocus(Qt::TabFocusReason);
+    root.push(buttonsPage("lesson"));
+    for (QPushButton* b : first->findChildren<QPushButton*>())
+        delete b;
+    for (int i = 0; i < 3; ++i)
+        first->layout()->addWidget(new QPushButton(QStringLiteral("row %1").arg(i), first));
+    root.pop();
+    EXPECT_EQ(QApplication::focusWidget(), buttonOf(first, 1));
     root.hide();
 }
 
@@ -220,6 +231,73 @@ TEST_F(PageNavigatorTest, APageThatRebuildsKeepsTheKeyboard) {
     QCoreApplication::processEvents();
     EXPECT_EQ(QApplication::focusWidget(), bar);
     window.hide();
+}
+
+// The keyboard never rests on a part no key can reach: a page that took it while loading gives
+// it to its first control once that comes, a header built again gives it to its own back, and
+// a filler handed it gives it to the page's first control.
+TEST_F(PageNavigatorTest, TheKeyboardWaitingOnAPageGoesToItsFirstControl) {
+    PageNavigator root(context, &rootNavigatorKey(), buttonsPage("list"));
+    root.resize(320, 480);
+    root.show();
+    QApplication::setActiveWindow(&root);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&root));
+    QPointer<QVBoxLayout> column;
+    QPointer<BreadcrumbHeader> header;
+    const auto page = [&](bool headed) {
+        return AppPage{QStringLiteral("unit"), [&, headed](ScreenContext&) -> QWidget* {
+                           auto* w = new QWidget;
+                           column = new QVBoxLayout(w);
+                           if (headed) {
+                               BreadcrumbHeaderInput in;
+                               in.title = QStringLiteral("unit");
+                               header = new BreadcrumbHeader(in);
+                               column->addWidget(header);
+                           }
+                           column->addWidget(new QLabel(QStringLiteral("loading")));
+                           return w;
+                       }};
+    };
+    const auto settle = [] {
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
+    };
+    const auto arrive = [&] {
+        auto* arrived = new QPushButton(QStringLiteral("arrived"));
+        column->addWidget(arrived);
+        arrived->show();
+        settle();
+        return arrived;
+    };
+
+    // Loading: the page holds the keyboard, then its first control takes it.
+    buttonOf(root.topPage(), 0)->setFocus(Qt::TabFocusReason);
+    root.push(page(false));
+    settle();
+    ASSERT_EQ(QApplication::focusWidget(), root.topPage());
+    QPushButton* arrived = arrive();
+    EXPECT_EQ(QApplication::focusWidget(), arrived);
+
+    // A filler handed the keyboard passes it on.
+    column->parentWidget()->setFocus(Qt::OtherFocusReason);
+    settle();
+    EXPECT_EQ(QApplication::focusWidget(), arrived);
+    root.pop();
+    settle();
+
+    // The header's back has it; a header built again keeps it on its back.
+    buttonOf(root.topPage(), 0)->setFocus(Qt::TabFocusReason);
+    root.push(page(true));
+    settle();
+    ASSERT_NE(header->backButton(), nullptr);
+    ASSERT_EQ(QApplication::focusWidget(), header->backButton());
+    BreadcrumbHeaderInput in;
+    in.title = QStringLiteral("unit, arrived");
+    auto* next = new BreadcrumbHeader(in);
+    replaceHeaderIn(*column, header, next);
+    settle();
+    EXPECT_EQ(QApplication::focusWidget(), next->backButton());
+    root.hide();
 }
 
 // A page with a navigator of its own and a bar built before that navigator's pages (the

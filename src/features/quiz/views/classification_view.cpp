@@ -12,12 +12,14 @@
 #include "ui/theme/app_theme.h"
 #include "ui/theme/app_tokens.h"
 #include "ui/widgets/announcer.h"
+#include "ui/widgets/focus_keys.h"
 #include "ui/widgets/theme_lookup.h"
 #include "ui/widgets/wrap_layout.h"
 
 #include <QAccessibleActionInterface>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -154,12 +156,23 @@ struct ClassificationView::Looks {
 
 void ClassificationView::rebuild() {
     Looks looks;
-    for (const ClassItemChip* chip : std::as_const(m_pool))
+    // A build replaces every chip and bin: the focus goes on with the chip that had it, wherever
+    // it now sits, or stays on the bin that had it.
+    QString focusedChip, focusedBin;
+    for (const ClassItemChip* chip : std::as_const(m_pool)) {
         looks.pool.insert(chip->input().item.key, chip->shownLook());
+        if (chip->hasFocus())
+            focusedChip = chip->input().item.key;
+    }
     for (const ClassBin* bin : std::as_const(m_bins)) {
         looks.bins.insert(bin->categoryKey(), bin->shownLook());
-        for (const ClassItemChip* chip : bin->chips())
+        if (bin->hasFocus())
+            focusedBin = bin->categoryKey();
+        for (const ClassItemChip* chip : bin->chips()) {
             looks.placed.insert(chip->input().item.key, chip->shownLook());
+            if (chip->hasFocus())
+                focusedChip = chip->input().item.key;
+        }
     }
     m_poolHeading = nullptr;
     m_pool.clear();
@@ -177,6 +190,23 @@ void ClassificationView::rebuild() {
     if (args().revealed() && !unplaced.isEmpty())
         addUnplacedLines(column, unplaced);
     updateGeometry();
+    refocus(focusedChip, focusedBin);
+}
+
+void ClassificationView::refocus(const QString& chipKey, const QString& binKey) {
+    QWidget* target = nullptr;
+    for (ClassItemChip* chip : std::as_const(m_pool))
+        if (!chipKey.isEmpty() && chip->input().item.key == chipKey)
+            target = chip;
+    for (ClassBin* bin : std::as_const(m_bins)) {
+        if (!binKey.isEmpty() && bin->categoryKey() == binKey)
+            target = bin;
+        for (ClassItemChip* chip : bin->chips())
+            if (!chipKey.isEmpty() && chip->input().item.key == chipKey)
+                target = chip;
+    }
+    if (target && target->focusPolicy() != Qt::NoFocus)
+        target->setFocus(Qt::OtherFocusReason);
 }
 
 void ClassificationView::addPool(QVBoxLayout* column, const QList<models::QuizItem>& unplaced,
@@ -413,6 +443,14 @@ void ClassItemChip::mouseReleaseEvent(QMouseEvent* event) {
         m_input.onTap();
 }
 
+void ClassItemChip::keyPressEvent(QKeyEvent* event) {
+    if (!m_input.locked && m_input.onTap && ui::isPressKey(event)) {
+        m_input.onTap();
+        return;
+    }
+    EasedChip::keyPressEvent(event);
+}
+
 // --- bin ----------------------------------------------------------------------------------
 
 ClassBin::ClassBin(models::QuizItem category, int hue, bool locked, std::function<void()> onTap,
@@ -516,6 +554,14 @@ void ClassBin::mouseReleaseEvent(QMouseEvent* event) {
     if (!m_locked && event->button() == Qt::LeftButton &&
         rect().contains(event->position().toPoint()) && m_onTap)
         m_onTap();
+}
+
+void ClassBin::keyPressEvent(QKeyEvent* event) {
+    if (!m_locked && m_onTap && ui::isPressKey(event)) {
+        m_onTap();
+        return;
+    }
+    EasedChip::keyPressEvent(event);
 }
 
 } // namespace orva::features::quiz

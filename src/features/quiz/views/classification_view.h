@@ -43,6 +43,8 @@ protected:
 private:
     struct Looks;
     void rebuild();
+    // Gives the focus to the chip `chipKey` wherever it sits, else to the bin `binKey`.
+    void refocus(const QString& chipKey, const QString& binKey);
     void addPool(QVBoxLayout* column, const QList<models::QuizItem>& unplaced, const Looks& looks);
     void addBins(QVBoxLayout* column, const models::TextMap& map, const Looks& looks);
     ClassChipInput placedChipInput(const models::QuizItem& item);
@@ -92,6 +94,7 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     ClassChipInput m_input;
@@ -122,6 +125,7 @@ protected:
     bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     models::QuizItem m_category;

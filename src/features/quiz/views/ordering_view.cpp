@@ -185,7 +185,48 @@ void OrderingView::clear() {
     m_dragged.reset();
 }
 
+namespace {
+enum OrderPart { orderTile, orderUp, orderDown, orderHandle };
+} // namespace
+
+void OrderingView::refocus(const QString& key, int part) {
+    for (OrderTile* tile : std::as_const(m_tiles)) {
+        if (tile->itemKey() != key)
+            continue;
+        QList<QWidget*> order;
+        if (part == orderUp)
+            order = {tile->upButton(), tile->downButton()};
+        else if (part == orderDown)
+            order = {tile->downButton(), tile->upButton()};
+        else if (part == orderHandle)
+            order = {tile->handle()};
+        order << tile;
+        for (QWidget* w : std::as_const(order)) {
+            if (w && w->isEnabled() && w->focusPolicy() != Qt::NoFocus) {
+                w->setFocus(Qt::OtherFocusReason);
+                return;
+            }
+        }
+        return;
+    }
+}
+
 void OrderingView::showArgs() {
+    // The tile control that had the focus goes with its item to the new place.
+    QString focusedKey;
+    int focusedPart = orderTile;
+    for (const OrderTile* tile : std::as_const(m_tiles)) {
+        const QList<std::pair<const QWidget*, int>> parts = {{tile, orderTile},
+                                                             {tile->upButton(), orderUp},
+                                                             {tile->downButton(), orderDown},
+                                                             {tile->handle(), orderHandle}};
+        for (const auto& [w, part] : parts) {
+            if (w && w->hasFocus()) {
+                focusedKey = tile->itemKey();
+                focusedPart = part;
+            }
+        }
+    }
     clear();
     const models::QuizQuestion& question = args().question;
     const QList<models::QuizItem> items = shownItems();
@@ -246,6 +287,8 @@ void OrderingView::showArgs() {
         part->show();
     arrange(width(), true);
     updateGeometry();
+    if (!focusedKey.isEmpty())
+        refocus(focusedKey, focusedPart);
 }
 
 int OrderingView::arrange(int width, bool apply) const {

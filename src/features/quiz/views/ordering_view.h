@@ -56,6 +56,9 @@ private:
     int arrange(int width, bool apply) const;
     int slotAt(qreal y) const;
     void clear();
+    // The focus back on `part` (the tile, or its up or down button, or its handle) of the tile
+    // showing `key`; a button that can no longer move the item hands it to the other one.
+    void refocus(const QString& key, int part);
 
     ui::KitText* m_start = nullptr;
     QWidget* m_endRow = nullptr;
@@ -74,6 +77,7 @@ public:
               std::function<void(int)> onMove, OrderingView* view);
 
     int index() const { return m_index; }
+    const QString& itemKey() const { return m_item.key; }
     std::optional<bool> mark() const { return m_mark; }
     ui::IconButton* upButton() const { return m_up; }
     ui::IconButton* downButton() const { return m_down; }
