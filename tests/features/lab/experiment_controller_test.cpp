@@ -132,6 +132,28 @@ TEST_F(ControllerTest, AnAutoRotatingSceneTicksWhilePausedUnlessMotionIsReduced)
     EXPECT_FALSE(reduced.isTicking());
 }
 
+TEST_F(ControllerTest, OnlyFramesThatMoveSomethingAreDrawn) {
+    auto& c = make({}, [](ScriptedExperiment& e) { e.autoRotate = 20; });
+    const auto drawnOver = [&](int count) {
+        const int before = c.frameTick.value();
+        for (int i = 0; i < count; ++i) {
+            now += 100ms;
+            c.onTick(now);
+        }
+        return c.frameTick.value() - before;
+    };
+    c.onTick(now);
+    EXPECT_EQ(drawnOver(25), 0); // paused, waiting for the user to go idle
+    EXPECT_GT(drawnOver(10), 0); // auto-rotation turns the camera from 3 s on
+    EXPECT_EQ(drawnOver(3), 3);
+    c.wake();
+    EXPECT_EQ(drawnOver(5), 0);
+    c.play();
+    EXPECT_EQ(drawnOver(3), 3);
+    c.pause();
+    EXPECT_EQ(drawnOver(3), 1); // the frame after the pause still settles the scene
+}
+
 TEST_F(ControllerTest, HidingTheAppPauses) {
     core::ManualAppLifecycle lifecycle(core::AppLifecycleState::resumed);
     auto& c = make();

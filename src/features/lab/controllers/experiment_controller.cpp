@@ -409,10 +409,16 @@ void ExperimentController::onTick(Micros elapsed) {
         if (checkFinished() || m_experiment->isRunComplete())
             Q_EMIT changed();
     }
-    m_camera->tick(m_reduceMotion, m_idleSeconds >= kLabIdleAutoRotateSeconds, dt);
-    m_experiment->updateScene(m_playing || steps > 0 ? dt : 0);
+    const bool cameraMoved =
+        m_camera->tick(m_reduceMotion, m_idleSeconds >= kLabIdleAutoRotateSeconds, dt);
+    const bool animating = m_playing || steps > 0;
+    m_experiment->updateScene(animating ? dt : 0);
     drainEvents();
-    frameTick.bump();
+    // A frame that moves nothing is not drawn: an auto-rotating scene ticks while it waits for
+    // the user to go idle. The frame after the run stops is still drawn, as it settles the scene.
+    if (animating || cameraMoved || m_sceneAnimated)
+        frameTick.bump();
+    m_sceneAnimated = animating;
     const bool idle = !needsTicking();
     if (idle || elapsed - m_uiMark >= 100ms) {
         m_uiMark = elapsed;

@@ -157,6 +157,7 @@ private:
     bool m_finished = false;
     double m_playedSeconds = 0;
     double m_idleSeconds = 0;
+    bool m_sceneAnimated = false; // the last ticked frame stepped or animated the scene
     int m_lastStep = 0;
     int m_runId = 0;
     bool m_uploaded = false;
