@@ -135,5 +135,44 @@ TEST(ExerciseReach, TheSameWayByKeysAlone) {
     EXPECT_EQ(r.top(), QStringLiteral("lesson-exercises"));
 }
 
+// From the page's back button Tab walks the whole exercise (its cards, its status, its bar)
+// before it leaves the page for the bottom tabs.
+TEST(ExerciseReach, TabWalksThePageBeforeTheBottomTabs) {
+    ExerciseReach r;
+    QApplication::setActiveWindow(r.h.root.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(r.h.root.get()));
+    r.openList();
+    r.tap(r.card());
+    features::exercises::ExerciseScreen* page = r.exercisePage();
+    ASSERT_NE(page, nullptr) << r.top().toStdString();
+    QList<QWidget*> controls;
+    for (QWidget* w : page->findChildren<QWidget*>())
+        if ((w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && w->isVisible() &&
+            !w->focusProxy())
+            controls << w;
+    QWidget* back = page->header()->backButton();
+    ASSERT_TRUE(controls.contains(back));
+    ASSERT_GT(controls.size(), 1);
+
+    back->setFocus(Qt::TabFocusReason);
+    QList<QWidget*> walked{back};
+    for (int i = 0; i < 80; ++i) {
+        r.key(Qt::Key_Tab);
+        QWidget* now = QApplication::focusWidget();
+        if (!now || !page->isAncestorOf(now) || walked.contains(now))
+            break;
+        walked << now;
+    }
+    QStringList missed;
+    for (QWidget* w : controls)
+        if (!walked.contains(w))
+            missed << w->metaObject()->className() + QStringLiteral(" \"%1\"").arg(w->objectName());
+    QStringList order;
+    for (QWidget* w : walked)
+        order << w->metaObject()->className() + QStringLiteral(" \"%1\"").arg(w->objectName());
+    EXPECT_TRUE(missed.isEmpty()) << missed.join(u", ").toStdString()
+                                  << "\nwalked: " << order.join(u", ").toStdString();
+}
+
 } // namespace
 } // namespace orva::test::app

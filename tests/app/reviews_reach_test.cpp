@@ -134,6 +134,16 @@ TEST(ReviewsReach, FromAReviewsLinkToTheMapAndTheCardsAndOutByKeyboard) {
     EXPECT_TRUE(h.api->calls.filter(QStringLiteral("reviewFlashcard(1,")).size() == 1)
         << h.api->calls.join(u' ').toStdString();
     EXPECT_EQ(page->counter()->text(), QStringLiteral("2 / 2"));
+    // The keyboard stays with the cards: on the next card (or the grade row), not thrown out to
+    // the page's header.
+    h.advance(std::chrono::milliseconds(1000));
+    h.settle();
+    QWidget* after = QApplication::focusWidget();
+    ASSERT_NE(page->sessionView(), nullptr);
+    EXPECT_TRUE(after && page->sessionView()->isAncestorOf(after) &&
+                (qobject_cast<FlipCard*>(after) || qobject_cast<GradeButton*>(after)))
+        << (after ? after->metaObject()->className() : "nothing") << " \""
+        << (after ? after->objectName().toStdString() : std::string()) << "\"";
 
     QWidget* focused = QApplication::focusWidget();
     QTest::keyClick(focused ? focused : h.root.get(), Qt::Key_Escape);

@@ -62,6 +62,9 @@ public:
     QWidget* tryFirstHint() const;
     ui::StickyCta* cta() const { return m_cta; }
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     struct Reveal;
 
@@ -71,6 +74,7 @@ private:
     void refresh();
     void renderHeader();
     void renderCta(const Reveal* reveal);
+    void orderTabs();
 
     void onCta();
     void reveal(int index);

@@ -325,12 +325,19 @@ void SessionView::present(const FlashcardSessionState& state, std::exception_ptr
     if (!m_shown || m_shown->id != card->id) {
         m_shown = *card;
         m_flipped = state.flipped;
-        delete m_card;
+        FlipCard* old = m_card;
         // A new card starts on its side without a turn.
         m_card = new FlipCard(new CardFace(*card, false), new CardFace(*card, true), m_flipped,
                               m_in.onFlip);
         m_card->setObjectName(QStringLiteral("flashcard-%1").arg(card->id));
         m_cardSlot->layout()->addWidget(m_card);
+        // The keyboard moves onto the new card before the old one goes: a focused widget that
+        // goes passes the focus on along the window's chain, out to the page's header.
+        if (hadFocus) {
+            m_card->show();
+            m_card->setFocus(Qt::OtherFocusReason);
+        }
+        delete old;
         ui::onLanguageChange(m_card, [this] { applySpoken(); });
         m_actions->setView(m_flipped ? answerActions(*card) : questionActions(), false);
     } else if (state.flipped != m_flipped) {

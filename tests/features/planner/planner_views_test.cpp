@@ -287,6 +287,50 @@ TEST_F(PlannerSheetTest, TheNoteReadsFromTheInterfacesSideAsTheTitleDoes) {
     }
 }
 
+// Each text field of the sheet, reached by the keyboard: a reader names the focused node by the
+// field's label, and the field's box plainly changes (the ring) from how it looks without focus.
+TEST_F(PlannerSheetTest, EachFieldReachedByTheKeyboardIsNamedAndRinged) {
+    open();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    window.setAttribute(Qt::WA_KeyboardFocusChange);
+    const auto changed = [](const QImage& a, const QImage& b) {
+        if (a.size() != b.size())
+            return a.width() * a.height();
+        int n = 0;
+        for (int y = 0; y < a.height(); ++y)
+            for (int x = 0; x < a.width(); ++x)
+                n += a.pixel(x, y) != b.pixel(x, y);
+        return n;
+    };
+    struct Field {
+        const char* name;
+        QWidget* focus;
+        QWidget* box;
+        const char16_t* label;
+    };
+    const Field fields[] = {
+        {"title", sheet->titleField()->edit(), sheet->titleField(), u"planner.form.title_label"},
+        {"note", sheet->noteEdit(), sheet->noteEdit()->parentWidget(), u"planner.form.note_label"},
+    };
+    for (const Field& f : fields) {
+        SCOPED_TRACE(f.name);
+        sheet->saveButton()->setFocus(Qt::TabFocusReason);
+        graph.settle();
+        const QImage plain = f.box->grab().toImage();
+        f.focus->setFocus(Qt::TabFocusReason);
+        graph.settle();
+        QWidget* focused = QApplication::focusWidget();
+        ASSERT_EQ(focused, f.focus);
+        QAccessibleInterface* node = QAccessible::queryAccessibleInterface(focused);
+        ASSERT_NE(node, nullptr);
+        EXPECT_EQ(node->text(QAccessible::Name), l10n::Tr::tr(f.label));
+        const QImage ringed = f.box->grab().toImage();
+        // More than a text cursor: a line round the box's edge.
+        EXPECT_GE(changed(plain, ringed), f.box->width() + f.box->height());
+    }
+}
+
 class SignedOutSheetTest : public PlannerSheetTest {
 protected:
     SignedOutSheetTest()

@@ -13,9 +13,14 @@
 #include "ui/manual_animation_driver.h"
 
 #include <QAccessible>
+#include <QApplication>
+#include <QPushButton>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
 
 namespace orva::features::reviews {
 namespace {
@@ -128,6 +133,42 @@ TEST_F(ReviewComponentsTest, AGradeWithoutIntervalIsReadByItsLabelAlone) {
     EXPECT_EQ(timed.spokenLabel(), Tr::tr(u"reviews.flashcards.grade_semantics",
                                           {{"grade", Tr::tr(u"reviews.grade.again")},
                                            {"interval", Tr::trCount(u"minutes", 10)}}));
+}
+
+// The keyboard's ring must stand out from every grade's own border, "good"'s too, whose border
+// has the ring's hue: along the whole edge the picture changes plainly, not by a shade.
+TEST_F(ReviewComponentsTest, AKeyboardFocusedGradeShowsARingApartFromItsOwnBorder) {
+    const auto strongChanges = [](const QImage& a, const QImage& b) {
+        int changed = 0;
+        for (int y = 0; y < a.height(); ++y)
+            for (int x = 0; x < a.width(); ++x) {
+                const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+                const int diff =
+                    std::max({std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                              std::abs(qBlue(p) - qBlue(q))});
+                changed += diff >= 64;
+            }
+        return changed;
+    };
+    for (FlashcardGrade g : kGrades) {
+        SCOPED_TRACE(models::wire(g).toStdString());
+        auto* holderWidget = new QWidget;
+        auto* grade = new GradeButton(g, GradeInterval{"days", 3}, holderWidget);
+        grade->setGeometry(10, 10, 90, 64);
+        auto* other = new QPushButton(holderWidget);
+        other->setGeometry(10, 90, 40, 20);
+        show(holderWidget, {110, 120});
+        QApplication::setActiveWindow(holderWidget);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(holderWidget));
+        holderWidget->setAttribute(Qt::WA_KeyboardFocusChange);
+        other->setFocus(Qt::TabFocusReason);
+        const QImage plain = grade->grab().toImage();
+        grade->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(grade->hasFocus());
+        const QImage ringed = grade->grab().toImage();
+        // Most of the way round the edge (a rounded corner cuts a few pixels).
+        EXPECT_GE(strongChanges(plain, ringed), grade->width() + grade->height());
+    }
 }
 
 TEST_F(ReviewComponentsTest, ADecksLineCountsItsCardsThenWhatIsDue) {

@@ -143,15 +143,21 @@ void GradeButton::paintEvent(QPaintEvent*) {
     const GradeLook look = gradeLookOf(m_grade, theme);
     if (!isEnabled())
         p.setOpacity(disabledOpacity);
-    const QRectF box = QRectF(rect()).adjusted(0.75, 0.75, -0.75, -0.75);
+    // With the keyboard's focus the body steps in and the ring takes its old edge, as on the
+    // kit's buttons: a ring over the grade's own border would vanish where both are one hue.
+    const bool ringed = ui::hasKeyboardFocus(this);
+    const ui::RingedBox ring =
+        ringed ? ui::ringAround(QRectF(rect()), gradeRadius, theme.controls.focusRing)
+               : ui::RingedBox{QRectF(rect()), QRectF(rect()), gradeRadius, gradeRadius};
+    const QRectF box = ring.box.adjusted(0.75, 0.75, -0.75, -0.75);
     p.setPen(QPen(look.border, 1.5));
     p.setBrush(look.fill);
-    p.drawRoundedRect(box, gradeRadius, gradeRadius);
+    p.drawRoundedRect(box, ring.radius, ring.radius);
     if (isDown()) {
         QColor pressed = look.border;
         pressed.setAlphaF(0.18f);
         p.setBrush(pressed);
-        p.drawRoundedRect(box, gradeRadius, gradeRadius);
+        p.drawRoundedRect(box, ring.radius, ring.radius);
     }
 
     const qreal inner = std::max<qreal>(0, width() - 2 * gradePadX);
@@ -168,8 +174,8 @@ void GradeButton::paintEvent(QPaintEvent*) {
         ui::paintText(p, *interval, QPointF((width() - interval->size.width()) / 2, y));
     }
     p.setOpacity(1);
-    if (ui::hasKeyboardFocus(this))
-        ui::paintFocusRing(p, QRectF(rect()), gradeRadius, theme.controls.focusRing);
+    if (ringed)
+        ui::paintFocusRing(p, ring.ring, ring.ringRadius, theme.controls.focusRing);
 }
 
 void GradeButton::changeEvent(QEvent* event) {
