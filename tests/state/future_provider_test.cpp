@@ -463,6 +463,29 @@ TEST_F(FutureProviderTest, AValueTwoStepsFromASourceHearsEachChangeOfIt) {
     }
 }
 
+// Its first build sets the plain count once, as a provider that loads into a shared store does.
+const Provider<int> countSetter([](Ref& ref) {
+    ref.container().notifierHandle(countProvider)->update([](int n) { return n == 0 ? 1 : n; });
+    return 0;
+});
+const Provider<QString> plainTextThenSetter([](Ref& ref) {
+    const QString text = QString::number(ref.watch(plainCount));
+    ref.watch(countSetter);
+    return text;
+});
+
+TEST_F(FutureProviderTest, AValueMadeStaleInItsFirstBuildIsComputedAgainForItsListener) {
+    ProviderContainer container({}, &clock);
+    QStringList heard;
+    auto sub = container.listen(
+        plainTextThenSetter, [&](const QString& v) { heard << v; }, ListenFlag::fireImmediately);
+    EXPECT_EQ(heard.last(), "1"); // the count its own build set
+    for (const int n : {2, 5})
+        container.notifierHandle(countProvider)->set(n);
+    EXPECT_EQ(heard.last(), "5");
+    EXPECT_EQ(heard.count("5"), 1);
+}
+
 TEST_F(FutureProviderTest, ComputationsOutliveTheirDisposedProviderSafely) {
     const FutureProviderFamily<QString, QString> shout(
         autoDispose, [](Ref& ref, const QString& text) -> QCoro::Task<QString> {
