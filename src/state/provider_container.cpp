@@ -451,6 +451,12 @@ ProviderContainer::addListener(Element& element, detail::ListenerFunctions funct
     record->onError = std::move(functions.onError);
     record->element = &element;
     element.listeners.push_back(record);
+    // Marked while nobody listened (in its own first build, say), it was queued for nobody, and
+    // later changes stop at it as at any element already marked: queue it for its listener.
+    if (element.freshness != Element::Freshness::clean) {
+        enqueue(element);
+        flush();
+    }
     return record;
 }
 

@@ -384,6 +384,108 @@ TEST_F(FutureProviderTest, AsyncNotifierBuildsAndPublishesItsState) {
     EXPECT_EQ(names.size(), 2);
 }
 
+// A shelf of saved items, loaded in 1 s; `put` publishes a new count.
+class ShelfNotifier : public AsyncNotifier<int> {
+public:
+    void put(int count) { setData(count); }
+
+protected:
+    QCoro::Task<int> build(Ref& ref) override {
+        co_await delay(ref.timers(), 1s);
+        co_return 0;
+    }
+};
+const NotifierProvider<ShelfNotifier> shelfProvider;
+const StateProvider<int> countProvider(0);
+
+// Two steps from each source, kept and auto-disposed: a count, then a text from the count.
+const Provider<int> shelfCount([](Ref& ref) {
+    const AsyncValue<int> v = ref.watch(shelfProvider);
+    return v.valueOrNull() ? *v.valueOrNull() : -1;
+});
+const Provider<QString> shelfText([](Ref& ref) { return QString::number(ref.watch(shelfCount)); });
+const Provider<int> shelfCountDisposed(autoDispose, [](Ref& ref) {
+    const AsyncValue<int> v = ref.watch(shelfProvider);
+    return v.valueOrNull() ? *v.valueOrNull() : -1;
+});
+const Provider<QString> shelfTextDisposed(autoDispose, [](Ref& ref) {
+    return QString::number(ref.watch(shelfCountDisposed));
+});
+const Provider<int> plainCount([](Ref& ref) { return ref.watch(countProvider) * 1; });
+const Provider<QString> plainText([](Ref& ref) { return QString::number(ref.watch(plainCount)); });
+const Provider<int> plainCountDisposed(autoDispose,
+                                       [](Ref& ref) { return ref.watch(countProvider) * 1; });
+const Provider<QString> plainTextDisposed(autoDispose, [](Ref& ref) {
+    return QString::number(ref.watch(plainCountDisposed));
+});
+
+TEST_F(FutureProviderTest, AValueTwoStepsFromASourceHearsEachChangeOfIt) {
+    const auto putShelf = [](ProviderContainer& c, int n) {
+        c.notifierHandle(shelfProvider)->put(n);
+    };
+    const auto putPlain = [](ProviderContainer& c, int n) {
+        c.notifierHandle(countProvider)->set(n);
+    };
+    struct Case {
+        const char* name;
+        const Provider<QString>* outer;
+        const Provider<int>* middle;
+        std::function<void(ProviderContainer&, int)> put;
+    };
+    const Case cases[] = {
+        {"async source", &shelfText, &shelfCount, putShelf},
+        {"async source, auto-disposed steps", &shelfTextDisposed, &shelfCountDisposed, putShelf},
+        {"plain source", &plainText, &plainCount, putPlain},
+        {"plain source, auto-disposed steps", &plainTextDisposed, &plainCountDisposed, putPlain},
+    };
+    for (const Case& test : cases) {
+        for (const bool middleListened : {false, true}) {
+            SCOPED_TRACE(testing::Message()
+                         << test.name << (middleListened ? ", middle listened" : ""));
+            ProviderContainer container({}, &clock);
+            QStringList heard;
+            QStringList read;
+            auto outer = container.listen(*test.outer, [&](const QString& v) {
+                heard << v;
+                read << container.read(*test.outer);
+            });
+            orva::core::Subscription middle;
+            if (middleListened)
+                middle = container.listen(*test.middle, [](int) {});
+            clock.advance(1s);
+            for (const int n : {2, 5, 5, 7})
+                test.put(container, n);
+            clock.flush();
+            EXPECT_EQ(read, heard); // a read in the listener gives what it was told
+            heard.removeAll("0");   // the shelf once loaded
+            EXPECT_EQ(heard, QStringList({"2", "5", "7"}));
+        }
+    }
+}
+
+// Its first build sets the plain count once, as a provider that loads into a shared store does.
+const Provider<int> countSetter([](Ref& ref) {
+    ref.container().notifierHandle(countProvider)->update([](int n) { return n == 0 ? 1 : n; });
+    return 0;
+});
+const Provider<QString> plainTextThenSetter([](Ref& ref) {
+    const QString text = QString::number(ref.watch(plainCount));
+    ref.watch(countSetter);
+    return text;
+});
+
+TEST_F(FutureProviderTest, AValueMadeStaleInItsFirstBuildIsComputedAgainForItsListener) {
+    ProviderContainer container({}, &clock);
+    QStringList heard;
+    auto sub = container.listen(
+        plainTextThenSetter, [&](const QString& v) { heard << v; }, ListenFlag::fireImmediately);
+    EXPECT_EQ(heard.last(), "1"); // the count its own build set
+    for (const int n : {2, 5})
+        container.notifierHandle(countProvider)->set(n);
+    EXPECT_EQ(heard.last(), "5");
+    EXPECT_EQ(heard.count("5"), 1);
+}
+
 TEST_F(FutureProviderTest, ComputationsOutliveTheirDisposedProviderSafely) {
     const FutureProviderFamily<QString, QString> shout(
         autoDispose, [](Ref& ref, const QString& text) -> QCoro::Task<QString> {

@@ -13,6 +13,7 @@
 #include "providers/exam_providers.h"
 #include "providers/settings_providers.h"
 #include "state/follow.h"
+#include "state/provider.h"
 #include "state/provider_container.h"
 #include "ui/kit/async_value_view.h"
 #include "ui/kit/focus_ring.h"
@@ -68,6 +69,26 @@ ui::TextStyle styleOf(const ui::TextBox& box, const QColor& color) {
     style.color = color;
     return style;
 }
+
+// The paper (none while it loads or after it failed) and the saved files with the saves under
+// way, which the header's save action shows.
+struct ExamAndFiles {
+    bool examLoading = true;
+    std::optional<models::Exam> exam;
+    std::optional<models::DownloadsState> downloads;
+};
+const state::ProviderFamily<ExamAndFiles, qint64>
+    examAndFilesProvider(state::autoDispose, [](state::Ref& ref, const qint64& examId) {
+        ExamAndFiles out;
+        const auto exam = ref.watch(providers::examProvider(examId));
+        out.examLoading = exam.isLoading();
+        if (const auto* value = exam.hasError() ? nullptr : exam.valueOrNull())
+            out.exam = *value;
+        const auto downloads = ref.watch(providers::downloadsProvider);
+        if (const auto* value = downloads.valueOrNull())
+            out.downloads = *value;
+        return out;
+    });
 
 } // namespace
 
@@ -449,17 +470,11 @@ ExamPdfScreen::ExamPdfScreen(ui::ScreenContext& context, qint64 examId, QString 
     bodyLayout()->addWidget(m_pages);
 
     auto& container = context.container;
-    state::follow(m_lifetime, container, providers::examProvider(m_examId),
-                  [this](const state::AsyncValue<models::Exam>& value) {
-                      m_examLoading = value.isLoading();
-                      const auto* exam = value.hasError() ? nullptr : value.valueOrNull();
-                      m_exam = exam ? std::optional(*exam) : std::nullopt;
-                      refresh();
-                  });
-    state::follow(m_lifetime, container, providers::downloadsProvider,
-                  [this](const state::AsyncValue<models::DownloadsState>& value) {
-                      const auto* downloads = value.valueOrNull();
-                      m_downloads = downloads ? std::optional(*downloads) : std::nullopt;
+    state::follow(m_lifetime, container, examAndFilesProvider(m_examId),
+                  [this](const ExamAndFiles& value) {
+                      m_examLoading = value.examLoading;
+                      m_exam = value.exam;
+                      m_downloads = value.downloads;
                       refresh();
                   });
     // A new selection when the motion setting changes; the flag is set before it publishes.

@@ -8,6 +8,7 @@
 #include "providers/curriculum_providers.h"
 #include "providers/session_providers.h"
 #include "state/follow.h"
+#include "state/provider.h"
 #include "state/provider_container.h"
 #include "ui/cards/soft_kit.h"
 #include "ui/kit/kit_text.h"
@@ -356,6 +357,32 @@ void ExperimentRow::changeEvent(QEvent* event) {
 
 // --- VirtualLabScreen -------------------------------------------------------------------------
 
+namespace {
+
+// What the list shows: the chapters are followed only once the lab is on and the year known.
+struct LabList {
+    state::AsyncValue<std::optional<models::AppConfigData>> config;
+    std::optional<qint64> year;
+    std::optional<qint64> stream;
+    std::optional<QString> yearLine;
+    std::optional<state::AsyncValue<QList<providers::LabChapter>>> chapters;
+};
+const state::Provider<LabList> labListProvider(state::autoDispose, [](state::Ref& ref) {
+    LabList list;
+    list.config = ref.watch(providers::appConfigProvider);
+    list.year = ref.watch(providers::myYearIdProvider);
+    list.stream = ref.watch(providers::myStreamIdProvider);
+    list.yearLine = labYearLine(ref.watch(providers::currentUserProvider));
+    const auto* config = list.config.valueOrNull();
+    const bool settled = config || list.config.hasError();
+    const bool off = config && *config && !(*config)->features.lab;
+    if (settled && !off && list.year)
+        list.chapters = ref.watch(providers::labChaptersProvider({list.stream, *list.year}));
+    return list;
+});
+
+} // namespace
+
 VirtualLabScreen::VirtualLabScreen(ui::ScreenContext& context, QWidget* parent)
     : QWidget(parent)
     , m_context(context) {
@@ -372,34 +399,25 @@ VirtualLabScreen::VirtualLabScreen(ui::ScreenContext& context, QWidget* parent)
     options.session = &context.container;
     m_page = new ui::ScrollPage(options);
     layout->addWidget(m_page);
-    state::follow(m_lifetime, context.container, providers::appConfigProvider,
-                  [this](const state::AsyncValue<std::optional<models::AppConfigData>>& v) {
-                      m_config = v;
-                      render();
-                  });
-    state::follow(m_lifetime, context.container, providers::myYearIdProvider,
-                  [this](const std::optional<qint64>& y) {
-                      m_year = y;
-                      render();
-                  });
-    state::follow(m_lifetime, context.container, providers::myStreamIdProvider,
-                  [this](const std::optional<qint64>& s) {
-                      m_stream = s;
-                      render();
-                  });
-    state::follow(m_lifetime, context.container, providers::currentUserProvider,
-                  [this](const std::optional<models::AppUser>& u) {
-                      m_yearLine = labYearLine(u);
-                      if (m_body == Body::chapters || m_body == Body::loading) {
-                          m_body.reset();
-                          render();
-                      }
-                  });
+    state::follow(m_lifetime, context.container, labListProvider, [this](const LabList& list) {
+        // A new year line or chapter list is shown even where the body keeps its
+        // kind.
+        const bool lineChanged =
+            list.yearLine != m_yearLine && (m_body == Body::chapters || m_body == Body::loading);
+        if (lineChanged || list.chapters != m_chapters)
+            m_body.reset();
+        m_config = list.config;
+        m_year = list.year;
+        m_stream = list.stream;
+        m_yearLine = list.yearLine;
+        m_chapters = list.chapters;
+        if (list.chapters)
+            m_key = providers::YearKey{list.stream, *list.year};
+        render();
+    });
 }
 
 VirtualLabScreen::~VirtualLabScreen() {
-    if (m_chapterWatch)
-        m_chapterWatch->end();
     m_tasks.end();
     m_lifetime.end();
 }
@@ -424,7 +442,6 @@ void VirtualLabScreen::render() {
         return show(Body::disabled);
     if (!m_year)
         return show(Body::noYear);
-    followChapters();
     if (!m_chapters)
         return;
     const auto& v = *m_chapters;
@@ -438,27 +455,6 @@ void VirtualLabScreen::render() {
     if (list->isEmpty())
         return show(Body::empty);
     show(Body::chapters);
-}
-
-void VirtualLabScreen::followChapters() {
-    const providers::YearKey key{m_stream, *m_year};
-    if (m_key == key)
-        return;
-    if (m_chapterWatch)
-        m_chapterWatch->end();
-    m_chapterWatch = std::make_unique<core::Lifetime>();
-    m_key = key;
-    m_chapters.reset();
-    m_body.reset();
-    bool first = true;
-    state::follow(*m_chapterWatch, m_context.container, providers::labChaptersProvider(key),
-                  [this, first](const state::AsyncValue<QList<providers::LabChapter>>& v) mutable {
-                      m_chapters = v;
-                      m_body.reset();
-                      if (!first)
-                          render();
-                      first = false;
-                  });
 }
 
 QCoro::Task<void> VirtualLabScreen::refresh() {

@@ -67,7 +67,6 @@ protected:
 
 private:
     void render();
-    void followChapters();
     QCoro::Task<void> refresh();
     void show(Body body);
     QWidget* noYearState();
@@ -84,7 +83,6 @@ private:
     std::optional<providers::YearKey> m_key;
     std::optional<state::AsyncValue<QList<providers::LabChapter>>> m_chapters;
     std::optional<Body> m_body;
-    std::unique_ptr<core::Lifetime> m_chapterWatch;
     core::Lifetime m_tasks;
     core::Lifetime m_lifetime;
 };

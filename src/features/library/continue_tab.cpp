@@ -113,16 +113,11 @@ void ContinueTab::start() {
     // Each follow tells its value at once: the list is built once, after all are known.
     m_starting = true;
     auto& container = m_context.container;
-    state::follow(m_lifetime, container, providers::currentUserProvider,
-                  [this](const std::optional<models::AppUser>& user) {
-                      m_user = user;
-                      render();
-                  });
-    state::follow(m_lifetime, container, continueUnitsProvider,
-                  [this](const state::AsyncValue<std::optional<models::YearDetail>>& units) {
-                      m_units = units;
-                      render();
-                  });
+    state::follow(m_lifetime, container, continueYearProvider, [this](const ContinueYear& year) {
+        m_user = year.user;
+        m_units = year.units;
+        render();
+    });
     state::follow(m_lifetime, container, providers::libraryProvider,
                   [this](const state::AsyncValue<models::LibraryData>& value) {
                       m_library = value;

@@ -45,4 +45,9 @@ const state::FutureProvider<std::optional<models::YearDetail>>
                               co_return co_await api->year(*year, stream);
                           });
 
+const state::Provider<ContinueYear> continueYearProvider(state::autoDispose, [](state::Ref& ref) {
+    return ContinueYear{ref.watch(providers::currentUserProvider),
+                        ref.watch(continueUnitsProvider)};
+});
+
 } // namespace orva::features::library

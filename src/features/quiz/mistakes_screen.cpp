@@ -7,6 +7,7 @@
 #include "providers/quiz_providers.h"
 #include "providers/session_providers.h"
 #include "state/follow.h"
+#include "state/provider.h"
 #include "state/provider_container.h"
 #include "ui/cards/chips_badges.h"
 #include "ui/cards/soft_kit.h"
@@ -27,6 +28,8 @@
 #include <QHBoxLayout>
 #include <QSet>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace orva::features::quiz {
 
@@ -61,6 +64,23 @@ QWidget* mistakePreviewRow(const models::QuizQuestion& question) {
     row->addLayout(column, 1);
     return quizPlainCard(body, 12, 16);
 }
+
+// The units of the year that hold a mistake: none until the mistakes and the year's units have
+// loaded, and the units are asked for only once a mistake names one.
+const state::Provider<QList<models::UnitSummary>>
+    mistakeUnitsProvider(state::autoDispose, [](state::Ref& ref) -> QList<models::UnitSummary> {
+        const auto all = ref.watch(providers::mistakesProvider(std::nullopt));
+        const models::MistakesSet* set = all.valueOrNull();
+        const std::optional<qint64> year = ref.watch(providers::myYearIdProvider);
+        const std::optional<qint64> stream = ref.watch(providers::myStreamIdProvider);
+        if (!set || !year ||
+            std::none_of(set->questions.begin(), set->questions.end(),
+                         [](const auto& q) { return q.origin && q.origin->unitId; }))
+            return {};
+        const auto units = ref.watch(providers::yearUnitsProvider({stream, *year}));
+        const QList<models::UnitSummary>* list = units.valueOrNull();
+        return list ? unitsWithMistakes(*set, *list) : QList<models::UnitSummary>{};
+    });
 
 } // namespace
 
@@ -105,23 +125,10 @@ MistakesScreen::MistakesScreen(ui::ScreenContext& context, QWidget* parent)
     m_async->setLoading([] { return new ui::SkeletonList(4, 96); });
     m_frame.setBody(m_async, m_lifetime);
 
-    state::follow(m_lifetime, context.container, providers::mistakesProvider(std::nullopt),
-                  [this](const state::AsyncValue<models::MistakesSet>& all) {
-                      if (const auto* set = all.valueOrNull())
-                          m_all = *set;
-                      else
-                          m_all.reset();
-                      followUnits();
-                  });
-    state::follow(m_lifetime, context.container, providers::myYearIdProvider,
-                  [this](const std::optional<qint64>& year) {
-                      m_yearId = year;
-                      followUnits();
-                  });
-    state::follow(m_lifetime, context.container, providers::myStreamIdProvider,
-                  [this](const std::optional<qint64>& stream) {
-                      m_streamId = stream;
-                      followUnits();
+    state::follow(m_lifetime, context.container, mistakeUnitsProvider,
+                  [this](const QList<models::UnitSummary>& units) {
+                      m_units = units;
+                      renderChips();
                   });
     followSet();
     ui::onLanguageChange(this, [this] {
@@ -133,7 +140,6 @@ MistakesScreen::MistakesScreen(ui::ScreenContext& context, QWidget* parent)
 MistakesScreen::~MistakesScreen() {
     m_lifetime.end();
     m_setLifetime.end();
-    m_unitsLifetime.end();
 }
 
 ui::KitText* MistakesScreen::heading() const {
@@ -145,32 +151,7 @@ void MistakesScreen::followSet() {
     m_frame.follow(m_setLifetime, providers::mistakesProvider(m_unitId), m_set, *m_async);
 }
 
-void MistakesScreen::followUnits() {
-    m_unitsLifetime.end();
-    m_yearUnits.reset();
-    bool anyUnit = false;
-    if (m_all) {
-        for (const auto& q : m_all->questions)
-            anyUnit = anyUnit || (q.origin && q.origin->unitId);
-    }
-    if (m_all && m_yearId && anyUnit) {
-        state::follow(m_unitsLifetime, m_context.container,
-                      providers::yearUnitsProvider({m_streamId, *m_yearId}),
-                      [this](const state::AsyncValue<QList<models::UnitSummary>>& units) {
-                          if (const auto* list = units.valueOrNull())
-                              m_yearUnits = *list;
-                          else
-                              m_yearUnits.reset();
-                          renderChips();
-                      });
-        return;
-    }
-    renderChips();
-}
-
 void MistakesScreen::renderChips() {
-    m_units = m_all && m_yearUnits ? unitsWithMistakes(*m_all, *m_yearUnits)
-                                   : QList<models::UnitSummary>{};
     const bool show = m_units.size() >= 2 || m_unitId.has_value();
     if (!show) {
         if (m_chips)

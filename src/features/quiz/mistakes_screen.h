@@ -51,7 +51,6 @@ public:
 
 private:
     void followSet();
-    void followUnits();
     void renderChips();
     std::optional<ui::LiveText> startLabel() const;
     QWidget* buildSet(const models::MistakesSet& set);
@@ -59,9 +58,6 @@ private:
     ui::ScreenContext& m_context;
     std::optional<qint64> m_unitId;
     state::AsyncValue<models::MistakesSet> m_set;
-    std::optional<models::MistakesSet> m_all;
-    std::optional<qint64> m_yearId, m_streamId;
-    std::optional<QList<models::UnitSummary>> m_yearUnits;
     QList<models::UnitSummary> m_units;
 
     QuizStartFrame m_frame;
@@ -70,7 +66,6 @@ private:
     QPointer<QWidget> m_heading;
     int m_previews = 0;
 
-    core::Lifetime m_unitsLifetime;
     core::Lifetime m_setLifetime;
     core::Lifetime m_lifetime;
 };

@@ -4,6 +4,7 @@
 #include "core/network/api_exception.h"
 #include "features/quiz/controllers/quiz_session_controller.h"
 #include "features/quiz/quiz_result_screen.h"
+#include "features/quiz/quiz_review_screen.h"
 #include "features/quiz/views/question_view.h"
 #include "features/quiz/widgets/question_card.h"
 #include "features/quiz/widgets/question_navigator.h"
@@ -155,18 +156,13 @@ QuizPlayerScreen::QuizPlayerScreen(ui::ScreenContext& context, models::QuizLaunc
     m_column->setContentsMargins(0, 0, 0, 0);
     m_column->setSpacing(0);
 
-    state::follow(m_lifetime, context.container, providers::quizSettingsProvider,
-                  [this](const models::QuizSettings& settings) {
-                      m_settings = settings;
-                      if (m_body)
-                          render();
-                  });
-    state::follow(m_lifetime, context.container, providers::quizUnitTableProvider,
-                  [this](const state::AsyncValue<grading::UnitTable>& value) {
-                      const grading::UnitTable* table =
-                          value.hasError() ? nullptr : value.valueOrNull();
-                      m_units = table ? *table : grading::UnitTable::empty();
-                      m_shownId.reset(); // hand the views the new table
+    state::follow(m_lifetime, context.container, questionDisplayProvider,
+                  [this](const QuestionDisplay& display) {
+                      m_settings = display.settings;
+                      if (!sameUnits(display.units, m_units)) {
+                          m_units = display.units;
+                          m_shownId.reset(); // hand the views the new table
+                      }
                       if (m_body)
                           render();
                   });

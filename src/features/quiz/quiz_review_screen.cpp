@@ -77,6 +77,20 @@ MissingQuestion::MissingQuestion(int number, const models::QuestionVerdict& verd
     column->addWidget(m_card);
 }
 
+const state::Provider<QuestionDisplay>
+    questionDisplayProvider(state::autoDispose, [](state::Ref& ref) {
+        QuestionDisplay display;
+        display.settings = ref.watch(providers::quizSettingsProvider);
+        const auto units = ref.watch(providers::quizUnitTableProvider);
+        if (const grading::UnitTable* table = units.hasError() ? nullptr : units.valueOrNull())
+            display.units = *table;
+        return display;
+    });
+
+bool sameUnits(const grading::UnitTable& a, const grading::UnitTable& b) {
+    return a.families() == b.families() && a.units() == b.units() && a.aliases() == b.aliases();
+}
+
 QuizReviewScreen::QuizReviewScreen(ui::ScreenContext& context, qint64 attemptId,
                                    std::optional<models::QuizAttemptResult> result,
                                    std::optional<QList<models::QuizQuestion>> questions,
@@ -94,19 +108,13 @@ QuizReviewScreen::QuizReviewScreen(ui::ScreenContext& context, qint64 attemptId,
     bar.title = ui::LiveText("quiz.review.title");
     m_column->addWidget(new ui::AppBar(std::move(bar)));
 
-    state::follow(m_lifetime, context.container, providers::quizSettingsProvider,
-                  [this](const models::QuizSettings& settings) {
-                      const bool changed = !(settings == m_settings);
-                      m_settings = settings;
+    state::follow(m_lifetime, context.container, questionDisplayProvider,
+                  [this](const QuestionDisplay& display) {
+                      const bool changed =
+                          !(display.settings == m_settings) || !sameUnits(display.units, m_units);
+                      m_settings = display.settings;
+                      m_units = display.units;
                       if (changed && m_contentKind == reviewShown)
-                          fillList();
-                  });
-    state::follow(m_lifetime, context.container, providers::quizUnitTableProvider,
-                  [this](const state::AsyncValue<grading::UnitTable>& value) {
-                      const grading::UnitTable* table =
-                          value.hasError() ? nullptr : value.valueOrNull();
-                      m_units = table ? *table : grading::UnitTable::empty();
-                      if (m_contentKind == reviewShown)
                           fillList();
                   });
     if (m_given) {

@@ -10,6 +10,7 @@
 #include "models/quiz_attempt.h"
 #include "models/quiz_settings.h"
 #include "state/async_value.h"
+#include "state/provider.h"
 
 #include <QWidget>
 
@@ -26,6 +27,18 @@ class EmptyState;
 namespace orva::features::quiz {
 
 class VerdictCard;
+
+// How questions are shown, for the review and the player: the pupil's quiz settings and the
+// table of units the answers are read against.
+struct QuestionDisplay {
+    models::QuizSettings settings;
+    // The empty table while the units load or after they failed.
+    grading::UnitTable units = grading::UnitTable::empty();
+};
+extern const state::Provider<QuestionDisplay> questionDisplayProvider;
+
+// Whether two tables hold the same families, units and aliases.
+bool sameUnits(const grading::UnitTable& a, const grading::UnitTable& b);
 
 enum class ReviewFilter { all, wrong, correct };
 

@@ -12,6 +12,7 @@
 #include "providers/core_providers.h"
 #include "providers/downloads_notifier.h"
 #include "state/follow.h"
+#include "state/provider.h"
 #include "ui/kit/dialogs.h"
 #include "ui/kit/kit_switch.h"
 #include "ui/kit/kit_text.h"
@@ -38,6 +39,19 @@ namespace orva::features::settings {
 using l10n::Tr;
 
 namespace {
+
+// What the tiles' subtitles show.
+struct SettingsTiles {
+    providers::BrandChoice brand;
+    models::FontSettings fonts;
+    QString version;
+    bool operator==(const SettingsTiles&) const = default;
+};
+const state::Provider<SettingsTiles> settingsTilesProvider(state::autoDispose, [](state::Ref& ref) {
+    return SettingsTiles{ref.watch(providers::brandChoiceProvider),
+                         ref.watch(providers::fontSettingsProvider),
+                         ref.watch(providers::appVersionProvider)};
+});
 
 constexpr int kSettingsSectionGap = ui::AppSpacing::sm, kSettingsSelectorGap = ui::AppSpacing::md;
 
@@ -186,29 +200,20 @@ void SettingsScreen::buildData() {
     m_versionTile->setCursor(Qt::ArrowCursor);
 }
 
-// The values the tiles show, each from its notifier.
+// The values the tiles show; the reduce-motion switch follows its own setting.
 void SettingsScreen::followSettings() {
     auto& container = m_context.container;
-    state::follow(m_lifetime, container, providers::brandChoiceProvider,
-                  [this](const providers::BrandChoice& choice) {
-                      m_brandChoice = choice;
-                      render();
-                  });
-    state::follow(m_lifetime, container, providers::fontSettingsProvider,
-                  [this](const models::FontSettings& fonts) {
-                      m_fonts = fonts;
-                      render();
-                  });
+    state::follow(m_lifetime, container, settingsTilesProvider, [this](const SettingsTiles& tiles) {
+        m_brandChoice = tiles.brand;
+        m_fonts = tiles.fonts;
+        m_version = tiles.version;
+        render();
+    });
     state::follow(m_lifetime, container, providers::reduceMotionProvider, [this](bool reduced) {
         m_reduced = reduced;
         m_motionSwitch->setChecked(reduced);
         ui::notifyTapChecked(m_motionTile);
     });
-    state::follow(m_lifetime, container, providers::appVersionProvider,
-                  [this](const QString& version) {
-                      m_version = version;
-                      render();
-                  });
 }
 
 SettingsScreen::~SettingsScreen() = default;

@@ -8,6 +8,7 @@
 #include "providers/network_status_notifier.h"
 #include "providers/notification_scheduler.h"
 #include "state/follow.h"
+#include "state/provider.h"
 #include "ui/kit/motion.h"
 #include "ui/kit/session_widgets.h"
 #include "ui/navigation/app_nav.h"
@@ -30,6 +31,18 @@ namespace {
 int clampedTab(int index) {
     return std::clamp(index, 0, ui::kAppTabCount - 1);
 }
+
+// The tab shown, whether the bar is hidden, and whether the pupil is online.
+struct ShellView {
+    int index = 0;
+    bool barHidden = false;
+    bool online = true;
+    bool operator==(const ShellView&) const = default;
+};
+const state::Provider<ShellView> shellViewProvider(state::autoDispose, [](state::Ref& ref) {
+    return ShellView{ref.watch(ui::tabIndexProvider), ref.watch(ui::navBarHiddenProvider),
+                     ref.watch(providers::networkStatusProvider).online};
+});
 
 QWidget* shellRootFor(AppTab tab, ui::ScreenContext& context) {
     switch (tab) {
@@ -89,19 +102,12 @@ PhysicsShell::PhysicsShell(ui::ScreenContext& context, QWidget* parent)
         connect(m_scheduler.get(), &providers::NotificationScheduler::taps, this,
                 &PhysicsShell::onReminderTap);
 
-    state::follow(m_lifetime, container, ui::tabIndexProvider, [this](int index) {
-        m_index = clampedTab(index);
+    state::follow(m_lifetime, container, shellViewProvider, [this](const ShellView& view) {
+        m_index = clampedTab(view.index);
+        m_barHidden = view.barHidden;
+        m_online = view.online;
         render();
     });
-    state::follow(m_lifetime, container, ui::navBarHiddenProvider, [this](bool hidden) {
-        m_barHidden = hidden;
-        render();
-    });
-    state::follow(m_lifetime, container, providers::networkStatusProvider,
-                  [this](const providers::NetworkState& network) {
-                      m_online = network.online;
-                      render();
-                  });
 }
 
 PhysicsShell::~PhysicsShell() = default;

@@ -7,6 +7,7 @@
 #include "providers/app_config_providers.h"
 #include "providers/subject_providers.h"
 #include "state/follow.h"
+#include "state/provider.h"
 #include "ui/kit/focus_ring.h"
 #include "ui/kit/kit_text.h"
 #include "ui/screen/screen_context.h"
@@ -24,6 +25,29 @@
 #include <QVBoxLayout>
 
 namespace orva::features::subjects {
+
+namespace {
+
+// The subjects offered, the active one, and the sheet's texts from the app's settings.
+struct SwitcherView {
+    QList<models::Subject> subjects;
+    std::optional<qint64> activeId;
+    std::optional<QString> sheetTitle, sheetNote;
+};
+const state::Provider<SwitcherView> switcherViewProvider(state::autoDispose, [](state::Ref& ref) {
+    SwitcherView view;
+    view.subjects = ref.watch(providers::visibleSubjectsProvider);
+    const auto active = ref.watch(providers::activeSubjectProvider);
+    view.activeId = active ? std::optional(active->id) : std::nullopt;
+    const auto config = ref.watch(providers::appConfigProvider);
+    if (const auto* known = config.valueOrNull(); known && *known) {
+        view.sheetTitle = (*known)->subjects.sheetTitle;
+        view.sheetNote = (*known)->subjects.sheetNote;
+    }
+    return view;
+});
+
+} // namespace
 
 namespace detail {
 
@@ -124,24 +148,13 @@ SubjectSwitcherSheet::SubjectSwitcherSheet(ui::ScreenContext& context, QWidget* 
     column->addWidget(m_note);
 
     auto& container = context.container;
-    state::follow(m_lifetime, container, providers::visibleSubjectsProvider,
-                  [this](const QList<models::Subject>& subjects) {
-                      m_subjects = subjects;
-                      render();
-                  });
-    state::follow(m_lifetime, container, providers::activeSubjectProvider,
-                  [this](const std::optional<models::Subject>& active) {
-                      m_activeId = active ? std::optional(active->id) : std::nullopt;
-                      render();
-                  });
-    state::follow(m_lifetime, container, providers::appConfigProvider,
-                  [this](const state::AsyncValue<std::optional<models::AppConfigData>>& v) {
-                      const auto* config = v.valueOrNull();
-                      const bool known = config && *config;
-                      m_sheetTitle = known ? (*config)->subjects.sheetTitle : std::nullopt;
-                      m_sheetNote = known ? (*config)->subjects.sheetNote : std::nullopt;
-                      render();
-                  });
+    state::follow(m_lifetime, container, switcherViewProvider, [this](const SwitcherView& view) {
+        m_subjects = view.subjects;
+        m_activeId = view.activeId;
+        m_sheetTitle = view.sheetTitle;
+        m_sheetNote = view.sheetNote;
+        render();
+    });
 }
 
 SubjectSwitcherSheet::~SubjectSwitcherSheet() = default;

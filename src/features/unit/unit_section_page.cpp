@@ -8,11 +8,8 @@
 #include "features/unit/unit_section_values.h"
 #include "l10n/tr.h"
 #include "providers/curriculum_providers.h"
-#include "providers/downloads_notifier.h"
 #include "providers/exam_providers.h"
-#include "providers/exercise_status_overlay.h"
 #include "providers/lab_providers.h"
-#include "providers/progress_overlay.h"
 #include "state/follow.h"
 #include "state/provider_container.h"
 #include "ui/cards/chips_badges.h"
@@ -338,46 +335,31 @@ void UnitSectionPage::followSimulations() {
 }
 
 void UnitSectionPage::followQuizzes() {
-    auto& c = m_context.container;
-    auto quizzes = std::make_shared<state::AsyncValue<QList<models::QuizListItem>>>();
-    auto entries = std::make_shared<state::AsyncValue<QList<models::ExamListEntry>>>();
-    auto saved = std::make_shared<SavedFiles>();
-    m_render = [this, quizzes, entries, saved] {
+    auto section = std::make_shared<QuizzesSection>();
+    m_render = [this, section] {
         m_frame->setValue<UnitExamsData>(
-            combineUnitExams(*quizzes, *entries),
-            [this, saved](const UnitExamsData& data) {
+            section->lists,
+            [this, section](const UnitExamsData& data) {
                 return unitExamsWidgets(*this, m_tasks, data,
-                                        saved->has_value() ? &**saved : nullptr);
+                                        section->saved ? &*section->saved : nullptr);
             },
             [] { return sectionEmpty("unit.quizzes.empty", "quiz", u"teal"); });
     };
-    state::follow(m_lifetime, c, providers::downloadsProvider,
-                  [this, saved](const state::AsyncValue<models::DownloadsState>& v) {
-                      if (takeSavedFiles(*saved, v))
-                          m_render();
-                  });
-    state::follow(m_lifetime, c, providers::unitQuizzesProvider(m_unitId),
-                  [this, quizzes](const state::AsyncValue<QList<models::QuizListItem>>& v) {
-                      *quizzes = v;
-                      m_render();
-                  });
-    state::follow(m_lifetime, c, providers::unitExamsProvider(m_unitId),
-                  [this, entries](const state::AsyncValue<QList<models::ExamListEntry>>& v) {
-                      *entries = v;
+    state::follow(m_lifetime, m_context.container, unitQuizzesSectionProvider(m_unitId),
+                  [this, section](const QuizzesSection& v) {
+                      *section = v;
                       m_render();
                   });
 }
 
 void UnitSectionPage::followPapers() {
-    auto& c = m_context.container;
     const bool prep = m_section == UnitSection::prep;
-    auto entries = std::make_shared<state::AsyncValue<QList<models::ExamListEntry>>>();
-    auto saved = std::make_shared<SavedFiles>();
-    m_render = [this, entries, saved, prep] {
+    auto section = std::make_shared<PapersSection>();
+    m_render = [this, section, prep] {
         m_frame->setValue<QList<models::ExamListEntry>>(
-            *entries,
-            [this, saved](const QList<models::ExamListEntry>& list) {
-                const models::DownloadsState* files = saved->has_value() ? &**saved : nullptr;
+            section->entries,
+            [this, section](const QList<models::ExamListEntry>& list) {
+                const models::DownloadsState* files = section->saved ? &*section->saved : nullptr;
                 QList<QWidget*> rows;
                 for (const models::Exam& exam : papersOf(list))
                     rows << paperRow(*this, m_tasks, exam, examSaved(exam, files));
@@ -388,14 +370,9 @@ void UnitSectionPage::followPapers() {
                             : sectionEmpty("unit.series.empty", "library_books", u"blue");
             });
     };
-    state::follow(m_lifetime, c, providers::downloadsProvider,
-                  [this, saved](const state::AsyncValue<models::DownloadsState>& v) {
-                      if (takeSavedFiles(*saved, v))
-                          m_render();
-                  });
-    state::follow(m_lifetime, c, providers::examsProvider(papersFilter()),
-                  [this, entries](const state::AsyncValue<QList<models::ExamListEntry>>& v) {
-                      *entries = v;
+    state::follow(m_lifetime, m_context.container, unitPapersSectionProvider(papersFilter()),
+                  [this, section](const PapersSection& v) {
+                      *section = v;
                       m_render();
                   });
 }

@@ -528,14 +528,4 @@ QList<QWidget*> unitExamsWidgets(QWidget& from, core::Lifetime& tasks, const Uni
     return rows;
 }
 
-bool takeSavedFiles(SavedFiles& kept, const state::AsyncValue<models::DownloadsState>& value) {
-    SavedFiles next;
-    if (const auto* state = value.valueOrNull())
-        next = models::DownloadsState{state->files, {}};
-    const bool changed =
-        next.has_value() != kept.has_value() || (next && next->files != kept->files);
-    kept = std::move(next);
-    return changed;
-}
-
 } // namespace orva::features::unit

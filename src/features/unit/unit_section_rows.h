@@ -49,9 +49,4 @@ QWidget* paperRow(QWidget& from, core::Lifetime& tasks, const models::Exam& exam
 QList<QWidget*> unitExamsWidgets(QWidget& from, core::Lifetime& tasks, const UnitExamsData& data,
                                  const models::DownloadsState* saved);
 
-// The saved files alone: a save under way reports its progress many times a second, which
-// changes no row. None until the first list.
-using SavedFiles = std::optional<models::DownloadsState>;
-bool takeSavedFiles(SavedFiles& kept, const state::AsyncValue<models::DownloadsState>& value);
-
 } // namespace orva::features::unit

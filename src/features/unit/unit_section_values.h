@@ -1,9 +1,12 @@
 #pragma once
-// The lessons and the exercises tabs of the unit hub as one value each, folded from the unit's
-// lists and the pupil's local progress, so that the tab's page follows one provider beside the
-// unit.
+// Each tab of the unit hub as one value, folded from the unit's lists, the pupil's local
+// progress and the papers saved on this computer, so that the tab's page follows one provider
+// beside the unit.
 
+#include "data/physics_api.h"
+#include "features/unit/unit_papers.h"
 #include "models/curriculum.h"
+#include "models/download.h"
 #include "models/exercise.h"
 #include "providers/exercise_status_overlay.h"
 #include "state/async_value.h"
@@ -23,5 +26,23 @@ struct ExercisesSection {
     providers::ExerciseProgressMap overlay;
 };
 extern const state::ProviderFamily<ExercisesSection, qint64> unitExercisesSectionProvider;
+
+// The files saved on this computer (none while they load or after they failed); the saves
+// under way are left out, so a save's progress tells nobody.
+using SavedFiles = std::optional<models::DownloadsState>;
+
+// The quizzes tab: the unit's quizzes and papers together, and the saved files.
+struct QuizzesSection {
+    state::AsyncValue<UnitExamsData> lists;
+    SavedFiles saved;
+};
+extern const state::ProviderFamily<QuizzesSection, qint64> unitQuizzesSectionProvider;
+
+// The prep and series tabs: the papers the filter lists, and the saved files.
+struct PapersSection {
+    state::AsyncValue<QList<models::ExamListEntry>> entries;
+    SavedFiles saved;
+};
+extern const state::ProviderFamily<PapersSection, data::ExamsFilter> unitPapersSectionProvider;
 
 } // namespace orva::features::unit
