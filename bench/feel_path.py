@@ -32,6 +32,8 @@ import sys
 import tempfile
 import time
 
+from xvfb_start import start_xvfb
+
 # Window coordinates of a 400 x 800 window in Arabic (right to left), light theme. Each entry is
 # a feelprobe step; the ticker's band on home moves by design and is left out.
 TICKER = "20,170,365,50"
@@ -86,18 +88,6 @@ ARABIC_KEYS = ["Arabic_dad", "Arabic_waw", "Arabic_hamza"]
 
 LINE = re.compile(r"^(\S+) first=(\S+) last=(\S+) frames=(\d+) gap=(\S+) freeze=(\S+) "
                   r"slow=(\d+) slow_sum=(\S+)")
-
-
-def start_xvfb(display):
-    server = subprocess.Popen(["Xvfb", display, "-screen", "0", "1280x800x24", "-nolisten", "tcp"],
-                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    socket = "/tmp/.X11-unix/X" + display.lstrip(":")
-    for _ in range(100):
-        if os.path.exists(socket):
-            return server
-        time.sleep(0.05)
-    server.kill()
-    sys.exit("Xvfb did not start on " + display)
 
 
 def environment(display, home):
