@@ -219,6 +219,9 @@ QWidget* SavedTab::buildList(const QList<FavoriteItem>& favorites) {
 std::vector<SavedTab::Slot> SavedTab::wanted(const QList<FavoriteItem>& favorites) const {
     std::vector<Slot> out;
     QHash<QString, int> seen;
+    const qsizetype sections = qsizetype(std::size(kTypeOrder)) + 1;
+    out.reserve(size_t(m_marks.size() + favorites.size() + 2 * sections));
+    seen.reserve(m_marks.size() + favorites.size() + 2 * sections);
     const auto add = [&](Slot slot) {
         // A name listed twice still gets a slot of its own.
         const int n = seen[slot.name]++;
@@ -257,6 +260,7 @@ std::vector<SavedTab::Slot> SavedTab::wanted(const QList<FavoriteItem>& favorite
 void SavedTab::update(const QList<FavoriteItem>& favorites) {
     const std::vector<Slot> want = wanted(favorites);
     QHash<QString, const Slot*> byId;
+    byId.reserve(qsizetype(want.size()));
     for (const Slot& slot : want)
         byId.insert(slot.id, &slot);
     // Out go the entries that are gone or changed, and rows swiped out of view.

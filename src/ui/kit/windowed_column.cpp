@@ -115,6 +115,9 @@ bool WindowedColumn::event(QEvent* event) {
         scheduleArrange();
         break;
     case QEvent::Show:
+        // A new height told while out of sight reached no one: the parent only listens when
+        // shown.
+        updateGeometry();
         scheduleArrange();
         break;
     default:

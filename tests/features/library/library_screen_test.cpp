@@ -31,6 +31,7 @@
 #include "ui/kit/status_views.h"
 #include "ui/navigation/page_navigator.h"
 #include "ui/theme/app_motion.h"
+#include "ui/widgets/live_change.h"
 #include "ui/widgets/modal_route.h"
 #include "ui/widgets/snack_bar_host.h"
 #include "ui/widgets/swipe_row.h"
@@ -651,6 +652,32 @@ TEST(SavedTab, ALongListBuildsOnlyTheRowsNearTheView) {
     bar->setValue(0);
     list.g.settle();
     EXPECT_EQ(builtRows(tab), opened);
+}
+
+// A language or theme change builds the list again wherever it was scrolled to, also one made
+// while the tab was out of sight (the settings are on another page).
+TEST(SavedTab, ALongListScrolledDownIsShownAgainAfterASettingsChange) {
+    LongSavedList list(100);
+    auto* tab = list.g.open<SavedTab>();
+    QScrollBar* bar = tab->page()->scrollArea()->verticalScrollBar();
+    bar->setValue(bar->maximum() / 2);
+    list.g.settle();
+    ASSERT_FALSE(builtRows(tab).isEmpty());
+    for (const auto change : {&ui::broadcastLanguageChange, &ui::broadcastThemeChange}) {
+        tab->hide();
+        change();
+        list.g.settle();
+        tab->show();
+        list.g.settle();
+        const QStringList built = builtRows(tab);
+        ASSERT_FALSE(built.isEmpty());
+        EXPECT_TRUE(aStretchOf(built, list.order)) << built.join(' ').toStdString();
+        // What is built lies in view.
+        QWidget* view = tab->page()->scrollArea()->viewport();
+        const QRect seen(tab->row(built[built.size() / 2])->mapTo(view, QPoint(0, 0)),
+                         tab->row(built[built.size() / 2])->size());
+        EXPECT_TRUE(view->rect().intersects(seen));
+    }
 }
 
 TEST(SavedTab, TabWalksALongListInItsOrderAndKeepsTheFocusedRow) {
