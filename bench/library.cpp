@@ -150,12 +150,12 @@ void BM_SavedTabBuildPerRowRatio(benchmark::State& state) {
 BENCHMARK(BM_SavedTabBuildPerRowRatio)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 // Undo puts the removed mark back through the notifier; the tab lists it in its place again.
-void BM_SavedTabRemoveAndUndoAMark(benchmark::State& state) {
+void removeAndUndo(benchmark::State& state, int index) {
     const int n = int(state.range(0));
     SavedGraph g(n);
     g.open();
     auto marks = g.graph.container->notifierHandle(providers::reviewMarksProvider);
-    const providers::ReviewMark mark = markOf(n / 2);
+    const providers::ReviewMark mark = markOf(index < 0 ? n + index : index);
     for (auto _ : state) {
         test::runTask(marks->toggle(mark));
         g.graph.settle();
@@ -163,7 +163,23 @@ void BM_SavedTabRemoveAndUndoAMark(benchmark::State& state) {
         g.graph.settle();
     }
 }
+
+// A mark in the middle of the list, out of view.
+void BM_SavedTabRemoveAndUndoAMark(benchmark::State& state) {
+    removeAndUndo(state, int(state.range(0)) / 2);
+}
 BENCHMARK(BM_SavedTabRemoveAndUndoAMark)
+    ->Arg(50)
+    ->Arg(200)
+    ->Arg(800)
+    ->Unit(benchmark::kMillisecond);
+
+// The newest mark, the first row in view: its row goes and is built again, the rows below it
+// move up and back.
+void BM_SavedTabRemoveAndUndoTheTopMark(benchmark::State& state) {
+    removeAndUndo(state, -1);
+}
+BENCHMARK(BM_SavedTabRemoveAndUndoTheTopMark)
     ->Arg(50)
     ->Arg(200)
     ->Arg(800)

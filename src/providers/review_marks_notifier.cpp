@@ -21,47 +21,73 @@ bool samePair(const ReviewMark& mark, qint64 lessonId, int sectionIndex) {
 
 } // namespace
 
-QList<ReviewMark> decodeReviewMarks(const std::optional<Json>& stored) {
+namespace {
+
+std::optional<ReviewMark> readMark(const Json& element) {
     using namespace core::read;
-    QList<ReviewMark> marks;
+    if (!element.is_object())
+        return std::nullopt;
+    const auto lessonId = asInt(field(element, "lesson_id"));
+    const auto sectionIndex = asInt(field(element, "section_index"));
+    const auto markedAt = asDate(field(element, "marked_at"));
+    if (!lessonId || !sectionIndex || *sectionIndex < 0 || *sectionIndex > INT_MAX || !markedAt)
+        return std::nullopt;
+    ReviewMark mark;
+    mark.lessonId = *lessonId;
+    mark.sectionIndex = int(*sectionIndex);
+    mark.lessonTitle = asString(field(element, "lesson_title")).value_or(QString());
+    mark.sectionTitle = asString(field(element, "section_title")).value_or(QString());
+    mark.unitId = asInt(field(element, "unit_id"));
+    mark.markedAt = markedAt->toUTC();
+    return mark;
+}
+
+// Each readable entry of the stored list with its element, the first of a pair only.
+template <class F> void forEachStored(const std::optional<Json>& stored, F&& take) {
     if (!stored || !stored->is_array())
-        return marks;
+        return;
     QSet<QPair<qint64, qint64>> taken;
     for (const Json& element : *stored) {
-        if (!element.is_object())
+        std::optional<ReviewMark> mark = readMark(element);
+        if (!mark || taken.contains({mark->lessonId, mark->sectionIndex}))
             continue;
-        const auto lessonId = asInt(field(element, "lesson_id"));
-        const auto sectionIndex = asInt(field(element, "section_index"));
-        const auto markedAt = asDate(field(element, "marked_at"));
-        if (!lessonId || !sectionIndex || *sectionIndex < 0 || *sectionIndex > INT_MAX || !markedAt)
-            continue;
-        if (taken.contains({*lessonId, *sectionIndex}))
-            continue;
-        taken.insert({*lessonId, *sectionIndex});
-        ReviewMark mark;
-        mark.lessonId = *lessonId;
-        mark.sectionIndex = int(*sectionIndex);
-        mark.lessonTitle = asString(field(element, "lesson_title")).value_or(QString());
-        mark.sectionTitle = asString(field(element, "section_title")).value_or(QString());
-        mark.unitId = asInt(field(element, "unit_id"));
-        mark.markedAt = markedAt->toUTC();
-        marks.append(std::move(mark));
+        taken.insert({mark->lessonId, mark->sectionIndex});
+        take(std::move(*mark), element);
     }
+}
+
+Json encodeMark(const ReviewMark& mark) {
+    Json entry = Json::object();
+    entry["lesson_id"] = mark.lessonId;
+    entry["section_index"] = mark.sectionIndex;
+    entry["lesson_title"] = core::toStdString(mark.lessonTitle);
+    entry["section_title"] = core::toStdString(mark.sectionTitle);
+    entry["unit_id"] = mark.unitId ? Json(*mark.unitId) : Json(nullptr);
+    entry["marked_at"] = core::toStdString(models::isoUtc(mark.markedAt));
+    return entry;
+}
+
+// As the store writes a value's JSON text.
+std::string textOf(const Json& value) {
+    return value.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+ReviewMarkKey keyOf(const ReviewMark& mark) {
+    return {mark.lessonId, mark.sectionIndex};
+}
+
+} // namespace
+
+QList<ReviewMark> decodeReviewMarks(const std::optional<Json>& stored) {
+    QList<ReviewMark> marks;
+    forEachStored(stored, [&](ReviewMark mark, const Json&) { marks.append(std::move(mark)); });
     return marks;
 }
 
 Json encodeReviewMarks(const QList<ReviewMark>& marks) {
     Json list = Json::array();
-    for (const ReviewMark& mark : marks) {
-        Json entry = Json::object();
-        entry["lesson_id"] = mark.lessonId;
-        entry["section_index"] = mark.sectionIndex;
-        entry["lesson_title"] = core::toStdString(mark.lessonTitle);
-        entry["section_title"] = core::toStdString(mark.sectionTitle);
-        entry["unit_id"] = mark.unitId ? Json(*mark.unitId) : Json(nullptr);
-        entry["marked_at"] = core::toStdString(models::isoUtc(mark.markedAt));
-        list.push_back(std::move(entry));
-    }
+    for (const ReviewMark& mark : marks)
+        list.push_back(encodeMark(mark));
     return list;
 }
 
@@ -81,12 +107,15 @@ int ReviewMarksNotifier::countForUnit(qint64 unitId) const {
 QCoro::Task<void> ReviewMarksNotifier::toggle(ReviewMark mark) {
     auto self = retain();
     QList<ReviewMark> next;
+    const ReviewMarkKey key = keyOf(mark);
     if (isMarked(mark.lessonId, mark.sectionIndex)) {
         for (const ReviewMark& kept : state()) {
             if (!samePair(kept, mark.lessonId, mark.sectionIndex))
                 next.append(kept);
         }
+        m_texts.remove(key);
     } else {
+        m_texts.insert(key, textOf(encodeMark(mark)));
         next = state();
         next.append(std::move(mark));
     }
@@ -94,17 +123,32 @@ QCoro::Task<void> ReviewMarksNotifier::toggle(ReviewMark mark) {
     const std::optional<qint64> user = ref().read(sessionUserIdProvider);
     if (!user)
         co_return;
+    std::string text = "[";
+    for (const ReviewMark& listed : next) {
+        if (text.size() > 1)
+            text += ',';
+        const auto found = m_texts.constFind(keyOf(listed));
+        text += found != m_texts.constEnd() ? *found : textOf(encodeMark(listed));
+    }
+    text += ']';
     const auto store = ref().read(localStoreProvider);
-    auto writing = store->setJson(core::StoreKeys::reviewMarks(*user), encodeReviewMarks(next));
+    auto writing = store->setString(core::StoreKeys::reviewMarks(*user), core::toQString(text));
     co_await std::move(writing);
 }
 
 QList<ReviewMark> ReviewMarksNotifier::build(state::Ref& ref) {
     const std::optional<qint64> user = ref.watch(sessionUserIdProvider);
     const auto store = ref.watch(localStoreProvider);
+    m_texts.clear();
     if (!user)
         return {};
-    return decodeReviewMarks(store->getJson(core::StoreKeys::reviewMarks(*user)));
+    QList<ReviewMark> marks;
+    forEachStored(store->getJson(core::StoreKeys::reviewMarks(*user)),
+                  [&](ReviewMark mark, const Json& element) {
+                      m_texts.insert(keyOf(mark), textOf(element));
+                      marks.append(std::move(mark));
+                  });
+    return marks;
 }
 
 const state::NotifierProvider<ReviewMarksNotifier> reviewMarksProvider;

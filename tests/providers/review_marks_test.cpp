@@ -106,6 +106,32 @@ TEST_F(ReviewMarksTest, ToggleStoresTheWholeListToTheSecond) {
     EXPECT_TRUE(marks()->state().isEmpty());
 }
 
+// A change writes its own mark: the others go back as they were stored, with fields a newer
+// build may have added, and a long list is not encoded again on each change.
+TEST_F(ReviewMarksTest, AChangeWritesItsOwnMarkAndLeavesTheOthersAsStored) {
+    const QString stored =
+        R"([{"lesson_id":5,"section_index":2,"lesson_title":"Lesson","section_title":"Section",)"
+        R"("unit_id":3,"marked_at":"2026-03-01T10:15:30Z","colour":"violet"},)"
+        R"({"section_index":0,"lesson_id":6,"marked_at":"2026-03-01T10:15:30.250Z"}])";
+    const QString added =
+        R"({"lesson_id":9,"section_index":1,"lesson_title":"Lesson","section_title":"Section",)"
+        R"("unit_id":null,"marked_at":"2026-03-01T10:15:30Z"})";
+    const auto entry = [&](int i) { return stored.mid(1, stored.size() - 2).split("},{")[i]; };
+    store->seed("review.marks.7", stored);
+    container.invalidate(reviewMarksProvider);
+    ASSERT_EQ(container.read(reviewMarksProvider).size(), 2);
+
+    test::runTask(marks()->toggle(mark(9, 1)));
+    EXPECT_EQ(lastWrite(), stored.chopped(1) + "," + added + "]");
+    test::runTask(marks()->toggle(mark(5, 2)));
+    EXPECT_EQ(lastWrite(), "[{" + entry(1) + "," + added + "]");
+    test::runTask(marks()->toggle(mark(5, 2, 3)));
+    QList<qint64> lessons;
+    for (const ReviewMark& m : decodeReviewMarks(Json::parse(lastWrite().toStdString())))
+        lessons << m.lessonId;
+    EXPECT_EQ(lessons, (QList<qint64>{6, 9, 5})) << "what is written reads back as the list";
+}
+
 TEST_F(ReviewMarksTest, ReadsBackAfterARestartAndCountsPerUnit) {
     test::runTask(marks()->toggle(mark(5, 2, 3)));
     test::runTask(marks()->toggle(mark(5, 3, 3)));

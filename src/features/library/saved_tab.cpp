@@ -93,7 +93,6 @@ struct SavedTab::Slot {
     QString name;
     std::optional<FavoriteItem> favorite;
     std::optional<ReviewMark> mark;
-    QPointer<QWidget> widget; // none for a gap
 
     bool sameContent(const Slot& other) const {
         return kind == other.kind && name == other.name && mark == other.mark &&
@@ -138,8 +137,9 @@ QString SavedTab::keyOf(const ReviewMark& mark) {
 }
 
 ui::SwipeRow* SavedTab::row(const QString& identity) const {
-    QWidget* shown = m_async->current();
-    return shown ? shown->findChild<ui::SwipeRow*>(identity) : nullptr;
+    if (!m_list || m_async->current() != m_list)
+        return nullptr;
+    return qobject_cast<ui::SwipeRow*>(m_list->widgetAt(m_list->indexOf(identity)));
 }
 
 void SavedTab::showEvent(QShowEvent* event) {
@@ -208,11 +208,10 @@ QWidget* SavedTab::buildList(const QList<FavoriteItem>& favorites) {
         state->setObjectName(QStringLiteral("library-saved-empty"));
         return state;
     }
-    m_list = new QWidget(m_async);
+    // Only the rows near the view are built: a long list costs what a short one does.
+    m_list = new ui::WindowedColumn(m_async);
     m_list->setObjectName(QStringLiteral("library-saved-list"));
-    auto* column = new QVBoxLayout(m_list);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(ui::AppSpacing::sm);
+    m_list->setSpacing(ui::AppSpacing::sm);
     update(favorites);
     return m_list;
 }
@@ -220,6 +219,9 @@ QWidget* SavedTab::buildList(const QList<FavoriteItem>& favorites) {
 std::vector<SavedTab::Slot> SavedTab::wanted(const QList<FavoriteItem>& favorites) const {
     std::vector<Slot> out;
     QHash<QString, int> seen;
+    const qsizetype sections = qsizetype(std::size(kTypeOrder)) + 1;
+    out.reserve(size_t(m_marks.size() + favorites.size() + 2 * sections));
+    seen.reserve(m_marks.size() + favorites.size() + 2 * sections);
     const auto add = [&](Slot slot) {
         // A name listed twice still gets a slot of its own.
         const int n = seen[slot.name]++;
@@ -256,22 +258,19 @@ std::vector<SavedTab::Slot> SavedTab::wanted(const QList<FavoriteItem>& favorite
 }
 
 void SavedTab::update(const QList<FavoriteItem>& favorites) {
-    auto* column = static_cast<QVBoxLayout*>(m_list->layout());
-    const bool fresh = m_slots.empty();
     const std::vector<Slot> want = wanted(favorites);
     QHash<QString, const Slot*> byId;
+    byId.reserve(qsizetype(want.size()));
     for (const Slot& slot : want)
         byId.insert(slot.id, &slot);
     // Out go the entries that are gone or changed, and rows swiped out of view.
     for (int i = int(m_slots.size()) - 1; i >= 0; --i) {
         const Slot& have = m_slots[size_t(i)];
         const Slot* next = byId.value(have.id);
-        const auto* row = qobject_cast<const ui::SwipeRow*>(have.widget.data());
-        const bool alive = have.kind == Slot::Kind::gap || have.widget;
-        if (next && alive && have.sameContent(*next) && !(row && row->isDismissed()))
+        const auto* row = qobject_cast<const ui::SwipeRow*>(m_list->widgetAt(i));
+        if (next && have.sameContent(*next) && !(row && row->isDismissed()))
             continue;
-        delete column->takeAt(i);
-        delete have.widget.data();
+        m_list->remove(i);
         m_slots.erase(m_slots.begin() + i);
     }
     for (size_t i = 0; i < want.size(); ++i) {
@@ -280,76 +279,48 @@ void SavedTab::update(const QList<FavoriteItem>& favorites) {
         const auto found = std::find_if(m_slots.begin() + qsizetype(i), m_slots.end(),
                                         [&](const Slot& s) { return s.id == want[i].id; });
         if (found != m_slots.end()) {
-            // Moved: the same widget in its new place.
-            QLayoutItem* item = column->takeAt(int(found - m_slots.begin()));
+            // Moved: the same entry (and widget, if built) in its new place.
+            const int from = int(found - m_slots.begin());
             Slot moved = std::move(*found);
             m_slots.erase(found);
-            column->insertItem(int(i), item);
             m_slots.insert(m_slots.begin() + qsizetype(i), std::move(moved));
+            m_list->move(from, int(i));
         } else {
-            Slot made = want[i];
-            switch (made.kind) {
-            case Slot::Kind::header: {
-                auto* header =
-                    new ui::SectionHeader(ui::LiveText::ofKey(made.name), false, {}, {}, m_list);
-                header->setObjectName(made.name);
-                made.widget = header;
-                break;
-            }
-            case Slot::Kind::row:
-                made.widget =
-                    made.mark ? markRow(*made.mark, m_list) : favoriteRow(*made.favorite, m_list);
-                break;
-            case Slot::Kind::gap:
-                break;
-            }
-            if (made.widget)
-                column->insertWidget(int(i), made.widget);
-            else
-                column->insertSpacing(int(i), ui::AppSpacing::sm);
-            m_slots.insert(m_slots.begin() + qsizetype(i), std::move(made));
+            m_slots.insert(m_slots.begin() + qsizetype(i), want[i]);
+            m_list->insert(int(i), entryOf(m_slots[i]));
         }
-        if (!fresh)
-            place(m_slots[i], int(i));
     }
 }
 
-// A widget put in among others: its place among its siblings (the order screen readers walk)
-// and in the tab order follows the list's.
-void SavedTab::place(Slot& slot, int index) {
-    QWidget* widget = slot.widget;
-    if (!widget)
-        return;
-    for (size_t j = size_t(index) + 1; j < m_slots.size(); ++j)
-        if (QWidget* next = m_slots[j].widget) {
-            widget->stackUnder(next);
-            break;
-        }
-    const auto cardOf = [](QWidget* w) -> QWidget* {
-        auto* row = qobject_cast<ui::SwipeRow*>(w);
-        return row && (row->child()->focusPolicy() & Qt::TabFocus) ? row->child() : nullptr;
-    };
-    QWidget* card = cardOf(widget);
-    if (!card)
-        return;
-    QWidget* before = nullptr;
-    for (int j = index - 1; j >= 0 && !before; --j)
-        before = cardOf(m_slots[size_t(j)].widget);
-    if (!before) {
-        // The first card: after whatever takes the focus before the next one.
-        for (size_t j = size_t(index) + 1; j < m_slots.size() && !before; ++j)
-            if (QWidget* next = cardOf(m_slots[j].widget)) {
-                QWidget* w = next->previousInFocusChain();
-                while (w != next && w != card && !(w->focusPolicy() & Qt::TabFocus))
-                    w = w->previousInFocusChain();
-                if (w != next && w != card)
-                    before = w;
-                else
-                    return;
-            }
+ui::WindowedColumn::Entry SavedTab::entryOf(const Slot& slot) {
+    enum Kind { header, row };
+    ui::WindowedColumn::Entry entry;
+    entry.id = slot.id;
+    switch (slot.kind) {
+    case Slot::Kind::header:
+        entry.kind = header;
+        entry.build = [name = slot.name](QWidget* parent) -> QWidget* {
+            auto* made = new ui::SectionHeader(ui::LiveText::ofKey(name), false, {}, {}, parent);
+            made->setObjectName(name);
+            return made;
+        };
+        break;
+    case Slot::Kind::row:
+        entry.kind = row;
+        if (slot.mark)
+            entry.build = [this, mark = *slot.mark](QWidget* parent) -> QWidget* {
+                return markRow(mark, parent);
+            };
+        else
+            entry.build = [this, favorite = *slot.favorite](QWidget* parent) -> QWidget* {
+                return favoriteRow(favorite, parent);
+            };
+        break;
+    case Slot::Kind::gap:
+        entry.blank = ui::AppSpacing::sm;
+        break;
     }
-    if (before)
-        QWidget::setTabOrder(before, card);
+    return entry;
 }
 
 ui::SwipeRow* SavedTab::favoriteRow(const FavoriteItem& favorite, QWidget* parent) {

@@ -6,6 +6,7 @@
 #include "models/library.h"
 #include "providers/review_marks_notifier.h"
 #include "state/async_value.h"
+#include "ui/kit/windowed_column.h"
 
 #include <QCoro/QCoroTask>
 #include <QPointer>
@@ -53,7 +54,7 @@ private:
     // that are new or changed.
     void update(const QList<models::FavoriteItem>& favorites);
     std::vector<Slot> wanted(const QList<models::FavoriteItem>& favorites) const;
-    void place(Slot& slot, int index);
+    ui::WindowedColumn::Entry entryOf(const Slot& slot);
     ui::SwipeRow* favoriteRow(const models::FavoriteItem& favorite, QWidget* parent);
     ui::SwipeRow* markRow(const providers::ReviewMark& mark, QWidget* parent);
     void open(const models::FavoriteItem& favorite);
@@ -67,8 +68,8 @@ private:
     ui::AsyncValueView<QList<models::FavoriteItem>>* m_async;
     state::AsyncValue<QList<models::FavoriteItem>> m_favorites;
     QList<providers::ReviewMark> m_marks;
-    // The shown list and what it holds, in its layout's order.
-    QPointer<QWidget> m_list;
+    // The shown list and what it holds, in its order.
+    QPointer<ui::WindowedColumn> m_list;
     std::vector<Slot> m_slots;
     bool m_started = false;
     bool m_starting = false;

@@ -31,6 +31,7 @@
 #include "ui/kit/status_views.h"
 #include "ui/navigation/page_navigator.h"
 #include "ui/theme/app_motion.h"
+#include "ui/widgets/live_change.h"
 #include "ui/widgets/modal_route.h"
 #include "ui/widgets/snack_bar_host.h"
 #include "ui/widgets/swipe_row.h"
@@ -39,6 +40,8 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -543,6 +546,179 @@ TEST(SavedTab, RowsAreBuiltOnceAndAnUndoBuildsOnlyItsOwn) {
         EXPECT_EQ(namesOf<ui::SwipeRow>(tab->content()->current()), order);
         EXPECT_EQ(tabOrderOf(tab->row(order.first())), order);
     }
+}
+
+// A pupil with `n` saved lessons and `n` marked sections; the rows' names in the list's order.
+struct LongSavedList {
+    LibraryGraph g;
+    QStringList order;
+
+    explicit LongSavedList(int n) {
+        QList<models::FavoriteItem> lessons;
+        for (int i = 0; i < n; ++i)
+            lessons << favoriteOf(FavoriteType::lesson, 1 + i, "Lesson");
+        g.graph.api->answer(QStringLiteral("favorites"), lessons);
+        auto marks = g.graph.container->notifierHandle(providers::reviewMarksProvider);
+        for (int i = 0; i < n; ++i)
+            test::runTask(marks->toggle(markOf(i)));
+        for (int i = n - 1; i >= 0; --i) // newest first
+            order << QStringLiteral("review-mark-%1-0").arg(100 + i);
+        for (int i = 0; i < n; ++i)
+            order << QStringLiteral("saved-lesson-%1").arg(1 + i);
+    }
+    static providers::ReviewMark markOf(int i) {
+        providers::ReviewMark m;
+        m.lessonId = 100 + i;
+        m.lessonTitle = QStringLiteral("Lesson %1").arg(i);
+        m.sectionTitle = QStringLiteral("Part %1").arg(i);
+        m.markedAt = minute(i);
+        return m;
+    }
+};
+
+// The rows built now, by name, in their order among their siblings.
+QStringList builtRows(SavedTab* tab) {
+    return namesOf<ui::SwipeRow>(tab->content()->current());
+}
+
+// Whether the built rows are one unbroken stretch of the list, in its order.
+bool aStretchOf(const QStringList& built, const QStringList& order) {
+    if (built.isEmpty())
+        return false;
+    const qsizetype from = order.indexOf(built.first());
+    return from >= 0 && order.mid(from, built.size()) == built;
+}
+
+TEST(SavedTab, ALongListBuildsOnlyTheRowsNearTheView) {
+    Instant instant;
+    LongSavedList list(300);
+    RowCensus census;
+    auto* tab = list.g.open<SavedTab>();
+    const QStringList opened = builtRows(tab);
+    EXPECT_EQ(census.rows(), opened.size()) << "each row built once";
+    EXPECT_LT(census.rows(), 60) << "a view's worth of rows, not the 600 listed";
+    EXPECT_TRUE(aStretchOf(opened, list.order)) << opened.join(' ').toStdString();
+    EXPECT_EQ(opened.first(), list.order.first());
+
+    // A remove and its undo at the top build that row again, and at most the one that the
+    // list closing up brought into reach; the others stay the widgets they were. Far down the
+    // list, nothing is built.
+    const QString top = list.order.first();
+    QHash<QString, QPointer<ui::SwipeRow>> widgets;
+    for (const QString& name : opened)
+        widgets.insert(name, tab->row(name));
+    int before = census.rows();
+    swipeAway(tab->row(top));
+    list.g.settle();
+    EXPECT_EQ(tab->row(top), nullptr);
+    list.g.pressSnackAction();
+    ASSERT_NE(tab->row(top), nullptr);
+    EXPECT_LE(census.rows() - before, 2);
+    EXPECT_EQ(builtRows(tab), opened);
+    for (const QString& name : opened.mid(1, opened.size() - 2))
+        EXPECT_TRUE(widgets[name] && tab->row(name) == widgets[name]) << name.toStdString();
+
+    auto marks = list.g.graph.container->notifierHandle(providers::reviewMarksProvider);
+    before = census.rows();
+    test::runTask(marks->toggle(LongSavedList::markOf(150)));
+    list.g.settle();
+    test::runTask(marks->toggle(LongSavedList::markOf(150)));
+    list.g.settle();
+    EXPECT_EQ(census.rows(), before) << "nothing is built for a row out of view";
+    EXPECT_EQ(builtRows(tab), opened);
+
+    // Scrolled to the end: the last rows are built in order and the first ones let go, but for
+    // the one holding the focus and its neighbours; and back.
+    const qsizetype focused = [&] {
+        for (qsizetype i = 0; i < list.order.size(); ++i)
+            if (ui::SwipeRow* row = tab->row(list.order[i]);
+                row && row->isAncestorOf(QApplication::focusWidget()))
+                return i;
+        return qsizetype(-1);
+    }();
+    QScrollBar* bar = tab->page()->scrollArea()->verticalScrollBar();
+    for (int round = 0; round < 3; ++round) { // the end moves as rows are measured
+        bar->setValue(bar->maximum());
+        list.g.settle();
+    }
+    QStringList atEnd = builtRows(tab);
+    if (focused >= 0)
+        for (qsizetype i = std::max<qsizetype>(0, focused - 1); i <= focused + 1; ++i)
+            atEnd.removeOne(list.order[i]);
+    EXPECT_EQ(atEnd.last(), list.order.last());
+    EXPECT_TRUE(aStretchOf(atEnd, list.order)) << atEnd.join(' ').toStdString();
+    EXPECT_LT(atEnd.size(), 60);
+    EXPECT_EQ(tab->row(list.order[5]), nullptr);
+    bar->setValue(0);
+    list.g.settle();
+    EXPECT_EQ(builtRows(tab), opened);
+}
+
+// A language or theme change builds the list again wherever it was scrolled to, also one made
+// while the tab was out of sight (the settings are on another page).
+TEST(SavedTab, ALongListScrolledDownIsShownAgainAfterASettingsChange) {
+    LongSavedList list(100);
+    auto* tab = list.g.open<SavedTab>();
+    QScrollBar* bar = tab->page()->scrollArea()->verticalScrollBar();
+    bar->setValue(bar->maximum() / 2);
+    list.g.settle();
+    ASSERT_FALSE(builtRows(tab).isEmpty());
+    for (const auto change : {&ui::broadcastLanguageChange, &ui::broadcastThemeChange}) {
+        tab->hide();
+        change();
+        list.g.settle();
+        tab->show();
+        list.g.settle();
+        const QStringList built = builtRows(tab);
+        ASSERT_FALSE(built.isEmpty());
+        EXPECT_TRUE(aStretchOf(built, list.order)) << built.join(' ').toStdString();
+        // What is built lies in view.
+        QWidget* view = tab->page()->scrollArea()->viewport();
+        const QRect seen(tab->row(built[built.size() / 2])->mapTo(view, QPoint(0, 0)),
+                         tab->row(built[built.size() / 2])->size());
+        EXPECT_TRUE(view->rect().intersects(seen));
+    }
+}
+
+TEST(SavedTab, TabWalksALongListInItsOrderAndKeepsTheFocusedRow) {
+    Instant instant;
+    LongSavedList list(60);
+    auto* tab = list.g.open<SavedTab>();
+    QWidget* window = list.g.navigator->window();
+    window->activateWindow();
+    QApplication::setActiveWindow(window);
+    ui::SwipeRow* first = tab->row(list.order.first());
+    ASSERT_NE(first, nullptr);
+    first->child()->setFocus(Qt::TabFocusReason);
+    list.g.settle();
+    // Past the rows built at first, each Tab lands on the next row of the list.
+    for (int i = 1; i < 80; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        list.g.settle();
+        ui::SwipeRow* expected = tab->row(list.order[i]);
+        ASSERT_NE(expected, nullptr) << list.order[i].toStdString();
+        ASSERT_EQ(QApplication::focusWidget(), expected->child()) << list.order[i].toStdString();
+    }
+    for (int i = 78; i >= 70; --i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+        list.g.settle();
+        ui::SwipeRow* expected = tab->row(list.order[i]);
+        ASSERT_NE(expected, nullptr) << list.order[i].toStdString();
+        ASSERT_EQ(QApplication::focusWidget(), expected->child()) << list.order[i].toStdString();
+    }
+    EXPECT_TRUE(aStretchOf(builtRows(tab), list.order));
+
+    // Scrolled far from it, the focused row stays, and Tab goes on from it.
+    const QString focused = list.order[70];
+    QScrollBar* bar = tab->page()->scrollArea()->verticalScrollBar();
+    bar->setValue(0);
+    list.g.settle();
+    ASSERT_NE(tab->row(focused), nullptr);
+    EXPECT_EQ(QApplication::focusWidget(), tab->row(focused)->child());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    list.g.settle();
+    ASSERT_NE(tab->row(list.order[71]), nullptr);
+    EXPECT_EQ(QApplication::focusWidget(), tab->row(list.order[71])->child());
 }
 
 // --- Downloads tab ------------------------------------------------------------------------
