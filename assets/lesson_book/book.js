@@ -15,13 +15,19 @@
         if (flips.length) play(flips[Math.floor(Math.random() * flips.length)]);
     }
     function pageWidth() { return Math.floor(window.innerWidth / 2); }
+    function rightToLeft() { return getComputedStyle(document.documentElement).direction === 'rtl'; }
+    // A PDF book counts its pages; flowed text counts its columns (the body is at least two
+    // wide, so a one-column text would count an empty page).
     function pageCount() {
-        return Math.max(1, Math.ceil(document.body.scrollWidth / pageWidth()));
+        var sections = setup.toc ? document.querySelectorAll('section.page').length : 0;
+        if (sections) return sections;
+        return Math.max(1, Math.round(document.body.scrollWidth / (window.innerWidth / 2)));
     }
     function show() {
         page = Math.max(0, Math.min(page, pageCount() - 1));
         page -= page % 2;
-        window.scrollTo(page * pageWidth(), 0);
+        // Right-to-left columns run leftwards: the scroll offset is negative there.
+        window.scrollTo((rightToLeft() ? -1 : 1) * page * pageWidth(), 0);
         if (bar) {
             var marked = setup.marks.some(function (m) { return m.page === page; });
             bar.querySelector('.zq-mark').textContent = marked ? '\u2605' : '\u2606';
@@ -66,7 +72,7 @@
         return list;
     }
     function onKey(e) {
-        var rtl = getComputedStyle(document.documentElement).direction === 'rtl';
+        var rtl = rightToLeft();
         if (e.key === 'ArrowRight') turn(rtl ? -1 : 1);
         else if (e.key === 'ArrowLeft') turn(rtl ? 1 : -1);
         else return;
@@ -75,7 +81,7 @@
     function onClick(e) {
         if (bar && bar.contains(e.target)) return;
         if (e.target.closest && e.target.closest('a')) return;
-        var rtl = getComputedStyle(document.documentElement).direction === 'rtl';
+        var rtl = rightToLeft();
         var forward = (e.clientX > window.innerWidth / 2) !== rtl;
         turn(forward ? 1 : -1);
     }
@@ -102,7 +108,7 @@
         document.documentElement.classList.add('zq-book');
         bar = document.createElement('div');
         bar.className = 'zq-bar';
-        bar.innerHTML = '<button class="zq-prev">\u2039</button><span class="zq-at"></span>' +
+        bar.innerHTML = '<button class="zq-prev">\u2039</button><span class="zq-at" dir="ltr"></span>' +
             '<button class="zq-mark"></button><button class="zq-next">\u203a</button>';
         bar.querySelector('.zq-prev').onclick = function () { turn(-1); };
         bar.querySelector('.zq-next').onclick = function () { turn(1); };
