@@ -55,28 +55,12 @@ ui::TextBox chipLabel(const QString& text, int weight, const QColor& ink, const 
     return ui::layoutText(r);
 }
 
-struct StreamChipInput {
-    QString text;
-    bool selected = false;
-    qreal t = 1; // blend towards the current look
-    bool enabled = true, focused = false;
-};
-
-struct StreamChipState {
-    qreal opacity = 1;
-    std::optional<ui::RingedBox> ring;
-    ui::BorderSide ringSide;
-    QRectF body;
-    qreal radius = kChipRadius;
-    QColor fill, border, checkInk;
-    std::optional<QRectF> check;
-    ui::TextBox label;
-    QPointF labelAt;
-};
+} // namespace
 
 StreamChipState layoutStreamChip(const QSizeF& size, const StreamChipInput& in,
                                  Qt::LayoutDirection direction, const ui::AppTheme& theme) {
     StreamChipState s;
+    s.radius = kChipRadius;
     const ChipLook to = chipLookOf(in.selected, theme);
     const ChipLook from = chipLookOf(!in.selected, theme);
     s.fill = ui::lerpColor(from.fill, to.fill, in.t);
@@ -108,6 +92,8 @@ StreamChipState layoutStreamChip(const QSizeF& size, const StreamChipInput& in,
     s.labelAt = QPointF(textX, (height - s.label.size.height()) / 2);
     return s;
 }
+
+namespace {
 
 void paintStreamChip(QPainter& p, const StreamChipState& s) {
     p.setRenderHint(QPainter::Antialiasing);
