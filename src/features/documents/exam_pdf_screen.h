@@ -4,6 +4,7 @@
 
 #include "core/async/lifetime.h"
 #include "core/media/pdf_source.h"
+#include "features/documents/exam_tab_bar.h"
 #include "features/documents/pdf_document_screen.h"
 #include "models/download.h"
 #include "models/exam.h"
@@ -11,8 +12,6 @@
 #include "state/async_value.h"
 #include "ui/cards/segmented_tabs.h"
 #include "ui/navigation/route_args.h"
-#include "ui/text/text_layout.h"
-#include "ui/widgets/choice_access.h"
 
 #include <QPointer>
 #include <QString>
@@ -44,58 +43,6 @@ QCoro::Task<models::DownloadedFile> saveExamForOffline(state::ProviderContainer&
                                                        qint64 examId, models::DownloadKind kind,
                                                        QString title,
                                                        std::optional<QDateTime> updatedAt);
-
-// The solution tab's label inside its segment: the text on one line, cut with an ellipsis;
-// without a solution a small padlock and a 4 px space before it, both in the muted colour.
-struct SolutionTabLabel {
-    static constexpr qreal padlockSize = 16, gap = 4;
-    std::optional<QRectF> padlock;
-    QColor padlockColor;
-    ui::TextBox text;
-    QPointF textAt;
-
-    // `segment`: the segment as the kit laid it out, its label without the padlock.
-    static SolutionTabLabel layout(const ui::SegmentState& segment, qreal inset,
-                                   const QString& text, bool hasSolution,
-                                   Qt::LayoutDirection direction, const ui::AppTheme& theme);
-    void paint(QPainter& painter) const;
-    // What assistive technology reads for the whole label.
-    static ui::LiveText spoken(bool hasSolution);
-};
-
-// The paper and solution tabs in the kit's soft segmented look. A press or the arrow keys
-// select; a screen reader meets a tab list of two page tabs.
-class ExamTabBar : public QWidget, public ui::ChoiceRowAccess {
-    Q_OBJECT
-public:
-    explicit ExamTabBar(ui::TabController* controller, QWidget* parent = nullptr);
-    void setController(ui::TabController* controller);
-    void setHasSolution(bool hasSolution);
-    bool hasSolution() const { return m_hasSolution; }
-    ui::SegmentedTabsState state() const;
-    SolutionTabLabel solutionLabel(const ui::SegmentedTabsState& state) const;
-
-    int choiceCount() const override { return 2; }
-    QString choiceLabel(int index) const override;
-    bool choiceChosen(int index) const override;
-    void pressChoice(int index) override;
-    QRect choiceRect(int index) const override;
-    bool choicesArePageTabs() const override { return true; }
-    QSize sizeHint() const override;
-
-protected:
-    void paintEvent(QPaintEvent*) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-    void changeEvent(QEvent* event) override;
-
-private:
-    void follow();
-
-    QPointer<ui::TabController> m_controller;
-    bool m_hasSolution = true;
-    int m_shown = 0;
-};
 
 // The tab pages side by side, one view wide, following the tab selection; a sideways drag
 // belongs to the page view under it and never switches tabs. A page is built when it first

@@ -17,6 +17,7 @@
 #include "ui/screen/screen_context.h"
 #include "ui/text/icon_paint.h"
 #include "ui/text/text_layout.h"
+#include "ui/theme/app_radius.h"
 #include "ui/theme/app_spacing.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/app_tokens.h"
@@ -29,6 +30,8 @@
 #include <QPainter>
 #include <QVBoxLayout>
 #include <QtMath>
+
+#include <optional>
 
 namespace orva::features::exams {
 
@@ -152,6 +155,60 @@ ui::TextBox tileLabel(const QString& text, const ui::AppTheme& theme, bool enabl
     return ui::layoutText(request);
 }
 
+struct ExamTileInput {
+    QString label;
+    ui::MaterialIcon icon;
+    QColor iconColor;
+    bool enabled = true, pressed = false, focused = false;
+};
+
+// The icon at the start and the label after it; the soft wash under a press or the pointer.
+struct ExamTileState {
+    QRectF box, bounds, icon;
+    std::optional<QColor> wash;
+    ui::MaterialIcon iconName;
+    QColor iconColor;
+    ui::TextBox label;
+    QPointF labelAt;
+    std::optional<ui::BorderSide> ring;
+};
+
+ExamTileState layoutExamTile(const QSizeF& size, const ExamTileInput& in,
+                             Qt::LayoutDirection direction, const ui::AppTheme& theme) {
+    ExamTileState s;
+    s.bounds = QRectF(QPointF(0, 0), size);
+    s.box = s.bounds.adjusted(0.5, 0.5, -0.5, -0.5);
+    if (in.pressed)
+        s.wash = theme.colors.soft;
+    const bool rtl = direction == Qt::RightToLeft;
+    const qreal pad = ui::AppSpacing::lg;
+    const qreal width = size.width(), height = size.height();
+    const qreal iconX = rtl ? width - pad - kTileIcon : pad;
+    s.icon = QRectF(iconX, (height - kTileIcon) / 2, kTileIcon, kTileIcon);
+    s.iconName = in.icon;
+    s.iconColor = in.iconColor;
+    s.label = tileLabel(in.label, theme, in.enabled, direction, width - 3 * pad - kTileIcon);
+    const qreal textX = rtl ? iconX - ui::AppSpacing::lg - s.label.size.width()
+                            : iconX + kTileIcon + ui::AppSpacing::lg;
+    s.labelAt = QPointF(textX, (height - s.label.size.height()) / 2);
+    if (in.focused)
+        s.ring = theme.controls.focusRing;
+    return s;
+}
+
+void paintExamTile(QPainter& p, const ExamTileState& s) {
+    p.setRenderHint(QPainter::Antialiasing);
+    if (s.wash) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(*s.wash);
+        p.drawRoundedRect(s.box, ui::AppRadius::md, ui::AppRadius::md);
+    }
+    ui::paintMaterialIcon(p, s.icon, s.iconName, s.iconColor, kTileIcon);
+    ui::paintText(p, s.label, s.labelAt);
+    if (s.ring)
+        ui::paintFocusRing(p, s.bounds, ui::AppRadius::md, *s.ring);
+}
+
 } // namespace
 
 ExamActionTile::ExamActionTile(ui::MaterialIcon icon, ui::LiveText label,
@@ -190,27 +247,15 @@ void ExamActionTile::changeEvent(QEvent* event) {
 
 void ExamActionTile::paintEvent(QPaintEvent*) {
     const ui::AppTheme& theme = ui::themeOf(this);
+    ExamTileInput in;
+    in.label = m_label.resolve();
+    in.icon = m_icon;
+    in.iconColor = m_iconColor ? m_iconColor(theme) : theme.scheme.primary;
+    in.enabled = isEnabled();
+    in.pressed = isDown() || (underMouse() && isEnabled());
+    in.focused = ui::hasKeyboardFocus(this);
     QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    if (isDown() || (underMouse() && isEnabled())) {
-        p.setPen(Qt::NoPen);
-        p.setBrush(theme.colors.soft);
-        p.drawRoundedRect(box, 12, 12);
-    }
-    const bool rtl = layoutDirection() == Qt::RightToLeft;
-    const qreal pad = ui::AppSpacing::lg;
-    const qreal iconX = rtl ? width() - pad - kTileIcon : pad;
-    const QColor iconColor = m_iconColor ? m_iconColor(theme) : theme.scheme.primary;
-    ui::paintMaterialIcon(p, QRectF(iconX, (height() - kTileIcon) / 2, kTileIcon, kTileIcon),
-                          m_icon, iconColor, kTileIcon);
-    const ui::TextBox text = tileLabel(m_label.resolve(), theme, isEnabled(), layoutDirection(),
-                                       width() - 3 * pad - kTileIcon);
-    const qreal textX = rtl ? iconX - ui::AppSpacing::lg - text.size.width()
-                            : iconX + kTileIcon + ui::AppSpacing::lg;
-    ui::paintText(p, text, QPointF(textX, (height() - text.size.height()) / 2));
-    if (ui::hasKeyboardFocus(this))
-        ui::paintFocusRing(p, QRectF(rect()), 12, theme.controls.focusRing);
+    paintExamTile(p, layoutExamTile(QSizeF(size()), in, layoutDirection(), theme));
 }
 
 ExamActionsSheet::ExamActionsSheet(const models::Exam& exam, bool canDownload, bool downloaded,

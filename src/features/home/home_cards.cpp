@@ -167,7 +167,7 @@ HomeFeatureTile::HomeFeatureTile(HomeFeatureTileInput input, QWidget* parent)
     const QString subtitle = m_in.subtitle.trimmed();
     if (m_in.loading) {
         QWidget* bar = m_in.loadingBar ? std::exchange(m_in.loadingBar, nullptr)
-                                       : new ui::SkeletonBox(12, 96, 6);
+                                       : new ui::SkeletonBox(12, 96, ui::AppRadius::skeletonLine);
         column->addWidget(bar, 0, Qt::AlignLeading);
         bar->show();
     } else if (!subtitle.isEmpty()) {
@@ -447,15 +447,10 @@ void HomeInlineError::paintEvent(QPaintEvent*) {
         HomeHeroStyle::paintPanel(p, QRectF(rect()), ui::AppRadius::lg, t);
         return;
     }
-    // A card that is not tapped: the card surface with its hairline.
-    ui::SoftCardInput card;
-    const ui::SoftCardState s =
-        ui::layoutSoftCard(QSizeF(size()), card, false, layoutDirection(), t);
+    // A card that is not tapped: the card surface with its hairline, no ripple.
+    const ui::SoftCardState s = ui::layoutSoftCard(QSizeF(size()), {}, false, layoutDirection(), t);
     ui::paintSoftCardBody(p, s);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(s.border, 1));
-    p.setBrush(Qt::NoBrush);
-    p.drawRoundedRect(s.box.adjusted(0.5, 0.5, -0.5, -0.5), card.radius, card.radius);
+    ui::paintSoftCardOverlay(p, s, {}, 0, {});
 }
 
 } // namespace orva::features::home

@@ -19,6 +19,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <optional>
 
 namespace orva::features::home {
 
@@ -55,6 +56,63 @@ ui::TextBox fitHeaderLine(const QString& text, ui::TextStyle style, qreal width,
     return box;
 }
 
+// The stadium in the middle of the taller tap target: the hint over the subject's name at the
+// start, the arrow at the end.
+struct SubjectSwitchState {
+    std::optional<ui::RingedBox> ring;
+    ui::BorderSide ringSide;
+    QRectF body;
+    QColor fill, arrowInk;
+    ui::TextBox hint, name;
+    QPointF hintAt, nameAt;
+    QRectF arrow;
+};
+
+SubjectSwitchState layoutSubjectSwitch(const QSizeF& size, const QString& subject, bool focused,
+                                       Qt::LayoutDirection direction, const ui::AppTheme& t) {
+    SubjectSwitchState s;
+    s.body =
+        QRectF(0, (size.height() - kHeaderSwitchHeight) / 2.0, size.width(), kHeaderSwitchHeight);
+    s.ringSide = t.controls.focusRing;
+    if (focused) {
+        s.ring = ui::ringAround(s.body, s.body.height() / 2, t.controls.focusRing);
+        s.body = s.ring->box;
+    }
+    s.fill = t.tokens->brandSoft;
+    const QRectF body = s.body;
+    const bool rtl = direction == Qt::RightToLeft;
+    const qreal textW = std::max<qreal>(0, body.width() - 2 * ui::AppSpacing::lg - kHeaderArrow -
+                                               ui::AppSpacing::xs);
+    s.hint =
+        fitHeaderLine(Tr::tr(u"home.header.subject_hint"), switchHintStyle(t), textW, direction);
+    s.name = fitHeaderLine(subject, switchNameStyle(t), textW, direction);
+    const qreal textsH = s.hint.size.height() + s.name.size.height();
+    const qreal top = body.top() + (body.height() - textsH) / 2;
+    const qreal startX = rtl ? body.right() - ui::AppSpacing::lg : body.left() + ui::AppSpacing::lg;
+    const auto at = [&](const ui::TextBox& box, qreal y) {
+        return QPointF(rtl ? startX - box.size.width() : startX, y);
+    };
+    s.hintAt = at(s.hint, top);
+    s.nameAt = at(s.name, top + s.hint.size.height());
+    const qreal arrowX =
+        rtl ? body.left() + ui::AppSpacing::md : body.right() - ui::AppSpacing::md - kHeaderArrow;
+    s.arrow = QRectF(arrowX, body.center().y() - kHeaderArrow / 2.0, kHeaderArrow, kHeaderArrow);
+    s.arrowInk = HomeHeroStyle::wordmark(t);
+    return s;
+}
+
+void paintSubjectSwitch(QPainter& p, const SubjectSwitchState& s) {
+    p.setRenderHint(QPainter::Antialiasing);
+    if (s.ring)
+        ui::paintFocusRing(p, s.ring->ring, s.ring->ringRadius, s.ringSide);
+    p.setPen(Qt::NoPen);
+    p.setBrush(s.fill);
+    p.drawRoundedRect(s.body, s.body.height() / 2, s.body.height() / 2);
+    ui::paintText(p, s.hint, s.hintAt);
+    ui::paintText(p, s.name, s.nameAt);
+    ui::paintMaterialIcon(p, s.arrow, ui::MaterialIcon{QStringLiteral("expand_more")}, s.arrowInk,
+                          kHeaderArrow);
+}
 } // namespace
 
 namespace detail {
@@ -98,37 +156,8 @@ QSize SubjectSwitch::sizeHint() const {
 
 void SubjectSwitch::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    const ui::AppTheme& t = ui::themeOf(this);
-    // The stadium in the middle of the taller tap target.
-    QRectF body(0, (height() - kHeaderSwitchHeight) / 2.0, width(), kHeaderSwitchHeight);
-    if (ui::hasKeyboardFocus(this)) {
-        const ui::RingedBox ringed = ui::ringAround(body, body.height() / 2, t.controls.focusRing);
-        ui::paintFocusRing(p, ringed.ring, ringed.ringRadius, t.controls.focusRing);
-        body = ringed.box;
-    }
-    p.setPen(Qt::NoPen);
-    p.setBrush(t.tokens->brandSoft);
-    p.drawRoundedRect(body, body.height() / 2, body.height() / 2);
-    const bool rtl = layoutDirection() == Qt::RightToLeft;
-    const qreal textW = std::max<qreal>(0, body.width() - 2 * ui::AppSpacing::lg - kHeaderArrow -
-                                               ui::AppSpacing::xs);
-    const ui::TextBox hint = fitHeaderLine(Tr::tr(u"home.header.subject_hint"), switchHintStyle(t),
-                                           textW, layoutDirection());
-    const ui::TextBox name = fitHeaderLine(m_subject, switchNameStyle(t), textW, layoutDirection());
-    const qreal textsH = hint.size.height() + name.size.height();
-    const qreal top = body.top() + (body.height() - textsH) / 2;
-    const qreal startX = rtl ? body.right() - ui::AppSpacing::lg : body.left() + ui::AppSpacing::lg;
-    const auto at = [&](const ui::TextBox& box, qreal y) {
-        return QPointF(rtl ? startX - box.size.width() : startX, y);
-    };
-    ui::paintText(p, hint, at(hint, top));
-    ui::paintText(p, name, at(name, top + hint.size.height()));
-    const qreal arrowX =
-        rtl ? body.left() + ui::AppSpacing::md : body.right() - ui::AppSpacing::md - kHeaderArrow;
-    ui::paintMaterialIcon(
-        p, QRectF(arrowX, body.center().y() - kHeaderArrow / 2.0, kHeaderArrow, kHeaderArrow),
-        ui::MaterialIcon{QStringLiteral("expand_more")}, HomeHeroStyle::wordmark(t), kHeaderArrow);
+    paintSubjectSwitch(p, layoutSubjectSwitch(QSizeF(size()), m_subject, ui::hasKeyboardFocus(this),
+                                              layoutDirection(), ui::themeOf(this)));
 }
 
 void SubjectSwitch::changeEvent(QEvent* event) {

@@ -22,8 +22,15 @@ namespace orva::features::home {
 using l10n::Tr;
 
 namespace {
-constexpr qreal kHeroRadius = 28;
+constexpr qreal kHeroRadius = ui::AppRadius::homeHero;
 constexpr int kGoalIcon = 20;
+
+// The block's ground with its lower corners rounded, and the thin edge along them.
+struct HeroBlockState {
+    QPainterPath shape, edge;
+    QColor ground, hairline;
+};
+
 } // namespace
 
 ui::AppHue homeHue(QStringView name) {
@@ -93,6 +100,38 @@ void HomeIcon::paintEvent(QPaintEvent*) {
     ui::paintMaterialIcon(p, QRectF(rect()), m_icon, m_color(t), m_size);
 }
 
+namespace {
+
+HeroBlockState layoutHeroBlock(const QRectF& r, const ui::AppTheme& t) {
+    HeroBlockState s;
+    s.shape.moveTo(r.topLeft());
+    s.shape.lineTo(r.topRight());
+    s.shape.lineTo(r.right(), r.bottom() - kHeroRadius);
+    s.shape.quadTo(r.bottomRight(), QPointF(r.right() - kHeroRadius, r.bottom()));
+    s.shape.lineTo(r.left() + kHeroRadius, r.bottom());
+    s.shape.quadTo(r.bottomLeft(), QPointF(r.left(), r.bottom() - kHeroRadius));
+    s.shape.closeSubpath();
+    s.edge.moveTo(r.right() - 0.5, r.bottom() - kHeroRadius);
+    s.edge.quadTo(QPointF(r.right() - 0.5, r.bottom() - 0.5),
+                  QPointF(r.right() - kHeroRadius, r.bottom() - 0.5));
+    s.edge.lineTo(r.left() + kHeroRadius, r.bottom() - 0.5);
+    s.edge.quadTo(QPointF(r.left() + 0.5, r.bottom() - 0.5),
+                  QPointF(r.left() + 0.5, r.bottom() - kHeroRadius));
+    s.ground = HomeHeroStyle::ground(t);
+    s.hairline = HomeHeroStyle::hairline(t);
+    return s;
+}
+
+void paintHeroBlock(QPainter& p, const HeroBlockState& s) {
+    p.setRenderHint(QPainter::Antialiasing);
+    p.fillPath(s.shape, s.ground);
+    p.setPen(QPen(s.hairline, 1));
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(s.edge);
+}
+
+} // namespace
+
 // --- HomeHero -----------------------------------------------------------------------------
 
 HomeHero::HomeHero(QWidget* child, QWidget* parent)
@@ -106,29 +145,7 @@ HomeHero::HomeHero(QWidget* child, QWidget* parent)
 
 void HomeHero::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    const ui::AppTheme& t = ui::themeOf(this);
-    const QRectF r(rect());
-    QPainterPath shape;
-    shape.moveTo(r.topLeft());
-    shape.lineTo(r.topRight());
-    shape.lineTo(r.right(), r.bottom() - kHeroRadius);
-    shape.quadTo(r.bottomRight(), QPointF(r.right() - kHeroRadius, r.bottom()));
-    shape.lineTo(r.left() + kHeroRadius, r.bottom());
-    shape.quadTo(r.bottomLeft(), QPointF(r.left(), r.bottom() - kHeroRadius));
-    shape.closeSubpath();
-    p.fillPath(shape, HomeHeroStyle::ground(t));
-    // The thin edge along the rounded bottom.
-    QPainterPath edge;
-    edge.moveTo(r.right() - 0.5, r.bottom() - kHeroRadius);
-    edge.quadTo(QPointF(r.right() - 0.5, r.bottom() - 0.5),
-                QPointF(r.right() - kHeroRadius, r.bottom() - 0.5));
-    edge.lineTo(r.left() + kHeroRadius, r.bottom() - 0.5);
-    edge.quadTo(QPointF(r.left() + 0.5, r.bottom() - 0.5),
-                QPointF(r.left() + 0.5, r.bottom() - kHeroRadius));
-    p.setPen(QPen(HomeHeroStyle::hairline(t), 1));
-    p.setBrush(Qt::NoBrush);
-    p.drawPath(edge);
+    paintHeroBlock(p, layoutHeroBlock(QRectF(rect()), ui::themeOf(this)));
 }
 
 // --- HomeGreeting -------------------------------------------------------------------------

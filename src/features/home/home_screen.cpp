@@ -25,6 +25,7 @@
 #include "ui/navigation/routes.h"
 #include "ui/screen/screen_context.h"
 #include "ui/theme/app_hues.h"
+#include "ui/theme/app_radius.h"
 #include "ui/theme/app_spacing.h"
 #include "ui/theme/app_theme.h"
 #include "ui/widgets/live_change.h"
@@ -248,7 +249,7 @@ QWidget* HomeScreen::heroTodayLine() {
             m_todaySkeleton->setObjectName(QStringLiteral("home.today.skeleton"));
             auto* box = new QVBoxLayout(m_todaySkeleton);
             box->setContentsMargins(0, ui::AppSpacing::nudge, 0, ui::AppSpacing::nudge);
-            box->addWidget(new ui::SkeletonBox(14, 190, 8), 0, Qt::AlignLeading);
+            box->addWidget(new ui::SkeletonBox(14, 190, ui::AppRadius::sm), 0, Qt::AlignLeading);
         }
         below = m_todaySkeleton;
     }
@@ -336,7 +337,7 @@ void HomeScreen::renderItems() {
     tiles << review;
     const bool dailyLoading = m_view.homeLoading() && !data && !m_view.needsYear();
     if (dailyLoading && !m_dailyBar)
-        m_dailyBar = new ui::SkeletonBox(12, 96, 6);
+        m_dailyBar = new ui::SkeletonBox(12, 96, ui::AppRadius::skeletonLine);
     else if (!dailyLoading)
         delete std::exchange(m_dailyBar, nullptr);
     m_daily = new DailyChallengeCard(

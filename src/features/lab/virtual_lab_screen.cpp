@@ -20,6 +20,7 @@
 #include "ui/screen/screen_context.h"
 #include "ui/text/icon_paint.h"
 #include "ui/theme/app_hues.h"
+#include "ui/theme/app_radius.h"
 #include "ui/theme/app_spacing.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/app_tokens.h"
@@ -145,7 +146,7 @@ protected:
         p.setRenderHint(QPainter::Antialiasing);
         p.setPen(Qt::NoPen);
         p.setBrush(t.scheme.primary);
-        p.drawRoundedRect(QRectF(rect()), 8, 8);
+        p.drawRoundedRect(QRectF(rect()), ui::AppRadius::sm, ui::AppRadius::sm);
         p.setPen(t.tokens->onBrand);
         p.setFont(t.text.labelLarge.withSize(14).withWeight(800).toFont());
         p.drawText(QRectF(rect()), Qt::AlignCenter, QString::number(m_n));
@@ -200,13 +201,13 @@ QWidget* chaptersSkeleton(int margin) {
     for (int c = 0; c < 2; ++c) {
         auto* head = new QHBoxLayout;
         head->setSpacing(ui::AppSpacing::md);
-        head->addWidget(new ui::SkeletonBox(28, 28, 8));
-        auto* bar = new ui::SkeletonBox(18, std::nullopt, 6);
+        head->addWidget(new ui::SkeletonBox(28, 28, ui::AppRadius::sm));
+        auto* bar = new ui::SkeletonBox(18, std::nullopt, ui::AppRadius::skeletonLine);
         head->addWidget(bar, 7);
         head->addStretch(3);
         v->addLayout(head);
-        v->addWidget(new ui::SkeletonBox(72, std::nullopt, 16));
-        v->addWidget(new ui::SkeletonBox(72, std::nullopt, 16));
+        v->addWidget(new ui::SkeletonBox(72, std::nullopt, ui::AppRadius::lg));
+        v->addWidget(new ui::SkeletonBox(72, std::nullopt, ui::AppRadius::lg));
     }
     return box;
 }
@@ -217,7 +218,7 @@ QWidget* labListSkeleton() {
     auto* v = new QVBoxLayout(box);
     v->setContentsMargins(0, ui::AppSpacing::md, 0, 0);
     auto* yearBar = new QHBoxLayout;
-    yearBar->addWidget(new ui::SkeletonBox(16, std::nullopt, 6), 55);
+    yearBar->addWidget(new ui::SkeletonBox(16, std::nullopt, ui::AppRadius::skeletonLine), 55);
     yearBar->addStretch(45);
     v->addLayout(yearBar);
     v->addWidget(chaptersSkeleton(0));
@@ -287,7 +288,7 @@ ExperimentRow::ExperimentRow(models::ExperimentSummary summary, std::function<vo
     outer->setContentsMargins(0, 0, 0, 0);
     ui::SoftCardInput in;
     in.inset = QMargins(14, 14, 14, 14);
-    in.radius = 20;
+    in.radius = ui::AppRadius::labListCard;
     in.minHeight = 72;
     in.onTap = std::move(onTap);
     in.semanticLabel = spokenLabel();

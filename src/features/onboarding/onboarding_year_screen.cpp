@@ -22,6 +22,7 @@
 #include "ui/kit/skeleton.h"
 #include "ui/kit/status_views.h"
 #include "ui/screen/screen_context.h"
+#include "ui/theme/app_radius.h"
 #include "ui/theme/app_spacing.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/app_tokens.h"
@@ -132,14 +133,14 @@ YearsSkeleton::YearsSkeleton(QWidget* parent)
     column->setContentsMargins(ui::AppSpacing::lg, ui::AppSpacing::sm, ui::AppSpacing::lg,
                                ui::AppSpacing::xxl);
     column->setSpacing(0);
-    column->addWidget(new ui::SkeletonBox(26, 220, 8), 0, Qt::AlignLeading);
+    column->addWidget(new ui::SkeletonBox(26, 220, ui::AppRadius::sm), 0, Qt::AlignLeading);
     column->addWidget(ui::verticalGap(ui::AppSpacing::sm, shapes));
-    column->addWidget(new ui::SkeletonBox(16, 280, 8), 0, Qt::AlignLeading);
+    column->addWidget(new ui::SkeletonBox(16, 280, ui::AppRadius::sm), 0, Qt::AlignLeading);
     column->addWidget(ui::verticalGap(ui::AppSpacing::xl, shapes));
     for (int i = 0; i < 3; ++i) {
         if (i > 0)
             column->addWidget(ui::verticalGap(ui::AppSpacing::md, shapes));
-        column->addWidget(new ui::SkeletonBox(96, std::nullopt, 24));
+        column->addWidget(new ui::SkeletonBox(96, std::nullopt, ui::AppRadius::xl));
     }
     column->addStretch(1);
     auto* outer = new QVBoxLayout(this);

@@ -18,6 +18,7 @@
 #include <QVariantAnimation>
 
 #include <cmath>
+#include <optional>
 
 namespace orva::features::onboarding {
 
@@ -52,6 +53,64 @@ ui::TextBox chipLabel(const QString& text, int weight, const QColor& ink, const 
     r.direction = direction;
     r.maxLines = 1;
     return ui::layoutText(r);
+}
+
+} // namespace
+
+StreamChipState layoutStreamChip(const QSizeF& size, const StreamChipInput& in,
+                                 Qt::LayoutDirection direction, const ui::AppTheme& theme) {
+    StreamChipState s;
+    s.radius = kChipRadius;
+    const ChipLook to = chipLookOf(in.selected, theme);
+    const ChipLook from = chipLookOf(!in.selected, theme);
+    s.fill = ui::lerpColor(from.fill, to.fill, in.t);
+    s.border = ui::lerpColor(from.border, to.border, in.t);
+    s.opacity = in.enabled ? 1.0 : 0.6;
+    const QRectF bounds(QPointF(0, 0), size);
+    // A chosen chip is filled with the ring's own colour: with the focus, its body steps in so
+    // that the ring shows around it.
+    s.body = bounds.adjusted(0.5, 0.5, -0.5, -0.5);
+    s.ringSide = theme.controls.focusRing;
+    if (in.focused) {
+        s.ring = ui::ringAround(bounds, kChipRadius, theme.controls.focusRing);
+        s.body = s.ring->box;
+        s.radius = s.ring->radius;
+    }
+    const bool rtl = direction == Qt::RightToLeft;
+    const qreal width = size.width(), height = size.height();
+    s.label = chipLabel(in.text, to.weight, to.ink, theme, direction);
+    const qreal check = in.selected ? kChipCheck + kChipCheckGap : 0;
+    const qreal content = std::min(s.label.size.width() + check, width - 2 * kChipPadX);
+    qreal start = (width - content) / 2;
+    if (in.selected) {
+        const qreal iconX = rtl ? width - start - kChipCheck : start;
+        s.check = QRectF(iconX, (height - kChipCheck) / 2, kChipCheck, kChipCheck);
+        s.checkInk = theme.tokens->onBrand;
+        start += check;
+    }
+    const qreal textX = rtl ? width - start - s.label.size.width() : start;
+    s.labelAt = QPointF(textX, (height - s.label.size.height()) / 2);
+    return s;
+}
+
+namespace {
+
+void paintStreamChip(QPainter& p, const StreamChipState& s) {
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setOpacity(s.opacity);
+    if (s.ring) {
+        p.save();
+        p.setOpacity(1);
+        ui::paintFocusRing(p, s.ring->ring, s.ring->ringRadius, s.ringSide);
+        p.restore();
+    }
+    p.setPen(QPen(s.border, 1));
+    p.setBrush(s.fill);
+    p.drawRoundedRect(s.body, s.radius, s.radius);
+    if (s.check)
+        ui::paintMaterialIcon(p, *s.check, ui::MaterialIcon{QStringLiteral("check")}, s.checkInk,
+                              kChipCheck);
+    ui::paintText(p, s.label, s.labelAt);
 }
 
 } // namespace
@@ -116,46 +175,11 @@ QSize StreamChip::sizeHint() const {
 }
 
 void StreamChip::paintEvent(QPaintEvent*) {
-    const ui::AppTheme& theme = ui::themeOf(this);
-    const ChipLook to = chipLookOf(m_selected, theme);
-    const ChipLook from = chipLookOf(!m_selected, theme);
-    const QColor fill = ui::lerpColor(from.fill, to.fill, m_t);
-    const QColor border = ui::lerpColor(from.border, to.border, m_t);
     QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setOpacity(isEnabled() ? 1.0 : 0.6);
-    // A chosen chip is filled with the ring's own colour: with the focus, its body steps in so
-    // that the ring shows around it.
-    QRectF body = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    qreal radius = kChipRadius;
-    const bool ringed = ui::hasKeyboardFocus(this);
-    if (ringed) {
-        const ui::RingedBox r =
-            ui::ringAround(QRectF(rect()), kChipRadius, theme.controls.focusRing);
-        p.save();
-        p.setOpacity(1);
-        ui::paintFocusRing(p, r.ring, r.ringRadius, theme.controls.focusRing);
-        p.restore();
-        body = r.box;
-        radius = r.radius;
-    }
-    p.setPen(QPen(border, 1));
-    p.setBrush(fill);
-    p.drawRoundedRect(body, radius, radius);
-    const bool rtl = layoutDirection() == Qt::RightToLeft;
-    const ui::TextBox label = chipLabel(text(), to.weight, to.ink, theme, layoutDirection());
-    const qreal check = m_selected ? kChipCheck + kChipCheckGap : 0;
-    const qreal content = std::min(label.size.width() + check, width() - 2 * kChipPadX);
-    qreal start = (width() - content) / 2;
-    if (m_selected) {
-        const qreal iconX = rtl ? width() - start - kChipCheck : start;
-        ui::paintMaterialIcon(p, QRectF(iconX, (height() - kChipCheck) / 2, kChipCheck, kChipCheck),
-                              ui::MaterialIcon{QStringLiteral("check")}, theme.tokens->onBrand,
-                              kChipCheck);
-        start += check;
-    }
-    const qreal textX = rtl ? width() - start - label.size.width() : start;
-    ui::paintText(p, label, QPointF(textX, (height() - label.size.height()) / 2));
+    paintStreamChip(
+        p, layoutStreamChip(QSizeF(size()),
+                            {text(), m_selected, m_t, isEnabled(), ui::hasKeyboardFocus(this)},
+                            layoutDirection(), ui::themeOf(this)));
 }
 
 } // namespace detail

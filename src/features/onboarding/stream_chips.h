@@ -2,6 +2,8 @@
 // The streams of a school year as a wrapping row of chips, one of which is chosen.
 
 #include "models/curriculum.h"
+#include "ui/kit/focus_ring.h"
+#include "ui/text/text_layout.h"
 #include "ui/widgets/choice_access.h"
 
 #include <QAbstractButton>
@@ -13,11 +15,38 @@
 
 class QVariantAnimation;
 
+namespace orva::ui {
+struct AppTheme;
+}
+
 namespace orva::features::onboarding {
 
 // Chips of these sizes in rows `width` wide, 8 apart both ways, from the start edge.
 QList<QRectF> layoutStreamChips(qreal width, const QList<QSizeF>& sizes,
                                 Qt::LayoutDirection direction);
+
+struct StreamChipInput {
+    QString text;
+    bool selected = false;
+    qreal t = 1; // blend towards the current look
+    bool enabled = true, focused = false;
+};
+
+// One chip in `size`: its body (stepped in under the focus ring), and the check before the
+// label in reading order, the two centred together.
+struct StreamChipState {
+    qreal opacity = 1;
+    std::optional<ui::RingedBox> ring;
+    ui::BorderSide ringSide;
+    QRectF body;
+    qreal radius = 0;
+    QColor fill, border, checkInk;
+    std::optional<QRectF> check;
+    ui::TextBox label;
+    QPointF labelAt;
+};
+StreamChipState layoutStreamChip(const QSizeF& size, const StreamChipInput& input,
+                                 Qt::LayoutDirection direction, const ui::AppTheme& theme);
 
 namespace detail {
 

@@ -17,6 +17,7 @@
 #include "ui/pictures/stat_tile.h"
 #include "ui/text/icon_paint.h"
 #include "ui/theme/app_hues.h"
+#include "ui/theme/app_radius.h"
 #include "ui/theme/app_spacing.h"
 #include "ui/theme/app_surfaces.h"
 #include "ui/theme/app_theme.h"
@@ -119,7 +120,8 @@ protected:
         const ui::AppTheme& t = ui::themeOf(this);
         p.setPen(Qt::NoPen);
         p.setBrush(t.tokens->warningWash);
-        p.drawRoundedRect(QRectF(rect()), 14, 14);
+        p.drawRoundedRect(QRectF(rect()), ui::AppRadius::flashcardHint,
+                          ui::AppRadius::flashcardHint);
     }
 };
 
@@ -179,21 +181,32 @@ CardFace::CardFace(const Flashcard& card, bool answer, QWidget* parent)
     column->addLayout(foot);
 }
 
+namespace {
+
+// The answer's face in its hue's wash and a stronger border; the question's on the surface.
+struct CardFaceLook {
+    QPen border;
+    QColor fill;
+};
+
+CardFaceLook cardFaceLook(bool answer, const ui::AppTheme& t) {
+    if (!answer)
+        return {QPen(t.tokens->hairline, 1), t.scheme.surface};
+    QColor border = faceHue(true).mark(t.brightness);
+    border.setAlphaF(0.55f);
+    return {QPen(border, 1.5), faceHue(true).wash(t.brightness)};
+}
+
+} // namespace
+
 void CardFace::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    const ui::AppTheme& t = ui::themeOf(this);
-    const QRectF box = QRectF(rect()).adjusted(0.75, 0.75, -0.75, -0.75);
-    if (m_answer) {
-        QColor border = faceHue(true).mark(t.brightness);
-        border.setAlphaF(0.55f);
-        p.setPen(QPen(border, 1.5));
-        p.setBrush(faceHue(true).wash(t.brightness));
-    } else {
-        p.setPen(QPen(t.tokens->hairline, 1));
-        p.setBrush(t.scheme.surface);
-    }
-    p.drawRoundedRect(box, FlipCard::radius, FlipCard::radius);
+    const CardFaceLook look = cardFaceLook(m_answer, ui::themeOf(this));
+    p.setPen(look.border);
+    p.setBrush(look.fill);
+    p.drawRoundedRect(QRectF(rect()).adjusted(0.75, 0.75, -0.75, -0.75), FlipCard::radius,
+                      FlipCard::radius);
 }
 
 QString cardSpokenLabel(const Flashcard& card, bool answer) {
@@ -563,12 +576,13 @@ QWidget* makeSessionSkeleton() {
     column->setContentsMargins(ui::AppSpacing::lg, ui::AppSpacing::md, ui::AppSpacing::lg,
                                ui::AppSpacing::xl);
     column->setSpacing(ui::AppSpacing::lg);
-    column->addWidget(new ui::SkeletonBox(6, std::nullopt, 3));
+    constexpr qreal barHeight = 6; // the progress bar, a pill
+    column->addWidget(new ui::SkeletonBox(barHeight, std::nullopt, barHeight / 2));
     auto* card = new ui::SkeletonBox(360, std::nullopt, FlipCard::radius);
     card->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
     card->setMinimumHeight(200);
     column->addWidget(card, 1);
-    column->addWidget(new ui::SkeletonBox(56, std::nullopt, 16));
+    column->addWidget(new ui::SkeletonBox(56, std::nullopt, ui::AppRadius::lg));
     return new ui::Skeleton(boxes);
 }
 

@@ -19,6 +19,7 @@
 #include "ui/screen/screen_context.h"
 #include "ui/text/icon_paint.h"
 #include "ui/theme/app_hues.h"
+#include "ui/theme/app_radius.h"
 #include "ui/theme/app_spacing.h"
 #include "ui/theme/app_surfaces.h"
 #include "ui/theme/app_theme.h"
@@ -38,6 +39,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace orva::features::reviews {
 
@@ -164,7 +166,7 @@ QWidget* mapSkeleton() {
     auto* boxes = new QWidget;
     auto* column = new QVBoxLayout(boxes);
     column->setContentsMargins(ui::AppSpacing::all(mindMapInset));
-    auto* box = new ui::SkeletonBox(320, std::nullopt, 16);
+    auto* box = new ui::SkeletonBox(320, std::nullopt, ui::AppRadius::lg);
     box->setMinimumHeight(0);
     box->setMaximumHeight(QWIDGETSIZE_MAX);
     box->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
@@ -175,6 +177,45 @@ QWidget* mapSkeleton() {
 } // namespace
 
 // --- DetailsSheet -----------------------------------------------------------------------------
+
+namespace {
+
+// The sheet's surface with its top corners rounded, the grab bar at the middle of the handle,
+// and the ring round the handle.
+struct DetailsSheetState {
+    QRectF box, grab;
+    QColor surface, hairline, grabInk;
+    std::optional<QRectF> ring;
+    ui::BorderSide ringSide;
+};
+
+DetailsSheetState layoutDetailsSheet(const QSizeF& size, std::optional<QRectF> ring,
+                                     const ui::AppTheme& t) {
+    DetailsSheetState s;
+    // The box runs past the bottom edge so that only its top corners show.
+    s.box = QRectF(QPointF(0, 0), size).adjusted(0, 0.5, 0, 20);
+    s.grab = QRectF(int(size.width()) / 2.0 - 20, sheetHandleHeight / 2.0 - 2, 40, 4);
+    s.surface = t.scheme.surface;
+    s.hairline = t.tokens->hairline;
+    s.grabInk = t.tokens->textTertiary;
+    s.ring = ring;
+    s.ringSide = t.controls.focusRing;
+    return s;
+}
+
+void paintDetailsSheet(QPainter& p, const DetailsSheetState& s) {
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(s.hairline, 1));
+    p.setBrush(s.surface);
+    p.drawRoundedRect(s.box, ui::AppRadius::xl, ui::AppRadius::xl);
+    p.setPen(Qt::NoPen);
+    p.setBrush(s.grabInk);
+    p.drawRoundedRect(s.grab, s.grab.height() / 2, s.grab.height() / 2);
+    if (s.ring)
+        ui::paintFocusRing(p, *s.ring, ui::AppRadius::md, s.ringSide);
+}
+
+} // namespace
 
 DetailsSheet::DetailsSheet(ui::ScreenContext& context, QList<models::ContentBlock> blocks,
                            QWidget* parent)
@@ -227,20 +268,11 @@ void DetailsSheet::popRefused() {
 
 void DetailsSheet::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    const ui::AppTheme& t = ui::themeOf(this);
-    const QRectF box = QRectF(rect()).adjusted(0, 0.5, 0, 20);
-    p.setPen(QPen(t.tokens->hairline, 1));
-    p.setBrush(t.scheme.surface);
-    p.drawRoundedRect(box, 24, 24);
-    // The grab bar.
-    const QRectF grab(width() / 2.0 - 20, sheetHandleHeight / 2.0 - 2, 40, 4);
-    p.setPen(Qt::NoPen);
-    p.setBrush(t.tokens->textTertiary);
-    p.drawRoundedRect(grab, 2, 2);
-    if (ui::hasKeyboardFocus(m_handle))
-        ui::paintFocusRing(p, QRectF(m_handle->geometry()).adjusted(4, 4, -4, -4), 12,
-                           t.controls.focusRing);
+    const std::optional<QRectF> ring =
+        ui::hasKeyboardFocus(m_handle)
+            ? std::optional(QRectF(m_handle->geometry()).adjusted(4, 4, -4, -4))
+            : std::nullopt;
+    paintDetailsSheet(p, layoutDetailsSheet(QSizeF(size()), ring, ui::themeOf(this)));
 }
 
 bool DetailsSheet::eventFilter(QObject* watched, QEvent* event) {

@@ -20,6 +20,7 @@
 #include "ui/pictures/glyph_tile.h"
 #include "ui/screen/screen_context.h"
 #include "ui/theme/app_hues.h"
+#include "ui/theme/app_radius.h"
 #include "ui/theme/app_spacing.h"
 #include "ui/theme/app_surfaces.h"
 #include "ui/theme/app_theme.h"
@@ -351,7 +352,8 @@ class SkeletonTileRow : public QWidget {
 public:
     explicit SkeletonTileRow(int tileHeight) {
         for (int i = 0; i < 3; ++i)
-            m_boxes << new ui::SkeletonBox(tileHeight, SummaryTile::tileWidth, 20, this);
+            m_boxes << new ui::SkeletonBox(tileHeight, SummaryTile::tileWidth,
+                                           ui::AppRadius::reviewTile, this);
         setFixedHeight(tileHeight);
     }
     QSize sizeHint() const override {
@@ -385,12 +387,14 @@ QWidget* makeHubSkeleton(const QWidget* context) {
     auto* column = new QVBoxLayout(boxes);
     column->setContentsMargins(ui::AppSpacing::lg, ui::AppSpacing::sm, ui::AppSpacing::lg, 0);
     column->setSpacing(ui::AppSpacing::md);
-    column->addWidget(new ui::SkeletonBox(20, 120, 6), 0, Qt::AlignLeading);
+    column->addWidget(new ui::SkeletonBox(20, 120, ui::AppRadius::skeletonLine), 0,
+                      Qt::AlignLeading);
     column->addWidget(new ui::SkeletonBox(200, std::nullopt, ui::ListCard::radius));
     const int tileHeight = SummaryTile::heightOf(context);
     for (int i = 0; i < 2; ++i) {
         column->addSpacing(ui::AppSpacing::md);
-        column->addWidget(new ui::SkeletonBox(20, 120, 6), 0, Qt::AlignLeading);
+        column->addWidget(new ui::SkeletonBox(20, 120, ui::AppRadius::skeletonLine), 0,
+                          Qt::AlignLeading);
         column->addWidget(new SkeletonTileRow(tileHeight));
     }
     column->addStretch(1);

@@ -50,6 +50,42 @@ protected:
 private:
     const ChoiceCard* m_card;
 };
+
+// The card's body: its fill and border move towards the brand's as the card is chosen.
+struct ChoiceCardState {
+    QRectF body, bounds;
+    QPen border;
+    QColor fill;
+    bool ring = false;
+    ui::BorderSide ringSide;
+};
+
+ChoiceCardState layoutChoiceCard(const QSizeF& size, qreal selectedness, bool focused,
+                                 const ui::AppTheme& theme) {
+    ChoiceCardState s;
+    const QColor ink = theme.tokens->brandInk;
+    const qreal t = selectedness;
+    s.fill =
+        ui::lerpColor(theme.controls.card.color, ui::AppSurfaces::wash(theme.brightness, ink), t);
+    const qreal width = 1 + 0.6 * t;
+    s.border = QPen(ui::lerpColor(theme.controls.divider.color, ink, t), width);
+    const qreal half = width / 2;
+    s.bounds = QRectF(QPointF(0, 0), size);
+    s.body = s.bounds.adjusted(half, half, -half, -half);
+    s.ring = focused;
+    s.ringSide = theme.controls.focusRing;
+    return s;
+}
+
+void paintChoiceCard(QPainter& painter, const ChoiceCardState& s) {
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(s.border);
+    painter.setBrush(s.fill);
+    painter.drawRoundedRect(s.body, kChoiceRadius, kChoiceRadius);
+    if (s.ring)
+        ui::paintFocusRing(painter, s.bounds, kChoiceRadius, s.ringSide);
+}
+
 } // namespace
 
 ChoiceCard::ChoiceCard(int padding, bool markAtTop, QWidget* parent)
@@ -99,21 +135,8 @@ void ChoiceCard::setSelected(bool selected) {
 
 void ChoiceCard::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const ui::AppTheme& theme = ui::themeOf(this);
-    const QColor ink = theme.tokens->brandInk;
-    const qreal t = m_selectedness;
-    const QColor fill =
-        ui::lerpColor(theme.controls.card.color, ui::AppSurfaces::wash(theme.brightness, ink), t);
-    const QColor line = ui::lerpColor(theme.controls.divider.color, ink, t);
-    const qreal width = 1 + 0.6 * t;
-    painter.setPen(QPen(line, width));
-    painter.setBrush(fill);
-    const qreal half = width / 2;
-    painter.drawRoundedRect(QRectF(rect()).adjusted(half, half, -half, -half), kChoiceRadius,
-                            kChoiceRadius);
-    if (ui::hasKeyboardFocus(this))
-        ui::paintFocusRing(painter, QRectF(rect()), kChoiceRadius, theme.controls.focusRing);
+    paintChoiceCard(painter, layoutChoiceCard(QSizeF(size()), m_selectedness,
+                                              ui::hasKeyboardFocus(this), ui::themeOf(this)));
 }
 
 void ChoiceCard::mouseReleaseEvent(QMouseEvent* event) {

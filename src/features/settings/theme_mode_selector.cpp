@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 
 namespace orva::features::settings {
 
@@ -39,6 +40,88 @@ constexpr std::array<ModeSegment, 3> kModeSegments{{
     {ThemeMode::light, "light_mode", u"settings.theme.light"},
     {ThemeMode::dark, "dark_mode", u"settings.theme.dark"},
 }};
+
+// One segment: the chosen one filled, its icon and label centred together.
+struct ModeSegmentLook {
+    QRectF box, iconBox;
+    bool on = false;
+    QColor ink;
+    ui::MaterialIcon icon;
+    ui::TextBox label;
+    QPointF labelAt;
+};
+
+struct ThemeModesState {
+    QRectF outline;
+    QColor chosenFill, hairline;
+    std::array<ModeSegmentLook, 3> segments;
+    std::array<qreal, 2> dividers{}; // the x of the lines between segments
+    qreal height = 0;
+    std::optional<QRectF> ring;
+    ui::BorderSide ringSide;
+};
+
+ThemeModesState layoutThemeModes(const QSizeF& size, const std::array<QRectF, 3>& boxes,
+                                 ThemeMode mode, std::optional<QRectF> ring,
+                                 Qt::LayoutDirection direction, const ui::AppTheme& theme) {
+    ThemeModesState s;
+    s.outline = QRectF(QPointF(0, 0), size).adjusted(0.5, 0.5, -0.5, -0.5);
+    s.chosenFill = theme.scheme.secondaryContainer;
+    s.hairline = theme.tokens->hairline;
+    s.height = size.height();
+    const bool rtl = direction == Qt::RightToLeft;
+    for (size_t i = 0; i < kModeSegments.size(); ++i) {
+        const ModeSegment& seg = kModeSegments[i];
+        ModeSegmentLook& look = s.segments[i];
+        look.box = boxes[i];
+        look.on = seg.mode == mode;
+        look.ink = look.on ? theme.scheme.onSecondaryContainer : theme.scheme.onSurface;
+        look.icon = ui::MaterialIcon{QString::fromLatin1(seg.icon)};
+        ui::TextRequest r;
+        r.text = l10n::Tr::tr(seg.label);
+        r.style = theme.text.labelLarge.withColor(look.ink);
+        r.direction = direction;
+        r.maxLines = 1;
+        // Measured unbounded first, then cut to what the segment leaves for it.
+        const qreal room = std::max<qreal>(0, look.box.width() - kModeIcon - 6 - 16);
+        r.maxWidth = std::min(room, std::ceil(ui::layoutText(r).size.width()));
+        look.label = ui::layoutText(r);
+        const qreal total = kModeIcon + 6 + r.maxWidth;
+        const qreal start = look.box.center().x() - total / 2;
+        look.iconBox = QRectF(rtl ? start + total - kModeIcon : start,
+                              look.box.center().y() - kModeIcon / 2, kModeIcon, kModeIcon);
+        look.labelAt = QPointF(rtl ? start : start + kModeIcon + 6,
+                               look.box.center().y() - look.label.size.height() / 2);
+    }
+    for (int i = 1; i < 3; ++i)
+        s.dividers[size_t(i - 1)] = std::round(int(size.width()) * i / 3.0) + 0.5;
+    s.ring = ring;
+    s.ringSide = theme.controls.focusRing;
+    return s;
+}
+
+void paintThemeModes(QPainter& painter, const ThemeModesState& s) {
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath shape;
+    shape.addRoundedRect(s.outline, kModeRadius, kModeRadius);
+    painter.save();
+    painter.setClipPath(shape);
+    for (const ModeSegmentLook& look : s.segments) {
+        if (look.on)
+            painter.fillRect(look.box, s.chosenFill);
+        ui::paintMaterialIcon(painter, look.iconBox, look.icon, look.ink, kModeIcon);
+        ui::paintText(painter, look.label, look.labelAt);
+    }
+    painter.restore();
+    painter.setPen(QPen(s.hairline, 1));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRoundedRect(s.outline, kModeRadius, kModeRadius);
+    for (const qreal x : s.dividers)
+        painter.drawLine(QPointF(x, 0), QPointF(x, s.height));
+    if (s.ring)
+        ui::paintFocusRing(painter, *s.ring, kModeRadius, s.ringSide);
+}
+
 } // namespace
 
 ThemeModeSelector::ThemeModeSelector(state::ProviderContainer& container, QWidget* parent)
@@ -78,51 +161,14 @@ QRectF ThemeModeSelector::segmentRect(ThemeMode mode) const {
 }
 
 void ThemeModeSelector::paintEvent(QPaintEvent*) {
+    std::array<QRectF, 3> boxes;
+    for (size_t i = 0; i < boxes.size(); ++i)
+        boxes[i] = segmentRect(kModeSegments[i].mode);
+    const std::optional<QRectF> ring =
+        ui::hasKeyboardFocus(this) ? std::optional(QRectF(choiceRect(m_focused))) : std::nullopt;
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const ui::AppTheme& theme = ui::themeOf(this);
-    const QRectF outline = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    QPainterPath shape;
-    shape.addRoundedRect(outline, kModeRadius, kModeRadius);
-    painter.save();
-    painter.setClipPath(shape);
-    for (const ModeSegment& seg : kModeSegments) {
-        const bool on = seg.mode == m_mode;
-        const QRectF box = segmentRect(seg.mode);
-        if (on)
-            painter.fillRect(box, theme.scheme.secondaryContainer);
-        const QColor ink = on ? theme.scheme.onSecondaryContainer : theme.scheme.onSurface;
-        ui::TextRequest r;
-        r.text = l10n::Tr::tr(seg.label);
-        r.style = theme.text.labelLarge.withColor(ink);
-        r.direction = layoutDirection();
-        r.maxLines = 1;
-        // Measured unbounded first, then cut to what the segment leaves for it.
-        const qreal room = std::max<qreal>(0, box.width() - kModeIcon - 6 - 16);
-        r.maxWidth = std::min(room, std::ceil(ui::layoutText(r).size.width()));
-        const ui::TextBox label = ui::layoutText(r);
-        const qreal total = kModeIcon + 6 + r.maxWidth;
-        const qreal start = box.center().x() - total / 2;
-        const bool rtl = layoutDirection() == Qt::RightToLeft;
-        const QRectF icon(rtl ? start + total - kModeIcon : start, box.center().y() - kModeIcon / 2,
-                          kModeIcon, kModeIcon);
-        ui::paintMaterialIcon(painter, icon, ui::MaterialIcon{QString::fromLatin1(seg.icon)}, ink,
-                              kModeIcon);
-        ui::paintText(painter, label,
-                      QPointF(rtl ? start : start + kModeIcon + 6,
-                              box.center().y() - label.size.height() / 2));
-    }
-    painter.restore();
-    painter.setPen(QPen(theme.tokens->hairline, 1));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawRoundedRect(outline, kModeRadius, kModeRadius);
-    for (int i = 1; i < 3; ++i) {
-        const qreal x = std::round(width() * i / 3.0) + 0.5;
-        painter.drawLine(QPointF(x, 0), QPointF(x, height()));
-    }
-    if (ui::hasKeyboardFocus(this))
-        ui::paintFocusRing(painter, QRectF(choiceRect(m_focused)), kModeRadius,
-                           theme.controls.focusRing);
+    paintThemeModes(painter, layoutThemeModes(QSizeF(size()), boxes, m_mode, ring,
+                                              layoutDirection(), ui::themeOf(this)));
 }
 
 void ThemeModeSelector::focusInEvent(QFocusEvent* event) {

@@ -4,6 +4,7 @@
 #include "ui/kit/focus_ring.h"
 #include "ui/text/icon_paint.h"
 #include "ui/theme/app_motion.h"
+#include "ui/theme/app_radius.h"
 #include "ui/theme/app_surfaces.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/app_tokens.h"
@@ -27,7 +28,8 @@ using ui::AppTab;
 namespace {
 
 constexpr qreal kNavBarTop = 8, kNavBarHeight = 64, kNavBarMaxWidth = 560, kNavSideMin = 16;
-constexpr qreal kNavDisc = 52, kNavIcon = 26, kNavHitRadius = 30, kNavRadius = 28;
+constexpr qreal kNavDisc = 52, kNavIcon = 26, kNavHitRadius = 30,
+                kNavRadius = ui::AppRadius::navBar;
 
 QString navLabelKey(AppTab tab) {
     return QStringLiteral("shell.tab.") + ui::name(tab);
@@ -44,6 +46,79 @@ ui::MaterialIcon navIconOf(AppTab tab, bool selected) {
         break;
     }
     return {QStringLiteral("home"), style};
+}
+
+// The item's disc grows in with its selection; the ring sits round the round hit area.
+struct NavItemState {
+    QPointF centre;
+    qreal width = 0;
+    qreal disc = 0, discSide = 0; // the disc's opacity and side
+    QColor discFill, iconInk;
+    QRectF icon;
+    std::optional<QRectF> ring;
+    ui::BorderSide ringSide;
+};
+
+NavItemState layoutNavItem(const QSizeF& size, qreal shown, bool selected, bool focused,
+                           const ui::AppTheme& theme) {
+    NavItemState s;
+    s.centre = QRectF(QPointF(0, 0), size).center();
+    s.width = size.width();
+    s.disc = shown;
+    s.discSide = kNavDisc * (0.6 + 0.4 * shown);
+    s.discFill = theme.tokens->brandSoft;
+    s.icon = QRectF(s.centre.x() - kNavIcon / 2, s.centre.y() - kNavIcon / 2, kNavIcon, kNavIcon);
+    s.iconInk = selected ? theme.scheme.primary : theme.tokens->textTertiary;
+    if (focused) {
+        const qreal side = std::min({qreal(2 * kNavHitRadius), size.width(), size.height()});
+        s.ring = QRectF(s.centre.x() - side / 2, s.centre.y() - side / 2, side, side);
+    }
+    s.ringSide = theme.controls.focusRing;
+    return s;
+}
+
+void paintNavItem(QPainter& p, const NavItemState& s, const ui::MaterialIconGlyphs& glyphs) {
+    p.setRenderHint(QPainter::Antialiasing);
+    if (s.disc > 0) {
+        const qreal side = s.discSide;
+        p.setOpacity(s.disc);
+        p.setPen(Qt::NoPen);
+        p.setBrush(s.discFill);
+        // In bands of whole lines: Qt's raster engine hands a fill of more than about 96 spans
+        // (this disc, antialiased) to its thread pool, which costs more to wake than the disc.
+        constexpr int kBand = 12;
+        const int bottom = int(std::ceil(s.centre.y() + side / 2));
+        for (int top = int(std::floor(s.centre.y() - side / 2)); top < bottom; top += kBand) {
+            p.setClipRect(QRect(0, top, int(s.width), kBand));
+            p.drawEllipse(s.centre, side / 2, side / 2);
+        }
+        p.setClipping(false);
+        p.setOpacity(1);
+    }
+    ui::paintMaterialIcon(p, s.icon, glyphs, s.iconInk);
+    if (s.ring)
+        ui::paintFocusRing(p, *s.ring, s.ring->width() / 2, s.ringSide);
+}
+
+// The floating bar: the surface with a hairline and the bar's shadow.
+ui::BoxDecoration navBarLook(const ui::AppTheme& theme) {
+    ui::BoxDecoration look;
+    look.color = theme.scheme.surface;
+    look.border = ui::BoxBorder::all({theme.tokens->hairline, 1});
+    look.radius = kNavRadius;
+    look.shadows = ui::AppShadows::of(theme, ui::AppShadows::navBar());
+    return look;
+}
+
+QPixmap paintNavBarPicture(const QSize& pixels, qreal dpr, const QRectF& bar,
+                           const ui::BoxDecoration& look) {
+    QPixmap picture(pixels);
+    picture.setDevicePixelRatio(dpr);
+    picture.fill(Qt::transparent);
+    QPainter p(&picture);
+    p.setRenderHint(QPainter::Antialiasing);
+    ui::paintBoxDecoration(p, bar, look);
+    return picture;
 }
 
 int clampTab(int index) {
@@ -114,37 +189,14 @@ bool NavItem::hitButton(const QPoint& pos) const {
 }
 
 void NavItem::paintEvent(QPaintEvent*) {
-    const ui::AppTheme& theme = ui::themeOf(this);
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    const QPointF centre = QRectF(rect()).center();
-    if (m_shown > 0) {
-        const qreal side = kNavDisc * (0.6 + 0.4 * m_shown);
-        p.setOpacity(m_shown);
-        p.setPen(Qt::NoPen);
-        p.setBrush(theme.tokens->brandSoft);
-        // In bands of whole lines: Qt's raster engine hands a fill of more than about 96 spans
-        // (this disc, antialiased) to its thread pool, which costs more to wake than the disc.
-        constexpr int kBand = 12;
-        const int bottom = int(std::ceil(centre.y() + side / 2));
-        for (int top = int(std::floor(centre.y() - side / 2)); top < bottom; top += kBand) {
-            p.setClipRect(QRect(0, top, width(), kBand));
-            p.drawEllipse(centre, side / 2, side / 2);
-        }
-        p.setClipping(false);
-        p.setOpacity(1);
-    }
-    const QRectF icon(centre.x() - kNavIcon / 2, centre.y() - kNavIcon / 2, kNavIcon, kNavIcon);
     std::optional<ui::MaterialIconGlyphs>& glyphs = m_icons[m_selected ? 1 : 0];
     if (!glyphs)
         glyphs = ui::layoutMaterialIcon(navIconOf(m_tab, m_selected), kNavIcon);
-    ui::paintMaterialIcon(p, icon, *glyphs,
-                          m_selected ? theme.scheme.primary : theme.tokens->textTertiary);
-    if (ui::hasKeyboardFocus(this)) {
-        const qreal side = std::min({qreal(2 * kNavHitRadius), qreal(width()), qreal(height())});
-        ui::paintFocusRing(p, QRectF(centre.x() - side / 2, centre.y() - side / 2, side, side),
-                           side / 2, theme.controls.focusRing);
-    }
+    QPainter p(this);
+    paintNavItem(p,
+                 layoutNavItem(QSizeF(size()), m_shown, m_selected, ui::hasKeyboardFocus(this),
+                               ui::themeOf(this)),
+                 *glyphs);
 }
 
 } // namespace detail
@@ -252,23 +304,13 @@ void PhysicsNavBar::placeItems() {
 }
 
 void PhysicsNavBar::paintEvent(QPaintEvent*) {
-    const ui::AppTheme& theme = ui::themeOf(this);
-    ui::BoxDecoration look;
-    look.color = theme.scheme.surface;
-    look.border = ui::BoxBorder::all({theme.tokens->hairline, 1});
-    look.radius = kNavRadius;
-    look.shadows = ui::AppShadows::of(theme, ui::AppShadows::navBar());
+    const ui::BoxDecoration look = navBarLook(ui::themeOf(this));
     const QRectF bar = state().bar;
     const qreal dpr = devicePixelRatioF();
     const QSize pixels = (QSizeF(size()) * dpr).toSize();
     if (m_picture.size() != pixels || m_picture.devicePixelRatio() != dpr ||
         m_pictureLook != look || m_pictureBar != bar) {
-        m_picture = QPixmap(pixels);
-        m_picture.setDevicePixelRatio(dpr);
-        m_picture.fill(Qt::transparent);
-        QPainter picture(&m_picture);
-        picture.setRenderHint(QPainter::Antialiasing);
-        ui::paintBoxDecoration(picture, bar, look);
+        m_picture = paintNavBarPicture(pixels, dpr, bar, look);
         m_pictureLook = look;
         m_pictureBar = bar;
     }

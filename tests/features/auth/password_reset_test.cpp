@@ -14,6 +14,7 @@
 #include "features/auth/widgets/resend_countdown.h"
 #include "features/auth/widgets/reset_code_status.h"
 #include "l10n/tr.h"
+#include "models/font_settings.h"
 #include "ui/kit/auth_error_banner.h"
 #include "ui/kit/form_parts.h"
 #include "ui/kit/kit_button.h"
@@ -378,6 +379,35 @@ TEST(ResetLayout, ArabicKeepsTheCodeAndAddressLeftToRightAndReducedMotionJumps) 
     }
     core::AppMotion::setUserReduced(reducedBefore);
     QApplication::setLayoutDirection(Qt::LeftToRight);
+}
+
+// The glyph leads the text in reading order, the pair stays centred, and the check is drawn
+// larger than the spinner, in both directions.
+TEST(ResetCodeStatusLayout, GlyphLeadsTheCentredText) {
+    const ui::AppTheme theme = ui::AppTheme::light({});
+    struct Case {
+        Qt::LayoutDirection direction;
+        bool verified;
+        qreal glyph;
+    };
+    for (const Case c : {Case{Qt::LeftToRight, false, 16}, Case{Qt::LeftToRight, true, 18},
+                         Case{Qt::RightToLeft, false, 16}, Case{Qt::RightToLeft, true, 18}}) {
+        SCOPED_TRACE(testing::Message()
+                     << "rtl " << (c.direction == Qt::RightToLeft) << " verified " << c.verified);
+        const QSizeF size(300, 40);
+        const CodeStatusState s =
+            layoutCodeStatus(size, QStringLiteral("Code"), c.verified, c.direction, theme);
+        EXPECT_EQ(s.glyph.size(), QSizeF(c.glyph, c.glyph));
+        EXPECT_DOUBLE_EQ(s.glyph.center().y(), size.height() / 2);
+        const qreal textLeft = s.textAt.x(), textRight = textLeft + s.text.size.width();
+        if (c.direction == Qt::LeftToRight)
+            EXPECT_LT(s.glyph.right(), textLeft);
+        else
+            EXPECT_GT(s.glyph.left(), textRight);
+        const qreal groupLeft = std::min(s.glyph.left(), textLeft);
+        const qreal groupRight = std::max(s.glyph.right(), textRight);
+        EXPECT_NEAR(groupLeft, size.width() - groupRight, 1e-6);
+    }
 }
 
 } // namespace

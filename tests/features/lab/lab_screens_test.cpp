@@ -13,6 +13,7 @@
 #include "features/lab/views/lab_chart_view.h"
 #include "features/lab/views/params_panel.h"
 #include "features/lab/views/readouts_panel.h"
+#include "features/lab/views/result_card.h"
 #include "features/lab/views/sim_controls.h"
 #include "features/lab/virtual_lab_screen.h"
 #include "features/lab/widgets/experiment_viewport.h"

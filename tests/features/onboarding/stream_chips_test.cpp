@@ -6,6 +6,7 @@
 
 #include "features/onboarding/stream_chips.h"
 
+#include "models/font_settings.h"
 #include "ui/theme/app_theme.h"
 #include "ui/widgets/theme_lookup.h"
 
@@ -88,6 +89,39 @@ TEST(StreamChips, KeysWalkTheRowAndChoose) {
         EXPECT_EQ(picked, (QList<qint64>{32, 33}));
         QTest::keyClick(chips[2], Qt::Key_Tab);
         EXPECT_EQ(QApplication::focusWidget(), after);
+    }
+}
+
+// A chosen chip's check comes first in reading order, the check and label centred together;
+// with the focus the body steps in from the edge the ring takes.
+TEST(StreamChips, ChipPutsTheCheckBeforeItsLabel) {
+    const ui::AppTheme theme = ui::AppTheme::light({});
+    const QSizeF size(220, 48);
+    for (const Qt::LayoutDirection dir : {Qt::LeftToRight, Qt::RightToLeft}) {
+        SCOPED_TRACE(dir == Qt::RightToLeft ? "rtl" : "ltr");
+        for (const bool focused : {false, true}) {
+            SCOPED_TRACE(focused ? "focused" : "unfocused");
+            const StreamChipState s = layoutStreamChip(
+                size, {QStringLiteral("Sciences"), true, 1, true, focused}, dir, theme);
+            ASSERT_TRUE(s.check);
+            const qreal labelLeft = s.labelAt.x(), labelRight = labelLeft + s.label.size.width();
+            if (dir == Qt::LeftToRight)
+                EXPECT_LT(s.check->right(), labelLeft);
+            else
+                EXPECT_GT(s.check->left(), labelRight);
+            const qreal left = std::min(s.check->left(), labelLeft);
+            const qreal right = std::max(s.check->right(), labelRight);
+            EXPECT_NEAR(left, size.width() - right, 1e-6);
+            EXPECT_EQ(s.ring.has_value(), focused);
+            EXPECT_TRUE(QRectF(QPointF(0, 0), size).contains(s.body));
+            if (focused)
+                EXPECT_GT(s.body.left(), 0.5);
+        }
+        const StreamChipState plain =
+            layoutStreamChip(size, {QStringLiteral("Sciences"), false, 1, true, false}, dir, theme);
+        EXPECT_FALSE(plain.check);
+        EXPECT_NEAR(plain.labelAt.x(), size.width() - plain.labelAt.x() - plain.label.size.width(),
+                    1e-6);
     }
 }
 

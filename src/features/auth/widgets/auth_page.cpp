@@ -7,6 +7,7 @@
 #include "ui/kit/scroll_page.h"
 #include "ui/text/icon_paint.h"
 #include "ui/theme/app_hues.h"
+#include "ui/theme/app_radius.h"
 #include "ui/theme/app_spacing.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/app_tokens.h"
@@ -62,7 +63,8 @@ protected:
         const auto& theme = ui::themeOf(this);
         const auto& brand = ui::AppPalette::current();
         QPainterPath tile;
-        tile.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 16, 16);
+        tile.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), ui::AppRadius::lg,
+                            ui::AppRadius::lg);
         p.fillPath(tile, theme.scheme.surface);
         p.setPen(QPen(theme.isDark() ? brand.dividerDark : brand.brandPale, 1));
         p.drawPath(tile);
@@ -120,7 +122,8 @@ protected:
         p.setRenderHint(QPainter::Antialiasing);
         QPainterPath sheet;
         const QRectF r = rect();
-        sheet.addRoundedRect(r.adjusted(0, 0, 0, 24), 24, 24);
+        sheet.addRoundedRect(r.adjusted(0, 0, 0, ui::AppRadius::xl), ui::AppRadius::xl,
+                             ui::AppRadius::xl);
         p.fillPath(sheet, ui::themeOf(this).scheme.surface);
     }
 };

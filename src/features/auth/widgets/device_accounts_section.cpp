@@ -120,7 +120,8 @@ protected:
         const auto& tokens = *ui::themeOf(this).tokens;
         p.setPen(QPen(tokens.hairline, 1));
         p.setBrush(tokens.softFill);
-        p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 16, 16);
+        p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), ui::AppRadius::lg,
+                          ui::AppRadius::lg);
     }
 };
 

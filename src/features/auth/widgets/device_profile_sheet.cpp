@@ -15,6 +15,7 @@
 #include "ui/kit/kit_text.h"
 #include "ui/kit/section_header.h"
 #include "ui/text/icon_paint.h"
+#include "ui/theme/app_radius.h"
 #include "ui/theme/app_spacing.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/app_tokens.h"
@@ -135,14 +136,15 @@ protected:
         p.setPen(QPen(border.color, border.width));
         p.setBrush(theme.scheme.surface);
         const qreal inset = border.width / 2;
-        p.drawRoundedRect(QRectF(rect()).adjusted(inset, inset, -inset, -inset), 12, 12);
+        p.drawRoundedRect(QRectF(rect()).adjusted(inset, inset, -inset, -inset), ui::AppRadius::md,
+                          ui::AppRadius::md);
         const bool rtl = layoutDirection() == Qt::RightToLeft;
         const QRectF icon(rtl ? width() - ui::AppSpacing::lg - kIcon : ui::AppSpacing::lg,
                           (height() - kIcon) / 2.0, kIcon, kIcon);
         ui::paintMaterialIcon(p, icon, ui::MaterialIcon{QStringLiteral("cake")},
                               theme.scheme.onSurfaceVariant, kIcon);
         if (ui::hasKeyboardFocus(this))
-            ui::paintFocusRing(p, QRectF(rect()), 12, theme.controls.focusRing);
+            ui::paintFocusRing(p, QRectF(rect()), ui::AppRadius::md, theme.controls.focusRing);
     }
 
 private:

@@ -5,6 +5,7 @@
 #include "ui/kit/focus_ring.h"
 #include "ui/text/icon_paint.h"
 #include "ui/theme/app_motion.h"
+#include "ui/theme/app_radius.h"
 #include "ui/theme/app_spacing.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/brand_marks.h"
@@ -23,7 +24,7 @@ namespace orva::features::auth {
 
 namespace {
 constexpr qreal kGoogleMark = 20, kGoogleGap = ui::AppSpacing::md, kGooglePadX = ui::AppSpacing::lg,
-                kGoogleMinHeight = 52, kGoogleRadius = 12;
+                kGoogleMinHeight = 52, kGoogleRadius = ui::AppRadius::md;
 
 const QByteArray& googleMarkSvg() {
     static const QByteArray svg = core::AssetBundle(core::AssetBundle::applicationRoot())

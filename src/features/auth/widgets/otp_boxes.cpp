@@ -4,6 +4,7 @@
 #include "ui/kit/focus_ring.h"
 #include "ui/text/text_layout.h"
 #include "ui/text/text_style.h"
+#include "ui/theme/app_radius.h"
 #include "ui/theme/app_spacing.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/app_tokens.h"
@@ -20,7 +21,7 @@ namespace orva::features::auth {
 namespace {
 constexpr int kOtpLength = 6;
 constexpr qreal kOtpGap = ui::AppSpacing::sm, kOtpHeight = 56, kOtpUnbounded = 312;
-constexpr qreal kOtpRingRadius = 14;
+constexpr qreal kOtpRingRadius = ui::AppRadius::otpRing;
 } // namespace
 
 OtpBoxesState layoutOtpBoxes(qreal width, const OtpBoxesInput& input, const ui::AppTheme& theme) {
@@ -71,7 +72,8 @@ void paintOtpBoxes(QPainter& p, const OtpBoxesState& s, const ui::AppTheme& them
         const qreal half = box.borderWidth / 2;
         p.setPen(QPen(box.border, box.borderWidth));
         p.setBrush(box.fill);
-        p.drawRoundedRect(box.rect.adjusted(half, half, -half, -half), 12, 12);
+        p.drawRoundedRect(box.rect.adjusted(half, half, -half, -half), ui::AppRadius::md,
+                          ui::AppRadius::md);
         if (box.digit.isEmpty())
             continue;
         ui::TextRequest r;

@@ -23,6 +23,43 @@ namespace {
 constexpr qreal kStatusGlyphGap = ui::AppSpacing::sm, kStatusSpinner = 16, kStatusCheck = 18;
 } // namespace
 
+CodeStatusState layoutCodeStatus(const QSizeF& size, const QString& text, bool verified,
+                                 Qt::LayoutDirection direction, const ui::AppTheme& theme) {
+    CodeStatusState s;
+    s.verified = verified;
+    ui::TextRequest r;
+    r.text = text;
+    r.style = verified ? theme.text.bodyMedium.withWeight(700).withColor(theme.scheme.onSurface)
+                       : theme.text.bodyMedium;
+    r.direction = direction;
+    s.text = ui::layoutText(r);
+    const qreal glyph = verified ? kStatusCheck : kStatusSpinner;
+    const qreal total = glyph + kStatusGlyphGap + s.text.size.width();
+    const qreal left = (size.width() - total) / 2;
+    const bool rtl = direction == Qt::RightToLeft;
+    // The glyph leads the text: on the right in a right-to-left row.
+    const qreal glyphX = rtl ? left + total - glyph : left;
+    const qreal textX = rtl ? left : left + glyph + kStatusGlyphGap;
+    s.glyph = QRectF(glyphX, (size.height() - glyph) / 2, glyph, glyph);
+    s.glyphInk = verified ? theme.tokens->success : theme.scheme.primary;
+    s.textAt = QPointF(textX, (size.height() - s.text.size.height()) / 2);
+    return s;
+}
+
+namespace {
+
+void paintCodeStatus(QPainter& p, const CodeStatusState& s, qreal spinnerPhase) {
+    p.setRenderHint(QPainter::Antialiasing);
+    if (s.verified)
+        ui::paintMaterialIcon(p, s.glyph, ui::MaterialIcon{QStringLiteral("check_circle")},
+                              s.glyphInk, s.glyph.width());
+    else
+        ui::paintSpinner(p, s.glyph, s.glyphInk, 2, spinnerPhase);
+    ui::paintText(p, s.text, s.textAt);
+}
+
+} // namespace
+
 ResetCodeStatus::ResetCodeStatus(QWidget* parent)
     : QWidget(parent)
     , m_retry(new ui::KitButton(ui::ButtonKind::text, this))
@@ -79,29 +116,10 @@ void ResetCodeStatus::paintEvent(QPaintEvent*) {
     if (m_shown != Shown::verifying && m_shown != Shown::verified)
         return;
     QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    const auto& theme = ui::themeOf(this);
-    const bool verified = m_shown == Shown::verified;
-    ui::TextRequest r;
-    r.text = text();
-    r.style = verified ? theme.text.bodyMedium.withWeight(700).withColor(theme.scheme.onSurface)
-                       : theme.text.bodyMedium;
-    r.direction = layoutDirection();
-    const ui::TextBox box = ui::layoutText(r);
-    const qreal glyph = verified ? kStatusCheck : kStatusSpinner;
-    const qreal total = glyph + kStatusGlyphGap + box.size.width();
-    const qreal left = (width() - total) / 2;
-    const bool rtl = layoutDirection() == Qt::RightToLeft;
-    // The glyph leads the text: on the right in a right-to-left row.
-    const qreal glyphX = rtl ? left + total - glyph : left;
-    const qreal textX = rtl ? left : left + glyph + kStatusGlyphGap;
-    const QRectF glyphBox(glyphX, (height() - glyph) / 2, glyph, glyph);
-    if (verified)
-        ui::paintMaterialIcon(p, glyphBox, ui::MaterialIcon{QStringLiteral("check_circle")},
-                              theme.tokens->success, glyph);
-    else
-        ui::paintSpinner(p, glyphBox, theme.scheme.primary, 2, m_spinner->phase());
-    ui::paintText(p, box, QPointF(textX, (height() - box.size.height()) / 2));
+    paintCodeStatus(p,
+                    layoutCodeStatus(QSizeF(size()), text(), m_shown == Shown::verified,
+                                     layoutDirection(), ui::themeOf(this)),
+                    m_spinner->phase());
 }
 
 } // namespace orva::features::auth

@@ -13,6 +13,7 @@
 #include "ui/kit/status_views.h"
 #include "ui/text/icon_paint.h"
 #include "ui/theme/app_hues.h"
+#include "ui/theme/app_radius.h"
 #include "ui/theme/app_spacing.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/app_tokens.h"
@@ -155,7 +156,8 @@ QWidget* labNoteCallout(ui::LiveText title, std::function<QString()> body) {
         const ui::AppHue& amber = hue(u"amber");
         p.setPen(QPen(amber.mark(t.brightness), 1));
         p.setBrush(ui::NoteLook::groundOf(t, amber));
-        p.drawRoundedRect(QRectF(w.rect()).adjusted(0.5, 0.5, -0.5, -0.5), 16, 16);
+        p.drawRoundedRect(QRectF(w.rect()).adjusted(0.5, 0.5, -0.5, -0.5), ui::AppRadius::lg,
+                          ui::AppRadius::lg);
     });
     box->setObjectName(QStringLiteral("lab-note"));
     auto* h = new QHBoxLayout(box);
@@ -212,7 +214,8 @@ QWidget* labObjectiveBox(const QString& objective) {
         border.setAlphaF(t.isDark() ? 0.34 : 0.2);
         p.setPen(QPen(border, 1));
         p.setBrush(ui::AppHueInk::tint(indigo, t));
-        p.drawRoundedRect(QRectF(w.rect()).adjusted(0.5, 0.5, -0.5, -0.5), 16, 16);
+        p.drawRoundedRect(QRectF(w.rect()).adjusted(0.5, 0.5, -0.5, -0.5), ui::AppRadius::lg,
+                          ui::AppRadius::lg);
     });
     box->setObjectName(QStringLiteral("lab-objective"));
     auto* ov = new QVBoxLayout(box);
@@ -393,7 +396,7 @@ StepsCard::StepsCard(QStringList steps, QWidget* parent)
     auto* list = new PaintedBox([](QPainter& p, const QWidget& w) {
         p.setPen(Qt::NoPen);
         p.setBrush(ui::themeOf(&w).colors.page);
-        p.drawRoundedRect(QRectF(w.rect()), 12, 12);
+        p.drawRoundedRect(QRectF(w.rect()), ui::AppRadius::md, ui::AppRadius::md);
     });
     auto* v = new QVBoxLayout(list);
     v->setContentsMargins(12, 12, 12, 12);

@@ -149,6 +149,29 @@ void paintMarkers(QPainter& p, const LabChartGeometry& g, const LabChart& chart,
     }
 }
 
+// Series and markers, clipped to the plot.
+void paintPlotted(QPainter& p, const LabChartGeometry& g, const LabChart& chart,
+                  const ui::AppTheme& t) {
+    p.save();
+    p.setClipRect(g.plot.adjusted(-3, -3, 3, 3));
+    paintSeries(p, g, chart);
+    paintMarkers(p, g, chart, t);
+    p.restore();
+}
+
+// Axes: left and bottom.
+void paintAxes(QPainter& p, const LabChartGeometry& g, const QColor& ink) {
+    p.setPen(QPen(ink, 1.5));
+    p.drawLine(g.plot.bottomLeft(), g.plot.topLeft());
+    p.drawLine(g.plot.bottomLeft(), g.plot.bottomRight());
+}
+
+void paintEmptyNote(QPainter& p, const LabChartGeometry& g, const ui::AppTheme& t) {
+    p.setPen(t.scheme.onSurfaceVariant);
+    p.setFont(t.text.bodySmall.toFont());
+    p.drawText(g.plot, Qt::AlignCenter, l10n::Tr::tr(u"lab.common.chart_empty"));
+}
+
 } // namespace
 
 QPointF LabChartGeometry::map(double xv, double yv) const {
@@ -281,24 +304,12 @@ void LabChartView::paintEvent(QPaintEvent*) {
     g.plot.translate(box.topLeft());
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    const QColor secondary = t.scheme.onSurfaceVariant;
     paintGrid(p, g, t.scheme.outlineVariant);
     paintTickLabels(p, g, t);
-    // Series and markers, clipped to the plot.
-    p.save();
-    p.setClipRect(g.plot.adjusted(-3, -3, 3, 3));
-    paintSeries(p, g, m_chart);
-    paintMarkers(p, g, m_chart, t);
-    p.restore();
-    // Axes: left and bottom.
-    p.setPen(QPen(secondary, 1.5));
-    p.drawLine(g.plot.bottomLeft(), g.plot.topLeft());
-    p.drawLine(g.plot.bottomLeft(), g.plot.bottomRight());
-    if (!m_compact && g.empty) {
-        p.setPen(secondary);
-        p.setFont(t.text.bodySmall.toFont());
-        p.drawText(g.plot, Qt::AlignCenter, l10n::Tr::tr(u"lab.common.chart_empty"));
-    }
+    paintPlotted(p, g, m_chart, t);
+    paintAxes(p, g, t.scheme.onSurfaceVariant);
+    if (!m_compact && g.empty)
+        paintEmptyNote(p, g, t);
 }
 
 } // namespace orva::features::lab

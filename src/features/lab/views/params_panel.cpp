@@ -11,6 +11,7 @@
 #include "ui/kit/kit_button.h"
 #include "ui/kit/kit_switch.h"
 #include "ui/kit/kit_text.h"
+#include "ui/theme/app_radius.h"
 #include "ui/theme/app_spacing.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/app_tokens.h"
@@ -28,6 +29,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace orva::features::lab {
 
@@ -129,6 +131,58 @@ QAccessibleInterface* labSliderFactory(const QString& className, QObject* object
 
 } // namespace
 
+namespace {
+
+// The track, its filled part up to the thumb, the thumb with a surface rim, and the ring round
+// the thumb.
+struct LabSliderState {
+    QRectF track, filled;
+    QPointF thumb;
+    qreal thumbRadius = 10;
+    QColor active, rest, rim;
+    std::optional<QRectF> ring;
+    ui::BorderSide ringSide;
+};
+
+LabSliderState layoutLabSlider(const QSizeF& size, qreal position, bool enabled, bool focused,
+                               const ui::AppTheme& t) {
+    LabSliderState s;
+    const qreal r = s.thumbRadius, y = int(size.height()) / 2.0;
+    const qreal left = r + 2, right = size.width() - r - 2;
+    const qreal x = left + position * (right - left);
+    constexpr qreal trackHeight = 4;
+    s.track = QRectF(left, y - trackHeight / 2, right - left, trackHeight);
+    s.filled = QRectF(left, y - trackHeight / 2, x - left, trackHeight);
+    s.thumb = QPointF(x, y);
+    s.active = t.scheme.primary;
+    s.rest = t.tokens->softFill;
+    if (!enabled) {
+        s.active = t.tokens->textTertiary;
+        s.rest.setAlphaF(0.6);
+    }
+    s.rim = t.scheme.surface;
+    if (focused)
+        s.ring = QRectF(x - r - 4, y - r - 4, 2 * r + 8, 2 * r + 8);
+    s.ringSide = t.controls.focusRing;
+    return s;
+}
+
+void paintLabSlider(QPainter& p, const LabSliderState& s) {
+    p.setRenderHint(QPainter::Antialiasing);
+    const qreal trackRadius = s.track.height() / 2;
+    p.setPen(Qt::NoPen);
+    p.setBrush(s.rest);
+    p.drawRoundedRect(s.track, trackRadius, trackRadius);
+    p.setBrush(s.active);
+    p.drawRoundedRect(s.filled, trackRadius, trackRadius);
+    p.setPen(QPen(s.rim, 2));
+    p.drawEllipse(s.thumb, s.thumbRadius, s.thumbRadius);
+    if (s.ring)
+        ui::paintFocusRing(p, *s.ring, s.ring->width() / 2, s.ringSide);
+}
+
+} // namespace
+
 LabSlider::LabSlider(int divisions, QWidget* parent)
     : QSlider(Qt::Horizontal, parent)
     , m_divisions(divisions) {
@@ -213,28 +267,9 @@ void LabSlider::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void LabSlider::paintEvent(QPaintEvent*) {
-    const ui::AppTheme& t = ui::themeOf(this);
     QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    const qreal r = 10, y = height() / 2.0;
-    const qreal left = r + 2, right = width() - r - 2;
-    const qreal x = left + position() * (right - left);
-    QColor active = t.scheme.primary;
-    QColor rest = t.tokens->softFill;
-    if (!isEnabled()) {
-        active = t.tokens->textTertiary;
-        rest.setAlphaF(0.6);
-    }
-    p.setPen(Qt::NoPen);
-    p.setBrush(rest);
-    p.drawRoundedRect(QRectF(left, y - 2, right - left, 4), 2, 2);
-    p.setBrush(active);
-    p.drawRoundedRect(QRectF(left, y - 2, x - left, 4), 2, 2);
-    p.setPen(QPen(t.scheme.surface, 2));
-    p.drawEllipse(QPointF(x, y), r, r);
-    if (ui::hasKeyboardFocus(this))
-        ui::paintFocusRing(p, QRectF(x - r - 4, y - r - 4, 2 * r + 8, 2 * r + 8), r + 4,
-                           t.controls.focusRing);
+    paintLabSlider(p, layoutLabSlider(QSizeF(size()), position(), isEnabled(),
+                                      ui::hasKeyboardFocus(this), ui::themeOf(this)));
 }
 
 // --- ParamsPanel ------------------------------------------------------------------------------
@@ -393,7 +428,7 @@ QWidget* ParamsPanel::toggleRow(Row& row) {
     row.toggle->setOnToggled([this, key](bool on) { m_controller.setParam(key, orva::Json(on)); });
     ui::KitSwitch* toggle = row.toggle;
     box->setFocusPolicy(Qt::StrongFocus);
-    ui::ringOverChildren(box, 12);
+    ui::ringOverChildren(box, ui::AppRadius::md);
     ui::makeTappable(box, {[this, key, toggle] {
                                if (toggle->isEnabled())
                                    m_controller.setParam(key, orva::Json(!toggle->isChecked()));

@@ -13,6 +13,7 @@
 #include "ui/kit/kit_button.h"
 #include "ui/kit/kit_text.h"
 #include "ui/text/icon_paint.h"
+#include "ui/theme/app_radius.h"
 #include "ui/theme/app_spacing.h"
 #include "ui/theme/app_surfaces.h"
 #include "ui/theme/app_theme.h"
@@ -70,6 +71,117 @@ ui::IconView* levelIcon(experiments::LabEventLevel level) {
 ui::TextStyle tabularOf(ui::TextStyle s) {
     s.tabular = true;
     return s;
+}
+
+// The card over the stage: a caption with the run's dot, "live" and the simulated time, then
+// the headline readouts, the first on a brand pill.
+struct LiveCardState {
+    Qt::LayoutDirection direction = Qt::LeftToRight;
+    QRectF box;
+    QColor ground, hairline, ink, leadFill, onLead;
+    bool caption = false;
+    QRectF dot, captionText;
+    QColor dotFill;
+    QFont captionFont, timeFont, valueFont, labelFont;
+    Qt::Alignment startAlign, endAlign;
+    QString live, time;
+    struct Row {
+        bool lead = false;
+        QRectF valueBox, labelBox;
+        QString value, label;
+    };
+    QList<Row> rows;
+};
+
+LiveCardState layoutLiveCard(const QSizeF& size, const ExperimentController& controller,
+                             bool caption, const QList<LabReadout>& readouts,
+                             Qt::LayoutDirection direction, const ui::AppTheme& t) {
+    LiveCardState s;
+    s.direction = direction;
+    s.ground = t.scheme.surface;
+    s.ground.setAlphaF(0.94);
+    s.hairline = t.tokens->hairline;
+    s.ink = t.scheme.onSurface;
+    s.leadFill = t.scheme.primary;
+    s.onLead = t.tokens->onBrand;
+    s.box = QRectF(QPointF(0, 0), size).adjusted(0.5, 0.5, -0.5, -0.5);
+    const bool rtl = direction == Qt::RightToLeft;
+    s.startAlign = (rtl ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
+    s.endAlign = (rtl ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter;
+    const qreal width = size.width();
+    const qreal inset = 10, w = width - 2 * inset;
+    qreal y = inset;
+    const QString slug = controller.experiment().slug();
+    s.caption = caption;
+    if (caption) {
+        const qreal h = 11.5 * 1.35 + 6;
+        const qreal dotX = rtl ? width - inset - 7 : inset;
+        s.dot = QRectF(dotX, y + h / 2 - 3.5, 7, 7);
+        s.dotFill = controller.playing() ? t.tokens->success : t.tokens->textMuted;
+        s.captionFont = t.text.labelSmall.withSize(11.5).withWeight(700).toFont();
+        s.timeFont = tabularOf(t.text.labelSmall.withSize(11.5)).toFont();
+        s.captionText = QRectF(inset + (rtl ? 0 : 12), y, w - 12, h);
+        s.live = l10n::Tr::tr(u"lab.guide.live");
+        s.time =
+            l10n::Tr::tr(u"lab.common.sim_time",
+                         {{QStringLiteral("t"),
+                           experiments::LabFormat::duration(controller.experiment().simTime())}});
+        y += h + 4;
+    }
+    s.valueFont = tabularOf(t.text.titleMedium.withSize(15).withWeight(800)).toFont();
+    s.labelFont = t.text.labelMedium.withSize(12.5).withWeight(600).toFont();
+    const qreal rowH = 15 * 1.3 + 6;
+    for (qsizetype i = 0; i < readouts.size(); ++i) {
+        LiveCardState::Row row;
+        const LabReadout& r = readouts[i];
+        row.lead = i == 0;
+        row.value = valueWithUnit(slug, r);
+        const qreal vw =
+            QFontMetricsF(s.valueFont).horizontalAdvance(row.value) + (row.lead ? 12 : 0);
+        row.valueBox = QRectF(rtl ? inset : inset + w - vw, y, vw, rowH);
+        row.labelBox = QRectF(rtl ? inset + vw + 8 : inset, y, w - vw - 8, rowH);
+        row.label = labSymbolFlatText(l10n::Tr::tr(r.labelKey(slug)));
+        s.rows.append(row);
+        y += rowH + 4;
+    }
+    return s;
+}
+
+void paintLiveCard(QPainter& p, const LiveCardState& s) {
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(s.hairline, 1));
+    p.setBrush(s.ground);
+    p.drawRoundedRect(s.box, ui::AppRadius::lg, ui::AppRadius::lg);
+    if (s.caption) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(s.dotFill);
+        p.drawEllipse(s.dot);
+        p.setPen(s.ink);
+        p.setFont(s.captionFont);
+        p.drawText(s.captionText, s.startAlign, s.live);
+        p.setFont(s.timeFont);
+        p.drawText(s.captionText, s.endAlign, s.time);
+    }
+    for (const LiveCardState::Row& row : s.rows) {
+        if (row.lead) {
+            p.setPen(Qt::NoPen);
+            p.setBrush(s.leadFill);
+            p.drawRoundedRect(row.valueBox, ui::AppRadius::sm, ui::AppRadius::sm);
+            p.setPen(s.onLead);
+        } else {
+            p.setPen(s.ink);
+        }
+        p.setFont(s.valueFont);
+        // A figure and its unit read left to right on any page ("0.000 V", never "V 0.000").
+        p.setLayoutDirection(Qt::LeftToRight);
+        p.drawText(row.valueBox, Qt::AlignCenter, row.value);
+        p.setLayoutDirection(s.direction);
+        p.setPen(s.ink);
+        p.setFont(s.labelFont);
+        p.drawText(
+            row.labelBox, s.startAlign,
+            QFontMetricsF(p.font()).elidedText(row.label, Qt::ElideRight, row.labelBox.width()));
+    }
 }
 
 } // namespace
@@ -131,7 +243,7 @@ void LabReadoutChip::paintEvent(QPaintEvent*) {
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
     p.setBrush(ui::themeOf(this).tokens->softFill);
-    p.drawRoundedRect(QRectF(rect()), 12, 12);
+    p.drawRoundedRect(QRectF(rect()), ui::AppRadius::md, ui::AppRadius::md);
 }
 
 // --- LabReadoutGrid ---------------------------------------------------------------------------
@@ -201,77 +313,6 @@ void LabReadoutGrid::place(int width) {
             m_chips[j]->setGeometry(rtl ? width - x - cell : x, y, cell, row);
         }
         y += row + ui::AppSpacing::sm;
-    }
-}
-
-// --- LabTableView -----------------------------------------------------------------------------
-
-LabTableView::LabTableView(const experiments::LabTable& table, QString slug, QWidget* parent)
-    : QWidget(parent)
-    , m_table(table)
-    , m_slug(std::move(slug)) {
-    setObjectName(QStringLiteral("lab-table"));
-    setLayoutDirection(Qt::LeftToRight);
-}
-
-QList<QStringList> LabTableView::shownRowsOf() const {
-    const qsizetype from = std::max<qsizetype>(0, m_table.rows.size() - shownRows);
-    return m_table.rows.mid(from);
-}
-
-void LabTableView::refresh() {
-    updateGeometry();
-    update();
-}
-
-QSize LabTableView::sizeHint() const {
-    if (m_table.columns.isEmpty())
-        return {0, 0};
-    return {320, 28 + 32 * int(shownRowsOf().size() + 1)};
-}
-
-void LabTableView::paintEvent(QPaintEvent*) {
-    if (m_table.columns.isEmpty())
-        return;
-    const ui::AppTheme& t = ui::themeOf(this);
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(t.scheme.onSurface);
-    p.setFont(t.text.titleSmall.withWeight(700).toFont());
-    p.drawText(QRectF(0, 0, width(), 24),
-               (layoutDirection() == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft) |
-                   Qt::AlignVCenter,
-               l10n::Tr::tr(u"lab.common.table"));
-    const int columns = int(m_table.columns.size());
-    const qreal cw = qreal(width()) / columns, rh = 32, top = 28;
-    const QList<QStringList> rows = shownRowsOf();
-    p.setPen(Qt::NoPen);
-    p.setBrush(t.tokens->brandSoft);
-    p.drawRoundedRect(QRectF(0, top, width(), rh), 8, 8);
-    p.setFont(t.text.labelLarge.withSize(13).withWeight(700).toFont());
-    p.setPen(t.scheme.onSurface);
-    for (int c = 0; c < columns; ++c) {
-        const QString key = m_table.columns[c];
-        const QString heading =
-            key.startsWith(QLatin1String("lab."))
-                ? l10n::Tr::tr(key)
-                : l10n::Tr::tr(QStringLiteral("lab.") + m_slug + QStringLiteral(".table.") + key);
-        p.drawText(QRectF(c * cw, top, cw, rh), Qt::AlignCenter,
-                   labSymbolPlainText(heading).remove(QChar(0x2066)).remove(QChar(0x2069)));
-    }
-    p.setFont(tabularOf(t.text.bodyMedium.withSize(13)).toFont());
-    for (qsizetype r = 0; r < rows.size(); ++r) {
-        const qreal y = top + rh * (r + 1);
-        if (r % 2 == 1) {
-            p.setPen(Qt::NoPen);
-            p.setBrush(t.tokens->softFill);
-            p.drawRect(QRectF(0, y, width(), rh));
-        }
-        p.setPen(QPen(t.scheme.outlineVariant, 0.5));
-        p.drawLine(QPointF(0, y), QPointF(width(), y));
-        p.setPen(t.scheme.onSurface);
-        for (int c = 0; c < columns; ++c)
-            p.drawText(QRectF(c * cw, y, cw, rh), Qt::AlignCenter, rows[r].value(c));
     }
 }
 
@@ -345,67 +386,9 @@ QSize LiveReadoutCard::sizeHint() const {
 }
 
 void LiveReadoutCard::paintEvent(QPaintEvent*) {
-    const ui::AppTheme& t = ui::themeOf(this);
     QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    QColor ground = t.scheme.surface;
-    ground.setAlphaF(0.94);
-    const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    p.setPen(QPen(t.tokens->hairline, 1));
-    p.setBrush(ground);
-    p.drawRoundedRect(box, 16, 16);
-    const bool rtl = layoutDirection() == Qt::RightToLeft;
-    const qreal inset = 10, w = width() - 2 * inset;
-    qreal y = inset;
-    const QString slug = m_controller.experiment().slug();
-    if (m_fit.caption) {
-        const qreal h = 11.5 * 1.35 + 6;
-        const qreal dotX = rtl ? width() - inset - 7 : inset;
-        p.setPen(Qt::NoPen);
-        p.setBrush(m_controller.playing() ? t.tokens->success : t.tokens->textMuted);
-        p.drawEllipse(QRectF(dotX, y + h / 2 - 3.5, 7, 7));
-        p.setPen(t.scheme.onSurface);
-        p.setFont(t.text.labelSmall.withSize(11.5).withWeight(700).toFont());
-        const QRectF text(inset + (rtl ? 0 : 12), y, w - 12, h);
-        p.drawText(text, (rtl ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter,
-                   l10n::Tr::tr(u"lab.guide.live"));
-        p.setFont(tabularOf(t.text.labelSmall.withSize(11.5)).toFont());
-        p.drawText(text, (rtl ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter,
-                   l10n::Tr::tr(u"lab.common.sim_time",
-                                {{QStringLiteral("t"), experiments::LabFormat::duration(
-                                                           m_controller.experiment().simTime())}}));
-        y += h + 4;
-    }
-    const qreal rowH = 15 * 1.3 + 6;
-    for (qsizetype i = 0; i < m_rows.size(); ++i) {
-        const LabReadout& r = m_rows[i];
-        const QString value = valueWithUnit(slug, r);
-        const QFont valueFont = tabularOf(t.text.titleMedium.withSize(15).withWeight(800)).toFont();
-        const qreal vw = QFontMetricsF(valueFont).horizontalAdvance(value) + (i == 0 ? 12 : 0);
-        const QRectF valueBox(rtl ? inset : inset + w - vw, y, vw, rowH);
-        if (i == 0) {
-            p.setPen(Qt::NoPen);
-            p.setBrush(t.scheme.primary);
-            p.drawRoundedRect(valueBox, 8, 8);
-            p.setPen(t.tokens->onBrand);
-        } else {
-            p.setPen(t.scheme.onSurface);
-        }
-        p.setFont(valueFont);
-        // A figure and its unit read left to right on any page ("0.000 V", never "V 0.000").
-        p.setLayoutDirection(Qt::LeftToRight);
-        p.drawText(valueBox, Qt::AlignCenter, value);
-        p.setLayoutDirection(layoutDirection());
-        p.setPen(t.scheme.onSurface);
-        p.setFont(t.text.labelMedium.withSize(12.5).withWeight(600).toFont());
-        const QRectF labelBox(rtl ? inset + vw + 8 : inset, y, w - vw - 8, rowH);
-        const QString label = labSymbolPlainText(l10n::Tr::tr(r.labelKey(slug)))
-                                  .remove(QChar(0x2066))
-                                  .remove(QChar(0x2069));
-        p.drawText(labelBox, (rtl ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter,
-                   QFontMetricsF(p.font()).elidedText(label, Qt::ElideRight, labelBox.width()));
-        y += rowH + 4;
-    }
+    paintLiveCard(p, layoutLiveCard(QSizeF(size()), m_controller, m_fit.caption, m_rows,
+                                    layoutDirection(), ui::themeOf(this)));
 }
 
 // --- ReadoutsPanel ----------------------------------------------------------------------------

@@ -3,6 +3,7 @@
 // stage, and the readouts panel with actions, charts, the measurement table and the event log.
 
 #include "core/async/lifetime.h"
+#include "features/lab/views/lab_table_view.h"
 #include "lab3d/experiments/kit/lab_readout.h"
 #include "lab3d/experiments/kit/lab_table.h"
 
@@ -67,24 +68,6 @@ private:
     void place(int width);
     QList<LabReadoutChip*> m_chips;
     int m_columns = 2;
-};
-
-class LabTableView : public QWidget {
-    Q_OBJECT
-public:
-    static constexpr int shownRows = 12;
-    LabTableView(const experiments::LabTable& table, QString slug, QWidget* parent = nullptr);
-    // The rows shown: the last twelve.
-    QList<QStringList> shownRowsOf() const;
-    void refresh();
-    QSize sizeHint() const override;
-
-protected:
-    void paintEvent(QPaintEvent*) override;
-
-private:
-    const experiments::LabTable& m_table;
-    QString m_slug;
 };
 
 // The simulated time and up to three headline readouts over the stage's top corner.

@@ -15,6 +15,7 @@
 #include "ui/kit/kit_button.h"
 #include "ui/kit/kit_text.h"
 #include "ui/text/icon_paint.h"
+#include "ui/theme/app_radius.h"
 #include "ui/theme/app_spacing.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/app_tokens.h"
@@ -26,13 +27,13 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <optional>
 
 namespace orva::features::lab {
 
 namespace {
 
 constexpr int touchTarget = 48;
-constexpr int eventIconSize = 20;
 
 ui::MaterialIcon simIcon(const char* name) {
     return ui::MaterialIcon{QString::fromLatin1(name)};
@@ -68,6 +69,122 @@ ui::KitButton* stepButtonOf(ExperimentController& controller) {
     step->setMinimumSize(touchTarget, touchTarget);
     QObject::connect(step, &QAbstractButton::clicked, step, [c = &controller] { c->stepOnce(); });
     return step;
+}
+
+struct LabRoundButtonInput {
+    LabButtonLook look = LabButtonLook::disc;
+    qreal diameter = 0;
+    bool enabled = true, down = false, focused = false;
+};
+
+// The disc (or the stage's rounded square) centred in the tap target, its icon, the press wash
+// and the focus ring.
+struct LabRoundButtonState {
+    bool square = false; // the stage's look: a rounded square with a hairline
+    QRectF disc;
+    qreal corner = 0, iconSize = 0;
+    QColor fill, ink, hairline;
+    std::optional<QColor> press;
+    std::optional<ui::RingedBox> ring;
+    ui::BorderSide ringSide;
+};
+
+LabRoundButtonState layoutLabRoundButton(const QSizeF& size, const LabRoundButtonInput& in,
+                                         const ui::AppTheme& t) {
+    LabRoundButtonState s;
+    s.square = in.look == LabButtonLook::stage;
+    s.disc = QRectF(int(size.width()) / 2.0 - in.diameter / 2,
+                    int(size.height()) / 2.0 - in.diameter / 2, in.diameter, in.diameter);
+    s.corner = s.square ? ui::AppRadius::md : in.diameter / 2;
+    // With the keyboard on it the body steps in, so the ring shows even round a disc filled
+    // with the ring's own colour.
+    s.ringSide = t.controls.focusRing;
+    if (in.focused) {
+        s.ring = ui::ringAround(s.disc, s.corner, t.controls.focusRing);
+        s.disc = s.ring->box;
+        s.corner = s.ring->radius;
+    }
+    s.iconSize = 0.5 * in.diameter;
+    switch (in.look) {
+    case LabButtonLook::disc:
+        s.fill = t.scheme.primary;
+        s.ink = t.tokens->onBrand;
+        s.iconSize = 0.58 * in.diameter;
+        break;
+    case LabButtonLook::round:
+        s.fill = t.tokens->softFill;
+        s.ink = t.isDark() ? t.scheme.onSurface : t.tokens->brandInk;
+        break;
+    case LabButtonLook::stage:
+        s.fill = t.scheme.surface;
+        s.ink = t.scheme.onSurface;
+        s.iconSize = 22;
+        break;
+    }
+    if (!in.enabled)
+        s.ink.setAlphaF(0.38);
+    s.hairline = t.tokens->hairline;
+    if (in.down) {
+        QColor press = s.ink;
+        press.setAlphaF(0.12);
+        s.press = press;
+    }
+    return s;
+}
+
+void paintLabRoundButton(QPainter& p, const LabRoundButtonState& s, const ui::MaterialIcon& icon) {
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(s.square ? QPen(s.hairline, 1) : Qt::NoPen);
+    p.setBrush(s.fill);
+    if (s.square)
+        p.drawRoundedRect(s.disc.adjusted(0.5, 0.5, -0.5, -0.5), s.corner, s.corner);
+    else
+        p.drawEllipse(s.disc);
+    if (s.press) {
+        p.setBrush(*s.press);
+        p.setPen(Qt::NoPen);
+        p.drawEllipse(s.disc);
+    }
+    ui::paintMaterialIcon(p, s.disc, icon, s.ink, s.iconSize);
+    if (s.ring)
+        ui::paintFocusRing(p, s.ring->ring, s.ring->ringRadius, s.ringSide);
+}
+
+// The speed as a pill across the chip's middle.
+struct SpeedChipState {
+    QRectF pill;
+    qreal radius = 0;
+    QColor fill, ink;
+    QFont font;
+    QString text;
+    std::optional<ui::BorderSide> ring;
+};
+
+SpeedChipState layoutSpeedChip(const QSizeF& size, const QString& text, bool focused,
+                               const ui::AppTheme& t) {
+    SpeedChipState s;
+    s.font = t.text.labelLarge.withWeight(700).toFont();
+    const qreal h = QFontMetricsF(s.font).height() + 2 * ui::AppSpacing::xs;
+    s.pill = QRectF(0, (size.height() - h) / 2, size.width(), h);
+    s.radius = h / 2;
+    s.fill = t.tokens->brandSoft;
+    s.ink = t.tokens->brandInk;
+    s.text = text;
+    if (focused)
+        s.ring = t.controls.focusRing;
+    return s;
+}
+
+void paintSpeedChip(QPainter& p, const SpeedChipState& s) {
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(s.fill);
+    p.drawRoundedRect(s.pill, s.radius, s.radius);
+    p.setFont(s.font);
+    p.setPen(s.ink);
+    p.drawText(s.pill, Qt::AlignCenter, s.text);
+    if (s.ring)
+        ui::paintFocusRing(p, s.pill, s.radius, *s.ring);
 }
 
 } // namespace
@@ -115,56 +232,13 @@ QSize LabRoundButton::sizeHint() const {
 }
 
 void LabRoundButton::paintEvent(QPaintEvent*) {
-    const ui::AppTheme& t = ui::themeOf(this);
     QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    QRectF disc(width() / 2.0 - m_diameter / 2, height() / 2.0 - m_diameter / 2, m_diameter,
-                m_diameter);
-    qreal corner = m_look == LabButtonLook::stage ? 12 : m_diameter / 2;
-    // With the keyboard on it the body steps in, so the ring shows even round a disc filled
-    // with the ring's own colour.
-    const bool ringed = ui::hasKeyboardFocus(this);
-    const ui::RingedBox ring = ui::ringAround(disc, corner, t.controls.focusRing);
-    if (ringed) {
-        disc = ring.box;
-        corner = ring.radius;
-    }
-    QColor fill, ink;
-    qreal iconSize = 0.5 * m_diameter;
-    switch (m_look) {
-    case LabButtonLook::disc:
-        fill = t.scheme.primary;
-        ink = t.tokens->onBrand;
-        iconSize = 0.58 * m_diameter;
-        break;
-    case LabButtonLook::round:
-        fill = t.tokens->softFill;
-        ink = t.isDark() ? t.scheme.onSurface : t.tokens->brandInk;
-        break;
-    case LabButtonLook::stage:
-        fill = t.scheme.surface;
-        ink = t.scheme.onSurface;
-        iconSize = 22;
-        break;
-    }
-    if (!isEnabled())
-        ink.setAlphaF(0.38);
-    p.setPen(m_look == LabButtonLook::stage ? QPen(t.tokens->hairline, 1) : Qt::NoPen);
-    p.setBrush(fill);
-    if (m_look == LabButtonLook::stage)
-        p.drawRoundedRect(disc.adjusted(0.5, 0.5, -0.5, -0.5), corner, corner);
-    else
-        p.drawEllipse(disc);
-    if (isDown()) {
-        QColor press = ink;
-        press.setAlphaF(0.12);
-        p.setBrush(press);
-        p.setPen(Qt::NoPen);
-        p.drawEllipse(disc);
-    }
-    ui::paintMaterialIcon(p, disc, m_icon, ink, iconSize);
-    if (ringed)
-        ui::paintFocusRing(p, ring.ring, ring.ringRadius, t.controls.focusRing);
+    paintLabRoundButton(p,
+                        layoutLabRoundButton(
+                            QSizeF(size()),
+                            {m_look, m_diameter, isEnabled(), isDown(), ui::hasKeyboardFocus(this)},
+                            ui::themeOf(this)),
+                        m_icon);
 }
 
 void LabRoundButton::keyPressEvent(QKeyEvent* event) {
@@ -220,21 +294,9 @@ QSize SpeedChip::sizeHint() const {
 }
 
 void SpeedChip::paintEvent(QPaintEvent*) {
-    const ui::AppTheme& t = ui::themeOf(this);
     QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    const ui::TextStyle style = t.text.labelLarge.withWeight(700);
-    const QFontMetricsF fm(style.toFont());
-    const qreal h = fm.height() + 2 * ui::AppSpacing::xs;
-    const QRectF pill(0, (height() - h) / 2, width(), h);
-    p.setPen(Qt::NoPen);
-    p.setBrush(t.tokens->brandSoft);
-    p.drawRoundedRect(pill, h / 2, h / 2);
-    p.setFont(style.toFont());
-    p.setPen(t.tokens->brandInk);
-    p.drawText(pill, Qt::AlignCenter, chipText());
-    if (ui::hasKeyboardFocus(this))
-        ui::paintFocusRing(p, pill, h / 2, t.controls.focusRing);
+    paintSpeedChip(p, layoutSpeedChip(QSizeF(size()), chipText(), ui::hasKeyboardFocus(this),
+                                      ui::themeOf(this)));
 }
 
 void SpeedChip::keyPressEvent(QKeyEvent* event) {
@@ -380,139 +442,6 @@ void SimControlsBar::confirmReset(QWidget* from, core::Lifetime& lifetime,
                        if (confirmed && !controller->disposed())
                            controller->resetAll();
                    });
-}
-
-// --- GestureHintPill --------------------------------------------------------------------------
-
-GestureHintPill::GestureHintPill(ExperimentController& controller, core::TimerSource& timers,
-                                 std::function<void()> onSeen, QWidget* parent)
-    : QWidget(parent)
-    , m_timer(std::make_unique<core::Timer>(timers)) {
-    setObjectName(QStringLiteral("lab-hint"));
-    setAttribute(Qt::WA_TransparentForMouseEvents);
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(ui::AppSpacing::md + 18 + ui::AppSpacing::sm, ui::AppSpacing::sm,
-                            ui::AppSpacing::md, ui::AppSpacing::sm);
-    auto* text =
-        new ui::KitText(ui::LiveText("lab.common.hint_gestures"), [](const ui::AppTheme& t) {
-            return t.text.bodyMedium.withSize(12.5).withWeight(600).withColor(t.scheme.onSurface);
-        });
-    text->setAlignment(Qt::AlignCenter);
-    row->addWidget(text, 1);
-    if (onSeen)
-        onSeen();
-    m_timer->start(std::chrono::milliseconds(3000), [this] { hide(); });
-    m_camera =
-        connect(&controller.camera(), &lab3d::OrbitCamera::changed, this, [this] { hide(); });
-}
-
-GestureHintPill::~GestureHintPill() {
-    disconnect(m_camera);
-}
-
-void GestureHintPill::hide() {
-    if (!m_visible)
-        return;
-    m_visible = false;
-    m_timer->cancel();
-    disconnect(m_camera);
-    setVisible(false);
-}
-
-void GestureHintPill::paintEvent(QPaintEvent*) {
-    const ui::AppTheme& t = ui::themeOf(this);
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    p.setPen(QPen(t.tokens->hairline, 1));
-    p.setBrush(t.scheme.surface);
-    p.drawRoundedRect(box, box.height() / 2, box.height() / 2);
-    const QRectF iconBox(ui::AppSpacing::md, height() / 2.0 - 9, 18, 18);
-    ui::paintMaterialIcon(p, iconBox, simIcon("touch_app"), t.tokens->brandInk, 18);
-}
-
-// --- EventBanner ------------------------------------------------------------------------------
-
-EventBanner::EventBanner(ExperimentController& controller, core::TimerSource& timers,
-                         QWidget* parent)
-    : QWidget(parent)
-    , m_controller(controller)
-    , m_timer(std::make_unique<core::Timer>(timers)) {
-    setObjectName(QStringLiteral("lab-event-banner"));
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(ui::AppSpacing::md, ui::AppSpacing::sm, ui::AppSpacing::md,
-                            ui::AppSpacing::sm);
-    row->setSpacing(0);
-    // The icon's room at the start: the row puts it on the right in right-to-left, where the
-    // icon is painted, as it does not mirror uneven margins.
-    row->addSpacing(eventIconSize + ui::AppSpacing::sm);
-    m_text = new LabSymbolText(ui::LiveText(), [](const ui::AppTheme& t) {
-        return t.text.bodyMedium.withWeight(600).withColor(t.scheme.onSurface);
-    });
-    row->addWidget(m_text, 1);
-    QWidget::setVisible(false);
-    bool first = true;
-    state::follow(m_lifetime, controller.lastEvent,
-                  [this, first](const std::optional<experiments::LabEvent>& e) mutable {
-                      if (first) { // the event of the moment is not news
-                          first = false;
-                          return;
-                      }
-                      show(e);
-                  });
-    ui::onLanguageChange(this, [this] {
-        if (m_event)
-            m_text->setText(
-                ui::LiveText::literal(labEventText(m_controller.experiment().slug(), *m_event)));
-    });
-}
-
-EventBanner::~EventBanner() {
-    m_lifetime.end();
-}
-
-void EventBanner::show(const std::optional<experiments::LabEvent>& event) {
-    m_timer->cancel();
-    m_event = event;
-    if (event) {
-        const QString text = labEventText(m_controller.experiment().slug(), *event);
-        // The text inside speaks for the banner.
-        m_text->setText(ui::LiveText::literal(text));
-        m_timer->start(std::chrono::milliseconds(6000), [this] { show(std::nullopt); });
-    }
-    setVisible(event.has_value());
-    update();
-}
-
-void EventBanner::paintEvent(QPaintEvent*) {
-    if (!m_event)
-        return;
-    const ui::AppTheme& t = ui::themeOf(this);
-    const QColor c = labEventColor(t, m_event->level);
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    QColor ground = c;
-    ground.setAlphaF(0.12);
-    QColor border = c;
-    border.setAlphaF(0.35);
-    const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    const qreal r = std::min(box.height() / 2, 24.0);
-    p.setPen(Qt::NoPen);
-    p.setBrush(t.scheme.surface);
-    p.drawRoundedRect(box, r, r);
-    p.setPen(QPen(border, 1));
-    p.setBrush(ground);
-    p.drawRoundedRect(box, r, r);
-    const char* name = m_event->level == experiments::LabEventLevel::success   ? "check_circle"
-                       : m_event->level == experiments::LabEventLevel::warning ? "warning_amber"
-                                                                               : "info";
-    ui::paintMaterialIcon(p, iconRect(), simIcon(name), c, eventIconSize);
-}
-
-QRectF EventBanner::iconRect() const {
-    const bool rtl = layoutDirection() == Qt::RightToLeft;
-    const qreal x = rtl ? width() - ui::AppSpacing::md - eventIconSize : ui::AppSpacing::md;
-    return {x, (height() - eventIconSize) / 2.0, qreal(eventIconSize), qreal(eventIconSize)};
 }
 
 } // namespace orva::features::lab

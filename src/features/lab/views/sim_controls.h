@@ -1,9 +1,10 @@
 #pragma once
 // The small views that operate a run: the playback strip under the guided stage, the control
-// bar and secondary controls of the full-screen page, the round buttons over the stage, the
-// gesture hint shown once and the banner of the latest event. They keep no run state.
+// bar and secondary controls of the full-screen page and the round buttons over the stage. They
+// keep no run state.
 
 #include "core/async/lifetime.h"
+#include "features/lab/views/stage_notices.h"
 #include "lab3d/experiments/kit/lab_event.h"
 #include "ui/theme/app_icons.h"
 #include "ui/widgets/live_change.h"
@@ -121,49 +122,6 @@ private:
     SpeedChip* m_speed;
     ui::KitButton* m_step;
     ui::KitText* m_time;
-    core::Lifetime m_lifetime;
-};
-
-// Over the stage once: hides after 3 s or at the first camera move.
-class GestureHintPill : public QWidget {
-    Q_OBJECT
-public:
-    GestureHintPill(ExperimentController& controller, core::TimerSource& timers,
-                    std::function<void()> onSeen, QWidget* parent = nullptr);
-    ~GestureHintPill() override;
-    bool shown() const { return m_visible; }
-
-protected:
-    void paintEvent(QPaintEvent*) override;
-
-private:
-    void hide();
-    bool m_visible = true;
-    std::unique_ptr<core::Timer> m_timer;
-    QMetaObject::Connection m_camera;
-};
-
-// The latest event for 6 s after it came; the event current when it starts is not shown.
-class EventBanner : public QWidget {
-    Q_OBJECT
-public:
-    EventBanner(ExperimentController& controller, core::TimerSource& timers,
-                QWidget* parent = nullptr);
-    ~EventBanner() override;
-    const std::optional<experiments::LabEvent>& shownEvent() const { return m_event; }
-    // The level's icon at the start, and the text after it.
-    QRectF iconRect() const;
-    LabSymbolText* textView() const { return m_text; }
-
-protected:
-    void paintEvent(QPaintEvent*) override;
-
-private:
-    void show(const std::optional<experiments::LabEvent>& event);
-    ExperimentController& m_controller;
-    std::optional<experiments::LabEvent> m_event;
-    LabSymbolText* m_text;
-    std::unique_ptr<core::Timer> m_timer;
     core::Lifetime m_lifetime;
 };
 

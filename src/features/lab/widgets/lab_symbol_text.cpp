@@ -136,6 +136,10 @@ QString labSymbolPlainText(const QString& text) {
     return out;
 }
 
+QString labSymbolFlatText(const QString& text) {
+    return labSymbolPlainText(text).remove(kLabIsolate).remove(kLabPopIsolate);
+}
+
 QString labSpokenText(const QString& text) {
     const math::ScriptWords words = ui::markup::spokenScriptWords();
     static const QRegularExpression inner(QStringLiteral("[_^]"));

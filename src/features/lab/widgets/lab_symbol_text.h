@@ -36,6 +36,8 @@ struct LabSymbolPiece {
 QList<LabSymbolPiece> labSymbolPieces(const QString& text);
 // Each symbol flattened inside U+2066 … U+2069, for a painted text.
 QString labSymbolPlainText(const QString& text);
+// Each symbol flattened without the isolates round it, for a text drawn in a fixed cell.
+QString labSymbolFlatText(const QString& text);
 // What a screen reader says: formulas between dollars read aloud, and each symbol with its
 // scripts as script characters or words of the interface ("u_C" reads "u sub C").
 QString labSpokenText(const QString& text);

@@ -2,6 +2,7 @@
 // What the matching view and its rows share: sizes and the plain texts they show.
 
 #include "features/quiz/widgets/quiz_view_kit.h"
+#include "ui/theme/app_spacing.h"
 
 #include <QString>
 

@@ -38,6 +38,27 @@ FlipCardState layoutFlipCard(const QSizeF& size, qreal turn, Qt::LayoutDirection
     return s;
 }
 
+namespace {
+
+// Under reduced motion: the face going out on the way in's reverse curve, so both fill the card
+// through the fade.
+void paintFlipFade(QPainter& p, const QPixmap& from, const QPixmap& to, qreal fade) {
+    p.setOpacity(1 - QEasingCurve(QEasingCurve::InCubic).valueForProgress(fade));
+    p.drawPixmap(0, 0, from);
+    p.setOpacity(fade);
+    p.drawPixmap(0, 0, to);
+    p.setOpacity(1);
+}
+
+void paintFlipTurn(QPainter& p, const FlipCardState& s, const QPixmap& face) {
+    p.save();
+    p.setTransform(s.transform, true);
+    p.drawPixmap(0, 0, face);
+    p.restore();
+}
+
+} // namespace
+
 FlipCard::FlipCard(QWidget* question, QWidget* answer, bool flipped, std::function<void()> onFlip,
                    QWidget* parent)
     : QWidget(parent)
@@ -150,20 +171,11 @@ void FlipCard::paintEvent(QPaintEvent*) {
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
     if (isFading()) {
-        const QPixmap& from = m_flipped ? m_questionPicture : m_answerPicture;
-        const QPixmap& to = m_flipped ? m_answerPicture : m_questionPicture;
-        // Out on the way in's reverse curve, so both fill the card through the fade.
-        p.setOpacity(1 - QEasingCurve(QEasingCurve::InCubic).valueForProgress(m_fade));
-        p.drawPixmap(0, 0, from);
-        p.setOpacity(m_fade);
-        p.drawPixmap(0, 0, to);
-        p.setOpacity(1);
+        paintFlipFade(p, m_flipped ? m_questionPicture : m_answerPicture,
+                      m_flipped ? m_answerPicture : m_questionPicture, m_fade);
     } else if (isTurning()) {
         const FlipCardState s = state();
-        p.save();
-        p.setTransform(s.transform, true);
-        p.drawPixmap(0, 0, s.answerFace ? m_answerPicture : m_questionPicture);
-        p.restore();
+        paintFlipTurn(p, s, s.answerFace ? m_answerPicture : m_questionPicture);
     }
 }
 

@@ -4,6 +4,7 @@
 // perspective (the other way round right to left); under reduced motion the faces cross-fade
 // instead. One button for screen readers.
 
+#include "ui/theme/app_radius.h"
 #include "ui/widgets/live_change.h"
 
 #include <QPixmap>
@@ -30,7 +31,7 @@ class FlipCard : public QWidget {
     Q_OBJECT
 public:
     static constexpr int turnMs = 300;
-    static constexpr qreal radius = 24;
+    static constexpr qreal radius = ui::AppRadius::xl;
     // How far the eye stands from the card, in pixels: the turn's perspective.
     static constexpr qreal depth = 1000;
 

@@ -3,6 +3,7 @@
 #include "l10n/tr.h"
 #include "ui/kit/focus_ring.h"
 #include "ui/text/text_layout.h"
+#include "ui/theme/app_radius.h"
 #include "ui/theme/app_spacing.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/app_tokens.h"
@@ -14,12 +15,13 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <optional>
 
 namespace orva::features::reviews {
 
 namespace {
 
-constexpr qreal gradeRadius = 14;
+constexpr qreal gradeRadius = ui::AppRadius::gradeKey;
 constexpr qreal gradePadX = 6, gradePadY = 8;
 
 // One line that shrinks until it fits `width`.
@@ -49,6 +51,83 @@ ui::TextStyle gradeLabelStyle(const ui::AppTheme& t, const QColor& ink) {
 
 ui::TextStyle gradeIntervalStyle(const ui::AppTheme& t, const QColor& ink) {
     return t.text.labelSmall.withColor(ink);
+}
+
+struct GradeKeyInput {
+    QString label;
+    std::optional<QString> interval;
+    bool enabled = true, down = false, focused = false;
+};
+
+// The key's body with its pressed wash, its lines centred, and the focus ring.
+struct GradeKeyState {
+    qreal opacity = 1;
+    QRectF box;
+    qreal radius = gradeRadius;
+    QColor border, fill;
+    std::optional<QColor> pressed;
+    ui::TextBox label;
+    QPointF labelAt;
+    std::optional<ui::TextBox> interval;
+    QPointF intervalAt;
+    std::optional<ui::RingedBox> ring;
+    ui::BorderSide ringSide;
+};
+
+GradeKeyState layoutGradeKey(const QSizeF& size, const GradeKeyInput& in, const GradeLook& look,
+                             const ui::AppTheme& theme) {
+    GradeKeyState s;
+    if (!in.enabled)
+        s.opacity = GradeButton::disabledOpacity;
+    // With the keyboard's focus the body steps in and the ring takes its old edge, as on the
+    // kit's buttons: a ring over the grade's own border would vanish where both are one hue.
+    const QRectF bounds(QPointF(0, 0), size);
+    const ui::RingedBox ring = in.focused
+                                   ? ui::ringAround(bounds, gradeRadius, theme.controls.focusRing)
+                                   : ui::RingedBox{bounds, bounds, gradeRadius, gradeRadius};
+    if (in.focused)
+        s.ring = ring;
+    s.ringSide = theme.controls.focusRing;
+    s.box = ring.box.adjusted(0.75, 0.75, -0.75, -0.75);
+    s.radius = ring.radius;
+    s.border = look.border;
+    s.fill = look.fill;
+    if (in.down) {
+        QColor pressed = look.border;
+        pressed.setAlphaF(0.18f);
+        s.pressed = pressed;
+    }
+    const qreal inner = std::max<qreal>(0, size.width() - 2 * gradePadX);
+    s.label = fittedGradeLine(in.label, gradeLabelStyle(theme, look.ink), inner);
+    if (in.interval)
+        s.interval = fittedGradeLine(*in.interval, gradeIntervalStyle(theme, look.ink), inner);
+    const qreal total = s.label.size.height() + (s.interval ? 2 + s.interval->size.height() : 0);
+    qreal y = (size.height() - total) / 2;
+    s.labelAt = QPointF((size.width() - s.label.size.width()) / 2, y);
+    if (s.interval) {
+        y += s.label.size.height() + 2;
+        s.intervalAt = QPointF((size.width() - s.interval->size.width()) / 2, y);
+    }
+    return s;
+}
+
+void paintGradeKey(QPainter& p, const GradeKeyState& s) {
+    p.setRenderHint(QPainter::Antialiasing);
+    if (s.opacity != 1)
+        p.setOpacity(s.opacity);
+    p.setPen(QPen(s.border, 1.5));
+    p.setBrush(s.fill);
+    p.drawRoundedRect(s.box, s.radius, s.radius);
+    if (s.pressed) {
+        p.setBrush(*s.pressed);
+        p.drawRoundedRect(s.box, s.radius, s.radius);
+    }
+    ui::paintText(p, s.label, s.labelAt);
+    if (s.interval)
+        ui::paintText(p, *s.interval, s.intervalAt);
+    p.setOpacity(1);
+    if (s.ring)
+        ui::paintFocusRing(p, s.ring->ring, s.ring->ringRadius, s.ringSide);
 }
 
 } // namespace
@@ -138,44 +217,10 @@ QSize GradeButton::minimumSizeHint() const {
 
 void GradeButton::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    const ui::AppTheme& theme = ui::themeOf(this);
-    const GradeLook look = gradeLookOf(m_grade, theme);
-    if (!isEnabled())
-        p.setOpacity(disabledOpacity);
-    // With the keyboard's focus the body steps in and the ring takes its old edge, as on the
-    // kit's buttons: a ring over the grade's own border would vanish where both are one hue.
-    const bool ringed = ui::hasKeyboardFocus(this);
-    const ui::RingedBox ring =
-        ringed ? ui::ringAround(QRectF(rect()), gradeRadius, theme.controls.focusRing)
-               : ui::RingedBox{QRectF(rect()), QRectF(rect()), gradeRadius, gradeRadius};
-    const QRectF box = ring.box.adjusted(0.75, 0.75, -0.75, -0.75);
-    p.setPen(QPen(look.border, 1.5));
-    p.setBrush(look.fill);
-    p.drawRoundedRect(box, ring.radius, ring.radius);
-    if (isDown()) {
-        QColor pressed = look.border;
-        pressed.setAlphaF(0.18f);
-        p.setBrush(pressed);
-        p.drawRoundedRect(box, ring.radius, ring.radius);
-    }
-
-    const qreal inner = std::max<qreal>(0, width() - 2 * gradePadX);
-    const ui::TextBox label =
-        fittedGradeLine(this->label(), gradeLabelStyle(theme, look.ink), inner);
-    std::optional<ui::TextBox> interval;
-    if (const auto text = intervalText())
-        interval = fittedGradeLine(*text, gradeIntervalStyle(theme, look.ink), inner);
-    const qreal total = label.size.height() + (interval ? 2 + interval->size.height() : 0);
-    qreal y = (height() - total) / 2;
-    ui::paintText(p, label, QPointF((width() - label.size.width()) / 2, y));
-    if (interval) {
-        y += label.size.height() + 2;
-        ui::paintText(p, *interval, QPointF((width() - interval->size.width()) / 2, y));
-    }
-    p.setOpacity(1);
-    if (ringed)
-        ui::paintFocusRing(p, ring.ring, ring.ringRadius, theme.controls.focusRing);
+    paintGradeKey(p, layoutGradeKey(QSizeF(size()),
+                                    {label(), intervalText(), isEnabled(), isDown(),
+                                     ui::hasKeyboardFocus(this)},
+                                    gradeLookOf(m_grade, ui::themeOf(this)), ui::themeOf(this)));
 }
 
 void GradeButton::changeEvent(QEvent* event) {

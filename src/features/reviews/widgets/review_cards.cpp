@@ -8,6 +8,7 @@
 #include "ui/mathtext/rich_math_text.h"
 #include "ui/pictures/app_glyph.h"
 #include "ui/theme/app_hues.h"
+#include "ui/theme/app_radius.h"
 #include "ui/theme/app_spacing.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/app_tokens.h"
@@ -30,7 +31,7 @@ namespace orva::features::reviews {
 
 namespace {
 
-constexpr qreal tappableRadius = 20;
+constexpr qreal tappableRadius = ui::AppRadius::reviewTile;
 
 const ui::AppHue& tileHue(const char16_t* name) {
     return *ui::AppHues::byName(name);
@@ -54,7 +55,7 @@ protected:
         const ui::AppTheme& theme = ui::themeOf(this);
         p.setPen(Qt::NoPen);
         p.setBrush(theme.scheme.surface);
-        p.drawRoundedRect(QRectF(rect()), 12, 12);
+        p.drawRoundedRect(QRectF(rect()), ui::AppRadius::md, ui::AppRadius::md);
         const QColor ink = tileHue(m_hue).mark(theme.brightness);
         ui::paintAppGlyph(p, ui::layoutAppGlyph(QRectF(10, 10, 20, 20), m_glyph, ink));
     }
