@@ -6,6 +6,7 @@
 #include "ui/mathtext/content_text.h"
 #include "ui/text/icon_paint.h"
 #include "ui/theme/app_motion.h"
+#include "ui/theme/app_radius.h"
 #include "ui/theme/app_spacing.h"
 #include "ui/theme/app_surfaces.h"
 #include "ui/theme/app_theme.h"
@@ -30,8 +31,21 @@ namespace orva::features::curriculum {
 
 namespace {
 
-constexpr int heroSide = 8, heroBackSlot = 48, heroRadius = 28;
+constexpr int heroSide = 8, heroBackSlot = 48, heroRadius = ui::AppRadius::curriculumHero;
 constexpr std::chrono::milliseconds heroRingFill{300};
+
+// A box rounded at its foot only: the hero hangs from the top of the page.
+QPainterPath footRounded(const QRectF& r) {
+    QPainterPath path;
+    path.moveTo(r.topLeft());
+    path.lineTo(r.topRight());
+    path.lineTo(r.right(), r.bottom() - heroRadius);
+    path.quadTo(r.bottomRight(), QPointF(r.right() - heroRadius, r.bottom()));
+    path.lineTo(r.left() + heroRadius, r.bottom());
+    path.quadTo(r.bottomLeft(), QPointF(r.left(), r.bottom() - heroRadius));
+    path.closeSubpath();
+    return path;
+}
 
 ui::AppHue brandHue() {
     return ui::AppHue{QStringLiteral("brand"), std::nullopt, std::nullopt, ui::HueRole::brand};
@@ -429,21 +443,10 @@ void UnitsHero::paintEvent(QPaintEvent*) {
     const ui::AppTheme& theme = ui::themeOf(this);
     const auto [start, end] = bandColors(theme.isDark());
     const QRectF box(rect());
-    const auto bottomRounded = [](const QRectF& r) {
-        QPainterPath path;
-        path.moveTo(r.topLeft());
-        path.lineTo(r.topRight());
-        path.lineTo(r.right(), r.bottom() - heroRadius);
-        path.quadTo(r.bottomRight(), QPointF(r.right() - heroRadius, r.bottom()));
-        path.lineTo(r.left() + heroRadius, r.bottom());
-        path.quadTo(r.bottomLeft(), QPointF(r.left(), r.bottom() - heroRadius));
-        path.closeSubpath();
-        return path;
-    };
-    p.fillPath(bottomRounded(box), theme.tokens->hairline);
+    p.fillPath(footRounded(box), theme.tokens->hairline);
     const ui::GradientOptions band = ui::diagonalGradient(start, end, layoutDirection());
     const QRectF inner = box.adjusted(0, 0, 0, -1);
-    p.fillPath(bottomRounded(inner), band.toGradient(inner));
+    p.fillPath(footRounded(inner), band.toGradient(inner));
 }
 
 void UnitsHero::resizeEvent(QResizeEvent*) {
@@ -472,7 +475,7 @@ YearExamsCard::YearExamsCard(std::function<void()> onTap, QWidget* parent)
     ui::SoftCardInput input;
     input.onTap = std::move(onTap);
     input.inset = {16, 14, 16, 14};
-    input.radius = 20;
+    input.radius = ui::AppRadius::yearExamsCard;
     m_card = new ui::SoftCard(input, this);
     m_card->setObjectName(QStringLiteral("curriculum.exams_card"));
     // Read as its title and subtitle, the card being one node.

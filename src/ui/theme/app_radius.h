@@ -11,6 +11,16 @@ struct AppRadius {
     static constexpr int xl = 24; // sheets and hero cards
     // A pill: a box clamps a corner to half its height.
     static constexpr int full = 999;
+
+    // Component corners (quiz, planner …)
+    static constexpr int accountDialog = 20;    // the delete-account dialog's card
+    static constexpr int answerChip = 18;       // a chip of the quiz's answer kit
+    static constexpr int curriculumHero = 28;   // the foot of the curriculum hero
+    static constexpr int letterBadgeSquare = 6; // a square option letter
+    static constexpr int numericField = 14;     // the quiz's numeric answer field
+    static constexpr int quizCard = 20;      // the quiz's question, intro, review and loading cards
+    static constexpr int subjectOption = 14; // a row of the subject switcher
+    static constexpr int yearExamsCard = 20; // the curriculum's year-exams card
 };
 
 } // namespace orva::ui

@@ -34,7 +34,8 @@ constexpr int kNfFieldHeight = 56, kNfFieldCompactHeight = 48, kNfFieldPad = ui:
 constexpr int kNfErrorGap = ui::AppSpacing::xs, kNfKeypadTopGap = ui::AppSpacing::sm;
 constexpr qreal kNfNumberSize = 22, kNfNumberCompactSize = 18, kNfPlaceholderSize = 16,
                 kNfErrorSize = 12, kNfUnitSize = 14;
-constexpr qreal kNfFieldRadius = 14, kNfOpenStroke = 1.6, kNfCaretWidth = 2, kNfCaretHeight = 24;
+constexpr qreal kNfFieldRadius = ui::AppRadius::numericField, kNfOpenStroke = 1.6,
+                kNfCaretWidth = 2, kNfCaretHeight = 24;
 constexpr qreal kNfPieceGap = 2, kNfUnitPad = 8, kNfUnitGap = 8, kNfUnitRadius = ui::AppRadius::sm;
 
 ui::TextStyle numberStyleOf(const ui::AppTheme& theme, bool compact) {
@@ -132,6 +133,27 @@ QAccessibleInterface* numericBoxFactory(const QString& className, QObject* objec
     if (className != QLatin1String("orva::features::quiz::NumericFieldBox"))
         return nullptr;
     return new NumericBoxAccessible(static_cast<NumericFieldBox*>(object));
+}
+
+// The field's frame: under keyboard focus the ring takes the edge and the box steps in.
+struct NumericBoxLayout {
+    QPainterPath frame;
+    qreal stroke = 1;
+    std::optional<ui::RingedBox> ring;
+};
+
+NumericBoxLayout layoutNumericBox(const QRectF& area, bool open, bool ringed,
+                                  const ui::AppTheme& theme) {
+    NumericBoxLayout l;
+    l.stroke = open ? kNfOpenStroke : 1;
+    const ui::RingedBox ring = ui::ringAround(area, kNfFieldRadius, theme.controls.focusRing);
+    const QRectF box = ringed ? ring.box : area;
+    const qreal radius = ringed ? ring.radius : kNfFieldRadius;
+    const qreal half = l.stroke / 2;
+    l.frame.addRoundedRect(box.adjusted(half, half, -half, -half), radius, radius);
+    if (ringed)
+        l.ring = ring;
+    return l;
 }
 } // namespace
 
@@ -378,21 +400,13 @@ void NumericFieldBox::paintEvent(QPaintEvent*) {
     const bool open = m_field->isOpen();
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    const qreal stroke = open ? kNfOpenStroke : 1;
-    // Under keyboard focus the ring takes the edge and the box steps in.
-    const bool ringed = ui::hasKeyboardFocus(this);
-    const ui::RingedBox ring =
-        ui::ringAround(QRectF(rect()), kNfFieldRadius, theme.controls.focusRing);
-    const QRectF box = ringed ? ring.box : QRectF(rect());
-    const qreal radius = ringed ? ring.radius : kNfFieldRadius;
-    const QRectF frame = box.adjusted(stroke / 2, stroke / 2, -stroke / 2, -stroke / 2);
-    QPainterPath path;
-    path.addRoundedRect(frame, radius, radius);
-    p.fillPath(path, isEnabled() ? theme.colors.surface : theme.tokens->softFill);
-    p.setPen(QPen(open ? theme.scheme.primary : theme.colors.line, stroke));
-    p.drawPath(path);
-    if (ringed)
-        ui::paintFocusRing(p, ring.ring, ring.ringRadius, theme.controls.focusRing);
+    const NumericBoxLayout l =
+        layoutNumericBox(QRectF(rect()), open, ui::hasKeyboardFocus(this), theme);
+    p.fillPath(l.frame, isEnabled() ? theme.colors.surface : theme.tokens->softFill);
+    p.setPen(QPen(open ? theme.scheme.primary : theme.colors.line, l.stroke));
+    p.drawPath(l.frame);
+    if (l.ring)
+        ui::paintFocusRing(p, l.ring->ring, l.ring->ringRadius, theme.controls.focusRing);
     place(&p);
 }
 
