@@ -1,5 +1,7 @@
 #include "features/quiz/widgets/numeric_answer_field.h"
 
+#include "features/quiz/widgets/chip_frame.h"
+
 #include "features/quiz/widgets/physics_keypad.h"
 #include "grading/physics_number.h"
 #include "l10n/tr.h"
@@ -133,27 +135,6 @@ QAccessibleInterface* numericBoxFactory(const QString& className, QObject* objec
     if (className != QLatin1String("orva::features::quiz::NumericFieldBox"))
         return nullptr;
     return new NumericBoxAccessible(static_cast<NumericFieldBox*>(object));
-}
-
-// The field's frame: under keyboard focus the ring takes the edge and the box steps in.
-struct NumericBoxLayout {
-    QPainterPath frame;
-    qreal stroke = 1;
-    std::optional<ui::RingedBox> ring;
-};
-
-NumericBoxLayout layoutNumericBox(const QRectF& area, bool open, bool ringed,
-                                  const ui::AppTheme& theme) {
-    NumericBoxLayout l;
-    l.stroke = open ? kNfOpenStroke : 1;
-    const ui::RingedBox ring = ui::ringAround(area, kNfFieldRadius, theme.controls.focusRing);
-    const QRectF box = ringed ? ring.box : area;
-    const qreal radius = ringed ? ring.radius : kNfFieldRadius;
-    const qreal half = l.stroke / 2;
-    l.frame.addRoundedRect(box.adjusted(half, half, -half, -half), radius, radius);
-    if (ringed)
-        l.ring = ring;
-    return l;
 }
 } // namespace
 
@@ -400,11 +381,12 @@ void NumericFieldBox::paintEvent(QPaintEvent*) {
     const bool open = m_field->isOpen();
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    const NumericBoxLayout l =
-        layoutNumericBox(QRectF(rect()), open, ui::hasKeyboardFocus(this), theme);
-    p.fillPath(l.frame, isEnabled() ? theme.colors.surface : theme.tokens->softFill);
-    p.setPen(QPen(open ? theme.scheme.primary : theme.colors.line, l.stroke));
-    p.drawPath(l.frame);
+    const qreal stroke = open ? kNfOpenStroke : 1;
+    const RingedFrame l = ringedFrame(QRectF(rect()), kNfFieldRadius, stroke,
+                                      ui::hasKeyboardFocus(this), theme.controls.focusRing);
+    p.fillPath(l.path, isEnabled() ? theme.colors.surface : theme.tokens->softFill);
+    p.setPen(QPen(open ? theme.scheme.primary : theme.colors.line, stroke));
+    p.drawPath(l.path);
     if (l.ring)
         ui::paintFocusRing(p, l.ring->ring, l.ring->ringRadius, theme.controls.focusRing);
     place(&p);
