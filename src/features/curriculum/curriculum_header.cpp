@@ -126,6 +126,46 @@ protected:
     }
 };
 
+// The hero's ring: a surface disc centred at the top, the ring inset in it (a plain track while
+// the progress is unknown), and the label under the disc.
+struct HeroRingLayout {
+    QRectF disc, track;
+    QPointF ringAt, labelAt;
+    qreal ring = 0, trackStroke = 0;
+    ui::TextBox label;
+};
+
+HeroRingLayout layoutHeroRing(int width, int disc, const QString& label,
+                              Qt::LayoutDirection direction, const ui::AppTheme& theme) {
+    constexpr qreal inset = 6;
+    HeroRingLayout l;
+    l.disc = QRectF((width - disc) / 2.0, 0, disc, disc);
+    l.ring = disc - 2 * inset;
+    l.trackStroke = ui::ringStrokeWidth(l.ring);
+    const qreal s = l.trackStroke / 2;
+    l.track = l.disc.adjusted(inset + s, inset + s, -inset - s, -inset - s);
+    l.ringAt = l.disc.topLeft() + QPointF(inset, inset);
+    l.label = ui::layoutText(
+        {label, theme.text.labelMedium.withWeight(700).withColor(theme.scheme.onSurface),
+         qreal(width), direction, Qt::AlignHCenter, 1});
+    l.labelAt = QPointF((width - l.label.size.width()) / 2, disc + 6);
+    return l;
+}
+
+void paintHeroTrack(QPainter& p, const HeroRingLayout& l, const ui::AppTheme& theme) {
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(theme.tokens->brandSoft, l.trackStroke));
+    p.drawEllipse(l.track);
+}
+
+void paintHeroProgress(QPainter& p, const HeroRingLayout& l, double shown,
+                       const ui::AppTheme& theme) {
+    p.save();
+    p.translate(l.ringAt);
+    ui::paintProgressRing(p, ui::layoutProgressRing(shown, l.ring, brandHue(), theme));
+    p.restore();
+    ui::paintText(p, l.label, l.labelAt);
+}
 } // namespace
 
 // --- LiveContentText ----------------------------------------------------------------------
@@ -269,28 +309,15 @@ void HeroRing::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const ui::AppTheme& theme = ui::themeOf(this);
-    const QRectF discBox((width() - disc) / 2.0, 0, disc, disc);
+    const HeroRingLayout l =
+        layoutHeroRing(width(), disc, m_label.resolve(), layoutDirection(), theme);
     p.setPen(Qt::NoPen);
     p.setBrush(theme.colors.surface);
-    p.drawEllipse(discBox);
-    constexpr qreal inset = 6;
-    const qreal d = disc - 2 * inset;
-    if (m_placeholder) {
-        p.setBrush(Qt::NoBrush);
-        p.setPen(QPen(theme.tokens->brandSoft, ui::ringStrokeWidth(d)));
-        const qreal s = ui::ringStrokeWidth(d) / 2;
-        p.drawEllipse(discBox.adjusted(inset + s, inset + s, -inset - s, -inset - s));
-        return;
-    }
-    p.save();
-    p.translate(discBox.topLeft() + QPointF(inset, inset));
-    ui::paintProgressRing(p, ui::layoutProgressRing(m_shown, d, brandHue(), theme));
-    p.restore();
-    const ui::TextBox label =
-        ui::layoutText({m_label.resolve(),
-                        theme.text.labelMedium.withWeight(700).withColor(theme.scheme.onSurface),
-                        qreal(width()), layoutDirection(), Qt::AlignHCenter, 1});
-    ui::paintText(p, label, QPointF((width() - label.size.width()) / 2, disc + 6));
+    p.drawEllipse(l.disc);
+    if (m_placeholder)
+        paintHeroTrack(p, l, theme);
+    else
+        paintHeroProgress(p, l, m_shown, theme);
 }
 
 // --- UnitsHero ----------------------------------------------------------------------------
