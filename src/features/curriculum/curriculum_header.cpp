@@ -6,6 +6,7 @@
 #include "ui/mathtext/content_text.h"
 #include "ui/text/icon_paint.h"
 #include "ui/theme/app_motion.h"
+#include "ui/theme/app_radius.h"
 #include "ui/theme/app_spacing.h"
 #include "ui/theme/app_surfaces.h"
 #include "ui/theme/app_theme.h"
@@ -30,8 +31,21 @@ namespace orva::features::curriculum {
 
 namespace {
 
-constexpr int heroSide = 8, heroBackSlot = 48, heroRadius = 28;
+constexpr int heroSide = 8, heroBackSlot = 48, heroRadius = ui::AppRadius::curriculumHero;
 constexpr std::chrono::milliseconds heroRingFill{300};
+
+// A box rounded at its foot only: the hero hangs from the top of the page.
+QPainterPath footRounded(const QRectF& r) {
+    QPainterPath path;
+    path.moveTo(r.topLeft());
+    path.lineTo(r.topRight());
+    path.lineTo(r.right(), r.bottom() - heroRadius);
+    path.quadTo(r.bottomRight(), QPointF(r.right() - heroRadius, r.bottom()));
+    path.lineTo(r.left() + heroRadius, r.bottom());
+    path.quadTo(r.bottomLeft(), QPointF(r.left(), r.bottom() - heroRadius));
+    path.closeSubpath();
+    return path;
+}
 
 ui::AppHue brandHue() {
     return ui::AppHue{QStringLiteral("brand"), std::nullopt, std::nullopt, ui::HueRole::brand};
@@ -112,6 +126,46 @@ protected:
     }
 };
 
+// The hero's ring: a surface disc centred at the top, the ring inset in it (a plain track while
+// the progress is unknown), and the label under the disc.
+struct HeroRingLayout {
+    QRectF disc, track;
+    QPointF ringAt, labelAt;
+    qreal ring = 0, trackStroke = 0;
+    ui::TextBox label;
+};
+
+HeroRingLayout layoutHeroRing(int width, int disc, const QString& label,
+                              Qt::LayoutDirection direction, const ui::AppTheme& theme) {
+    constexpr qreal inset = 6;
+    HeroRingLayout l;
+    l.disc = QRectF((width - disc) / 2.0, 0, disc, disc);
+    l.ring = disc - 2 * inset;
+    l.trackStroke = ui::ringStrokeWidth(l.ring);
+    const qreal s = l.trackStroke / 2;
+    l.track = l.disc.adjusted(inset + s, inset + s, -inset - s, -inset - s);
+    l.ringAt = l.disc.topLeft() + QPointF(inset, inset);
+    l.label = ui::layoutText(
+        {label, theme.text.labelMedium.withWeight(700).withColor(theme.scheme.onSurface),
+         qreal(width), direction, Qt::AlignHCenter, 1});
+    l.labelAt = QPointF((width - l.label.size.width()) / 2, disc + 6);
+    return l;
+}
+
+void paintHeroTrack(QPainter& p, const HeroRingLayout& l, const ui::AppTheme& theme) {
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(theme.tokens->brandSoft, l.trackStroke));
+    p.drawEllipse(l.track);
+}
+
+void paintHeroProgress(QPainter& p, const HeroRingLayout& l, double shown,
+                       const ui::AppTheme& theme) {
+    p.save();
+    p.translate(l.ringAt);
+    ui::paintProgressRing(p, ui::layoutProgressRing(shown, l.ring, brandHue(), theme));
+    p.restore();
+    ui::paintText(p, l.label, l.labelAt);
+}
 } // namespace
 
 // --- LiveContentText ----------------------------------------------------------------------
@@ -255,28 +309,15 @@ void HeroRing::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const ui::AppTheme& theme = ui::themeOf(this);
-    const QRectF discBox((width() - disc) / 2.0, 0, disc, disc);
+    const HeroRingLayout l =
+        layoutHeroRing(width(), disc, m_label.resolve(), layoutDirection(), theme);
     p.setPen(Qt::NoPen);
     p.setBrush(theme.colors.surface);
-    p.drawEllipse(discBox);
-    constexpr qreal inset = 6;
-    const qreal d = disc - 2 * inset;
-    if (m_placeholder) {
-        p.setBrush(Qt::NoBrush);
-        p.setPen(QPen(theme.tokens->brandSoft, ui::ringStrokeWidth(d)));
-        const qreal s = ui::ringStrokeWidth(d) / 2;
-        p.drawEllipse(discBox.adjusted(inset + s, inset + s, -inset - s, -inset - s));
-        return;
-    }
-    p.save();
-    p.translate(discBox.topLeft() + QPointF(inset, inset));
-    ui::paintProgressRing(p, ui::layoutProgressRing(m_shown, d, brandHue(), theme));
-    p.restore();
-    const ui::TextBox label =
-        ui::layoutText({m_label.resolve(),
-                        theme.text.labelMedium.withWeight(700).withColor(theme.scheme.onSurface),
-                        qreal(width()), layoutDirection(), Qt::AlignHCenter, 1});
-    ui::paintText(p, label, QPointF((width() - label.size.width()) / 2, disc + 6));
+    p.drawEllipse(l.disc);
+    if (m_placeholder)
+        paintHeroTrack(p, l, theme);
+    else
+        paintHeroProgress(p, l, m_shown, theme);
 }
 
 // --- UnitsHero ----------------------------------------------------------------------------
@@ -429,21 +470,10 @@ void UnitsHero::paintEvent(QPaintEvent*) {
     const ui::AppTheme& theme = ui::themeOf(this);
     const auto [start, end] = bandColors(theme.isDark());
     const QRectF box(rect());
-    const auto bottomRounded = [](const QRectF& r) {
-        QPainterPath path;
-        path.moveTo(r.topLeft());
-        path.lineTo(r.topRight());
-        path.lineTo(r.right(), r.bottom() - heroRadius);
-        path.quadTo(r.bottomRight(), QPointF(r.right() - heroRadius, r.bottom()));
-        path.lineTo(r.left() + heroRadius, r.bottom());
-        path.quadTo(r.bottomLeft(), QPointF(r.left(), r.bottom() - heroRadius));
-        path.closeSubpath();
-        return path;
-    };
-    p.fillPath(bottomRounded(box), theme.tokens->hairline);
+    p.fillPath(footRounded(box), theme.tokens->hairline);
     const ui::GradientOptions band = ui::diagonalGradient(start, end, layoutDirection());
     const QRectF inner = box.adjusted(0, 0, 0, -1);
-    p.fillPath(bottomRounded(inner), band.toGradient(inner));
+    p.fillPath(footRounded(inner), band.toGradient(inner));
 }
 
 void UnitsHero::resizeEvent(QResizeEvent*) {
@@ -472,7 +502,7 @@ YearExamsCard::YearExamsCard(std::function<void()> onTap, QWidget* parent)
     ui::SoftCardInput input;
     input.onTap = std::move(onTap);
     input.inset = {16, 14, 16, 14};
-    input.radius = 20;
+    input.radius = ui::AppRadius::yearExamsCard;
     m_card = new ui::SoftCard(input, this);
     m_card->setObjectName(QStringLiteral("curriculum.exams_card"));
     // Read as its title and subtitle, the card being one node.

@@ -15,6 +15,7 @@
 #include "ui/navigation/routes.h"
 #include "ui/screen/screen_context.h"
 #include "ui/theme/app_hues.h"
+#include "ui/theme/app_radius.h"
 #include "ui/theme/app_spacing.h"
 #include "ui/widgets/snack_bar_host.h"
 
@@ -51,7 +52,7 @@ UnitsSkeleton::UnitsSkeleton(QWidget* parent)
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(ui::AppSpacing::md);
     for (int i = 0; i < 4; ++i)
-        column->addWidget(new ui::SkeletonBox(148, std::nullopt, 24));
+        column->addWidget(new ui::SkeletonBox(148, std::nullopt, ui::AppRadius::xl));
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(new ui::Skeleton(boxes));

@@ -64,6 +64,45 @@ ui::AppHue noticeHue(const QString& name) {
     return *ui::AppHues::byName(name);
 }
 
+// A tile's tone disc at the start side with its icon centred in it, and the unread dot at the
+// end side.
+struct NoticeTileLayout {
+    QRectF disc, icon, dot;
+    QColor wash, mark;
+    ui::MaterialIcon glyph;
+};
+
+NoticeTileLayout layoutNoticeTile(QSizeF size, Qt::LayoutDirection direction,
+                                  const NotificationLook& look, const ui::AppTheme& theme) {
+    const bool rtl = direction == Qt::RightToLeft;
+    const qreal w = size.width(), h = size.height(), side = ui::AppSpacing::md;
+    NoticeTileLayout l;
+    l.disc = QRectF(rtl ? w - side - kNoticeDisc : side, (h - kNoticeDisc) / 2.0, kNoticeDisc,
+                    kNoticeDisc);
+    l.icon = QRectF(0, 0, kNoticeIcon, kNoticeIcon);
+    l.icon.moveCenter(l.disc.center());
+    l.dot =
+        QRectF(rtl ? side : w - side - kNoticeDot, (h - kNoticeDot) / 2.0, kNoticeDot, kNoticeDot);
+    const ui::AppHue tone = noticeHue(look.hue);
+    l.wash = tone.wash(theme.brightness);
+    l.mark = tone.mark(theme.brightness);
+    l.glyph = look.glyph.isEmpty() ? ui::MaterialIcon{QStringLiteral("alarm")}
+                                   : ui::AppIcons::material(look.glyph);
+    return l;
+}
+
+void fillNoticeGround(QPainter& p, const QRectF& box, const QColor& color) {
+    p.setPen(Qt::NoPen);
+    p.setBrush(color);
+    p.drawRoundedRect(box, ui::AppRadius::md, ui::AppRadius::md);
+}
+
+void fillNoticeDisc(QPainter& p, const QRectF& disc, const QColor& color) {
+    p.setPen(Qt::NoPen);
+    p.setBrush(color);
+    p.drawEllipse(disc);
+}
+
 QWidget* noticeSkeleton() {
     auto* boxes = new QWidget;
     auto* column = new QVBoxLayout(boxes);
@@ -199,29 +238,13 @@ void NotificationTile::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const ui::AppTheme& t = ui::themeOf(this);
-    const bool rtl = layoutDirection() == Qt::RightToLeft;
-    if (!m_item.isRead) {
-        p.setPen(Qt::NoPen);
-        p.setBrush(t.tokens->brandSoft);
-        p.drawRoundedRect(QRectF(rect()), ui::AppRadius::md, ui::AppRadius::md);
-    }
-    const NotificationLook look = lookOf(m_item.type);
-    const ui::AppHue tone = noticeHue(look.hue);
-    const qreal discX = rtl ? width() - ui::AppSpacing::md - kNoticeDisc : ui::AppSpacing::md;
-    const QRectF disc(discX, (height() - kNoticeDisc) / 2.0, kNoticeDisc, kNoticeDisc);
-    p.setPen(Qt::NoPen);
-    p.setBrush(tone.wash(t.brightness));
-    p.drawEllipse(disc);
-    const ui::MaterialIcon icon = look.glyph.isEmpty() ? ui::MaterialIcon{QStringLiteral("alarm")}
-                                                       : ui::AppIcons::material(look.glyph);
-    QRectF iconBox(0, 0, kNoticeIcon, kNoticeIcon);
-    iconBox.moveCenter(disc.center());
-    ui::paintMaterialIcon(p, iconBox, icon, tone.mark(t.brightness), kNoticeIcon);
-    if (!m_item.isRead) {
-        const qreal dotX = rtl ? ui::AppSpacing::md : width() - ui::AppSpacing::md - kNoticeDot;
-        p.setBrush(t.tokens->danger);
-        p.drawEllipse(QRectF(dotX, (height() - kNoticeDot) / 2.0, kNoticeDot, kNoticeDot));
-    }
+    const NoticeTileLayout l = layoutNoticeTile(size(), layoutDirection(), lookOf(m_item.type), t);
+    if (!m_item.isRead)
+        fillNoticeGround(p, QRectF(rect()), t.tokens->brandSoft);
+    fillNoticeDisc(p, l.disc, l.wash);
+    ui::paintMaterialIcon(p, l.icon, l.glyph, l.mark, kNoticeIcon);
+    if (!m_item.isRead)
+        fillNoticeDisc(p, l.dot, t.tokens->danger);
 }
 
 void NotificationTile::mouseReleaseEvent(QMouseEvent* event) {

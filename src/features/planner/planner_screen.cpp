@@ -5,6 +5,7 @@
 #include "core/util/local_day.h"
 #include "features/planner/widgets/journal_timeline.h"
 #include "features/planner/widgets/planner_controls.h"
+#include "features/planner/widgets/planner_day_ring.h"
 #include "features/planner/widgets/planner_task_sheet.h"
 #include "features/planner/widgets/planner_task_tile.h"
 #include "features/planner/widgets/planner_week_strip.h"
@@ -62,65 +63,7 @@ using providers::ReminderLead;
 
 namespace {
 
-constexpr qreal kRingSize = 64;
-constexpr qreal kRingStroke = 6;
 constexpr int kUpcomingShown = 3;
-
-// Done of total as a round-capped ring; its centre holds the counts, or a calendar icon for a
-// day without tasks. Not read: the line beside it says the counts.
-class PlannerDayRing : public QWidget {
-public:
-    explicit PlannerDayRing(QWidget* parent)
-        : QWidget(parent) {
-        setFixedSize(int(kRingSize), int(kRingSize));
-    }
-    void setCounts(int done, int total) {
-        m_done = done;
-        m_total = total;
-        update();
-    }
-    QString centreText() const {
-        return m_total > 0 ? QString::number(m_done) + u'/' + QString::number(m_total) : QString();
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        const auto& theme = ui::themeOf(this);
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        const QRectF box = QRectF(rect()).adjusted(kRingStroke / 2, kRingStroke / 2,
-                                                   -kRingStroke / 2, -kRingStroke / 2);
-        if (m_total > 0) {
-            p.setPen(QPen(theme.tokens->brandSoft, kRingStroke));
-            p.drawEllipse(box);
-            QPen arc(theme.scheme.primary, kRingStroke);
-            arc.setCapStyle(Qt::RoundCap);
-            p.setPen(arc);
-            const int span = -qRound(360.0 * 16 * m_done / m_total);
-            if (span != 0)
-                p.drawArc(box, 90 * 16, span);
-            ui::TextRequest r;
-            r.text = centreText();
-            r.style = theme.text.titleSmall.withWeight(800).withSize(15);
-            r.direction = Qt::LeftToRight;
-            r.maxLines = 1;
-            const ui::TextBox text = ui::layoutText(r);
-            ui::paintText(p, text,
-                          box.center() - QPointF(text.size.width(), text.size.height()) / 2);
-        } else {
-            p.setPen(Qt::NoPen);
-            p.setBrush(theme.tokens->brandSoft);
-            p.drawEllipse(box);
-            const qreal icon = 26;
-            ui::paintMaterialIcon(
-                p, QRectF(box.center() - QPointF(icon, icon) / 2, QSizeF(icon, icon)),
-                ui::MaterialIcon{QStringLiteral("event_note")}, theme.tokens->brandInk, icon);
-        }
-    }
-
-private:
-    int m_done = 0, m_total = 0;
-};
 
 QWidget* plannerEmptyCard(const char* icon, ui::LiveText title, ui::LiveText message,
                           QWidget* parent) {
@@ -174,57 +117,6 @@ template <class T> QCoro::Task<void> restoreInBackground(QCoro::Task<T> task) {
     } catch (const std::exception& e) {
         qDebug() << "[planner] background change failed:" << e.what();
     }
-}
-
-} // namespace
-
-QWidget* makePlannerOptionsSheet(const PlannerTask& task) {
-    auto* sheet = new QWidget;
-    auto* column = new QVBoxLayout(sheet);
-    column->setContentsMargins(ui::AppSpacing::lg, 0, ui::AppSpacing::lg, ui::AppSpacing::xl);
-    column->setSpacing(ui::AppSpacing::xs);
-    auto* title = new ui::KitText(sheet);
-    title->setText(task.title);
-    title->setStyle([](const ui::AppTheme& t) { return t.text.titleMedium.withWeight(800); });
-    title->setMaxLines(2);
-    title->setContentsMargins(ui::AppSpacing::sm, 0, ui::AppSpacing::sm, ui::AppSpacing::sm);
-    column->addWidget(title);
-    const auto row = [sheet, column](const char* icon, const char* key, PlannerTaskAction action,
-                                     bool danger) {
-        auto* tile = new PlannerActionTile(ui::MaterialIcon{QLatin1String(icon)}, sheet);
-        tile->setBoxed(false);
-        tile->setValue(ui::LiveText(key));
-        tile->setObjectName(QLatin1String(key));
-        if (danger)
-            tile->setInk([](const ui::AppTheme&) { return ui::dangerRed(); });
-        QObject::connect(tile, &QAbstractButton::clicked, sheet, [sheet, action] {
-            // After the click has returned.
-            QMetaObject::invokeMethod(
-                sheet,
-                [sheet, action] {
-                    if (ui::ModalRoute* route = ui::routeOf(sheet))
-                        route->close(static_cast<int>(action));
-                },
-                Qt::QueuedConnection);
-        });
-        column->addWidget(tile);
-    };
-    row("edit", "planner.task.edit", PlannerTaskAction::edit, false);
-    if (task.done)
-        row("radio_button_unchecked", "planner.task.mark_undone", PlannerTaskAction::toggle, false);
-    else
-        row("check_circle", "planner.task.mark_done", PlannerTaskAction::toggle, false);
-    row("delete", "planner.task.delete", PlannerTaskAction::remove, true);
-    return sheet;
-}
-
-namespace {
-
-QCoro::Task<QVariant> showPlannerOptions(QWidget* context, PlannerTask task) {
-    std::function<QWidget*()> build = [task]() -> QWidget* {
-        return makePlannerOptionsSheet(task);
-    };
-    co_return co_await ui::showAppSheet(context, build, false);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 // today; the chosen day is its only state of its own.
 
 #include "core/async/lifetime.h"
+#include "features/planner/widgets/planner_options_sheet.h"
 #include "providers/planner/planner_journal.h"
 #include "providers/planner/planner_task.h"
 
@@ -43,11 +44,6 @@ struct PlannerDayView {
 PlannerDayView plannerDayView(const QList<providers::PlannerTask>& tasks,
                               const providers::PlannerJournal& journal, const QDateTime& now,
                               const std::optional<QDateTime>& selected);
-
-// The task's options: edit, tick off or on, delete; the sheet closes with the chosen
-// PlannerTaskAction as an int.
-enum class PlannerTaskAction { edit, toggle, remove };
-QWidget* makePlannerOptionsSheet(const providers::PlannerTask& task);
 
 class PlannerScreen : public QWidget {
     Q_OBJECT

@@ -16,6 +16,7 @@
 #include "ui/kit/kit_text.h"
 #include "ui/kit/section_header.h"
 #include "ui/text/icon_paint.h"
+#include "ui/theme/app_radius.h"
 #include "ui/theme/app_spacing.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/app_tokens.h"
@@ -415,7 +416,7 @@ void DeleteAccountDialog::addButtons(QVBoxLayout* column) {
         look.foreground = t.scheme.onSurfaceVariant;
         look.border = ui::BorderSide{t.colors.line, 1};
         look.minimumSize = QSizeF(0, 50);
-        look.radius = 12;
+        look.radius = ui::AppRadius::md;
         look.text = label(t);
         return look;
     });
@@ -431,7 +432,7 @@ void DeleteAccountDialog::addButtons(QVBoxLayout* column) {
         look.background = ui::dangerRed();
         look.foreground = t.tokens->onBrand;
         look.minimumSize = QSizeF(0, 50);
-        look.radius = 12;
+        look.radius = ui::AppRadius::md;
         look.text = label(t);
         return look;
     });
@@ -518,7 +519,7 @@ void DeleteAccountDialog::paintEvent(QPaintEvent*) {
     const auto& theme = ui::themeOf(this);
     p.setPen(Qt::NoPen);
     p.setBrush(theme.controls.dialog.background);
-    p.drawRoundedRect(QRectF(rect()), 20, 20);
+    p.drawRoundedRect(QRectF(rect()), ui::AppRadius::accountDialog, ui::AppRadius::accountDialog);
     const QRectF disc(width() / 2.0 - 34, 24, 68, 68);
     QColor wash = ui::dangerRed();
     wash.setAlphaF(0.12);

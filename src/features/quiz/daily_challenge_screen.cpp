@@ -25,6 +25,7 @@
 #include "ui/navigation/routes.h"
 #include "ui/screen/screen_context.h"
 #include "ui/theme/app_hues.h"
+#include "ui/theme/app_radius.h"
 #include "ui/theme/app_spacing.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/app_tokens.h"
@@ -248,8 +249,9 @@ DailyChallengeScreen::DailyChallengeScreen(ui::ScreenContext& context, QWidget* 
           [this] { return startLabel(); }) {
     m_async = new ui::AsyncValueView<models::DailyChallenge>(
         [this](const models::DailyChallenge& challenge) { return buildBody(challenge); });
-    m_async->setLoading(
-        [] { return new ui::Skeleton(new ui::SkeletonBox(240, std::nullopt, 20)); });
+    m_async->setLoading([] {
+        return new ui::Skeleton(new ui::SkeletonBox(240, std::nullopt, ui::AppRadius::quizCard));
+    });
     m_frame.setBody(m_async, m_lifetime);
 
     state::follow(m_lifetime, context.container, quizDraftStoreProvider,

@@ -6,6 +6,7 @@
 
 #include "core/async/lifetime.h"
 #include "features/quiz/controllers/quiz_session_state.h"
+#include "features/quiz/quiz_player_bar_state.h"
 #include "features/quiz/widgets/quiz_top_bar.h"
 #include "grading/unit_table.h"
 #include "models/quiz_launch.h"
@@ -31,22 +32,6 @@ class QuestionView;
 class QuizBottomBar;
 class QuizSessionController;
 class QuestionCard;
-
-// One state per question, in paper order.
-QList<QuestionCellState> questionCells(const QuizSessionState& state);
-
-// The primary button's situation, first match wins.
-enum class PlayerPrimary { resend, expired, submitting, check, finish, next, skip };
-PlayerPrimary playerPrimaryOf(const QuizSessionState& state, bool needsCheckButton);
-const char* playerPrimaryKey(PlayerPrimary primary);
-bool playerPreviousEnabled(const QuizSessionState& state);
-struct PlayerHint {
-    QString text;
-    bool warning = false;
-};
-std::optional<PlayerHint> playerHintOf(const QuizSessionState& state);
-// The time left of a timed paper, never below 0; none when untimed.
-std::optional<qint64> remainingSecondsOf(const QuizSessionState& state);
 
 class QuizPlayerScreen : public QWidget, public ui::PopGuard {
     Q_OBJECT

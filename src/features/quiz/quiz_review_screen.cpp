@@ -19,6 +19,7 @@
 #include "ui/kit/status_views.h"
 #include "ui/screen/screen_context.h"
 #include "ui/theme/app_hues.h"
+#include "ui/theme/app_radius.h"
 #include "ui/theme/app_spacing.h"
 #include "ui/theme/app_theme.h"
 #include "ui/widgets/live_change.h"
@@ -32,7 +33,7 @@ namespace {
 
 enum ReviewContentKind { reviewLoading, reviewError, reviewShown };
 
-constexpr qreal reviewCardRadius = 20;
+constexpr qreal reviewCardRadius = ui::AppRadius::quizCard;
 constexpr qreal reviewDisc = 26;
 constexpr int reviewSkeletonItems = 3;
 constexpr qreal reviewSkeletonHeight = 220;

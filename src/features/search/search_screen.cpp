@@ -20,6 +20,7 @@
 #include "ui/pictures/glyph_tile.h"
 #include "ui/screen/screen_context.h"
 #include "ui/theme/app_hues.h"
+#include "ui/theme/app_radius.h"
 #include "ui/theme/app_spacing.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/app_tokens.h"
@@ -224,7 +225,7 @@ SearchHitTile::SearchHitTile(const SearchHit& hit, std::function<void()> onTap,
                              const ui::AppTheme& theme, QWidget* parent)
     : ui::SoftCard({.onTap = std::move(onTap),
                     .inset = ui::AppSpacing::all(ui::AppSpacing::md),
-                    .radius = 16,
+                    .radius = ui::AppRadius::lg,
                     .semanticLabel = labelOf(hit),
                     .minHeight = kSearchHitRow},
                    parent) {
@@ -238,7 +239,7 @@ SearchHitTile::SearchHitTile(const SearchHit& hit, std::function<void()> onTap,
     tile.glyph = look.glyph;
     tile.hue = searchHue(look.hue);
     tile.size = 48;
-    tile.radius = 16;
+    tile.radius = ui::AppRadius::lg;
     if (look.pinkMark)
         tile.color = searchHue(u"pink").mark(theme.brightness);
     row->addWidget(new ui::GlyphTile(tile, nullptr), 0, Qt::AlignVCenter);

@@ -2,6 +2,7 @@
 
 #include "ui/text/icon_paint.h"
 #include "ui/text/text_layout.h"
+#include "ui/theme/app_radius.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/app_tokens.h"
 #include "ui/widgets/theme_lookup.h"
@@ -41,6 +42,25 @@ SubjectEmblem subjectEmblemOf(const std::optional<QString>& name) {
     return {std::nullopt, MaterialIcon{QStringLiteral("class"), IconStyle::outlined}};
 }
 
+namespace {
+
+// An emblem's letters, sized to the glyph: one letter larger than two.
+ui::TextBox glyphLetters(const QString& letters, qreal size, Qt::LayoutDirection direction,
+                         const QColor& color, const ui::AppTheme& theme) {
+    ui::TextRequest r;
+    r.text = letters;
+    r.style = theme.baseStyle()
+                  .withSize(size * (letters.size() == 1 ? 0.95 : 0.72))
+                  .withWeight(800)
+                  .withColor(color);
+    r.style.lineHeight = 1.0;
+    r.direction = direction;
+    r.maxLines = 1;
+    return ui::layoutText(r);
+}
+
+} // namespace
+
 SubjectGlyph::SubjectGlyph(std::optional<QString> emblem, qreal size, std::optional<QColor> color,
                            QWidget* parent)
     : QWidget(parent)
@@ -58,24 +78,14 @@ QSize SubjectGlyph::sizeHint() const {
 void SubjectGlyph::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    const QRectF box(0, 0, m_size, m_size);
-    const QColor color = m_color.value_or(ui::themeOf(this).tokens->brandInk);
+    const ui::AppTheme& theme = ui::themeOf(this);
+    const QColor color = m_color.value_or(theme.tokens->brandInk);
     if (!m_emblem.letters) {
-        ui::paintMaterialIcon(p, box, m_emblem.icon, color, m_size);
+        ui::paintMaterialIcon(p, QRectF(0, 0, m_size, m_size), m_emblem.icon, color, m_size);
         return;
     }
-    const QString& letters = *m_emblem.letters;
-    ui::TextRequest r;
-    r.text = letters;
-    r.style = ui::themeOf(this)
-                  .baseStyle()
-                  .withSize(m_size * (letters.size() == 1 ? 0.95 : 0.72))
-                  .withWeight(800)
-                  .withColor(color);
-    r.style.lineHeight = 1.0;
-    r.direction = m_emblem.direction;
-    r.maxLines = 1;
-    const ui::TextBox text = ui::layoutText(r);
+    const ui::TextBox text =
+        glyphLetters(*m_emblem.letters, m_size, m_emblem.direction, color, theme);
     ui::paintText(p, text,
                   QPointF((m_size - text.size.width()) / 2, (m_size - text.size.height()) / 2));
 }
@@ -93,7 +103,7 @@ void SubjectTile::paintEvent(QPaintEvent*) {
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
     p.setBrush(ui::themeOf(this).tokens->brandSoft);
-    p.drawRoundedRect(QRectF(rect()), 12, 12);
+    p.drawRoundedRect(QRectF(rect()), ui::AppRadius::md, ui::AppRadius::md);
 }
 
 } // namespace orva::features::subjects

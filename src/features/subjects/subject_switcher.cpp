@@ -1,4 +1,5 @@
 #include "features/subjects/subject_switcher.h"
+#include "ui/theme/app_radius.h"
 #include "ui/widgets/tap_access.h"
 
 #include "features/subjects/subject_glyph.h"
@@ -53,7 +54,24 @@ namespace detail {
 
 namespace {
 constexpr int kOptionCheck = 24;
-constexpr qreal kOptionRadius = 14;
+constexpr qreal kOptionRadius = ui::AppRadius::subjectOption;
+
+// A row's ground (brand-soft when chosen, soft under the mouse) and the check of the chosen
+// row at its end.
+struct SubjectOptionLayout {
+    std::optional<QColor> ground;
+    std::optional<QRectF> check;
+};
+
+SubjectOptionLayout layoutSubjectOption(QSizeF size, bool selected, bool hovered,
+                                        Qt::LayoutDirection direction, const ui::AppTheme& theme) {
+    if (!selected)
+        return {hovered ? std::optional<QColor>(theme.tokens->softFill) : std::nullopt, {}};
+    const qreal x = direction == Qt::RightToLeft ? ui::AppSpacing::sm
+                                                 : size.width() - ui::AppSpacing::sm - kOptionCheck;
+    return {theme.tokens->brandSoft,
+            QRectF(x, (size.height() - kOptionCheck) / 2.0, kOptionCheck, kOptionCheck)};
+}
 } // namespace
 
 SubjectOption::SubjectOption(const models::Subject& subject, bool selected,
@@ -104,20 +122,14 @@ void SubjectOption::paintEvent(QPaintEvent*) {
     const ui::AppTheme& theme = ui::themeOf(this);
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    if (m_selected) {
-        p.setPen(Qt::NoPen);
-        p.setBrush(theme.tokens->brandSoft);
+    const auto l = layoutSubjectOption(size(), m_selected, underMouse(), layoutDirection(), theme);
+    p.setPen(Qt::NoPen);
+    p.setBrush(l.ground.value_or(Qt::transparent));
+    if (l.ground)
         p.drawRoundedRect(QRectF(rect()), kOptionRadius, kOptionRadius);
-        const bool rtl = layoutDirection() == Qt::RightToLeft;
-        const qreal x = rtl ? ui::AppSpacing::sm : width() - ui::AppSpacing::sm - kOptionCheck;
-        ui::paintMaterialIcon(
-            p, QRectF(x, (height() - kOptionCheck) / 2.0, kOptionCheck, kOptionCheck),
-            ui::MaterialIcon{QStringLiteral("check_circle")}, theme.tokens->brandInk, kOptionCheck);
-    } else if (underMouse()) {
-        p.setPen(Qt::NoPen);
-        p.setBrush(theme.tokens->softFill);
-        p.drawRoundedRect(QRectF(rect()), kOptionRadius, kOptionRadius);
-    }
+    if (l.check)
+        ui::paintMaterialIcon(p, *l.check, ui::MaterialIcon{QStringLiteral("check_circle")},
+                              theme.tokens->brandInk, kOptionCheck);
     if (ui::hasKeyboardFocus(this))
         ui::paintFocusRing(p, QRectF(rect()), kOptionRadius, theme.controls.focusRing);
 }

@@ -25,6 +25,17 @@ namespace {
 constexpr qreal kRuleHeight = 3, kRuleShare = 0.6, kPlateGap = 8;
 constexpr qreal kTitleSize = 22;
 constexpr int kTitleWeight = 800;
+
+// The rule's colour, fading out to both ends.
+QLinearGradient fadingRule(const QRectF& rule, const QColor& color) {
+    QLinearGradient gradient(rule.topLeft(), rule.topRight());
+    QColor clear = color;
+    clear.setAlphaF(0);
+    gradient.setColorAt(0, clear);
+    gradient.setColorAt(0.5, color);
+    gradient.setColorAt(1, clear);
+    return gradient;
+}
 } // namespace
 
 QPainterPath sparklePath(const QRectF& box) {
@@ -97,14 +108,8 @@ void SummaryTitlePlate::paintEvent(QPaintEvent*) {
     p.setRenderHint(QPainter::Antialiasing);
     const qreal w = width() * kRuleShare;
     const QRectF rule((width() - w) / 2, 0, w, kRuleHeight);
-    QLinearGradient gradient(rule.topLeft(), rule.topRight());
-    QColor clear = theme.tokens->sheetRule;
-    clear.setAlphaF(0);
-    gradient.setColorAt(0, clear);
-    gradient.setColorAt(0.5, theme.tokens->sheetRule);
-    gradient.setColorAt(1, clear);
     p.setPen(Qt::NoPen);
-    p.setBrush(gradient);
+    p.setBrush(fadingRule(rule, theme.tokens->sheetRule));
     p.drawRoundedRect(rule, kRuleHeight / 2, kRuleHeight / 2);
 }
 

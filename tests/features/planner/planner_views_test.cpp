@@ -1,7 +1,9 @@
 // The planner's task sheet, week strip, task tile and journal timeline: where a new task
 // starts, what a save refuses, how the sheet ends, what the strip marks, what a tile shows and
-// does when swiped, and how the day's activity is grouped and told.
+// does when swiped, and how the day's activity is grouped and told; and where the sheets'
+// chips and tiles put their icon and label in either direction.
 #include "features/planner/widgets/journal_timeline.h"
+#include "features/planner/widgets/planner_controls.h"
 #include "features/planner/widgets/planner_task_sheet.h"
 #include "features/planner/widgets/planner_task_tile.h"
 #include "features/planner/widgets/planner_week_strip.h"
@@ -506,6 +508,32 @@ TEST(JournalTimelineTest, GroupsRunsAndTellsTheDetails) {
     JournalTimeline timeline(quizzes + QList<JournalEvent>{lesson});
     EXPECT_EQ(timeline.cards().size(), 2);
     EXPECT_NE(timeline.findChild<QWidget*>(QStringLiteral("planner.event.repeat")), nullptr);
+}
+
+// The icon keeps its inset from the start side and the label follows it, in both directions:
+// right to left the row is the left-to-right one mirrored, so nothing overlaps the icon.
+TEST(PlannerIconLabelTest, TheIconSitsAtTheStartSideAndTheLabelAfterIt) {
+    struct Case {
+        Qt::LayoutDirection direction;
+        QSizeF row, text;
+        qreal pad, icon, gap;
+        QRectF iconBox;
+        QPointF textAt;
+    };
+    const Case cases[] = {
+        {Qt::LeftToRight, {200, 48}, {60, 20}, 16, 18, 6, {16, 15, 18, 18}, {40, 14}},
+        {Qt::RightToLeft, {200, 48}, {60, 20}, 16, 18, 6, {166, 15, 18, 18}, {100, 14}},
+        {Qt::LeftToRight, {120, 36}, {30, 16}, 12, 22, 12, {12, 7, 22, 22}, {46, 10}},
+        {Qt::RightToLeft, {120, 36}, {30, 16}, 12, 22, 12, {86, 7, 22, 22}, {44, 10}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.direction == Qt::RightToLeft ? "rtl" : "ltr");
+        const IconLabelPlace at = placeIconLabel(c.row, c.pad, c.icon, c.gap, c.text, c.direction);
+        EXPECT_EQ(at.icon, c.iconBox);
+        EXPECT_EQ(at.textAt, c.textAt);
+        const QRectF label(at.textAt, c.text);
+        EXPECT_FALSE(label.intersects(at.icon));
+    }
 }
 
 } // namespace

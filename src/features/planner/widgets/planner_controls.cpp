@@ -33,7 +33,65 @@ ui::TextBox chipLabel(const QString& text, const ui::AppTheme& theme, const QCol
     return ui::layoutText(request);
 }
 
+// A chip: its pill, chosen or not, its icon and label.
+struct ChoiceChipLayout {
+    QRectF box;
+    IconLabelPlace at;
+    ui::TextBox label;
+    QColor ink, border, ground;
+};
+
+ChoiceChipLayout layoutChoiceChip(QSizeF size, const QString& text, bool chosen,
+                                  Qt::LayoutDirection direction, const ui::AppTheme& theme) {
+    ChoiceChipLayout l;
+    l.box = QRectF(0.5, (size.height() - kChipHeight) / 2, size.width() - 1, kChipHeight);
+    l.ink = chosen ? theme.tokens->brandInk : theme.colors.text;
+    l.border = chosen ? theme.scheme.primary : theme.colors.line;
+    l.ground = chosen ? theme.tokens->brandSoft : theme.colors.surface;
+    l.label = chipLabel(text, theme, l.ink, direction);
+    l.at = placeIconLabel(size, ui::AppSpacing::md, kChipIcon, ui::AppSpacing::snug, l.label.size,
+                          direction);
+    return l;
+}
+
+// A tile: its box, its icon and value, the value cut to the room left beside the icon.
+struct ActionTileLayout {
+    QRectF box;
+    IconLabelPlace at;
+    ui::TextBox text;
+    QColor ink, iconInk;
+};
+
+ActionTileLayout layoutActionTile(QSizeF size, const QString& value, bool bold,
+                                  const PlannerActionTile::InkOf& inkOf,
+                                  Qt::LayoutDirection direction, const ui::AppTheme& theme) {
+    ActionTileLayout l;
+    l.box = QRectF(QPointF(0, 0), size).adjusted(0.5, 0.5, -0.5, -0.5);
+    l.ink = inkOf ? inkOf(theme) : theme.colors.text;
+    l.iconInk = inkOf ? l.ink : theme.scheme.onSurfaceVariant;
+    const qreal pad = ui::AppSpacing::lg;
+    ui::TextRequest request;
+    request.text = value;
+    request.style =
+        (bold ? theme.text.bodyLarge.withWeight(700) : theme.text.bodyLarge).withColor(l.ink);
+    request.direction = direction;
+    request.maxLines = 1;
+    request.maxWidth = std::max<qreal>(0, size.width() - 3 * pad - kTileIcon);
+    l.text = ui::layoutText(request);
+    l.at = placeIconLabel(size, pad, kTileIcon, ui::AppSpacing::md, l.text.size, direction);
+    return l;
+}
+
 } // namespace
+
+IconLabelPlace placeIconLabel(QSizeF row, qreal pad, qreal icon, qreal gap, QSizeF text,
+                              Qt::LayoutDirection direction) {
+    const bool rtl = direction == Qt::RightToLeft;
+    const qreal iconX = rtl ? row.width() - pad - icon : pad;
+    const qreal textX = rtl ? iconX - gap - text.width() : iconX + icon + gap;
+    return {QRectF(iconX, (row.height() - icon) / 2, icon, icon),
+            QPointF(textX, (row.height() - text.height()) / 2)};
+}
 
 PlannerChoiceChip::PlannerChoiceChip(ui::MaterialIcon icon, ui::LiveText label, QWidget* parent)
     : QAbstractButton(parent)
@@ -74,22 +132,15 @@ void PlannerChoiceChip::paintEvent(QPaintEvent*) {
     const auto& theme = ui::themeOf(this);
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    const QRectF box(0.5, (height() - kChipHeight) / 2, width() - 1, kChipHeight);
-    const bool chosen = isChecked();
-    const QColor ink = chosen ? theme.tokens->brandInk : theme.colors.text;
-    p.setPen(QPen(chosen ? theme.scheme.primary : theme.colors.line, 1));
-    p.setBrush(chosen ? theme.tokens->brandSoft : theme.colors.surface);
-    p.drawRoundedRect(box, kChipHeight / 2, kChipHeight / 2);
-    const bool rtl = layoutDirection() == Qt::RightToLeft;
-    const qreal iconX = rtl ? width() - ui::AppSpacing::md - kChipIcon : ui::AppSpacing::md;
-    ui::paintMaterialIcon(p, QRectF(iconX, (height() - kChipIcon) / 2, kChipIcon, kChipIcon),
-                          m_icon, ink, kChipIcon);
-    const ui::TextBox label = chipLabel(m_label.resolve(), theme, ink, layoutDirection());
-    const qreal labelX = rtl ? iconX - ui::AppSpacing::snug - label.size.width()
-                             : iconX + kChipIcon + ui::AppSpacing::snug;
-    ui::paintText(p, label, QPointF(labelX, (height() - label.size.height()) / 2));
+    const ChoiceChipLayout l =
+        layoutChoiceChip(size(), m_label.resolve(), isChecked(), layoutDirection(), theme);
+    p.setPen(QPen(l.border, 1));
+    p.setBrush(l.ground);
+    p.drawRoundedRect(l.box, kChipHeight / 2, kChipHeight / 2);
+    ui::paintMaterialIcon(p, l.at.icon, m_icon, l.ink, kChipIcon);
+    ui::paintText(p, l.label, l.at.textAt);
     if (ui::hasKeyboardFocus(this))
-        ui::paintFocusRing(p, box, kChipHeight / 2, theme.controls.focusRing);
+        ui::paintFocusRing(p, l.box, kChipHeight / 2, theme.controls.focusRing);
 }
 
 PlannerActionTile::PlannerActionTile(ui::MaterialIcon icon, QWidget* parent)
@@ -135,30 +186,16 @@ void PlannerActionTile::paintEvent(QPaintEvent*) {
     const auto& theme = ui::themeOf(this);
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    const ActionTileLayout l =
+        layoutActionTile(size(), m_value.resolve(), m_bold, m_ink, layoutDirection(), theme);
     if (m_boxed)
-        ui::paintInputBox(p, box, theme, false, m_error);
+        ui::paintInputBox(p, l.box, theme, false, m_error);
     else if (isDown())
-        p.fillRect(box, theme.colors.soft);
-    const QColor ink = m_ink ? m_ink(theme) : theme.colors.text;
-    const bool rtl = layoutDirection() == Qt::RightToLeft;
-    const qreal pad = ui::AppSpacing::lg;
-    const qreal iconX = rtl ? width() - pad - kTileIcon : pad;
-    ui::paintMaterialIcon(p, QRectF(iconX, (height() - kTileIcon) / 2, kTileIcon, kTileIcon),
-                          m_icon, m_ink ? ink : theme.scheme.onSurfaceVariant, kTileIcon);
-    ui::TextRequest request;
-    request.text = m_value.resolve();
-    request.style =
-        (m_bold ? theme.text.bodyLarge.withWeight(700) : theme.text.bodyLarge).withColor(ink);
-    request.direction = layoutDirection();
-    request.maxLines = 1;
-    request.maxWidth = std::max<qreal>(0, width() - 3 * pad - kTileIcon);
-    const ui::TextBox text = ui::layoutText(request);
-    const qreal textX = rtl ? iconX - ui::AppSpacing::md - text.size.width()
-                            : iconX + kTileIcon + ui::AppSpacing::md;
-    ui::paintText(p, text, QPointF(textX, (height() - text.size.height()) / 2));
+        p.fillRect(l.box, theme.colors.soft);
+    ui::paintMaterialIcon(p, l.at.icon, m_icon, l.iconInk, kTileIcon);
+    ui::paintText(p, l.text, l.at.textAt);
     if (ui::hasKeyboardFocus(this))
-        ui::paintFocusRing(p, box, ui::AppRadius::md, theme.controls.focusRing);
+        ui::paintFocusRing(p, l.box, ui::AppRadius::md, theme.controls.focusRing);
 }
 
 } // namespace orva::features::planner

@@ -7,6 +7,7 @@
 
 #include <QAbstractButton>
 #include <QColor>
+#include <QRectF>
 
 #include <functional>
 #include <optional>
@@ -16,6 +17,15 @@ struct AppTheme;
 }
 
 namespace orva::features::planner {
+
+// An icon `pad` in from the row's start side and a text `gap` after it, both centred on the
+// row's height; the start side is the right one right to left.
+struct IconLabelPlace {
+    QRectF icon;
+    QPointF textAt;
+};
+IconLabelPlace placeIconLabel(QSizeF row, qreal pad, qreal icon, qreal gap, QSizeF text,
+                              Qt::LayoutDirection direction);
 
 class PlannerChoiceChip : public QAbstractButton {
     Q_OBJECT

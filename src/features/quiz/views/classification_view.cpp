@@ -544,10 +544,8 @@ void ClassBin::paintEvent(QPaintEvent*) {
     p.setClipPath(card);
     p.fillRect(m_body->geometry(), look.fill);
     p.restore();
-    paintChipFrame(p, QRectF(rect()),
-                   hasFocus() ? focusedLook({Qt::transparent, look.border, look.stroke}, theme)
-                              : ChipLook{Qt::transparent, look.border, look.stroke},
-                   kClassRadius);
+    const ChipLook edge{Qt::transparent, look.border, look.stroke};
+    paintChipFrame(p, QRectF(rect()), hasFocus() ? focusedLook(edge, theme) : edge, kClassRadius);
 }
 
 void ClassBin::mouseReleaseEvent(QMouseEvent* event) {

@@ -23,6 +23,13 @@ namespace {
 constexpr qreal kSpotKeyBigStep = 0.1, kSpotKeyStep = 0.01, kSpotMarkerFill = 0.6,
                 kSpotMaxScale = 4, kSpotNumberSize = 11, kSpotRadius = ui::AppRadius::md,
                 kSpotWheelStep = 1.0015, kSpotZoomedAbove = 1.01;
+
+// The marker's ground: the light surface, see-through over the picture.
+QColor spotMarkerFill() {
+    QColor fill = ui::lightSurface();
+    fill.setAlphaF(kSpotMarkerFill);
+    return fill;
+}
 } // namespace
 
 // --- the stage ----------------------------------------------------------------------------
@@ -221,20 +228,16 @@ QColor HotspotMarker::color() const {
 void HotspotMarker::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    QColor fill = ui::lightSurface();
-    fill.setAlphaF(kSpotMarkerFill);
     const QColor ink = color();
-    p.setBrush(fill);
+    p.setBrush(spotMarkerFill());
     p.setPen(QPen(ink, kSpotRing));
     p.drawEllipse(
         QRectF(rect()).adjusted(kSpotRing / 2, kSpotRing / 2, -kSpotRing / 2, -kSpotRing / 2));
-    if (m_number) {
-        ui::TextStyle style =
-            ui::themeOf(this).text.labelSmall.withSize(kSpotNumberSize).withWeight(800);
-        p.setFont(style.toFont());
-        p.setPen(ink);
-        p.drawText(rect(), Qt::AlignCenter, QString::number(*m_number));
-    }
+    if (!m_number)
+        return;
+    p.setFont(ui::themeOf(this).text.labelSmall.withSize(kSpotNumberSize).withWeight(800).toFont());
+    p.setPen(ink);
+    p.drawText(rect(), Qt::AlignCenter, QString::number(*m_number));
 }
 
 } // namespace orva::features::quiz

@@ -32,6 +32,45 @@ constexpr qreal kMatchChevron = 18, kMatchDot = 10, kMatchFeedbackSize = 13, kMa
 QColor matchMarkInk(const ui::AppTheme& theme, bool right) {
     return right ? quizRight(theme) : quizWrong();
 }
+
+// A row's frame: the surface, washed in its mark's colour once marked.
+ChipLook matchRowLook(const ui::AppTheme& theme, const std::optional<bool>& mark) {
+    ChipLook look{theme.colors.surface, theme.controls.divider.color, 1};
+    if (mark) {
+        look.border = matchMarkInk(theme, *mark);
+        look.fill = look.border;
+        look.fill.setAlphaF(kMatchMarkWash);
+    }
+    return look;
+}
+
+// A slot: its frame washed in its hue once chosen, the hue's dot after the text and the
+// chevron before it.
+struct MatchSlotLayout {
+    ChipLook look;
+    QRectF dot, chevron;
+    QColor dotColor;
+};
+
+MatchSlotLayout layoutMatchSlot(const QRect& text, int height, const MatchRowInput& input,
+                                const ui::AppTheme& theme) {
+    const ui::AppHue& hue = ui::AppHues::named()[input.hue];
+    MatchSlotLayout l;
+    l.look = {input.choice ? hue.wash(theme.brightness) : theme.tokens->softFill, Qt::transparent,
+              0};
+    l.dot = QRectF(text.right() + 1 + ui::AppSpacing::xs, (height - kMatchDot) / 2, kMatchDot,
+                   kMatchDot);
+    l.chevron = QRectF(text.left() - ui::AppSpacing::xs - kMatchChevron,
+                       (height - kMatchChevron) / 2, kMatchChevron, kMatchChevron);
+    l.dotColor = hue.mark(theme.brightness);
+    return l;
+}
+
+void paintMatchDot(QPainter& p, const QRectF& dot, const QColor& color) {
+    p.setPen(Qt::NoPen);
+    p.setBrush(color);
+    p.drawEllipse(dot);
+}
 } // namespace
 
 // --- pool chip ----------------------------------------------------------------------------
@@ -166,17 +205,10 @@ void MatchRow::paintEvent(QPaintEvent*) {
     const ui::AppTheme& theme = ui::themeOf(this);
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    if (m_hovered) {
+    if (m_hovered)
         paintDropHighlight(p, QRectF(rect()), theme, kMatchRadius);
-        return;
-    }
-    ChipLook look{theme.colors.surface, theme.controls.divider.color, 1};
-    if (m_input.mark) {
-        look.border = matchMarkInk(theme, *m_input.mark);
-        look.fill = look.border;
-        look.fill.setAlphaF(kMatchMarkWash);
-    }
-    paintChipFrame(p, QRectF(rect()), look, kMatchRadius);
+    else
+        paintChipFrame(p, QRectF(rect()), matchRowLook(theme, m_input.mark), kMatchRadius);
 }
 
 // --- slot ---------------------------------------------------------------------------------
@@ -262,23 +294,13 @@ void MatchSlot::paintEvent(QPaintEvent*) {
     const ui::AppTheme& theme = ui::themeOf(this);
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    const bool chosen = m_input.choice.has_value();
-    const ui::AppHue& hue = ui::AppHues::named()[m_input.hue];
-    const ChipLook look{chosen ? hue.wash(theme.brightness) : theme.tokens->softFill,
-                        Qt::transparent, 0};
-    paintChipFrame(p, QRectF(rect()), hasFocus() ? focusedLook(look, theme) : look, kMatchRadius);
-    const QRect text = m_text->geometry();
-    if (chosen) {
-        p.setPen(Qt::NoPen);
-        p.setBrush(hue.mark(theme.brightness));
-        p.drawEllipse(QRectF(text.right() + 1 + ui::AppSpacing::xs, (height() - kMatchDot) / 2,
-                             kMatchDot, kMatchDot));
-    }
+    const MatchSlotLayout l = layoutMatchSlot(m_text->geometry(), height(), m_input, theme);
+    paintChipFrame(p, QRectF(rect()), hasFocus() ? focusedLook(l.look, theme) : l.look,
+                   kMatchRadius);
+    if (m_input.choice)
+        paintMatchDot(p, l.dot, l.dotColor);
     if (!m_input.locked)
-        ui::paintMaterialIcon(p,
-                              QRectF(text.left() - ui::AppSpacing::xs - kMatchChevron,
-                                     (height() - kMatchChevron) / 2, kMatchChevron, kMatchChevron),
-                              ui::MaterialIcon{QStringLiteral("expand_more")},
+        ui::paintMaterialIcon(p, l.chevron, ui::MaterialIcon{QStringLiteral("expand_more")},
                               theme.tokens->textTertiary, kMatchChevron);
 }
 

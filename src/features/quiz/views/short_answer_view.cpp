@@ -35,6 +35,22 @@ constexpr int kSaLabelGap = ui::AppSpacing::xs, kSaLineGap = ui::AppSpacing::md,
               kSaChipSpacing = ui::AppSpacing::sm;
 constexpr qreal kKwIconSize = 16, kKwPadX = 10, kKwPadY = 6, kKwIconGap = 6, kKwStroke = 1;
 
+// A keyword's pill and its mark at the start side.
+struct KeywordChipLayout {
+    QPainterPath pill;
+    QRectF icon;
+};
+
+KeywordChipLayout layoutKeywordChip(QSizeF size, Qt::LayoutDirection direction) {
+    KeywordChipLayout l;
+    const QRectF pill = QRectF(QPointF(0, 0), size).adjusted(0.5, 0.5, -0.5, -0.5);
+    l.pill.addRoundedRect(pill, pill.height() / 2, pill.height() / 2);
+    const qreal iconX =
+        direction == Qt::RightToLeft ? size.width() - kKwPadX - kKwIconSize : kKwPadX;
+    l.icon = QRectF(iconX, (size.height() - kKwIconSize) / 2, kKwIconSize, kKwIconSize);
+    return l;
+}
+
 QString shortAnswerText(const QuestionViewArgs& args) {
     const auto* answer = args.answerAs<models::TextAnswer>();
     return answer ? answer->text : QString();
@@ -140,18 +156,13 @@ void KeywordChip::paintEvent(QPaintEvent*) {
     const QColor ink = m_hit ? quizRight(theme) : quizWrong();
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    const QRectF pill = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    QPainterPath path;
-    path.addRoundedRect(pill, pill.height() / 2, pill.height() / 2);
+    const KeywordChipLayout l = layoutKeywordChip(size(), layoutDirection());
     if (m_hit)
-        p.fillPath(path, theme.tokens->successWash);
+        p.fillPath(l.pill, theme.tokens->successWash);
     p.setPen(QPen(ink, kKwStroke));
-    p.drawPath(path);
-    const qreal iconX =
-        layoutDirection() == Qt::RightToLeft ? width() - kKwPadX - kKwIconSize : kKwPadX;
+    p.drawPath(l.pill);
     ui::paintMaterialIcon(
-        p, QRectF(iconX, (height() - kKwIconSize) / 2, kKwIconSize, kKwIconSize),
-        ui::MaterialIcon{m_hit ? QStringLiteral("check") : QStringLiteral("close")}, ink,
+        p, l.icon, ui::MaterialIcon{m_hit ? QStringLiteral("check") : QStringLiteral("close")}, ink,
         kKwIconSize);
 }
 

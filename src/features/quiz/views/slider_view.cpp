@@ -26,7 +26,7 @@ namespace orva::features::quiz {
 
 namespace {
 constexpr int kSlTrackHeight = 48, kSlStripHeight = 20, kSlTickRow = 20, kSlTickBox = 40;
-constexpr qreal kSlTrackThickness = 6, kSlThumbRadius = 10, kSlTickSize = 11, kSlPillPadX = 16,
+constexpr qreal kSlTrackThickness = 6, kSlThumbSide = 20, kSlTickSize = 11, kSlPillPadX = 16,
                 kSlPillPadY = 6;
 constexpr int kSlGap = ui::AppSpacing::sm;
 
@@ -116,6 +116,29 @@ protected:
         }
     }
 };
+
+// Where the thumb sits between the ends, from 0 to 1.
+qreal positionFraction(int position, int minimum, int maximum) {
+    return maximum > minimum ? qreal(position - minimum) / (maximum - minimum) : 0;
+}
+
+// The track, its part before the thumb, and the thumb's centre.
+struct SliderTrackLayout {
+    QPainterPath track, done;
+    QPointF thumb;
+};
+
+SliderTrackLayout layoutSliderTrack(QSizeF size, int inset, qreal fraction) {
+    const qreal mid = size.height() / 2.0, span = size.width() - 2.0 * inset;
+    const qreal x = inset + fraction * span;
+    SliderTrackLayout l;
+    l.track.addRoundedRect(QRectF(inset, mid - kSlTrackThickness / 2, span, kSlTrackThickness),
+                           kSlTrackThickness / 2, kSlTrackThickness / 2);
+    l.done.addRoundedRect(QRectF(inset, mid - kSlTrackThickness / 2, x - inset, kSlTrackThickness),
+                          kSlTrackThickness / 2, kSlTrackThickness / 2);
+    l.thumb = QPointF(x, mid);
+    return l;
+}
 } // namespace
 
 QuizSlider::QuizSlider(QWidget* parent)
@@ -150,24 +173,16 @@ void QuizSlider::paintEvent(QPaintEvent*) {
     const ui::AppTheme& theme = ui::themeOf(this);
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    const qreal mid = height() / 2.0, span = width() - 2.0 * inset;
-    const QColor active = isEnabled() ? theme.scheme.primary : theme.tokens->textMuted;
-    QPainterPath track;
-    track.addRoundedRect(QRectF(inset, mid - kSlTrackThickness / 2, span, kSlTrackThickness),
-                         kSlTrackThickness / 2, kSlTrackThickness / 2);
-    p.fillPath(track, theme.tokens->softFill);
+    const SliderTrackLayout l =
+        layoutSliderTrack(size(), inset, positionFraction(sliderPosition(), minimum(), maximum()));
+    p.fillPath(l.track, theme.tokens->softFill);
     if (!m_thumb)
         return;
-    const qreal t =
-        maximum() > minimum() ? qreal(sliderPosition() - minimum()) / (maximum() - minimum()) : 0;
-    const qreal x = inset + t * span;
-    QPainterPath done;
-    done.addRoundedRect(QRectF(inset, mid - kSlTrackThickness / 2, x - inset, kSlTrackThickness),
-                        kSlTrackThickness / 2, kSlTrackThickness / 2);
-    p.fillPath(done, active);
+    const QColor active = isEnabled() ? theme.scheme.primary : theme.tokens->textMuted;
+    p.fillPath(l.done, active);
     p.setPen(hasFocus() ? QPen(theme.colors.text, 2) : Qt::NoPen);
     p.setBrush(active);
-    p.drawEllipse(QPointF(x, mid), kSlThumbRadius, kSlThumbRadius);
+    p.drawEllipse(l.thumb, kSlThumbSide / 2, kSlThumbSide / 2);
 }
 
 void QuizSlider::mousePressEvent(QMouseEvent* e) {

@@ -30,6 +30,19 @@ ui::TextBox noticeBox(const QString& text, int width, const ui::AppTheme& theme)
     r.direction = Qt::RightToLeft;
     return ui::layoutText(r);
 }
+
+// Right to left: the icon at the right, the text to its left.
+struct NoticeLayout {
+    QRectF icon;
+    ui::TextBox text;
+    QPointF textAt;
+};
+
+NoticeLayout layoutNotice(ui::TextBox text, int width) {
+    const QRectF icon(width - kNoticePad - kNoticeIcon, kNoticePad, kNoticeIcon, kNoticeIcon);
+    const QPointF at(width - kNoticePad - kNoticeIcon - kNoticeGap - text.size.width(), kNoticePad);
+    return {icon, std::move(text), at};
+}
 } // namespace
 
 UnsupportedQuestionView::UnsupportedQuestionView(ui::ScreenContext& context,
@@ -61,14 +74,10 @@ void UnsupportedQuestionView::paintEvent(QPaintEvent*) {
     QPainterPath box;
     box.addRoundedRect(QRectF(rect()), kNoticeRadius, kNoticeRadius);
     painter.fillPath(box, theme.tokens->softFill);
-    const ui::TextBox text = noticeBox(noticeText(), width(), theme);
-    // Right to left: the icon at the right, the text to its left.
-    const QRectF icon(width() - kNoticePad - kNoticeIcon, kNoticePad, kNoticeIcon, kNoticeIcon);
-    ui::paintMaterialIcon(painter, icon, ui::MaterialIcon{QStringLiteral("system_update")},
+    const NoticeLayout l = layoutNotice(noticeBox(noticeText(), width(), theme), width());
+    ui::paintMaterialIcon(painter, l.icon, ui::MaterialIcon{QStringLiteral("system_update")},
                           theme.tokens->brandInk, kNoticeIcon);
-    ui::paintText(
-        painter, text,
-        QPointF(width() - kNoticePad - kNoticeIcon - kNoticeGap - text.size.width(), kNoticePad));
+    ui::paintText(painter, l.text, l.textAt);
 }
 
 void UnsupportedQuestionView::changeEvent(QEvent* event) {

@@ -53,6 +53,14 @@ QPainterPath chipFramePath(const QRectF& box, qreal stroke, qreal radius) {
     return path;
 }
 
+RingedFrame ringedFrame(const QRectF& area, qreal radius, qreal stroke, bool ringed,
+                        const ui::BorderSide& ringSide) {
+    if (!ringed)
+        return {chipFramePath(area, stroke, radius), std::nullopt};
+    const ui::RingedBox ring = ui::ringAround(area, radius, ringSide);
+    return {chipFramePath(ring.box, stroke, ring.radius), ring};
+}
+
 void paintChipFrame(QPainter& painter, const QRectF& box, const ChipLook& look, qreal radius) {
     const QPainterPath path = chipFramePath(box, look.stroke, radius);
     painter.fillPath(path, look.fill);

@@ -4,8 +4,11 @@
 // the primary colour, and the colours eased from one look to the next on the app's animation
 // clock (at once under reduced motion).
 
+#include "ui/kit/focus_ring.h"
+
 #include <QColor>
 #include <QObject>
+#include <QPainterPath>
 #include <QRectF>
 #include <QWidget>
 
@@ -13,7 +16,6 @@
 #include <optional>
 
 class QPainter;
-class QPainterPath;
 class QVariantAnimation;
 
 namespace orva::ui {
@@ -40,6 +42,15 @@ ChipLook focusedLook(ChipLook look, const ui::AppTheme& theme);
 QPainterPath chipFramePath(const QRectF& box, qreal stroke, qreal radius);
 // Fills and strokes the rounded frame inside `box`.
 void paintChipFrame(QPainter& painter, const QRectF& box, const ChipLook& look, qreal radius);
+
+// A frame that makes room for the keyboard-focus ring: under focus the ring takes the edge and
+// the frame steps in, so that the ring shows beside a border of its own colour.
+struct RingedFrame {
+    QPainterPath path; // the outline a border of the given stroke is drawn on
+    std::optional<ui::RingedBox> ring;
+};
+RingedFrame ringedFrame(const QRectF& area, qreal radius, qreal stroke, bool ringed,
+                        const ui::BorderSide& ringSide);
 
 // Chip colour changes: 120 ms for a gap, 200 ms for the chips and bins.
 inline constexpr std::chrono::milliseconds kGapChipChange{120};

@@ -3,6 +3,8 @@
 // widths and run on from one contour into the next, so the outline is cut by length instead:
 // each contour starts with a whole dash.
 
+#include "ui/theme/app_radius.h"
+
 #include <QColor>
 #include <QList>
 #include <QPainterPath>
@@ -14,7 +16,7 @@ namespace orva::features::quiz {
 
 struct DashedBorderPainter {
     QColor color;
-    qreal radius = 16;
+    qreal radius = ui::AppRadius::lg;
     qreal strokeWidth = 1.6;
     qreal dash = 6;
     qreal gap = 4;

@@ -3,6 +3,8 @@
 // one MIME type per kind of data (so a target takes only its own kind), and the look of a
 // target while a chip hovers over it.
 
+#include "ui/theme/app_radius.h"
+
 #include <QWidget>
 
 #include <functional>
@@ -92,7 +94,7 @@ private:
 
 // Brand-soft fill, a 1.6 border in the primary colour at 40 %.
 void paintDropHighlight(QPainter& painter, const QRectF& box, const ui::AppTheme& theme,
-                        qreal radius = 12);
+                        qreal radius = ui::AppRadius::md);
 
 // A target's side of a drop of keys: call from the target's event(); true when the event was
 // a drag event (handled). `hovered` follows the drag; `accept` gets the dropped key.

@@ -1,5 +1,7 @@
 #include "features/quiz/widgets/numeric_answer_field.h"
 
+#include "features/quiz/widgets/chip_frame.h"
+
 #include "features/quiz/widgets/physics_keypad.h"
 #include "grading/physics_number.h"
 #include "l10n/tr.h"
@@ -34,7 +36,8 @@ constexpr int kNfFieldHeight = 56, kNfFieldCompactHeight = 48, kNfFieldPad = ui:
 constexpr int kNfErrorGap = ui::AppSpacing::xs, kNfKeypadTopGap = ui::AppSpacing::sm;
 constexpr qreal kNfNumberSize = 22, kNfNumberCompactSize = 18, kNfPlaceholderSize = 16,
                 kNfErrorSize = 12, kNfUnitSize = 14;
-constexpr qreal kNfFieldRadius = 14, kNfOpenStroke = 1.6, kNfCaretWidth = 2, kNfCaretHeight = 24;
+constexpr qreal kNfFieldRadius = ui::AppRadius::numericField, kNfOpenStroke = 1.6,
+                kNfCaretWidth = 2, kNfCaretHeight = 24;
 constexpr qreal kNfPieceGap = 2, kNfUnitPad = 8, kNfUnitGap = 8, kNfUnitRadius = ui::AppRadius::sm;
 
 ui::TextStyle numberStyleOf(const ui::AppTheme& theme, bool compact) {
@@ -379,20 +382,13 @@ void NumericFieldBox::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const qreal stroke = open ? kNfOpenStroke : 1;
-    // Under keyboard focus the ring takes the edge and the box steps in.
-    const bool ringed = ui::hasKeyboardFocus(this);
-    const ui::RingedBox ring =
-        ui::ringAround(QRectF(rect()), kNfFieldRadius, theme.controls.focusRing);
-    const QRectF box = ringed ? ring.box : QRectF(rect());
-    const qreal radius = ringed ? ring.radius : kNfFieldRadius;
-    const QRectF frame = box.adjusted(stroke / 2, stroke / 2, -stroke / 2, -stroke / 2);
-    QPainterPath path;
-    path.addRoundedRect(frame, radius, radius);
-    p.fillPath(path, isEnabled() ? theme.colors.surface : theme.tokens->softFill);
+    const RingedFrame l = ringedFrame(QRectF(rect()), kNfFieldRadius, stroke,
+                                      ui::hasKeyboardFocus(this), theme.controls.focusRing);
+    p.fillPath(l.path, isEnabled() ? theme.colors.surface : theme.tokens->softFill);
     p.setPen(QPen(open ? theme.scheme.primary : theme.colors.line, stroke));
-    p.drawPath(path);
-    if (ringed)
-        ui::paintFocusRing(p, ring.ring, ring.ringRadius, theme.controls.focusRing);
+    p.drawPath(l.path);
+    if (l.ring)
+        ui::paintFocusRing(p, l.ring->ring, l.ring->ringRadius, theme.controls.focusRing);
     place(&p);
 }
 

@@ -8,6 +8,7 @@
 #include "ui/text/icon_paint.h"
 #include "ui/text/text_layout.h"
 #include "ui/theme/app_motion.h"
+#include "ui/theme/app_radius.h"
 #include "ui/theme/app_spacing.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/app_tokens.h"
@@ -28,11 +29,11 @@
 namespace orva::features::quiz {
 
 namespace {
-constexpr qreal kTileStroke = 1.6, kTileRadius = 16;
+constexpr qreal kTileStroke = 1.6, kTileRadius = ui::AppRadius::lg;
 constexpr int kTileMinHeight = 56, kTilePadH = ui::AppSpacing::cozy, kTilePadV = ui::AppSpacing::md,
               kTileGap = ui::AppSpacing::md, kTileFeedbackGap = ui::AppSpacing::snug;
-constexpr qreal kBadgeSide = 28, kBadgeSquareRadius = 6, kBadgeLetterSize = 14, kPlateSide = 18,
-                kPlateOut = 6;
+constexpr qreal kBadgeSide = 28, kBadgeSquareRadius = ui::AppRadius::letterBadgeSquare,
+                kBadgeLetterSize = 14, kPlateSide = 18, kPlateOut = 6;
 constexpr int kBadgeLetterWeight = 800;
 constexpr qreal kOptionLineHeight = 1.4, kFeedbackSize = 13;
 

@@ -4,6 +4,7 @@
 
 #include "features/quiz/widgets/quiz_view_kit.h"
 #include "ui/theme/app_icons.h"
+#include "ui/theme/app_radius.h"
 
 #include <QColor>
 #include <QRectF>
@@ -39,7 +40,7 @@ QColor optionText(const ui::AppTheme& theme);
 
 struct LetterBadgeState {
     QRectF box;
-    qreal radius = 14;
+    qreal radius = 0;
     QColor fill;                  // transparent for an outlined badge without fill
     std::optional<QColor> border; // 1.6 wide, outlined badges only
     QString letter;
@@ -82,7 +83,7 @@ public:
 protected:
     // The box the ripple fills and its corner radius.
     virtual QRectF tileBox() const = 0;
-    virtual qreal tileRadius() const { return 16; }
+    virtual qreal tileRadius() const { return ui::AppRadius::lg; }
     // After a change of state or lock (the palette's texts and sizes may change).
     virtual void stateChanged() {}
     void paintRipple(QPainter& painter) const;

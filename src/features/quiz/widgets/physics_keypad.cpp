@@ -22,6 +22,38 @@ namespace {
 constexpr int kKeypadGap = ui::AppSpacing::sm;
 constexpr qreal kKeyRadius = ui::AppRadius::md, kKeyTextSize = 20, kKeyIconSize = 22,
                 kKeyMinWidth = 48;
+
+// A key: its body (darker while pressed), its ink and the box its label or icon sits in.
+struct KeypadKeyLayout {
+    QPainterPath body;
+    QRectF box;
+    QColor fill, ink;
+};
+
+KeypadKeyLayout layoutKeypadKey(QSizeF size, bool primary, bool down, const ui::AppTheme& theme) {
+    KeypadKeyLayout l;
+    const QRectF area(QPointF(0, 0), size);
+    l.body.addRoundedRect(area, kKeyRadius, kKeyRadius);
+    l.box = area.adjusted(4, 4, -4, -4);
+    l.fill = primary ? theme.scheme.primary : theme.tokens->softFill;
+    if (down)
+        l.fill = l.fill.darker(110);
+    l.ink = primary ? theme.scheme.onPrimary : theme.colors.text;
+    return l;
+}
+
+// The key's label, scaled down to fit its box.
+void paintKeyLabel(QPainter& p, const QRectF& box, const QString& text,
+                   Qt::LayoutDirection direction, const QColor& ink, const ui::AppTheme& theme) {
+    ui::TextRequest r{text,
+                      theme.text.titleLarge.withSize(kKeyTextSize).withWeight(700).withColor(ink)};
+    r.direction = direction;
+    const ui::TextBox t = ui::layoutText(r);
+    const qreal scale = std::min<qreal>(1, box.width() / std::max<qreal>(1, t.size.width()));
+    p.translate(box.center());
+    p.scale(scale, scale);
+    ui::paintText(p, t, QPointF(-t.size.width() / 2, -t.size.height() / 2));
+}
 } // namespace
 
 QString decimalMark() {
@@ -64,32 +96,16 @@ void KeypadKeyButton::paintEvent(QPaintEvent*) {
     const ui::AppTheme& theme = ui::themeOf(this);
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    QColor fill = m_primary ? theme.scheme.primary : theme.tokens->softFill;
-    const QColor ink = m_primary ? theme.scheme.onPrimary : theme.colors.text;
-    if (isDown())
-        fill = fill.darker(110);
-    QPainterPath body;
-    body.addRoundedRect(QRectF(rect()), kKeyRadius, kKeyRadius);
-    p.fillPath(body, fill);
+    const KeypadKeyLayout l = layoutKeypadKey(size(), m_primary, isDown(), theme);
+    p.fillPath(l.body, l.fill);
     if (hasFocus()) {
         p.setPen(QPen(theme.scheme.primary, 2));
-        p.drawPath(body);
+        p.drawPath(l.body);
     }
-    const QRectF box = QRectF(rect()).adjusted(4, 4, -4, -4);
-    if (m_icon) {
-        ui::paintMaterialIcon(p, box, *m_icon, ink, kKeyIconSize);
-        return;
-    }
-    ui::TextStyle style =
-        theme.text.titleLarge.withSize(kKeyTextSize).withWeight(700).withColor(ink);
-    ui::TextRequest r{shownText(), style};
-    r.direction = layoutDirection();
-    ui::TextBox t = ui::layoutText(r);
-    // Scaled down to fit the cell.
-    const qreal scale = std::min<qreal>(1, box.width() / std::max<qreal>(1, t.size.width()));
-    p.translate(box.center());
-    p.scale(scale, scale);
-    ui::paintText(p, t, QPointF(-t.size.width() / 2, -t.size.height() / 2));
+    if (m_icon)
+        ui::paintMaterialIcon(p, l.box, *m_icon, l.ink, kKeyIconSize);
+    else
+        paintKeyLabel(p, l.box, shownText(), layoutDirection(), l.ink, theme);
 }
 
 PhysicsKeypad::PhysicsKeypad(std::function<void(const KeypadKey&)> onKey, bool allowScientific,

@@ -5,6 +5,7 @@
 #include "features/quiz/widgets/quiz_view_kit.h"
 #include "l10n/tr.h"
 #include "ui/kit/kit_text.h"
+#include "ui/theme/app_radius.h"
 #include "ui/theme/app_spacing.h"
 #include "ui/theme/app_surfaces.h"
 #include "ui/theme/app_theme.h"
@@ -22,7 +23,7 @@ namespace orva::features::quiz {
 
 namespace {
 
-constexpr qreal questionCardRadius = 20;
+constexpr qreal questionCardRadius = ui::AppRadius::quizCard;
 constexpr qreal questionHintSize = 13;
 constexpr qreal questionStemSize = 18;
 

@@ -1,5 +1,7 @@
 #include "features/quiz/widgets/question_navigator.h"
 
+#include "features/quiz/widgets/chip_frame.h"
+
 #include "l10n/tr.h"
 #include "ui/kit/dialogs.h"
 #include "ui/kit/focus_ring.h"
@@ -62,6 +64,17 @@ QColor navigatorFill(QuestionCellState state, const ui::AppTheme& theme) {
                                                   : theme.tokens->brandSoft;
 }
 
+// The cell's number, left to right in any language.
+void paintCellNumber(QPainter& painter, const QRect& cell, int number, const QColor& ink,
+                     const ui::AppTheme& theme) {
+    painter.setFont(ui::AppTypography::tabular(
+                        theme.text.titleMedium.withSize(navigatorNumberSize).withWeight(800))
+                        .toFont());
+    painter.setPen(ink);
+    painter.setLayoutDirection(Qt::LeftToRight);
+    painter.drawText(cell, Qt::AlignCenter, QString::number(number));
+}
+
 } // namespace
 
 QuestionNavigatorCell::QuestionNavigatorCell(int index, QuestionCellState state, bool current,
@@ -100,28 +113,15 @@ void QuestionNavigatorCell::paintEvent(QPaintEvent*) {
     const ui::AppTheme& theme = ui::themeOf(this);
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    // Under keyboard focus the ring takes the edge and the cell steps in, so that it shows
-    // beside the current cell's border of the same colour.
-    const bool ringed = ui::hasKeyboardFocus(this);
-    const ui::RingedBox ring =
-        ui::ringAround(QRectF(rect()), navigatorCellRadius, theme.controls.focusRing);
-    const QRectF box = (ringed ? ring.box : QRectF(rect()))
-                           .adjusted(navigatorBorder / 2, navigatorBorder / 2, -navigatorBorder / 2,
-                                     -navigatorBorder / 2);
-    const qreal radius = ringed ? ring.radius : navigatorCellRadius;
-    QPainterPath path;
-    path.addRoundedRect(box, radius, radius);
-    painter.fillPath(path, navigatorFill(m_state, theme));
+    // Stepped in under keyboard focus, so that the ring shows beside the current cell's border.
+    const RingedFrame l = ringedFrame(QRectF(rect()), navigatorCellRadius, navigatorBorder,
+                                      ui::hasKeyboardFocus(this), theme.controls.focusRing);
+    painter.fillPath(l.path, navigatorFill(m_state, theme));
     if (m_current)
-        painter.strokePath(path, QPen(theme.scheme.primary, navigatorBorder));
-    const ui::TextStyle style = ui::AppTypography::tabular(
-        theme.text.titleMedium.withSize(navigatorNumberSize).withWeight(800));
-    painter.setFont(style.toFont());
-    painter.setPen(navigatorInk(m_state, theme));
-    painter.setLayoutDirection(Qt::LeftToRight);
-    painter.drawText(rect(), Qt::AlignCenter, QString::number(m_index + 1));
-    if (ringed)
-        ui::paintFocusRing(painter, ring.ring, ring.ringRadius, theme.controls.focusRing);
+        painter.strokePath(l.path, QPen(theme.scheme.primary, navigatorBorder));
+    paintCellNumber(painter, rect(), m_index + 1, navigatorInk(m_state, theme), theme);
+    if (l.ring)
+        ui::paintFocusRing(painter, l.ring->ring, l.ring->ringRadius, theme.controls.focusRing);
 }
 
 void QuestionNavigatorCell::mouseReleaseEvent(QMouseEvent* event) {

@@ -20,7 +20,7 @@ namespace orva::features::quiz {
 
 namespace {
 constexpr int kKitChipTarget = 48, kKitChipHeight = 36, kKitChipPad = ui::AppSpacing::md;
-constexpr qreal kKitChipRadius = 18, kKitRevealRadius = ui::AppRadius::md;
+constexpr qreal kKitChipRadius = ui::AppRadius::answerChip, kKitRevealRadius = ui::AppRadius::md;
 constexpr int kKitRevealPad = ui::AppSpacing::md;
 
 ui::TextBox quizChipLabel(const ui::AppTheme& theme, const QString& text, bool checked) {
@@ -29,6 +29,16 @@ ui::TextBox quizChipLabel(const ui::AppTheme& theme, const QString& text, bool c
     r.direction = text.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight;
     r.maxLines = 1;
     return ui::layoutText(r);
+}
+
+QPainterPath quizChipPill(const QRectF& pill) {
+    QPainterPath path;
+    path.addRoundedRect(pill, kKitChipRadius, kKitChipRadius);
+    return path;
+}
+
+QColor quizChipFill(const ui::AppTheme& theme, bool on, bool enabled) {
+    return on ? theme.tokens->brandSoft : (enabled ? theme.colors.surface : theme.tokens->softFill);
 }
 } // namespace
 
@@ -56,10 +66,8 @@ void QuizChip::paintEvent(QPaintEvent*) {
     p.setRenderHint(QPainter::Antialiasing);
     const bool on = isChecked();
     const QRectF pill(0.5, (height() - kKitChipHeight) / 2.0, width() - 1.0, kKitChipHeight);
-    QPainterPath path;
-    path.addRoundedRect(pill, kKitChipRadius, kKitChipRadius);
-    p.fillPath(path, on ? theme.tokens->brandSoft
-                        : (isEnabled() ? theme.colors.surface : theme.tokens->softFill));
+    const QPainterPath path = quizChipPill(pill);
+    p.fillPath(path, quizChipFill(theme, on, isEnabled()));
     p.setPen(QPen(on ? theme.scheme.primary : theme.colors.line, hasFocus() ? 2 : 1));
     p.drawPath(path);
     const ui::TextBox t = quizChipLabel(theme, m_label, on);

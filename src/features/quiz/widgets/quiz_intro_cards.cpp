@@ -21,7 +21,7 @@ namespace orva::features::quiz {
 
 namespace {
 
-constexpr qreal introHeroRadius = 20;
+constexpr qreal introHeroRadius = ui::AppRadius::quizCard;
 constexpr qreal introBoxRadius = ui::AppRadius::lg;
 constexpr qreal introTile = 56;
 constexpr qreal introTileIcon = 28;

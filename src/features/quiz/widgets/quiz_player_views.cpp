@@ -4,6 +4,7 @@
 #include "ui/kit/skeleton.h"
 #include "ui/kit/status_views.h"
 #include "ui/theme/app_hues.h"
+#include "ui/theme/app_radius.h"
 #include "ui/theme/app_spacing.h"
 
 #include <QHBoxLayout>
@@ -15,7 +16,7 @@ namespace {
 
 constexpr qreal loadingTrackHeight = 6;
 constexpr qreal loadingCardHeight = 320;
-constexpr qreal loadingCardRadius = 20;
+constexpr qreal loadingCardRadius = ui::AppRadius::quizCard;
 
 std::optional<ui::AppHue> playerHue(const char* name) {
     if (const ui::AppHue* hue = ui::AppHues::byName(QString::fromLatin1(name)))
