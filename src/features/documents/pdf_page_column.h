@@ -5,14 +5,15 @@
 // fields show only as far as Qt PDF's page rendering draws them.
 
 #include "features/documents/pdf_zoom.h"
+#include "ui/theme/decoration.h"
 
-#include <QBuffer>
 #include <QHash>
 #include <QImage>
 #include <QList>
 #include <QWidget>
 
 #include <list>
+#include <memory>
 #include <optional>
 
 class QPdfDocument;
@@ -88,6 +89,8 @@ public:
     // 1-based: the page under the middle of the view.
     int currentPage() const;
     const PageImageCache& cache() const { return m_cache; }
+    // True while a tile is being rendered or waits to be.
+    bool isRendering() const { return m_inFlight || !m_wanted.isEmpty() || !m_ahead.isEmpty(); }
 
     // 0..1 down the scrollable height, for the scroll thumb.
     double scrollFraction() const;
@@ -130,29 +133,46 @@ private:
     // After the view moved from `origin` at `zoom`: a vertical step moves the pixels shown and
     // paints only the uncovered strip; anything else paints the whole view.
     void repaintFrom(QPointF origin, double zoom);
-    // Tiles are rendered outside the paint, one a turn of the event loop, in the order the paint
-    // met them: a paint draws what is held (or the page at another zoom, scaled) and asks for the
-    // rest.
+    // Tiles are rendered off the UI thread, one at a time, the tiles in view first in the order
+    // the paint met them, then those just outside the view (the way the pages move first), so
+    // that a scroll finds them ready. A paint draws what is held (or the page at another zoom,
+    // scaled) and asks for the rest.
     struct TileRequest {
         int page, width, tile;
         bool operator==(const TileRequest&) const = default;
     };
     void want(TileRequest request);
-    // Asks for the tiles in view that are not held, ahead of the paint.
+    // Asks for the tiles in view that are not held, ahead of the paint, and those near it.
     void requestVisible();
     void renderNext();
-    // Where a tile of the page as shown now lies in the view; empty when the page is shown at
-    // another width or the tile is out of view.
-    QRectF tileInView(const TileRequest& request) const;
+    void tileRendered(TileRequest request, QImage image);
+    // Where a tile of the page as shown now lies in the view's coordinates; empty when the page
+    // is shown at another width.
+    QRectF tilePlace(const TileRequest& request) const;
+    // The view with the rows rendered ahead above and below.
+    QRectF aheadArea() const;
     void paintPage(QPainter& p, int page, const QRectF& shown, const QRect& strip);
 
-    QPdfDocument* m_document;
-    QBuffer m_buffer;
-    QByteArray m_bytes;
+    struct Source;
+    std::shared_ptr<Source> m_source; // shared with the render in flight
+    QPdfDocument* m_document = nullptr;
+    quint64 m_generation = 0;
     PageColumnLayout m_layout;
     PageImageCache m_cache{cacheBytes};
-    QList<TileRequest> m_wanted;
-    bool m_renderQueued = false;
+    QList<TileRequest> m_wanted, m_ahead;
+    bool m_inFlight = false;
+    qreal m_lastStep = 0; // the last vertical scroll step, for the side rendered first
+    // One row of ground, shadow and paper across the view, for the rows of a sheet away from
+    // its ends, and what it was drawn for.
+    struct RowKey {
+        qreal left, width;
+        int viewWidth;
+        QRgb ground;
+        std::optional<QList<ui::BoxShadow>> shadows;
+        bool operator==(const RowKey&) const = default;
+    };
+    QImage m_row;
+    RowKey m_rowKey{};
     QVariantAnimation* m_animation = nullptr;
     QPointF m_scroll;
     double m_zoom = 1;
