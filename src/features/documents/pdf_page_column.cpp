@@ -12,12 +12,10 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QBuffer>
-#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QNativeGestureEvent>
 #include <QPainter>
 #include <QPdfDocument>
-#include <QPointer>
 #include <QThreadPool>
 #include <QVariantAnimation>
 
@@ -163,9 +161,8 @@ QAccessibleInterface* pdfPagesFactory(const QString& className, QObject* object)
 }
 } // namespace
 
-// The document and the bytes it reads, kept alive by the render in flight after the view has
-// let go of them. Qt PDF serialises its own calls, so the pool renders while the UI thread
-// reads page sizes.
+// The document and the bytes it reads. Qt PDF serialises its own calls, so the pool renders
+// while the UI thread reads page sizes; the view waits for the render before it lets go of them.
 struct PdfPageColumn::Source {
     QByteArray bytes;
     QBuffer buffer;
@@ -187,16 +184,27 @@ PdfPageColumn::PdfPageColumn(QWidget* parent)
 }
 
 PdfPageColumn::~PdfPageColumn() {
+    endRender();
     // The document reports its close when it goes, after this class is gone.
     if (m_document)
         m_document->disconnect(this);
 }
 
+void PdfPageColumn::endRender() {
+    if (!m_render.valid())
+        return;
+    m_dropRender->store(true);
+    m_render.wait();
+    m_render = {};
+    m_dropRender.reset();
+}
+
 void PdfPageColumn::open(const QByteArray& bytes, const QString& name) {
+    endRender();
     if (m_document)
         m_document->disconnect(this);
-    ++m_generation; // a render in flight for the last document is dropped when it arrives
-    m_source = std::make_shared<Source>();
+    ++m_generation; // a result already sent for the last document is dropped when it arrives
+    m_source = std::make_unique<Source>();
     m_source->bytes = bytes;
     m_source->buffer.setData(m_source->bytes);
     m_source->buffer.open(QIODevice::ReadOnly);
@@ -448,29 +456,31 @@ void PdfPageColumn::renderNext() {
             options.setScaledClipRect(tile);
         }
         m_inFlight = true;
-        QThreadPool::globalInstance()->start([source = m_source, request, size = tile.size(),
-                                              options, column = QPointer<PdfPageColumn>(this),
-                                              generation = m_generation]() mutable {
-            QImage image = source->document.render(request.page, size, options);
-            // A page without transparent pixels is copied, not blended, when drawn; one
-            // with them is blended as premultiplied, without a conversion on every draw.
-            if (image.format() == QImage::Format_ARGB32 && isOpaque(image))
-                image.reinterpretAsFormat(QImage::Format_RGB32);
-            else if (image.format() == QImage::Format_ARGB32)
-                image.convertTo(QImage::Format_ARGB32_Premultiplied);
-            QCoreApplication* app = QCoreApplication::instance();
-            if (!app)
-                return;
-            // Handed back on the UI thread, which also lets go of the document last.
-            QMetaObject::invokeMethod(
-                app,
-                [source = std::move(source), request, image = std::move(image), column,
-                 generation]() mutable {
-                    if (column && column->m_generation == generation)
-                        column->tileRendered(request, std::move(image));
-                    source.reset();
-                },
-                Qt::QueuedConnection);
+        auto done = std::make_shared<std::promise<void>>();
+        m_render = done->get_future();
+        m_dropRender = std::make_shared<std::atomic<bool>>(false);
+        // The view waits for `done` before the document or the view itself goes, so both
+        // outlive this task; a result posted to a view closed since is discarded with it.
+        QThreadPool::globalInstance()->start([document = m_document, request, size = tile.size(),
+                                              options, column = this, generation = m_generation,
+                                              drop = m_dropRender, done] {
+            if (!drop->load()) {
+                QImage image = document->render(request.page, size, options);
+                // A page without transparent pixels is copied, not blended, when drawn; one
+                // with them is blended as premultiplied, without a conversion on every draw.
+                if (image.format() == QImage::Format_ARGB32 && isOpaque(image))
+                    image.reinterpretAsFormat(QImage::Format_RGB32);
+                else if (image.format() == QImage::Format_ARGB32)
+                    image.convertTo(QImage::Format_ARGB32_Premultiplied);
+                QMetaObject::invokeMethod(
+                    column,
+                    [column, request, generation, image = std::move(image)]() mutable {
+                        if (column->m_generation == generation)
+                            column->tileRendered(request, std::move(image));
+                    },
+                    Qt::QueuedConnection);
+            }
+            done->set_value();
         });
         return;
     }

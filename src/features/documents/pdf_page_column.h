@@ -12,6 +12,8 @@
 #include <QList>
 #include <QWidget>
 
+#include <atomic>
+#include <future>
 #include <list>
 #include <memory>
 #include <optional>
@@ -91,6 +93,8 @@ public:
     const PageImageCache& cache() const { return m_cache; }
     // True while a tile is being rendered or waits to be.
     bool isRendering() const { return m_inFlight || !m_wanted.isEmpty() || !m_ahead.isEmpty(); }
+    // The document shown; it goes with the view or with the next `open`.
+    const QPdfDocument* document() const { return m_document; }
 
     // 0..1 down the scrollable height, for the scroll thumb.
     double scrollFraction() const;
@@ -146,6 +150,9 @@ private:
     void requestVisible();
     void renderNext();
     void tileRendered(TileRequest request, QImage image);
+    // Drops the render in flight and waits until the pool no longer reads the document: before
+    // the document or the view goes. Its result, if already sent, is dropped on arrival.
+    void endRender();
     // Where a tile of the page as shown now lies in the view's coordinates; empty when the page
     // is shown at another width.
     QRectF tilePlace(const TileRequest& request) const;
@@ -154,9 +161,13 @@ private:
     void paintPage(QPainter& p, int page, const QRectF& shown, const QRect& strip);
 
     struct Source;
-    std::shared_ptr<Source> m_source; // shared with the render in flight
+    std::unique_ptr<Source> m_source;
     QPdfDocument* m_document = nullptr;
     quint64 m_generation = 0;
+    // The render on the pool: done when it no longer reads the document; `m_dropRender` tells
+    // it to skip a render it has not begun.
+    std::future<void> m_render;
+    std::shared_ptr<std::atomic<bool>> m_dropRender;
     PageColumnLayout m_layout;
     PageImageCache m_cache{cacheBytes};
     QList<TileRequest> m_wanted, m_ahead;

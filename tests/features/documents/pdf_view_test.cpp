@@ -23,12 +23,16 @@
 
 #include <QApplication>
 #include <QPainter>
+#include <QPdfDocument>
 #include <QSignalSpy>
 #include <QTest>
 #include <QThreadPool>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
 
 namespace orva::features::documents {
 namespace {
@@ -402,9 +406,8 @@ TEST(PdfPageColumn, SheetsDrawnInPartsAreTheSheetsPaintedWhole) {
     EXPECT_EQ(column.cache().count(), 0);
 }
 
-// The pages just below the view are rendered while it rests, so a step down finds them
-// there; closing the view while a page renders leaves the render to end on its own.
-TEST(PdfPageColumn, RendersThePagesAheadAndLetsARenderOutliveTheView) {
+// The pages just below the view are rendered while it rests, so a step down finds them there.
+TEST(PdfPageColumn, RendersThePagesAhead) {
     const auto dark = [](const QImage& frame, int y) {
         return frame.pixelColor(frame.width() / 2, y).lightness() < 60;
     };
@@ -423,15 +426,44 @@ TEST(PdfPageColumn, RendersThePagesAheadAndLetsARenderOutliveTheView) {
     column.scrollBy(QPointF(0, top - 100));
     const QImage frame = column.grab().toImage();
     EXPECT_TRUE(dark(frame, 100 + int((40) * zoom))) << "the page below was not rendered ahead";
+}
 
-    auto* closing = new PdfPageColumn;
-    closing->resize(600, 800);
-    closing->show();
-    closing->open(test::documents::makeOutlinedPdf(pages), "closing.pdf");
-    closing->grab();
-    QCoreApplication::processEvents();
-    EXPECT_TRUE(closing->isRendering());
-    delete closing;
+// Closing the view, or opening another document in it, while a page renders on the pool: the
+// render ends first and the document goes there and then, not later on a pool thread or at the
+// program's exit. A result already sent is dropped, and the view renders the next document.
+TEST(PdfPageColumn, ARenderInFlightEndsBeforeItsDocumentGoes) {
+    const QByteArray twelve = test::documents::makeOutlinedPdf(QList<QSizeF>(12, QSizeF(595, 842)));
+    const QByteArray landscape =
+        test::documents::makeOutlinedPdf(QList<QSizeF>(3, QSizeF(842, 595)));
+    struct Case {
+        const char* name;
+        std::function<void(std::unique_ptr<PdfPageColumn>&)> leave;
+    };
+    const Case cases[] = {
+        {"view closed", [](std::unique_ptr<PdfPageColumn>& column) { column.reset(); }},
+        {"another document",
+         [&](std::unique_ptr<PdfPageColumn>& column) { column->open(landscape, "next.pdf"); }},
+    };
+    for (const Case& c : cases) {
+        auto column = std::make_unique<PdfPageColumn>();
+        column->resize(600, 800);
+        column->show();
+        column->open(twelve, "first.pdf");
+        column->grab();
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(column->isRendering()) << c.name;
+        QSignalSpy gone(column->document(), &QObject::destroyed);
+        c.leave(column);
+        EXPECT_EQ(gone.count(), 1) << c.name << ": the document outlived its view's hold";
+        if (!column)
+            continue;
+        settleTiles();
+        ASSERT_EQ(column->pageCount(), 3);
+        column->grab();
+        settleTiles();
+        EXPECT_GT(column->cache().count(), 0) << c.name;
+        EXPECT_FALSE(column->isRendering()) << c.name;
+    }
     settleTiles();
 }
 
