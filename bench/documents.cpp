@@ -4,7 +4,10 @@
 // BM_PageViewFlingWindow: one pass of the fling through the window's backing store (only what Qt
 // marks dirty is painted and flushed), beside the floor: a window of the same size scrolling a
 // picture of the first pages, taken beforehand, by the same steps (down and up again). Per frame:
-// `cpu_ms` (this thread), `wall_ms`, their ratios to the floor's, the longest frame.
+// `cpu_ms` (this thread), `wall_ms`, their ratios to the floor's, the longest frame. Argument 0:
+// frames as fast as they go (the pages rendered off the UI thread often not there yet); 1: the
+// renders asked for are waited for between frames, untimed, as a display's frame interval
+// leaves time for (every frame then shows rendered pages).
 #include "features/documents/pdf_book_view.h"
 #include "features/documents/pdf_page_column.h"
 #include "features/summary/summary_pdf_exporter.h"
@@ -144,14 +147,21 @@ void BM_PageViewFlingWindow(benchmark::State& state) {
             const int y = (phase <= floorSteps ? phase : 2 * floorSteps - phase) * step;
             floorTimes.frame(&floor, [&] { floor.scrollTo(y); });
         }
-        for (int i = 1; i <= 500; ++i)
+        for (int i = 1; i <= 500; ++i) {
+            if (state.range(0) == 1) {
+                // Between frames, as a 60 Hz display leaves time for: the pages asked for
+                // ahead are rendered and handed over (untimed).
+                for (int turn = 0; turn < 400 && column.isRendering(); ++turn)
+                    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+            }
             screenTimes.frame(&column, [&] { column.scrollToFraction(i * 0.002); });
+        }
     }
     state.counters["step_px"] = step;
     reportAgainstFloor(state, screenTimes, floorTimes);
     state.counters["paint_kpx"] = double(tally.pixels) / 1e3 / double(screenTimes.frames);
 }
-BENCHMARK(BM_PageViewFlingWindow)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_PageViewFlingWindow)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 // A resize and the refit that keeps the relative zoom.
 void BM_PageViewRefit(benchmark::State& state) {
@@ -198,7 +208,8 @@ BENCHMARK(BM_PdfBookRender)->Arg(20)->Arg(100)->Unit(benchmark::kMillisecond)->I
 } // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -15,6 +15,7 @@
 
 #include <QCoreApplication>
 #include <QPainter>
+#include <QThreadPool>
 #include <QWidget>
 #include <qcoro/qcorotask.h>
 
@@ -123,6 +124,8 @@ void CatalogueStage::switchTo(const CatalogueLook& look) {
 
 void CatalogueStage::settle() {
     for (int i = 0; i < 8; ++i) {
+        // Work handed to the pool (document pages) comes back on the next turn.
+        QThreadPool::globalInstance()->waitForDone();
         QCoreApplication::processEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         m_graph->clock().flush();

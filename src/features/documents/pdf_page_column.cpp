@@ -11,14 +11,17 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QBuffer>
 #include <QKeyEvent>
 #include <QNativeGestureEvent>
 #include <QPainter>
 #include <QPdfDocument>
+#include <QThreadPool>
 #include <QVariantAnimation>
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace orva::features::documents {
 
@@ -139,6 +142,17 @@ public:
     }
 };
 
+bool isOpaque(const QImage& image) {
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            if (qAlpha(row[x]) != 255)
+                return false;
+        }
+    }
+    return true;
+}
+
 QAccessibleInterface* pdfPagesFactory(const QString& className, QObject* object) {
     if (className != QLatin1String(object->metaObject()->className()))
         return nullptr;
@@ -147,9 +161,16 @@ QAccessibleInterface* pdfPagesFactory(const QString& className, QObject* object)
 }
 } // namespace
 
+// The document and the bytes it reads. Qt PDF serialises its own calls, so the pool renders
+// while the UI thread reads page sizes; the view waits for the render before it lets go of them.
+struct PdfPageColumn::Source {
+    QByteArray bytes;
+    QBuffer buffer;
+    QPdfDocument document;
+};
+
 PdfPageColumn::PdfPageColumn(QWidget* parent)
-    : QWidget(parent)
-    , m_document(new QPdfDocument(this)) {
+    : QWidget(parent) {
     static const bool accessible = [] {
         QAccessible::installFactory(pdfPagesFactory);
         return true;
@@ -160,23 +181,42 @@ PdfPageColumn::PdfPageColumn(QWidget* parent)
     // The ground is painted whole: a scroll step may move what is shown.
     setAttribute(Qt::WA_OpaquePaintEvent);
     grabGesture(Qt::PinchGesture);
-    connect(m_document, &QPdfDocument::statusChanged, this, [this] { onStatus(); });
 }
 
 PdfPageColumn::~PdfPageColumn() {
-    // The document closes as a child, after this class is gone, and reports that close.
-    m_document->disconnect(this);
+    endRender();
+    // The document reports its close when it goes, after this class is gone.
+    if (m_document)
+        m_document->disconnect(this);
+}
+
+void PdfPageColumn::endRender() {
+    if (!m_render.valid())
+        return;
+    m_dropRender->store(true);
+    m_render.wait();
+    m_render = {};
+    m_dropRender.reset();
 }
 
 void PdfPageColumn::open(const QByteArray& bytes, const QString& name) {
-    m_bytes = bytes;
-    m_buffer.close();
-    m_buffer.setData(m_bytes);
-    m_buffer.open(QIODevice::ReadOnly);
+    endRender();
+    if (m_document)
+        m_document->disconnect(this);
+    ++m_generation; // a result already sent for the last document is dropped when it arrives
+    m_source = std::make_unique<Source>();
+    m_source->bytes = bytes;
+    m_source->buffer.setData(m_source->bytes);
+    m_source->buffer.open(QIODevice::ReadOnly);
+    m_document = &m_source->document;
+    connect(m_document, &QPdfDocument::statusChanged, this, [this] { onStatus(); });
     setObjectName(name);
     m_cache.clear();
     m_wanted.clear();
-    m_document->load(&m_buffer);
+    m_ahead.clear();
+    m_inFlight = false;
+    m_ready = false;
+    m_document->load(&m_source->buffer);
     onStatus();
 }
 
@@ -262,26 +302,64 @@ void PdfPageColumn::settle() {
     requestVisible();
 }
 
+QRectF PdfPageColumn::aheadArea() const {
+    // Up to one and a half views each way, within half the image budget.
+    const qreal rows = 1.5 * height();
+    return QRectF(rect()).adjusted(0, -rows, 0, rows);
+}
+
 void PdfPageColumn::requestVisible() {
     const qreal ratio = devicePixelRatioF();
     const QPointF origin = paintOrigin();
     const QRectF view(rect());
+    const QRectF ahead = aheadArea();
+    m_wanted.clear();
+    struct Near {
+        qreal distance;
+        TileRequest request;
+        qint64 bytes;
+    };
+    QList<Near> near;
     for (int i = 0; i < m_layout.pages.size(); ++i) {
         const QRectF& page = m_layout.pages[i];
         const QRectF shown(origin + page.topLeft() * m_zoom, page.size() * m_zoom);
-        const QRectF seen = shown & view;
-        if (seen.isEmpty())
+        const QRectF met = shown & ahead;
+        if (met.isEmpty())
             continue;
         const QPointF at(std::round(shown.x() * ratio) / ratio,
                          std::round(shown.y() * ratio) / ratio);
         const int width = int(std::lround(shown.width() * ratio));
-        const QRect area =
-            QRectF((seen.topLeft() - at) * ratio, seen.size() * ratio).toAlignedRect();
-        for (int tile : pageTiles(page.size(), width).within(area)) {
-            if (!m_cache.find(i, width, tile))
-                want(TileRequest{i, width, tile});
+        const PageTiles tiles = pageTiles(page.size(), width);
+        const QRect area = QRectF((met.topLeft() - at) * ratio, met.size() * ratio).toAlignedRect();
+        for (int tile : tiles.within(area)) {
+            if (m_cache.find(i, width, tile))
+                continue;
+            const TileRequest request{i, width, tile};
+            const QRectF place(at + QPointF(tiles.tile(tile).topLeft()) / ratio,
+                               QSizeF(tiles.tile(tile).size()) / ratio);
+            if (place.intersects(view)) {
+                m_wanted.append(request);
+                continue;
+            }
+            // The side the pages are moving from comes first.
+            const bool below = place.top() >= view.bottom();
+            const qreal gap = below ? place.top() - view.bottom() : view.top() - place.bottom();
+            const bool onTheWay = (below && m_lastStep >= 0) || (!below && m_lastStep < 0);
+            near.append({onTheWay ? gap : 2 * gap + 1, request,
+                         qint64(tiles.tile(tile).width()) * tiles.tile(tile).height() * 4});
         }
     }
+    std::stable_sort(near.begin(), near.end(),
+                     [](const Near& a, const Near& b) { return a.distance < b.distance; });
+    m_ahead.clear();
+    qint64 budget = cacheBytes / 2;
+    for (const Near& n : std::as_const(near)) {
+        budget -= n.bytes;
+        if (budget < 0)
+            break;
+        m_ahead.append(n.request);
+    }
+    renderNext();
 }
 
 double PdfPageColumn::scrollFraction() const {
@@ -292,7 +370,9 @@ double PdfPageColumn::scrollFraction() const {
 void PdfPageColumn::scrollToFraction(double fraction) {
     const QPointF origin = paintOrigin();
     const qreal room = m_layout.size.height() * m_zoom - height();
-    m_scroll.setY(std::clamp(fraction, 0.0, 1.0) * std::max(0.0, room));
+    const qreal y = std::clamp(fraction, 0.0, 1.0) * std::max(0.0, room);
+    m_lastStep = y - m_scroll.y();
+    m_scroll.setY(y);
     settle();
     repaintFrom(origin, m_zoom);
 }
@@ -300,6 +380,8 @@ void PdfPageColumn::scrollToFraction(double fraction) {
 void PdfPageColumn::scrollBy(QPointF delta) {
     const QPointF origin = paintOrigin();
     m_scroll += delta;
+    if (delta.y() != 0)
+        m_lastStep = delta.y();
     settle();
     repaintFrom(origin, m_zoom);
 }
@@ -333,15 +415,14 @@ void PdfPageColumn::setZoom(QPointF position, double zoom, std::chrono::millisec
 }
 
 void PdfPageColumn::want(TileRequest request) {
+    m_ahead.removeOne(request);
     if (!m_wanted.contains(request))
         m_wanted.append(request);
-    if (m_renderQueued)
-        return;
-    m_renderQueued = true;
-    QMetaObject::invokeMethod(this, &PdfPageColumn::renderNext, Qt::QueuedConnection);
+    if (!m_inFlight)
+        QMetaObject::invokeMethod(this, &PdfPageColumn::renderNext, Qt::QueuedConnection);
 }
 
-QRectF PdfPageColumn::tileInView(const TileRequest& request) const {
+QRectF PdfPageColumn::tilePlace(const TileRequest& request) const {
     if (request.page < 0 || request.page >= m_layout.pages.size())
         return {};
     const qreal ratio = devicePixelRatioF();
@@ -352,16 +433,19 @@ QRectF PdfPageColumn::tileInView(const TileRequest& request) const {
         return {};
     const QRect tile = pageTiles(page.size(), request.width).tile(request.tile);
     const QPointF at(std::round(shown.x() * ratio) / ratio, std::round(shown.y() * ratio) / ratio);
-    const QRectF where(at + QPointF(tile.topLeft()) / ratio, QSizeF(tile.size()) / ratio);
-    return where.intersects(QRectF(rect())) ? where : QRectF();
+    return QRectF(at + QPointF(tile.topLeft()) / ratio, QSizeF(tile.size()) / ratio);
 }
 
 void PdfPageColumn::renderNext() {
-    m_renderQueued = false;
-    while (!m_wanted.isEmpty()) {
-        const TileRequest request = m_wanted.takeFirst();
-        const QRectF where = tileInView(request);
-        if (where.isEmpty() || m_cache.find(request.page, request.width, request.tile))
+    if (m_inFlight || !m_source)
+        return;
+    const QRectF ahead = aheadArea();
+    while (!m_wanted.isEmpty() || !m_ahead.isEmpty()) {
+        const TileRequest request =
+            !m_wanted.isEmpty() ? m_wanted.takeFirst() : m_ahead.takeFirst();
+        const QRectF where = tilePlace(request);
+        if (where.isEmpty() || !where.intersects(ahead) ||
+            m_cache.find(request.page, request.width, request.tile))
             continue; // scrolled or zoomed away, or already there
         const PageTiles tiles = pageTiles(m_layout.pages[request.page].size(), request.width);
         const QRect tile = tiles.tile(request.tile);
@@ -371,18 +455,47 @@ void PdfPageColumn::renderNext() {
             options.setScaledSize(tiles.full);
             options.setScaledClipRect(tile);
         }
-        QImage image = m_document->render(request.page, tile.size(), options);
-        // Drawn at its own size: a copy of its pixels, where a scaled draw would filter them. A
-        // tile that gives no image is held empty, so that it is not asked for again.
-        image.setDevicePixelRatio(devicePixelRatioF());
-        m_cache.put(request.page, request.width, std::move(image), request.tile);
+        m_inFlight = true;
+        auto done = std::make_shared<std::promise<void>>();
+        m_render = done->get_future();
+        m_dropRender = std::make_shared<std::atomic<bool>>(false);
+        // The view waits for `done` before the document or the view itself goes, so both
+        // outlive this task; a result posted to a view closed since is discarded with it.
+        QThreadPool::globalInstance()->start([document = m_document, request, size = tile.size(),
+                                              options, column = this, generation = m_generation,
+                                              drop = m_dropRender, done] {
+            if (!drop->load()) {
+                QImage image = document->render(request.page, size, options);
+                // A page without transparent pixels is copied, not blended, when drawn; one
+                // with them is blended as premultiplied, without a conversion on every draw.
+                if (image.format() == QImage::Format_ARGB32 && isOpaque(image))
+                    image.reinterpretAsFormat(QImage::Format_RGB32);
+                else if (image.format() == QImage::Format_ARGB32)
+                    image.convertTo(QImage::Format_ARGB32_Premultiplied);
+                QMetaObject::invokeMethod(
+                    column,
+                    [column, request, generation, image = std::move(image)]() mutable {
+                        if (column->m_generation == generation)
+                            column->tileRendered(request, std::move(image));
+                    },
+                    Qt::QueuedConnection);
+            }
+            done->set_value();
+        });
+        return;
+    }
+}
+
+void PdfPageColumn::tileRendered(TileRequest request, QImage image) {
+    m_inFlight = false;
+    // Drawn at its own size: a copy of its pixels, where a scaled draw would filter them. A
+    // tile that gives no image is held empty, so that it is not asked for again.
+    image.setDevicePixelRatio(devicePixelRatioF());
+    m_cache.put(request.page, request.width, std::move(image), request.tile);
+    const QRectF where = tilePlace(request) & QRectF(rect());
+    if (!where.isEmpty())
         update(where.toAlignedRect());
-        break;
-    }
-    if (!m_wanted.isEmpty() && !m_renderQueued) {
-        m_renderQueued = true;
-        QMetaObject::invokeMethod(this, &PdfPageColumn::renderNext, Qt::QueuedConnection);
-    }
+    renderNext();
 }
 
 void PdfPageColumn::paintPage(QPainter& p, int page, const QRectF& shown, const QRect& strip) {
@@ -433,29 +546,86 @@ void PdfPageColumn::paintEvent(QPaintEvent* event) {
     const QColor ground = ui::DocumentLook::ground(theme);
     const QPointF origin = paintOrigin();
     const ui::ShadowList shadows = ui::DocumentLook::sheetShadow(theme);
-    // In bands: Qt's raster engine hands every fill taller than about 96 lines (the sheets'
+    const auto sheetAt = [&](int i) {
+        const QRectF& page = m_layout.pages[i];
+        return QRectF(origin + page.topLeft() * m_zoom, page.size() * m_zoom);
+    };
+    const auto decorate = [&](QPainter& painter, const QRectF& shown) {
+        ui::BoxDecoration sheet;
+        sheet.color = ui::paperWhite();
+        sheet.shadows = shadows;
+        ui::paintBoxDecoration(painter, shown, sheet);
+    };
+    // In bands: Qt's raster engine hands every fill of more than about 96 spans (the sheets'
     // shadows and edges) to its thread pool, which costs more to wake than the drawing.
     constexpr int band = 64;
+    // Away from a sheet's top and bottom, every row of the ground, the shadow and the paper's
+    // edge is the same row of pixels: it is drawn once and copied down the rows, which costs
+    // a fraction of filling the shadows again in every band.
+    qreal reach = 2;
+    for (const ui::BoxShadow& s : shadows.value_or(QList<ui::BoxShadow>{}))
+        reach = std::max(reach, std::abs(s.offset.x()) + std::abs(s.offset.y()) + s.spreadRadius +
+                                    s.blurRadius + 2);
+    const bool rowsCopied = devicePixelRatioF() == 1 && !m_layout.pages.isEmpty();
+    const auto plainRows = [&](int i) {
+        const QRectF shown = sheetAt(i);
+        return std::pair{int(std::ceil(shown.top() + 2 * reach)),
+                         int(std::floor(shown.bottom() - 2 * reach))};
+    };
+    // The row for a sheet of this place and width (sheets of other sizes draw their own).
+    const auto rowFor = [&](const QRectF& shown) -> const QImage& {
+        const RowKey key{shown.left(), shown.width(), width(), ground.rgba(), shadows};
+        if (m_row.isNull() || m_rowKey != key) {
+            // One row under a sheet reaching far above and below it, copied into a band's
+            // height, so that a band is one copy of pixels.
+            QImage row(width(), 1, QImage::Format_RGB32);
+            QPainter rp(&row);
+            rp.setClipRect(row.rect());
+            rp.fillRect(row.rect(), ground);
+            decorate(rp, QRectF(shown.left(), -4 * reach - 64, shown.width(), 8 * reach + 128));
+            rp.end();
+            m_row = QImage(width(), band, QImage::Format_RGB32);
+            for (int y = 0; y < band; ++y)
+                std::memcpy(m_row.scanLine(y), row.constScanLine(0), size_t(row.bytesPerLine()));
+            m_rowKey = key;
+        }
+        return m_row;
+    };
     const QRect dirty = event->rect();
-    for (int top = dirty.top(); top <= dirty.bottom(); top += band) {
-        const QRect strip(dirty.left(), top, dirty.width(),
-                          std::min(band, dirty.bottom() + 1 - top));
+    int page = 0; // the first sheet that may reach the rows being drawn
+    for (int top = dirty.top(); top <= dirty.bottom();) {
+        while (page + 1 < m_layout.pages.size() && sheetAt(page).bottom() + band < top)
+            ++page;
+        int rows = std::min(band, dirty.bottom() + 1 - top);
+        if (rowsCopied) {
+            const auto [first, end] = plainRows(page);
+            if (top >= first && top < end) {
+                const QRect run(dirty.left(), top, dirty.width(), std::min(rows, end - top));
+                p.setClipRect(run);
+                p.drawImage(run.topLeft(), rowFor(sheetAt(page)),
+                            QRect(run.left(), 0, run.width(), run.height()));
+                paintPage(p, page, sheetAt(page), run);
+                top += run.height();
+                continue;
+            }
+            if (top < first)
+                rows = std::min(rows, first - top);
+        }
+        const QRect strip(dirty.left(), top, dirty.width(), rows);
         p.setClipRect(strip);
         p.fillRect(strip, ground);
-        for (int i = 0; i < m_layout.pages.size(); ++i) {
-            const QRectF& page = m_layout.pages[i];
-            const QRectF shown(origin + page.topLeft() * m_zoom, page.size() * m_zoom);
+        for (int i = page; i < m_layout.pages.size(); ++i) {
+            const QRectF shown = sheetAt(i);
             // The shadows reach a little past the sheet.
-            if (shown.bottom() + band < strip.top() || shown.top() - band > strip.bottom())
+            if (shown.top() - band > strip.bottom())
+                break;
+            if (shown.bottom() + band < strip.top())
                 continue;
-            ui::BoxDecoration sheet;
-            sheet.color = ui::paperWhite();
-            sheet.shadows = shadows;
-            ui::paintBoxDecoration(p, shown, sheet);
-            if (!shown.intersects(strip))
-                continue;
-            paintPage(p, i, shown, strip);
+            decorate(p, shown);
+            if (shown.intersects(strip))
+                paintPage(p, i, shown, strip);
         }
+        top += rows;
     }
     p.setClipping(false);
     // The keys scroll and zoom the pages while this ring shows.

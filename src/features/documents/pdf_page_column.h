@@ -5,14 +5,17 @@
 // fields show only as far as Qt PDF's page rendering draws them.
 
 #include "features/documents/pdf_zoom.h"
+#include "ui/theme/decoration.h"
 
-#include <QBuffer>
 #include <QHash>
 #include <QImage>
 #include <QList>
 #include <QWidget>
 
+#include <atomic>
+#include <future>
 #include <list>
+#include <memory>
 #include <optional>
 
 class QPdfDocument;
@@ -88,6 +91,10 @@ public:
     // 1-based: the page under the middle of the view.
     int currentPage() const;
     const PageImageCache& cache() const { return m_cache; }
+    // True while a tile is being rendered or waits to be.
+    bool isRendering() const { return m_inFlight || !m_wanted.isEmpty() || !m_ahead.isEmpty(); }
+    // The document shown; it goes with the view or with the next `open`.
+    const QPdfDocument* document() const { return m_document; }
 
     // 0..1 down the scrollable height, for the scroll thumb.
     double scrollFraction() const;
@@ -130,29 +137,53 @@ private:
     // After the view moved from `origin` at `zoom`: a vertical step moves the pixels shown and
     // paints only the uncovered strip; anything else paints the whole view.
     void repaintFrom(QPointF origin, double zoom);
-    // Tiles are rendered outside the paint, one a turn of the event loop, in the order the paint
-    // met them: a paint draws what is held (or the page at another zoom, scaled) and asks for the
-    // rest.
+    // Tiles are rendered off the UI thread, one at a time, the tiles in view first in the order
+    // the paint met them, then those just outside the view (the way the pages move first), so
+    // that a scroll finds them ready. A paint draws what is held (or the page at another zoom,
+    // scaled) and asks for the rest.
     struct TileRequest {
         int page, width, tile;
         bool operator==(const TileRequest&) const = default;
     };
     void want(TileRequest request);
-    // Asks for the tiles in view that are not held, ahead of the paint.
+    // Asks for the tiles in view that are not held, ahead of the paint, and those near it.
     void requestVisible();
     void renderNext();
-    // Where a tile of the page as shown now lies in the view; empty when the page is shown at
-    // another width or the tile is out of view.
-    QRectF tileInView(const TileRequest& request) const;
+    void tileRendered(TileRequest request, QImage image);
+    // Drops the render in flight and waits until the pool no longer reads the document: before
+    // the document or the view goes. Its result, if already sent, is dropped on arrival.
+    void endRender();
+    // Where a tile of the page as shown now lies in the view's coordinates; empty when the page
+    // is shown at another width.
+    QRectF tilePlace(const TileRequest& request) const;
+    // The view with the rows rendered ahead above and below.
+    QRectF aheadArea() const;
     void paintPage(QPainter& p, int page, const QRectF& shown, const QRect& strip);
 
-    QPdfDocument* m_document;
-    QBuffer m_buffer;
-    QByteArray m_bytes;
+    struct Source;
+    std::unique_ptr<Source> m_source;
+    QPdfDocument* m_document = nullptr;
+    quint64 m_generation = 0;
+    // The render on the pool: done when it no longer reads the document; `m_dropRender` tells
+    // it to skip a render it has not begun.
+    std::future<void> m_render;
+    std::shared_ptr<std::atomic<bool>> m_dropRender;
     PageColumnLayout m_layout;
     PageImageCache m_cache{cacheBytes};
-    QList<TileRequest> m_wanted;
-    bool m_renderQueued = false;
+    QList<TileRequest> m_wanted, m_ahead;
+    bool m_inFlight = false;
+    qreal m_lastStep = 0; // the last vertical scroll step, for the side rendered first
+    // One row of ground, shadow and paper across the view, for the rows of a sheet away from
+    // its ends, and what it was drawn for.
+    struct RowKey {
+        qreal left, width;
+        int viewWidth;
+        QRgb ground;
+        std::optional<QList<ui::BoxShadow>> shadows;
+        bool operator==(const RowKey&) const = default;
+    };
+    QImage m_row;
+    RowKey m_rowKey{};
     QVariantAnimation* m_animation = nullptr;
     QPointF m_scroll;
     double m_zoom = 1;

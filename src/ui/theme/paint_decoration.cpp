@@ -6,6 +6,8 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <optional>
+
 namespace orva::ui {
 
 namespace {
@@ -19,17 +21,46 @@ QPainterPath shape(const QRectF& box, qreal radius) {
     return path;
 }
 
+// The painter's clip grown to whole device pixels (and one more), when only a shift applies.
+std::optional<QRectF> wholePixelClip(const QPainter& p) {
+    if (!p.hasClipping() || p.deviceTransform().type() > QTransform::TxTranslate)
+        return std::nullopt;
+    const QPointF shift(p.deviceTransform().dx(), p.deviceTransform().dy());
+    const QRect device = p.clipBoundingRect().translated(shift).toAlignedRect();
+    return QRectF(device.adjusted(-1, -1, 1, 1)).translated(-shift);
+}
+
+// Qt rasterises a whole shape before clipping it, on its thread pool when the shape is tall:
+// a sheet painted in bands paid for the whole sheet in every band. Inside the clip the shape's
+// straight sides are all that crosses a pixel, so the box is shortened to the clip (its
+// corners kept just outside it): every pixel inside the clip is covered exactly as before.
+void fillSquareOrRound(QPainter& p, const QRectF& box, qreal radius, const QBrush& brush,
+                       const std::optional<QRectF>& cut) {
+    QRectF part = box;
+    if (cut) {
+        const qreal reach = std::max<qreal>(0, radius) + 1;
+        part.setTop(std::max(part.top(), cut->top() - reach));
+        part.setBottom(std::min(part.bottom(), cut->bottom() + reach));
+        part.setLeft(std::max(part.left(), cut->left() - reach));
+        part.setRight(std::min(part.right(), cut->right() + reach));
+        if (part.isEmpty() || !part.intersects(*cut))
+            return;
+    }
+    p.fillPath(shape(part, radius), brush);
+}
+
 // A soft shadow as a few stacked translucent rounded rectangles: cheap and close enough
 // to a Gaussian blur at the small radii the kit uses.
-void paintShadow(QPainter& p, const QRectF& box, qreal radius, const BoxShadow& s) {
+void paintShadow(QPainter& p, const QRectF& box, qreal radius, const BoxShadow& s,
+                 const std::optional<QRectF>& cut) {
     const int steps = std::max(1, qRound(s.blurRadius / 2));
     QColor c = s.color;
     const qreal alpha = c.alphaF() / steps;
     for (int i = steps; i >= 1; --i) {
         const qreal grow = s.spreadRadius + s.blurRadius * i / (2.0 * steps);
         c.setAlphaF(static_cast<float>(alpha));
-        p.fillPath(
-            shape(box.translated(s.offset).adjusted(-grow, -grow, grow, grow), radius + grow), c);
+        fillSquareOrRound(p, box.translated(s.offset).adjusted(-grow, -grow, grow, grow),
+                          radius + grow, c, cut);
     }
 }
 
@@ -39,14 +70,14 @@ void paintBoxDecoration(QPainter& p, const QRectF& box, const BoxDecoration& d) 
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
     const qreal radius = d.radius.value_or(0);
+    const std::optional<QRectF> cut = wholePixelClip(p);
     if (d.shadows)
         for (const BoxShadow& s : *d.shadows)
-            paintShadow(p, box, radius, s);
-    const QPainterPath path = shape(box, radius);
+            paintShadow(p, box, radius, s, cut);
     if (d.color)
-        p.fillPath(path, *d.color);
+        fillSquareOrRound(p, box, radius, *d.color, cut);
     if (d.gradient)
-        p.fillPath(path, d.gradient->toGradient(box));
+        p.fillPath(shape(box, radius), d.gradient->toGradient(box));
     if (d.border) {
         const BoxBorder& b = *d.border;
         const bool uniform = b.top && b.top == b.right && b.top == b.bottom && b.top == b.left;

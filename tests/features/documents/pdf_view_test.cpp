@@ -3,7 +3,11 @@
 #include "features/documents/pdf_page_column.h"
 #include "features/documents/pdf_source_view.h"
 #include "features/documents/pdf_zoom.h"
+#include "ui/blocks/document_pieces.h"
 #include "ui/blocks/pdf_fullscreen.h"
+#include "ui/theme/app_tokens.h"
+#include "ui/theme/paint_decoration.h"
+#include "ui/widgets/theme_lookup.h"
 
 #include "core/async/shared_future.h"
 #include "core/device/app_orientation.h"
@@ -18,11 +22,17 @@
 #include <QAccessible>
 
 #include <QApplication>
+#include <QPainter>
+#include <QPdfDocument>
 #include <QSignalSpy>
 #include <QTest>
+#include <QThreadPool>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
 
 namespace orva::features::documents {
 namespace {
@@ -339,13 +349,128 @@ TEST(PageTiles, CoverThePageInTilesWithinTheBudget) {
     EXPECT_TRUE(pageTiles({1, 1e12}, 600).full.isEmpty()) << "beyond what can be drawn";
 }
 
+// Tiles render off the UI thread: each turn waits for the render in flight.
+void settleTiles() {
+    for (int i = 0; i < 40; ++i) {
+        QThreadPool::globalInstance()->waitForDone();
+        QCoreApplication::processEvents();
+    }
+}
+
+// The view's sheets as the plain decoration paints them, each whole, one after another.
+QImage sheetsPainted(const PdfPageColumn& column, const QList<QSizeF>& pages, qreal scrollY) {
+    const ui::AppTheme& theme = ui::themeOf(&column);
+    const PageColumnLayout layout = layoutPageColumn(pages, PdfPageColumn::spacing);
+    const qreal zoom = column.currentZoom();
+    const QSizeF content = layout.size * zoom;
+    const QPointF origin(
+        std::round(content.width() < column.width() ? (column.width() - content.width()) / 2 : 0),
+        std::round(-scrollY));
+    QImage out(column.size(), QImage::Format_ARGB32_Premultiplied);
+    out.fill(ui::DocumentLook::ground(theme));
+    QPainter p(&out);
+    for (const QRectF& page : layout.pages) {
+        ui::BoxDecoration sheet;
+        sheet.color = ui::paperWhite();
+        sheet.shadows = ui::DocumentLook::sheetShadow(theme);
+        ui::paintBoxDecoration(p, QRectF(origin + page.topLeft() * zoom, page.size() * zoom),
+                               sheet);
+    }
+    return out;
+}
+
+// Before any page is rendered the view shows bare sheets: whole, or a strip of them, at the
+// top or scrolled, they are the pixels of each sheet painted whole (the rows between a sheet's
+// ends are copied from one row, the ends painted in bands).
+TEST(PdfPageColumn, SheetsDrawnInPartsAreTheSheetsPaintedWhole) {
+    const QList<QSizeF> pages{QSizeF(595, 842), QSizeF(595, 842), QSizeF(400, 300),
+                              QSizeF(595, 842)};
+    PdfPageColumn column;
+    column.resize(611, 777);
+    column.show();
+    column.open(test::documents::makeOutlinedPdf(pages), "sheets.pdf");
+    ASSERT_TRUE(column.isReady());
+    ASSERT_GT(std::abs(column.currentZoom() * 595 - std::round(column.currentZoom() * 595)), 0.01)
+        << "the sheets' edges should fall between pixels";
+    const qreal room = column.documentSize().height() * column.currentZoom() - column.height();
+    for (const double fraction : {0.0, 0.137, 0.5, 1.0}) {
+        column.scrollToFraction(fraction);
+        const QImage want = sheetsPainted(column, pages, fraction * room);
+        // No event is run in between: nothing rendered can arrive.
+        EXPECT_EQ(column.grab().toImage().convertToFormat(want.format()), want) << fraction;
+        for (const QRect strip : {QRect(0, 123, 611, 300), QRect(40, 5, 200, 700)}) {
+            EXPECT_EQ(column.grab(strip).toImage().convertToFormat(want.format()), want.copy(strip))
+                << fraction << " strip at " << strip.y();
+        }
+    }
+    EXPECT_EQ(column.cache().count(), 0);
+}
+
+// The pages just below the view are rendered while it rests, so a step down finds them there.
+TEST(PdfPageColumn, RendersThePagesAhead) {
+    const auto dark = [](const QImage& frame, int y) {
+        return frame.pixelColor(frame.width() / 2, y).lightness() < 60;
+    };
+    const QList<QSizeF> pages(12, QSizeF(595, 842));
+    PdfPageColumn column;
+    column.resize(600, 800);
+    column.show();
+    column.open(test::documents::makeOutlinedPdf(pages), "ahead.pdf");
+    column.grab();
+    settleTiles();
+    // One view and a half down: the top of a page further down than the first view reached.
+    const qreal zoom = column.currentZoom();
+    const qreal pageStep = (842 + PdfPageColumn::spacing) * zoom;
+    const int next = int(std::ceil(column.height() / pageStep)); // first page not in view
+    const qreal top = PdfPageColumn::spacing * zoom + next * pageStep;
+    column.scrollBy(QPointF(0, top - 100));
+    const QImage frame = column.grab().toImage();
+    EXPECT_TRUE(dark(frame, 100 + int((40) * zoom))) << "the page below was not rendered ahead";
+}
+
+// Closing the view, or opening another document in it, while a page renders on the pool: the
+// render ends first and the document goes there and then, not later on a pool thread or at the
+// program's exit. A result already sent is dropped, and the view renders the next document.
+TEST(PdfPageColumn, ARenderInFlightEndsBeforeItsDocumentGoes) {
+    const QByteArray twelve = test::documents::makeOutlinedPdf(QList<QSizeF>(12, QSizeF(595, 842)));
+    const QByteArray landscape =
+        test::documents::makeOutlinedPdf(QList<QSizeF>(3, QSizeF(842, 595)));
+    struct Case {
+        const char* name;
+        std::function<void(std::unique_ptr<PdfPageColumn>&)> leave;
+    };
+    const Case cases[] = {
+        {"view closed", [](std::unique_ptr<PdfPageColumn>& column) { column.reset(); }},
+        {"another document",
+         [&](std::unique_ptr<PdfPageColumn>& column) { column->open(landscape, "next.pdf"); }},
+    };
+    for (const Case& c : cases) {
+        auto column = std::make_unique<PdfPageColumn>();
+        column->resize(600, 800);
+        column->show();
+        column->open(twelve, "first.pdf");
+        column->grab();
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(column->isRendering()) << c.name;
+        QSignalSpy gone(column->document(), &QObject::destroyed);
+        c.leave(column);
+        EXPECT_EQ(gone.count(), 1) << c.name << ": the document outlived its view's hold";
+        if (!column)
+            continue;
+        settleTiles();
+        ASSERT_EQ(column->pageCount(), 3);
+        column->grab();
+        settleTiles();
+        EXPECT_GT(column->cache().count(), 0) << c.name;
+        EXPECT_FALSE(column->isRendering()) << c.name;
+    }
+    settleTiles();
+}
+
 // A page is never one image over the tile budget, and the paint itself renders nothing: the
 // tiles it asks for follow on later turns of the event loop, each where it belongs on the page.
 TEST(PdfPageColumn, PaintsAtOnceAndRendersTilesAfterwardsWithinTheBudget) {
-    const auto settle = [] {
-        for (int i = 0; i < 20; ++i)
-            QCoreApplication::processEvents();
-    };
+    const auto settle = [] { settleTiles(); };
     const auto dark = [](const QImage& frame, int y) {
         return frame.pixelColor(frame.width() / 2, y).lightness() < 60;
     };
