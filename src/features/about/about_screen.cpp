@@ -15,6 +15,7 @@
 #include "ui/navigation/external_links.h"
 #include "ui/pictures/menu_tile.h"
 #include "ui/screen/screen_context.h"
+#include "ui/theme/app_radius.h"
 #include "ui/theme/app_spacing.h"
 #include "ui/theme/app_surfaces.h"
 #include "ui/theme/app_theme.h"
@@ -54,7 +55,7 @@ protected:
         p.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
         QPainterPath clip;
         const QRectF box(0.5, 0.5, 95, 95);
-        clip.addRoundedRect(box, 24, 24);
+        clip.addRoundedRect(box, ui::AppRadius::xl, ui::AppRadius::xl);
         p.save();
         p.setClipPath(clip);
         if (!m_image.isNull())

@@ -12,6 +12,7 @@
 #include "ui/navigation/routes.h"
 #include "ui/text/icon_paint.h"
 #include "ui/theme/app_hues.h"
+#include "ui/theme/app_radius.h"
 #include "ui/theme/app_spacing.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/app_tokens.h"
@@ -55,8 +56,9 @@ QWidget* endActionCard(const EndAction& a) {
     const QString subtitle = a.subtitle.trimmed();
     ui::SoftCardInput in;
     in.onTap = a.onTap;
-    in.inset = QMargins(16, 16, 16, 16);
-    in.radius = 24;
+    in.inset =
+        QMargins(ui::AppSpacing::lg, ui::AppSpacing::lg, ui::AppSpacing::lg, ui::AppSpacing::lg);
+    in.radius = ui::AppRadius::xl;
     in.semanticLabel = ui::cardSemantics({a.title, subtitle});
     auto* card = new ui::SoftCard(in);
     card->setObjectName(QStringLiteral("lesson-end-") + a.key);

@@ -14,6 +14,7 @@
 #include "ui/navigation/routes.h"
 #include "ui/screen/screen_context.h"
 #include "ui/theme/app_hues.h"
+#include "ui/theme/app_radius.h"
 #include "ui/theme/app_spacing.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/app_tokens.h"
@@ -186,7 +187,7 @@ QWidget* LessonMaterials::documentCard(const models::LessonDocument& d) {
         in.onTap = [this, d] { open(d); };
     in.inset =
         QMargins(ui::AppSpacing::lg, ui::AppSpacing::md, ui::AppSpacing::lg, ui::AppSpacing::md);
-    in.radius = 24;
+    in.radius = ui::AppRadius::xl;
     in.semanticLabel = spoken.join(QStringLiteral(", "));
     auto* card = new ui::SoftCard(in);
     card->setObjectName(key);

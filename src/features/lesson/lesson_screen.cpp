@@ -29,6 +29,7 @@
 #include "ui/navigation/page_navigator.h"
 #include "ui/navigation/routes.h"
 #include "ui/screen/screen_context.h"
+#include "ui/theme/app_radius.h"
 #include "ui/theme/app_spacing.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/app_tokens.h"
@@ -51,7 +52,7 @@ using l10n::Tr;
 namespace {
 
 // A row of a placeholder: a box of `fraction` of the width.
-QWidget* skeletonLine(qreal height, int percent, qreal radius = 8) {
+QWidget* skeletonLine(qreal height, int percent, qreal radius = ui::AppRadius::sm) {
     auto* row = new QWidget;
     auto* h = new QHBoxLayout(row);
     h->setContentsMargins(0, 0, 0, 0);
