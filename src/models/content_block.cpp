@@ -311,4 +311,8 @@ QList<ContentBlock> ContentBlock::listFromJson(const Json& value) {
     return parseBlocks(value, true);
 }
 
+// Defined here, where the block list they hold is complete.
+bool ExampleBlock::operator==(const ExampleBlock&) const = default;
+bool MindNode::operator==(const MindNode&) const = default;
+
 } // namespace orva::models

@@ -1,7 +1,8 @@
 #pragma once
 // Rich content of lessons, summaries, exercises, solutions and lab theory: a closed family
 // of seventeen block kinds, read from a JSON array by ContentBlock::listFromJson. Blocks are
-// only read, never written back; renderers skip UnknownBlock.
+// only read, never written back; renderers skip UnknownBlock. Blocks compare by value (every
+// unknown block alike), so that a value holding them is told apart only by what it shows.
 
 #include "core/json/json_fwd.h"
 
@@ -26,53 +27,64 @@ QString labelKey(NoteVariant value);
 
 struct HeadingBlock {
     QString text;
+    bool operator==(const HeadingBlock&) const = default;
 };
 
 struct ParagraphBlock {
     QString text;
+    bool operator==(const ParagraphBlock&) const = default;
 };
 
 struct FormulaBlock {
     QString latex; // TeX source, untrimmed, never blank
     std::optional<QString> caption;
+    bool operator==(const FormulaBlock&) const = default;
 };
 
 struct DefinitionBlock {
     std::optional<QString> term;
     QString text;
+    bool operator==(const DefinitionBlock&) const = default;
 };
 
 struct BulletsBlock {
     QStringList items;
+    bool operator==(const BulletsBlock&) const = default;
 };
 
 struct NumberedBlock {
     QStringList items;
+    bool operator==(const NumberedBlock&) const = default;
 };
 
 struct ChecklistBlock {
     QStringList items;
+    bool operator==(const ChecklistBlock&) const = default;
 };
 
 struct FactorItem {
     QString icon; // glyph name
     QString label;
+    bool operator==(const FactorItem&) const = default;
 };
 
 struct FactorsBlock {
     QList<FactorItem> items;
+    bool operator==(const FactorsBlock&) const = default;
 };
 
 struct NoteBlock {
     NoteVariant variant = NoteVariant::info;
     std::optional<QString> title;
     QString text;
+    bool operator==(const NoteBlock&) const = default;
 };
 
 struct ImageBlock {
     QString url; // never empty
     std::optional<QString> caption;
     std::optional<double> aspect; // width over height, finite and above 0
+    bool operator==(const ImageBlock&) const = default;
 };
 
 struct ChartAxis {
@@ -86,23 +98,27 @@ struct ChartAxis {
     static ChartAxis fromJson(const Json& value);
     // "label (unit)", or the label alone when the unit is empty.
     QString title() const;
+    bool operator==(const ChartAxis&) const = default;
 };
 
 struct ChartPoint {
     double x = 0;
     double y = 0;
+    bool operator==(const ChartPoint&) const = default;
 };
 
 struct ChartSeries {
     std::optional<QString> color; // palette hue name or hex colour
     bool smooth = false;
     QList<ChartPoint> points; // finite pairs only
+    bool operator==(const ChartSeries&) const = default;
 };
 
 struct ChartMarker {
     double x = 0;
     double y = 0;
     QString label;
+    bool operator==(const ChartMarker&) const = default;
 };
 
 struct ChartBlock {
@@ -111,35 +127,45 @@ struct ChartBlock {
     ChartAxis y;
     QList<ChartSeries> series;
     QList<ChartMarker> markers;
+    bool operator==(const ChartBlock&) const = default;
 };
 
 struct TableBlock {
     QStringList headers;
     QList<QStringList> rows;
+    bool operator==(const TableBlock&) const = default;
 };
 
 struct QuestionsBlock {
     QStringList items;
+    bool operator==(const QuestionsBlock&) const = default;
 };
 
 // A worked example or a numbered answer; its blocks never hold another example.
 struct ExampleBlock {
     QString title;
     QList<ContentBlock> blocks;
+    bool operator==(const ExampleBlock&) const;
 };
 
 struct MindNode {
     QString label;
     QList<MindNode> children;
+    bool operator==(const MindNode&) const;
 };
 
 struct MindmapBlock {
     MindNode root; // at most four levels deep
+    bool operator==(const MindmapBlock&) const = default;
 };
 
-struct DividerBlock {};
+struct DividerBlock {
+    bool operator==(const DividerBlock&) const = default;
+};
 
-struct UnknownBlock {};
+struct UnknownBlock {
+    bool operator==(const UnknownBlock&) const = default;
+};
 
 using ContentBlockKinds =
     std::variant<HeadingBlock, ParagraphBlock, FormulaBlock, DefinitionBlock, BulletsBlock,
@@ -154,6 +180,7 @@ struct ContentBlock : ContentBlockKinds {
     // The blocks of a top-level list: a non-array gives none, non-objects are skipped,
     // unknown and malformed blocks are kept as UnknownBlock. Never throws.
     static QList<ContentBlock> listFromJson(const Json& value);
+    bool operator==(const ContentBlock&) const = default;
 };
 
 } // namespace orva::models

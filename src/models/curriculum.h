@@ -108,6 +108,7 @@ struct UnitRef {
     static UnitRef fromJson(const Json& json);
     // A reference when the value is an object, else none.
     static std::optional<UnitRef> maybe(const Json& value);
+    bool operator==(const UnitRef&) const = default;
 };
 
 struct LessonRef {
@@ -117,6 +118,7 @@ struct LessonRef {
 
     static LessonRef fromJson(const Json& json);
     static std::optional<LessonRef> maybe(const Json& value);
+    bool operator==(const LessonRef&) const = default;
 };
 
 } // namespace orva::models

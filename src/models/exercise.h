@@ -31,6 +31,7 @@ struct ExerciseProgress {
     static ExerciseProgress fromJson(const Json& json, qint64 exerciseId);
     // Solved (at `at`) or not; the solution-viewed fields are kept.
     ExerciseProgress withStatus(ExerciseStatus status, const QDateTime& at) const;
+    bool operator==(const ExerciseProgress&) const = default;
 };
 
 struct ExerciseListItem {
@@ -48,6 +49,7 @@ struct ExerciseListItem {
     std::optional<LessonRef> lesson;
 
     static ExerciseListItem fromJson(const Json& json);
+    bool operator==(const ExerciseListItem&) const = default;
 };
 
 struct ExerciseDetail : ExerciseListItem {
@@ -56,6 +58,7 @@ struct ExerciseDetail : ExerciseListItem {
     QStringList questions;
 
     static ExerciseDetail fromJson(const Json& json);
+    bool operator==(const ExerciseDetail&) const = default;
 };
 
 struct ExerciseSolution {

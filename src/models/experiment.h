@@ -22,6 +22,7 @@ struct LabUnitLink {
 
     // None without an id.
     static std::optional<LabUnitLink> tryParse(const Json& json);
+    bool operator==(const LabUnitLink&) const = default;
 };
 
 struct ExperimentSummary {
@@ -47,6 +48,7 @@ struct ExperimentSummary {
 
     Difficulty difficultyLevel() const { return difficultyFromWire(difficulty); }
     bool isLinkedTo(qint64 unit) const;
+    bool operator==(const ExperimentSummary&) const = default;
 };
 
 struct ExperimentQuizRef {

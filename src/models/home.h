@@ -28,6 +28,7 @@ struct StreakDay {
     bool active = false; // studied on that day of the week
 
     static StreakDay fromJson(const Json& json);
+    bool operator==(const StreakDay&) const = default;
 };
 
 struct Streak {
@@ -36,6 +37,7 @@ struct Streak {
     QList<StreakDay> week;
 
     static Streak fromJson(const Json& json);
+    bool operator==(const Streak&) const = default;
 };
 
 struct HomeData {

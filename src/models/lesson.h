@@ -36,6 +36,7 @@ struct LessonProgress {
     Json toJson() const;
     // Combines the service's value (this) with the pupil's local one (other).
     LessonProgress merge(const LessonProgress& other) const;
+    bool operator==(const LessonProgress&) const = default;
 };
 
 struct LessonListItem {
@@ -56,6 +57,7 @@ struct LessonListItem {
     bool isDownloadable = true;
 
     static LessonListItem fromJson(const Json& json);
+    bool operator==(const LessonListItem&) const = default;
 };
 
 struct LessonVideo {
@@ -68,6 +70,7 @@ struct LessonVideo {
     static LessonVideo fromJson(const Json& json);
     // The thumbnail, else YouTube's poster for the id, else none.
     std::optional<QString> posterUrl() const;
+    bool operator==(const LessonVideo&) const = default;
 };
 
 struct LessonSection {
@@ -75,6 +78,7 @@ struct LessonSection {
     QList<ContentBlock> blocks;
 
     static LessonSection fromJson(const Json& json);
+    bool operator==(const LessonSection&) const = default;
 };
 
 struct LessonDocument {
@@ -86,6 +90,7 @@ struct LessonDocument {
 
     // None for a row without an integer id.
     static std::optional<LessonDocument> tryParse(const Json& json);
+    bool operator==(const LessonDocument&) const = default;
 };
 
 // A lesson page. The inherited duration, thumbnail, video flag, provider and YouTube id
@@ -103,6 +108,7 @@ struct LessonDetail : LessonListItem {
     QList<LessonDocument> documents;
 
     static LessonDetail fromJson(const Json& json);
+    bool operator==(const LessonDetail&) const = default;
 };
 
 // A progress change to send (and to queue while offline).

@@ -54,6 +54,7 @@ struct QuizProgress {
     std::optional<QDateTime> lastSubmittedAt;
 
     static QuizProgress fromJson(const Json& json);
+    bool operator==(const QuizProgress&) const = default;
 };
 
 struct QuizListItem {
@@ -75,6 +76,7 @@ struct QuizListItem {
     QuizProgress progress;
 
     static QuizListItem fromJson(const Json& json);
+    bool operator==(const QuizListItem&) const = default;
 };
 
 } // namespace orva::models

@@ -48,6 +48,7 @@ struct SummaryDetail : SummaryListItem {
 struct SummaryRefData {
     static SummaryRefData fromJson(const Json& json);
     static std::optional<SummaryRefData> maybe(const Json& value);
+    bool operator==(const SummaryRefData&) const = default;
 };
 
 } // namespace orva::models

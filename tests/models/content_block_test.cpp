@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace orva;
 using namespace orva::models;
 
@@ -192,4 +194,54 @@ TEST(ContentBlocks, NoteVariantsAndAxisTitle) {
     const ChartAxis empty = ChartAxis::fromJson(Json::parse("[1]"));
     EXPECT_TRUE(empty.title().isEmpty());
     EXPECT_EQ(empty.min, std::nullopt);
+}
+
+// Block lists compare by everything they show, nested examples and mind-map branches too, so
+// that a value holding a lesson or an exercise is told apart only by a real change.
+TEST(ContentBlocks, ListsCompareByEveryShownValueDownTheNesting) {
+    const QList<ContentBlock> base{
+        ParagraphBlock{QStringLiteral("U = R I")},
+        ExampleBlock{QStringLiteral("1"),
+                     {ParagraphBlock{QStringLiteral("R = 10")},
+                      FormulaBlock{QStringLiteral("U = 20"), std::nullopt}}},
+        MindmapBlock{MindNode{QStringLiteral("Ohm"),
+                              {MindNode{QStringLiteral("U"), {MindNode{QStringLiteral("V")}}}}}},
+        ChartBlock{std::nullopt, {}, {}, {ChartSeries{std::nullopt, false, {{0, 1}, {1, 2}}}}, {}},
+    };
+    struct Case {
+        const char* change;
+        std::function<void(QList<ContentBlock>&)> apply;
+        bool equal;
+    };
+    const QList<Case> cases{
+        {"nothing", [](QList<ContentBlock>&) {}, true},
+        {"a paragraph's text",
+         [](QList<ContentBlock>& b) { std::get<ParagraphBlock>(b[0]).text += u'.'; }, false},
+        {"a block inside an example",
+         [](QList<ContentBlock>& b) {
+             auto& f = std::get<FormulaBlock>(std::get<ExampleBlock>(b[1]).blocks[1]);
+             f.caption = QStringLiteral("V");
+         },
+         false},
+        {"an example's block of another kind",
+         [](QList<ContentBlock>& b) {
+             std::get<ExampleBlock>(b[1]).blocks[0] = HeadingBlock{QStringLiteral("R = 10")};
+         },
+         false},
+        {"a leaf two levels down a mind map",
+         [](QList<ContentBlock>& b) {
+             std::get<MindmapBlock>(b[2]).root.children[0].children[0].label = QStringLiteral("W");
+         },
+         false},
+        {"a chart point",
+         [](QList<ContentBlock>& b) { std::get<ChartBlock>(b[3]).series[0].points[1].y = 3; },
+         false},
+        {"one block fewer", [](QList<ContentBlock>& b) { b.removeLast(); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        QList<ContentBlock> changed = base;
+        c.apply(changed);
+        EXPECT_EQ(changed == base, c.equal);
+    }
 }

@@ -16,6 +16,8 @@
 #include "providers/core_providers.h"
 #include "providers/device_accounts_notifier.h"
 #include "state/follow.h"
+#include "state/provider.h"
+#include "state/provider_container.h"
 #include "ui/kit/form_parts.h"
 #include "ui/kit/gap.h"
 #include "ui/kit/kit_button.h"
@@ -37,6 +39,31 @@
 namespace orva::features::auth {
 
 using l10n::Tr;
+
+namespace {
+
+// What the form offers besides Google: the sign-in ways the configuration allows (each counts
+// as on until a configuration says otherwise) and the accounts saved on this computer.
+struct LoginChoices {
+    bool emailOn = true;
+    bool deviceOn = true;
+    QList<core::DeviceAccount> accounts;
+
+    bool operator==(const LoginChoices&) const = default;
+};
+
+const state::Provider<LoginChoices> loginChoicesProvider(state::autoDispose, [](state::Ref& ref) {
+    LoginChoices choices;
+    const auto config = ref.watch(providers::appConfigProvider);
+    if (const auto* data = config.valueOrNull(); data && *data) {
+        choices.emailOn = (*data)->features.emailLogin;
+        choices.deviceOn = (*data)->features.deviceLogin;
+    }
+    choices.accounts = ref.watch(providers::deviceAccountsProvider);
+    return choices;
+});
+
+} // namespace
 
 LoginScreen::LoginScreen(ui::ScreenContext& context, std::exception_ptr reason, QWidget* parent)
     : QWidget(parent)
@@ -120,22 +147,14 @@ QWidget* LoginScreen::buildEmailForm() {
 }
 
 void LoginScreen::followSettings() {
-    auto& container = m_context.container;
-    // Flags count as on until a configuration says otherwise.
-    state::follow(m_lifetime, container, providers::appConfigProvider,
-                  [this](const state::AsyncValue<std::optional<models::AppConfigData>>& v) {
-                      const auto* config = v.valueOrNull();
-                      const bool known = config && *config;
-                      m_emailOn = !known || (*config)->features.emailLogin;
-                      m_deviceOn = !known || (*config)->features.deviceLogin;
+    state::follow(m_lifetime, m_context.container, loginChoicesProvider,
+                  [this](const LoginChoices& choices) {
+                      m_emailOn = choices.emailOn;
+                      m_deviceOn = choices.deviceOn;
+                      m_accountList = choices.accounts;
                       render();
                   });
     m_frame.followGoogleStatus(m_lifetime);
-    state::follow(m_lifetime, container, providers::deviceAccountsProvider,
-                  [this](const QList<core::DeviceAccount>& accounts) {
-                      m_accountList = accounts;
-                      render();
-                  });
 }
 
 LoginScreen::~LoginScreen() = default;

@@ -2,6 +2,7 @@
 
 #include "core/feedback/haptics.h"
 #include "core/network/api_exception.h"
+#include "features/exercises/exercise_reading.h"
 #include "features/exercises/solution_steps.h"
 #include "features/exercises/widgets/exercise_page_parts.h"
 #include "features/exercises/widgets/solution_parts.h"
@@ -121,11 +122,8 @@ ExerciseScreen::ExerciseScreen(ui::ScreenContext& context, qint64 exerciseId, QW
     });
     m_column->addWidget(m_body, 1);
 
-    state::follow(m_lifetime, context.container, providers::exerciseStatusOverlayProvider,
-                  [this](const providers::ExerciseProgressMap& overlay) { onOverlay(overlay); });
-    state::follow(
-        m_lifetime, context.container, providers::exerciseProvider(exerciseId),
-        [this](const state::AsyncValue<models::ExerciseDetail>& value) { onExercise(value); });
+    state::follow(m_lifetime, context.container, exerciseReadingProvider(exerciseId),
+                  [this](const ExerciseReading& reading) { onReading(reading); });
     // The header holds texts resolved when made: made again in the new language.
     ui::onSettingsChange(this, [this] { renderHeader(); });
 }
@@ -154,22 +152,27 @@ QWidget* ExerciseScreen::tryFirstHint() const {
     return m_hint && !m_hint->isHidden() ? m_hint : nullptr;
 }
 
-void ExerciseScreen::onOverlay(const providers::ExerciseProgressMap& overlay) {
-    std::optional<models::ExerciseProgress> entry;
-    if (const auto it = overlay.constFind(m_id); it != overlay.constEnd())
-        entry = *it;
+void ExerciseScreen::onReading(const ExerciseReading& reading) {
+    const std::optional<models::ExerciseProgress>& entry = reading.local;
     const bool same = entry.has_value() == m_entry.has_value() &&
                       (!entry || (entry->solved == m_entry->solved &&
                                   entry->solutionViewed == m_entry->solutionViewed));
-    m_entry = std::move(entry);
+    m_entry = entry;
+    // The page is built again only when the exercise itself changed; a new status alone
+    // redraws what it touches.
+    if (!(m_shown && *m_shown == reading.exercise)) {
+        m_shown = reading.exercise;
+        if (onExercise(reading.exercise))
+            return;
+    }
     if (!same)
         refresh();
 }
 
-void ExerciseScreen::onExercise(const state::AsyncValue<models::ExerciseDetail>& value) {
+bool ExerciseScreen::onExercise(const state::AsyncValue<models::ExerciseDetail>& value) {
     // A pull keeps the page on screen until its answer comes.
     if (value.isRefreshing() || value.isReloading())
-        return;
+        return false;
     const models::ExerciseDetail* exercise = value.hasError() ? nullptr : value.valueOrNull();
     m_exercise = exercise ? std::optional(*exercise) : std::nullopt;
     m_page = nullptr;
@@ -182,6 +185,7 @@ void ExerciseScreen::onExercise(const state::AsyncValue<models::ExerciseDetail>&
     m_body->setValue(value);
     renderHeader();
     refresh();
+    return true;
 }
 
 QWidget* ExerciseScreen::content(const models::ExerciseDetail& exercise) {

@@ -29,6 +29,7 @@ template <class T> class AsyncValueView;
 
 namespace orva::features::exercises {
 
+struct ExerciseReading;
 class ExerciseStatusChips;
 class ExerciseTitleBlock;
 class NoSolutionNote;
@@ -68,8 +69,9 @@ protected:
 private:
     struct Reveal;
 
-    void onExercise(const state::AsyncValue<models::ExerciseDetail>& value);
-    void onOverlay(const providers::ExerciseProgressMap& overlay);
+    void onReading(const ExerciseReading& reading);
+    // False when the page stays as it is (a pull under way).
+    bool onExercise(const state::AsyncValue<models::ExerciseDetail>& value);
     QWidget* content(const models::ExerciseDetail& exercise);
     void refresh();
     void renderHeader();
@@ -90,8 +92,9 @@ private:
 
     ui::ScreenContext& m_context;
     qint64 m_id;
-    std::optional<models::ExerciseDetail> m_exercise; // while loaded
-    std::optional<models::ExerciseProgress> m_entry;  // this exercise's local status
+    std::optional<models::ExerciseDetail> m_exercise;                 // while loaded
+    std::optional<state::AsyncValue<models::ExerciseDetail>> m_shown; // the last one heard of
+    std::optional<models::ExerciseProgress> m_entry; // this exercise's local status
 
     QSet<int> m_revealed;
     std::optional<int> m_pending;

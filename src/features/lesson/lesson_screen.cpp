@@ -6,6 +6,7 @@
 #include "features/lesson/lesson_end_panel.h"
 #include "features/lesson/lesson_materials.h"
 #include "features/lesson/lesson_menu.h"
+#include "features/lesson/lesson_reading.h"
 #include "features/lesson/review_mark_button.h"
 #include "features/lesson/video/lesson_video_player.h"
 #include "l10n/tr.h"
@@ -213,22 +214,8 @@ LessonScreen::LessonScreen(ui::ScreenContext& context, qint64 lessonId,
     m_column->addWidget(m_body, 1);
     m_barHold = new ui::NavBarHold(context, this);
 
-    state::follow(m_lifetime, context.container, providers::progressOverlayProvider,
-                  [this](const providers::LessonProgressMap& map) {
-                      std::optional<models::LessonProgress> entry;
-                      if (auto it = map.constFind(m_lessonId); it != map.constEnd())
-                          entry = *it;
-                      const bool changed = entry.has_value() != m_overlay.has_value() ||
-                                           (entry && m_overlay &&
-                                            (entry->completed != m_overlay->completed ||
-                                             entry->watchedSeconds != m_overlay->watchedSeconds ||
-                                             entry->progressPercent != m_overlay->progressPercent));
-                      m_overlay = std::move(entry);
-                      if (changed && m_lesson)
-                          renderBar();
-                  });
-    state::follow(m_lifetime, context.container, providers::lessonProvider(lessonId),
-                  [this](const state::AsyncValue<models::LessonDetail>& v) { onLesson(v); });
+    state::follow(m_lifetime, context.container, lessonReadingProvider(lessonId),
+                  [this](const LessonReading& reading) { onReading(reading); });
     // The header and the bar hold resolved texts: built again in the new language or theme.
     ui::onSettingsChange(this, [this] {
         renderHeader();
@@ -257,9 +244,7 @@ ui::StepPagerBar* LessonScreen::pagerBar() const {
 }
 
 models::LessonProgress LessonScreen::progress() const {
-    if (!m_lesson)
-        return {};
-    return providers::shownProgress(m_lesson->progress, m_overlay);
+    return m_lesson ? m_progress : models::LessonProgress{};
 }
 
 QString LessonScreen::shareText() const {
@@ -269,6 +254,16 @@ QString LessonScreen::shareText() const {
     return Tr::tr(hasUnit ? u"lesson.share.text" : u"lesson.share.text_no_unit",
                   {{QStringLiteral("title"), m_lesson->title},
                    {QStringLiteral("unit"), hasUnit ? m_lesson->unit->title : QString()}});
+}
+
+void LessonScreen::onReading(const LessonReading& reading) {
+    m_progress = reading.progress;
+    // The progress is read when it is needed (the video's start, finishing), shown nowhere:
+    // only a change of the lesson itself builds anything again.
+    if (m_shown && *m_shown == reading.lesson)
+        return;
+    m_shown = reading.lesson;
+    onLesson(reading.lesson);
 }
 
 void LessonScreen::onLesson(const state::AsyncValue<models::LessonDetail>& value) {

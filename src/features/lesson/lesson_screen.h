@@ -27,6 +27,8 @@ template <class T> class AsyncValueView;
 
 namespace orva::features::lesson {
 
+struct LessonReading;
+
 // One section page: the video, the lesson title, the materials, the section's title and
 // blocks (or the empty text when there is nothing at all). Takes the video and materials.
 class LessonReaderPage : public QWidget {
@@ -69,8 +71,8 @@ public:
     void finish();
 
 private:
+    void onReading(const LessonReading& reading);
     void onLesson(const state::AsyncValue<models::LessonDetail>& value);
-    void onOverlay();
     void buildReader();
     void onPageChanged(int index);
     void renderHeader();
@@ -86,7 +88,8 @@ private:
     std::optional<int> m_initialSection;
     ui::LessonTab m_tab;
     std::optional<models::LessonDetail> m_lesson;
-    std::optional<models::LessonProgress> m_overlay;
+    std::optional<state::AsyncValue<models::LessonDetail>> m_shown; // the lesson last built
+    models::LessonProgress m_progress;                              // shown for it
     bool m_loading = true;
     int m_page = 0;
     bool m_endShown = false;

@@ -10,6 +10,7 @@
 #include "providers/home_providers.h"
 #include "providers/quiz_providers.h"
 #include "state/follow.h"
+#include "state/provider.h"
 #include "state/provider_container.h"
 #include "ui/cards/chips_badges.h"
 #include "ui/cards/soft_kit.h"
@@ -239,6 +240,29 @@ DailyDoneCard::DailyDoneCard(const models::DailyChallenge& challenge,
 
 // --- screen -------------------------------------------------------------------------------
 
+namespace {
+
+// The draft store (where a started challenge waits) and the study streak, which the home value
+// carries (none until it has come), as one value.
+struct ChallengeSurroundings {
+    std::shared_ptr<QuizDraftStore> drafts;
+    std::optional<models::Streak> streak;
+
+    bool operator==(const ChallengeSurroundings&) const = default;
+};
+
+const state::Provider<ChallengeSurroundings>
+    challengeSurroundingsProvider(state::autoDispose, [](state::Ref& ref) {
+        ChallengeSurroundings around;
+        around.drafts = ref.watch(quizDraftStoreProvider);
+        const auto home = ref.watch(providers::homeProvider);
+        if (const models::HomeData* data = home.valueOrNull())
+            around.streak = data->streak;
+        return around;
+    });
+
+} // namespace
+
 DailyChallengeScreen::DailyChallengeScreen(ui::ScreenContext& context, QWidget* parent)
     : QWidget(parent)
     , m_context(context)
@@ -254,17 +278,17 @@ DailyChallengeScreen::DailyChallengeScreen(ui::ScreenContext& context, QWidget* 
     });
     m_frame.setBody(m_async, m_lifetime);
 
-    state::follow(m_lifetime, context.container, quizDraftStoreProvider,
-                  [this](const std::shared_ptr<QuizDraftStore>& store) {
-                      m_drafts = store;
-                      m_frame.renderStartBar();
-                  });
-    state::follow(m_lifetime, context.container, providers::homeProvider,
-                  [this](const state::AsyncValue<models::HomeData>& home) {
-                      if (const auto* data = home.valueOrNull())
-                          m_streak = data->streak;
+    state::follow(m_lifetime, context.container, challengeSurroundingsProvider,
+                  [this, first = true](const ChallengeSurroundings& around) mutable {
+                      const bool storeMoved =
+                          std::exchange(first, false) || around.drafts != m_drafts;
+                      m_drafts = around.drafts;
+                      if (around.streak)
+                          m_streak = around.streak;
                       if (m_hero)
                           m_hero->setStreak(m_streak);
+                      if (storeMoved)
+                          m_frame.renderStartBar();
                   });
     m_frame.follow(m_lifetime, providers::dailyChallengeProvider, m_challenge, *m_async);
 }

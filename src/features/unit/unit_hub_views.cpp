@@ -180,8 +180,10 @@ protected:
         p.setBrush(ui::themeOf(this).tokens->softFill);
         const bool rtl = layoutDirection() == Qt::RightToLeft;
         const qreal w1 = width() * 0.7, w2 = width() * 0.45;
-        p.drawRoundedRect(QRectF(rtl ? width() - w1 : 0, 4, w1, 16), 8, 8);
-        p.drawRoundedRect(QRectF(rtl ? width() - w2 : 0, 28, w2, 16), 8, 8);
+        p.drawRoundedRect(QRectF(rtl ? width() - w1 : 0, 4, w1, 16), ui::AppRadius::sm,
+                          ui::AppRadius::sm);
+        p.drawRoundedRect(QRectF(rtl ? width() - w2 : 0, 28, w2, 16), ui::AppRadius::sm,
+                          ui::AppRadius::sm);
     }
 };
 

@@ -16,6 +16,7 @@
 #include "ui/kit/dialogs.h"
 #include "ui/kit/form_parts.h"
 #include "ui/kit/kit_button.h"
+#include "ui/kit/scroll_page.h"
 #include "ui/kit/section_header.h"
 #include "ui/theme/app_motion.h"
 #include "ui/widgets/announcer.h"
@@ -23,6 +24,7 @@
 #include "ui/widgets/snack_bar_host.h"
 
 #include <QAccessible>
+#include <QPointer>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -522,6 +524,40 @@ TEST_F(ExerciseScreenTest, OneVerdictAtATimeAndAFailureRestoresTheChipBefore) {
     EXPECT_EQ(calls("setExerciseStatus"), 2);
     EXPECT_EQ(chosen(), ExerciseStatus::solved);
     EXPECT_EQ(snack(), Tr::tr(u"exercises.status.saved_solved"));
+}
+
+// The page follows the exercise and its local status as one value: a status recorded
+// elsewhere redraws the chips and keeps the page (an open step stays open), a status of
+// another exercise does nothing, and a changed exercise builds the page again.
+TEST_F(ExerciseScreenTest, AStatusAloneKeepsThePageAndAChangedExerciseBuildsItAgain) {
+    open(exerciseWith(1, true, /*hasSolution*/ false));
+    const QPointer<ui::ScrollPage> page = screen->page();
+    ASSERT_TRUE(page);
+    EXPECT_EQ(chosen(), std::nullopt);
+
+    auto overlay = container->notifierHandle(providers::exerciseStatusOverlayProvider);
+    models::ExerciseProgress other;
+    other.exerciseId = kId + 1;
+    other.solved = true;
+    overlay->record(other);
+    settle();
+    EXPECT_EQ(chosen(), std::nullopt);
+    models::ExerciseProgress entry;
+    entry.exerciseId = kId;
+    entry.solved = true;
+    overlay->record(entry);
+    settle();
+    EXPECT_EQ(chosen(), ExerciseStatus::solved);
+    EXPECT_EQ(screen->page(), page.data());
+
+    auto renamed = exerciseWith(1, true, false);
+    renamed.title = QStringLiteral("Discharging a capacitor");
+    api->answer(QStringLiteral("exercise"), renamed);
+    container->invalidate(providers::exerciseProvider(kId));
+    settle();
+    ASSERT_NE(screen->page(), nullptr);
+    EXPECT_NE(screen->page(), page.data());
+    EXPECT_EQ(chosen(), ExerciseStatus::solved) << "the local status outlives the rebuild";
 }
 
 TEST_F(ExerciseScreenTest, AVerdictStillUnderWayWhenThePageClosesIsKeptOrUndoneWithoutATrace) {

@@ -11,6 +11,7 @@
 #include "features/lesson/lesson_end_panel.h"
 #include "features/lesson/lesson_materials.h"
 #include "features/lesson/lesson_menu.h"
+#include "features/lesson/lesson_reading.h"
 #include "features/lesson/lesson_routes.h"
 #include "features/lesson/lesson_screen.h"
 #include "l10n/error_text.h"
@@ -21,6 +22,7 @@
 #include "providers/network_status_notifier.h"
 #include "providers/progress_overlay.h"
 #include "providers/recording_local_store.h"
+#include "state/follow.h"
 #include "ui/cards/pager_bars.h"
 #include "ui/kit/kit_button.h"
 #include "ui/kit/kit_text.h"
@@ -34,6 +36,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextLayout>
@@ -155,6 +158,62 @@ TEST_F(ReaderFixture, OpeningRecordsAtLeastOnePercentOnceAfterTheFrame) {
     graph.settle();
     frame();
     EXPECT_EQ(progressCalls().size(), 1) << "a reload records nothing more";
+}
+
+// The reader follows one value, the lesson with the progress every screen shows for it: it is
+// told when either moved, never of another lesson, and the progress it reads is the merged one.
+TEST_F(ReaderFixture, TheReadingValueMergesThisLessonsLocalProgressAndHearsOfNoOther) {
+    models::LessonDetail l = lessonWith(2);
+    l.progress.watchedSeconds = 40;
+    graph.api->answer(QStringLiteral("lesson"), l);
+    QList<LessonReading> heard;
+    core::Lifetime lifetime;
+    state::follow(lifetime, *graph.container, lessonReadingProvider(5),
+                  [&heard](const LessonReading& r) { heard << r; });
+    graph.settle();
+    ASSERT_FALSE(heard.isEmpty());
+    ASSERT_NE(heard.last().lesson.valueOrNull(), nullptr);
+    EXPECT_EQ(heard.last().progress.watchedSeconds, 40);
+    const qsizetype loaded = heard.size();
+
+    auto overlay = graph.container->notifierHandle(providers::progressOverlayProvider);
+    models::LessonProgressUpdate other;
+    other.completed = true;
+    test::runTask(overlay->save(6, other));
+    graph.settle();
+    EXPECT_EQ(heard.size(), loaded) << "another lesson's progress";
+
+    models::LessonProgressUpdate done;
+    done.completed = true;
+    test::runTask(overlay->save(5, done));
+    graph.settle();
+    ASSERT_GT(heard.size(), loaded);
+    EXPECT_TRUE(heard.last().progress.completed);
+    EXPECT_EQ(heard.last().progress.progressPercent, 100);
+    EXPECT_EQ(heard.last().lesson, heard[loaded - 1].lesson);
+    lifetime.end();
+}
+
+// The progress shows nowhere on the reader: a change of it builds neither the pages nor the
+// bar again (the pupil's focus and the video stay), yet finishing reads it.
+TEST_F(ReaderFixture, AProgressChangeBuildsNothingAgainAndFinishingReadsIt) {
+    open(lessonWith(2), 1);
+    frame(); // the opening record: a progress change already
+    const QPointer<ui::StepPagerBar> bar = screen->pagerBar();
+    const QPointer<ui::TabPager> pager = screen->pager();
+    ASSERT_TRUE(bar && pager);
+    auto overlay = graph.container->notifierHandle(providers::progressOverlayProvider);
+    models::LessonProgressUpdate done;
+    done.completed = true;
+    test::runTask(overlay->save(5, done));
+    graph.settle();
+    EXPECT_EQ(screen->pagerBar(), bar.data());
+    EXPECT_EQ(screen->pager(), pager.data());
+    graph.api->calls.clear();
+    pressNext(); // finish: the lesson counts as done already
+    frame();
+    EXPECT_TRUE(screen->endShown());
+    EXPECT_TRUE(progressCalls().isEmpty());
 }
 
 TEST_F(ReaderFixture, FinishAddsTheEndPageRecordsCompletionOnceAndNeverStoresTheEndPage) {
