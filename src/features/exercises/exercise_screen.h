@@ -62,9 +62,6 @@ public:
     QWidget* tryFirstHint() const;
     ui::StickyCta* cta() const { return m_cta; }
 
-protected:
-    void showEvent(QShowEvent* event) override;
-
 private:
     struct Reveal;
 
@@ -74,7 +71,6 @@ private:
     void refresh();
     void renderHeader();
     void renderCta(const Reveal* reveal);
-    void orderTabs();
 
     void onCta();
     void reveal(int index);
