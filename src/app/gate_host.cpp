@@ -1,5 +1,7 @@
 #include "app/gate_host.h"
 
+#include "ui/navigation/page_navigator.h"
+
 #include <QVBoxLayout>
 
 #include <memory>
@@ -30,6 +32,10 @@ void GateFrame::show(const QString& key, const std::function<QWidget*()>& build)
     m_key = key;
     layout()->addWidget(next);
     next->show();
+    // What the app shows has changed as a whole (signed in, signed out, restored at start from
+    // a splash that has no control): the keyboard starts on the new screen's first control,
+    // wherever it was (the old screen, a sheet over it, nowhere).
+    ui::PageNavigator::focusPage(next);
 }
 
 void onForegroundReturn(core::Lifetime& lifetime, core::AppLifecycle* lifecycle,

@@ -32,6 +32,7 @@
 #include "ui/navigation/app_nav.h"
 #include "ui/navigation/nav_state.h"
 #include "ui/navigation/routes.h"
+#include "ui/widgets/focus_keys.h"
 #include "ui/widgets/modal_route.h"
 
 #include <QKeySequence>
@@ -214,6 +215,35 @@ TEST(KeyboardWalk, FromSignInToSettingsAndBackHomeWithKeysAlone) {
     press(Qt::Key_Return);
     h.settle();
     EXPECT_EQ(h.container().read(ui::tabIndexProvider), 0);
+}
+
+// Home takes the keyboard on its first control however the session begins: restored from an
+// earlier run (straight from the splash, where nothing had it) or signed in anew.
+TEST(KeyboardWalk, HomeTakesTheKeysWhenASessionBegins) {
+    const struct {
+        const char* name;
+        bool restored;
+    } cases[] = {{"restored at start", true}, {"signed in again", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        AppHarness h;
+        ui::AppMotion::setPlatformReduced(true);
+        h.seedSession(onboardedPupil());
+        h.start();
+        QApplication::setActiveWindow(h.root.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(h.root.get()));
+        h.pastSplash();
+        h.drawFrame();
+        if (!c.restored)
+            h.signInAgain(onboardedPupil());
+        auto* shell = h.root->findChild<features::shell::PhysicsShell*>();
+        ASSERT_NE(shell, nullptr);
+        QWidget* home = shell->tabNavigator(AppTab::home)->topPage();
+        ASSERT_NE(home, nullptr);
+        QWidget* first = ui::firstFocusWithin(home);
+        ASSERT_NE(first, nullptr);
+        EXPECT_EQ(focused(), first) << (focused() ? focused()->metaObject()->className() : "none");
+    }
 }
 
 TEST(KeyboardWalk, FirstRunOnboardingFinishedWithKeysAlone) {

@@ -162,8 +162,8 @@ void auditNode(QAccessibleInterface* node, const QString& where, Audit& audit,
         audit.faults << where + QStringLiteral(": a page tab outside a tab list");
     if (readsAsTex(name) || readsAsTex(description))
         audit.faults << where + QStringLiteral(": reads TeX: ") + name + u' ' + description;
-    if (isControlRole(node->role()) && node->role() != QAccessible::EditableText &&
-        !description.isEmpty() && description == name)
+    // A description tells what the name does not; one that repeats it is read twice.
+    if (!description.isEmpty() && description == name)
         audit.faults << where + QStringLiteral(": the description repeats the name");
     if (node->role() == QAccessible::Heading && name.isEmpty())
         audit.faults << where + QStringLiteral(": an empty heading");
@@ -328,11 +328,6 @@ TEST_P(ScreenAccess, everyControlIsNamedActionableFocusableAndLargeEnough) {
 // saves), never a flip of the shown state alone. Among siblings that are one of several (radio
 // buttons), one at most is chosen.
 TEST_P(ScreenAccess, aChoicesActionClicksItAndOneOfSeveralIsChosenOnce) {
-#if defined(__SANITIZE_ADDRESS__)
-    // Some taps start work that is still suspended when the stage goes, which the leak check
-    // reports; until that teardown is mended this runs in the plain build only.
-    GTEST_SKIP() << "suspended work left by the taps is reported as leaked";
-#endif
     CatalogueStage stage(screenCatalogue()[GetParam()], arabicLightLook());
     finish(stage);
     QWidget& window = stage.window();

@@ -9,6 +9,7 @@
 #include "l10n/tr.h"
 #include "ui/app_fonts_fixture.h"
 #include "ui/manual_animation_driver.h"
+#include "ui/navigation/page_navigator.h"
 #include "ui/theme/app_spacing.h"
 #include "ui/widgets/modal_route.h"
 
@@ -16,9 +17,12 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QImage>
+#include <QLayout>
 #include <QPointer>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
+#include <QVBoxLayout>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -26,6 +30,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cxxabi.h>
+#include <limits>
 #include <typeinfo>
 
 namespace orva::test::app {
@@ -169,6 +174,86 @@ TEST_P(ScreenTabWalk, everyStopShowsTheRingAndHasAName) {
     EXPECT_TRUE(arabic.isEmpty()) << "Arabic:\n" << arabic.join(u'\n').toStdString();
     const QStringList french = walk(frenchDarkLook());
     EXPECT_TRUE(french.isEmpty()) << "French:\n" << french.join(u'\n').toStdString();
+}
+
+// A page built before it is pushed (its parts made in the order its content came, a header
+// swapped in last) is walked by Tab from the control before its navigator: its controls from
+// the top of the page down, all of them, then the control after the navigator.
+TEST(PrebuiltPageTabWalk, TabWalksThePageFromTheTopBetweenTheControlsAroundIt) {
+    ui::test::ensureAppFonts();
+    if (qEnvironmentVariableIsEmpty("ORVA_ASSET_ROOT"))
+        qputenv("ORVA_ASSET_ROOT", ORVA_SOURCE_DIR);
+    ui::ManualAnimationDriver clock;
+    const char* const screens[] = {
+        "ExerciseScreen · second question's step open",
+        "ExerciseScreen · whole solution open",
+        "ExerciseScreen · no solution",
+    };
+    for (const char* name : screens) {
+        SCOPED_TRACE(name);
+        const auto& all = screenCatalogue();
+        const auto entry = std::find_if(all.begin(), all.end(), [name](const auto& screen) {
+            return screen.name == QString::fromUtf8(name);
+        });
+        ASSERT_NE(entry, all.end());
+        CatalogueStage stage(*entry, arabicLightLook());
+        QWidget* page = stage.window().layout()->itemAt(0)->widget();
+        ASSERT_NE(page, nullptr);
+        stage.window().layout()->removeWidget(page);
+        page->setParent(nullptr); // built, and not yet in any window
+
+        QWidget window;
+        window.resize(440, 1600); // the whole page in sight, nothing scrolled
+        auto* column = new QVBoxLayout(&window);
+        auto* before = new QPushButton(QStringLiteral("before"));
+        auto* navigator = new ui::PageNavigator(stage.graph().context(), nullptr,
+                                                ui::AppPage{QStringLiteral("first"), {}});
+        auto* after = new QPushButton(QStringLiteral("after"));
+        column->addWidget(before);
+        column->addWidget(navigator, 1);
+        column->addWidget(after);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        navigator->push(
+            ui::AppPage{QStringLiteral("page"), [page](ui::ScreenContext&) { return page; }});
+        stage.settle();
+        clock.advanceBy(1000);
+        stage.settle();
+
+        QList<QWidget*> controls;
+        for (QWidget* w : page->findChildren<QWidget*>())
+            if ((w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && w->isVisible() &&
+                !w->focusProxy())
+                controls << w;
+        ASSERT_FALSE(controls.isEmpty());
+        before->setFocus(Qt::TabFocusReason);
+        QList<QWidget*> walked;
+        QStringList faults;
+        int lastTop = std::numeric_limits<int>::min();
+        for (int i = 0; i < kMostStops; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            stage.settle();
+            QWidget* now = QApplication::focusWidget();
+            if (!now || now == after || now == before || walked.contains(now))
+                break;
+            walked << now;
+            if (!page->isAncestorOf(now)) {
+                faults << describeStop(now) + QStringLiteral(": a stop outside the page");
+                continue;
+            }
+            const int top = now->mapTo(&window, QPoint(0, 0)).y();
+            if (top < lastTop)
+                faults << describeStop(now) + QStringLiteral(": above the stop before it");
+            lastTop = std::max(lastTop, top);
+        }
+        EXPECT_EQ(QApplication::focusWidget(), after)
+            << "Tab never left the page for the next control";
+        for (QWidget* w : controls)
+            if (!walked.contains(w))
+                faults << describeStop(w) + QStringLiteral(": never reached");
+        EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Catalogue, ScreenTabWalk,

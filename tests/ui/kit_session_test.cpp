@@ -147,6 +147,25 @@ TEST_F(KitSession, FavoriteButtonFillsAtOnceAndTellsTheOutcomeInOneSnackBar) {
                                        core::ApiException(core::ApiErrorCode::serverError))));
 }
 
+// A button that goes while its toggle waits for the service (its page closed, the window torn
+// down) ends that wait: nothing it started stays suspended, holding the backend.
+TEST_F(KitSession, AFavoriteButtonThatGoesEndsTheToggleItStarted) {
+    api->answer("favorites", QList<models::FavoriteItem>{});
+    api->slow = {"addFavorite"};
+    QWidget window;
+    auto* button = new FavoriteButton(container, models::FavoriteType::summary, 5,
+                                      QStringLiteral("Waves"), &window);
+    clock.advance(0ms);
+    const int timersBefore = clock.pendingTimers();
+    const long backendHolders = api.use_count();
+    button->click();
+    ASSERT_EQ(clock.pendingTimers(), timersBefore + 1); // the service's answer is awaited
+    delete button;
+    clock.advance(0ms); // what the teardown leaves due now (an unwatched value going)
+    EXPECT_EQ(clock.pendingTimers(), timersBefore);
+    EXPECT_EQ(api.use_count(), backendHolders);
+}
+
 QCoro::Task<void> reloadForASecond(core::ManualClock* clock, int* reloads) {
     ++*reloads;
     co_await core::delay(*clock, core::Millis(1000));

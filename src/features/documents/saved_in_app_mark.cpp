@@ -3,6 +3,7 @@
 #include "ui/text/icon_paint.h"
 #include "ui/theme/app_tokens.h"
 #include "ui/widgets/live_change.h"
+#include "ui/widgets/tap_access.h"
 
 #include <QPainter>
 
@@ -13,7 +14,9 @@ SavedInAppMark::SavedInAppMark(QWidget* parent)
     setObjectName(QStringLiteral("documents.viewer.saved"));
     setFocusPolicy(Qt::NoFocus);
     setFixedSize(sizeHint());
-    // The name and the tip say it; the painted icon is no node of its own.
+    // The name and the tip say it; the painted icon is no node of its own. Read as a text,
+    // whose tip is not read again after its name.
+    ui::makeTappable(this, {});
     ui::onLanguageChange(this, [this] {
         const QString text = ui::LiveText("documents.viewer.saved").resolve();
         setAccessibleName(text);

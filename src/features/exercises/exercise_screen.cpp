@@ -23,7 +23,6 @@
 #include "ui/screen/screen_context.h"
 #include "ui/theme/app_spacing.h"
 #include "ui/widgets/announcer.h"
-#include "ui/widgets/focus_keys.h"
 #include "ui/widgets/live_change.h"
 #include "ui/widgets/snack_bar_host.h"
 
@@ -273,7 +272,6 @@ void ExerciseScreen::refresh() {
     m_chips->setVisible(noSolution || r.loaded);
     m_chips->setInput(selectedStatus(), m_saving);
     renderCta(&r);
-    orderTabs();
 }
 
 void ExerciseScreen::renderHeader() {
@@ -293,28 +291,6 @@ void ExerciseScreen::renderHeader() {
     auto* header = new ui::BreadcrumbHeader(in);
     header->setObjectName(QStringLiteral("exercise-header"));
     ui::swapHeader(*m_column, m_header, header);
-    orderTabs();
-}
-
-void ExerciseScreen::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
-    // Made before it was put in the app's window: moved into that window's chain, its parts
-    // lost their order there.
-    orderTabs();
-}
-
-// The header, the page and its bar are made at different times (the page when the exercise comes,
-// the header again on each language): Tab takes them in the order they are read, all before the
-// window's other controls.
-void ExerciseScreen::orderTabs() {
-    QWidget* previous = m_header;
-    for (QWidget* part : {static_cast<QWidget*>(m_body), static_cast<QWidget*>(m_cta)}) {
-        if (!part)
-            continue;
-        if (previous)
-            ui::placeTabOrderAfter(previous, part);
-        previous = part;
-    }
 }
 
 void ExerciseScreen::renderCta(const Reveal* reveal) {

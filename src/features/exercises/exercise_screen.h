@@ -63,9 +63,6 @@ public:
     QWidget* tryFirstHint() const;
     ui::StickyCta* cta() const { return m_cta; }
 
-protected:
-    void showEvent(QShowEvent* event) override;
-
 private:
     struct Reveal;
 
@@ -76,7 +73,6 @@ private:
     void refresh();
     void renderHeader();
     void renderCta(const Reveal* reveal);
-    void orderTabs();
 
     void onCta();
     void reveal(int index);

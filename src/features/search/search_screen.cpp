@@ -372,6 +372,7 @@ void SearchScreen::buildEnabled() {
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     m_pill = new ui::SearchPill({.hint = ui::LiveText("search.field.hint"),
+                                 .description = ui::LiveText("search.min_chars"),
                                  .onChanged = [this](const QString& text) { setQuery(text); },
                                  .onSubmitted = [this](const QString& text) { submit(text); },
                                  .onClear = [this] { clear(); }});

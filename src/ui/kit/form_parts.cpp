@@ -14,6 +14,8 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPlainTextEdit>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTextDocument>
 
 #include <cmath>
@@ -482,6 +484,37 @@ void BottomActionBar::paintEvent(QPaintEvent*) {
     p.setPen(QPen(t.controls.divider.color, 1));
     p.setBrush(t.scheme.surface);
     p.drawPath(path);
+}
+
+NamingHintEdit::NamingHintEdit(QWidget* parent)
+    : QLineEdit(parent) {}
+
+void NamingHintEdit::setNamingHint(const QString& hint) {
+    m_hint = hint;
+    setAccessibleName(hint);
+    update();
+}
+
+void NamingHintEdit::paintEvent(QPaintEvent* event) {
+    QLineEdit::paintEvent(event);
+    // When Qt would show a placeholder: while the text is empty.
+    if (m_hint.isEmpty() || !text().isEmpty())
+        return;
+    // Qt's own margins round the text inside the contents.
+    constexpr int sideMargin = 2;
+    constexpr int lineMargin = 1;
+    QStyleOptionFrame option;
+    initStyleOption(&option);
+    const QRect area = style()
+                           ->subElementRect(QStyle::SE_LineEditContents, &option, this)
+                           .marginsRemoved(textMargins())
+                           .adjusted(sideMargin, lineMargin, -sideMargin, -lineMargin);
+    QPainter painter(this);
+    painter.setPen(palette().color(QPalette::PlaceholderText));
+    const Qt::Alignment align =
+        QStyle::visualAlignment(layoutDirection(), alignment() & Qt::AlignHorizontal_Mask);
+    painter.drawText(area, int(align | Qt::AlignVCenter),
+                     fontMetrics().elidedText(m_hint, Qt::ElideRight, area.width()));
 }
 
 } // namespace orva::ui

@@ -8,6 +8,7 @@
 #include "ui/theme/app_icons.h"
 #include "ui/theme/decoration.h"
 
+#include <QLineEdit>
 #include <QWidget>
 
 #include <functional>
@@ -129,6 +130,23 @@ private:
     void applyEditorLook();
 
     QWidget* m_editor;
+};
+
+// A line edit named by the hint it shows while empty (a field with no label of its own). The
+// hint is drawn here, where Qt draws a placeholder, rather than set as one: a screen reader
+// gives a placeholder as the description and would read the name twice.
+class NamingHintEdit : public QLineEdit {
+    Q_OBJECT
+public:
+    explicit NamingHintEdit(QWidget* parent = nullptr);
+    void setNamingHint(const QString& hint);
+    const QString& namingHint() const { return m_hint; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QString m_hint;
 };
 
 class FormErrorBanner : public QWidget {

@@ -51,6 +51,7 @@ SearchPill::SearchPill(SearchPillOptions options, QWidget* parent)
         const QString hint = m_options.hint.resolve();
         m_edit->setPlaceholderText(hint);
         m_edit->setAccessibleName(hint);
+        m_edit->setAccessibleDescription(m_options.description.resolve());
     });
     m_edit->installEventFilter(this);
     if (!AppMotion::reducedOf())

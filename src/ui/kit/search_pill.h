@@ -16,7 +16,11 @@ namespace orva::ui {
 class IconButton;
 
 struct SearchPillOptions {
+    // Names the field and shows while it is empty.
     LiveText hint;
+    // Read after the name: what the field expects. Without it a reader would give the shown
+    // hint again as the description.
+    LiveText description;
     std::function<void(const QString&)> onChanged, onSubmitted;
     std::function<void()> onClear;
 };

@@ -188,8 +188,13 @@ void FavoriteButton::toggle() {
         host->hideCurrent();
         host->show(text);
     };
+    // Started under the button's lifetime: when the button goes, the wait for the service ends
+    // with it instead of staying suspended, holding the backend.
     m_lifetime.track(
-        m_container.notifierHandle(providers::favoritesProvider)->toggle(m_type, m_id, m_title),
+        [this] {
+            return m_container.notifierHandle(providers::favoritesProvider)
+                ->toggle(m_type, m_id, m_title);
+        },
         std::function<void(bool)>([tell, savedText, removedText](bool nowSaved) {
             tell(nowSaved ? savedText : removedText);
         }),

@@ -289,7 +289,13 @@ PageNavigator::Route PageNavigator::makeRoute(AppPage page) {
     widget->setParent(this);
     widget->setGeometry(rect());
     route.widget = widget;
+    // Built beforehand, in the order its parts were made (a header swapped in when the content
+    // came joins last), and moved in behind every control of the window: the page's controls
+    // take Tab in the order they are shown, where the navigator stands among the window's
+    // controls; so again whenever the page lays out new parts.
+    orderPageTabs(widget);
     new PageLayoutWatch(widget, [this, widget] {
+        orderPageTabs(widget);
         if (topPage() == widget && focusWaitsOn(widget))
             settleFocusLater(this, widget, &PageNavigator::focusPage);
     });
@@ -464,6 +470,17 @@ void PageNavigator::showOnly(QWidget* page) {
     }
     if (m_layer->isVisible())
         m_layer->raise();
+}
+
+void PageNavigator::orderPageTabs(QWidget* page) {
+    // The last Tab stop of the window before this navigator: the page's controls follow it.
+    QWidget* anchor = nullptr;
+    QWidget* start = window();
+    for (QWidget* w = start->nextInFocusChain(); w && w != start && w != this;
+         w = w->nextInFocusChain())
+        if ((w->focusPolicy() & Qt::TabFocus) && !w->focusProxy() && !isAncestorOf(w))
+            anchor = w;
+    orderTabsByLayout(page, anchor);
 }
 
 void PageNavigator::focusPage(QWidget* page, QWidget* opener) {

@@ -93,6 +93,10 @@ public:
     // Whether `widget` sits on a page that has left its navigator (popped or replaced): such a
     // page lingers until its deletion runs, but shows no more answers.
     static bool isClosed(const QWidget* widget);
+    // The keyboard's place once `page` is on top: `opener` when it can take it, else the
+    // first control of the page (of the page shown by a navigator inside it), else the page,
+    // which hands it on to its first control once that comes.
+    static void focusPage(QWidget* page, QWidget* opener = nullptr);
 
 Q_SIGNALS:
     void routesChanged();
@@ -117,9 +121,9 @@ private:
     void animate(QWidget* lower, TransitionShape lowerShape, QWidget* upper,
                  TransitionShape upperShape, bool forward);
     void showOnly(QWidget* page);
-    // The keyboard's place once `page` is on top: `opener` when it can take it, else the
-    // page's first control, else the page.
-    static void focusPage(QWidget* page, QWidget* opener = nullptr);
+    // The page's controls in the order they are shown, behind the window's controls that come
+    // before this navigator.
+    void orderPageTabs(QWidget* page);
     // A page that rebuilds (its content arriving, a list changing) takes the keyboard back
     // when the control that had it goes and Qt hands it to a control outside the page.
     void followFocus(QWidget* now);

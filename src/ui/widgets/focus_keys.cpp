@@ -1,9 +1,14 @@
 #include "ui/widgets/focus_keys.h"
 
 #include <QAbstractButton>
+#include <QHash>
 #include <QKeyEvent>
+#include <QLayout>
 #include <QList>
 #include <QPointer>
+
+#include <algorithm>
+#include <limits>
 
 namespace orva::ui {
 
@@ -12,6 +17,68 @@ namespace {
 bool takesTabFocus(const QWidget* w) {
     return (w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && w->isVisible() &&
            !w->focusProxy();
+}
+
+bool isTabStop(const QWidget* w) {
+    return (w->focusPolicy() & Qt::TabFocus) && !w->focusProxy();
+}
+
+// The widgets a layout holds, those of the layouts inside it in their place.
+void laidOutWidgets(const QLayout* layout, QList<QWidget*>& out) {
+    for (int i = 0; i < layout->count(); ++i) {
+        QLayoutItem* item = layout->itemAt(i);
+        if (QWidget* w = item->widget())
+            out << w;
+        else if (const QLayout* inner = item->layout())
+            laidOutWidgets(inner, out);
+    }
+}
+
+// The Tab stops of `w` (itself, then those inside it) in reading order. `place`: each widget's
+// place in the window's chain now.
+void readingOrder(QWidget* w, const QHash<QWidget*, int>& place, QList<QWidget*>& out) {
+    if (isTabStop(w))
+        out << w;
+    struct Part {
+        QWidget* child;
+        QList<QWidget*> stops;
+        int at;
+    };
+    QList<Part> parts;
+    for (QObject* o : w->children()) {
+        auto* child = qobject_cast<QWidget*>(o);
+        if (!child || child->isWindow())
+            continue;
+        Part part{child, {}, std::numeric_limits<int>::max()};
+        readingOrder(child, place, part.stops);
+        if (part.stops.isEmpty())
+            continue;
+        for (QWidget* stop : part.stops)
+            part.at = std::min(part.at, place.value(stop, std::numeric_limits<int>::max()));
+        parts << part;
+    }
+    std::stable_sort(parts.begin(), parts.end(),
+                     [](const Part& a, const Part& b) { return a.at < b.at; });
+    // The places the laid-out children hold among the parts, given to them in layout order.
+    if (const QLayout* layout = w->layout()) {
+        QList<QWidget*> laid;
+        laidOutWidgets(layout, laid);
+        QList<qsizetype> slots;
+        QList<Part> inLayout;
+        for (qsizetype i = 0; i < parts.size(); ++i) {
+            if (laid.contains(parts[i].child)) {
+                slots << i;
+                inLayout << parts[i];
+            }
+        }
+        std::stable_sort(inLayout.begin(), inLayout.end(), [&laid](const Part& a, const Part& b) {
+            return laid.indexOf(a.child) < laid.indexOf(b.child);
+        });
+        for (qsizetype k = 0; k < slots.size(); ++k)
+            parts[slots[k]] = inLayout[k];
+    }
+    for (const Part& part : parts)
+        out << part.stops;
 }
 
 class FocusKeys : public QObject {
@@ -141,6 +208,36 @@ void placeTabOrderAfter(QWidget* before, QWidget* after) {
         QWidget::setTabOrder(previous, w);
         previous = w;
     }
+}
+
+void orderTabsByLayout(QWidget* scope, QWidget* anchor) {
+    if (!scope)
+        return;
+    QHash<QWidget*, int> place;
+    QWidget* start = scope->window();
+    QWidget* w = start;
+    do {
+        place.insert(w, static_cast<int>(place.size()));
+        w = w->nextInFocusChain();
+    } while (w && w != start);
+    QList<QWidget*> order;
+    if (anchor && isTabStop(anchor) && !scope->isAncestorOf(anchor))
+        order << anchor;
+    readingOrder(scope, place, order);
+    // Each already the next Tab stop after the one before it: nothing to move.
+    const auto nextStop = [](QWidget* from) {
+        QWidget* w = from->nextInFocusChain();
+        while (w && w != from && !isTabStop(w))
+            w = w->nextInFocusChain();
+        return w;
+    };
+    bool inOrder = true;
+    for (qsizetype i = 1; i < order.size() && inOrder; ++i)
+        inOrder = nextStop(order[i - 1]) == order[i];
+    if (inOrder)
+        return;
+    for (qsizetype i = 1; i < order.size(); ++i)
+        QWidget::setTabOrder(order[i - 1], order[i]);
 }
 
 void useFocusKeys(QAbstractButton* button, QWidget* scope) {

@@ -28,6 +28,13 @@ bool moveFocusWithin(QWidget* scope, QWidget* from, bool forward);
 // screen.
 void placeTabOrderAfter(QWidget* before, QWidget* after);
 
+// Puts the Tab stops inside `scope` (hidden or disabled ones too: they keep their place) in the
+// order their layouts show them: Qt keeps them in the order they joined the window, so a part
+// built after the ones below it (a header swapped in when the content came) would come last.
+// Children outside a layout (a bar over the page) keep the place they had among the others.
+// With `anchor` (a Tab stop outside the scope) they follow it; else the first keeps its place.
+void orderTabsByLayout(QWidget* scope, QWidget* anchor = nullptr);
+
 // Return and Enter press `button` as Space does; the arrow keys move the focus the way they
 // point on screen (mirrored right to left) to the neighbour inside `scope`, or inside the
 // button's page when `scope` is null, and stop at its edges.

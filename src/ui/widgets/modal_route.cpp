@@ -1,5 +1,7 @@
 #include "ui/widgets/modal_route.h"
 
+#include "ui/navigation/page_navigator.h"
+
 #include "l10n/tr.h"
 #include "ui/theme/app_motion.h"
 #include "ui/widgets/live_change.h"
@@ -165,8 +167,13 @@ void ModalRoute::complete() {
         return;
     hide();
     window()->removeEventFilter(this);
-    if (m_focusBefore)
+    // Back where the keyboard was; when that control has left the window meanwhile (the screen
+    // under the sheet was replaced), to the first control of the page now shown.
+    if (m_focusBefore && m_focusBefore->window() == window() && m_focusBefore->isVisible())
         m_focusBefore->setFocus(Qt::PopupFocusReason);
+    else if (PageNavigator* root = rootNavigatorKey().navigator();
+             root && root->window() == window())
+        PageNavigator::focusPage(root->topPage());
     m_outcome->done = true;
     m_outcome->value = m_result;
     deleteLater();

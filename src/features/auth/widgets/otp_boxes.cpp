@@ -94,8 +94,9 @@ OtpBoxes::OtpBoxes(ui::LiveText semanticsLabel, std::function<void(const QString
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setFixedHeight(static_cast<int>(kOtpHeight));
     m_edit->setFrame(false);
+    // Named, with no hint: the edit shows nothing, and a reader would give a hint as the
+    // description, repeating the name.
     ui::onLanguageChange(m_edit, [edit = m_edit, label = std::move(semanticsLabel)] {
-        edit->setPlaceholderText(label.resolve());
         edit->setAccessibleName(label.resolve());
     });
     m_edit->setInputMethodHints(Qt::ImhDigitsOnly | Qt::ImhNoPredictiveText);

@@ -91,13 +91,13 @@ void NumericView::build() {
     if (mode() == NumericUnitMode::free) {
         QVBoxLayout* unitColumn = nullptr;
         m_units = numericSection(this, kNvUnitGap, &unitColumn);
-        m_unitEdit = new QLineEdit;
+        auto* unitEdit = new ui::NamingHintEdit;
+        m_unitEdit = unitEdit;
         m_unitEdit->setLayoutDirection(Qt::LeftToRight);
         m_unitEdit->setMaxLength(kNvFreeUnitMaxLength);
         m_unitEdit->setText(answer && answer->unit ? *answer->unit : QString());
-        ui::onLanguageChange(m_unitEdit, [edit = m_unitEdit] {
-            edit->setPlaceholderText(l10n::Tr::tr(u"quiz.input.unit"));
-            edit->setAccessibleName(l10n::Tr::tr(u"quiz.input.unit"));
+        ui::onLanguageChange(m_unitEdit, [edit = unitEdit] {
+            edit->setNamingHint(l10n::Tr::tr(u"quiz.input.unit"));
         });
         connect(m_unitEdit, &QLineEdit::textEdited, this, [this](const QString& text) {
             if (args().locked)
