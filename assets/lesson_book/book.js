@@ -4,7 +4,7 @@
 (function () {
     if (window.zqBookSetup) return;
     var setup = { sounds: {}, marks: [], toc: null };
-    var on = false, page = 0, style = null, bar = null;
+    var on = false, page = 0, style = null, bar = null, spacer = null;
 
     function play(uri) {
         if (!uri) return;
@@ -16,18 +16,30 @@
     }
     function pageWidth() { return Math.floor(window.innerWidth / 2); }
     function rightToLeft() { return getComputedStyle(document.documentElement).direction === 'rtl'; }
-    // A PDF book counts its pages; flowed text counts its columns (the body is at least two
-    // wide, so a one-column text would count an empty page).
+    // The columns scroll inside the body (the page keeps the window itself from scrolling).
+    function columns() {
+        return Math.max(1, Math.round(document.body.scrollWidth / (window.innerWidth / 2)));
+    }
+    // A PDF book counts its pages; flowed text counts its columns.
     function pageCount() {
         var sections = setup.toc ? document.querySelectorAll('section.page').length : 0;
         if (sections) return sections;
-        return Math.max(1, Math.round(document.body.scrollWidth / (window.innerWidth / 2)));
+        return Math.max(1, columns() - (spacer ? 1 : 0));
+    }
+    // The last spread needs a second column to scroll to, even an empty one.
+    function padLastSpread() {
+        if (spacer) spacer.remove();
+        spacer = null;
+        if (columns() % 2 === 0) return;
+        spacer = document.createElement('div');
+        spacer.style.cssText = 'break-before:column;height:1px';
+        document.body.insertBefore(spacer, bar);
     }
     function show() {
         page = Math.max(0, Math.min(page, pageCount() - 1));
         page -= page % 2;
         // Right-to-left columns run leftwards: the scroll offset is negative there.
-        window.scrollTo((rightToLeft() ? -1 : 1) * page * pageWidth(), 0);
+        document.body.scrollLeft = (rightToLeft() ? -1 : 1) * page * pageWidth();
         if (bar) {
             var marked = setup.marks.some(function (m) { return m.page === page; });
             bar.querySelector('.zq-mark').textContent = marked ? '\u2605' : '\u2606';
@@ -88,9 +100,12 @@
     function enter() {
         style = document.createElement('style');
         style.textContent =
-            'html,body{height:100%;overflow:hidden}' +
+            'html,body{height:100%;overflow:hidden;box-sizing:border-box}' +
+            // The side margins sit outside the scrolling body, so that its last spread scrolls
+            // fully into view.
+            'html{padding:0 24px}' +
             'body{column-width:' + (pageWidth() - 48) + 'px;column-gap:48px;' +
-            'column-fill:auto;padding:24px;box-sizing:border-box}' +
+            'column-fill:auto;padding:24px 0;margin:0}' +
             '.zq-bar{position:fixed;bottom:8px;left:50%;transform:translateX(-50%);' +
             'display:flex;gap:12px;align-items:center;padding:4px 12px;border-radius:16px;' +
             'background:rgba(0,0,0,.6);color:#fff;font:14px sans-serif;z-index:9999}' +
@@ -115,6 +130,7 @@
         bar.querySelector('.zq-mark').onclick = toggleMark;
         if (setup.toc && setup.toc.length) bar.appendChild(contents());
         document.body.appendChild(bar);
+        padLastSpread();
         document.addEventListener('keydown', onKey);
         document.addEventListener('click', onClick);
         play(setup.sounds.open);
@@ -123,10 +139,12 @@
     function leave() {
         if (style) style.remove();
         if (bar) bar.remove();
+        if (spacer) spacer.remove();
         document.documentElement.classList.remove('zq-book');
-        style = bar = null;
+        style = bar = spacer = null;
         document.removeEventListener('keydown', onKey);
         document.removeEventListener('click', onClick);
+        document.body.scrollLeft = 0;
         window.scrollTo(0, 0);
         play(setup.sounds.close);
     }

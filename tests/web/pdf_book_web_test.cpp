@@ -109,8 +109,9 @@ TEST(PdfBookWeb, TheBookScriptShowsTheHiddenPagesAndListsTheContents) {
                              "t.dispatchEvent(new Event('change'));"));
     EXPECT_EQ(run(view, QStringLiteral("document.querySelector('.zq-at').textContent")).toString(),
               QStringLiteral("3 / 3"));
-    // The page is right to left: its second spread lies to the left of the first.
-    EXPECT_LT(run(view, QStringLiteral("window.scrollX")).toDouble(), -100.0)
+    // The page is right to left: its second spread lies a whole spread to the left of the
+    // first, and the columns scroll inside the body.
+    EXPECT_EQ(run(view, QStringLiteral("document.body.scrollLeft")).toInt(), -900)
         << "the view moved to the spread it names";
 }
 
