@@ -1,6 +1,7 @@
 #include "ui/kit/icon_view.h"
 
 #include "ui/text/icon_paint.h"
+#include "ui/theme/app_icons.h"
 #include "ui/widgets/theme_lookup.h"
 
 #include <QPainter>
@@ -34,6 +35,11 @@ void IconView::setColor(std::function<QColor(const AppTheme&)> color) {
 
 void IconView::paintEvent(QPaintEvent*) {
     QPainter p(this);
+    if (layoutDirection() == Qt::RightToLeft && mirrorsInRtl(m_icon)) {
+        // Arrows and chevrons point the way of reading.
+        p.translate(width(), 0);
+        p.scale(-1, 1);
+    }
     paintMaterialIcon(p, QRectF(rect()), m_icon, m_color(themeOf(this)), m_size);
 }
 
