@@ -7,6 +7,7 @@
 #include "state/follow.h"
 #include "state/provider_container.h"
 #include "ui/cards/soft_kit.h"
+#include "ui/kit/icon_view.h"
 #include "ui/kit/kit_text.h"
 #include "ui/kit/scroll_page.h"
 #include "ui/navigation/external_links.h"
@@ -61,7 +62,7 @@ public:
         auto* column = new QVBoxLayout(this);
         column->setContentsMargins(ui::AppSpacing::all(ui::AppSpacing::xl));
         column->setSpacing(ui::AppSpacing::md);
-        auto* badge = new HomeIcon(
+        auto* badge = new ui::IconView(
             ui::MaterialIcon{QStringLiteral("favorite"), ui::IconStyle::filled}, kCreditsBadge / 2,
             [](const ui::AppTheme& t) { return HomeHeroStyle::mark(t); });
         auto* disc = new QWidget;

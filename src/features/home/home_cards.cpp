@@ -8,6 +8,7 @@
 #include "l10n/tr.h"
 #include "state/follow.h"
 #include "ui/cards/progress_views.h"
+#include "ui/kit/icon_view.h"
 #include "ui/kit/kit_button.h"
 #include "ui/kit/kit_text.h"
 #include "ui/kit/skeleton.h"
@@ -69,7 +70,7 @@ QWidget* homeStatusRow(const HomeStatusLine& status, ui::KitText** text) {
     h->setContentsMargins(0, 0, 0, 0);
     h->setSpacing(ui::AppSpacing::snug);
     const ui::ColorOf color = status.color.value_or(homeBrandInk());
-    h->addWidget(new HomeIcon(status.icon, 18, color), 0, Qt::AlignTop);
+    h->addWidget(new ui::IconView(status.icon, 18, color), 0, Qt::AlignTop);
     *text = homeCardText(
         status.text,
         [color](const ui::AppTheme& t) {

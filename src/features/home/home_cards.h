@@ -25,8 +25,6 @@ class KitText;
 
 namespace orva::features::home {
 
-class HomeIcon;
-
 // "، " between the present, non-blank parts.
 QString homeLabel(const QStringList& parts);
 

@@ -2,6 +2,7 @@
 
 #include "core/util/local_day.h"
 #include "l10n/tr.h"
+#include "ui/kit/icon_view.h"
 #include "ui/kit/kit_text.h"
 #include "ui/text/icon_paint.h"
 #include "ui/theme/app_radius.h"
@@ -75,29 +76,6 @@ void HomeHeroStyle::paintPanel(QPainter& p, const QRectF& box, qreal radius,
     p.setBrush(t.scheme.surface);
     p.drawRoundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
     p.restore();
-}
-
-// --- HomeIcon -----------------------------------------------------------------------------
-
-HomeIcon::HomeIcon(ui::MaterialIcon icon, qreal size, ui::ColorOf color, QWidget* parent)
-    : QWidget(parent)
-    , m_icon(std::move(icon))
-    , m_size(size)
-    , m_color(std::move(color)) {
-    setAttribute(Qt::WA_TransparentForMouseEvents);
-    setFixedSize(int(size), int(size));
-}
-
-void HomeIcon::paintEvent(QPaintEvent*) {
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    const ui::AppTheme& t = ui::themeOf(this);
-    const bool mirrored = layoutDirection() == Qt::RightToLeft && ui::mirrorsInRtl(m_icon);
-    if (mirrored) {
-        p.translate(width(), 0);
-        p.scale(-1, 1);
-    }
-    ui::paintMaterialIcon(p, QRectF(rect()), m_icon, m_color(t), m_size);
 }
 
 namespace {
@@ -217,7 +195,7 @@ HomeTodayLine::HomeTodayLine(bool done, QWidget* parent)
     : QWidget(parent)
     , m_done(done) {
     const char* key = done ? "home.goal.done" : "home.goal.todo";
-    m_icon = new HomeIcon(
+    m_icon = new ui::IconView(
         ui::MaterialIcon{done ? QStringLiteral("check_circle") : QStringLiteral("circle"),
                          done ? ui::IconStyle::filled : ui::IconStyle::outlined},
         kGoalIcon,

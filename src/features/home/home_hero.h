@@ -12,6 +12,7 @@
 
 namespace orva::ui {
 struct AppTheme;
+class IconView;
 class KitText;
 } // namespace orva::ui
 
@@ -31,21 +32,6 @@ struct HomeHeroStyle {
     // The surface with a one-pixel border in `hairline`, all corners rounded by `radius`.
     static void paintPanel(QPainter& painter, const QRectF& box, qreal radius,
                            const ui::AppTheme& theme);
-};
-
-// A small icon in a colour of the theme, hidden from screen readers and from the pointer.
-class HomeIcon : public QWidget {
-public:
-    HomeIcon(ui::MaterialIcon icon, qreal size, ui::ColorOf color, QWidget* parent = nullptr);
-    const ui::MaterialIcon& icon() const { return m_icon; }
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-
-private:
-    ui::MaterialIcon m_icon;
-    qreal m_size;
-    ui::ColorOf m_color;
 };
 
 // The tinted block with rounded lower corners and a thin edge line; it leaves room under its
@@ -95,7 +81,7 @@ public:
     static HomeTodayLine* of(const QList<models::StreakDay>& week, QWidget* parent = nullptr);
     bool done() const { return m_done; }
     ui::KitText* text() const { return m_text; }
-    HomeIcon* icon() const { return m_icon; }
+    ui::IconView* icon() const { return m_icon; }
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
     QSize sizeHint() const override;
@@ -107,7 +93,7 @@ protected:
 private:
     int textWidth(int width) const;
     bool m_done;
-    HomeIcon* m_icon;
+    ui::IconView* m_icon;
     ui::KitText* m_text;
 };
 

@@ -8,6 +8,7 @@
 #include "state/provider_container.h"
 #include "ui/cards/cover_image.h"
 #include "ui/cards/progress_views.h"
+#include "ui/kit/icon_view.h"
 #include "ui/kit/skeleton.h"
 #include "ui/kit/two_line_title.h"
 #include "ui/navigation/app_nav.h"
@@ -157,8 +158,8 @@ HomeYearCard::HomeYearCard(ui::ScreenContext& context, const HomeYearCardData& d
                 return t.text.labelLarge.withWeight(700).withColor(t.tokens->brandInk);
             },
             1));
-        line->addWidget(new HomeIcon(ui::MaterialIcon{QStringLiteral("arrow_forward")}, 18,
-                                     [](const ui::AppTheme& t) { return t.tokens->brandInk; }));
+        line->addWidget(new ui::IconView(ui::MaterialIcon{QStringLiteral("arrow_forward")}, 18,
+                                         [](const ui::AppTheme& t) { return t.tokens->brandInk; }));
         line->addStretch(1);
         column->addWidget(m_footerView);
     } else {
