@@ -28,13 +28,18 @@ QList<QWidget*> focusablesOf(QWidget* widget) {
 WindowedColumn::WindowedColumn(QWidget* parent)
     : QWidget(parent) {
     // The focused entry and its neighbours stay built: looked at once the focus has settled.
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
-        if ((old && isAncestorOf(old)) || (now && isAncestorOf(now)))
-            scheduleArrange();
-    });
+    m_focusWatch =
+        connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
+            if ((old && isAncestorOf(old)) || (now && isAncestorOf(now)))
+                scheduleArrange();
+        });
 }
 
-WindowedColumn::~WindowedColumn() = default;
+// The rows go after this body has run, and a focused row's going tells of a focus change: the
+// watch must not reach a column that is no longer one.
+WindowedColumn::~WindowedColumn() {
+    disconnect(m_focusWatch);
+}
 
 void WindowedColumn::setSpacing(int spacing) {
     m_spacing = spacing;

@@ -90,6 +90,7 @@ private:
     std::vector<Slot> m_entries;
     std::vector<std::pair<int, int>> m_guesses; // (kind, height) last measured
     int m_spacing = 0;
+    QMetaObject::Connection m_focusWatch;
     int m_total = 0;
     int m_measuredWidth = -1;
     bool m_arranging = false;
