@@ -213,5 +213,34 @@ TEST(LabReach, DataTabsHandTabToThePanelTheyShow) {
     EXPECT_NE(data->content(), params) << "the parameters were not built again";
 }
 
+// Space on the switch position already chosen keeps it chosen, for the eye and for a screen
+// reader alike.
+TEST(LabReach, TheChosenSwitchPositionStaysChosenWhenPressedAgain) {
+    LabReach r;
+    ASSERT_NE(r.shell, nullptr);
+    QApplication::setActiveWindow(r.h.root.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(r.h.root.get()));
+    ASSERT_NE(r.tabTo(QStringLiteral("home.lab")), nullptr);
+    r.key(Qt::Key_Return);
+    ASSERT_NE(r.tabTo(QStringLiteral("lab-row-rc-circuit")), nullptr);
+    r.key(Qt::Key_Return);
+    auto* page = r.topAs<features::lab::ExperimentScreen>();
+    ASSERT_NE(page, nullptr) << r.top().toStdString();
+    QList<QAbstractButton*> chips;
+    for (QAbstractButton* b : page->findChildren<QAbstractButton*>())
+        if (b->objectName().startsWith(QStringLiteral("lab-opt-")))
+            chips << b;
+    ASSERT_GE(chips.size(), 2);
+    for (QAbstractButton* chip : chips) {
+        chip->setFocus(Qt::TabFocusReason);
+        r.key(Qt::Key_Space); // chooses it
+        r.key(Qt::Key_Space); // again
+        for (QAbstractButton* other : chips)
+            EXPECT_EQ(other->isChecked(), other == chip)
+                << "after choosing " << chip->objectName().toStdString() << " twice, "
+                << other->objectName().toStdString();
+    }
+}
+
 } // namespace
 } // namespace orva::test::app
