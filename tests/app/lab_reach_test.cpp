@@ -7,6 +7,7 @@
 #include "features/home/home_screen.h"
 #include "features/lab/experiment_fullscreen_screen.h"
 #include "features/lab/experiment_screen.h"
+#include "features/lab/views/experiment_parts.h"
 #include "features/lab/views/sim_controls.h"
 #include "features/lab/virtual_lab_screen.h"
 #include "features/shell/physics_shell.h"
@@ -15,6 +16,7 @@
 #include "ui/navigation/nav_state.h"
 #include "ui/navigation/page_navigator.h"
 #include "ui/theme/app_motion.h"
+#include "ui/widgets/focus_keys.h"
 
 #include <QTest>
 
@@ -167,6 +169,77 @@ TEST(LabReach, TheSameWayByKeysAlone) {
     EXPECT_NE(r.topAs<features::lab::VirtualLabScreen>(), nullptr) << r.top().toStdString();
     r.key(Qt::Key_Escape); // the list
     EXPECT_EQ(r.home()->depth(), 1);
+}
+
+// The data card's tabs swap the panel under them: the new panel's controls come next under Tab,
+// not after the rest of the page.
+TEST(LabReach, DataTabsHandTabToThePanelTheyShow) {
+    LabReach r;
+    ASSERT_NE(r.shell, nullptr);
+    QApplication::setActiveWindow(r.h.root.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(r.h.root.get()));
+    ASSERT_NE(r.tabTo(QStringLiteral("home.lab")), nullptr);
+    r.key(Qt::Key_Return);
+    ASSERT_NE(r.tabTo(QStringLiteral("lab-row-rc-circuit")), nullptr);
+    r.key(Qt::Key_Return);
+    auto* page = r.topAs<features::lab::ExperimentScreen>();
+    ASSERT_NE(page, nullptr) << r.top().toStdString();
+    auto* data = page->findChild<features::lab::LabDataSection*>();
+    ASSERT_NE(data, nullptr);
+    QWidget* tabs = r.tabTo(QStringLiteral("lab-data-tabs"));
+    ASSERT_NE(tabs, nullptr);
+    QWidget* params = data->content();
+    ASSERT_NE(params, nullptr);
+    ASSERT_NE(ui::firstFocusWithin(params), nullptr) << "the parameters have no control";
+
+    // The arrow towards the next segment points left in a right-to-left layout.
+    const bool ltr = tabs->layoutDirection() == Qt::LeftToRight;
+    const Qt::Key next = ltr ? Qt::Key_Right : Qt::Key_Left;
+    const Qt::Key previous = ltr ? Qt::Key_Left : Qt::Key_Right;
+    for (const Qt::Key k : {next, previous}) {
+        r.key(k);
+        ASSERT_NE(data->content(), nullptr);
+        r.key(Qt::Key_Tab);
+        QWidget* now = QApplication::focusWidget();
+        ASSERT_NE(now, nullptr);
+        if (ui::firstFocusWithin(data->content()))
+            EXPECT_TRUE(data->content()->isAncestorOf(now))
+                << "Tab left the panel for " << now->metaObject()->className() << " "
+                << now->objectName().toStdString();
+        r.key(Qt::Key_Backtab);
+        EXPECT_TRUE(tabs->isAncestorOf(QApplication::focusWidget()) ||
+                    QApplication::focusWidget() == tabs);
+    }
+    EXPECT_NE(data->content(), params) << "the parameters were not built again";
+}
+
+// Space on the switch position already chosen keeps it chosen, for the eye and for a screen
+// reader alike.
+TEST(LabReach, TheChosenSwitchPositionStaysChosenWhenPressedAgain) {
+    LabReach r;
+    ASSERT_NE(r.shell, nullptr);
+    QApplication::setActiveWindow(r.h.root.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(r.h.root.get()));
+    ASSERT_NE(r.tabTo(QStringLiteral("home.lab")), nullptr);
+    r.key(Qt::Key_Return);
+    ASSERT_NE(r.tabTo(QStringLiteral("lab-row-rc-circuit")), nullptr);
+    r.key(Qt::Key_Return);
+    auto* page = r.topAs<features::lab::ExperimentScreen>();
+    ASSERT_NE(page, nullptr) << r.top().toStdString();
+    QList<QAbstractButton*> chips;
+    for (QAbstractButton* b : page->findChildren<QAbstractButton*>())
+        if (b->objectName().startsWith(QStringLiteral("lab-opt-")))
+            chips << b;
+    ASSERT_GE(chips.size(), 2);
+    for (QAbstractButton* chip : chips) {
+        chip->setFocus(Qt::TabFocusReason);
+        r.key(Qt::Key_Space); // chooses it
+        r.key(Qt::Key_Space); // again
+        for (QAbstractButton* other : chips)
+            EXPECT_EQ(other->isChecked(), other == chip)
+                << "after choosing " << chip->objectName().toStdString() << " twice, "
+                << other->objectName().toStdString();
+    }
 }
 
 } // namespace

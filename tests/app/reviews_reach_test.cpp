@@ -10,6 +10,7 @@
 #include "features/reviews/reviews_hub_screen.h"
 #include "features/reviews/widgets/flip_card.h"
 #include "features/reviews/widgets/grade_bar.h"
+#include "ui/blocks/content_views.h"
 #include "ui/navigation/open_app_link.h"
 
 #include <QApplication>
@@ -76,7 +77,10 @@ TEST(ReviewsReach, FromAReviewsLinkToTheMapAndTheCardsAndOutByKeyboard) {
     models::SummaryDetail summary;
     summary.id = 21;
     summary.title = QStringLiteral("Circuits");
-    summary.blocks << models::MindmapBlock{models::MindNode{QStringLiteral("Current"), {}}};
+    summary.blocks << models::MindmapBlock{
+        models::MindNode{QStringLiteral("Current"),
+                         {models::MindNode{QStringLiteral("Charge"), {}},
+                          models::MindNode{QStringLiteral("Discharge"), {}}}}};
     h.api->answer(QStringLiteral("summary"), summary);
     h.seedSession(onboardedPupil());
     h.start();
@@ -105,7 +109,21 @@ TEST(ReviewsReach, FromAReviewsLinkToTheMapAndTheCardsAndOutByKeyboard) {
     h.settle();
     auto* map = dynamic_cast<features::reviews::MindMapScreen*>(home->topPage());
     ASSERT_NE(map, nullptr);
-    EXPECT_NE(map->mapView(), nullptr);
+    ASSERT_NE(map->mapView(), nullptr);
+    // The map grows away from its root on screen (leftwards right to left): the arrow pointing
+    // that way walks on to the next chip, the other one back.
+    {
+        ui::MindMapView* view = map->mapView();
+        view->setFocus(Qt::TabFocusReason);
+        const bool rtl = view->layoutDirection() == Qt::RightToLeft;
+        const Qt::Key outward = rtl ? Qt::Key_Left : Qt::Key_Right;
+        const Qt::Key inward = rtl ? Qt::Key_Right : Qt::Key_Left;
+        QTest::keyClick(view, outward);
+        QTest::keyClick(view, outward);
+        EXPECT_EQ(view->currentNode(), 2);
+        QTest::keyClick(view, inward);
+        EXPECT_EQ(view->currentNode(), 1);
+    }
     home->pop();
     EXPECT_TRUE(QTest::qWaitFor([home] { return !home->isTransitioning(); }, 3000));
     h.settle();

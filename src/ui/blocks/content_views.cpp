@@ -383,15 +383,23 @@ void MindMapView::setCurrentNode(int index) {
 
 void MindMapView::keyPressEvent(QKeyEvent* event) {
     const int count = int(m_layout.nodes.size());
-    switch (event->key()) {
-    case Qt::Key_Down:
-    case Qt::Key_Right:
+    // The map grows away from its root on screen, leftwards in right-to-left text: the arrow
+    // pointing that way walks on to the next chip.
+    const bool rtl = layoutDirection() == Qt::RightToLeft;
+    const int outward = rtl ? Qt::Key_Left : Qt::Key_Right;
+    const int inward = rtl ? Qt::Key_Right : Qt::Key_Left;
+    const int key = event->key();
+    if (key == Qt::Key_Down || key == outward) {
         setCurrentNode(std::min(m_current + 1, count - 1));
-        break;
-    case Qt::Key_Up:
-    case Qt::Key_Left:
+        event->accept();
+        return;
+    }
+    if (key == Qt::Key_Up || key == inward) {
         setCurrentNode(std::max(m_current - 1, 0));
-        break;
+        event->accept();
+        return;
+    }
+    switch (key) {
     case Qt::Key_Home:
         setCurrentNode(0);
         break;

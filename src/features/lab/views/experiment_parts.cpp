@@ -36,6 +36,7 @@
 #include "ui/theme/app_theme.h"
 #include "ui/theme/app_tokens.h"
 #include "ui/widgets/confetti_burst.h"
+#include "ui/widgets/focus_keys.h"
 #include "ui/widgets/live_change.h"
 #include "ui/widgets/theme_lookup.h"
 
@@ -351,6 +352,9 @@ void LabDataSection::showTab() {
     }
     m_content = next;
     m_holder->addWidget(next);
+    // A new widget joins the end of the window's Tab chain: the panel's controls go right
+    // behind the segments that show it.
+    ui::placeTabOrderAfter(m_tabsView, next);
 }
 
 QWidget* labTheoryContent(ui::ScreenContext& context, const models::ExperimentDetail& detail) {

@@ -457,7 +457,10 @@ QWidget* ParamsPanel::choiceRow(Row& row) {
         chip->setCheckable(true);
         ui::makeClickToChoose(chip);
         const QString key = row.param.key;
-        connect(chip, &QAbstractButton::clicked, this, [this, key, option] {
+        connect(chip, &QAbstractButton::clicked, this, [this, chip, key, option] {
+            // One of several: pressing the chosen one again keeps it chosen (the value does
+            // not change, so no refresh would check it back).
+            chip->setChecked(true);
             m_controller.setParam(key, experiments::labValueToJson(option));
         });
         wrap->addWidget(chip);
