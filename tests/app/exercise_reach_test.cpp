@@ -1,5 +1,5 @@
 // An exercise is reached as a pupil reaches it: from the lesson's exercises a card opens the
-// exercise's page, and back again, by mouse and by keys alone.
+// exercise's page, and back again, by mouse, by keys alone and by a screen reader's actions.
 
 #include "app_fixture.h"
 
@@ -11,7 +11,12 @@
 #include "ui/navigation/page_navigator.h"
 #include "ui/navigation/routes.h"
 #include "ui/theme/app_motion.h"
+#include "ui/widgets/modal_route.h"
 
+#include <QAbstractButton>
+#include <QAccessible>
+#include <QAccessibleActionInterface>
+#include <QPointer>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -133,6 +138,56 @@ TEST(ExerciseReach, TheSameWayByKeysAlone) {
 
     r.key(Qt::Key_Escape);
     EXPECT_EQ(r.top(), QStringLiteral("lesson-exercises"));
+}
+
+// Pressed through its node, as a screen reader presses it.
+void pressNode(ExerciseReach& r, QWidget* w) {
+    QAccessibleInterface* node = QAccessible::queryAccessibleInterface(w);
+    ASSERT_NE(node, nullptr);
+    ASSERT_NE(node->actionInterface(), nullptr) << w->metaObject()->className();
+    node->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    // A plain button's press is an animated click: it clicks once it is let up.
+    if (QPointer<QAbstractButton> b = qobject_cast<QAbstractButton*>(w))
+        EXPECT_TRUE(QTest::qWaitFor([b] { return !b || !b->isDown(); }));
+    r.settle();
+}
+
+// A press through a reader leaves the focus where a tap leaves it: the confirmation that the
+// reveal button asks closes back onto that button, and the list the card opened the exercise
+// from comes back with the focus on that card, not on the page's first control.
+TEST(ExerciseReach, AReadersPressesBringTheFocusBackToWhatOpened) {
+    ExerciseReach r;
+    QApplication::setActiveWindow(r.h.root.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(r.h.root.get()));
+    r.openList();
+    QWidget* card = r.card();
+    ASSERT_NE(card, nullptr);
+    pressNode(r, card);
+    features::exercises::ExerciseScreen* page = r.exercisePage();
+    ASSERT_NE(page, nullptr) << r.top().toStdString();
+
+    auto* reveal = page->findChild<QWidget*>(QStringLiteral("exercise-reveal-button"));
+    ASSERT_NE(reveal, nullptr);
+    pressNode(r, reveal);
+    const QList<ui::ModalRoute*> open = ui::ModalRoute::routesOf(r.h.root.get());
+    ASSERT_EQ(open.size(), 1) << "no confirmation";
+    QAbstractButton* cancel = nullptr;
+    for (auto* b : open.first()->content()->findChildren<QAbstractButton*>())
+        if (b->text() == l10n::Tr::tr(u"exercises.solution.confirm_cancel") ||
+            b->accessibleName() == l10n::Tr::tr(u"exercises.solution.confirm_cancel"))
+            cancel = b;
+    ASSERT_NE(cancel, nullptr);
+    pressNode(r, cancel);
+    EXPECT_TRUE(ui::ModalRoute::routesOf(r.h.root.get()).isEmpty());
+    EXPECT_EQ(QApplication::focusWidget(), reveal)
+        << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className()
+                                        : "nothing");
+
+    r.tap(page->header()->backButton());
+    ASSERT_EQ(r.top(), QStringLiteral("lesson-exercises"));
+    EXPECT_EQ(QApplication::focusWidget(), r.card())
+        << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className()
+                                        : "nothing");
 }
 
 // From the page's back button Tab walks the whole exercise (its cards, its status, its bar)

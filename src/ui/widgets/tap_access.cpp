@@ -136,6 +136,8 @@ public:
         }
         if (holder && holder->access.press && widget()->isEnabled() &&
             (name == pressAction() || name == toggleAction())) {
+            // As a tap does: the page or dialog it opens gives the focus back here.
+            takeFocusAsATap(widget());
             // The press may take the widget away; keep the call alive on a copy.
             const std::function<void()> press = holder->access.press;
             press();
@@ -153,6 +155,11 @@ QAccessibleInterface* tapFactory(const QString& className, QObject* object) {
 }
 
 } // namespace
+
+void takeFocusAsATap(QWidget* widget) {
+    if ((widget->focusPolicy() & Qt::ClickFocus) && !widget->hasFocus())
+        widget->setFocus(Qt::MouseFocusReason);
+}
 
 void makeTappable(QWidget* widget, TapAccess access) {
     static const bool installed = [] {

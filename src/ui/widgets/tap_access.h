@@ -21,6 +21,9 @@ struct TapAccess {
     std::function<bool()> checked; // read at each question; for a radio row or check box
 };
 
+// Gives `widget` the focus as a tap on it does (when it takes click focus), so that a press
+// through a screen reader leaves the focus where a tap leaves it.
+void takeFocusAsATap(QWidget* widget);
 // Makes `widget` such a node; again to change what it does. Call before the widget is shown.
 void makeTappable(QWidget* widget, TapAccess access);
 // A checkable button whose chosen state the screen decides (one chip of several, a bookmark that

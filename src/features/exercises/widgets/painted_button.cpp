@@ -3,6 +3,7 @@
 #include "ui/kit/focus_ring.h"
 #include "ui/theme/app_theme.h"
 #include "ui/widgets/focus_keys.h"
+#include "ui/widgets/tap_access.h"
 
 #include <QAccessibleWidget>
 
@@ -27,10 +28,12 @@ public:
         return names + QAccessibleWidget::actionNames();
     }
     void doAction(const QString& name) override {
-        if (name == pressAction() && widget()->isEnabled())
+        if (name == pressAction() && widget()->isEnabled()) {
+            ui::takeFocusAsATap(button());
             button()->click();
-        else
+        } else {
             QAccessibleWidget::doAction(name);
+        }
     }
     // Its label and icons are painted: one node.
     int childCount() const override { return 0; }
