@@ -32,7 +32,7 @@ import sys
 import tempfile
 import time
 
-from xvfb_start import start_xvfb
+from xvfb_start import fresh_environment, start_xvfb
 
 # Window coordinates of a 400 x 800 window in Arabic (right to left), light theme. Each entry is
 # a feelprobe step; the ticker's band on home moves by design and is left out.
@@ -91,12 +91,8 @@ LINE = re.compile(r"^(\S+) first=(\S+) last=(\S+) frames=(\d+) gap=(\S+) freeze=
 
 
 def environment(display, home):
-    env = dict(os.environ, DISPLAY=display, HOME=home,
-               XDG_CONFIG_HOME=os.path.join(home, ".config"),
-               XDG_DATA_HOME=os.path.join(home, ".local/share"),
-               XDG_CACHE_HOME=os.path.join(home, ".cache"), XDG_RUNTIME_DIR=home)
-    for name in ("QT_QPA_PLATFORM", "ORVA_API_BASE_URL", "DBUS_SESSION_BUS_ADDRESS"):
-        env.pop(name, None)
+    env = fresh_environment(display, home)
+    env.pop("DBUS_SESSION_BUS_ADDRESS", None)
     if os.geteuid() == 0:
         env["QTWEBENGINE_DISABLE_SANDBOX"] = "1"
     return env

@@ -21,7 +21,7 @@ import subprocess
 import sys
 import tempfile
 
-from xvfb_start import start_xvfb
+from xvfb_start import fresh_environment, start_xvfb
 
 HEADER = """\
 /* The functions a start to the sign-in screen runs, placed side by side ahead of the rest of
@@ -41,13 +41,7 @@ INSERT BEFORE .text;
 def started_functions(probe, library, display):
     home = tempfile.mkdtemp(prefix="orva-order-")
     out = os.path.join(home, "callgrind.out")
-    env = dict(os.environ, DISPLAY=display, HOME=home,
-               XDG_CONFIG_HOME=os.path.join(home, ".config"),
-               XDG_DATA_HOME=os.path.join(home, ".local/share"),
-               XDG_CACHE_HOME=os.path.join(home, ".cache"),
-               XDG_RUNTIME_DIR=home)
-    env.pop("QT_QPA_PLATFORM", None)
-    env.pop("ORVA_API_BASE_URL", None)
+    env = fresh_environment(display, home)
     try:
         done = subprocess.run(["valgrind", "--tool=callgrind", "--demangle=no",
                                "--compress-strings=no", "--callgrind-out-file=" + out,

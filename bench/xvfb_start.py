@@ -39,8 +39,8 @@ def start_xvfb(display):
     sys.exit("Xvfb did not start on " + display)
 
 
-def one_start(probe, arguments, display):
-    home = tempfile.mkdtemp(prefix="orva-start-")
+def fresh_environment(display, home):
+    """A first start on the display: an empty home, the real platform, the demo backend."""
     env = dict(os.environ, DISPLAY=display, HOME=home,
                XDG_CONFIG_HOME=os.path.join(home, ".config"),
                XDG_DATA_HOME=os.path.join(home, ".local/share"),
@@ -48,6 +48,12 @@ def one_start(probe, arguments, display):
                XDG_RUNTIME_DIR=home)
     env.pop("QT_QPA_PLATFORM", None)
     env.pop("ORVA_API_BASE_URL", None)
+    return env
+
+
+def one_start(probe, arguments, display):
+    home = tempfile.mkdtemp(prefix="orva-start-")
+    env = fresh_environment(display, home)
     try:
         started = time.clock_gettime_ns(time.CLOCK_MONOTONIC)
         done = subprocess.run([probe] + arguments, env=env, capture_output=True, text=True,
