@@ -17,12 +17,15 @@ JOBS="${ORVA_JOBS:-$(nproc)}"
 # which a two-core machine cannot spare ($ORVA_SANITIZE_UNITY=OFF builds file by file, which also
 # finds a file that misses an include). -Og compiles the instrumented code in 70 % of -O1's
 # processor time, and its tests take a tenth longer; line tables (-g1) are all the reports need.
+# The undefined-behaviour checks watch the code under test; the test programs' own code, under
+# the address and leak checks only, then compiles in three fifths of the time.
 FLAGS="-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer"
 if [[ ! -f "$BUILD/build.ninja" ]]; then
     CC=gcc CXX=g++ cmake -S "$ROOT" -B "$BUILD" -G Ninja \
         -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-Og -g1" \
         -DCMAKE_CXX_FLAGS="$FLAGS" -DCMAKE_EXE_LINKER_FLAGS="$FLAGS" \
         -DCMAKE_SHARED_LINKER_FLAGS="$FLAGS" -DORVA_UNITY="${ORVA_SANITIZE_UNITY:-ON}" \
+        -DORVA_TEST_OPTIONS=-fno-sanitize=undefined \
         -DORVA_BUILD_BENCH=OFF -DORVA_BUILD_TOOLS=OFF >/dev/null
 fi
 SELECT=()

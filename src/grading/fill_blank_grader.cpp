@@ -10,8 +10,6 @@ namespace orva::grading {
 
 namespace {
 
-constexpr int kMaxTypos = 2;
-
 bool gapOk(const QString& kind, const Json* gapKey, const Json& text) {
     if (!gapKey || !text.is_string())
         return false;
@@ -27,9 +25,7 @@ bool gapOk(const QString& kind, const Json* gapKey, const Json& text) {
         return false;
     }
     const QStringList accepted = stringList(field(*gapKey, "accept"));
-    const int typo = kind == u"choice"
-                         ? 0
-                         : int(clampedInteger(field(*gapKey, "typo"), 0, kMaxTypos).value_or(0));
+    const int typo = kind == u"choice" ? 0 : typoAllowance(*gapKey);
     const bool ignoreAl = core::ignoreAlOption(field(*gapKey, "ignore_al"));
     return core::textMatchesAny(core::toQString(text.get_ref<const std::string&>()), accepted,
                                 ignoreAl, typo);

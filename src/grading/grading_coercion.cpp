@@ -120,4 +120,9 @@ std::optional<QString> stringOf(const Json& value) {
     return core::toQString(value.get_ref<const std::string&>());
 }
 
+int typoAllowance(const Json& key) {
+    constexpr int kMaxTypos = 2;
+    return int(clampedInteger(field(key, "typo"), 0, kMaxTypos).value_or(0));
+}
+
 } // namespace orva::grading

@@ -45,5 +45,7 @@ QList<double> targetsOf(const Json& key);
 std::optional<QString> stringOf(const Json& value);
 // An integer value clamped to [low, high]; none for anything else (3.0 included).
 std::optional<qint64> clampedInteger(const Json& value, qint64 low, qint64 high);
+// The typos a text key allows: its "typo" clamped to 0..2; 0 when missing or not an integer.
+int typoAllowance(const Json& key);
 
 } // namespace orva::grading

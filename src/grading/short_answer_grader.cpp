@@ -11,7 +11,6 @@ namespace orva::grading {
 
 namespace {
 
-constexpr int kMaxTypos = 2;
 constexpr double kDefaultThreshold = 0.6;
 
 struct Group {
@@ -62,7 +61,7 @@ GradeResult ShortAnswerGrader::grade(const Json& key, const Json& answer) {
     if (text)
         text = firstCodePoints(*text);
     const bool ignoreAl = core::ignoreAlOption(field(key, "ignore_al"));
-    const int typo = int(clampedInteger(field(key, "typo"), 0, kMaxTypos).value_or(0));
+    const int typo = typoAllowance(key);
 
     if (!keywordMode(key)) {
         if (!text)

@@ -31,15 +31,11 @@ void begin(Ref& ref, std::chrono::seconds keep) {
     ref.cacheFor(keep);
 }
 
-std::shared_ptr<data::PhysicsApi> api(Ref& ref) {
-    return ref.watch(physicsApiProvider);
-}
-
 } // namespace
 
 const state::FutureProvider<QList<models::SchoolYear>>
     yearsProvider([](Ref& ref) -> QCoro::Task<QList<models::SchoolYear>> {
-        const auto backend = api(ref);
+        const auto backend = watchedApi(ref);
         co_return co_await backend->years();
     });
 
@@ -47,7 +43,7 @@ const state::FutureProviderFamily<models::YearDetail, YearKey>
     yearProvider(autoDispose, [](Ref& ref, const YearKey& key) -> QCoro::Task<models::YearDetail> {
         begin(ref, kYearKeep);
         ref.watch(activeSubjectIdProvider);
-        const auto backend = api(ref);
+        const auto backend = watchedApi(ref);
         co_return co_await backend->year(key.yearId, key.streamId);
     });
 
@@ -56,14 +52,14 @@ const state::FutureProviderFamily<QList<models::UnitSummary>, YearKey>
                       [](Ref& ref, const YearKey& key) -> QCoro::Task<QList<models::UnitSummary>> {
                           begin(ref, kYearKeep);
                           ref.watch(activeSubjectIdProvider);
-                          const auto backend = api(ref);
+                          const auto backend = watchedApi(ref);
                           co_return co_await backend->yearUnits(key.yearId, key.streamId);
                       });
 
 const state::FutureProviderFamily<models::UnitDetail, qint64>
     unitProvider(autoDispose, [](Ref& ref, qint64 unitId) -> QCoro::Task<models::UnitDetail> {
         begin(ref, kUnitKeep);
-        const auto backend = api(ref);
+        const auto backend = watchedApi(ref);
         co_return co_await backend->unit(unitId);
     });
 
@@ -71,7 +67,7 @@ const state::FutureProviderFamily<QList<models::LessonListItem>, qint64>
     unitLessonsProvider(autoDispose,
                         [](Ref& ref, qint64 unitId) -> QCoro::Task<QList<models::LessonListItem>> {
                             begin(ref, kUnitKeep);
-                            const auto backend = api(ref);
+                            const auto backend = watchedApi(ref);
                             auto lessons = co_await backend->unitLessons(unitId);
                             forgetViewOnly(ref, {.lessons = lessons});
                             co_return lessons;
@@ -80,7 +76,7 @@ const state::FutureProviderFamily<QList<models::LessonListItem>, qint64>
 const state::FutureProviderFamily<QList<models::SummaryListItem>, qint64> unitSummariesProvider(
     autoDispose, [](Ref& ref, qint64 unitId) -> QCoro::Task<QList<models::SummaryListItem>> {
         begin(ref, kUnitKeep);
-        const auto backend = api(ref);
+        const auto backend = watchedApi(ref);
         auto summaries = co_await backend->unitSummaries(unitId);
         forgetViewOnly(ref, {.summaries = summaries});
         co_return summaries;
@@ -89,7 +85,7 @@ const state::FutureProviderFamily<QList<models::SummaryListItem>, qint64> unitSu
 const state::FutureProviderFamily<QList<models::ExerciseListItem>, qint64> unitExercisesProvider(
     autoDispose, [](Ref& ref, qint64 unitId) -> QCoro::Task<QList<models::ExerciseListItem>> {
         begin(ref, kUnitKeep);
-        const auto backend = api(ref);
+        const auto backend = watchedApi(ref);
         co_return co_await backend->unitExercises(unitId);
     });
 
@@ -97,7 +93,7 @@ const state::FutureProviderFamily<QList<ExamListEntry>, qint64> unitExamsProvide
     autoDispose, [](Ref& ref, qint64 unitId) -> QCoro::Task<QList<ExamListEntry>> {
         begin(ref, kUnitKeep);
         const auto streamId = ref.watch(myStreamIdProvider);
-        const auto backend = api(ref);
+        const auto backend = watchedApi(ref);
         auto entries = ExamListEntry::forStream(co_await backend->unitExams(unitId), streamId);
         forgetViewOnly(ref, {.exams = examsOf(entries)});
         co_return entries;
@@ -107,7 +103,7 @@ const state::FutureProviderFamily<QList<models::QuizListItem>, qint64>
     unitQuizzesProvider(autoDispose,
                         [](Ref& ref, qint64 unitId) -> QCoro::Task<QList<models::QuizListItem>> {
                             begin(ref, kUnitKeep);
-                            const auto backend = api(ref);
+                            const auto backend = watchedApi(ref);
                             co_return co_await backend->unitQuizzes(unitId);
                         });
 

@@ -147,8 +147,9 @@ void pressNode(ExerciseReach& r, QWidget* w) {
     ASSERT_NE(node->actionInterface(), nullptr) << w->metaObject()->className();
     node->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     // A plain button's press is an animated click: it clicks once it is let up.
-    if (QPointer<QAbstractButton> b = qobject_cast<QAbstractButton*>(w))
+    if (QPointer<QAbstractButton> b = qobject_cast<QAbstractButton*>(w)) {
         EXPECT_TRUE(QTest::qWaitFor([b] { return !b || !b->isDown(); }));
+    }
     r.settle();
 }
 

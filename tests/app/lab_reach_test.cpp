@@ -202,10 +202,11 @@ TEST(LabReach, DataTabsHandTabToThePanelTheyShow) {
         r.key(Qt::Key_Tab);
         QWidget* now = QApplication::focusWidget();
         ASSERT_NE(now, nullptr);
-        if (ui::firstFocusWithin(data->content()))
+        if (ui::firstFocusWithin(data->content())) {
             EXPECT_TRUE(data->content()->isAncestorOf(now))
                 << "Tab left the panel for " << now->metaObject()->className() << " "
                 << now->objectName().toStdString();
+        }
         r.key(Qt::Key_Backtab);
         EXPECT_TRUE(tabs->isAncestorOf(QApplication::focusWidget()) ||
                     QApplication::focusWidget() == tabs);

@@ -11,14 +11,7 @@
 
 using namespace orva;
 using namespace orva::models;
-
-namespace {
-
-QDateTime utc(int h) {
-    return QDateTime(QDate(2025, 1, 9), QTime(h, 0), Qt::UTC);
-}
-
-} // namespace
+using orva::test::utc;
 
 TEST(Summaries, KindAndPdf) {
     EXPECT_EQ(SummaryListItem::fromJson(Json::parse(R"({"kind": "Mindmap"})")).kind,

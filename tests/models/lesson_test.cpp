@@ -7,14 +7,7 @@
 
 using namespace orva;
 using namespace orva::models;
-
-namespace {
-
-QDateTime utc(int h, int m = 0) {
-    return QDateTime(QDate(2025, 1, 9), QTime(h, m), Qt::UTC);
-}
-
-} // namespace
+using orva::test::utc;
 
 TEST(Lessons, RowVideoProviderAndFlag) {
     struct Case {

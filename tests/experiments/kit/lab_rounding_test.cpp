@@ -10,9 +10,6 @@ using namespace orva::experiments;
 
 namespace {
 
-constexpr double nan = std::numeric_limits<double>::quiet_NaN();
-constexpr double inf = std::numeric_limits<double>::infinity();
-
 TEST(LabRounding, RoundToReadsBackTheFixedText) {
     struct Case {
         int decimals;
@@ -35,6 +32,8 @@ TEST(LabRounding, RoundSigKeepsSignificantDigits) {
 }
 
 TEST(LabRounding, NonFiniteNumbersBecomeNull) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
     for (const double x : {nan, inf, -inf}) {
         EXPECT_FALSE(roundTo(3, x));
         EXPECT_FALSE(roundSig(4, x));

@@ -539,10 +539,12 @@ TEST(SavedTab, RowsAreBuiltOnceAndAnUndoBuildsOnlyItsOwn) {
         ASSERT_NE(tab->row(key), nullptr);
         EXPECT_GT(census.built(key), own);
         EXPECT_EQ(census.rows() - rows, census.built(key) - own) << "only its own row is built";
-        for (const QString& other : order)
-            if (other != key)
+        for (const QString& other : order) {
+            if (other != key) {
                 EXPECT_TRUE(before[other] && tab->row(other) == before[other])
                     << other.toStdString();
+            }
+        }
         EXPECT_EQ(namesOf<ui::SwipeRow>(tab->content()->current()), order);
         EXPECT_EQ(tabOrderOf(tab->row(order.first())), order);
     }

@@ -114,8 +114,9 @@ TEST(StreamChips, ChipPutsTheCheckBeforeItsLabel) {
             EXPECT_NEAR(left, size.width() - right, 1e-6);
             EXPECT_EQ(s.ring.has_value(), focused);
             EXPECT_TRUE(QRectF(QPointF(0, 0), size).contains(s.body));
-            if (focused)
+            if (focused) {
                 EXPECT_GT(s.body.left(), 0.5);
+            }
         }
         const StreamChipState plain =
             layoutStreamChip(size, {QStringLiteral("Sciences"), false, 1, true, false}, dir, theme);
