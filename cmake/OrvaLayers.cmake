@@ -7,7 +7,8 @@ set(ORVA_WARNINGS -Wall -Wextra -Wpedantic -Werror=unused-result -Wno-missing-fi
 
 # Test code is cheap to run and dear to compile (each test macro expands to much code): -Og with
 # line tables builds it in half the processor time of -O2 with full debug data. The libraries it
-# tests keep the build's own flags; a Debug build keeps -O0 -g everywhere.
+# tests keep the build's own flags; a Debug build keeps -O0 -g everywhere. ORVA_TEST_OPTIONS adds
+# options for the test code alone (the sanitizer build leaves its undefined-behaviour checks out).
 set(ORVA_TEST_OPTIONS "" CACHE STRING "Further compile options of the test programs' own code")
 set(ORVA_TEST_CODEGEN "$<$<CONFIG:RelWithDebInfo,Release,MinSizeRel>:-Og;-g1>" ${ORVA_TEST_OPTIONS})
 # Benchmark programs link without debug data (see orva_bench), so they need not compile any.
@@ -21,9 +22,9 @@ set(ORVA_PCH_MATH <QString> <QList> <QHash> <QFont> <QRawFont> <vector> <variant
                   <memory>)
 
 # Unity batches: each batch parses the shared headers and instantiates the shared templates once.
-# Sixteen sources to a batch take a sixth less processor time in all than eight, as each copy of
-# the shared inline code is compiled once per batch; a one-file change then rebuilds more
-# (-DORVA_UNITY_BATCH=8 for that work). Off for single-file work: -DORVA_UNITY=OFF.
+# Sixteen sources to a batch in place of eight: two batches compiled as one took a sixth less
+# processor time, as the shared inline code is compiled once per batch; a one-file change then
+# rebuilds more (-DORVA_UNITY_BATCH=8 for that work). Off for single-file work: -DORVA_UNITY=OFF.
 option(ORVA_UNITY "Compile each library and test program in unity batches" ON)
 set(ORVA_UNITY_BATCH 16 CACHE STRING "Sources per unity batch")
 function(orva_unity target)
