@@ -25,106 +25,6 @@
 
 namespace orva::features::documents {
 
-const QImage* PageImageCache::find(int page, int width, int tile) {
-    const auto it = m_images.find(Key{page, width, tile});
-    if (it == m_images.end())
-        return nullptr;
-    m_order.splice(m_order.begin(), m_order, it->second);
-    return &it->first;
-}
-
-bool PageImageCache::put(int page, int width, QImage image, int tile) {
-    const Key key{page, width, tile};
-    if (const auto it = m_images.find(key); it != m_images.end()) {
-        m_bytes -= it->first.sizeInBytes();
-        m_order.erase(it->second);
-        m_images.erase(it);
-    }
-    if (image.sizeInBytes() > m_budget)
-        return false;
-    m_bytes += image.sizeInBytes();
-    m_order.push_front(key);
-    m_images.insert(key, {std::move(image), m_order.begin()});
-    while (m_bytes > m_budget) {
-        const Key oldest = m_order.back();
-        m_order.pop_back();
-        m_bytes -= m_images.value(oldest).first.sizeInBytes();
-        m_images.remove(oldest);
-    }
-    return true;
-}
-
-std::optional<int> PageImageCache::otherWidth(int page, int except) const {
-    for (const Key& key : m_order) {
-        if (key.page == page && key.width != except)
-            return key.width;
-    }
-    return std::nullopt;
-}
-
-qint64 PageImageCache::largestPixels() const {
-    qint64 out = 0;
-    for (const auto& [image, at] : m_images)
-        out = std::max(out, qint64(image.width()) * image.height());
-    return out;
-}
-
-void PageImageCache::clear() {
-    m_images.clear();
-    m_order.clear();
-    m_bytes = 0;
-}
-
-QRect PageTiles::tile(int index) const {
-    if (columns <= 0 || index < 0 || index >= columns * rows)
-        return {};
-    const int x = (index % columns) * side, y = (index / columns) * side;
-    return QRect(x, y, std::min(side, full.width() - x), std::min(side, full.height() - y));
-}
-
-QList<int> PageTiles::within(const QRect& area) const {
-    const QRect meet = area & QRect(QPoint(0, 0), full);
-    QList<int> out;
-    if (meet.isEmpty())
-        return out;
-    for (int row = meet.top() / side; row <= meet.bottom() / side; ++row) {
-        for (int column = meet.left() / side; column <= meet.right() / side; ++column)
-            out.append(row * columns + column);
-    }
-    return out;
-}
-
-PageTiles pageTiles(QSizeF points, int width) {
-    // Past this the tile numbers and Qt PDF's pixel coordinates would overflow.
-    constexpr double largest = 1 << 30;
-    PageTiles out;
-    if (width <= 0 || !(points.width() > 0) || !(points.height() > 0))
-        return out;
-    const double height = std::round(points.height() * width / points.width());
-    if (height < 1 || height > largest || width > largest)
-        return out;
-    out.full = QSize(width, int(height));
-    out.columns = (out.full.width() + PageTiles::side - 1) / PageTiles::side;
-    out.rows = (out.full.height() + PageTiles::side - 1) / PageTiles::side;
-    if (qint64(out.columns) * out.rows > INT_MAX)
-        return PageTiles{};
-    return out;
-}
-
-PageColumnLayout layoutPageColumn(const QList<QSizeF>& pageSizes, qreal spacing) {
-    PageColumnLayout out;
-    qreal widest = 0;
-    for (const QSizeF& s : pageSizes)
-        widest = std::max(widest, s.width());
-    qreal y = spacing;
-    for (const QSizeF& s : pageSizes) {
-        out.pages.append(QRectF(spacing + (widest - s.width()) / 2, y, s.width(), s.height()));
-        y += s.height() + spacing;
-    }
-    out.size = pageSizes.isEmpty() ? QSizeF() : QSizeF(widest + 2 * spacing, y);
-    return out;
-}
-
 namespace {
 // The pages as screen readers meet them: a document named by the page in view, which the
 // arrow keys scroll.
@@ -141,17 +41,6 @@ public:
                              {QStringLiteral("total"), QString::number(column->pageCount())}});
     }
 };
-
-bool isOpaque(const QImage& image) {
-    for (int y = 0; y < image.height(); ++y) {
-        const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-        for (int x = 0; x < image.width(); ++x) {
-            if (qAlpha(row[x]) != 255)
-                return false;
-        }
-    }
-    return true;
-}
 
 QAccessibleInterface* pdfPagesFactory(const QString& className, QObject* object) {
     if (className != QLatin1String(object->metaObject()->className()))
@@ -540,92 +429,73 @@ void PdfPageColumn::paintPage(QPainter& p, int page, const QRectF& shown, const 
     }
 }
 
+namespace {
+// How far a sheet's shadows reach past its edges, with room for the edge's antialiasing.
+qreal shadowReach(const ui::ShadowList& shadows) {
+    qreal reach = 2;
+    for (const ui::BoxShadow& s : shadows.value_or(QList<ui::BoxShadow>{}))
+        reach = std::max(reach, std::abs(s.offset.x()) + std::abs(s.offset.y()) + s.spreadRadius +
+                                    s.blurRadius + 2);
+    return reach;
+}
+
+void paintSheet(QPainter& p, const QRectF& shown, const ui::ShadowList& shadows) {
+    ui::BoxDecoration sheet;
+    sheet.color = ui::paperWhite();
+    sheet.shadows = shadows;
+    ui::paintBoxDecoration(p, shown, sheet);
+}
+} // namespace
+
+const QImage& PdfPageColumn::sheetRow(const QRectF& shown, QColor ground,
+                                      const ui::ShadowList& shadows, qreal reach) {
+    const RowKey key{shown.left(), shown.width(), width(), ground.rgba(), shadows};
+    if (m_row.isNull() || m_rowKey != key) {
+        // One row under a sheet reaching far above and below it, copied into a band's height,
+        // so that a band is one copy of pixels.
+        QImage row(width(), 1, QImage::Format_RGB32);
+        QPainter rp(&row);
+        rp.setClipRect(row.rect());
+        rp.fillRect(row.rect(), ground);
+        paintSheet(rp, QRectF(shown.left(), -4 * reach - 64, shown.width(), 8 * reach + 128),
+                   shadows);
+        rp.end();
+        m_row = QImage(width(), band, QImage::Format_RGB32);
+        for (int y = 0; y < band; ++y)
+            std::memcpy(m_row.scanLine(y), row.constScanLine(0), size_t(row.bytesPerLine()));
+        m_rowKey = key;
+    }
+    return m_row;
+}
+
 void PdfPageColumn::paintEvent(QPaintEvent* event) {
     const ui::AppTheme& theme = ui::themeOf(this);
     QPainter p(this);
     const QColor ground = ui::DocumentLook::ground(theme);
     const QPointF origin = paintOrigin();
     const ui::ShadowList shadows = ui::DocumentLook::sheetShadow(theme);
+    const qreal reach = shadowReach(shadows);
     const auto sheetAt = [&](int i) {
         const QRectF& page = m_layout.pages[i];
         return QRectF(origin + page.topLeft() * m_zoom, page.size() * m_zoom);
     };
-    const auto decorate = [&](QPainter& painter, const QRectF& shown) {
-        ui::BoxDecoration sheet;
-        sheet.color = ui::paperWhite();
-        sheet.shadows = shadows;
-        ui::paintBoxDecoration(painter, shown, sheet);
-    };
-    // In bands: Qt's raster engine hands every fill of more than about 96 spans (the sheets'
-    // shadows and edges) to its thread pool, which costs more to wake than the drawing.
-    constexpr int band = 64;
-    // Away from a sheet's top and bottom, every row of the ground, the shadow and the paper's
-    // edge is the same row of pixels: it is drawn once and copied down the rows, which costs
-    // a fraction of filling the shadows again in every band.
-    qreal reach = 2;
-    for (const ui::BoxShadow& s : shadows.value_or(QList<ui::BoxShadow>{}))
-        reach = std::max(reach, std::abs(s.offset.x()) + std::abs(s.offset.y()) + s.spreadRadius +
-                                    s.blurRadius + 2);
-    const bool rowsCopied = devicePixelRatioF() == 1 && !m_layout.pages.isEmpty();
-    const auto plainRows = [&](int i) {
-        const QRectF shown = sheetAt(i);
-        return std::pair{int(std::ceil(shown.top() + 2 * reach)),
-                         int(std::floor(shown.bottom() - 2 * reach))};
-    };
-    // The row for a sheet of this place and width (sheets of other sizes draw their own).
-    const auto rowFor = [&](const QRectF& shown) -> const QImage& {
-        const RowKey key{shown.left(), shown.width(), width(), ground.rgba(), shadows};
-        if (m_row.isNull() || m_rowKey != key) {
-            // One row under a sheet reaching far above and below it, copied into a band's
-            // height, so that a band is one copy of pixels.
-            QImage row(width(), 1, QImage::Format_RGB32);
-            QPainter rp(&row);
-            rp.setClipRect(row.rect());
-            rp.fillRect(row.rect(), ground);
-            decorate(rp, QRectF(shown.left(), -4 * reach - 64, shown.width(), 8 * reach + 128));
-            rp.end();
-            m_row = QImage(width(), band, QImage::Format_RGB32);
-            for (int y = 0; y < band; ++y)
-                std::memcpy(m_row.scanLine(y), row.constScanLine(0), size_t(row.bytesPerLine()));
-            m_rowKey = key;
+    // The copied row is drawn in device pixels, so rows are copied only at one to one.
+    for (const PageBand& b : layoutPageBands(event->rect(), m_layout.pages, origin, m_zoom, reach,
+                                             devicePixelRatioF() == 1, band)) {
+        p.setClipRect(b.rect);
+        if (b.copied) {
+            p.drawImage(b.rect.topLeft(), sheetRow(sheetAt(b.sheet), ground, shadows, reach),
+                        QRect(b.rect.left(), 0, b.rect.width(), b.rect.height()));
+        } else {
+            p.fillRect(b.rect, ground);
         }
-        return m_row;
-    };
-    const QRect dirty = event->rect();
-    int page = 0; // the first sheet that may reach the rows being drawn
-    for (int top = dirty.top(); top <= dirty.bottom();) {
-        while (page + 1 < m_layout.pages.size() && sheetAt(page).bottom() + band < top)
-            ++page;
-        int rows = std::min(band, dirty.bottom() + 1 - top);
-        if (rowsCopied) {
-            const auto [first, end] = plainRows(page);
-            if (top >= first && top < end) {
-                const QRect run(dirty.left(), top, dirty.width(), std::min(rows, end - top));
-                p.setClipRect(run);
-                p.drawImage(run.topLeft(), rowFor(sheetAt(page)),
-                            QRect(run.left(), 0, run.width(), run.height()));
-                paintPage(p, page, sheetAt(page), run);
-                top += run.height();
-                continue;
-            }
-            if (top < first)
-                rows = std::min(rows, first - top);
-        }
-        const QRect strip(dirty.left(), top, dirty.width(), rows);
-        p.setClipRect(strip);
-        p.fillRect(strip, ground);
-        for (int i = page; i < m_layout.pages.size(); ++i) {
+        for (int i = b.sheet; i < b.sheetEnd; ++i) {
             const QRectF shown = sheetAt(i);
-            // The shadows reach a little past the sheet.
-            if (shown.top() - band > strip.bottom())
-                break;
-            if (shown.bottom() + band < strip.top())
-                continue;
-            decorate(p, shown);
-            if (shown.intersects(strip))
-                paintPage(p, i, shown, strip);
+            if (!b.copied)
+                paintSheet(p, shown, shadows);
+            if (shown.intersects(b.rect))
+                paintPage(p, i, shown, b.rect);
         }
-        top += rows;
     }
     p.setClipping(false);
     // The keys scroll and zoom the pages while this ring shows.

@@ -4,6 +4,7 @@
 // has no interaction-end report, no view centre, no cache bound and no key steps.) Form
 // fields show only as far as Qt PDF's page rendering draws them.
 
+#include "features/documents/pdf_page_tiles.h"
 #include "features/documents/pdf_zoom.h"
 #include "ui/theme/decoration.h"
 
@@ -23,63 +24,18 @@ class QVariantAnimation;
 
 namespace orva::features::documents {
 
-// Page images by (page, pixel width, tile), the least recently used dropped beyond the budget.
-// The budget bounds every image too: one larger than the whole budget is not held.
-class PageImageCache {
-public:
-    explicit PageImageCache(qint64 budgetBytes)
-        : m_budget(budgetBytes) {}
-    const QImage* find(int page, int width, int tile = 0);
-    // False when the image alone is over the budget (it is then not held).
-    bool put(int page, int width, QImage image, int tile = 0);
-    // A width at which some tile of the page is held, other than `except`: the most recent.
-    std::optional<int> otherWidth(int page, int except) const;
-    qint64 bytes() const { return m_bytes; }
-    int count() const { return int(m_order.size()); }
-    // The largest image held, in pixels.
-    qint64 largestPixels() const;
-    void clear();
-
-private:
-    struct Key {
-        int page, width, tile;
-        bool operator==(const Key&) const = default;
-    };
-    friend size_t qHash(const Key& key, size_t seed) {
-        return qHashMulti(seed, key.page, key.width, key.tile);
-    }
-    qint64 m_budget;
-    qint64 m_bytes = 0;
-    std::list<Key> m_order; // most recent first
-    QHash<Key, std::pair<QImage, std::list<Key>::iterator>> m_images;
-};
-
-// A page rasterised `width` pixels wide, cut into square tiles of at most `side` pixels a side,
-// so that no image of a page is ever over side x side pixels, however large the page or the
-// zoom. Tiles are numbered row by row.
-struct PageTiles {
-    static constexpr int side = 1024;
-    QSize full; // the whole page in pixels; empty when it cannot be drawn
-    int columns = 0, rows = 0;
-    QRect tile(int index) const;
-    // The tiles that meet `area` (page pixels), row by row.
-    QList<int> within(const QRect& area) const;
-};
-PageTiles pageTiles(QSizeF points, int width);
-
-// Where each page sits at zoom 1 (PDF points), with the 12-unit margins around and between.
-struct PageColumnLayout {
-    QList<QRectF> pages;
-    QSizeF size;
-};
-PageColumnLayout layoutPageColumn(const QList<QSizeF>& pageSizes, qreal spacing);
-
 class PdfPageColumn : public QWidget, public PdfZoomable {
     Q_OBJECT
 public:
     static constexpr qint64 cacheBytes = 104'857'600;
     static_assert(qint64(PageTiles::side) * PageTiles::side * 4 <= cacheBytes);
     static constexpr qreal spacing = 12, maxZoom = 8, keyStep = 25, wheelFactor = 0.2;
+    // A paint goes in bands of this many rows: Qt's raster engine hands every fill of more than
+    // about 96 spans (the sheets' shadows and edges) to its thread pool, which costs more to
+    // wake than the drawing. Away from a sheet's ends, every row of the ground, the shadow and
+    // the paper's edge is the same: it is drawn once and copied down the band, which costs a
+    // fraction of filling the shadows again.
+    static constexpr int band = 64;
 
     explicit PdfPageColumn(QWidget* parent = nullptr);
     ~PdfPageColumn() override;
@@ -159,6 +115,9 @@ private:
     // The view with the rows rendered ahead above and below.
     QRectF aheadArea() const;
     void paintPage(QPainter& p, int page, const QRectF& shown, const QRect& strip);
+    // The band of copied rows for a sheet shown at this place and width, drawn when it changes.
+    const QImage& sheetRow(const QRectF& shown, QColor ground, const ui::ShadowList& shadows,
+                           qreal reach);
 
     struct Source;
     std::unique_ptr<Source> m_source;
