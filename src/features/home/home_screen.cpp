@@ -28,6 +28,7 @@
 #include "ui/theme/app_radius.h"
 #include "ui/theme/app_spacing.h"
 #include "ui/theme/app_theme.h"
+#include "ui/widgets/focus_keys.h"
 #include "ui/widgets/live_change.h"
 #include "ui/widgets/theme_lookup.h"
 
@@ -41,26 +42,12 @@ using l10n::Tr;
 
 namespace {
 
-// The Tab controls inside `scope`, in the window's chain order.
-QList<QWidget*> homeTabControlsIn(QWidget* scope) {
-    QList<QWidget*> found;
-    QWidget* start = scope->window();
-    QWidget* w = start;
-    do {
-        if ((w == scope || scope->isAncestorOf(w)) && (w->focusPolicy() & Qt::TabFocus) &&
-            !w->focusProxy())
-            found << w;
-        w = w->nextInFocusChain();
-    } while (w && w != start);
-    return found;
-}
-
 // Tab goes through the scopes in the order given (the order they are read in), whatever
 // order their parts were built in.
 void orderHomeTabs(const QList<QWidget*>& scopes) {
     QWidget* previous = nullptr;
     for (QWidget* scope : scopes) {
-        for (QWidget* w : homeTabControlsIn(scope)) {
+        for (QWidget* w : ui::tabStopsIn(scope)) {
             if (previous)
                 QWidget::setTabOrder(previous, w);
             previous = w;

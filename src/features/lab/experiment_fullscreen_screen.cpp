@@ -30,6 +30,7 @@
 #include "ui/theme/app_theme.h"
 #include "ui/theme/app_tokens.h"
 #include "ui/widgets/announcer.h"
+#include "ui/widgets/layout_retire.h"
 #include "ui/widgets/live_change.h"
 #include "ui/widgets/theme_lookup.h"
 
@@ -286,11 +287,7 @@ void ExperimentFullscreenScreen::setBody(Body body, QWidget* widget) {
     m_body = body;
     if (body != Body::view)
         m_view = nullptr;
-    if (m_bodyWidget) {
-        m_layout->removeWidget(m_bodyWidget);
-        m_bodyWidget->hide();
-        m_bodyWidget->deleteLater();
-    }
+    ui::retireFromLayout(m_layout, m_bodyWidget);
     m_bodyWidget = widget;
     m_layout->addWidget(widget, 1);
 }

@@ -19,6 +19,7 @@
 #include "ui/screen/screen_context.h"
 #include "ui/theme/app_radius.h"
 #include "ui/theme/app_spacing.h"
+#include "ui/widgets/layout_retire.h"
 #include "ui/widgets/live_change.h"
 
 #include <QHBoxLayout>
@@ -183,11 +184,7 @@ void ExperimentScreen::setBody(Body body, QWidget* widget) {
     if (m_body == Body::guided && body != Body::guided)
         m_guided = nullptr;
     m_body = body;
-    if (m_bodyWidget) {
-        m_layout->removeWidget(m_bodyWidget);
-        m_bodyWidget->hide();
-        m_bodyWidget->deleteLater();
-    }
+    ui::retireFromLayout(m_layout, m_bodyWidget);
     m_bodyWidget = widget;
     m_layout->addWidget(widget, 1);
     if (body != Body::guided && body != Body::unsupported)

@@ -77,20 +77,13 @@ QWidget* sectionError(const char* title, std::exception_ptr error, std::function
 ContinueTab::ContinueTab(ui::ScreenContext& context, QWidget* parent)
     : QWidget(parent)
     , m_context(context) {
-    ui::ScrollPageOptions options;
-    options.margins = {ui::AppSpacing::lg, ui::AppSpacing::md, ui::AppSpacing::lg,
-                       ui::AppSpacing::xxl};
-    options.refresh = [this] { return refresh(); };
-    options.session = &context.container;
-    m_page = new ui::ScrollPage(std::move(options));
     m_async = new ui::AsyncValueView<models::LibraryData>(
         [this](const models::LibraryData& data) { return buildList(data); });
     m_async->setOnRetry([this] { m_lifetime.track([&] { return refresh(); }, [] {}); });
-    m_page->column()->addWidget(m_async);
-    m_page->column()->addStretch(1);
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(m_page);
+    ui::ScrollPageOptions options;
+    options.refresh = [this] { return refresh(); };
+    options.session = &context.container;
+    m_page = libraryTabPage(this, m_async, std::move(options));
 }
 
 ContinueTab::~ContinueTab() {

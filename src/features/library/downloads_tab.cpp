@@ -1,5 +1,6 @@
 #include "features/library/downloads_tab.h"
 
+#include "features/library/library_cards.h"
 #include "features/library/library_rules.h"
 #include "l10n/error_text.h"
 #include "l10n/tr.h"
@@ -58,18 +59,10 @@ KindLook kindLook(DownloadKind kind) {
 DownloadsTab::DownloadsTab(ui::ScreenContext& context, QWidget* parent)
     : QWidget(parent)
     , m_context(context) {
-    ui::ScrollPageOptions options;
-    options.margins = {ui::AppSpacing::lg, ui::AppSpacing::md, ui::AppSpacing::lg,
-                       ui::AppSpacing::xxl};
-    m_page = new ui::ScrollPage(std::move(options));
     m_async = new ui::AsyncValueView<models::DownloadsState>(
         [this](const models::DownloadsState& state) { return buildList(state); });
     m_async->setOnRetry([this] { m_context.container.invalidate(providers::downloadsProvider); });
-    m_page->column()->addWidget(m_async);
-    m_page->column()->addStretch(1);
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(m_page);
+    m_page = libraryTabPage(this, m_async, {});
 }
 
 DownloadsTab::~DownloadsTab() {

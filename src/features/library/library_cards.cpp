@@ -345,4 +345,16 @@ ui::ListCard* makeActivityList(const QList<ContinueActivity>& activities,
     return new ui::ListCard(rows);
 }
 
+ui::ScrollPage* libraryTabPage(QWidget* tab, QWidget* content, ui::ScrollPageOptions options) {
+    options.margins = {ui::AppSpacing::lg, ui::AppSpacing::md, ui::AppSpacing::lg,
+                       ui::AppSpacing::xxl};
+    auto* page = new ui::ScrollPage(std::move(options));
+    page->column()->addWidget(content);
+    page->column()->addStretch(1);
+    auto* outer = new QVBoxLayout(tab);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(page);
+    return page;
+}
+
 } // namespace orva::features::library

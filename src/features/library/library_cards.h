@@ -6,6 +6,7 @@
 #include "models/curriculum.h"
 #include "models/home.h"
 #include "models/library.h"
+#include "ui/kit/scroll_page.h"
 
 #include <QWidget>
 
@@ -103,5 +104,8 @@ QStringList activityMeta(const ContinueActivity& activity);
 bool activityOpens(const ContinueActivity& activity);
 ui::ListCard* makeActivityList(const QList<ContinueActivity>& activities,
                                std::function<void(const ContinueActivity&)> onOpen);
+
+// The page each tab scrolls, filling the tab: `content` over a stretch, in the tabs' margins.
+ui::ScrollPage* libraryTabPage(QWidget* tab, QWidget* content, ui::ScrollPageOptions options);
 
 } // namespace orva::features::library

@@ -1,5 +1,6 @@
 #include "features/library/saved_tab.h"
 
+#include "features/library/library_cards.h"
 #include "features/library/library_rules.h"
 #include "l10n/error_text.h"
 #include "l10n/tr.h"
@@ -28,7 +29,6 @@
 #include <QHash>
 #include <QPointer>
 #include <QTimer>
-#include <QVBoxLayout>
 
 namespace orva::features::library {
 
@@ -104,20 +104,13 @@ struct SavedTab::Slot {
 SavedTab::SavedTab(ui::ScreenContext& context, QWidget* parent)
     : QWidget(parent)
     , m_context(context) {
-    ui::ScrollPageOptions options;
-    options.margins = {ui::AppSpacing::lg, ui::AppSpacing::md, ui::AppSpacing::lg,
-                       ui::AppSpacing::xxl};
-    options.refresh = [this] { return refresh(); };
-    options.session = &context.container;
-    m_page = new ui::ScrollPage(std::move(options));
     m_async = new ui::AsyncValueView<QList<FavoriteItem>>(
         [this](const QList<FavoriteItem>& favorites) { return buildList(favorites); });
     m_async->setOnRetry([this] { m_lifetime.track([&] { return refresh(); }, [] {}); });
-    m_page->column()->addWidget(m_async);
-    m_page->column()->addStretch(1);
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(m_page);
+    ui::ScrollPageOptions options;
+    options.refresh = [this] { return refresh(); };
+    options.session = &context.container;
+    m_page = libraryTabPage(this, m_async, std::move(options));
 }
 
 SavedTab::~SavedTab() {

@@ -16,6 +16,7 @@
 #include "ui/navigation/routes.h"
 #include "ui/screen/screen_context.h"
 #include "ui/theme/app_spacing.h"
+#include "ui/widgets/layout_retire.h"
 #include "ui/widgets/safe_area.h"
 
 #include <QVBoxLayout>
@@ -87,11 +88,7 @@ void QuizIntroScreen::renderAppBar(bool loaded) {
 }
 
 void QuizIntroScreen::setContent(QWidget* content, Mode mode) {
-    if (m_content) {
-        m_column->removeWidget(m_content);
-        m_content->hide();
-        m_content->deleteLater();
-    }
+    ui::retireFromLayout(m_column, m_content);
     m_content = content;
     m_mode = mode;
     m_column->insertWidget(1, content, 1);

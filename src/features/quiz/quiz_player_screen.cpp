@@ -27,6 +27,7 @@
 #include "ui/theme/app_spacing.h"
 #include "ui/widgets/announcer.h"
 #include "ui/widgets/focus_keys.h"
+#include "ui/widgets/layout_retire.h"
 #include "ui/widgets/live_change.h"
 #include "ui/widgets/modal_route.h"
 #include "ui/widgets/snack_bar_host.h"
@@ -131,11 +132,7 @@ void QuizPlayerScreen::react(const std::optional<QuizSessionState>& previous,
 }
 
 void QuizPlayerScreen::setBody(QWidget* body, int kind) {
-    if (m_body) {
-        m_column->removeWidget(m_body);
-        m_body->deleteLater();
-        m_body->hide();
-    }
+    ui::retireFromLayout(m_column, m_body);
     m_topBar = nullptr;
     m_bottomBar = nullptr;
     m_scroll = nullptr;

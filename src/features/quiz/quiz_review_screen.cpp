@@ -22,6 +22,7 @@
 #include "ui/theme/app_radius.h"
 #include "ui/theme/app_spacing.h"
 #include "ui/theme/app_theme.h"
+#include "ui/widgets/layout_retire.h"
 #include "ui/widgets/live_change.h"
 
 #include <QHBoxLayout>
@@ -140,11 +141,7 @@ QuizReviewScreen::~QuizReviewScreen() {
 }
 
 void QuizReviewScreen::setContent(QWidget* content, int kind) {
-    if (m_content) {
-        m_column->removeWidget(m_content);
-        m_content->hide();
-        m_content->deleteLater();
-    }
+    ui::retireFromLayout(m_column, m_content);
     m_chips = nullptr;
     m_listArea = nullptr;
     m_empty = nullptr;

@@ -29,6 +29,7 @@
 #include "ui/theme/app_spacing.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/app_tokens.h"
+#include "ui/widgets/layout_retire.h"
 #include "ui/widgets/live_change.h"
 
 #include <QCoreApplication>
@@ -200,11 +201,7 @@ void UnitScreen::clearHub() {
 }
 
 void UnitScreen::setContent(QWidget* content, Mode mode) {
-    if (m_content) {
-        m_layout->removeWidget(m_content);
-        m_content->hide();
-        m_content->deleteLater();
-    }
+    ui::retireFromLayout(m_layout, m_content);
     m_content = content;
     m_mode = mode;
     m_layout->addWidget(content);

@@ -9,6 +9,7 @@
 #include "ui/theme/app_spacing.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/app_tokens.h"
+#include "ui/widgets/painted_item_access.h"
 #include "ui/widgets/snack_bar_host.h"
 
 #include <QAccessible>
@@ -20,7 +21,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
-#include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -28,7 +28,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
 
 namespace orva::ui {
 
@@ -185,37 +184,15 @@ QString copyActionName() {
 }
 
 // One chip of a map as a reader meets it: its label, and the copy a long press makes.
-class MindChipAccessible : public QAccessibleInterface, public QAccessibleActionInterface {
+class MindChipAccessible : public PaintedItemAccessible {
 public:
-    MindChipAccessible(MindMapView* map, int index)
-        : m_map(map)
-        , m_index(index) {}
+    using PaintedItemAccessible::PaintedItemAccessible;
 
-    bool isValid() const override { return m_map && m_index < m_map->mapLayout().nodes.size(); }
-    QObject* object() const override { return nullptr; }
-    QWindow* window() const override {
-        const QAccessibleInterface* p = parent();
-        return p ? p->window() : nullptr;
-    }
-    QAccessibleInterface* parent() const override {
-        return m_map ? QAccessible::queryAccessibleInterface(m_map.data()) : nullptr;
-    }
-    QAccessibleInterface* child(int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
-    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
-    QAccessibleInterface* focusChild() const override { return nullptr; }
+    bool isValid() const override { return map() && index() < map()->mapLayout().nodes.size(); }
     QString text(QAccessible::Text t) const override {
         if (t != QAccessible::Name || !isValid())
             return {};
-        return m_map->mapLayout().nodes[m_index].label;
-    }
-    void setText(QAccessible::Text, const QString&) override {}
-    QRect rect() const override {
-        if (!isValid())
-            return {};
-        const QRect r = m_map->nodeRect(m_index);
-        return QRect(m_map->mapToGlobal(r.topLeft()), r.size());
+        return map()->mapLayout().nodes[index()].label;
     }
     QAccessible::Role role() const override { return QAccessible::TreeItem; }
     QAccessible::State state() const override {
@@ -224,15 +201,11 @@ public:
             s.invalid = true;
             return s;
         }
-        s.invisible = !m_map->isVisible();
-        s.offscreen = s.invisible || !m_map->rect().intersects(m_map->nodeRect(m_index));
-        s.focusable = m_map->focusPolicy() != Qt::NoFocus;
-        s.focused = m_map->hasFocus() && m_map->currentNode() == m_index;
+        s.invisible = !map()->isVisible();
+        s.offscreen = s.invisible || !map()->rect().intersects(itemRect());
+        s.focusable = map()->focusPolicy() != Qt::NoFocus;
+        s.focused = map()->hasFocus() && map()->currentNode() == index();
         return s;
-    }
-    void* interface_cast(QAccessible::InterfaceType t) override {
-        return t == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface*>(this)
-                                                 : nullptr;
     }
     QStringList actionNames() const override {
         return isValid() ? QStringList{copyActionName()} : QStringList{};
@@ -245,13 +218,14 @@ public:
     }
     void doAction(const QString& name) override {
         if (name == copyActionName() && isValid())
-            m_map->copyNode(m_index);
+            map()->copyNode(index());
     }
-    QStringList keyBindingsForAction(const QString&) const override { return {}; }
+
+protected:
+    QRect itemRect() const override { return map()->nodeRect(index()); }
 
 private:
-    QPointer<MindMapView> m_map;
-    int m_index;
+    MindMapView* map() const { return static_cast<MindMapView*>(owner()); }
 };
 
 // The map: a tree named for the whole, an item a chip inside it.
@@ -259,10 +233,6 @@ class MindMapAccessible : public QAccessibleWidget {
 public:
     explicit MindMapAccessible(MindMapView* map)
         : QAccessibleWidget(map, QAccessible::Tree) {}
-    ~MindMapAccessible() override {
-        for (const auto& [index, id] : m_children)
-            QAccessible::deleteAccessibleInterface(id);
-    }
     MindMapView* map() const { return static_cast<MindMapView*>(widget()); }
     QAccessible::State state() const override {
         // The keys are on a chip, not on the container.
@@ -275,18 +245,10 @@ public:
     QAccessibleInterface* child(int index) const override {
         if (index < 0 || index >= childCount())
             return nullptr;
-        auto it = m_children.find(index);
-        if (it == m_children.end()) {
-            auto* iface = new MindChipAccessible(map(), index);
-            it = m_children.emplace(index, QAccessible::registerAccessibleInterface(iface)).first;
-        }
-        return QAccessible::accessibleInterface(it->second);
+        return m_items.at(index, [&] { return new MindChipAccessible(map(), index); });
     }
     int indexOfChild(const QAccessibleInterface* child) const override {
-        for (const auto& [index, id] : m_children)
-            if (QAccessible::accessibleInterface(id) == child)
-                return index;
-        return -1;
+        return m_items.indexOf(child);
     }
     QAccessibleInterface* childAt(int x, int y) const override {
         const int i = map()->nodeAt(map()->mapFromGlobal(QPoint(x, y)));
@@ -297,7 +259,7 @@ public:
     }
 
 private:
-    mutable std::map<int, QAccessible::Id> m_children;
+    mutable PaintedItemNodes m_items;
 };
 
 QAccessibleInterface* mindMapFactory(const QString& className, QObject* object) {

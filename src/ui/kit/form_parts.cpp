@@ -150,14 +150,17 @@ AppTextField::AppTextField(TextFieldOptions options, QWidget* suffix, QWidget* p
         m_edit->setFocus(Qt::OtherFocusReason);
 }
 
-void AppTextField::applyEditLook() {
-    const AppTheme& t = themeOf(this);
-    m_edit->setFont(t.text.bodyLarge.toFont());
-    QPalette pal = m_edit->palette();
+void applyInputEditLook(QLineEdit* edit, const AppTheme& theme) {
+    edit->setFont(theme.text.bodyLarge.toFont());
+    QPalette pal = edit->palette();
     pal.setColor(QPalette::Base, Qt::transparent);
-    pal.setColor(QPalette::Text, t.colors.text);
-    pal.setColor(QPalette::PlaceholderText, t.tokens->textMuted);
-    m_edit->setPalette(pal);
+    pal.setColor(QPalette::Text, theme.colors.text);
+    pal.setColor(QPalette::PlaceholderText, theme.tokens->textMuted);
+    edit->setPalette(pal);
+}
+
+void AppTextField::applyEditLook() {
+    applyInputEditLook(m_edit, themeOf(this));
 }
 
 void AppTextField::setLabel(const QString& label) {

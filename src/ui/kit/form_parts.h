@@ -55,6 +55,9 @@ BorderSide inputBorder(const AppTheme& theme, bool focused, bool hasError);
 void paintInputBox(QPainter& painter, const QRectF& box, const AppTheme& theme, bool focused,
                    bool hasError = false);
 
+// The font and text colours of a line edit inside a box drawn as an input.
+void applyInputEditLook(QLineEdit* edit, const AppTheme& theme);
+
 // `editHeight` is the text line's height, `suffixWidth` 0 without a suffix.
 TextFieldState layoutTextField(qreal width, qreal labelHeight, qreal editHeight, qreal suffixWidth,
                                qreal errorHeight, qreal captionHeight, bool focused, bool hasError,

@@ -5,10 +5,10 @@
 #include "ui/theme/app_spacing.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/app_tokens.h"
+#include "ui/widgets/painted_item_access.h"
 #include "ui/widgets/theme_lookup.h"
 
 #include <QAccessible>
-#include <QAccessibleActionInterface>
 #include <QAccessibleWidget>
 #include <QApplication>
 #include <QKeyEvent>
@@ -18,7 +18,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
 
 namespace orva::ui {
 
@@ -41,37 +40,15 @@ QAccessible::Role itemRole(const PopupList* list) {
 }
 
 // One entry: a node without an object of its own.
-class PopupItemAccessible : public QAccessibleInterface, public QAccessibleActionInterface {
+class PopupItemAccessible : public PaintedItemAccessible {
 public:
-    PopupItemAccessible(PopupList* list, int index)
-        : m_list(list)
-        , m_index(index) {}
+    using PaintedItemAccessible::PaintedItemAccessible;
 
-    bool isValid() const override { return m_list && m_index < m_list->count(); }
-    QObject* object() const override { return nullptr; }
-    QWindow* window() const override {
-        const QAccessibleInterface* p = parent();
-        return p ? p->window() : nullptr;
-    }
-    QAccessibleInterface* parent() const override {
-        return m_list ? QAccessible::queryAccessibleInterface(m_list.data()) : nullptr;
-    }
-    QAccessibleInterface* child(int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
-    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
-    QAccessibleInterface* focusChild() const override { return nullptr; }
+    bool isValid() const override { return list() && index() < list()->count(); }
     QString text(QAccessible::Text t) const override {
-        return t == QAccessible::Name && isValid() ? m_list->text(m_index) : QString();
+        return t == QAccessible::Name && isValid() ? list()->text(index()) : QString();
     }
-    void setText(QAccessible::Text, const QString&) override {}
-    QRect rect() const override {
-        if (!isValid())
-            return {};
-        const QRect r = m_list->rowRect(m_index);
-        return QRect(m_list->mapToGlobal(r.topLeft()), r.size());
-    }
-    QAccessible::Role role() const override { return itemRole(m_list); }
+    QAccessible::Role role() const override { return itemRole(list()); }
     QAccessible::State state() const override {
         QAccessible::State s;
         if (!isValid()) {
@@ -80,36 +57,29 @@ public:
         }
         s.focusable = true;
         s.selectable = true;
-        s.focused = s.selected = s.active = m_list->current() == m_index;
-        s.offscreen = !m_list->rect().intersects(m_list->rowRect(m_index));
+        s.focused = s.selected = s.active = list()->current() == index();
+        s.offscreen = !list()->rect().intersects(itemRect());
         return s;
-    }
-    void* interface_cast(QAccessible::InterfaceType t) override {
-        return t == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface*>(this)
-                                                 : nullptr;
     }
     QStringList actionNames() const override {
         return isValid() ? QStringList{pressAction()} : QStringList{};
     }
     void doAction(const QString& name) override {
         if (name == pressAction() && isValid())
-            m_list->choose(m_index);
+            list()->choose(index());
     }
-    QStringList keyBindingsForAction(const QString&) const override { return {}; }
+
+protected:
+    QRect itemRect() const override { return list()->rowRect(index()); }
 
 private:
-    QPointer<PopupList> m_list;
-    int m_index;
+    PopupList* list() const { return listOf(owner()); }
 };
 
 class PopupListAccessible : public QAccessibleWidget {
 public:
     explicit PopupListAccessible(QWidget* w)
         : QAccessibleWidget(w, QAccessible::PopupMenu) {}
-    ~PopupListAccessible() override {
-        for (const auto& [index, id] : m_children)
-            QAccessible::deleteAccessibleInterface(id);
-    }
     QAccessible::Role role() const override {
         return list()->role() == PopupListOptions::Role::list ? QAccessible::List
                                                               : QAccessible::PopupMenu;
@@ -118,18 +88,10 @@ public:
     QAccessibleInterface* child(int index) const override {
         if (index < 0 || index >= list()->count())
             return nullptr;
-        auto it = m_children.find(index);
-        if (it == m_children.end()) {
-            auto* iface = new PopupItemAccessible(list(), index);
-            it = m_children.emplace(index, QAccessible::registerAccessibleInterface(iface)).first;
-        }
-        return QAccessible::accessibleInterface(it->second);
+        return m_items.at(index, [&] { return new PopupItemAccessible(list(), index); });
     }
     int indexOfChild(const QAccessibleInterface* child) const override {
-        for (const auto& [index, id] : m_children)
-            if (QAccessible::accessibleInterface(id) == child)
-                return index;
-        return -1;
+        return m_items.indexOf(child);
     }
     QAccessibleInterface* childAt(int x, int y) const override {
         const QPoint at = widget()->mapFromGlobal(QPoint(x, y));
@@ -144,7 +106,7 @@ public:
 
 private:
     PopupList* list() const { return listOf(widget()); }
-    mutable std::map<int, QAccessible::Id> m_children;
+    mutable PaintedItemNodes m_items;
 };
 
 QAccessibleInterface* popupFactory(const QString& className, QObject* object) {

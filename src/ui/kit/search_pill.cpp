@@ -1,5 +1,6 @@
 #include "ui/kit/search_pill.h"
 
+#include "ui/kit/form_parts.h"
 #include "ui/kit/kit_icon_button.h"
 #include "ui/navigation/page_navigator.h"
 #include "ui/text/icon_paint.h"
@@ -79,13 +80,7 @@ void SearchPill::syncClear() {
 }
 
 void SearchPill::applyLook() {
-    const AppTheme& t = themeOf(this);
-    m_edit->setFont(t.text.bodyLarge.toFont());
-    QPalette pal = m_edit->palette();
-    pal.setColor(QPalette::Base, Qt::transparent);
-    pal.setColor(QPalette::Text, t.colors.text);
-    pal.setColor(QPalette::PlaceholderText, t.tokens->textMuted);
-    m_edit->setPalette(pal);
+    applyInputEditLook(m_edit, themeOf(this));
 }
 
 void SearchPill::place() {

@@ -102,6 +102,7 @@ private:
     // in math_stretch.cpp
     Box stretchVertical(quint32 glyph, qreal size, Style style) const;
     Box stretchHorizontal(quint32 glyph, qreal size, Style style) const;
+    Box stretch(quint32 glyph, qreal size, Style style, bool vertical) const;
     Box assemble(const QList<GlyphPart>& parts, qreal size, Style style, bool vertical) const;
     quint32 glyphFor(char32_t codePoint) const { return m_font.glyphFor(codePoint); }
     quint32 delimiterGlyph(char32_t codePoint) const;

@@ -26,22 +26,19 @@ quint32 Layouter::delimiterGlyph(char32_t codePoint) const {
 }
 
 Box Layouter::stretchVertical(quint32 glyph, qreal size, Style style) const {
-    const auto it = m_table.vertical.constFind(glyph);
-    if (it == m_table.vertical.constEnd())
-        return glyphBox(glyph, style);
-    const qreal s = scale(style);
-    for (const GlyphVariant& v : it->variants) {
-        if (v.advance * s >= size)
-            return glyphBox(v.glyph, style);
-    }
-    if (!it->parts.isEmpty())
-        return assemble(it->parts, size, style, true);
-    return glyphBox(it->variants.isEmpty() ? glyph : it->variants.back().glyph, style);
+    return stretch(glyph, size, style, true);
 }
 
 Box Layouter::stretchHorizontal(quint32 glyph, qreal size, Style style) const {
-    const auto it = m_table.horizontal.constFind(glyph);
-    if (it == m_table.horizontal.constEnd())
+    return stretch(glyph, size, style, false);
+}
+
+// The first variant at least `size` long, else one assembled from parts, else the longest.
+Box Layouter::stretch(quint32 glyph, qreal size, Style style, bool vertical) const {
+    const QHash<quint32, GlyphConstruction>& table =
+        vertical ? m_table.vertical : m_table.horizontal;
+    const auto it = table.constFind(glyph);
+    if (it == table.constEnd())
         return glyphBox(glyph, style);
     const qreal s = scale(style);
     for (const GlyphVariant& v : it->variants) {
@@ -49,7 +46,7 @@ Box Layouter::stretchHorizontal(quint32 glyph, qreal size, Style style) const {
             return glyphBox(v.glyph, style);
     }
     if (!it->parts.isEmpty())
-        return assemble(it->parts, size, style, false);
+        return assemble(it->parts, size, style, vertical);
     return glyphBox(it->variants.isEmpty() ? glyph : it->variants.back().glyph, style);
 }
 

@@ -1,13 +1,12 @@
 #include "ui/widgets/choice_access.h"
 
+#include "ui/widgets/painted_item_access.h"
+
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QCoreApplication>
 #include <QEvent>
-#include <QPointer>
 #include <QWidget>
-
-#include <map>
 
 namespace orva::ui {
 
@@ -36,75 +35,46 @@ void addChoiceState(QAccessible::State& s, bool chosen) {
 }
 
 // A painted choice: a node without an object of its own.
-class PaintedChoiceAccessible : public QAccessibleInterface, public QAccessibleActionInterface {
+class PaintedChoiceAccessible : public PaintedItemAccessible {
 public:
-    PaintedChoiceAccessible(QWidget* rowWidget, int index)
-        : m_row(rowWidget)
-        , m_index(index) {}
+    using PaintedItemAccessible::PaintedItemAccessible;
 
     bool isValid() const override {
-        const ChoiceRowAccess* row = rowOf(m_row);
-        return row && m_index < row->choiceCount();
+        const ChoiceRowAccess* row = rowOf(owner());
+        return row && index() < row->choiceCount();
     }
-    QObject* object() const override { return nullptr; }
-    QWindow* window() const override {
-        const QAccessibleInterface* p = parent();
-        return p ? p->window() : nullptr;
-    }
-    QAccessibleInterface* parent() const override {
-        return m_row ? QAccessible::queryAccessibleInterface(m_row.data()) : nullptr;
-    }
-    QAccessibleInterface* child(int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
-    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
-    QAccessibleInterface* focusChild() const override { return nullptr; }
-
     QString text(QAccessible::Text t) const override {
         if (t != QAccessible::Name || !isValid())
             return {};
-        return rowOf(m_row)->choiceLabel(m_index);
+        return rowOf(owner())->choiceLabel(index());
     }
-    void setText(QAccessible::Text, const QString&) override {}
-    QRect rect() const override {
-        if (!isValid())
-            return {};
-        const QRect r = rowOf(m_row)->choiceRect(m_index);
-        return QRect(m_row->mapToGlobal(r.topLeft()), r.size());
-    }
-    QAccessible::Role role() const override { return choiceRole(rowOf(m_row)); }
+    QAccessible::Role role() const override { return choiceRole(rowOf(owner())); }
     QAccessible::State state() const override {
         QAccessible::State s;
         if (!isValid()) {
             s.invalid = true;
             return s;
         }
-        s.disabled = !m_row->isEnabled();
-        s.invisible = !m_row->isVisible();
-        s.focusable = m_row->focusPolicy() != Qt::NoFocus; // the row takes it, the keys move on it
-        s.focused = m_row->hasFocus() && rowOf(m_row)->focusedChoice() == m_index;
-        if (s.invisible || !m_row->rect().intersects(rowOf(m_row)->choiceRect(m_index)))
+        QWidget* row = owner();
+        s.disabled = !row->isEnabled();
+        s.invisible = !row->isVisible();
+        s.focusable = row->focusPolicy() != Qt::NoFocus; // the row takes it, the keys move on it
+        s.focused = row->hasFocus() && rowOf(row)->focusedChoice() == index();
+        if (s.invisible || !row->rect().intersects(itemRect()))
             s.offscreen = true;
-        addChoiceState(s, rowOf(m_row)->choiceChosen(m_index));
+        addChoiceState(s, rowOf(row)->choiceChosen(index()));
         return s;
     }
-    void* interface_cast(QAccessible::InterfaceType t) override {
-        return t == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface*>(this)
-                                                 : nullptr;
-    }
-
     QStringList actionNames() const override {
-        return isValid() && m_row->isEnabled() ? QStringList{pressAction()} : QStringList{};
+        return isValid() && owner()->isEnabled() ? QStringList{pressAction()} : QStringList{};
     }
     void doAction(const QString& name) override {
-        if (name == pressAction() && isValid() && m_row->isEnabled())
-            rowOf(m_row)->pressChoice(m_index);
+        if (name == pressAction() && isValid() && owner()->isEnabled())
+            rowOf(owner())->pressChoice(index());
     }
-    QStringList keyBindingsForAction(const QString&) const override { return {}; }
 
-private:
-    QPointer<QWidget> m_row;
-    int m_index;
+protected:
+    QRect itemRect() const override { return rowOf(owner())->choiceRect(index()); }
 };
 
 // The row: its painted choices as children, or its child widgets as usual.
@@ -115,10 +85,6 @@ public:
     QAccessible::Role role() const override {
         return row()->choicesArePageTabs() ? QAccessible::PageTabList : QAccessible::Grouping;
     }
-    ~ChoiceRowAccessible() override {
-        for (const auto& [index, id] : m_children)
-            QAccessible::deleteAccessibleInterface(id);
-    }
 
     int childCount() const override {
         return painted() ? row()->choiceCount() : QAccessibleWidget::childCount();
@@ -128,20 +94,12 @@ public:
             return QAccessibleWidget::child(index);
         if (index < 0 || index >= row()->choiceCount())
             return nullptr;
-        auto it = m_children.find(index);
-        if (it == m_children.end()) {
-            auto* iface = new PaintedChoiceAccessible(widget(), index);
-            it = m_children.emplace(index, QAccessible::registerAccessibleInterface(iface)).first;
-        }
-        return QAccessible::accessibleInterface(it->second);
+        return m_items.at(index, [&] { return new PaintedChoiceAccessible(widget(), index); });
     }
     int indexOfChild(const QAccessibleInterface* child) const override {
         if (!painted())
             return QAccessibleWidget::indexOfChild(child);
-        for (const auto& [index, id] : m_children)
-            if (QAccessible::accessibleInterface(id) == child)
-                return index;
-        return -1;
+        return m_items.indexOf(child);
     }
     // A painted row is no stop of its own: the focus is on one of its choices.
     QAccessible::State state() const override {
@@ -171,7 +129,7 @@ private:
     ChoiceRowAccess* row() const { return rowOf(widget()); }
     bool painted() const { return row()->choiceCount() > 0 && !row()->choiceWidget(0); }
 
-    mutable std::map<int, QAccessible::Id> m_children;
+    mutable PaintedItemNodes m_items;
 };
 
 // A choice that is a child widget: the widget's own node, read through the row.

@@ -183,28 +183,29 @@ bool moveFocusWithin(QWidget* scope, QWidget* from, bool forward) {
     return true;
 }
 
+QList<QWidget*> tabStopsIn(QWidget* scope) {
+    QList<QWidget*> found;
+    QWidget* start = scope->window();
+    QWidget* w = start;
+    do {
+        if ((w == scope || scope->isAncestorOf(w)) && (w->focusPolicy() & Qt::TabFocus) &&
+            !w->focusProxy())
+            found << w;
+        w = w->nextInFocusChain();
+    } while (w && w != start);
+    return found;
+}
+
 void placeTabOrderAfter(QWidget* before, QWidget* after) {
     if (!before || !after)
         return;
-    // Each scope's Tab widgets in chain order, hidden or disabled ones too: they keep their
-    // place for when they come back.
-    const auto inChain = [](QWidget* scope) {
-        QList<QWidget*> found;
-        QWidget* start = scope->window();
-        QWidget* w = start;
-        do {
-            if ((w == scope || scope->isAncestorOf(w)) && (w->focusPolicy() & Qt::TabFocus) &&
-                !w->focusProxy())
-                found << w;
-            w = w->nextInFocusChain();
-        } while (w && w != start);
-        return found;
-    };
-    const QList<QWidget*> head = inChain(before);
+    // Each scope's Tab widgets, hidden or disabled ones too: they keep their place for when
+    // they come back.
+    const QList<QWidget*> head = tabStopsIn(before);
     if (head.isEmpty())
         return;
     QWidget* previous = head.last();
-    for (QWidget* w : inChain(after)) {
+    for (QWidget* w : tabStopsIn(after)) {
         QWidget::setTabOrder(previous, w);
         previous = w;
     }

@@ -3,6 +3,8 @@
 // button as Space, and arrow keys that move the focus inside a page (or a chip row) without
 // ever leaving it.
 
+#include <QList>
+
 class QAbstractButton;
 class QKeyEvent;
 class QWidget;
@@ -22,6 +24,10 @@ QWidget* firstFocusWithin(QWidget* scope);
 // Moves the focus from `from` to the next (or previous) control inside `scope` that takes it
 // by Tab; false, and the focus stays, at the scope's edge.
 bool moveFocusWithin(QWidget* scope, QWidget* from, bool forward);
+
+// The Tab stops inside `scope` (`scope` itself first when it is one), hidden and disabled ones
+// too, in the window's chain order.
+QList<QWidget*> tabStopsIn(QWidget* scope);
 
 // Puts the controls of `after` (itself and those inside it), in their order, right behind the
 // last control of `before` in Tab order: for parts built after the ones they come after on

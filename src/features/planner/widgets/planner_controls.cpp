@@ -198,4 +198,17 @@ void PlannerActionTile::paintEvent(QPaintEvent*) {
         ui::paintFocusRing(p, l.box, ui::AppRadius::md, theme.controls.focusRing);
 }
 
+ui::MaterialIcon plannerKindIcon(providers::PlannerTaskKind kind) {
+    using providers::PlannerTaskKind;
+    switch (kind) {
+    case PlannerTaskKind::test:
+        return ui::MaterialIcon{QStringLiteral("assignment")};
+    case PlannerTaskKind::session:
+        return ui::MaterialIcon{QStringLiteral("school")};
+    case PlannerTaskKind::task:
+        break;
+    }
+    return ui::MaterialIcon{QStringLiteral("checklist")};
+}
+
 } // namespace orva::features::planner

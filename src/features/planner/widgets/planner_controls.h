@@ -2,6 +2,7 @@
 // The small controls of the planner's sheets: a choice chip (icon and label, one of a row is
 // chosen) and a tile that shows a value and opens a picker or runs an action.
 
+#include "providers/planner/planner_task.h"
 #include "ui/theme/app_icons.h"
 #include "ui/widgets/live_change.h"
 
@@ -17,6 +18,9 @@ struct AppTheme;
 }
 
 namespace orva::features::planner {
+
+// The icon of a kind of task, on its tile and its chip in the task sheet.
+ui::MaterialIcon plannerKindIcon(providers::PlannerTaskKind kind);
 
 // An icon `pad` in from the row's start side and a text `gap` after it, both centred on the
 // row's height; the start side is the right one right to left.

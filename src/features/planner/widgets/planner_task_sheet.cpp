@@ -47,18 +47,6 @@ const PlannerTaskKind kSheetKinds[] = {PlannerTaskKind::task, PlannerTaskKind::t
 const ReminderLead kSheetLeads[] = {ReminderLead::none, ReminderLead::tenMinutes,
                                     ReminderLead::oneHour, ReminderLead::oneDay};
 
-ui::MaterialIcon sheetKindIcon(PlannerTaskKind kind) {
-    switch (kind) {
-    case PlannerTaskKind::test:
-        return ui::MaterialIcon{QStringLiteral("assignment")};
-    case PlannerTaskKind::session:
-        return ui::MaterialIcon{QStringLiteral("school")};
-    case PlannerTaskKind::task:
-        break;
-    }
-    return ui::MaterialIcon{QStringLiteral("checklist")};
-}
-
 ui::KitText* sheetLabel(const char* key, QWidget* parent) {
     return new ui::KitText(
         ui::LiveText(key),
@@ -248,7 +236,7 @@ void PlannerTaskSheet::buildKindChips(QVBoxLayout* column) {
     auto* kindRow = new ui::WrapLayout(kinds, ui::AppSpacing::sm);
     for (const PlannerTaskKind kind : kSheetKinds) {
         auto* chip = new PlannerChoiceChip(
-            sheetKindIcon(kind), ui::LiveText::ofKey("planner.kind." + providers::wire(kind)),
+            plannerKindIcon(kind), ui::LiveText::ofKey("planner.kind." + providers::wire(kind)),
             kinds);
         chip->setObjectName("planner.form.kind." + providers::wire(kind));
         ui::makeClickToChoose(chip);

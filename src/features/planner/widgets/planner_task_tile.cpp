@@ -1,5 +1,7 @@
 #include "features/planner/widgets/planner_task_tile.h"
 
+#include "features/planner/widgets/planner_controls.h"
+
 #include "ui/cards/soft_kit.h"
 #include "ui/kit/focus_ring.h"
 #include "ui/kit/kit_check_box.h"
@@ -44,18 +46,6 @@ constexpr qreal kMetaIcon = 15;
 ui::AppHue tileHue(const char* name) {
     const ui::AppHue* hue = ui::AppHues::byName(QString::fromLatin1(name));
     return hue ? *hue : ui::AppHue{};
-}
-
-ui::MaterialIcon tileKindIcon(PlannerTaskKind kind) {
-    switch (kind) {
-    case PlannerTaskKind::test:
-        return ui::MaterialIcon{QStringLiteral("assignment")};
-    case PlannerTaskKind::session:
-        return ui::MaterialIcon{QStringLiteral("school")};
-    case PlannerTaskKind::task:
-        break;
-    }
-    return ui::MaterialIcon{QStringLiteral("checklist")};
 }
 
 // A title struck through while its task is done.
@@ -347,7 +337,7 @@ void PlannerTaskTile::refresh() {
     wrap->setCentredRows(true);
     const bool test = m_task.kind == PlannerTaskKind::test;
     wrap->addWidget(ui::KitPieceView::tagChip({.label = l.kind,
-                                               .icon = tileKindIcon(m_task.kind),
+                                               .icon = plannerKindIcon(m_task.kind),
                                                .hue = tileHue(test ? "orange" : "blue")},
                                               chips));
     wrap->addWidget(
