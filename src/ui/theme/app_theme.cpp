@@ -11,7 +11,7 @@ namespace orva::ui {
 
 namespace {
 
-QColor withAlpha(QColor c, qreal a) {
+QColor withOpacity(QColor c, qreal a) {
     c.setAlphaF(static_cast<float>(a));
     return c;
 }
@@ -124,7 +124,7 @@ ControlLooks controlLooks(Brightness b, const ThemeColors& c, const BrandPalette
     k.filledButton.text = txt(std::nullopt, 16, 700);
 
     k.outlinedButton.foreground = c.link;
-    k.outlinedButton.border = BorderSide{withAlpha(c.selection, 0.6), 1.4};
+    k.outlinedButton.border = BorderSide{withOpacity(c.selection, 0.6), 1.4};
     k.outlinedButton.minimumSize = QSizeF(64, 52);
     k.outlinedButton.text = txt(std::nullopt, 16, 700);
 
@@ -181,10 +181,10 @@ ControlLooks controlLooks(Brightness b, const ThemeColors& c, const BrandPalette
                 c.selection,
                 c.soft,
                 c.selection,
-                withAlpha(c.selection, 0.12),
+                withOpacity(c.selection, 0.12),
                 light ? p.ink : p.surfaceAltDark,
                 txt(white, 13, 700)};
-    k.tooltip = {withAlpha(light ? p.ink : p.surfaceAltDark, 0.94), 8, txt(white, 12.5, 400)};
+    k.tooltip = {withOpacity(light ? p.ink : p.surfaceAltDark, 0.94), 8, txt(white, 12.5, 400)};
     k.focusRing = k.input.focusedBorder;
     return k;
 }
