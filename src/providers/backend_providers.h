@@ -68,10 +68,6 @@ extern const state::Provider<std::shared_ptr<data::DownloadManager>> downloadMan
 
 // Always a journaling decorator over the backend chosen once per run.
 extern const state::Provider<std::shared_ptr<data::PhysicsApi>> physicsApiProvider;
-// The backend as a provider that fetches through it watches it.
-inline std::shared_ptr<data::PhysicsApi> watchedApi(state::Ref& ref) {
-    return ref.watch(physicsApiProvider);
-}
 // The demo backend's controls; none (null) on the service backend.
 extern const state::Provider<std::shared_ptr<data::DemoControls>> demoControlsProvider;
 

@@ -35,7 +35,7 @@ void begin(Ref& ref, std::chrono::seconds keep) {
 
 const state::FutureProvider<QList<models::SchoolYear>>
     yearsProvider([](Ref& ref) -> QCoro::Task<QList<models::SchoolYear>> {
-        const auto backend = watchedApi(ref);
+        const auto backend = ref.watch(physicsApiProvider);
         co_return co_await backend->years();
     });
 
@@ -43,7 +43,7 @@ const state::FutureProviderFamily<models::YearDetail, YearKey>
     yearProvider(autoDispose, [](Ref& ref, const YearKey& key) -> QCoro::Task<models::YearDetail> {
         begin(ref, kYearKeep);
         ref.watch(activeSubjectIdProvider);
-        const auto backend = watchedApi(ref);
+        const auto backend = ref.watch(physicsApiProvider);
         co_return co_await backend->year(key.yearId, key.streamId);
     });
 
@@ -52,14 +52,14 @@ const state::FutureProviderFamily<QList<models::UnitSummary>, YearKey>
                       [](Ref& ref, const YearKey& key) -> QCoro::Task<QList<models::UnitSummary>> {
                           begin(ref, kYearKeep);
                           ref.watch(activeSubjectIdProvider);
-                          const auto backend = watchedApi(ref);
+                          const auto backend = ref.watch(physicsApiProvider);
                           co_return co_await backend->yearUnits(key.yearId, key.streamId);
                       });
 
 const state::FutureProviderFamily<models::UnitDetail, qint64>
     unitProvider(autoDispose, [](Ref& ref, qint64 unitId) -> QCoro::Task<models::UnitDetail> {
         begin(ref, kUnitKeep);
-        const auto backend = watchedApi(ref);
+        const auto backend = ref.watch(physicsApiProvider);
         co_return co_await backend->unit(unitId);
     });
 
@@ -67,7 +67,7 @@ const state::FutureProviderFamily<QList<models::LessonListItem>, qint64>
     unitLessonsProvider(autoDispose,
                         [](Ref& ref, qint64 unitId) -> QCoro::Task<QList<models::LessonListItem>> {
                             begin(ref, kUnitKeep);
-                            const auto backend = watchedApi(ref);
+                            const auto backend = ref.watch(physicsApiProvider);
                             auto lessons = co_await backend->unitLessons(unitId);
                             forgetViewOnly(ref, {.lessons = lessons});
                             co_return lessons;
@@ -76,7 +76,7 @@ const state::FutureProviderFamily<QList<models::LessonListItem>, qint64>
 const state::FutureProviderFamily<QList<models::SummaryListItem>, qint64> unitSummariesProvider(
     autoDispose, [](Ref& ref, qint64 unitId) -> QCoro::Task<QList<models::SummaryListItem>> {
         begin(ref, kUnitKeep);
-        const auto backend = watchedApi(ref);
+        const auto backend = ref.watch(physicsApiProvider);
         auto summaries = co_await backend->unitSummaries(unitId);
         forgetViewOnly(ref, {.summaries = summaries});
         co_return summaries;
@@ -85,7 +85,7 @@ const state::FutureProviderFamily<QList<models::SummaryListItem>, qint64> unitSu
 const state::FutureProviderFamily<QList<models::ExerciseListItem>, qint64> unitExercisesProvider(
     autoDispose, [](Ref& ref, qint64 unitId) -> QCoro::Task<QList<models::ExerciseListItem>> {
         begin(ref, kUnitKeep);
-        const auto backend = watchedApi(ref);
+        const auto backend = ref.watch(physicsApiProvider);
         co_return co_await backend->unitExercises(unitId);
     });
 
@@ -93,7 +93,7 @@ const state::FutureProviderFamily<QList<ExamListEntry>, qint64> unitExamsProvide
     autoDispose, [](Ref& ref, qint64 unitId) -> QCoro::Task<QList<ExamListEntry>> {
         begin(ref, kUnitKeep);
         const auto streamId = ref.watch(myStreamIdProvider);
-        const auto backend = watchedApi(ref);
+        const auto backend = ref.watch(physicsApiProvider);
         auto entries = ExamListEntry::forStream(co_await backend->unitExams(unitId), streamId);
         forgetViewOnly(ref, {.exams = examsOf(entries)});
         co_return entries;
@@ -103,7 +103,7 @@ const state::FutureProviderFamily<QList<models::QuizListItem>, qint64>
     unitQuizzesProvider(autoDispose,
                         [](Ref& ref, qint64 unitId) -> QCoro::Task<QList<models::QuizListItem>> {
                             begin(ref, kUnitKeep);
-                            const auto backend = watchedApi(ref);
+                            const auto backend = ref.watch(physicsApiProvider);
                             co_return co_await backend->unitQuizzes(unitId);
                         });
 
