@@ -211,13 +211,11 @@ void PdfPageColumn::requestVisible() {
     QList<Near> near;
     for (int i = 0; i < m_layout.pages.size(); ++i) {
         const QRectF& page = m_layout.pages[i];
-        const QRectF shown(origin + page.topLeft() * m_zoom, page.size() * m_zoom);
+        const QRectF shown = shownPage(page, origin, m_zoom);
         const QRectF met = shown & ahead;
         if (met.isEmpty())
             continue;
-        const QPointF at(std::round(shown.x() * ratio) / ratio,
-                         std::round(shown.y() * ratio) / ratio);
-        const int width = int(std::lround(shown.width() * ratio));
+        const auto [at, width] = pagePixels(shown, ratio);
         const PageTiles tiles = pageTiles(page.size(), width);
         const QRect area = QRectF((met.topLeft() - at) * ratio, met.size() * ratio).toAlignedRect();
         for (int tile : tiles.within(area)) {
@@ -317,12 +315,11 @@ QRectF PdfPageColumn::tilePlace(const TileRequest& request) const {
     const qreal ratio = devicePixelRatioF();
     const QRectF& page = m_layout.pages[request.page];
     const QPointF origin = paintOrigin();
-    const QRectF shown(origin + page.topLeft() * m_zoom, page.size() * m_zoom);
-    if (int(std::lround(shown.width() * ratio)) != request.width)
+    const PagePixels pixels = pagePixels(shownPage(page, origin, m_zoom), ratio);
+    if (pixels.width != request.width)
         return {};
     const QRect tile = pageTiles(page.size(), request.width).tile(request.tile);
-    const QPointF at(std::round(shown.x() * ratio) / ratio, std::round(shown.y() * ratio) / ratio);
-    return QRectF(at + QPointF(tile.topLeft()) / ratio, QSizeF(tile.size()) / ratio);
+    return QRectF(pixels.at + QPointF(tile.topLeft()) / ratio, QSizeF(tile.size()) / ratio);
 }
 
 void PdfPageColumn::renderNext() {
@@ -390,8 +387,7 @@ void PdfPageColumn::tileRendered(TileRequest request, QImage image) {
 void PdfPageColumn::paintPage(QPainter& p, int page, const QRectF& shown, const QRect& strip) {
     const qreal ratio = devicePixelRatioF();
     const QSizeF points = m_layout.pages[page].size();
-    const QPointF at(std::round(shown.x() * ratio) / ratio, std::round(shown.y() * ratio) / ratio);
-    const int width = int(std::lround(shown.width() * ratio));
+    const auto [at, width] = pagePixels(shown, ratio);
     const PageTiles tiles = pageTiles(points, width);
     // The strip in the page's pixels.
     const QRect area = QRectF((QRectF(strip).topLeft() - at) * ratio, QSizeF(strip.size()) * ratio)
@@ -475,10 +471,7 @@ void PdfPageColumn::paintEvent(QPaintEvent* event) {
     const QPointF origin = paintOrigin();
     const ui::ShadowList shadows = ui::DocumentLook::sheetShadow(theme);
     const qreal reach = shadowReach(shadows);
-    const auto sheetAt = [&](int i) {
-        const QRectF& page = m_layout.pages[i];
-        return QRectF(origin + page.topLeft() * m_zoom, page.size() * m_zoom);
-    };
+    const auto sheetAt = [&](int i) { return shownPage(m_layout.pages[i], origin, m_zoom); };
     // The copied row is drawn in device pixels, so rows are copied only at one to one.
     for (const PageBand& b : layoutPageBands(event->rect(), m_layout.pages, origin, m_zoom, reach,
                                              devicePixelRatioF() == 1, band)) {

@@ -116,11 +116,18 @@ PageColumnLayout layoutPageColumn(const QList<QSizeF>& pageSizes, qreal spacing)
     return out;
 }
 
+QRectF shownPage(const QRectF& page, QPointF origin, qreal zoom) {
+    return QRectF(origin + page.topLeft() * zoom, page.size() * zoom);
+}
+
+PagePixels pagePixels(const QRectF& shown, qreal ratio) {
+    return {QPointF(std::round(shown.x() * ratio) / ratio, std::round(shown.y() * ratio) / ratio),
+            int(std::lround(shown.width() * ratio))};
+}
+
 QList<PageBand> layoutPageBands(const QRect& dirty, const QList<QRectF>& pages, QPointF origin,
                                 qreal zoom, qreal reach, bool copyRows, int height) {
-    const auto sheetAt = [&](int i) {
-        return QRectF(origin + pages[i].topLeft() * zoom, pages[i].size() * zoom);
-    };
+    const auto sheetAt = [&](int i) { return shownPage(pages[i], origin, zoom); };
     copyRows = copyRows && !pages.isEmpty();
     QList<PageBand> out;
     int page = 0; // the first sheet that may reach the rows being laid out

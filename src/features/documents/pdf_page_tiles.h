@@ -66,6 +66,18 @@ struct PageColumnLayout {
 };
 PageColumnLayout layoutPageColumn(const QList<QSizeF>& pageSizes, qreal spacing);
 
+// Where a page at zoom 1 (`page`) is shown in the view, content (0, 0) being drawn at `origin`.
+QRectF shownPage(const QRectF& page, QPointF origin, qreal zoom);
+
+// A page shown at `shown` as drawn in device pixels: its top left on a whole device pixel and
+// its width in device pixels. The paint, the tiles asked for and the place a rendered tile
+// lands all take it from here, so that they agree to the pixel.
+struct PagePixels {
+    QPointF at;
+    int width = 0;
+};
+PagePixels pagePixels(const QRectF& shown, qreal ratio);
+
 // A paint's dirty rows cut into bands of at most `height` rows, top to bottom. A copied band
 // lies between the ends of `sheet` (more than twice `reach`, the shadows' reach, from them),
 // where every row of ground, shadow and paper edge is the same row of pixels; any other band
