@@ -12,6 +12,7 @@
 #include "ui/screen/screen_context.h"
 #include "ui/theme/app_hues.h"
 #include "ui/theme/app_theme.h"
+#include "ui/widgets/layout_retire.h"
 #include "ui/widgets/theme_lookup.h"
 
 #include <QPainter>
@@ -67,12 +68,7 @@ void SchoolYearsScreen::render(const Shown& shown) {
         m_units->setTitle(shown.yearName);
         return;
     }
-    if (m_page) {
-        // Later: the old page may be the one whose listener runs now.
-        layout()->removeWidget(m_page);
-        m_page->hide();
-        m_page->deleteLater();
-    }
+    ui::retireFromLayout(layout(), m_page);
     m_page = nullptr;
     m_units = nullptr;
     m_noYear = nullptr;

@@ -23,6 +23,7 @@
 #include "ui/screen/screen_context.h"
 #include "ui/theme/app_spacing.h"
 #include "ui/widgets/announcer.h"
+#include "ui/widgets/layout_retire.h"
 #include "ui/widgets/live_change.h"
 #include "ui/widgets/snack_bar_host.h"
 
@@ -296,9 +297,7 @@ void ExerciseScreen::renderHeader() {
 void ExerciseScreen::renderCta(const Reveal* reveal) {
     if (!reveal || !reveal->wholeOffer) {
         if (m_cta) {
-            m_column->removeWidget(m_cta);
-            m_cta->hide();
-            m_cta->deleteLater(); // it may be the button being pressed
+            ui::retireFromLayout(m_column, m_cta);
             m_cta = nullptr;
         }
         return;

@@ -26,6 +26,7 @@
 #include "ui/theme/app_spacing.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/app_tokens.h"
+#include "ui/widgets/layout_retire.h"
 #include "ui/widgets/page_back.h"
 #include "ui/widgets/safe_area.h"
 #include "ui/widgets/snack_bar_host.h"
@@ -310,11 +311,8 @@ void OnboardingYearScreen::rebuildList() {
         return;
     m_listKey = key;
     auto* list = static_cast<QVBoxLayout*>(m_list->layout());
-    for (QWidget* old : m_list->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-        list->removeWidget(old);
-        old->hide();
-        old->deleteLater();
-    }
+    for (QWidget* old : m_list->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        ui::retireFromLayout(list, old);
     m_cards.clear();
     m_cardIds.clear();
     m_chips = nullptr;

@@ -127,9 +127,7 @@ void QuizIntroScreen::render() {
     const bool startable = quiz && intro::questionCountOf(*quiz) > 0;
     if (!startable) {
         if (m_cta) {
-            m_column->removeWidget(m_cta);
-            m_cta->hide();
-            m_cta->deleteLater();
+            ui::retireFromLayout(m_column, m_cta);
             m_cta = nullptr;
         }
         return;

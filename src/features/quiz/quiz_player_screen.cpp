@@ -232,11 +232,7 @@ void QuizPlayerScreen::showQuestion(const QuizSessionState& state) {
         QuestionView* view = questionViewFor(question->type)(m_context, nullptr);
         ++m_viewsBuilt;
         auto* card = new QuestionCard(m_context, {*question, view});
-        if (m_card) {
-            m_cardColumn->removeWidget(m_card);
-            m_card->deleteLater();
-            m_card->hide();
-        }
+        ui::retireFromLayout(m_cardColumn, m_card);
         m_cardColumn->insertWidget(0, card);
         const bool animate =
             m_shownId.has_value() && m_settings.animations && !ui::AppMotion::reducedOf();

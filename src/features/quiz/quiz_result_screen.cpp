@@ -31,6 +31,7 @@
 #include "ui/theme/app_tokens.h"
 #include "ui/widgets/announcer.h"
 #include "ui/widgets/confetti_burst.h"
+#include "ui/widgets/layout_retire.h"
 #include "ui/widgets/theme_lookup.h"
 
 #include <QFontMetricsF>
@@ -296,11 +297,8 @@ void QuizResultScreen::addActions(QVBoxLayout& column, QWidget* body) {
 
 void QuizResultScreen::fillStats() {
     auto* row = static_cast<QHBoxLayout*>(m_stats->layout());
-    for (QWidget* tile : std::as_const(m_tiles)) {
-        row->removeWidget(tile);
-        tile->hide();
-        tile->deleteLater();
-    }
+    for (QWidget* tile : std::as_const(m_tiles))
+        ui::retireFromLayout(row, tile);
     m_tiles.clear();
     m_statValues.clear();
     const auto add = [&](const QString& value, const char* label, const char* icon,

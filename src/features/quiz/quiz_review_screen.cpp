@@ -236,11 +236,7 @@ void QuizReviewScreen::setFilter(ReviewFilter filter) {
 void QuizReviewScreen::fillList() {
     if (!m_shown || !m_shown->results || !m_reviewColumn)
         return;
-    if (m_listArea) {
-        m_reviewColumn->removeWidget(m_listArea);
-        m_listArea->hide();
-        m_listArea->deleteLater();
-    }
+    ui::retireFromLayout(m_reviewColumn, m_listArea);
     m_items.clear();
     m_empty = nullptr;
     const QList<ReviewEntry> entries = reviewEntries(*m_shown->results, m_filter);

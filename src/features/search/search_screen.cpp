@@ -24,6 +24,7 @@
 #include "ui/theme/app_spacing.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/app_tokens.h"
+#include "ui/widgets/layout_retire.h"
 #include "ui/widgets/live_change.h"
 #include "ui/widgets/theme_lookup.h"
 #include "ui/widgets/wrap_layout.h"
@@ -407,11 +408,7 @@ void SearchScreen::buildEnabled() {
 }
 
 void SearchScreen::renderIdle() {
-    if (m_idle) {
-        m_body->removeWidget(m_idle);
-        m_idle->hide();
-        m_idle->deleteLater();
-    }
+    ui::retireFromLayout(m_body, m_idle);
     m_recents = nullptr;
     m_shownRecents = m_view.recents;
     m_idle = new QWidget;

@@ -21,6 +21,7 @@
 #include "ui/theme/app_tokens.h"
 #include "ui/theme/paint_decoration.h"
 #include "ui/widgets/announcer.h"
+#include "ui/widgets/layout_retire.h"
 #include "ui/widgets/size_reveal.h"
 #include "ui/widgets/spinner.h"
 #include "ui/widgets/theme_lookup.h"
@@ -59,11 +60,7 @@ public:
 
 private:
     void rebuild() {
-        if (m_piece) {
-            layout()->removeWidget(m_piece);
-            m_piece->hide();
-            m_piece->deleteLater(); // the change is still being delivered to it
-        }
+        ui::retireFromLayout(layout(), m_piece);
         m_piece = m_make(*this);
         layout()->addWidget(m_piece);
     }
@@ -557,9 +554,7 @@ void QuestionCard::apply(bool animate) {
     auto* lower = static_cast<QVBoxLayout*>(m_errorSlot->layout());
     if (m_error && m_error->error() != m_input.error) {
         const bool hadFocus = m_error->isAncestorOf(QApplication::focusWidget());
-        lower->removeWidget(m_error);
-        m_error->hide();
-        m_error->deleteLater(); // its retry button may be the one being pressed
+        ui::retireFromLayout(lower, m_error);
         m_error = nullptr;
         if (hadFocus && canReveal)
             m_button->setFocus(Qt::OtherFocusReason);

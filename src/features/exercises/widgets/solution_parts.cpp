@@ -16,6 +16,7 @@
 #include "ui/theme/app_tokens.h"
 #include "ui/theme/paint_decoration.h"
 #include "ui/widgets/ink_ripple.h"
+#include "ui/widgets/layout_retire.h"
 #include "ui/widgets/size_reveal.h"
 #include "ui/widgets/theme_lookup.h"
 
@@ -131,11 +132,7 @@ void SolutionPanel::setInput(bool shown, const std::optional<SolutionState>& sta
     const bool fresh = next == Content::card && settled && !m_settled;
     m_settled = settled;
     if (next != Content::none && (next != m_content || fresh)) {
-        if (m_view) {
-            m_holder->layout()->removeWidget(m_view);
-            m_view->hide();
-            m_view->deleteLater(); // its retry button may be the one being pressed
-        }
+        ui::retireFromLayout(m_holder->layout(), m_view);
         switch (next) {
         case Content::card:
             m_view = solutionCard(m_context, *state->valueOrNull());

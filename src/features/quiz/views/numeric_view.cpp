@@ -11,6 +11,7 @@
 #include "ui/theme/app_spacing.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/app_tokens.h"
+#include "ui/widgets/layout_retire.h"
 #include "ui/widgets/wrap_layout.h"
 
 #include <QLineEdit>
@@ -138,11 +139,7 @@ void NumericView::showArgs() {
 
 void NumericView::swapSection(QWidget*& slot, QWidget* next, int index) {
     // A chip's click may be delivering this very record: the old section goes once it returns.
-    if (slot) {
-        m_column->removeWidget(slot);
-        slot->hide();
-        slot->deleteLater();
-    }
+    ui::retireFromLayout(m_column, slot);
     slot = next;
     m_column->insertWidget(index, next);
     next->show();
@@ -250,11 +247,7 @@ void NumericView::showSuggestions() {
         wrap->addWidget(chip);
     }
     auto* column = static_cast<QVBoxLayout*>(m_units->layout());
-    if (m_suggestions) {
-        column->removeWidget(m_suggestions);
-        m_suggestions->hide();
-        m_suggestions->deleteLater();
-    }
+    ui::retireFromLayout(column, m_suggestions);
     m_suggestions = next;
     column->addWidget(next);
     next->setVisible(!found.isEmpty());

@@ -10,6 +10,7 @@
 #include "ui/theme/app_spacing.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/app_tokens.h"
+#include "ui/widgets/layout_retire.h"
 #include "ui/widgets/theme_lookup.h"
 #include "ui/widgets/wrap_layout.h"
 
@@ -305,9 +306,7 @@ void ShortAnswerView::edited(QString text) {
 
 void ShortAnswerView::showReveal() {
     if (m_reveal) {
-        m_column->removeWidget(m_reveal);
-        m_reveal->hide();
-        m_reveal->deleteLater();
+        ui::retireFromLayout(m_column, m_reveal);
         m_reveal = nullptr;
     }
     if (!args().revealed())
