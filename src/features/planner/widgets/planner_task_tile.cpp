@@ -1,7 +1,6 @@
 #include "features/planner/widgets/planner_task_tile.h"
 
 #include "features/planner/widgets/planner_controls.h"
-
 #include "ui/cards/soft_kit.h"
 #include "ui/kit/focus_ring.h"
 #include "ui/kit/kit_check_box.h"
